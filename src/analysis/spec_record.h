@@ -1,0 +1,52 @@
+#pragma once
+// Solder-paste specifications and specs.cfg: ten records of 86 bytes in the program folder.
+
+#include "platform/bytes.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+struct SpecRecord {
+    FixedText<10> SolderPasteName;
+    float MaxRisingLow = 0;
+    float MaxRisingHigh = 0;
+    float MaxFallingLow = 0;
+    float MaxFallingHigh = 0;
+    int16_t DeltaTIdx = 0;
+    OneBased<int16_t, 6> TempRangeLow;
+    OneBased<int16_t, 6> TempRangeHigh;
+    OneBased<int16_t, 5> TimeLengthLow;
+    OneBased<int16_t, 5> TimeLengthHigh;
+    int16_t MaxPwi = 0;
+    OneBased<int16_t, 6> WindowSelect; // 0 or -1
+
+    static constexpr int RecordSize = 86;
+
+    SpecRecord() { SolderPasteName = QString(); }
+    bool operator==(const SpecRecord&) const = default;
+};
+
+using SpecTable = OneBased<SpecRecord, 10>;
+
+void encodeSpec(const SpecRecord& s, std::span<uint8_t> out); // 86 bytes
+void decodeSpec(std::span<const uint8_t> in, SpecRecord& s);  // 86 bytes
+
+struct AppState;
+
+QString SpecsFilePath(const AppState& s);
+
+// Reads specs.cfg into s.Specs (a missing file is created empty). Records the file does not
+// wholly hold are blank. False when the file could not be created or read; Specs then keeps
+// what it held.
+bool ReadSpecsFile(AppState& s);
+
+// Writes the ten records (bytes past them are kept). Never leaves a half-written file.
+bool WriteSpecsFile(const AppState& s, QString* error = nullptr);
+
+// The selected specification, or nothing when SolderPasteIdx selects none.
+const SpecRecord* SelectedSpec(const AppState& s);
+
+// Takes the selected specification's windows into the settings record. False (nothing copied)
+// when no specification is selected.
+bool CopySelectedSpecToOptions(AppState& s);

@@ -1,0 +1,82 @@
+#pragma once
+// The program's shared state: the settings record, the specification table, the sample tables,
+// the profile store with its companion variables and every subsystem's flags. One instance is
+// owned by the application and passed by reference; tests build a fresh one each.
+
+#include "analysis/analysis_state.h"
+#include "analysis/spec_record.h"
+#include "app/options_record.h"
+#include "app/profile_store.h"
+#include "device/device_state.h"
+#include "graph/graph_state.h"
+#include "live/live_state.h"
+#include "platform/bytes.h"
+#include "platform/clock.h"
+#include "report/report_state.h"
+#include "tavo/tavo_state.h"
+
+#include <QString>
+#include <memory>
+
+class DialogService;
+
+struct AppState {
+    // Folder of options.cfg and specs.cfg.
+    QString ProgramDir;
+    // Root under which the fixed report folders are made (the home folder by default).
+    QString FixedFolderRoot;
+
+    OptionsRecord Options;
+    SpecTable Specs;
+
+    // Sample-time and sample-count tables, indexed by the sampling and record-length code + 1.
+    OneBased<QString, 7> SampleTimeName;
+    OneBased<double, 7> SampleTimeValue;
+    OneBased<QString, 6> SampleCountName;
+    OneBased<int16_t, 6> SampleCountValue;
+
+    ProfileStore Store;
+    QString ShownSlotMask;      // "1"/"0" per slot 1..9
+    int16_t ActiveSlot = 0;     // slot - 1
+    OneBased<QString, 9> SlotFileName;
+    bool ProfileLoaded = false;
+    int16_t DataChannelCount = 0;
+    int16_t DataTempChannelCount = 0;
+    QString DataChannelMask;
+    int16_t DataModel = 0;
+    int16_t PcbChannelCount = 0;
+    int16_t PcbTempChannelCount = 0;
+    int16_t TavoChannelCount = 0;
+    int16_t ProfileSampleCount = 0;
+    int16_t ProfileMaxIntTemp = 0;
+    int16_t ProfileBatteryMv = 0;
+
+    bool SplashTimeUp = false;
+    bool GraphInitDone = false;
+
+    GraphState Graph;
+    AnalysisState Analysis;
+    DeviceState Device;
+    LiveState Live;
+    TavoState Tavo;
+    ReportState Report;
+
+    // Platform services.
+    std::shared_ptr<DialogService> Dialogs;
+    Clock clock;
+
+    // Sampling interval of a code, in seconds; 0 for a code outside the table.
+    double sampleInterval(int sampleTimeIdx) const {
+        return SampleTimeValue.valid(sampleTimeIdx + 1) ? SampleTimeValue[sampleTimeIdx + 1] : 0.0;
+    }
+    // Samples per channel of a record-length code; 0 for a code outside the table.
+    int sampleCount(int sampleCountIdx) const {
+        return SampleCountValue.valid(sampleCountIdx + 1) ? SampleCountValue[sampleCountIdx + 1] : 0;
+    }
+};
+
+// Fills the four sample tables.
+void FillSampleTables(AppState& s);
+
+// A fresh state for the given program folder, on the heap (the profile store is large).
+std::unique_ptr<AppState> MakeAppState(const QString& programDir);

@@ -1,0 +1,42 @@
+#pragma once
+// State of the profile graph: the view window, scale, cursors, zoom and overlays.
+
+#include "platform/bytes.h"
+
+#include <cstdint>
+
+struct GraphState {
+    // View window and frame parameters.
+    float ViewTimeStart = 0; // seconds
+    float ViewTimeEnd = 0;
+    float ViewTempMin = 0;   // tenths of a degree
+    float ViewTempMax = 0;
+    float FullScaleTemp = 0;
+    int16_t ScalePeakTemp = 0;
+    int16_t TempGridDivisions = 0;
+    int16_t TempGridMajorEvery = 0;
+    int16_t StartSampleOffset = 0;
+
+    // Cursor lines: 0 off, 1..6 the next click places t1..t6, 7 all placed.
+    int16_t CursorStep = 0;
+    float TrackLineX = 0;
+    OneBased<float, 6> CursorX; // CursorX1..CursorX6
+
+    // Zoom.
+    bool ZoomInMode = false;
+    bool ZoomOutMode = false;
+    int16_t ZoomLevel = 0;
+    bool FirstZoomPending = false;
+    bool ViewResetPending = false;
+
+    // Zone-limit lines drawn in exclusive-or, by temperature (whole degrees); 0 = none.
+    OneBased<int16_t, 12> ZoneLineTemp;
+
+    // Per-channel maximum of the active set and its time, left by the full redraw.
+    OneBased<int16_t, 8> ChannelMaxTemp;
+    OneBased<float, 8> ChannelMaxTime;
+
+    // Guards that make handlers return while code sets their controls.
+    bool SuppressCheckEvents = false;
+    bool ScrollGuard = false;
+};

@@ -1,0 +1,114 @@
+#pragma once
+// Every message box, common dialog and modal window goes through one DialogService. The program
+// installs QtDialogService; tests install ScriptedDialogService, which records what was asked and
+// answers from a script, so no test waits for a person.
+
+#include <QColor>
+#include <QString>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QDialog;
+class QWidget;
+class QPrinter;
+
+namespace dlg {
+
+enum class Icon { None, Critical, Exclamation, Question, Information };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class Answer { Ok, Cancel, Yes, No, Retry };
+
+struct Message {
+    QString text;
+    QString title;
+    Icon icon = Icon::None;
+    Buttons buttons = Buttons::Ok;
+};
+
+// An open or save dialog. The filter is written as the program's file dialogs take it:
+// "Data File(*.qpx)|*.qpx|All Files(*.*)|*.*", pairs of description and pattern.
+struct FileRequest {
+    QString title;
+    QString folder;
+    QString fileName; // what the name box starts with
+    QString filter;
+    int filterIndex = 1; // 1-based pair of the filter selected first
+};
+
+// Turns "desc|pattern|desc|pattern" into the "desc (pattern);;..." form of Qt's dialogs.
+QString toQtFilter(const QString& filter);
+
+} // namespace dlg
+
+class DialogService {
+  public:
+    virtual ~DialogService() = default;
+    virtual dlg::Answer message(const dlg::Message& m, QWidget* parent = nullptr) = 0;
+    // The chosen path, or nothing when the user cancelled.
+    virtual std::optional<QString> openFile(const dlg::FileRequest& r, QWidget* parent = nullptr) = 0;
+    virtual std::optional<QString> saveFile(const dlg::FileRequest& r, QWidget* parent = nullptr) = 0;
+    virtual std::optional<QColor> chooseColor(const QColor& initial, QWidget* parent = nullptr) = 0;
+    // Printer set-up; true when the user confirmed.
+    virtual bool printerSetup(QPrinter& printer, QWidget* parent = nullptr) = 0;
+    // Shows a window modally and returns its result code.
+    virtual int execModal(QDialog& dialog) = 0;
+
+    // Shorthand for the common message box.
+    dlg::Answer msgBox(const QString& text, dlg::Buttons buttons, dlg::Icon icon,
+                       const QString& title, QWidget* parent = nullptr) {
+        return message({text, title, icon, buttons}, parent);
+    }
+};
+
+class QtDialogService : public DialogService {
+  public:
+    dlg::Answer message(const dlg::Message& m, QWidget* parent) override;
+    std::optional<QString> openFile(const dlg::FileRequest& r, QWidget* parent) override;
+    std::optional<QString> saveFile(const dlg::FileRequest& r, QWidget* parent) override;
+    std::optional<QColor> chooseColor(const QColor& initial, QWidget* parent) override;
+    bool printerSetup(QPrinter& printer, QWidget* parent) override;
+    int execModal(QDialog& dialog) override;
+};
+
+// Test responder: every request is logged; answers come from queues in the order pushed. An
+// empty queue gives the default: the first button of a message box, Cancel for a file or colour
+// dialog or the printer set-up, and Rejected for a modal window.
+class ScriptedDialogService : public DialogService {
+  public:
+    enum class Kind { Message, OpenFile, SaveFile, Color, Printer, Modal };
+    struct Asked {
+        Kind kind;
+        dlg::Message message;
+        dlg::FileRequest file;
+        QString windowName; // objectName of a modal window
+    };
+
+    dlg::Answer message(const dlg::Message& m, QWidget* parent = nullptr) override;
+    std::optional<QString> openFile(const dlg::FileRequest& r, QWidget* parent = nullptr) override;
+    std::optional<QString> saveFile(const dlg::FileRequest& r, QWidget* parent = nullptr) override;
+    std::optional<QColor> chooseColor(const QColor& initial, QWidget* parent = nullptr) override;
+    bool printerSetup(QPrinter& printer, QWidget* parent = nullptr) override;
+    int execModal(QDialog& dialog) override;
+
+    void answerMessage(dlg::Answer a) { messages_.push_back(a); }
+    // An empty text answers a file dialog with Cancel.
+    void answerFile(const QString& path) { files_.push_back(path); }
+    void answerColor(std::optional<QColor> c) { colors_.push_back(c); }
+    void answerPrinter(bool ok) { printers_.push_back(ok); }
+    // The handler works the window as a user would and returns its result code.
+    void answerModal(std::function<int(QDialog&)> handler) { modals_.push_back(std::move(handler)); }
+
+    const std::vector<Asked>& asked() const { return asked_; }
+    std::vector<dlg::Message> messages() const;
+    void clear() { asked_.clear(); }
+
+  private:
+    std::vector<Asked> asked_;
+    std::deque<dlg::Answer> messages_;
+    std::deque<QString> files_;
+    std::deque<std::optional<QColor>> colors_;
+    std::deque<bool> printers_;
+    std::deque<std::function<int(QDialog&)>> modals_;
+};

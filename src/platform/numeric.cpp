@@ -1,0 +1,156 @@
+#include "platform/numeric.h"
+
+#include <cmath>
+#include <limits>
+
+namespace num {
+
+double Val(const QString& text) {
+    QString digits;
+    digits.reserve(text.size());
+    bool seenDigit = false, seenPoint = false, seenExp = false, expSign = false, expDigit = false;
+    for (QChar c : text) {
+        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r')
+            continue;
+        if (digits.isEmpty() && (c == u'+' || c == u'-')) {
+            digits += c;
+            continue;
+        }
+        if (c.isDigit() && c.unicode() < 128) {
+            digits += c;
+            if (seenExp)
+                expDigit = true;
+            else
+                seenDigit = true;
+            continue;
+        }
+        if (c == u'.' && !seenPoint && !seenExp) {
+            seenPoint = true;
+            digits += c;
+            continue;
+        }
+        if ((c == u'e' || c == u'E') && seenDigit && !seenExp) {
+            seenExp = true;
+            digits += u'e';
+            continue;
+        }
+        if ((c == u'+' || c == u'-') && seenExp && !expSign && !expDigit) {
+            expSign = true;
+            digits += c;
+            continue;
+        }
+        break;
+    }
+    if (!seenDigit)
+        return 0.0;
+    if (seenExp && !expDigit) {
+        // "12e" or "12e-": the exponent never started.
+        digits.truncate(digits.indexOf(u'e'));
+    }
+    bool ok = false;
+    double v = digits.toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0.0;
+}
+
+double roundHalfEven(double value) {
+    if (!std::isfinite(value))
+        return value;
+    return std::nearbyint(value); // default rounding mode is to nearest, ties to even
+}
+
+std::optional<int16_t> toInt16(double value) {
+    double r = roundHalfEven(value);
+    if (!std::isfinite(r) || r < std::numeric_limits<int16_t>::min() ||
+        r > std::numeric_limits<int16_t>::max())
+        return std::nullopt;
+    return static_cast<int16_t>(r);
+}
+
+std::optional<int32_t> toInt32(double value) {
+    double r = roundHalfEven(value);
+    if (!std::isfinite(r) || r < std::numeric_limits<int32_t>::min() ||
+        r > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return static_cast<int32_t>(r);
+}
+
+int16_t toInt16Clamped(double value) {
+    if (std::isnan(value))
+        return 0;
+    double r = roundHalfEven(value);
+    if (r < std::numeric_limits<int16_t>::min())
+        return std::numeric_limits<int16_t>::min();
+    if (r > std::numeric_limits<int16_t>::max())
+        return std::numeric_limits<int16_t>::max();
+    return static_cast<int16_t>(r);
+}
+
+QString format(double value, const QString& pattern) {
+    // Split the pattern into literal prefix, the number section and literal suffix.
+    int first = -1, last = -1;
+    for (int i = 0; i < pattern.size(); ++i) {
+        QChar c = pattern[i];
+        if (c == u'#' || c == u'0' || c == u'.') {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    if (first < 0)
+        return pattern;
+    const QString prefix = pattern.left(first);
+    const QString suffix = pattern.mid(last + 1);
+    const QString body = pattern.mid(first, last - first + 1);
+    const int point = body.indexOf(u'.');
+    const QString intPart = point < 0 ? body : body.left(point);
+    const QString fracPart = point < 0 ? QString() : body.mid(point + 1);
+    const int minInt = intPart.count(u'0');
+    const int maxFrac = fracPart.count(u'0') + fracPart.count(u'#');
+    int minFrac = 0;
+    for (QChar c : fracPart) {
+        if (c == u'0')
+            ++minFrac;
+        else
+            break;
+    }
+
+    if (!std::isfinite(value))
+        value = 0.0;
+    const bool negative = value < 0;
+    double magnitude = std::fabs(value);
+    const double scale = std::pow(10.0, maxFrac);
+    // Half away from zero at the shown decimals; the small nudge absorbs binary representation
+    // error (2.675 is stored a hair below itself but is meant as 2.675).
+    double scaled = magnitude * scale;
+    double rounded = std::floor(scaled + 0.5 + 1e-9 * std::max(1.0, scaled));
+    QString digits = QString::number(rounded, 'f', 0);
+    while (digits.size() <= maxFrac)
+        digits.prepend(u'0');
+    QString intDigits = digits.left(digits.size() - maxFrac);
+    QString fracDigits = digits.right(maxFrac);
+    // Drop optional trailing decimals.
+    while (fracDigits.size() > minFrac && fracDigits.endsWith(u'0'))
+        fracDigits.chop(1);
+    // Leading zeros only where the pattern asks for them.
+    while (intDigits.size() > 1 && intDigits.startsWith(u'0'))
+        intDigits.remove(0, 1);
+    if (intDigits == u"0" && minInt == 0)
+        intDigits.clear();
+    while (intDigits.size() < minInt)
+        intDigits.prepend(u'0');
+    QString number = intDigits;
+    if (!fracDigits.isEmpty())
+        number += u'.' + fracDigits;
+    if (number.isEmpty())
+        number = QStringLiteral("0");
+    bool allZero = true;
+    for (QChar c : number)
+        if (c.isDigit() && c != u'0')
+            allZero = false;
+    QString out = prefix + number + suffix;
+    if (negative && !allZero)
+        out.prepend(u'-');
+    return out;
+}
+
+} // namespace num

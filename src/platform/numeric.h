@@ -1,0 +1,39 @@
+#pragma once
+// Number rules the profile arithmetic was designed around: reading the leading number of a
+// text, integer stores that round halves to even, and display patterns that round halves away
+// from zero. They differ on purpose; every caller picks the one its value goes through.
+
+#include <QString>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+namespace num {
+
+// Leading decimal number of a text: blanks anywhere are ignored, "." is the decimal point,
+// reading stops at the first character that cannot continue the number; no number reads as 0.
+double Val(const QString& text);
+
+// Nearest whole number, halves to the even neighbour.
+double roundHalfEven(double value);
+
+// Store into a 16-bit or 32-bit field: nearest, halves to even. Empty when out of range.
+std::optional<int16_t> toInt16(double value);
+std::optional<int32_t> toInt32(double value);
+
+// Like toInt16 but clamped into the field's range instead of refusing.
+int16_t toInt16Clamped(double value);
+
+// Floor, as the language's Int.
+inline double Int(double value) { return std::floor(value); }
+
+// Display pattern such as "##0", "##0.0", "####0.#", "0000", "+#0.0", "0 ": '0' a digit always
+// shown, '#' a digit shown when significant, '.' the decimal point, any other character shown as
+// it stands. Rounds half away from zero; no separators; "-" leads a negative value.
+QString format(double value, const QString& pattern);
+
+// Plain decimal form of a whole number ("Str$" without the leading blank).
+inline QString whole(long long value) { return QString::number(value); }
+
+} // namespace num
+

@@ -1,0 +1,4 @@
+#pragma once
+// State of the printed report and exports.
+
+struct ReportState {};
