@@ -139,7 +139,9 @@ QString format(double value, const QString& pattern) {
     while (intDigits.size() < minInt)
         intDigits.prepend(u'0');
     QString number = intDigits;
-    if (!fracDigits.isEmpty())
+    // A pattern with a point keeps it even when every decimal was optional and dropped
+    // ("####0.#" shows 12 as "12."); callers that do not want it remove it themselves.
+    if (point >= 0)
         number += u'.' + fracDigits;
     if (number.isEmpty())
         number = QStringLiteral("0");

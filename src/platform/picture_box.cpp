@@ -1,0 +1,168 @@
+#include "platform/picture_box.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    QFont f = font();
+    f.setPointSize(9);
+    setFont(f);
+}
+
+QSize PictureBox::imageSize() const {
+    QSize s = size();
+    return QSize(std::max(1, s.width()), std::max(1, s.height()));
+}
+
+void PictureBox::ensureImage() const {
+    if (image_.size() != imageSize()) {
+        QImage next(imageSize(), QImage::Format_RGB32);
+        next.fill(BackColor);
+        if (!image_.isNull()) {
+            QPainter p(&next);
+            p.drawImage(0, 0, image_);
+        }
+        image_ = next;
+    }
+}
+
+const QImage& PictureBox::image() const {
+    ensureImage();
+    return image_;
+}
+QImage& PictureBox::image() {
+    ensureImage();
+    return image_;
+}
+
+int PictureBox::toPixel(double twips) { return int(std::nearbyint(twips / 15.0)); }
+
+void PictureBox::Cls() {
+    ensureImage();
+    image_.fill(BackColor);
+    CurrentX = 0;
+    CurrentY = 0;
+    update();
+}
+
+namespace {
+void preparePen(QPainter& p, const QColor& color, int width, int style, int mode) {
+    QPen pen(color);
+    pen.setWidth(std::max(1, width));
+    pen.setCapStyle(Qt::FlatCap);
+    // Dotted and dashed styles only show at width 1, as on the original controls.
+    if (width <= 1 && style == PictureBox::Dot)
+        pen.setStyle(Qt::DotLine);
+    else if (width <= 1 && style == PictureBox::Dash)
+        pen.setStyle(Qt::DashLine);
+    else
+        pen.setStyle(Qt::SolidLine);
+    p.setPen(pen);
+    if (mode == PictureBox::XorPen)
+        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+}
+} // namespace
+
+void PictureBox::Line(double x1, double y1, double x2, double y2) {
+    Line(x1, y1, x2, y2, ForeColor);
+}
+
+void PictureBox::Line(double x1, double y1, double x2, double y2, const QColor& color) {
+    ensureImage();
+    QPainter p(&image_);
+    preparePen(p, color, DrawWidth, DrawStyle, DrawMode);
+    const QPoint a(toPixel(x1), toPixel(y1)), b(toPixel(x2), toPixel(y2));
+    if (a == b)
+        p.drawPoint(a);
+    else
+        p.drawLine(a, b);
+    CurrentX = x2;
+    CurrentY = y2;
+    update();
+}
+
+void PictureBox::Box(double x1, double y1, double x2, double y2, const QColor& color, bool filled) {
+    ensureImage();
+    QPainter p(&image_);
+    const QRect r(QPoint(toPixel(std::min(x1, x2)), toPixel(std::min(y1, y2))),
+                  QPoint(toPixel(std::max(x1, x2)), toPixel(std::max(y1, y2))));
+    if (DrawMode == XorPen)
+        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    if (filled) {
+        p.fillRect(r, color);
+    } else {
+        preparePen(p, color, DrawWidth, DrawStyle, DrawMode);
+        p.drawRect(r);
+    }
+    CurrentX = x2;
+    CurrentY = y2;
+    update();
+}
+
+void PictureBox::PSet(double x, double y, const QColor& color) {
+    ensureImage();
+    QPainter p(&image_);
+    preparePen(p, color, DrawWidth, Solid, DrawMode);
+    p.drawPoint(toPixel(x), toPixel(y));
+    CurrentX = x;
+    CurrentY = y;
+    update();
+}
+
+void PictureBox::Print(const QString& text) {
+    ensureImage();
+    QPainter p(&image_);
+    p.setFont(font());
+    p.setPen(ForeColor);
+    const QFontMetrics fm(font());
+    p.drawText(QPoint(toPixel(CurrentX), toPixel(CurrentY) + fm.ascent()), text);
+    CurrentX = 0;
+    CurrentY += fm.height() * 15.0;
+    update();
+}
+
+double PictureBox::TextWidth(const QString& text) const {
+    return QFontMetrics(font()).horizontalAdvance(text) * 15.0;
+}
+double PictureBox::TextHeight(const QString&) const { return QFontMetrics(font()).height() * 15.0; }
+
+QColor PictureBox::pixelAt(double xTwips, double yTwips) const {
+    ensureImage();
+    const QPoint pt(toPixel(xTwips), toPixel(yTwips));
+    if (!image_.rect().contains(pt))
+        return {};
+    return image_.pixelColor(pt);
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    ensureImage();
+    QPainter p(this);
+    p.drawImage(0, 0, image_);
+}
+
+void PictureBox::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    ensureImage();
+    emit Resized();
+}
+
+static int shiftState(Qt::KeyboardModifiers m) {
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
+           (m & Qt::AltModifier ? 4 : 0);
+}
+static int buttonCode(Qt::MouseButtons b) {
+    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) |
+           (b & Qt::MiddleButton ? 4 : 0);
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* e) {
+    emit MouseDown(buttonCode(e->button()), shiftState(e->modifiers()), e->position().x() * 15.0,
+                   e->position().y() * 15.0);
+}
+void PictureBox::mouseMoveEvent(QMouseEvent* e) {
+    emit MouseMove(buttonCode(e->buttons()), shiftState(e->modifiers()), e->position().x() * 15.0,
+                   e->position().y() * 15.0);
+}

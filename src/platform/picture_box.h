@@ -1,0 +1,70 @@
+#pragma once
+// A picture box: a drawing surface with a scale in twips over a QImage, the pen settings of the
+// original controls (colour, width, solid or dotted, copy or exclusive-or) and mouse events
+// reported in twips. What is drawn stays until Cls or a resize.
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QWidget>
+
+class PictureBox : public QWidget {
+    Q_OBJECT
+  public:
+    enum DrawModeKind { CopyPen = 13, XorPen = 7 };
+    enum DrawStyleKind { Solid = 0, Dash = 1, Dot = 2 };
+
+    explicit PictureBox(QWidget* parent = nullptr);
+
+    // Inner size in twips (15 per pixel).
+    double ScaleWidth() const { return imageSize().width() * 15.0; }
+    double ScaleHeight() const { return imageSize().height() * 15.0; }
+
+    QColor BackColor = QColor(255, 255, 255);
+    QColor ForeColor = QColor(0, 0, 0);
+    int DrawWidth = 1;
+    int DrawStyle = Solid;
+    int DrawMode = CopyPen;
+    double CurrentX = 0;
+    double CurrentY = 0;
+
+    // Clears to the back colour and homes the current position.
+    void Cls();
+    // Line from (x1, y1) to (x2, y2) in twips with the pen (colour defaults to ForeColor); the
+    // current position moves to the end point.
+    void Line(double x1, double y1, double x2, double y2);
+    void Line(double x1, double y1, double x2, double y2, const QColor& color);
+    // Box outline or filled box.
+    void Box(double x1, double y1, double x2, double y2, const QColor& color, bool filled);
+    // One point.
+    void PSet(double x, double y, const QColor& color);
+    // Text with its top-left corner at the current position, in ForeColor; the current position
+    // moves to the start of the next line.
+    void Print(const QString& text);
+    double TextWidth(const QString& text) const;  // twips
+    double TextHeight(const QString& text) const; // twips
+
+    // Pixel of a twip position: nearest, halves to even.
+    static int toPixel(double twips);
+
+    const QImage& image() const;
+    QImage& image();
+    // The colour of the pixel under a twip position (for tests and the readouts).
+    QColor pixelAt(double xTwips, double yTwips) const;
+
+  signals:
+    void MouseDown(int button, int shift, double x, double y);
+    void MouseMove(int button, int shift, double x, double y);
+    void Resized();
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+
+  private:
+    QSize imageSize() const;
+    void ensureImage() const;
+    mutable QImage image_;
+};
