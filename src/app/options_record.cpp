@@ -2,51 +2,14 @@
 
 #include "app/app_state.h"
 #include "platform/files.h"
+#include "platform/record_codec.h"
 
 using namespace bytes;
 
 namespace {
 
-// One table drives both directions: each line names the offset of a field in the record.
-template <class Bytes> struct Codec {
-    Bytes b;
-    bool writing;
-
-    void i16(size_t off, int16_t& v) {
-        if constexpr (std::is_const_v<std::remove_pointer_t<decltype(b.data())>>)
-            v = getI16(b, off);
-        else
-            putI16(b, off, v);
-    }
-    void i32(size_t off, int32_t& v) {
-        if constexpr (std::is_const_v<std::remove_pointer_t<decltype(b.data())>>)
-            v = getI32(b, off);
-        else
-            putI32(b, off, v);
-    }
-    void f32(size_t off, float& v) {
-        if constexpr (std::is_const_v<std::remove_pointer_t<decltype(b.data())>>)
-            v = getF32(b, off);
-        else
-            putF32(b, off, v);
-    }
-    template <size_t N> void text(size_t off, FixedText<N>& t) {
-        if constexpr (std::is_const_v<std::remove_pointer_t<decltype(b.data())>>)
-            t.load(b, off);
-        else
-            t.store(b, off);
-    }
-    template <size_t N> void i16s(size_t off, OneBased<int16_t, N>& a) {
-        for (size_t i = 1; i <= N; ++i)
-            i16(off + 2 * (i - 1), a[long(i)]);
-    }
-    template <size_t N> void f32s(size_t off, OneBased<float, N>& a) {
-        for (size_t i = 1; i <= N; ++i)
-            f32(off + 4 * (i - 1), a[long(i)]);
-    }
-};
-
-template <class C> void layout(C& c, OptionsRecord& o) {
+// The file layout: every field with its offset in the 1772-byte record.
+template <class C, class Record> void layout(C& c, Record& o) {
     c.i16(0, o.SampleTimeIdx);
     c.i16(2, o.SampleCountIdx);
     c.text(4, o.ChannelMask);
@@ -125,16 +88,15 @@ template <class C> void layout(C& c, OptionsRecord& o) {
 QByteArray encodeOptions(const OptionsRecord& o) {
     QByteArray out(OptionsRecord::RecordSize, '\0');
     std::span<uint8_t> b(reinterpret_cast<uint8_t*>(out.data()), size_t(out.size()));
-    Codec<std::span<uint8_t>> c{b, true};
-    OptionsRecord copy = o;
-    layout(c, copy);
+    bytes::Writer c(b);
+    layout(c, o);
     return out;
 }
 
 void decodeOptions(std::span<const uint8_t> b, OptionsRecord& o) {
     if (b.size() < size_t(OptionsRecord::RecordSize))
         throw std::length_error("options record too short");
-    Codec<std::span<const uint8_t>> c{b, false};
+    bytes::Reader c(b);
     layout(c, o);
 }
 

@@ -1,29 +1,13 @@
 #include "app/profile_store.h"
 
 #include "platform/files.h"
+#include "platform/record_codec.h"
 
 #include <array>
 
 using namespace bytes;
 
 namespace {
-
-template <size_t N> void getI16s(std::span<const uint8_t> b, size_t off, OneBased<int16_t, N>& a) {
-    for (size_t i = 1; i <= N; ++i)
-        a[long(i)] = getI16(b, off + 2 * (i - 1));
-}
-template <size_t N> void putI16s(std::span<uint8_t> b, size_t off, const OneBased<int16_t, N>& a) {
-    for (size_t i = 1; i <= N; ++i)
-        putI16(b, off + 2 * (i - 1), a[long(i)]);
-}
-template <size_t N> void getF32s(std::span<const uint8_t> b, size_t off, OneBased<float, N>& a) {
-    for (size_t i = 1; i <= N; ++i)
-        a[long(i)] = getF32(b, off + 4 * (i - 1));
-}
-template <size_t N> void putF32s(std::span<uint8_t> b, size_t off, const OneBased<float, N>& a) {
-    for (size_t i = 1; i <= N; ++i)
-        putF32(b, off + 4 * (i - 1), a[long(i)]);
-}
 
 // Record layout: offset of every field from the start of a 17012-byte record.
 enum Offset : size_t {
@@ -63,76 +47,53 @@ static_assert(OffEnd == ChannelRecord::RecordSize);
 
 } // namespace
 
+namespace {
+template <class C, class Record> void layout(C& c, Record& r) {
+    c.i16s(OffSamples, r.Samples);
+    c.i16(OffSampleTimeIdx, r.SampleTimeIdx);
+    c.i16(OffSampleCountIdx, r.SampleCountIdx);
+    c.text(OffChannelMask, r.ChannelMask);
+    c.i16(OffMaxIntTempX10, r.MaxIntTempX10);
+    c.i16(OffBatteryMilliVolt, r.BatteryMilliVolt);
+    c.text(OffCustomer, r.Customer);
+    c.text(OffJobNo, r.JobNo);
+    c.text(OffBatchNo, r.BatchNo);
+    c.text(OffMachineNo, r.MachineNo);
+    c.i16(OffLineSpeed, r.LineSpeed);
+    c.i16(OffLineLength, r.LineLength);
+    c.text(OffAddInform, r.AddInform);
+    c.f32s(OffZoneLowerTemp, r.ZoneLowerTemp);
+    c.f32s(OffZoneUpperTemp, r.ZoneUpperTemp);
+    c.i16s(OffZoneLength, r.ZoneLength);
+    c.i16(OffZoneCountMinus1, r.ZoneCountMinus1);
+    c.i16(OffUniformZoneLength, r.UniformZoneLength);
+    c.text(OffSolderType, r.SolderType);
+    c.i16s(OffReservedA, r.ReservedA);
+    c.i16s(OffReservedB, r.ReservedB);
+    c.i16s(OffReservedC, r.ReservedC);
+    c.i16s(OffReservedD, r.ReservedD);
+    c.i16s(OffReservedE, r.ReservedE);
+    c.i16s(OffFanTop, r.FanTop);
+    c.i16s(OffFanBottom, r.FanBottom);
+    c.i16(OffReservedF, r.ReservedF);
+    c.i16(OffReservedG, r.ReservedG);
+    c.i32s(OffReservedH, r.ReservedH);
+    c.i16(OffReservedI, r.ReservedI);
+}
+} // namespace
+
 void encodeChannel(const ChannelRecord& r, std::span<uint8_t> b) {
     if (b.size() < size_t(ChannelRecord::RecordSize))
         throw std::length_error("channel record buffer too short");
-    putI16s(b, OffSamples, r.Samples);
-    putI16(b, OffSampleTimeIdx, r.SampleTimeIdx);
-    putI16(b, OffSampleCountIdx, r.SampleCountIdx);
-    r.ChannelMask.store(b, OffChannelMask);
-    putI16(b, OffMaxIntTempX10, r.MaxIntTempX10);
-    putI16(b, OffBatteryMilliVolt, r.BatteryMilliVolt);
-    r.Customer.store(b, OffCustomer);
-    r.JobNo.store(b, OffJobNo);
-    r.BatchNo.store(b, OffBatchNo);
-    r.MachineNo.store(b, OffMachineNo);
-    putI16(b, OffLineSpeed, r.LineSpeed);
-    putI16(b, OffLineLength, r.LineLength);
-    r.AddInform.store(b, OffAddInform);
-    putF32s(b, OffZoneLowerTemp, r.ZoneLowerTemp);
-    putF32s(b, OffZoneUpperTemp, r.ZoneUpperTemp);
-    putI16s(b, OffZoneLength, r.ZoneLength);
-    putI16(b, OffZoneCountMinus1, r.ZoneCountMinus1);
-    putI16(b, OffUniformZoneLength, r.UniformZoneLength);
-    r.SolderType.store(b, OffSolderType);
-    putI16s(b, OffReservedA, r.ReservedA);
-    putI16s(b, OffReservedB, r.ReservedB);
-    putI16s(b, OffReservedC, r.ReservedC);
-    putI16s(b, OffReservedD, r.ReservedD);
-    putI16s(b, OffReservedE, r.ReservedE);
-    putI16s(b, OffFanTop, r.FanTop);
-    putI16s(b, OffFanBottom, r.FanBottom);
-    putI16(b, OffReservedF, r.ReservedF);
-    putI16(b, OffReservedG, r.ReservedG);
-    for (int i = 1; i <= 5; ++i)
-        putI32(b, OffReservedH + 4 * (i - 1), r.ReservedH[i]);
-    putI16(b, OffReservedI, r.ReservedI);
+    Writer w(b);
+    layout(w, r);
 }
 
 void decodeChannel(std::span<const uint8_t> b, ChannelRecord& r) {
     if (b.size() < size_t(ChannelRecord::RecordSize))
         throw std::length_error("channel record too short");
-    getI16s(b, OffSamples, r.Samples);
-    r.SampleTimeIdx = getI16(b, OffSampleTimeIdx);
-    r.SampleCountIdx = getI16(b, OffSampleCountIdx);
-    r.ChannelMask.load(b, OffChannelMask);
-    r.MaxIntTempX10 = getI16(b, OffMaxIntTempX10);
-    r.BatteryMilliVolt = getI16(b, OffBatteryMilliVolt);
-    r.Customer.load(b, OffCustomer);
-    r.JobNo.load(b, OffJobNo);
-    r.BatchNo.load(b, OffBatchNo);
-    r.MachineNo.load(b, OffMachineNo);
-    r.LineSpeed = getI16(b, OffLineSpeed);
-    r.LineLength = getI16(b, OffLineLength);
-    r.AddInform.load(b, OffAddInform);
-    getF32s(b, OffZoneLowerTemp, r.ZoneLowerTemp);
-    getF32s(b, OffZoneUpperTemp, r.ZoneUpperTemp);
-    getI16s(b, OffZoneLength, r.ZoneLength);
-    r.ZoneCountMinus1 = getI16(b, OffZoneCountMinus1);
-    r.UniformZoneLength = getI16(b, OffUniformZoneLength);
-    r.SolderType.load(b, OffSolderType);
-    getI16s(b, OffReservedA, r.ReservedA);
-    getI16s(b, OffReservedB, r.ReservedB);
-    getI16s(b, OffReservedC, r.ReservedC);
-    getI16s(b, OffReservedD, r.ReservedD);
-    getI16s(b, OffReservedE, r.ReservedE);
-    getI16s(b, OffFanTop, r.FanTop);
-    getI16s(b, OffFanBottom, r.FanBottom);
-    r.ReservedF = getI16(b, OffReservedF);
-    r.ReservedG = getI16(b, OffReservedG);
-    for (int i = 1; i <= 5; ++i)
-        r.ReservedH[i] = getI32(b, OffReservedH + 4 * (i - 1));
-    r.ReservedI = getI16(b, OffReservedI);
+    Reader rd(b);
+    layout(rd, r);
 }
 
 DataFileResult ReadProfileDataFile(const QString& path, ProfileSet& into, int channels) {

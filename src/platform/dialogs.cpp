@@ -106,8 +106,8 @@ Answer ScriptedDialogService::message(const Message& m, QWidget*) {
     }
 }
 
-std::optional<QString> ScriptedDialogService::openFile(const FileRequest& r, QWidget*) {
-    asked_.push_back({Kind::OpenFile, {}, r, {}});
+std::optional<QString> ScriptedDialogService::nextFile(Kind kind, const FileRequest& r) {
+    asked_.push_back({kind, {}, r, {}});
     if (files_.empty())
         return std::nullopt;
     QString p = files_.front();
@@ -117,15 +117,12 @@ std::optional<QString> ScriptedDialogService::openFile(const FileRequest& r, QWi
     return p;
 }
 
+std::optional<QString> ScriptedDialogService::openFile(const FileRequest& r, QWidget*) {
+    return nextFile(Kind::OpenFile, r);
+}
+
 std::optional<QString> ScriptedDialogService::saveFile(const FileRequest& r, QWidget*) {
-    asked_.push_back({Kind::SaveFile, {}, r, {}});
-    if (files_.empty())
-        return std::nullopt;
-    QString p = files_.front();
-    files_.pop_front();
-    if (p.isEmpty())
-        return std::nullopt;
-    return p;
+    return nextFile(Kind::SaveFile, r);
 }
 
 std::optional<QColor> ScriptedDialogService::chooseColor(const QColor&, QWidget*) {

@@ -105,6 +105,7 @@ class ScriptedDialogService : public DialogService {
     void clear() { asked_.clear(); }
 
   private:
+    std::optional<QString> nextFile(Kind kind, const dlg::FileRequest& r);
     std::vector<Asked> asked_;
     std::deque<dlg::Answer> messages_;
     std::deque<QString> files_;
