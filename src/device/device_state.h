@@ -1,7 +1,63 @@
 #pragma once
 // State of the serial link and the checker operations.
 
+#include "device/factory_fields.h"
+#include "platform/bytes.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class SerialLink;
+
+constexpr int AuxSeriesLength = 8008;
+
+// What the checker operations write into the graph window, which belongs to the shell. The shell
+// sets these; an unset hook is skipped.
+struct GraphWindowHooks {
+    // Legend box `picLine(box)` with `chkColor(box)`/`sscmdColor(box)`: used = white box with a
+    // line across it in the given pen colour and the two controls enabled; otherwise button face
+    // and the controls disabled.
+    std::function<void(int box, bool used, int32_t penColor)> setLegend;
+    // `lblFileName` and `lblFileTime`.
+    std::function<void(const QString& fileName, const QString& fileTime)> setFileLabels;
+};
+
 struct DeviceState {
-    bool AbortRequest = false; // a user's Close or Cancel during a serial wait
+    // Serial link buffers and flags, one set for the whole program (see SerialLink).
+    QByteArray TransmitBuffer;
+    QByteArray ReplyBuffer;
+    QByteArray InputChunk;
+    int16_t ChecksumSum = 0;
+    QByteArray ChecksumText; // exactly two characters
+    bool ReplyComplete = false;
+    bool ReplyTimedOut = false;
+    bool TransactionFailed = false;
     bool PortError = false;
+    bool AbortRequest = false; // a user's Close or Cancel during a serial wait
+    bool LinkAborted = false;
+
+    // The one serial port of the program with its transaction; made on first use.
+    std::shared_ptr<SerialLink> Link;
+
+    // The checker's internal-temperature and reference series of the last download or live run
+    // (tenths of a degree; 4095 = nothing stored), and the per-channel sums and averages.
+    OneBased<int16_t, AuxSeriesLength> IntTempSeries = filledSeries();
+    OneBased<int16_t, AuxSeriesLength> RefTempSeries = filledSeries();
+    OneBased<int32_t, 8> ChannelSum;
+    OneBased<int16_t, 8> ChannelAverage;
+    OneBased<float, 8> ChannelEndTime;
+
+    // The factory window's value fields (`frmMain`), which exist before the window is shown.
+    FactoryFields Factory;
+
+    GraphWindowHooks GraphHooks;
+
+    static OneBased<int16_t, AuxSeriesLength> filledSeries() {
+        OneBased<int16_t, AuxSeriesLength> s;
+        s.fill(4095);
+        return s;
+    }
 };
