@@ -17,10 +17,14 @@ constexpr int AuxSeriesLength = 8008;
 // What the checker operations write into the graph window, which belongs to the shell. The shell
 // sets these; an unset hook is skipped.
 struct GraphWindowHooks {
-    // Legend box `picLine(box)` with `chkColor(box)`/`sscmdColor(box)`: used = white box with a
-    // line across it in the given pen colour and the two controls enabled; otherwise button face
-    // and the controls disabled.
-    std::function<void(int box, bool used, int32_t penColor)> setLegend;
+    enum class Legend {
+        Used,        // white box with a line across it in the pen colour; chkColor and
+                     // sscmdColor enabled
+        Off,         // button-face box; chkColor and sscmdColor disabled
+        NotConnected // button-face box with the line across it; the controls left as they are
+    };
+    // Legend box `picLine(box)` (0..9) with its `chkColor(box)` and `sscmdColor(box)`.
+    std::function<void(int box, Legend look, int32_t penColor)> setLegend;
     // `lblFileName` and `lblFileTime`.
     std::function<void(const QString& fileName, const QString& fileTime)> setFileLabels;
 };
