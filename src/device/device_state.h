@@ -43,6 +43,9 @@ struct DeviceState {
     bool AbortRequest = false; // a user's Close or Cancel during a serial wait
     bool LinkAborted = false;
 
+    // Remote Start and Stop give up after this many failed cycles of their command.
+    int RemoteMaxCycles = 3;
+
     // The one serial port of the program with its transaction; made on first use.
     std::shared_ptr<SerialLink> Link;
 
