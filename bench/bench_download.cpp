@@ -32,7 +32,8 @@ static void BM_FullDownload8Channels8000Samples(benchmark::State& st) {
             run.series[k].push_back(k < 2 ? 300 : 250 + (n * 7 + int(k) * 13) % 2200);
     sim.setRun(run);
     QDir(dir.path()).mkpath(QStringLiteral("ports"));
-    QFile::link(QString::fromStdString(sim.slavePath()), dir.filePath(QStringLiteral("ports/COM1")));
+    QFile::link(QString::fromStdString(sim.slavePath()),
+                dir.filePath(QStringLiteral("ports/COM1")));
 
     SerialLink& link = DeviceLink(*s);
     long long exchanges = 0;
@@ -45,11 +46,16 @@ static void BM_FullDownload8Channels8000Samples(benchmark::State& st) {
         }
         exchanges += link.sendsMade() - before;
     }
-    st.counters["exchanges"] = benchmark::Counter(double(exchanges), benchmark::Counter::kAvgIterations);
-    st.counters["exchanges_per_s"] = benchmark::Counter(double(exchanges), benchmark::Counter::kIsRate);
+    st.counters["exchanges"] =
+        benchmark::Counter(double(exchanges), benchmark::Counter::kAvgIterations);
+    st.counters["exchanges_per_s"] =
+        benchmark::Counter(double(exchanges), benchmark::Counter::kIsRate);
     st.counters["us_per_exchange"] = benchmark::Counter(
         double(exchanges), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     link.close();
     sim.stop();
 }
-BENCHMARK(BM_FullDownload8Channels8000Samples)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_FullDownload8Channels8000Samples)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();

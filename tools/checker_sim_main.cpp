@@ -14,13 +14,16 @@
 
 namespace {
 std::atomic<bool> quit{false};
-void onSignal(int) { quit = true; }
+void onSignal(int) {
+    quit = true;
+}
 
 // A reflow-like curve in tenths of a degree: ramp to a peak, then cool down.
 int curve(int n, int count, int channel) {
     const int peak = 2400 + 30 * channel;
     const int half = count / 2;
-    const int v = n < half ? 250 + (peak - 250) * n / half : peak - (peak - 400) * (n - half) / half;
+    const int v =
+        n < half ? 250 + (peak - 250) * n / half : peak - (peak - 400) * (n - half) / half;
     return v;
 }
 } // namespace

@@ -68,7 +68,9 @@ bool DownloadDecoder::auxBlock(int series, int block, const QByteArray& payload,
     return false;
 }
 
-void DownloadDecoder::finishAux(int, SampleSeries& into) { into[1] = into[2]; }
+void DownloadDecoder::finishAux(int, SampleSeries& into) {
+    into[1] = into[2];
+}
 
 void DownloadDecoder::setAux(const SampleSeries& intTemp, const SampleSeries& refTemp) {
     auto carry = [](const SampleSeries& s, std::vector<int16_t>& out) {

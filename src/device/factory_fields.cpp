@@ -58,4 +58,6 @@ FactoryFields& FactoryWindowFields(AppState& s) {
     return s.Device.Factory;
 }
 
-void FactoryWindowClosed(AppState& s) { s.Device.Factory = FactoryFields{}; }
+void FactoryWindowClosed(AppState& s) {
+    s.Device.Factory = FactoryFields{};
+}

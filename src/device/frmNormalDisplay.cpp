@@ -67,9 +67,8 @@ frmNormalDisplay::frmNormalDisplay(AppState& state, QWidget* parent)
 
     connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1Change(); });
     connect(Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        setDir1Path(item->text() == QStringLiteral("..")
-                        ? QFileInfo(dirPath_).dir().absolutePath()
-                        : QDir(dirPath_).filePath(item->text()));
+        setDir1Path(item->text() == QStringLiteral("..") ? QFileInfo(dirPath_).dir().absolutePath()
+                                                         : QDir(dirPath_).filePath(item->text()));
     });
     connect(File1, &QListWidget::itemClicked, this, [this] { File1Click(); });
     connect(sscmdRxData, &QPushButton::clicked, this, &frmNormalDisplay::sscmdRxDataClick);
@@ -134,8 +133,7 @@ void frmNormalDisplay::setDir1Path(const QString& path) {
     QDir dir(p);
     if (!dir.isRoot())
         Dir1->addItem(QStringLiteral(".."));
-    Dir1->addItems(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot,
-                                 QDir::Name | QDir::IgnoreCase));
+    Dir1->addItems(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
     fillFiles();
 }
 

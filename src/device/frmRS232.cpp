@@ -60,4 +60,6 @@ void frmRS232::sscmdOKClick() {
     accept();
 }
 
-void frmRS232::SScmdExitClick() { reject(); }
+void frmRS232::SScmdExitClick() {
+    reject();
+}

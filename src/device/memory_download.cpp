@@ -53,11 +53,15 @@ Ask transactUntil(AppState& s, const QByteArray& text, char letter, const char* 
     for (;;) {
         switch (link.TransactCommand()) {
         case SerialLink::Outcome::Aborted:
-        case SerialLink::Outcome::Busy: return Ask::Stopped;
-        case SerialLink::Outcome::PortError: return Ask::PortError;
-        case SerialLink::Outcome::GaveUp: return Ask::Failed;
+        case SerialLink::Outcome::Busy:
+            return Ask::Stopped;
+        case SerialLink::Outcome::PortError:
+            return Ask::PortError;
+        case SerialLink::Outcome::GaveUp:
+            return Ask::Failed;
         case SerialLink::Outcome::Data:
-        case SerialLink::Outcome::AckNak: break;
+        case SerialLink::Outcome::AckNak:
+            break;
         }
         if (d.TransactionFailed && !repeatFailed) {
             if (!fallback)

@@ -53,5 +53,9 @@ RemoteResult remoteCommand(AppState& s, char letter) {
 
 } // namespace
 
-RemoteResult RemoteStart(AppState& s) { return remoteCommand(s, 'B'); }
-RemoteResult RemoteStop(AppState& s) { return remoteCommand(s, 'E'); }
+RemoteResult RemoteStart(AppState& s) {
+    return remoteCommand(s, 'B');
+}
+RemoteResult RemoteStop(AppState& s) {
+    return remoteCommand(s, 'E');
+}

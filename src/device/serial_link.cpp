@@ -35,11 +35,21 @@ static void applySettings(QSerialPort& port, const proto::LineSettings& ls) {
     port.setBaudRate(ls.baud);
     port.setDataBits(static_cast<QSerialPort::DataBits>(ls.dataBits));
     switch (ls.parity) {
-    case 'e': port.setParity(QSerialPort::EvenParity); break;
-    case 'o': port.setParity(QSerialPort::OddParity); break;
-    case 'm': port.setParity(QSerialPort::MarkParity); break;
-    case 's': port.setParity(QSerialPort::SpaceParity); break;
-    default: port.setParity(QSerialPort::NoParity); break;
+    case 'e':
+        port.setParity(QSerialPort::EvenParity);
+        break;
+    case 'o':
+        port.setParity(QSerialPort::OddParity);
+        break;
+    case 'm':
+        port.setParity(QSerialPort::MarkParity);
+        break;
+    case 's':
+        port.setParity(QSerialPort::SpaceParity);
+        break;
+    default:
+        port.setParity(QSerialPort::NoParity);
+        break;
     }
     port.setStopBits(ls.stopBits == 2   ? QSerialPort::TwoStop
                      : ls.stopBits == 3 ? QSerialPort::OneAndHalfStop
@@ -273,7 +283,8 @@ SerialLink& DeviceLink(AppState& s) {
 
 void ShowPortOpenError(AppState& s, int portNumber) {
     s.Device.PortError = true;
-    s.Dialogs->msgBox(QStringLiteral("RS-232 Port ") + num::format(portNumber, QStringLiteral("0")) +
+    s.Dialogs->msgBox(QStringLiteral("RS-232 Port ") +
+                          num::format(portNumber, QStringLiteral("0")) +
                           QStringLiteral(" Open Error !"),
                       dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Error Message"));
 }

@@ -79,7 +79,9 @@ int ReplyNumber(const QByteArray& payload, int from, int count) {
     return static_cast<int>(num::Val(QString::fromLatin1(part)));
 }
 
-int ReplyField(const QByteArray& payload, int k) { return ReplyNumber(payload, 4 * k - 2, 4); }
+int ReplyField(const QByteArray& payload, int k) {
+    return ReplyNumber(payload, 4 * k - 2, 4);
+}
 
 std::optional<int> DeviceSampleCount(int code) {
     static constexpr std::array<int, 6> counts{8008, 6144, 4096, 2048, 1024, 512};

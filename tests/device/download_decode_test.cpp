@@ -19,16 +19,16 @@ SampleSeries none() {
 } // namespace
 
 TEST(AuxCompression, CompressesAbove57Degrees) {
-    const std::pair<int, int> cases[] = {{569, 569}, {570, 570}, {600, 586}, {645, 610},
-                                         {700, 639}, {719, 649}, {720, 650}, {1000, 930},
-                                         {3499, 3429}};
+    const std::pair<int, int> cases[] = {{569, 569}, {570, 570},  {600, 586},
+                                         {645, 610}, {700, 639},  {719, 649},
+                                         {720, 650}, {1000, 930}, {3499, 3429}};
     for (auto [in, out] : cases)
         EXPECT_EQ(CompressAux(in), out) << in;
 }
 
 TEST(RangeCorrection, RowLimitsBelongToTheNextRow) {
-    const std::pair<int, int> cases[] = {{549, 553},  {550, 552},   {649, 651},   {650, 650},
-                                         {899, 897},  {1499, 1492}, {1500, 1495}, {1849, 1848},
+    const std::pair<int, int> cases[] = {{549, 553},   {550, 552},   {649, 651},   {650, 650},
+                                         {899, 897},   {1499, 1492}, {1500, 1495}, {1849, 1848},
                                          {2699, 2707}, {3149, 3149}, {3499, 3493}, {1, 5},
                                          {46, 50}};
     for (auto [in, out] : cases)

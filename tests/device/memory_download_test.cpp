@@ -1,8 +1,8 @@
 #include "device/download_decode.h"
 #include "device/memory_download.h"
-#include "link_fixture.h"
 #include "device/port_resolver.h"
 #include "device/serial_protocol.h"
+#include "link_fixture.h"
 #include "platform/files.h"
 
 #include <QTimer>
@@ -53,7 +53,7 @@ CheckerSim::Run handRun(int channels) {
 }
 
 struct Expect {
-    int first = SampleNone;     // value of samples 1..until
+    int first = SampleNone; // value of samples 1..until
     int until = 0;
     int average = 0;
     std::vector<std::pair<int, int>> at; // further (sample, value)
@@ -212,9 +212,11 @@ INSTANTIATE_TEST_SUITE_P(EachCheckerModel, ModelDownload, ::testing::Values(0, 1
                          });
 
 TEST_F(MemoryDownloadTest, FileNamesAreTheBaseNameWithQpx) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"run7", "run7"}, {"run7.qpx", "run7"}, {"run7.old.qpx", "run7"},
-        {"my run", "my"}, {"", ""}};
+    const std::pair<const char*, const char*> cases[] = {{"run7", "run7"},
+                                                         {"run7.qpx", "run7"},
+                                                         {"run7.old.qpx", "run7"},
+                                                         {"my run", "my"},
+                                                         {"", ""}};
     for (auto [text, base] : cases) {
         EXPECT_EQ(DownloadBaseName(text), base) << text;
         EXPECT_EQ(DownloadFilePath(QStringLiteral("/d"), text), QString("/d/") + base + ".qpx");

@@ -6,7 +6,9 @@
 using namespace proto;
 
 namespace {
-QByteArray hex(const char* h) { return QByteArray::fromHex(h); }
+QByteArray hex(const char* h) {
+    return QByteArray::fromHex(h);
+}
 } // namespace
 
 TEST(CommandFrame, FramesTextWithTwoChecksumCharactersOrOneAndABlank) {
@@ -18,7 +20,9 @@ TEST(CommandFrame, FramesTextWithTwoChecksumCharactersOrOneAndABlank) {
         {"C11111111", "02433131313131313131434203"},
         {"Q0001", "025130303031313203"},
         {"", "02302003"},
-        {"R21000", "02523231303030" "3435" "03"},
+        {"R21000", "02523231303030"
+                   "3435"
+                   "03"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FrameCommand(c.text), hex(c.bytes)) << c.text;
@@ -37,14 +41,24 @@ TEST(ReplyJudgement, EachReplyShapeIsJudgedByLeadLengthAndChecksum) {
         ReplyKind kind;
         QByteArray payload;
     } cases[] = {
-        {"valid s2", hex("0273324135" "03"), ReplyKind::Data, "s2"},
-        {"checksum off by one", hex("0273324136" "03"), ReplyKind::Invalid, {}},
+        {"valid s2",
+         hex("0273324135"
+             "03"),
+         ReplyKind::Data, "s2"},
+        {"checksum off by one",
+         hex("0273324136"
+             "03"),
+         ReplyKind::Invalid,
+         {}},
         {"four characters", hex("02733203"), ReplyKind::Invalid, {}},
         {"ack", hex("06"), ReplyKind::AckNak, {}},
         {"nak", hex("15"), ReplyKind::AckNak, {}},
         {"noise before stx", QByteArray("zz") + FrameCommand("s2"), ReplyKind::Invalid, {}},
         {"empty", QByteArray(), ReplyKind::Invalid, {}},
-        {"frame ended by nak", hex("0273324135" "15"), ReplyKind::Data, "s2"},
+        {"frame ended by nak",
+         hex("0273324135"
+             "15"),
+         ReplyKind::Data, "s2"},
     };
     for (const Case& c : cases) {
         Judgement j = JudgeReply(c.reply);

@@ -23,7 +23,9 @@ std::string four(int v) {
 } // namespace
 
 CheckerSim::CheckerSim() = default;
-CheckerSim::~CheckerSim() { stop(); }
+CheckerSim::~CheckerSim() {
+    stop();
+}
 
 std::string CheckerSim::checksum(const std::string& text) {
     static const char* hex = "0123456789ABCDEF";
@@ -189,12 +191,18 @@ std::string CheckerSim::replyTo(const std::string& text, bool& ack) {
         return v;
     };
     switch (letter) {
-    case 's': return "s" + std::to_string(run_.sampleCode);
-    case 'c': return "c" + run_.mask;
-    case 't': return "t" + std::to_string(run_.countCode);
-    case 'i': return "i" + four(run_.intTemp);
-    case 'v': return "v" + four(run_.battery);
-    case 'o': return "o" + offsets_;
+    case 's':
+        return "s" + std::to_string(run_.sampleCode);
+    case 'c':
+        return "c" + run_.mask;
+    case 't':
+        return "t" + std::to_string(run_.countCode);
+    case 'i':
+        return "i" + four(run_.intTemp);
+    case 'v':
+        return "v" + four(run_.battery);
+    case 'o':
+        return "o" + offsets_;
     case 'R': {
         if (arg.empty())
             return "";
@@ -222,9 +230,18 @@ std::string CheckerSim::replyTo(const std::string& text, bool& ack) {
             r += four(at(int(c) + 2));
         return r;
     }
-    case 'S': programmed_.sampleTime = number(arg); ack = true; return "";
-    case 'C': programmed_.mask = arg; ack = true; return "";
-    case 'T': programmed_.countCode = number(arg); ack = true; return "";
+    case 'S':
+        programmed_.sampleTime = number(arg);
+        ack = true;
+        return "";
+    case 'C':
+        programmed_.mask = arg;
+        ack = true;
+        return "";
+    case 'T':
+        programmed_.countCode = number(arg);
+        ack = true;
+        return "";
     case 'O':
         programmed_.offsets = arg;
         offsets_ = arg;
@@ -240,7 +257,8 @@ std::string CheckerSim::replyTo(const std::string& text, bool& ack) {
         ++programmed_.stops;
         ack = true;
         return "";
-    default: return "";
+    default:
+        return "";
     }
 }
 
@@ -268,22 +286,34 @@ void CheckerSim::handle(const std::string& text, bool checksumOk) {
             if (faulty) {
                 const std::string payload = ack ? std::string("A") : reply;
                 switch (fault.kind) {
-                case FaultKind::Silence: out.clear(); break;
-                case FaultKind::Nak: out = std::string(1, NAK); break;
+                case FaultKind::Silence:
+                    out.clear();
+                    break;
+                case FaultKind::Nak:
+                    out = std::string(1, NAK);
+                    break;
                 case FaultKind::BadChecksum: {
                     std::string f = frame(payload.empty() ? "x" : payload);
                     f[f.size() - 2] = f[f.size() - 2] == '0' ? '1' : '0';
                     out = f;
                     break;
                 }
-                case FaultKind::WrongLetter: out = frame("Z" + payload.substr(1)); break;
+                case FaultKind::WrongLetter:
+                    out = frame("Z" + payload.substr(1));
+                    break;
                 case FaultKind::ShortReply:
                     out = std::string(1, STX) + payload.substr(0, 1) + "0" + std::string(1, ETX);
                     break;
-                case FaultKind::OverLongReply: out = frame(payload + std::string(48, '0')); break;
-                case FaultKind::NoiseBeforeStx: out = "\x7f\x55zz" + out; break;
-                case FaultKind::SplitChunks: break;
-                case FaultKind::CloseLine: break;
+                case FaultKind::OverLongReply:
+                    out = frame(payload + std::string(48, '0'));
+                    break;
+                case FaultKind::NoiseBeforeStx:
+                    out = "\x7f\x55zz" + out;
+                    break;
+                case FaultKind::SplitChunks:
+                    break;
+                case FaultKind::CloseLine:
+                    break;
                 }
             }
         }
