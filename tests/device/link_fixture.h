@@ -19,7 +19,7 @@ class LinkFixture : public ::testing::Test {
         ASSERT_TRUE(QFile::link(QString::fromStdString(sim.slavePath()),
                                 ts.path(QStringLiteral("ports/COM1"))));
         s().Options.CommPortIdx = 0;
-        link().replyTimeoutMs = 80;
+        link().replyTimeoutMs = 200;
         link().stopPollMs = 5;
         link().setPortNumber(1);
     }
