@@ -103,10 +103,20 @@ void SerialLink::wake() {
 }
 
 void SerialLink::onPortError(QSerialPort::SerialPortError e) {
-    if (e == QSerialPort::NoError || e == QSerialPort::TimeoutError)
-        return;
-    portFailed_ = true;
-    wake();
+    // Only a failure of the line itself ends a transaction; a setting the device does not take
+    // (for example an unusual baud rate) leaves the port usable.
+    switch (e) {
+    case QSerialPort::ReadError:
+    case QSerialPort::WriteError:
+    case QSerialPort::ResourceError:
+    case QSerialPort::NotOpenError:
+    case QSerialPort::UnknownError:
+        portFailed_ = true;
+        wake();
+        break;
+    default:
+        break;
+    }
 }
 
 void SerialLink::onReadyRead() {

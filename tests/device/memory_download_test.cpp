@@ -344,3 +344,14 @@ TEST_F(MemoryDownloadTest, PortThatCannotOpenShowsPortBox) {
     EXPECT_EQ(ts.dialogs->messages()[0].text, "RS-232 Port 16 Open Error !");
     expectSlotOneUntouched();
 }
+
+TEST_F(MemoryDownloadTest, RewrittenFileHoldsExactlyTheRecordsWritten) {
+    const QString path = files::join(folder, QStringLiteral("run7.qpx"));
+    ASSERT_TRUE(WriteProfileDataFile(path, s().Store[SlotMain], 8).ok);
+    setModel(ModelK44HXZ);
+    CheckerSim::Run run;
+    run.countCode = 5;
+    sim.setRun(run);
+    ASSERT_EQ(download(), Result::Done);
+    EXPECT_EQ(QFileInfo(path).size(), qint64(6) * ChannelRecord::RecordSize);
+}

@@ -141,3 +141,46 @@ TEST_F(SerialLinkTest, PortThatDoesNotResolveCannotOpen) {
         GTEST_SKIP() << "this machine has sixteen serial devices";
     EXPECT_FALSE(link().isOpen());
 }
+
+TEST_F(SerialLinkTest, LongestRepliesAreAcceptedAndCheckerKeepsWhatItWasTold) {
+    CheckerSim::Run run;
+    for (size_t k = 0; k < 10; ++k)
+        run.series[k].assign(20, 1200 + int(k));
+    sim.setRun(run);
+    sim.setLive('q', 10);
+    ASSERT_TRUE(openFast());
+
+    EXPECT_EQ(transact(proto::PollRequest(1)), Outcome::Data);
+    EXPECT_EQ(d().ReplyBuffer, "E"); // not running yet
+    EXPECT_EQ(transact("B"), Outcome::AckNak);
+    EXPECT_EQ(transact(proto::PollRequest(3)), Outcome::Data);
+    EXPECT_EQ(d().ReplyBuffer.size(), 41); // 45 characters framed: eight channels
+    EXPECT_EQ(d().ReplyBuffer, "q1200120112021203120412051206120712081209");
+    EXPECT_EQ(transact(proto::BlockRequest(2, 0)), Outcome::Data);
+    EXPECT_EQ(d().ReplyBuffer, "R" + QByteArray("1202").repeated(8));
+    EXPECT_EQ(transact(proto::PollRequest(10)), Outcome::Data);
+    EXPECT_EQ(d().ReplyBuffer, "E");
+
+    for (const char* text : {"S3", "C111111", "T2", "O00010002000300040005000600070008", "E"})
+        EXPECT_EQ(transact(text), Outcome::AckNak) << text;
+    const CheckerSim::Programmed p = sim.programmed();
+    EXPECT_EQ(p.sampleTime, 3);
+    EXPECT_EQ(p.mask, "111111");
+    EXPECT_EQ(p.countCode, 2);
+    EXPECT_EQ(p.offsets, "00010002000300040005000600070008");
+    EXPECT_FALSE(p.running);
+    EXPECT_EQ(transact("o"), Outcome::Data);
+    EXPECT_EQ(d().ReplyBuffer, "o00010002000300040005000600070008");
+}
+
+TEST_F(SerialLinkTest, SixChannelPollReplyIsThirtySevenCharactersFramed) {
+    CheckerSim::Run run;
+    run.mask = "111111";
+    sim.setRun(run);
+    sim.setLive('Q', 5);
+    ASSERT_TRUE(openFast());
+    EXPECT_EQ(transact("B"), Outcome::AckNak);
+    EXPECT_EQ(transact(proto::PollRequest(0)), Outcome::Data);
+    EXPECT_EQ(d().ReplyBuffer.size(), 33);
+    EXPECT_EQ(d().ReplyBuffer[0], 'Q');
+}
