@@ -106,8 +106,22 @@ TEST_F(MemoryStoreWindow, MenuCommandShowsWindowModally) {
         return int(d.result());
     });
     ShowMemoryStore(s());
+    // Close before "Receive Data" only closes the window.
     ASSERT_EQ(ts.dialogs->asked().size(), 1u);
     EXPECT_EQ(ts.dialogs->asked()[0].windowName, "frmNormalDisplay");
+    EXPECT_TRUE(sim.frames().empty());
+}
+
+TEST_F(MemoryStoreWindow, TitleBarCloseDuringDownloadActsAsClose) {
+    sim.setFault('R', {CheckerSim::FaultKind::SplitChunks, -1, 2});
+    frmNormalDisplay w(s());
+    w.txtFileName->setText(QStringLiteral("line3"));
+    w.show();
+    QTimer::singleShot(100, [&] { w.close(); });
+    w.sscmdRxDataClick();
+    EXPECT_EQ(w.lastResult(), MemoryDownload::Result::Stopped);
+    EXPECT_TRUE(ts.dialogs->asked().empty());
+    EXPECT_FALSE(DeviceLink(s()).isOpen());
 }
 
 // Factory-window fields.

@@ -355,3 +355,25 @@ TEST_F(MemoryDownloadTest, RewrittenFileHoldsExactlyTheRecordsWritten) {
     ASSERT_EQ(download(), Result::Done);
     EXPECT_EQ(QFileInfo(path).size(), qint64(6) * ChannelRecord::RecordSize);
 }
+
+TEST_F(MemoryDownloadTest, ProgressCaptionsFollowQueriesAndBlocks) {
+    CheckerSim::Run run;
+    run.countCode = 5; // B = 64
+    for (size_t k = 0; k < 10; ++k)
+        run.series[k].assign(512, 1000);
+    sim.setRun(run);
+    ASSERT_EQ(download(), Result::Done);
+    // Queries, then per block; series 0 ends at 5 + 64 x 95 / 640 = 14.5, series 1 at 24,
+    // channel 1 at 4 + 9.6 x 3 = 32.8, channel 8 at 100.
+    ASSERT_GE(statuses.size(), 6);
+    EXPECT_EQ(statuses.mid(0, 6),
+              (QStringList{"Rx...", "Rx... 1%", "Rx... 2%", "Rx... 3%", "Rx... 4%", "Rx... 5%"}));
+    const int s0 = 6 + 63, s1 = s0 + 64, c1 = s1 + 64, c8 = c1 + 7 * 64;
+    EXPECT_EQ(statuses[6], "Rx... 5%"); // 5.15
+    EXPECT_EQ(statuses[s0], "Rx... 15%");
+    EXPECT_EQ(statuses[s1], "Rx... 24%");
+    EXPECT_EQ(statuses[s1 + 1], "Rx... 23%"); // first block of channel 1: a little less
+    EXPECT_EQ(statuses[c1], "Rx... 33%");
+    EXPECT_EQ(statuses[c8], "Rx... 100%");
+    EXPECT_EQ(statuses.mid(c8 + 1), (QStringList{"Rx End!", "Store End!"}));
+}
