@@ -1,0 +1,63 @@
+#include "device/factory_fields.h"
+
+#include "app/app_state.h"
+#include "platform/numeric.h"
+
+int ChannelBoxIndex(int model, int channelCount, int c) {
+    if ((model == 0 || model == 1) && c > channelCount - 2)
+        return c + 9 - channelCount;
+    return c - 1;
+}
+
+void FactoryFieldsLoad(AppState& s) {
+    FactoryFields& f = s.Device.Factory;
+    const OptionsRecord& o = s.Options;
+    f = FactoryFields{};
+    f.Loaded = true;
+    if (s.SampleTimeName.valid(o.SampleTimeIdx + 1))
+        f.lblSampleTime = s.SampleTimeName[o.SampleTimeIdx + 1];
+    if (s.SampleCountName.valid(o.SampleCountIdx + 1))
+        f.lblTotalSamples = s.SampleCountName[o.SampleCountIdx + 1];
+
+    const QString mask = o.ChannelMask.text();
+    const int n = s.PcbChannelCount;
+    for (int c = 1; c <= n && c <= 8; ++c) {
+        int box = ChannelBoxIndex(o.PcbModel, n, c);
+        if (box >= 0 && box < 10)
+            f.sschkChannel[size_t(box)] = mask.size() >= c && mask[c - 1] == u'1';
+    }
+
+    f.lblCustomer = o.Customer.trimmed();
+    f.lblJobNo = o.JobNo.trimmed();
+    f.lblBatchNo = o.BatchNo.trimmed();
+    f.lblSolderType = o.SolderType.trimmed();
+    f.lblMachineNo = o.MachineNo.trimmed();
+    if (o.LineSpeed == 0)
+        s.Options.LineSpeed = 100;
+    f.lblLineSpeed = num::format(s.Options.LineSpeed, QStringLiteral("##0"));
+    f.lblLineLength = num::format(o.LineLength, QStringLiteral("###0"));
+    f.txtAddInform = o.AddInform.text();
+
+    int zones = o.ZoneCountMinus1 + 1;
+    if (zones < 1 || zones > 24)
+        zones = 1;
+    for (int k = 1; k <= 24; ++k) {
+        const bool shown = k <= zones;
+        f.zoneValueVisible[size_t(k - 1)] = shown;
+        if (!shown)
+            continue;
+        f.lblLower[size_t(k - 1)] = num::format(o.ZoneLowerTemp[k], QStringLiteral("###0"));
+        f.lblUpper[size_t(k - 1)] = num::format(o.ZoneUpperTemp[k], QStringLiteral("###0"));
+        f.lblLength[size_t(k - 1)] = num::format(o.ZoneLength[k], QStringLiteral("###0"));
+    }
+}
+
+FactoryFields& FactoryWindowFields(AppState& s) {
+    if (!s.Device.Factory.Loaded)
+        FactoryFieldsLoad(s);
+    return s.Device.Factory;
+}
+
+void FactoryWindowClosed(AppState& s) {
+    s.Device.Factory = FactoryFields{};
+}

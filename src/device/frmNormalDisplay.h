@@ -1,0 +1,56 @@
+#pragma once
+// The Memory Store window: choose the folder and name of the data file, then "Receive Data"
+// downloads the run in the checker's memory into it (device/memory_download.h).
+
+#include "device/memory_download.h"
+
+#include <QDialog>
+
+struct AppState;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+
+class frmNormalDisplay : public QDialog {
+    Q_OBJECT
+  public:
+    explicit frmNormalDisplay(AppState& state, QWidget* parent = nullptr);
+
+    QComboBox* Drive1 = nullptr;
+    QListWidget* Dir1 = nullptr; // sub-folders of Dir1Path, ".." first
+    QListWidget* File1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* txtFileName = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QLabel* lblStatus = nullptr;
+    QPushButton* sscmdRxData = nullptr;
+    QPushButton* sscmdCancel = nullptr;
+
+    QString Dir1Path() const { return dirPath_; }
+    void setDir1Path(const QString& path); // Dir1 Change
+    void Drive1Change();
+    void File1Click();
+    void sscmdRxDataClick();
+    void sscmdCancelClick();
+    MemoryDownload::Result lastResult() const { return lastResult_; }
+
+  protected:
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+  private:
+    void FormLoad();
+    void fillFiles();
+
+    AppState& s_;
+    MemoryDownload download_;
+    QString dirPath_;
+    bool downloading_ = false;
+    MemoryDownload::Result lastResult_ = MemoryDownload::Result::Busy;
+};
+
+// The graph window's "Memory Store" command: shows the window modally.
+void ShowMemoryStore(AppState& s, QWidget* parent = nullptr);

@@ -1,0 +1,301 @@
+#include "device/memory_download.h"
+
+#include "app/app_state.h"
+#include "device/download_decode.h"
+#include "device/factory_fields.h"
+#include "device/serial_link.h"
+#include "device/serial_protocol.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/numeric.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <memory>
+
+QString DownloadBaseName(const QString& text) {
+    qsizetype k = text.size();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == u'.' || text[i] == u' ') {
+            k = i;
+            break;
+        }
+    return text.left(k);
+}
+
+std::optional<QString> DownloadFilePath(const QString& folder, const QString& text) {
+    // The box names a file in the chosen folder, never a way out of it.
+    if (text.contains(u'/') || text.contains(u'\\') || text.contains(QStringLiteral("..")))
+        return std::nullopt;
+    const QString base = DownloadBaseName(text);
+    for (QChar c : base)
+        if (c == u'*' || c == u'?' || c.unicode() < 0x20)
+            return std::nullopt;
+    return files::join(folder, base + QStringLiteral(".qpx"));
+}
+
+QString FileTimeLabel(const QDateTime& t) {
+    return t.toString(QStringLiteral("yyyy-MM-dd  HH:mm:ss"));
+}
+
+namespace {
+
+enum class Ask { Ok, Failed, Stopped, PortError };
+
+// One query or block request, sent again until the reply starts with `letter`. With a default,
+// a failed transaction puts the default in place of the reply; without one it is reported.
+Ask transactUntil(AppState& s, const QByteArray& text, char letter, const char* fallback,
+                  bool repeatFailed) {
+    SerialLink& link = DeviceLink(s);
+    DeviceState& d = s.Device;
+    d.TransmitBuffer = text;
+    link.FrameCommand();
+    for (;;) {
+        switch (link.TransactCommand()) {
+        case SerialLink::Outcome::Aborted:
+        case SerialLink::Outcome::Busy:
+            return Ask::Stopped;
+        case SerialLink::Outcome::PortError:
+            return Ask::PortError;
+        case SerialLink::Outcome::GaveUp:
+            return Ask::Failed;
+        case SerialLink::Outcome::Data:
+        case SerialLink::Outcome::AckNak:
+            break;
+        }
+        if (d.TransactionFailed && !repeatFailed) {
+            if (!fallback)
+                return Ask::Failed;
+            d.ReplyBuffer = fallback;
+        }
+        if (!d.ReplyBuffer.isEmpty() && d.ReplyBuffer[0] == letter)
+            return Ask::Ok;
+    }
+}
+
+void showFileError(AppState& s) {
+    s.Dialogs->msgBox(QStringLiteral("File is not found !"), dlg::Buttons::Ok, dlg::Icon::Critical,
+                      QStringLiteral("File Open Error"));
+}
+
+bool folderTakesFile(const QString& folder, const QString& path) {
+    QFileInfo dir(folder);
+    if (!dir.isDir() || !dir.isWritable())
+        return false;
+    QFileInfo file(path);
+    return !file.exists() || (file.isFile() && file.isWritable());
+}
+
+} // namespace
+
+MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString& fileNameText) {
+    if (running_)
+        return Result::Busy;
+    running_ = true;
+    struct Guard {
+        bool& b;
+        ~Guard() { b = false; }
+    } guard{running_};
+
+    SerialLink& link = DeviceLink(s_);
+    DeviceState& d = s_.Device;
+    auto progress = [this](float p, const QString& status) {
+        if (onProgress)
+            onProgress(p, status);
+    };
+    auto step = [&](int p) { progress(float(p), QStringLiteral("Rx... %1%").arg(p)); };
+
+    // 1. Port.
+    link.setSettings(proto::PortSettingsFast);
+    if (!link.isOpen()) {
+        link.setPortNumber(s_.Options.CommPortIdx + 1);
+        if (!link.open()) {
+            ShowPortOpenError(s_, link.portNumber());
+            return Result::PortOpenError;
+        }
+    }
+    const int portNumber = link.portNumber();
+
+    // 2, 3. File name and folder: refused before anything is asked of the checker.
+    const std::optional<QString> path = DownloadFilePath(folder, fileNameText);
+    if (!path || !folderTakesFile(folder, *path)) {
+        link.close();
+        showFileError(s_);
+        return Result::FileRefused;
+    }
+
+    // 4. Scratch copies of everything the download fills.
+    const int N = std::clamp<int>(s_.PcbChannelCount, 1, 8);
+    auto set = std::make_unique<ProfileSet>(s_.Store[SlotMain]);
+    for (int ch = 1; ch <= N; ++ch)
+        (*set)[ch].fillSamples(SampleNone);
+    auto intTemp = std::make_unique<SampleSeries>();
+    auto refTemp = std::make_unique<SampleSeries>();
+    intTemp->fill(SampleNone);
+    refTemp->fill(SampleNone);
+    OneBased<int32_t, 8> sums = d.ChannelSum;
+    OneBased<int16_t, 8> averages = d.ChannelAverage;
+    ChannelRecord& head = (*set)[1];
+    progress(0, QStringLiteral("Rx..."));
+
+    auto endOf = [&](Ask a) {
+        if (a == Ask::PortError)
+            return Result::PortError;
+        return Result::Stopped; // silently: the user's Close already closed the port
+    };
+
+    // 5. Sampling code.
+    Ask a = transactUntil(s_, "s", 's', nullptr, false);
+    if (a == Ask::Failed) {
+        ShowPortOpenError(s_, portNumber);
+        return Result::PortOpenError;
+    }
+    if (a != Ask::Ok)
+        return endOf(a);
+    int sampleCode = proto::ReplyNumber(d.ReplyBuffer, 2, 1);
+    if (d.ReplyBuffer.size() < 2 || d.ReplyBuffer[1] < '0' || d.ReplyBuffer[1] > '9' ||
+        !s_.SampleTimeName.valid(sampleCode + 1))
+        sampleCode = 0;
+    head.SampleTimeIdx = int16_t(sampleCode);
+    step(1);
+
+    // 6. Channel mask: N characters after the letter; anything but "0" counts as "1".
+    a = transactUntil(s_, "c", 'c', "c11111111", false);
+    if (a != Ask::Ok)
+        return endOf(a);
+    QString mask(8, u' ');
+    for (int ch = 1; ch <= N; ++ch) {
+        const char c = ch < d.ReplyBuffer.size() ? d.ReplyBuffer[ch] : ' ';
+        mask[ch - 1] = c == '0' ? u'0' : u'1';
+    }
+    head.ChannelMask = mask;
+    step(2);
+
+    // 7. Record length.
+    a = transactUntil(s_, "t", 't', "t0", false);
+    if (a != Ask::Ok)
+        return endOf(a);
+    int countCode = proto::ReplyNumber(d.ReplyBuffer, 2, 1);
+    if (d.ReplyBuffer.size() < 2 || d.ReplyBuffer[1] < '0' || d.ReplyBuffer[1] > '9' ||
+        !proto::DeviceSampleCount(countCode) || !s_.SampleCountName.valid(countCode + 1))
+        countCode = 0;
+    head.SampleCountIdx = int16_t(countCode);
+    const int B = *proto::DeviceSampleCount(countCode) / 8;
+    step(3);
+
+    // 8. Internal temperature, until series 0 gives the real maximum.
+    a = transactUntil(s_, "i", 'i', "i0000", false);
+    if (a != Ask::Ok)
+        return endOf(a);
+    head.MaxIntTempX10 = int16_t(proto::ReplyNumber(d.ReplyBuffer, 2, 4) - 15);
+    step(4);
+
+    // 9. Battery.
+    a = transactUntil(s_, "v", 'v', "v0000", false);
+    if (a != Ask::Ok)
+        return endOf(a);
+    const auto battery = int16_t(proto::ReplyNumber(d.ReplyBuffer, 2, 4));
+    head.BatteryMilliVolt = battery;
+    step(5);
+
+    // 10. Totals.
+    for (int ch = 1; ch <= N; ++ch) {
+        sums[ch] = 0;
+        averages[ch] = 0;
+    }
+    DownloadDecoder decoder(B);
+    auto blockProgress = [&](float p) {
+        progress(p, QStringLiteral("Rx... ") + num::format(p, QStringLiteral("##0")) +
+                        QStringLiteral("%"));
+    };
+
+    // 11, 12. The two auxiliary series.
+    for (int series = 0; series <= 1; ++series) {
+        SampleSeries& into = series == 0 ? *intTemp : *refTemp;
+        for (int i = 1; i <= B; ++i) {
+            a = transactUntil(s_, proto::BlockRequest(series, i - 1), 'R', nullptr, true);
+            if (a != Ask::Ok)
+                return endOf(a);
+            const bool ended = decoder.auxBlock(series, i, d.ReplyBuffer, into);
+            blockProgress(float(5 + float(series * B + i) * 95 / (float(B) * 10)));
+            if (ended)
+                break;
+        }
+        if (series == 0)
+            head.MaxIntTempX10 = decoder.maxIntTemp();
+        decoder.finishAux(series, into);
+    }
+    const int16_t maxIntTemp = decoder.maxIntTemp();
+
+    // 13. Channels.
+    decoder.setAux(*intTemp, *refTemp);
+    std::array<bool, 9> notConnected{};
+    for (int ch = 1; ch <= N; ++ch) {
+        decoder.startChannel();
+        if (mask[ch - 1] != u'1')
+            continue;
+        SampleSeries& samples = (*set)[ch].Samples;
+        for (int i = 1; i <= B; ++i) {
+            a = transactUntil(s_, proto::BlockRequest(ch + 1, i - 1), 'R', nullptr, true);
+            if (a != Ask::Ok)
+                return endOf(a);
+            const DownloadDecoder::ChannelBlock r = decoder.channelBlock(i, d.ReplyBuffer, samples);
+            blockProgress(float(4 + float((ch + 1) * B + i) * 96 / (float(B) * 10)));
+            if (r.notConnected)
+                notConnected[size_t(ch)] = true;
+            if (r.ended)
+                break;
+        }
+        averages[ch] = decoder.finishChannel(samples);
+        sums[ch] = decoder.channelSum();
+    }
+
+    // 14. Store: the file is replaced in one step, holding exactly the N records.
+    progress(100, QStringLiteral("Rx End!"));
+    const DataFileResult w = WriteProfileDataFile(*path, *set, N);
+    if (!w.ok) {
+        link.close();
+        showFileError(s_);
+        return Result::FileRefused;
+    }
+    progress(100, QStringLiteral("Store End!"));
+
+    // 15. The run is complete: hand it to the rest of the program.
+    s_.Store[SlotMain] = *set;
+    d.IntTempSeries = *intTemp;
+    d.RefTempSeries = *refTemp;
+    d.ChannelSum = sums;
+    d.ChannelAverage = averages;
+    s_.Options.SampleTimeIdx = head.SampleTimeIdx;
+    s_.Options.SampleCountIdx = head.SampleCountIdx;
+    s_.Options.ChannelMask = mask;
+    s_.ProfileMaxIntTemp = maxIntTemp;
+    s_.ProfileBatteryMv = battery;
+    s_.ActiveSlot = 0;
+
+    FactoryFields& f = FactoryWindowFields(s_);
+    f.lblSampleTime = s_.SampleTimeName[sampleCode + 1];
+    f.lblTotalSamples = s_.SampleCountName[countCode + 1];
+    for (int ch = 1; ch <= N; ++ch)
+        f.sschkChannel[size_t(ch - 1)] = mask[ch - 1] == u'1';
+    if (auto& legend = d.GraphHooks.setLegend) {
+        using L = GraphWindowHooks::Legend;
+        for (int ch = 1; ch <= N; ++ch) {
+            const int32_t pen = s_.Options.CurveColor(1, ch);
+            legend(ch - 1, mask[ch - 1] == u'1' ? L::Used : L::Off, pen);
+            if (notConnected[size_t(ch)])
+                legend(ch - 1, L::NotConnected, pen);
+        }
+    }
+
+    filePath_ = *path;
+    s_.SlotFileName[1] = *path;
+    const auto when = files::lastWriteTime(*path);
+    if (d.GraphHooks.setFileLabels)
+        d.GraphHooks.setFileLabels(*path, when ? FileTimeLabel(*when) : QString());
+    link.close();
+    if (bytes::toLatin1(folder).size() <= 100)
+        s_.Options.DataDir = folder;
+    s_.ProfileLoaded = true;
+    return Result::Done;
+}

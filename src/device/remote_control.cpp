@@ -1,0 +1,61 @@
+#include "device/remote_control.h"
+
+#include "app/app_state.h"
+#include "device/serial_link.h"
+#include "device/serial_protocol.h"
+
+#include <QApplication>
+
+namespace {
+
+RemoteResult remoteCommand(AppState& s, char letter) {
+    SerialLink& link = DeviceLink(s);
+    // The port's open state is the only guard against a second user of the line.
+    if (link.isOpen() || link.inTransaction())
+        return RemoteResult::PortBusy;
+    link.setPortNumber(s.Options.CommPortIdx + 1);
+    if (!link.open()) {
+        ShowPortOpenError(s, link.portNumber());
+        QApplication::restoreOverrideCursor();
+        return RemoteResult::PortOpenError;
+    }
+    DeviceState& d = s.Device;
+    d.TransmitBuffer = QByteArray(1, letter);
+    link.FrameCommand();
+
+    // A checker that never acknowledges must not keep the program trying for ever: each turn is
+    // one cycle of at most six sends, and only a bounded number of turns is made.
+    const int savedCycles = link.maxCycles;
+    link.maxCycles = 1;
+    RemoteResult result = RemoteResult::Failed;
+    for (int turn = 0; turn < std::max(1, d.RemoteMaxCycles); ++turn) {
+        const SerialLink::Outcome o = link.TransactCommand();
+        if (o == SerialLink::Outcome::Aborted || o == SerialLink::Outcome::Busy) {
+            result = RemoteResult::Stopped;
+            break;
+        }
+        if (o == SerialLink::Outcome::PortError) {
+            result = RemoteResult::PortError;
+            break;
+        }
+        if (!d.ReplyBuffer.isEmpty() && d.ReplyBuffer[0] == proto::ACK) {
+            result = RemoteResult::Done;
+            break;
+        }
+    }
+    link.maxCycles = savedCycles;
+    const int port = link.portNumber();
+    link.close();
+    if (result == RemoteResult::Failed)
+        ShowPortOpenError(s, port);
+    return result;
+}
+
+} // namespace
+
+RemoteResult RemoteStart(AppState& s) {
+    return remoteCommand(s, 'B');
+}
+RemoteResult RemoteStop(AppState& s) {
+    return remoteCommand(s, 'E');
+}

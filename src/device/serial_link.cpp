@@ -1,0 +1,300 @@
+#include "device/serial_link.h"
+
+#include "app/app_state.h"
+#include "device/port_resolver.h"
+#include "device/serial_protocol.h"
+#include "platform/dialogs.h"
+#include "platform/numeric.h"
+
+#include <QEventLoop>
+
+SerialLink::SerialLink(AppState& state) : s_(state) {
+    replyTimer_.setSingleShot(true);
+    connect(&replyTimer_, &QTimer::timeout, this, [this] {
+        s_.Device.ReplyTimedOut = true;
+        wake();
+    });
+    stopPoll_.setInterval(stopPollMs);
+    connect(&stopPoll_, &QTimer::timeout, this, [this] { wake(); });
+    connect(&port_, &QSerialPort::readyRead, this, &SerialLink::onReadyRead);
+    connect(&port_, &QSerialPort::bytesWritten, this, [this] { wake(); });
+    connect(&port_, &QSerialPort::errorOccurred, this, &SerialLink::onPortError);
+}
+
+SerialLink::~SerialLink() {
+    if (port_.isOpen())
+        port_.close();
+}
+
+void SerialLink::setPortNumber(int n) {
+    if (!port_.isOpen())
+        portNumber_ = n;
+}
+
+static void applySettings(QSerialPort& port, const proto::LineSettings& ls) {
+    port.setBaudRate(ls.baud);
+    port.setDataBits(static_cast<QSerialPort::DataBits>(ls.dataBits));
+    switch (ls.parity) {
+    case 'e':
+        port.setParity(QSerialPort::EvenParity);
+        break;
+    case 'o':
+        port.setParity(QSerialPort::OddParity);
+        break;
+    case 'm':
+        port.setParity(QSerialPort::MarkParity);
+        break;
+    case 's':
+        port.setParity(QSerialPort::SpaceParity);
+        break;
+    default:
+        port.setParity(QSerialPort::NoParity);
+        break;
+    }
+    port.setStopBits(ls.stopBits == 2   ? QSerialPort::TwoStop
+                     : ls.stopBits == 3 ? QSerialPort::OneAndHalfStop
+                                        : QSerialPort::OneStop);
+    port.setFlowControl(QSerialPort::NoFlowControl);
+}
+
+bool SerialLink::setSettings(const QString& settings) {
+    auto ls = proto::ParseLineSettings(settings);
+    if (!ls)
+        return false;
+    settings_ = settings;
+    applySettings(port_, *ls);
+    return true;
+}
+
+bool SerialLink::open() {
+    if (port_.isOpen())
+        return true;
+    const QString device = ResolvePortDevice(s_.ProgramDir, portNumber_);
+    if (device.isEmpty())
+        return false;
+    port_.setPortName(device);
+    if (auto ls = proto::ParseLineSettings(settings_))
+        applySettings(port_, *ls);
+    portFailed_ = false;
+    return port_.open(QIODevice::ReadWrite);
+}
+
+void SerialLink::close() {
+    if (port_.isOpen())
+        port_.close();
+}
+
+void SerialLink::FrameCommand() {
+    DeviceState& d = s_.Device;
+    const proto::Checksum c = proto::ChecksumOf(d.TransmitBuffer);
+    d.ChecksumSum = c.sum;
+    d.ChecksumText = c.text;
+    d.TransmitBuffer = proto::FrameCommand(d.TransmitBuffer);
+}
+
+void SerialLink::requestStop() {
+    s_.Device.AbortRequest = true;
+    wake();
+}
+
+void SerialLink::wake() {
+    if (wait_)
+        wait_->quit();
+}
+
+void SerialLink::onPortError(QSerialPort::SerialPortError e) {
+    // Only a failure of the line itself ends a transaction; a setting the device does not take
+    // (for example an unusual baud rate) leaves the port usable.
+    switch (e) {
+    case QSerialPort::ReadError:
+    case QSerialPort::WriteError:
+    case QSerialPort::ResourceError:
+    case QSerialPort::NotOpenError:
+    case QSerialPort::UnknownError:
+        portFailed_ = true;
+        wake();
+        break;
+    default:
+        break;
+    }
+}
+
+void SerialLink::onReadyRead() {
+    DeviceState& d = s_.Device;
+    d.InputChunk = port_.readAll();
+    if (!inTransaction_)
+        return; // nothing is waiting for it; the next send drops what is left
+    d.ReplyBuffer += d.InputChunk;
+    if (d.ReplyBuffer.size() > proto::MaxReplyLength) {
+        // Never a reply of ours: drop it so that the buffer cannot grow with line noise.
+        d.ReplyBuffer.clear();
+        d.ReplyComplete = true;
+    }
+    if (!d.ReplyBuffer.isEmpty()) {
+        const char last = d.ReplyBuffer.back();
+        if (last == proto::ETX || last == proto::ACK || last == proto::NAK)
+            d.ReplyComplete = true;
+    }
+    if (d.ReplyComplete)
+        wake();
+}
+
+void SerialLink::abortLink() {
+    close();
+    s_.Device.LinkAborted = true;
+    s_.Device.AbortRequest = false;
+}
+
+void SerialLink::reportPortError() {
+    replyTimer_.stop();
+    close();
+    s_.Device.PortError = true;
+    s_.Dialogs->msgBox(QStringLiteral("Com Port ") + num::format(portNumber_, QStringLiteral("0")) +
+                           QStringLiteral(" Error !"),
+                       dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Error Message"));
+}
+
+bool SerialLink::SendCommandFrame() {
+    DeviceState& d = s_.Device;
+    d.PortError = false;
+    if (!port_.isOpen() || portFailed_) {
+        reportPortError();
+        return false;
+    }
+    // Whatever is left from an earlier exchange must not be taken for this reply.
+    d.InputChunk = port_.readAll();
+    port_.clear(QSerialPort::Input);
+    d.ReplyComplete = false;
+    d.ReplyBuffer.clear();
+    if (port_.write(frame_) != frame_.size()) {
+        reportPortError();
+        return false;
+    }
+    ++sends_;
+    d.LinkAborted = false;
+    d.AbortRequest = false;
+    for (;;) {
+        QEventLoop loop;
+        wait_ = &loop;
+        loop.exec();
+        wait_ = nullptr;
+        if (d.AbortRequest) {
+            abortLink();
+            return true;
+        }
+        if (portFailed_ || !port_.isOpen()) {
+            reportPortError();
+            return false;
+        }
+        if (port_.bytesToWrite() == 0)
+            return true;
+    }
+}
+
+bool SerialLink::ReceiveReply() {
+    DeviceState& d = s_.Device;
+    // The reply collected since the send is kept: on a fast line it may already be complete.
+    d.PortError = false;
+    d.ReplyTimedOut = false;
+    replyTimer_.start(replyTimeoutMs);
+    d.LinkAborted = false;
+    d.AbortRequest = false;
+    for (;;) {
+        if (!d.ReplyComplete && !d.ReplyTimedOut && !portFailed_) {
+            QEventLoop loop;
+            wait_ = &loop;
+            loop.exec();
+            wait_ = nullptr;
+        }
+        if (d.AbortRequest) {
+            replyTimer_.stop();
+            abortLink();
+            return true;
+        }
+        if (portFailed_ || !port_.isOpen()) {
+            reportPortError();
+            return false;
+        }
+        if (port_.bytesAvailable() > 0)
+            onReadyRead();
+        if (d.ReplyComplete || d.ReplyTimedOut)
+            break;
+    }
+    replyTimer_.stop();
+    if (d.ReplyTimedOut)
+        d.ReplyBuffer.clear();
+    return true;
+}
+
+SerialLink::Outcome SerialLink::TransactCommand() {
+    if (inTransaction_)
+        return Outcome::Busy;
+    inTransaction_ = true;
+    struct Done {
+        SerialLink* l;
+        ~Done() {
+            l->inTransaction_ = false;
+            l->stopPoll_.stop();
+        }
+    } done{this};
+    stopPoll_.start(stopPollMs);
+
+    DeviceState& d = s_.Device;
+    // Every send of this transaction writes the same frame, whatever a handler that runs during
+    // a wait does to TransmitBuffer.
+    frame_ = d.TransmitBuffer;
+    for (int cycle = 1;; ++cycle) {
+        int sends = 0;
+        d.TransactionFailed = false;
+        for (;;) {
+            if (!SendCommandFrame())
+                return Outcome::PortError;
+            if (d.LinkAborted)
+                return Outcome::Aborted;
+            if (!ReceiveReply())
+                return Outcome::PortError;
+            ++sends;
+            if (d.LinkAborted)
+                return Outcome::Aborted;
+            if (sends < proto::MaxSendsPerCycle &&
+                (d.ReplyBuffer.isEmpty() || d.ReplyBuffer[0] == proto::NAK))
+                continue;
+            break;
+        }
+        if (d.ReplyTimedOut || sends >= proto::FailingSendCount)
+            d.TransactionFailed = true;
+        if (d.ReplyBuffer.isEmpty())
+            d.TransactionFailed = true;
+        const proto::Judgement j = proto::JudgeReply(d.ReplyBuffer);
+        if (!j.checksum.text.isEmpty()) {
+            d.ChecksumSum = j.checksum.sum;
+            d.ChecksumText = j.checksum.text;
+        }
+        if (j.kind == proto::ReplyKind::AckNak)
+            return Outcome::AckNak;
+        if (j.kind == proto::ReplyKind::Invalid)
+            d.TransactionFailed = true;
+        if (!d.TransactionFailed) {
+            d.ReplyBuffer = j.payload;
+            return Outcome::Data;
+        }
+        if (maxCycles > 0 && cycle >= maxCycles) {
+            d.ReplyBuffer.clear();
+            return Outcome::GaveUp;
+        }
+    }
+}
+
+SerialLink& DeviceLink(AppState& s) {
+    if (!s.Device.Link)
+        s.Device.Link = std::make_shared<SerialLink>(s);
+    return *s.Device.Link;
+}
+
+void ShowPortOpenError(AppState& s, int portNumber) {
+    s.Device.PortError = true;
+    s.Dialogs->msgBox(QStringLiteral("RS-232 Port ") +
+                          num::format(portNumber, QStringLiteral("0")) +
+                          QStringLiteral(" Open Error !"),
+                      dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Error Message"));
+}

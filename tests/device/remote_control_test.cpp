@@ -1,0 +1,43 @@
+#include "device/remote_control.h"
+#include "device/serial_protocol.h"
+#include "link_fixture.h"
+
+using FK = CheckerSim::FaultKind;
+
+class RemoteControlTest : public LinkFixture {};
+
+TEST_F(RemoteControlTest, AcknowledgedStopSendsOneFrameAndClosesPort) {
+    EXPECT_EQ(RemoteStop(s()), RemoteResult::Done);
+    ASSERT_EQ(sim.frames().size(), 1u);
+    EXPECT_EQ(sim.frames()[0].text, "E");
+    EXPECT_EQ(proto::FrameCommand("E"), QByteArray::fromHex("0245343503"));
+    EXPECT_EQ(sim.programmed().stops, 1);
+    EXPECT_FALSE(link().isOpen());
+    EXPECT_TRUE(ts.dialogs->asked().empty());
+}
+
+TEST_F(RemoteControlTest, SixNaksStartANewCycleUntilAck) {
+    sim.setFault('B', {FK::Nak, 6});
+    EXPECT_EQ(RemoteStart(s()), RemoteResult::Done);
+    EXPECT_EQ(sim.framesWith('B'), 7);
+    EXPECT_TRUE(sim.programmed().running);
+}
+
+TEST_F(RemoteControlTest, SilentCheckerIsGivenUpAfterBoundedCyclesAndReported) {
+    sim.setFault('B', {FK::Silence, -1});
+    d().RemoteMaxCycles = 2;
+    EXPECT_EQ(RemoteStart(s()), RemoteResult::Failed);
+    EXPECT_EQ(sim.framesWith('B'), 12);
+    EXPECT_FALSE(link().isOpen());
+    auto m = ts.dialogs->messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, "RS-232 Port 1 Open Error !");
+    EXPECT_EQ(m[0].title, "Error Message");
+}
+
+TEST_F(RemoteControlTest, DoesNothingWhileAnotherOperationHoldsThePort) {
+    ASSERT_TRUE(openFast());
+    EXPECT_EQ(RemoteStart(s()), RemoteResult::PortBusy);
+    EXPECT_TRUE(sim.frames().empty());
+    EXPECT_TRUE(link().isOpen());
+}

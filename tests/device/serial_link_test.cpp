@@ -1,0 +1,186 @@
+#include "device/serial_protocol.h"
+#include "link_fixture.h"
+
+#include <QTimer>
+
+using Fault = CheckerSim::Fault;
+using FK = CheckerSim::FaultKind;
+using Outcome = SerialLink::Outcome;
+
+class SerialLinkTest : public LinkFixture {};
+
+TEST_F(SerialLinkTest, ValidReplyOnFirstSendLeavesPayload) {
+    CheckerSim::Run run;
+    run.sampleCode = 2;
+    sim.setRun(run);
+    ASSERT_TRUE(openFast());
+    EXPECT_EQ(transact("s"), Outcome::Data);
+    EXPECT_EQ(d().ReplyBuffer, "s2");
+    EXPECT_FALSE(d().TransactionFailed);
+    ASSERT_EQ(sim.frames().size(), 1u);
+    EXPECT_EQ(sim.frames()[0].text, "s");
+    EXPECT_TRUE(sim.frames()[0].checksumOk);
+}
+
+TEST_F(SerialLinkTest, InjectedFaultsEndAsTheTransactionRulesSay) {
+    struct Case {
+        const char* name;
+        Fault fault;
+        Outcome outcome;
+        QByteArray reply;
+        bool failed;
+        int frames;
+    } cases[] = {
+        // Silent four times, valid on the fifth send: that cycle fails, the next succeeds at once.
+        {"valid on fifth send", {FK::Silence, 4}, Outcome::Data, "s2", false, 6},
+        {"valid on sixth send", {FK::Silence, 5}, Outcome::Data, "s2", false, 7},
+        {"nak six times", {FK::Nak, 6}, Outcome::AckNak, QByteArray(1, proto::NAK), true, 6},
+        {"nak twice", {FK::Nak, 2}, Outcome::Data, "s2", false, 3},
+        {"wrong checksum", {FK::BadChecksum, 1}, Outcome::Data, "s2", false, 2},
+        {"short reply", {FK::ShortReply, 1}, Outcome::Data, "s2", false, 2},
+        {"over-long reply", {FK::OverLongReply, 1}, Outcome::Data, "s2", false, 2},
+        {"noise before stx", {FK::NoiseBeforeStx, 1}, Outcome::Data, "s2", false, 2},
+        {"split into delayed chunks", {FK::SplitChunks, 1, 15}, Outcome::Data, "s2", false, 1},
+        // The transaction does not know the letter expected: the caller asks again.
+        {"wrong leading letter", {FK::WrongLetter, 1}, Outcome::Data, "Z2", false, 1},
+    };
+    ASSERT_TRUE(openFast());
+    for (const Case& c : cases) {
+        sim.clearFaults();
+        sim.clearFrames();
+        sim.setFault('s', c.fault);
+        EXPECT_EQ(transact("s"), c.outcome) << c.name;
+        EXPECT_EQ(d().ReplyBuffer, c.reply) << c.name;
+        EXPECT_EQ(d().TransactionFailed, c.failed) << c.name;
+        EXPECT_EQ(int(sim.frames().size()), c.frames) << c.name;
+        EXPECT_TRUE(ts.dialogs->asked().empty()) << c.name;
+    }
+}
+
+TEST_F(SerialLinkTest, AckOnFirstSendReturnsUnfailed) {
+    ASSERT_TRUE(openFast());
+    EXPECT_EQ(transact("B"), Outcome::AckNak);
+    EXPECT_EQ(d().ReplyBuffer, QByteArray(1, proto::ACK));
+    EXPECT_FALSE(d().TransactionFailed);
+    EXPECT_TRUE(sim.programmed().running);
+}
+
+TEST_F(SerialLinkTest, ReplyBufferNeverHoldsMoreThanTheLongestReply) {
+    ASSERT_TRUE(openFast());
+    sim.setFault('s', {FK::OverLongReply, -1});
+    link().maxCycles = 1;
+    EXPECT_EQ(transact("s"), Outcome::GaveUp);
+    EXPECT_TRUE(d().ReplyBuffer.isEmpty());
+    EXPECT_EQ(sim.framesWith('s'), 6);
+}
+
+TEST_F(SerialLinkTest, StopRequestDuringWaitAbortsSilentlyAndClosesPort) {
+    ASSERT_TRUE(openFast());
+    sim.setFault('s', {FK::Silence, -1});
+    QTimer::singleShot(150, [this] { link().requestStop(); });
+    EXPECT_EQ(transact("s"), Outcome::Aborted);
+    EXPECT_TRUE(d().LinkAborted);
+    EXPECT_FALSE(d().AbortRequest);
+    EXPECT_FALSE(link().isOpen());
+    EXPECT_TRUE(ts.dialogs->asked().empty());
+}
+
+TEST_F(SerialLinkTest, StopFlagSetDirectlyInStateIsHonouredToo) {
+    ASSERT_TRUE(openFast());
+    sim.setFault('s', {FK::Silence, -1});
+    QTimer::singleShot(100, [this] { d().AbortRequest = true; });
+    EXPECT_EQ(transact("s"), Outcome::Aborted);
+    EXPECT_FALSE(link().isOpen());
+}
+
+TEST_F(SerialLinkTest, StopRequestWhileIdleDoesNotAffectNextTransaction) {
+    ASSERT_TRUE(openFast());
+    link().requestStop();
+    EXPECT_EQ(transact("s"), Outcome::Data);
+    EXPECT_FALSE(d().LinkAborted);
+}
+
+TEST_F(SerialLinkTest, LineClosedMidTransactionIsPortErrorNotTheEndOfTheProgram) {
+    ASSERT_TRUE(openFast());
+    sim.setFault('s', {FK::CloseLine, 1});
+    EXPECT_EQ(transact("s"), Outcome::PortError);
+    EXPECT_TRUE(d().PortError);
+    EXPECT_FALSE(link().isOpen());
+    auto msgs = ts.dialogs->messages();
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0].text, "Com Port 1 Error !");
+    EXPECT_EQ(msgs[0].title, "Error Message");
+    EXPECT_EQ(msgs[0].icon, dlg::Icon::Critical);
+}
+
+TEST_F(SerialLinkTest, WritingToClosedPortIsPortError) {
+    EXPECT_EQ(transact("s"), Outcome::PortError);
+    EXPECT_TRUE(d().PortError);
+    ASSERT_EQ(ts.dialogs->messages().size(), 1u);
+    EXPECT_EQ(ts.dialogs->messages()[0].text, "Com Port 1 Error !");
+}
+
+TEST_F(SerialLinkTest, SecondTransactionDuringAWaitIsRefused) {
+    ASSERT_TRUE(openFast());
+    link().replyTimeoutMs = 2000;
+    sim.setFault('s', {FK::SplitChunks, 1, 60});
+    Outcome inner = Outcome::Data;
+    QTimer::singleShot(30, [&] {
+        d().TransmitBuffer = proto::FrameCommand("v");
+        inner = link().TransactCommand();
+    });
+    EXPECT_EQ(transact("s"), Outcome::Data);
+    EXPECT_EQ(inner, Outcome::Busy);
+    EXPECT_EQ(sim.framesWith('v'), 0);
+}
+
+TEST_F(SerialLinkTest, PortThatDoesNotResolveCannotOpen) {
+    link().setPortNumber(16);
+    // No ports/COM16 link; the system may or may not have 16 serial devices, but never a pty.
+    if (link().open())
+        GTEST_SKIP() << "this machine has sixteen serial devices";
+    EXPECT_FALSE(link().isOpen());
+}
+
+TEST_F(SerialLinkTest, LongestRepliesAreAcceptedAndCheckerKeepsWhatItWasTold) {
+    CheckerSim::Run run;
+    for (size_t k = 0; k < 10; ++k)
+        run.series[k].assign(20, 1200 + int(k));
+    sim.setRun(run);
+    sim.setLive('q', 10);
+    ASSERT_TRUE(openFast());
+
+    EXPECT_EQ(transact(proto::PollRequest(1)), Outcome::Data);
+    EXPECT_EQ(d().ReplyBuffer, "E"); // not running yet
+    EXPECT_EQ(transact("B"), Outcome::AckNak);
+    EXPECT_EQ(transact(proto::PollRequest(3)), Outcome::Data);
+    EXPECT_EQ(d().ReplyBuffer.size(), 41); // 45 characters framed: eight channels
+    EXPECT_EQ(d().ReplyBuffer, "q1200120112021203120412051206120712081209");
+    EXPECT_EQ(transact(proto::BlockRequest(2, 0)), Outcome::Data);
+    EXPECT_EQ(d().ReplyBuffer, "R" + QByteArray("1202").repeated(8));
+    EXPECT_EQ(transact(proto::PollRequest(10)), Outcome::Data);
+    EXPECT_EQ(d().ReplyBuffer, "E");
+
+    for (const char* text : {"S3", "C111111", "T2", "O00010002000300040005000600070008", "E"})
+        EXPECT_EQ(transact(text), Outcome::AckNak) << text;
+    const CheckerSim::Programmed p = sim.programmed();
+    EXPECT_EQ(p.sampleTime, 3);
+    EXPECT_EQ(p.mask, "111111");
+    EXPECT_EQ(p.countCode, 2);
+    EXPECT_EQ(p.offsets, "00010002000300040005000600070008");
+    EXPECT_FALSE(p.running);
+    EXPECT_EQ(transact("o"), Outcome::Data);
+    EXPECT_EQ(d().ReplyBuffer, "o00010002000300040005000600070008");
+}
+
+TEST_F(SerialLinkTest, SixChannelPollReplyIsThirtySevenCharactersFramed) {
+    CheckerSim::Run run;
+    run.mask = "111111";
+    sim.setRun(run);
+    sim.setLive('Q', 5);
+    ASSERT_TRUE(openFast());
+    EXPECT_EQ(transact("B"), Outcome::AckNak);
+    EXPECT_EQ(transact(proto::PollRequest(0)), Outcome::Data);
+    EXPECT_EQ(d().ReplyBuffer.size(), 33);
+    EXPECT_EQ(d().ReplyBuffer[0], 'Q');
+}

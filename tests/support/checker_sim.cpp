@@ -1,0 +1,337 @@
+#include "support/checker_sim.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+constexpr char STX = 0x02, ETX = 0x03, ACK = 0x06, NAK = 0x15;
+
+std::string four(int v) {
+    if (v < 0)
+        v = 0;
+    if (v > 9999)
+        v = 9999;
+    char b[8];
+    std::snprintf(b, sizeof b, "%04d", v);
+    return b;
+}
+} // namespace
+
+CheckerSim::CheckerSim() = default;
+CheckerSim::~CheckerSim() {
+    stop();
+}
+
+std::string CheckerSim::checksum(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    int sum = 0;
+    for (unsigned char c : text)
+        sum += c;
+    std::string s;
+    if (sum < 16) {
+        s += hex[sum];
+        s += ' ';
+    } else {
+        s += hex[(sum >> 4) & 0xF];
+        s += hex[sum & 0xF];
+    }
+    return s;
+}
+
+std::string CheckerSim::frame(const std::string& text) {
+    return std::string(1, STX) + text + checksum(text) + std::string(1, ETX);
+}
+
+bool CheckerSim::start() {
+    char name[256] = {};
+    if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0)
+        return false;
+    slavePath_ = name;
+    termios t{};
+    if (tcgetattr(slave_, &t) == 0) {
+        cfmakeraw(&t);
+        tcsetattr(slave_, TCSANOW, &t);
+    }
+    if (tcgetattr(master_, &t) == 0) {
+        cfmakeraw(&t);
+        tcsetattr(master_, TCSANOW, &t);
+    }
+    running_ = true;
+    thread_ = std::thread([this] { loop(); });
+    return true;
+}
+
+void CheckerSim::stop() {
+    running_ = false;
+    if (thread_.joinable())
+        thread_.join();
+    if (master_ >= 0)
+        ::close(master_);
+    if (slave_ >= 0)
+        ::close(slave_);
+    master_ = slave_ = -1;
+}
+
+void CheckerSim::setRun(const Run& run) {
+    std::lock_guard g(m_);
+    run_ = run;
+}
+CheckerSim::Run CheckerSim::run() const {
+    std::lock_guard g(m_);
+    return run_;
+}
+void CheckerSim::setLive(char liveLetter, int liveLength) {
+    std::lock_guard g(m_);
+    liveLetter_ = liveLetter;
+    liveLength_ = liveLength;
+}
+void CheckerSim::setOffsets(const std::string& offsetFields) {
+    std::lock_guard g(m_);
+    offsets_ = offsetFields;
+}
+void CheckerSim::setFault(char letter, Fault f) {
+    std::lock_guard g(m_);
+    faults_[letter] = f;
+}
+void CheckerSim::clearFaults() {
+    std::lock_guard g(m_);
+    faults_.clear();
+}
+std::vector<CheckerSim::Frame> CheckerSim::frames() const {
+    std::lock_guard g(m_);
+    return frames_;
+}
+int CheckerSim::framesWith(char letter) const {
+    std::lock_guard g(m_);
+    int n = 0;
+    for (const Frame& f : frames_)
+        n += !f.text.empty() && f.text[0] == letter;
+    return n;
+}
+void CheckerSim::clearFrames() {
+    std::lock_guard g(m_);
+    frames_.clear();
+}
+CheckerSim::Programmed CheckerSim::programmed() const {
+    std::lock_guard g(m_);
+    return programmed_;
+}
+
+void CheckerSim::send(const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size() && master_ >= 0) {
+        ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            return;
+        done += size_t(n);
+    }
+}
+
+void CheckerSim::loop() {
+    std::string pending;
+    bool inFrame = false;
+    while (running_) {
+        if (master_ < 0) { // the line was closed on purpose
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
+        pollfd p{master_, POLLIN, 0};
+        if (::poll(&p, 1, 10) <= 0)
+            continue;
+        if (!(p.revents & POLLIN)) {
+            // The program's side is closed (POLLHUP); wait until it opens the port again.
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        char buf[512];
+        ssize_t n = ::read(master_, buf, sizeof buf);
+        if (n <= 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        for (ssize_t i = 0; i < n && master_ >= 0; ++i) {
+            const char c = buf[i];
+            if (c == STX) {
+                inFrame = true;
+                pending.clear();
+            } else if (c == ETX && inFrame) {
+                inFrame = false;
+                if (pending.size() >= 2) {
+                    std::string text = pending.substr(0, pending.size() - 2);
+                    handle(text, checksum(text) == pending.substr(pending.size() - 2));
+                } else {
+                    handle(pending, false);
+                }
+            } else if (inFrame) {
+                pending += c;
+                if (pending.size() > 64) // not a frame of ours
+                    inFrame = false;
+            }
+        }
+    }
+}
+
+std::string CheckerSim::replyTo(const std::string& text, bool& ack) {
+    // Called with m_ held.
+    ack = false;
+    const char letter = text.empty() ? '\0' : text[0];
+    const std::string arg = text.size() > 1 ? text.substr(1) : std::string();
+    auto number = [](const std::string& s) {
+        int v = 0;
+        for (char c : s) {
+            if (c < '0' || c > '9')
+                break;
+            v = v * 10 + (c - '0');
+        }
+        return v;
+    };
+    switch (letter) {
+    case 's':
+        return "s" + std::to_string(run_.sampleCode);
+    case 'c':
+        return "c" + run_.mask;
+    case 't':
+        return "t" + std::to_string(run_.countCode);
+    case 'i':
+        return "i" + four(run_.intTemp);
+    case 'v':
+        return "v" + four(run_.battery);
+    case 'o':
+        return "o" + offsets_;
+    case 'R': {
+        if (arg.empty())
+            return "";
+        const int series = arg[0] - '0';
+        const int block = number(arg.substr(1));
+        std::string r = "R";
+        for (int j = 0; j < 8; ++j) {
+            const size_t idx = size_t(block) * 8 + size_t(j);
+            const auto& s = run_.series[size_t(series >= 0 && series <= 9 ? series : 0)];
+            r += four(series >= 0 && series <= 9 && idx < s.size() ? s[idx] : 0);
+        }
+        return r;
+    }
+    case 'Q': {
+        const int idx = number(arg);
+        if (!programmed_.running || idx >= liveLength_)
+            return "E";
+        std::string r(1, liveLetter_);
+        auto at = [&](int series) {
+            const auto& s = run_.series[size_t(series)];
+            return size_t(idx) < s.size() ? s[size_t(idx)] : 0;
+        };
+        r += four(at(0)) + four(at(1));
+        for (size_t c = 0; c < run_.mask.size() && c < 8; ++c)
+            r += four(at(int(c) + 2));
+        return r;
+    }
+    case 'S':
+        programmed_.sampleTime = number(arg);
+        ack = true;
+        return "";
+    case 'C':
+        programmed_.mask = arg;
+        ack = true;
+        return "";
+    case 'T':
+        programmed_.countCode = number(arg);
+        ack = true;
+        return "";
+    case 'O':
+        programmed_.offsets = arg;
+        offsets_ = arg;
+        ack = true;
+        return "";
+    case 'B':
+        programmed_.running = true;
+        ++programmed_.starts;
+        ack = true;
+        return "";
+    case 'E':
+        programmed_.running = false;
+        ++programmed_.stops;
+        ack = true;
+        return "";
+    default:
+        return "";
+    }
+}
+
+void CheckerSim::handle(const std::string& text, bool checksumOk) {
+    std::string out;
+    Fault fault;
+    bool faulty = false;
+    {
+        std::lock_guard g(m_);
+        frames_.push_back({text, checksumOk});
+        if (!checksumOk) {
+            out = std::string(1, NAK);
+        } else {
+            const char letter = text.empty() ? '\0' : text[0];
+            auto it = faults_.find(letter);
+            if (it != faults_.end() && it->second.times != 0) {
+                fault = it->second;
+                faulty = true;
+                if (it->second.times > 0)
+                    --it->second.times;
+            }
+            bool ack = false;
+            const std::string reply = replyTo(text, ack);
+            out = ack ? std::string(1, ACK) : reply.empty() ? std::string() : frame(reply);
+            if (faulty) {
+                const std::string payload = ack ? std::string("A") : reply;
+                switch (fault.kind) {
+                case FaultKind::Silence:
+                    out.clear();
+                    break;
+                case FaultKind::Nak:
+                    out = std::string(1, NAK);
+                    break;
+                case FaultKind::BadChecksum: {
+                    std::string f = frame(payload.empty() ? "x" : payload);
+                    f[f.size() - 2] = f[f.size() - 2] == '0' ? '1' : '0';
+                    out = f;
+                    break;
+                }
+                case FaultKind::WrongLetter:
+                    out = frame("Z" + payload.substr(1));
+                    break;
+                case FaultKind::ShortReply:
+                    out = std::string(1, STX) + payload.substr(0, 1) + "0" + std::string(1, ETX);
+                    break;
+                case FaultKind::OverLongReply:
+                    out = frame(payload + std::string(48, '0'));
+                    break;
+                case FaultKind::NoiseBeforeStx:
+                    out = "\x7f\x55zz" + out;
+                    break;
+                case FaultKind::SplitChunks:
+                    break;
+                case FaultKind::CloseLine:
+                    break;
+                }
+            }
+        }
+    }
+    if (faulty && fault.kind == FaultKind::CloseLine) {
+        ::close(master_);
+        master_ = -1;
+        return;
+    }
+    if (faulty && fault.kind == FaultKind::SplitChunks && out.size() >= 3) {
+        const size_t a = out.size() / 3, b = 2 * out.size() / 3;
+        send(out.substr(0, a));
+        std::this_thread::sleep_for(std::chrono::milliseconds(fault.pauseMs));
+        send(out.substr(a, b - a));
+        std::this_thread::sleep_for(std::chrono::milliseconds(fault.pauseMs));
+        send(out.substr(b));
+        return;
+    }
+    if (!out.empty())
+        send(out);
+}

@@ -1,0 +1,112 @@
+#pragma once
+// A simulated checker on a pseudo-terminal. The program opens the slave side as its serial port;
+// the simulator answers on the master side from its own thread: the whole command set with
+// framed, checksummed replies, a memory holding one run, live poll replies, and the setting and
+// control commands storing their state. It records every frame it receives and can be told to
+// misbehave per command letter. Plain C++ and POSIX only, so the same code runs in the tests, the
+// benchmark and tools/checker-sim.
+
+#include <array>
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class CheckerSim {
+  public:
+    enum class FaultKind {
+        Silence,        // no answer at all
+        Nak,            // NAK in place of the reply
+        BadChecksum,    // a frame whose checksum does not match
+        WrongLetter,    // a valid frame led by another letter
+        ShortReply,     // STX, two characters, ETX
+        OverLongReply,  // a frame longer than any reply
+        NoiseBeforeStx, // bytes of line noise, then the valid frame
+        SplitChunks,    // the valid reply in three pieces with pauses between them
+        CloseLine,      // the checker's side of the line goes away
+    };
+    struct Fault {
+        FaultKind kind = FaultKind::Silence;
+        int times = 1;    // frames of the letter it applies to; -1 for all
+        int pauseMs = 20; // between the pieces of a split reply
+    };
+
+    // One run in the checker's memory. series[0] is the internal temperature, series[1] the
+    // reference, series[2..9] channels 1..8, as the checker sends them (raw four-digit values).
+    // Samples past the end of a series read 0000, the end marker.
+    struct Run {
+        int sampleCode = 2;
+        std::string mask = "11111111";
+        int countCode = 5;
+        int intTemp = 250;
+        int battery = 2950;
+        std::array<std::vector<int>, 10> series;
+    };
+
+    // What the setting and control commands left.
+    struct Programmed {
+        int sampleTime = -1;
+        std::string mask;
+        int countCode = -1;
+        std::string offsets; // "O" argument
+        bool running = false;
+        int starts = 0;
+        int stops = 0;
+    };
+
+    struct Frame {
+        std::string text; // between STX and the checksum
+        bool checksumOk = true;
+    };
+
+    CheckerSim();
+    ~CheckerSim();
+    CheckerSim(const CheckerSim&) = delete;
+    CheckerSim& operator=(const CheckerSim&) = delete;
+
+    // Opens the pseudo-terminal and starts answering; false when no pty could be made.
+    bool start();
+    void stop();
+    const std::string& slavePath() const { return slavePath_; }
+
+    void setRun(const Run& run);
+    Run run() const;
+    // Live poll: "Q" + index answers with `liveLetter` and the run's values at that index while
+    // the checker is running and the index is below liveLength, else "E".
+    void setLive(char liveLetter, int liveLength);
+    void setOffsets(const std::string& offsetFields); // "o" reply after the letter
+
+    void setFault(char letter, Fault f);
+    void clearFaults();
+
+    std::vector<Frame> frames() const;
+    int framesWith(char letter) const;
+    void clearFrames();
+    Programmed programmed() const;
+
+    // Framing as the checker does it (its own code, so the program is tested against it).
+    static std::string frame(const std::string& text);
+    static std::string checksum(const std::string& text);
+
+  private:
+    void loop();
+    void handle(const std::string& text, bool checksumOk);
+    std::string replyTo(const std::string& text, bool& ack);
+    void send(const std::string& bytes);
+
+    int master_ = -1;
+    int slave_ = -1;
+    std::string slavePath_;
+    std::thread thread_;
+    std::atomic<bool> running_{false};
+    mutable std::mutex m_;
+    Run run_;
+    char liveLetter_ = 'Q';
+    int liveLength_ = 0;
+    std::string offsets_ = "00000000000000000000000000000000";
+    std::map<char, Fault> faults_;
+    std::vector<Frame> frames_;
+    Programmed programmed_;
+};
