@@ -137,6 +137,9 @@ OpenOutcome OpenIntoSlot1(AppState& s, const QString& path) {
     DataFileResult r = ReadProfileDataFile(path, *scratch, channels);
     if (!r.ok)
         return {false, r.error};
+    // A file that holds not even one whole record is no data file.
+    if (channels > 0 && r.recordsRead == 0)
+        return {false, QStringLiteral("no channel record in the file")};
     s.Store[SlotMain] = *scratch;
     if (auto dir = DataDirOf(path))
         s.Options.DataDir = *dir;
