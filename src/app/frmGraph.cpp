@@ -342,6 +342,11 @@ void frmGraph::buildPanels() {
     main->addLayout(lower, 1);
     auto* plotColumn = new QVBoxLayout;
     plotColumn->addWidget(graph->plotArea(), 1);
+    auto* boxes = new QHBoxLayout;
+    graph->windowBoxArea()->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    boxes->addWidget(graph->windowBoxArea());
+    boxes->addStretch(1);
+    plotColumn->addLayout(boxes);
     auto* info = new QHBoxLayout;
     lblFileName = label(central, QStringLiteral("lblFileName"));
     lblFileName->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -361,8 +366,10 @@ void frmGraph::buildPanels() {
     info->addSpacing(12);
     info->addWidget(new QLabel(QStringLiteral("Sampling"), central));
     info->addWidget(lblSampleTime);
+    info->addSpacing(8);
     info->addWidget(new QLabel(QStringLiteral("Samples"), central));
     info->addWidget(lblTotalSamples);
+    info->addSpacing(8);
     info->addWidget(new QLabel(QStringLiteral("Int. Temp ('C)"), central));
     info->addWidget(lblMaxIntTemp);
     info->addWidget(new QLabel(QStringLiteral("Battery (V)"), central));
@@ -370,10 +377,8 @@ void frmGraph::buildPanels() {
     plotColumn->addLayout(info);
     lower->addLayout(plotColumn, 1);
     auto* side = new QVBoxLayout;
-    for (QWidget* w : {graph->legendArea(), graph->windowBoxArea()}) {
-        w->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
-        side->addWidget(w);
-    }
+    graph->legendArea()->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    side->addWidget(graph->legendArea());
     side->addStretch(1);
     lower->addLayout(side);
 

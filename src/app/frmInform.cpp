@@ -97,11 +97,11 @@ frmInform::frmInform(AppState& state, frmGraph& graph)
             txtAddInform->moveCursor(QTextCursor::End);
         }
     });
-    auto* air = label(this, QStringLiteral("Start Measuring Air Temp "), 5880, 2040, 1815, 375, Qt::AlignCenter);
+    auto* air = label(this, QStringLiteral("Start Measuring Air Temp "), 5880, 1920, 1815, 480, Qt::AlignCenter);
     air->setWordWrap(true);
     txtStartMeasAirTemp = box(this, "txtStartMeasAirTemp", 7800, 2040, 855, 270, 10);
     label(this, QStringLiteral("'C"), 8760, 2040, 400, 255, Qt::AlignLeft | Qt::AlignVCenter);
-    auto* intl = label(this, QStringLiteral("Start Measuring    Internal Temp"), 5880, 2520, 1815, 375,
+    auto* intl = label(this, QStringLiteral("Start Measuring    Internal Temp"), 5880, 2460, 1815, 480,
                        Qt::AlignCenter);
     intl->setWordWrap(true);
     txtStartMeasIntTemp = box(this, "txtStartMeasIntTemp", 7800, 2640, 855, 270, 10);
