@@ -120,8 +120,10 @@ void drawCursorLines(QPainter& p, bool on) {
     p.setPen(QPen(QColor(128, 128, 128), 1));
     p.drawLine(QPointF(2, 21.5), QPointF(22, 21.5));
     p.setPen(QPen(QColor(220, 30, 30), 1));
-    p.drawPolyline(QPolygonF() << QPointF(2, 19) << QPointF(8, 8) << QPointF(14, 6) << QPointF(22, 17));
-    p.setPen(QPen(on ? QColor(0, 0, 200) : QColor(150, 150, 150), 2, on ? Qt::SolidLine : Qt::DotLine));
+    p.drawPolyline(QPolygonF() << QPointF(2, 19) << QPointF(8, 8) << QPointF(14, 6)
+                               << QPointF(22, 17));
+    p.setPen(
+        QPen(on ? QColor(0, 0, 200) : QColor(150, 150, 150), 2, on ? Qt::SolidLine : Qt::DotLine));
     p.drawLine(QPointF(7, 3), QPointF(7, 21));
     p.drawLine(QPointF(16, 3), QPointF(16, 21));
     if (!on) {
@@ -164,8 +166,8 @@ void drawPicture(QPainter& p) {
     p.setBrush(QColor(255, 255, 255));
     p.drawRect(QRectF(2.5, 4.5, 19, 15));
     p.setPen(QPen(QColor(220, 30, 30), 2));
-    p.drawPolyline(QPolygonF() << QPointF(4, 17) << QPointF(9, 10) << QPointF(13, 8) << QPointF(16, 9)
-                               << QPointF(20, 16));
+    p.drawPolyline(QPolygonF() << QPointF(4, 17) << QPointF(9, 10) << QPointF(13, 8)
+                               << QPointF(16, 9) << QPointF(20, 16));
 }
 
 void drawSheet(QPainter& p) {
@@ -186,8 +188,8 @@ void drawLive(QPainter& p) {
     p.setBrush(QColor(20, 30, 40));
     p.drawRect(QRectF(2.5, 3.5, 19, 17));
     p.setPen(QPen(QColor(0, 255, 120), 2));
-    p.drawPolyline(QPolygonF() << QPointF(4, 16) << QPointF(8, 16) << QPointF(10, 7) << QPointF(13, 18)
-                               << QPointF(15, 11) << QPointF(20, 11));
+    p.drawPolyline(QPolygonF() << QPointF(4, 16) << QPointF(8, 16) << QPointF(10, 7)
+                               << QPointF(13, 18) << QPointF(15, 11) << QPointF(20, 11));
 }
 
 void drawFactory(QPainter& p) {

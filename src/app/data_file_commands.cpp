@@ -105,7 +105,8 @@ QString SaveAsStartFolder(const QString& dataDir, const QString& programDir) {
 }
 
 std::optional<QString> RunTimeFromName(const QString& path) {
-    for (const QString& tag : {QStringLiteral("_Ref_"), QStringLiteral("_Tavo_"), QStringLiteral("_PCB_")}) {
+    for (const QString& tag :
+         {QStringLiteral("_Ref_"), QStringLiteral("_Tavo_"), QStringLiteral("_PCB_")}) {
         // Every position from the first to the fourth-last character.
         const qsizetype last = path.size() - 4;
         for (qsizetype i = 0; i <= last; ++i) {

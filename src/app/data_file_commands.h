@@ -12,11 +12,11 @@ namespace datafile {
 
 // Channel layout Open reads by, from the workflow flags and the two checker models.
 struct OpenLayout {
-    int channelCount = 0;     // records read
+    int channelCount = 0; // records read
     int tempChannelCount = 0;
     QString channelMask;
     int model = 0;
-    QString nameTag;          // "_K42HXZ_Tavo_", ...; empty outside the Tavo workflow
+    QString nameTag; // "_K42HXZ_Tavo_", ...; empty outside the Tavo workflow
 };
 OpenLayout ChooseOpenLayout(const AppState& s);
 

@@ -33,9 +33,11 @@
 
 namespace {
 // Panel geometry is kept in twips as the window was drawn; 15 twips to the pixel.
-QRect tw(int x, int y, int w, int h) { return QRect(x / 15, y / 15, w / 15, h / 15); }
+QRect tw(int x, int y, int w, int h) {
+    return QRect(x / 15, y / 15, w / 15, h / 15);
+}
 constexpr int kPanelWidth = 13335;
-constexpr int kPanelHeight = 4215;  // the Tavo panel, and the PWI panel in the Tavo PWI view
+constexpr int kPanelHeight = 4215;     // the Tavo panel, and the PWI panel in the Tavo PWI view
 constexpr int kPwiToggleHeight = 3375; // the PWI panel shown by "View PWI"
 
 QColor rgbOf(int32_t value) {
@@ -114,27 +116,37 @@ QString frmGraph::caption() {
 // Construction
 
 void frmGraph::buildMenus() {
-    auto add = [this](QMenu* menu, QAction*& act, const char* name, const QString& text, auto handler) {
+    auto add = [this](QMenu* menu, QAction*& act, const char* name, const QString& text,
+                      auto handler) {
         act = menu->addAction(text);
         act->setObjectName(QString::fromLatin1(name));
         connect(act, &QAction::triggered, this, handler);
     };
     mnuFile = menuBar()->addMenu(QStringLiteral("File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    add(mnuFile, mnuFileOpen, "mnuFileOpen", QStringLiteral("Open"), [this] { mnuFileOpen_Click(); });
-    add(mnuFile, mnuFileSave, "mnuFileSave", QStringLiteral("Save"), [this] { mnuFileSave_Click(); });
-    add(mnuFile, mnuFileSaveAs, "mnuFileSaveAs", QStringLiteral("Save As"), [this] { mnuFileSaveAs_Click(); });
-    add(mnuFile, mnuFileExcelConv, "mnuFileExcelConv", QStringLiteral("Convert to Excel Data"), [] {});
+    add(mnuFile, mnuFileOpen, "mnuFileOpen", QStringLiteral("Open"),
+        [this] { mnuFileOpen_Click(); });
+    add(mnuFile, mnuFileSave, "mnuFileSave", QStringLiteral("Save"),
+        [this] { mnuFileSave_Click(); });
+    add(mnuFile, mnuFileSaveAs, "mnuFileSaveAs", QStringLiteral("Save As"),
+        [this] { mnuFileSaveAs_Click(); });
+    add(mnuFile, mnuFileExcelConv, "mnuFileExcelConv", QStringLiteral("Convert to Excel Data"),
+        [] {});
     add(mnuFile, mnuFilePrint, "mnuFilePrint", QStringLiteral("Print"), [] {});
-    add(mnuFile, mnuFilePrinterSetting, "mnuFilePrinterSetting", QStringLiteral("Printer Setting"), [] {});
+    add(mnuFile, mnuFilePrinterSetting, "mnuFilePrinterSetting", QStringLiteral("Printer Setting"),
+        [] {});
     add(mnuFile, mnuFileSaveGraph, "mnuFileSaveGraph", QStringLiteral("Save Graph"), [] {});
-    add(mnuFile, mnuFileExit, "mnuFileExit", QStringLiteral("Exit"), [this] { mnuFileExit_Click(); });
+    add(mnuFile, mnuFileExit, "mnuFileExit", QStringLiteral("Exit"),
+        [this] { mnuFileExit_Click(); });
 
     mnuView = menuBar()->addMenu(QStringLiteral("View"));
     mnuView->setObjectName(QStringLiteral("mnuView"));
-    add(mnuView, mnuViewZoomIn, "mnuViewZoomIn", QStringLiteral("Zoom In"), [this] { graph->mnuViewZoomIn(); });
-    add(mnuView, mnuViewZoomOut, "mnuViewZoomOut", QStringLiteral("Zoom Out"), [this] { graph->mnuViewZoomOut(); });
-    add(mnuView, mnuViewZoom100, "mnuViewZoom100", QStringLiteral("Zoom 100%"), [this] { graph->mnuViewZoom100(); });
+    add(mnuView, mnuViewZoomIn, "mnuViewZoomIn", QStringLiteral("Zoom In"),
+        [this] { graph->mnuViewZoomIn(); });
+    add(mnuView, mnuViewZoomOut, "mnuViewZoomOut", QStringLiteral("Zoom Out"),
+        [this] { graph->mnuViewZoomOut(); });
+    add(mnuView, mnuViewZoom100, "mnuViewZoom100", QStringLiteral("Zoom 100%"),
+        [this] { graph->mnuViewZoom100(); });
     add(mnuView, mnuViewCursorOn, "mnuViewCursorOn", QStringLiteral("Cursor Line On"),
         [this] { graph->mnuViewCursorOn(); });
     add(mnuView, mnuViewCursorOff, "mnuViewCursorOff", QStringLiteral("Cursor Line Off"),
@@ -142,7 +154,8 @@ void frmGraph::buildMenus() {
 
     mnuGraph = menuBar()->addMenu(QStringLiteral("Graph"));
     mnuGraph->setObjectName(QStringLiteral("mnuGraph"));
-    add(mnuGraph, mnuGraphCompare, "mnuGraphCompare", QStringLiteral("Set Color"), [this] { graph->mnuGraphCompare(); });
+    add(mnuGraph, mnuGraphCompare, "mnuGraphCompare", QStringLiteral("Set Color"),
+        [this] { graph->mnuGraphCompare(); });
     add(mnuGraph, mnuLineStyle, "mnuLineStyle", QStringLiteral("Set Print White-Black"), [] {});
 
     mnuMeasure = menuBar()->addMenu(QStringLiteral("Measure"));
@@ -155,8 +168,8 @@ void frmGraph::buildMenus() {
 
     // The windows these items open are not part of this build yet; the items say so by being
     // disabled rather than doing nothing when chosen.
-    for (QAction* a : {mnuFileExcelConv, mnuFilePrint, mnuFilePrinterSetting, mnuFileSaveGraph, mnuLineStyle,
-                       mnuMeasureReal, mnuFactory})
+    for (QAction* a : {mnuFileExcelConv, mnuFilePrint, mnuFilePrinterSetting, mnuFileSaveGraph,
+                       mnuLineStyle, mnuMeasureReal, mnuFactory})
         a->setEnabled(false);
 
     // The graph's right-button menu: never on the bar; opening it shows the pop-up window.
@@ -207,7 +220,8 @@ void frmGraph::buildToolbar() {
             continue;
         }
         const QString key = QString::fromLatin1(k.key);
-        QAction* a = Toolbar1->addAction(artwork::toolIcon(QString::fromLatin1(k.image)), QString::fromLatin1(k.tip));
+        QAction* a = Toolbar1->addAction(artwork::toolIcon(QString::fromLatin1(k.image)),
+                                         QString::fromLatin1(k.tip));
         a->setObjectName(key);
         a->setToolTip(QString::fromLatin1(k.tip));
         a->setEnabled(k.menu->isEnabled());
@@ -240,7 +254,8 @@ void frmGraph::buildPanels() {
     };
     ssframeTime = frame("ssframeTime", QStringLiteral("Time Analysis"), kPanelHeight);
     ssframeTavo = frame("ssframeTavo", QStringLiteral("Full Tavo"), kPanelHeight);
-    ssframeTempZone = frame("ssframeTempZone", QStringLiteral("Temperature Zone Analysis"), kPanelHeight);
+    ssframeTempZone =
+        frame("ssframeTempZone", QStringLiteral("Temperature Zone Analysis"), kPanelHeight);
     ssframeSimulation = frame("ssframeSimulation", QStringLiteral("Simulation"), 2775);
     ssframePWI = frame("ssframePWI", QStringLiteral("Tavo PWI"), kPanelHeight);
     ssframePWI->resize(8655 / 15, kPanelHeight / 15);
@@ -388,20 +403,28 @@ void frmGraph::buildPanels() {
 
 void frmGraph::buildTavoPanel() {
     QWidget* p = ssframeTavo;
-    sscmdLoadVirtualPCB = button(p, "sscmdLoadVirtualPCB", QStringLiteral("Load Cur PCB (Ref PCB or Cur PCB) "), 1680, 240, 4335);
+    sscmdLoadVirtualPCB =
+        button(p, "sscmdLoadVirtualPCB", QStringLiteral("Load Cur PCB (Ref PCB or Cur PCB) "), 1680,
+               240, 4335);
     sscmdRunRefPCB = button(p, "sscmdRunRefPCB", QStringLiteral("Run Ref PCB"), 6600, 240, 1695);
     sscmdRunRefPCB1 = button(p, "sscmdRunRefPCB1", QStringLiteral("Run Ref PCB"), 8760, 120, 1695);
     sscmdLoadPCB = button(p, "sscmdLoadPCB", QStringLiteral("1. Load Ref PCB"), 8760, 600, 1935);
     sscmdLoadProject = button(p, "sscmdLoadProject", QStringLiteral("Project"), 10800, 600, 975);
     sscmdTavoClear = button(p, "sscmdTavoClear", QStringLiteral("Tavo Clear"), 4560, 960, 1455);
     sscmdRunCurTavo = button(p, "sscmdRunCurTavo", QStringLiteral("Run Ref Tavo"), 6600, 960, 1695);
-    sscmdConvRefTolGraph = button(p, "sscmdConvRefTolGraph", QStringLiteral("2. Load Ref Tavo Profile"), 8760, 1320, 4455);
-    sscmdRegisterModel = button(p, "sscmdRegisterModel", QStringLiteral("Register Project"), 1680, 1920, 1935);
-    sscmdConvCurTargetGraph = button(p, "sscmdConvCurTargetGraph", QStringLiteral("3. Load Current Tavo Profile"), 8760, 2040, 4455);
+    sscmdConvRefTolGraph = button(p, "sscmdConvRefTolGraph",
+                                  QStringLiteral("2. Load Ref Tavo Profile"), 8760, 1320, 4455);
+    sscmdRegisterModel =
+        button(p, "sscmdRegisterModel", QStringLiteral("Register Project"), 1680, 1920, 1935);
+    sscmdConvCurTargetGraph =
+        button(p, "sscmdConvCurTargetGraph", QStringLiteral("3. Load Current Tavo Profile"), 8760,
+               2040, 4455);
     SSCommand12 = button(p, "SSCommand12", QStringLiteral("Tavo Options"), 1680, 2760, 1935);
     SSCommand11 = button(p, "SSCommand11", QStringLiteral("Color"), 4080, 2760, 1095);
-    sscmdDispAllGraph = button(p, "sscmdDispAllGraph", QStringLiteral("Display All Graph"), 5760, 2760, 2535);
-    sscmdTarget2PCB = button(p, "sscmdTarget2PCB", QStringLiteral("4. Cur Tavo -> Cur PCB"), 8760, 2760, 4455);
+    sscmdDispAllGraph =
+        button(p, "sscmdDispAllGraph", QStringLiteral("Display All Graph"), 5760, 2760, 2535);
+    sscmdTarget2PCB =
+        button(p, "sscmdTarget2PCB", QStringLiteral("4. Cur Tavo -> Cur PCB"), 8760, 2760, 4455);
     sscmdPWIOptions = button(p, "sscmdPWIOptions", QStringLiteral("PWI Options"), 1680, 3600, 1935);
     sscmdViewPWI = button(p, "sscmdViewPWI", QStringLiteral("View PWI"), 6600, 3600, 1695);
 
@@ -411,9 +434,9 @@ void frmGraph::buildTavoPanel() {
     connect(sscmdPWIOptions, &QPushButton::clicked, this, [this] { analysis->ShowSpecEditor(); });
     // The workflow steps, the live runs and the project and Tavo-option windows come with the
     // Tavo work; until then their buttons stay disabled whatever the panel logic asks.
-    notBuilt_ = {sscmdLoadVirtualPCB, sscmdRunRefPCB, sscmdRunRefPCB1, sscmdLoadPCB, sscmdLoadProject,
-                 sscmdRunCurTavo, sscmdConvRefTolGraph, sscmdRegisterModel, sscmdConvCurTargetGraph,
-                 SSCommand12, sscmdDispAllGraph, sscmdTarget2PCB};
+    notBuilt_ = {sscmdLoadVirtualPCB,     sscmdRunRefPCB,  sscmdRunRefPCB1,      sscmdLoadPCB,
+                 sscmdLoadProject,        sscmdRunCurTavo, sscmdConvRefTolGraph, sscmdRegisterModel,
+                 sscmdConvCurTargetGraph, SSCommand12,     sscmdDispAllGraph,    sscmdTarget2PCB};
     for (QWidget* w : notBuilt_)
         w->setEnabled(false);
 
@@ -480,13 +503,16 @@ void frmGraph::buildTavoPanel() {
     lblTavoPWIOKNG->setGeometry(tw(7200, 1920, 1100, 300));
     lblXvLimit = result("lblXvLimit", QStringLiteral("X-v Limit (g)"), 4500, 660);
     lblZvLimit = result("lblZvLimit", QStringLiteral("Z-v Limit (g)"), 4500, 3240);
-    lblZvLimit->parentWidget();
 
     // Values the Tavo computations read back; never shown.
-    for (auto [l, name] : {std::pair{&lblTimeBeforePT, "lblTimeBeforePT"}, {&lblTimeAfterPT, "lblTimeAfterPT"},
-                           {&lblTolBeforePT, "lblTolBeforePT"}, {&lblTolAfterPT, "lblTolAfterPT"},
-                           {&lblTolPT, "lblTolPT"}, {&lblAvePTTime, "lblAvePTTime"},
-                           {&lblTargAvePTTime, "lblTargAvePTTime"}, {&lblPCBAvePTTime, "lblPCBAvePTTime"}}) {
+    for (auto [l, name] : {std::pair{&lblTimeBeforePT, "lblTimeBeforePT"},
+                           {&lblTimeAfterPT, "lblTimeAfterPT"},
+                           {&lblTolBeforePT, "lblTolBeforePT"},
+                           {&lblTolAfterPT, "lblTolAfterPT"},
+                           {&lblTolPT, "lblTolPT"},
+                           {&lblAvePTTime, "lblAvePTTime"},
+                           {&lblTargAvePTTime, "lblTargAvePTTime"},
+                           {&lblPCBAvePTTime, "lblPCBAvePTTime"}}) {
         *l = label(p, QString::fromLatin1(name));
         (*l)->hide();
     }
@@ -511,8 +537,10 @@ void frmGraph::buildSimulationPanel() {
         pal.setColor(QPalette::Window, QColor(255, 224, 192));
         l->setPalette(pal);
     };
-    header(QStringLiteral("  Z1       Z2      Z3       Z4      Z5       Z6       Z7      Z8     "), 240);
-    header(QStringLiteral("  Z9      Z10     Z11     Z12    Z13     Z14     Z15     Z16    "), 1440);
+    header(QStringLiteral("  Z1       Z2      Z3       Z4      Z5       Z6       Z7      Z8     "),
+           240);
+    header(QStringLiteral("  Z9      Z10     Z11     Z12    Z13     Z14     Z15     Z16    "),
+           1440);
     const char* titles[] = {"FAN", "TOP", "BOT", "FAN"};
     for (int block = 0; block < 2; ++block)
         for (int r = 0; r < 4; ++r) {
@@ -537,10 +565,12 @@ void frmGraph::buildSimulationPanel() {
         txtBotSZ[z + 15] = simBox(QStringLiteral("txtBotSZ%1").arg(z + 15), x, y + 480, shown);
         txtFanBotSZ[z - 1] = simBox(QStringLiteral("txtFanBotSZ%1").arg(z - 1), x, y + 720, shown);
     }
-    sscmdLoadOrigPCB = button(p, "sscmdLoadOrigPCB", QStringLiteral("Load Original PCB Profile"), 6960, 240, 3015);
+    sscmdLoadOrigPCB =
+        button(p, "sscmdLoadOrigPCB", QStringLiteral("Load Original PCB Profile"), 6960, 240, 3015);
     lblOrigPCBFileName = label(p, QStringLiteral("lblOrigPCBFileName"), QStringLiteral(" "));
     lblOrigPCBFileName->setGeometry(tw(6960, 600, 5055, 255));
-    sscmdDispSimGraph = button(p, "sscmdDispSimGraph", QStringLiteral("Simulate and Display"), 6960, 1080, 3015);
+    sscmdDispSimGraph =
+        button(p, "sscmdDispSimGraph", QStringLiteral("Simulate and Display"), 6960, 1080, 3015);
     auto* cv = new QLabel(QStringLiteral("C/V Speed"), p);
     cv->setGeometry(tw(10080, 1080, 1095, 255));
     lblCV = label(p, QStringLiteral("lblCV"));
@@ -556,9 +586,11 @@ void frmGraph::buildSimulationPanel() {
     chkOriginalGraph = new QCheckBox(QStringLiteral("Original Graph"), p);
     chkOriginalGraph->setObjectName(QStringLiteral("chkOriginalGraph"));
     chkOriginalGraph->setGeometry(tw(7200, 1800, 2055, 280));
-    sscmdStoreSimGraph = button(p, "sscmdStoreSimGraph", QStringLiteral("Store Simulation Profile"), 6960, 2160, 3015);
+    sscmdStoreSimGraph = button(p, "sscmdStoreSimGraph", QStringLiteral("Store Simulation Profile"),
+                                6960, 2160, 3015);
     sscmdSimViewPWI = button(p, "sscmdSimViewPWI", QStringLiteral("View PWI"), 11040, 2160, 1335);
-    for (QPushButton* b : {sscmdLoadOrigPCB, sscmdDispSimGraph, sscmdStoreSimGraph, sscmdSimViewPWI}) {
+    for (QPushButton* b :
+         {sscmdLoadOrigPCB, sscmdDispSimGraph, sscmdStoreSimGraph, sscmdSimViewPWI}) {
         b->setEnabled(false);
         notBuilt_.push_back(b);
     }
@@ -753,13 +785,16 @@ void frmGraph::RedrawTick() {
 
     // Maximum labels of the channels of the PCB model.
     const QString mask = o.ChannelMask.text();
-    for (const gw::MaxLabelSlot& slot : gw::MaxLabelPlan(o.PcbModel, s_.PcbChannelCount, s_.PcbTempChannelCount)) {
+    for (const gw::MaxLabelSlot& slot :
+         gw::MaxLabelPlan(o.PcbModel, s_.PcbChannelCount, s_.PcbTempChannelCount)) {
         const int j = slot.label;
-        const bool shown = s_.ProfileLoaded && mask.mid(slot.channel - 1, 1) == u"1" &&
-                           o.CurveShow(1, j + 1) != 0;
+        const bool shown =
+            s_.ProfileLoaded && mask.mid(slot.channel - 1, 1) == u"1" && o.CurveShow(1, j + 1) != 0;
         if (shown) {
-            graph->lblMaxTemp[j]->setText(gw::FormatMaxValue(s_.Graph.ChannelMaxTemp[slot.channel], slot.temperature));
-            graph->lblMaxSec[j]->setText(gw::FormatMaxTime(s_.Graph.ChannelMaxTime[slot.channel], o.SampleTimeIdx));
+            graph->lblMaxTemp[j]->setText(
+                gw::FormatMaxValue(s_.Graph.ChannelMaxTemp[slot.channel], slot.temperature));
+            graph->lblMaxSec[j]->setText(
+                gw::FormatMaxTime(s_.Graph.ChannelMaxTime[slot.channel], o.SampleTimeIdx));
         } else {
             graph->lblMaxTemp[j]->setText(QString());
             graph->lblMaxSec[j]->setText(QString());
@@ -847,8 +882,8 @@ void frmGraph::mnuFileOpen_Click() {
 
     const datafile::OpenOutcome out = datafile::OpenIntoSlot1(s_, *chosen);
     if (!out.ok) {
-        s_.Dialogs->msgBox(QStringLiteral("File is not found !"), dlg::Buttons::Ok, dlg::Icon::Critical,
-                           QStringLiteral("File Open Error"), this);
+        s_.Dialogs->msgBox(QStringLiteral("File is not found !"), dlg::Buttons::Ok,
+                           dlg::Icon::Critical, QStringLiteral("File Open Error"), this);
         return;
     }
     lblFileName->setText(*chosen);
@@ -862,20 +897,21 @@ void frmGraph::mnuFileOpen_Click() {
 void frmGraph::mnuFileSave_Click() {
     const QString path = s_.SlotFileName[1];
     if (path.isEmpty()) {
-        s_.Dialogs->msgBox(QStringLiteral("No loaded data files !"), dlg::Buttons::Ok, dlg::Icon::Exclamation,
-                           QStringLiteral("File Save"), this);
+        s_.Dialogs->msgBox(QStringLiteral("No loaded data files !"), dlg::Buttons::Ok,
+                           dlg::Icon::Exclamation, QStringLiteral("File Save"), this);
         return;
     }
     const datafile::OpenOutcome out = datafile::WriteSlot1(s_, path);
     if (!out.ok)
-        s_.Dialogs->msgBox(QStringLiteral("File is not saved !") + u'\n' + out.error, dlg::Buttons::Ok,
-                           dlg::Icon::Critical, QStringLiteral("File Save"), this);
+        s_.Dialogs->msgBox(QStringLiteral("File is not saved !") + u'\n' + out.error,
+                           dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Save"),
+                           this);
 }
 
 void frmGraph::mnuFileSaveAs_Click() {
     if (s_.SlotFileName[1].isEmpty()) {
-        s_.Dialogs->msgBox(QStringLiteral("No loaded data files !"), dlg::Buttons::Ok, dlg::Icon::Exclamation,
-                           QStringLiteral("File Save As"), this);
+        s_.Dialogs->msgBox(QStringLiteral("No loaded data files !"), dlg::Buttons::Ok,
+                           dlg::Icon::Exclamation, QStringLiteral("File Save As"), this);
         return;
     }
     dlg::FileRequest req;
@@ -889,23 +925,32 @@ void frmGraph::mnuFileSaveAs_Click() {
     // The store's file name stays: a later Save still writes to the opened or recorded file.
     const datafile::OpenOutcome out = datafile::WriteSlot1(s_, *chosen);
     if (!out.ok)
-        s_.Dialogs->msgBox(QStringLiteral("File is not saved !") + u'\n' + out.error, dlg::Buttons::Ok,
-                           dlg::Icon::Critical, QStringLiteral("File Save As"), this);
+        s_.Dialogs->msgBox(QStringLiteral("File is not saved !") + u'\n' + out.error,
+                           dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Save As"),
+                           this);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Commands, pop-up and shut-down
 
 void frmGraph::Toolbar1_ButtonClick(const QString& key) {
-    static const std::pair<const char*, QAction* frmGraph::*> table[] = {
-        {"btnFileOpen", &frmGraph::mnuFileOpen},        {"btnFileSave", &frmGraph::mnuFileSave},
-        {"btnFileSaveAs", &frmGraph::mnuFileSaveAs},    {"btnFileExcelConv", &frmGraph::mnuFileExcelConv},
-        {"btnPrint", &frmGraph::mnuFilePrint},          {"btnSave", &frmGraph::mnuFileSaveGraph},
-        {"btnZoomIn", &frmGraph::mnuViewZoomIn},        {"btnZoomOut", &frmGraph::mnuViewZoomOut},
-        {"btnZoom100", &frmGraph::mnuViewZoom100},      {"btnCursorOn", &frmGraph::mnuViewCursorOn},
-        {"btnCursorOff", &frmGraph::mnuViewCursorOff},  {"btnColor", &frmGraph::mnuGraphCompare},
-        {"btnStyle", &frmGraph::mnuLineStyle},          {"btnReal", &frmGraph::mnuMeasureReal},
-        {"btnFactory", &frmGraph::mnuFactory},          {"btnExit", &frmGraph::mnuFileExit},
+    static const std::pair<const char*, QAction * frmGraph::*> table[] = {
+        {"btnFileOpen", &frmGraph::mnuFileOpen},
+        {"btnFileSave", &frmGraph::mnuFileSave},
+        {"btnFileSaveAs", &frmGraph::mnuFileSaveAs},
+        {"btnFileExcelConv", &frmGraph::mnuFileExcelConv},
+        {"btnPrint", &frmGraph::mnuFilePrint},
+        {"btnSave", &frmGraph::mnuFileSaveGraph},
+        {"btnZoomIn", &frmGraph::mnuViewZoomIn},
+        {"btnZoomOut", &frmGraph::mnuViewZoomOut},
+        {"btnZoom100", &frmGraph::mnuViewZoom100},
+        {"btnCursorOn", &frmGraph::mnuViewCursorOn},
+        {"btnCursorOff", &frmGraph::mnuViewCursorOff},
+        {"btnColor", &frmGraph::mnuGraphCompare},
+        {"btnStyle", &frmGraph::mnuLineStyle},
+        {"btnReal", &frmGraph::mnuMeasureReal},
+        {"btnFactory", &frmGraph::mnuFactory},
+        {"btnExit", &frmGraph::mnuFileExit},
     };
     for (const auto& [k, member] : table)
         if (key == QLatin1String(k)) {
@@ -932,16 +977,22 @@ frmInform* frmGraph::ShowProductInform() {
     return inform_;
 }
 
-frmInform* frmGraph::productInform() const { return inform_.data(); }
-frmPopUpMenu* frmGraph::popUpWindow() const { return popup_.data(); }
+frmInform* frmGraph::productInform() const {
+    return inform_.data();
+}
+frmPopUpMenu* frmGraph::popUpWindow() const {
+    return popup_.data();
+}
 
 void frmGraph::ShowZoneSetPoints() {
     guarded([this] { analysis->RefreshPwiSpecTable(); });
     const int count = std::clamp<int>(s_.Options.ZoneCountMinus1 + 1, 1, 24);
     for (int z = 1; z <= 24; ++z) {
         const bool used = z <= count;
-        txtFanTopSZ[z - 1]->setText(used ? num::format(s_.Options.FanTop[z], QStringLiteral("##0")) : QString());
-        txtFanBotSZ[z - 1]->setText(used ? num::format(s_.Options.FanBottom[z], QStringLiteral("##0")) : QString());
+        txtFanTopSZ[z - 1]->setText(used ? num::format(s_.Options.FanTop[z], QStringLiteral("##0"))
+                                         : QString());
+        txtFanBotSZ[z - 1]->setText(
+            used ? num::format(s_.Options.FanBottom[z], QStringLiteral("##0")) : QString());
     }
 }
 
@@ -1022,7 +1073,8 @@ void frmGraph::OptTavo_Click() {
     ShowViewPanels(ssframeTavo, false);
     sscmdViewPWI->setText(QStringLiteral("View PWI"));
     sscmdConvCurTargetGraph->setText(QStringLiteral("3. Load Current Tavo Profile"));
-    for (QPushButton* b : {sscmdConvRefTolGraph, sscmdConvCurTargetGraph, sscmdTarget2PCB, sscmdDispAllGraph})
+    for (QPushButton* b :
+         {sscmdConvRefTolGraph, sscmdConvCurTargetGraph, sscmdTarget2PCB, sscmdDispAllGraph})
         setEnabledIfBuilt(b, true);
     sscmdRunRefPCB1->hide();
     graph->EraseZoneLimitLines();
@@ -1046,8 +1098,8 @@ void frmGraph::OptTavo_Click() {
         lblMaxSecTarg[i]->clear();
         lblTavoOKNG[i]->clear();
     }
-    for (QLabel* l : {lblAvePTTime, lblTargAvePTTime, lblPCBAvePTTime, lblTavoTotalOKNG, lblTavoVibOKNG,
-                      lblTavoMaxPWI, lblTavoPWIOKNG, lblGraphOKNG})
+    for (QLabel* l : {lblAvePTTime, lblTargAvePTTime, lblPCBAvePTTime, lblTavoTotalOKNG,
+                      lblTavoVibOKNG, lblTavoMaxPWI, lblTavoPWIOKNG, lblGraphOKNG})
         l->clear();
     for (auto* l : lblTavoFileName)
         l->clear();
@@ -1075,7 +1127,8 @@ void frmGraph::OptPWI_Click() {
     analysis->OptPWIRef[0]->setChecked(true);
     s_.Analysis.SuppressPwiRefClick = false;
     analysis->ShowPwiResults(0);
-    for (QPushButton* b : {sscmdConvRefTolGraph, sscmdConvCurTargetGraph, sscmdTarget2PCB, sscmdDispAllGraph})
+    for (QPushButton* b :
+         {sscmdConvRefTolGraph, sscmdConvCurTargetGraph, sscmdTarget2PCB, sscmdDispAllGraph})
         b->setEnabled(false);
     sscmdRunRefPCB1->show();
     graph->EraseZoneLimitLines();
@@ -1112,7 +1165,9 @@ void frmGraph::OptSimulation_Click() {
     const int count = std::clamp<int>(o.ZoneCountMinus1 + 1, 1, 24);
     for (int z = 1; z <= 24; ++z) {
         const bool used = z <= count;
-        auto show = [&](QLineEdit* e, double v) { e->setText(used ? num::format(v, QStringLiteral("##0")) : QString()); };
+        auto show = [&](QLineEdit* e, double v) {
+            e->setText(used ? num::format(v, QStringLiteral("##0")) : QString());
+        };
         show(txtTopSZ[z + 15], o.ZoneUpperTemp[z]);
         show(txtBotSZ[z + 15], o.ZoneLowerTemp[z]);
         show(txtFanTopSZ[z - 1], o.FanTop[z]);

@@ -19,7 +19,9 @@
 
 namespace {
 // Layout positions are kept in twips as the window was drawn; 15 twips to the pixel.
-QRect tw(int x, int y, int w, int h) { return QRect(x / 15, y / 15, w / 15, h / 15); }
+QRect tw(int x, int y, int w, int h) {
+    return QRect(x / 15, y / 15, w / 15, h / 15);
+}
 
 QLabel* label(QWidget* parent, const QString& text, int x, int y, int w = 1335, int h = 255,
               Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter) {
@@ -37,7 +39,9 @@ QLineEdit* box(QWidget* parent, const char* name, int x, int y, int w, int h, in
     return e;
 }
 
-QString zoneNumber(double v) { return num::format(v, QStringLiteral("##0")); }
+QString zoneNumber(double v) {
+    return num::format(v, QStringLiteral("##0"));
+}
 } // namespace
 
 frmInform::frmInform(AppState& state, frmGraph& graph)
@@ -51,10 +55,14 @@ frmInform::frmInform(AppState& state, frmGraph& graph)
     setFixedSize(10485 / 15, 9480 / 15 - 25);
 
     // Labels at the left are right-aligned; their right edge meets the boxes at 2520.
-    struct Row { const char* caption; int x, y; };
-    const Row rows[] = {{"Customer Name", 600, 240}, {"Job No.", 1560, 600},   {"Batch No.", 1320, 960},
-                        {"Solder Type", 1080, 1320}, {"Machine No.", 960, 1680}, {"Line Speed", 1080, 2040},
-                        {"Line Length", 1080, 2400}, {"Total Zones", 1080, 2760}, {"Zone Length", 960, 3120}};
+    struct Row {
+        const char* caption;
+        int x, y;
+    };
+    const Row rows[] = {
+        {"Customer Name", 600, 240}, {"Job No.", 1560, 600},      {"Batch No.", 1320, 960},
+        {"Solder Type", 1080, 1320}, {"Machine No.", 960, 1680},  {"Line Speed", 1080, 2040},
+        {"Line Length", 1080, 2400}, {"Total Zones", 1080, 2760}, {"Zone Length", 960, 3120}};
     for (const Row& r : rows)
         label(this, QString::fromLatin1(r.caption), r.x, r.y, 2400 - r.x);
 
@@ -97,16 +105,18 @@ frmInform::frmInform(AppState& state, frmGraph& graph)
             txtAddInform->moveCursor(QTextCursor::End);
         }
     });
-    auto* air = label(this, QStringLiteral("Start Measuring Air Temp "), 5880, 1920, 1815, 480, Qt::AlignCenter);
+    auto* air = label(this, QStringLiteral("Start Measuring Air Temp "), 5880, 1920, 1815, 480,
+                      Qt::AlignCenter);
     air->setWordWrap(true);
     txtStartMeasAirTemp = box(this, "txtStartMeasAirTemp", 7800, 2040, 855, 270, 10);
     label(this, QStringLiteral("'C"), 8760, 2040, 400, 255, Qt::AlignLeft | Qt::AlignVCenter);
-    auto* intl = label(this, QStringLiteral("Start Measuring    Internal Temp"), 5880, 2460, 1815, 480,
-                       Qt::AlignCenter);
+    auto* intl = label(this, QStringLiteral("Start Measuring    Internal Temp"), 5880, 2460, 1815,
+                       480, Qt::AlignCenter);
     intl->setWordWrap(true);
     txtStartMeasIntTemp = box(this, "txtStartMeasIntTemp", 7800, 2640, 855, 270, 10);
     label(this, QStringLiteral("'C"), 8760, 2640, 400, 255, Qt::AlignLeft | Qt::AlignVCenter);
-    label(this, QStringLiteral("Kind of Fan"), 5760, 3120, 1335, 255, Qt::AlignLeft | Qt::AlignVCenter);
+    label(this, QStringLiteral("Kind of Fan"), 5760, 3120, 1335, 255,
+          Qt::AlignLeft | Qt::AlignVCenter);
     cboFanKind = new QComboBox(this);
     cboFanKind->setObjectName(QStringLiteral("cboFanKind"));
     cboFanKind->setGeometry(tw(7200, 3090, 1155, 330));
@@ -128,7 +138,8 @@ frmInform::frmInform(AppState& state, frmGraph& graph)
         for (int j = 0; j < 12; ++j) {
             const int z = f * 12 + j; // index z = zone - 1
             const int x = 1560 + 720 * j;
-            lblZone[z] = label(frame, QStringLiteral("Z%1").arg(z + 1), x, 360, 615, 255, Qt::AlignCenter);
+            lblZone[z] =
+                label(frame, QStringLiteral("Z%1").arg(z + 1), x, 360, 615, 255, Qt::AlignCenter);
             auto zoneBox = [&](const char* name, int y) {
                 QLineEdit* e = box(frame, name, x, y, 615, 270, 5);
                 e->setObjectName(QStringLiteral("%1%2").arg(QString::fromLatin1(name)).arg(z));
@@ -150,7 +161,8 @@ frmInform::frmInform(AppState& state, frmGraph& graph)
     sscmdExit->setObjectName(QStringLiteral("sscmdExit"));
     sscmdExit->setGeometry(tw(5520, 8520, 1215, 495));
 
-    for (QObject* o : std::initializer_list<QObject*>{txtCustomer, txtJobNo, txtBatchNo, txtMachineNo, txtAddInform})
+    for (QObject* o : std::initializer_list<QObject*>{txtCustomer, txtJobNo, txtBatchNo,
+                                                      txtMachineNo, txtAddInform})
         o->installEventFilter(this);
 
     connect(cmdZoneNoAuto, &QPushButton::clicked, this, &frmInform::cmdZoneNoAuto_Click);
@@ -167,7 +179,9 @@ FactoryReadouts* frmInform::factory() const {
     return graph_.factoryReadouts ? graph_.factoryReadouts() : nullptr;
 }
 
-int frmInform::zoneCount() const { return cboZoneNo->currentIndex() + 1; }
+int frmInform::zoneCount() const {
+    return cboZoneNo->currentIndex() + 1;
+}
 
 void frmInform::fillColumn(int z) {
     const OptionsRecord& o = s_.Options;
@@ -179,7 +193,8 @@ void frmInform::fillColumn(int z) {
 }
 
 void frmInform::showColumn(int z, bool shown) {
-    for (QLineEdit* e : {txtTopFan[z - 1], txtUpper[z - 1], txtLower[z - 1], txtBottomFan[z - 1], txtLength[z - 1]})
+    for (QLineEdit* e : {txtTopFan[z - 1], txtUpper[z - 1], txtLower[z - 1], txtBottomFan[z - 1],
+                         txtLength[z - 1]})
         e->setVisible(shown);
 }
 
@@ -429,8 +444,8 @@ bool frmInform::sscmdEnter_Click() {
 
     // 10.-11. Files; a failure keeps the window open with everything above in effect.
     auto failed = [&] {
-        s_.Dialogs->msgBox(QStringLiteral("File is not found !"), dlg::Buttons::Ok, dlg::Icon::Critical,
-                           QStringLiteral("File Open Error"), this);
+        s_.Dialogs->msgBox(QStringLiteral("File is not found !"), dlg::Buttons::Ok,
+                           dlg::Icon::Critical, QStringLiteral("File Open Error"), this);
         return false;
     };
     if (!WriteSettingsFile(s_))

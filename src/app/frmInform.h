@@ -57,7 +57,7 @@ class frmInform : public QWidget {
     std::array<QLineEdit*, 24> txtLength{};
     QPushButton* cmdZoneNoAuto = nullptr;
     QPushButton* cmdZoneLengthAuto = nullptr;
-    QPushButton* Command1 = nullptr; // "Top -> Bottom"
+    QPushButton* Command1 = nullptr;   // "Top -> Bottom"
     QPushButton* sscmdEnter = nullptr; // "OK"
     QPushButton* sscmdExit = nullptr;  // "Close"
 

@@ -37,7 +37,8 @@ QString FormatMaxValue(int raw, bool temperature) {
 }
 
 QString FormatMaxTime(float seconds, int sampleTimeIdx) {
-    return num::format(seconds, sampleTimeIdx > 2 ? QStringLiteral("####0") : QStringLiteral("####0.0"));
+    return num::format(seconds,
+                       sampleTimeIdx > 2 ? QStringLiteral("####0") : QStringLiteral("####0.0"));
 }
 
 QString FormatFileTime(const QDateTime& t) {
@@ -137,16 +138,24 @@ void PutSettingsIntoSlot1Header(AppState& s) {
 
 PcbModelRow PcbModelRowOf(int model) {
     switch (model) {
-    case 1: return {QStringLiteral("11111100"), 6, 4, true};
-    case 2: return {QStringLiteral("11111111"), 8, 8, false};
-    case 3: return {QStringLiteral("11111100"), 6, 6, false};
-    default: return {QStringLiteral("11111111"), 8, 6, true};
+    case 1:
+        return {QStringLiteral("11111100"), 6, 4, true};
+    case 2:
+        return {QStringLiteral("11111111"), 8, 8, false};
+    case 3:
+        return {QStringLiteral("11111100"), 6, 6, false};
+    default:
+        return {QStringLiteral("11111111"), 8, 6, true};
     }
 }
 
-int TavoChannelCountOf(int model) { return model == 1 ? 6 : 8; }
+int TavoChannelCountOf(int model) {
+    return model == 1 ? 6 : 8;
+}
 
-QString StartTempText(int16_t tempX10) { return QString::number(tempX10 / 10.0); }
+QString StartTempText(int16_t tempX10) {
+    return QString::number(tempX10 / 10.0);
+}
 
 std::optional<int16_t> StartTempX10FromText(const QString& text) {
     return EntryToInt16(text, 10.0);

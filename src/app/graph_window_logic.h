@@ -65,8 +65,8 @@ struct PcbModelRow {
     int tempChannelCount;
     bool vibration; // X-v and Z-v on the last two channels
 };
-PcbModelRow PcbModelRowOf(int model);      // 0..3, an unknown code gives row 0
-int TavoChannelCountOf(int model);         // 0..2 -> 8, 6, 8
+PcbModelRow PcbModelRowOf(int model); // 0..3, an unknown code gives row 0
+int TavoChannelCountOf(int model);    // 0..2 -> 8, 6, 8
 
 // The start temperature as the box shows it: tenths in their shortest decimal form (150 -> "15",
 // 155 -> "15.5").

@@ -8,13 +8,16 @@
 using namespace datafile;
 
 TEST(RunTimeFromName, TakesTheDateBehindTheFirstTagFound) {
-    struct Case { const char* path; const char* want; };
+    struct Case {
+        const char* path;
+        const char* want;
+    };
     const Case cases[] = {
         {"/d/AB12_K42HXZ_PCB_Ref_201231_1530.qpx", "2020-12-31 15:30"},
         {"/d/AB12_K42HXZ_Tavo_210102_0905.qpx", "2021-01-02 09:05"},
         {"/d/AB12_K48HX_PCB_190307_1405.qpx", "2019-03-07 14:05"},
         {"/runs_Ref_200101_0000/plain.qpx", "2020-01-01 00:00"}, // a folder is matched like a name
-        {"/d/ab12_k42hxz_pcb_190307_1405.qpx", nullptr},          // exact case only
+        {"/d/ab12_k42hxz_pcb_190307_1405.qpx", nullptr},         // exact case only
         {"/d/profile.qpx", nullptr},
     };
     for (const Case& c : cases) {
@@ -27,8 +30,15 @@ TEST(RunTimeFromName, TakesTheDateBehindTheFirstTagFound) {
 }
 
 TEST(OpenLayout, FollowsTheWorkflowFlagsAndModels) {
-    struct Case { const char* name; bool tavo, pcb; int16_t pcbModel, tavoModel;
-                  int count, temps; const char* mask; int model; const char* tag; };
+    struct Case {
+        const char* name;
+        bool tavo, pcb;
+        int16_t pcbModel, tavoModel;
+        int count, temps;
+        const char* mask;
+        int model;
+        const char* tag;
+    };
     const Case cases[] = {
         {"plain PCB", false, true, 1, 0, 6, 4, "11111100", 1, ""},
         {"Tavo K42HXZ", true, false, 0, 0, 8, 6, "11111111", 0, "_K42HXZ_Tavo_"},
@@ -61,17 +71,25 @@ TEST(OpenLayout, FollowsTheWorkflowFlagsAndModels) {
 }
 
 TEST(OpenPattern, PrefixFromTheReferencePcbName) {
-    struct Case { bool tavo, pcb; const char* tag; const char* caption; const char* pattern; const char* nameBox; };
+    struct Case {
+        bool tavo, pcb;
+        const char* tag;
+        const char* caption;
+        const char* pattern;
+        const char* nameBox;
+    };
     const Case cases[] = {
         {false, false, "", "AB12_x.qpx", "*.qpx", "*.qpx"},
-        {true, false, "_K42HXZ_Tavo_", "AB12_K42HXZ_PCB_Ref_201231_1530.qpx", "AB12_K42HXZ_Tavo_*.qpx", nullptr},
+        {true, false, "_K42HXZ_Tavo_", "AB12_K42HXZ_PCB_Ref_201231_1530.qpx",
+         "AB12_K42HXZ_Tavo_*.qpx", nullptr},
         {true, false, "_K42HXZ_Tavo_", "AB12.qpx", "AB12_K42HXZ_Tavo_*.qpx", nullptr},
         {true, false, "_K48HX_Tavo_", "", "_K48HX_Tavo_*.qpx", nullptr},
         {true, true, "_K42HXZ_PCB_", "", "*_K42HXZ_PCB_*.qpx", "*.qpx"},
         {true, true, "_K42_PCB_", "XY", "XY_K42_PCB_*.qpx", nullptr},
     };
     for (const Case& c : cases) {
-        const OpenPattern p = ChooseOpenPattern(c.tavo, c.pcb, QString::fromLatin1(c.tag), QString::fromLatin1(c.caption));
+        const OpenPattern p = ChooseOpenPattern(c.tavo, c.pcb, QString::fromLatin1(c.tag),
+                                                QString::fromLatin1(c.caption));
         EXPECT_EQ(p.pattern, QString::fromLatin1(c.pattern)) << c.pattern;
         if (c.nameBox)
             EXPECT_EQ(p.nameBox, QString::fromLatin1(c.nameBox)) << c.pattern;

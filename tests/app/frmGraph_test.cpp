@@ -41,7 +41,9 @@ void writeDataFile(const QString& path, int16_t mark) {
     ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
 }
 
-std::vector<dlg::Message> messages(TestState& t) { return t.dialogs->messages(); }
+std::vector<dlg::Message> messages(TestState& t) {
+    return t.dialogs->messages();
+}
 } // namespace
 
 TEST(GraphWindowStartUp, FirstTickWithoutSettingsOrSpecsComesUpQuietly) {
@@ -302,7 +304,10 @@ TEST(GraphWindowFile, FailedSavesSayWhyInsteadOfEndingSilently) {
 }
 
 TEST(GraphWindowShutDown, ExitCloseAndStartTemperatureWriteTheSettings) {
-    struct Case { const char* typed; int16_t stored; };
+    struct Case {
+        const char* typed;
+        int16_t stored;
+    };
     const Case cases[] = {{"23.25", 232}, {"23.75", 238}, {"99999", 32767}, {"warm", 0}};
     for (const Case& c : cases) {
         for (bool viaExit : {true, false}) {
@@ -318,7 +323,8 @@ TEST(GraphWindowShutDown, ExitCloseAndStartTemperatureWriteTheSettings) {
             OptionsRecord back;
             const QByteArray data = t.readFile("options.cfg");
             ASSERT_EQ(data.size(), OptionsRecord::RecordSize);
-            decodeOptions({reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size())}, back);
+            decodeOptions({reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size())},
+                          back);
             EXPECT_EQ(back.StartTempX10, c.stored) << c.typed;
             EXPECT_EQ(back.LineSpeed, 100);
         }
@@ -355,11 +361,14 @@ TEST(GraphWindowCommands, MenusAndToolbarAsBuilt) {
     EXPECT_EQ(tips[10], "Cursor Off");
     EXPECT_EQ(tips[14], "Factory Informations");
     // Items whose windows are not in this build are disabled, on the bar and the toolbar alike.
-    for (QAction* a : {g->mnuFileExcelConv, g->mnuFilePrint, g->mnuFileSaveGraph, g->mnuMeasureReal, g->mnuFactory})
+    for (QAction* a : {g->mnuFileExcelConv, g->mnuFilePrint, g->mnuFileSaveGraph, g->mnuMeasureReal,
+                       g->mnuFactory})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
-    for (QAction* a : g->Toolbar1->actions())
-        if (a->objectName() == "btnReal" || a->objectName() == "btnFactory")
+    for (QAction* a : g->Toolbar1->actions()) {
+        if (a->objectName() == "btnReal" || a->objectName() == "btnFactory") {
             EXPECT_FALSE(a->isEnabled());
+        }
+    }
     EXPECT_TRUE(g->mnuFileOpen->isEnabled());
 }
 
@@ -394,7 +403,12 @@ TEST(GraphWindowCommands, PopUpWindowOpensOnceAndMaximisesTheGraph) {
 }
 
 TEST(GraphWindowPanels, PcbModelChoiceTicksItsLegendBoxes) {
-    struct Case { int model; const char* mask; int channels, temps; std::vector<int> ticked; };
+    struct Case {
+        int model;
+        const char* mask;
+        int channels, temps;
+        std::vector<int> ticked;
+    };
     const Case cases[] = {{0, "11111111", 8, 6, {0, 1, 2, 3, 4, 5, 8, 9}},
                           {1, "11111100", 6, 4, {0, 1, 2, 3, 8, 9}},
                           {2, "11111111", 8, 8, {0, 1, 2, 3, 4, 5, 6, 7}},
@@ -540,8 +554,8 @@ TEST(GraphWindowPanels, ButtonsOfWindowsNotBuiltStayDisabled) {
     auto g = startedWindow(t);
     g->lblTavoFileName[0]->setText("x");
     g->OptTavo_Click();
-    for (QPushButton* b : {g->sscmdLoadPCB, g->sscmdConvRefTolGraph, g->sscmdDispAllGraph, g->sscmdRunCurTavo,
-                           g->sscmdLoadOrigPCB, g->sscmdDispSimGraph})
+    for (QPushButton* b : {g->sscmdLoadPCB, g->sscmdConvRefTolGraph, g->sscmdDispAllGraph,
+                           g->sscmdRunCurTavo, g->sscmdLoadOrigPCB, g->sscmdDispSimGraph})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_TRUE(g->sscmdTavoClear->isEnabled());
     EXPECT_TRUE(g->sscmdViewPWI->isEnabled());

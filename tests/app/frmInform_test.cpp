@@ -43,7 +43,8 @@ struct Fixture {
         OptionsRecord o;
         const QByteArray data = t.readFile("options.cfg");
         if (data.size() == OptionsRecord::RecordSize)
-            decodeOptions({reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size())}, o);
+            decodeOptions({reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size())},
+                          o);
         return o;
     }
 };
@@ -67,8 +68,8 @@ TEST(ProductDialog, OpensWithTheSettings) {
 TEST(ProductDialog, OkStoresEverywhereAndCloses) {
     Fixture f;
     frmInform* d = f.g->ShowProductInform();
-    const QString before17 = "x";
-    f.g->txtTopSZ[16]->setText(before17); // the recipe's zone 1 in the Simulation panel
+    const QString recipeZone1 = "x";
+    f.g->txtTopSZ[16]->setText(recipeZone1); // the recipe's zone 1 in the Simulation panel
     d->txtCustomer->setText("Widget Co");
     d->txtLineSpeed->setText("250");
     d->txtUpper[0]->setText("245.5");
@@ -94,16 +95,21 @@ TEST(ProductDialog, OkStoresEverywhereAndCloses) {
     EXPECT_EQ(h.ZoneUpperTemp[1], 246.0f);
     EXPECT_EQ(h.ZoneCountMinus1, 3);
     EXPECT_EQ(h.FanTop[3], 13); // the header keeps its fan values
-    // The recipe's fans follow; its set-point boxes are the Simulation panel's and stay as they were.
+    // The recipe's fans follow; its set-point boxes are the Simulation panel's and stay as they
+    // were.
     EXPECT_EQ(f.g->txtFanTopSZ[2]->text(), "33");
     EXPECT_TRUE(f.g->txtFanTopSZ[4]->text().isEmpty());
-    EXPECT_EQ(f.g->txtTopSZ[16]->text(), before17);
+    EXPECT_EQ(f.g->txtTopSZ[16]->text(), recipeZone1);
     EXPECT_TRUE(d->isHidden()); // closed
 }
 
 TEST(ProductDialog, LineSpeedEntries) {
-    struct Case { const char* typed; int16_t stored; };
-    const Case cases[] = {{"0", 100}, {"", 100}, {"fast", 100}, {"150.5", 150}, {"151.5", 152}, {"250", 200}};
+    struct Case {
+        const char* typed;
+        int16_t stored;
+    };
+    const Case cases[] = {{"0", 100},     {"", 100},      {"fast", 100},
+                          {"150.5", 150}, {"151.5", 152}, {"250", 200}};
     for (const Case& c : cases) {
         Fixture f;
         frmInform* d = f.g->ShowProductInform();
@@ -116,7 +122,7 @@ TEST(ProductDialog, LineSpeedEntries) {
 TEST(ProductDialog, RaisedZoneCountShowsTheStoredZonesInsteadOfStoringZeros) {
     Fixture f;
     frmInform* d = f.g->ShowProductInform();
-    d->txtUpper[0]->setText("222"); // typed, not yet stored
+    d->txtUpper[0]->setText("222");   // typed, not yet stored
     d->cboZoneNo->setCurrentIndex(5); // six zones, without "Auto"
     EXPECT_FALSE(d->txtUpper[5]->isHidden());
     EXPECT_EQ(d->txtUpper[5]->text(), "206");
@@ -131,13 +137,17 @@ TEST(ProductDialog, RaisedZoneCountShowsTheStoredZonesInsteadOfStoringZeros) {
 }
 
 TEST(ProductDialog, OutOfRangeEntriesAreRefusedAndNothingIsStored) {
-    struct Case { const char* name; std::function<void(frmInform&, frmGraph&)> type; };
+    struct Case {
+        const char* name;
+        std::function<void(frmInform&, frmGraph&)> type;
+    };
     const Case cases[] = {
         {"zone length", [](frmInform& d, frmGraph&) { d.txtLength[2]->setText("40000"); }},
         {"length sum", [](frmInform& d, frmGraph&) { d.txtLength[0]->setText("32000"); }},
         {"fan", [](frmInform& d, frmGraph&) { d.txtBottomFan[1]->setText("99999"); }},
         {"uniform length", [](frmInform& d, frmGraph&) { d.txtZoneLength->setText("1e6"); }},
-        {"air temperature", [](frmInform& d, frmGraph&) { d.txtStartMeasAirTemp->setText("3300"); }},
+        {"air temperature",
+         [](frmInform& d, frmGraph&) { d.txtStartMeasAirTemp->setText("3300"); }},
         {"start temperature", [](frmInform&, frmGraph& g) { g.txtStartTemp->setText("4000"); }},
         {"line speed", [](frmInform& d, frmGraph&) { d.txtLineSpeed->setText("-40000"); }},
     };

@@ -12,10 +12,40 @@ TEST(MaxLabelPlan, VibrationModelsPutTheirLastTwoChannelsOnLabelsEightAndNine) {
         std::vector<std::tuple<int, int, bool>> expected; // channel, label, temperature
     };
     const Case cases[] = {
-        {"K42HXZ", 0, 8, 6, {{1, 0, true}, {2, 1, true}, {3, 2, true}, {4, 3, true}, {5, 4, true}, {6, 5, true}, {7, 8, false}, {8, 9, false}}},
-        {"K44HXZ", 1, 6, 4, {{1, 0, true}, {2, 1, true}, {3, 2, true}, {4, 3, true}, {5, 8, false}, {6, 9, false}}},
-        {"K48HX", 2, 8, 8, {{1, 0, true}, {2, 1, true}, {3, 2, true}, {4, 3, true}, {5, 4, true}, {6, 5, true}, {7, 6, true}, {8, 7, true}}},
-        {"K42", 3, 6, 6, {{1, 0, true}, {2, 1, true}, {3, 2, true}, {4, 3, true}, {5, 4, true}, {6, 5, true}}},
+        {"K42HXZ",
+         0,
+         8,
+         6,
+         {{1, 0, true},
+          {2, 1, true},
+          {3, 2, true},
+          {4, 3, true},
+          {5, 4, true},
+          {6, 5, true},
+          {7, 8, false},
+          {8, 9, false}}},
+        {"K44HXZ",
+         1,
+         6,
+         4,
+         {{1, 0, true}, {2, 1, true}, {3, 2, true}, {4, 3, true}, {5, 8, false}, {6, 9, false}}},
+        {"K48HX",
+         2,
+         8,
+         8,
+         {{1, 0, true},
+          {2, 1, true},
+          {3, 2, true},
+          {4, 3, true},
+          {5, 4, true},
+          {6, 5, true},
+          {7, 6, true},
+          {8, 7, true}}},
+        {"K42",
+         3,
+         6,
+         6,
+         {{1, 0, true}, {2, 1, true}, {3, 2, true}, {4, 3, true}, {5, 4, true}, {6, 5, true}}},
     };
     for (const Case& c : cases) {
         const auto plan = MaxLabelPlan(c.model, c.channels, c.temps);
@@ -50,14 +80,22 @@ TEST(RedrawTickTexts, MaximaTimesAndFileTime) {
     EXPECT_EQ(FormatMaxTime(12.25f, 2), "12.3");
     EXPECT_EQ(FormatMaxTime(12.25f, 3), "12");
     EXPECT_EQ(FormatMaxTime(12.5f, 0), "12.5");
-    EXPECT_EQ(FormatFileTime(QDateTime(QDate(2019, 3, 7), QTime(14, 5, 9))), "2019-03-07  14:05:09");
+    EXPECT_EQ(FormatFileTime(QDateTime(QDate(2019, 3, 7), QTime(14, 5, 9))),
+              "2019-03-07  14:05:09");
 }
 
 TEST(RedrawTickTexts, BatteryAndInternalTemperatureColours) {
     const QColor white(255, 255, 255), red(255, 0, 0), black(0, 0, 0);
-    struct Case { int mv; QString text; bool recolour; QColor fore, back; };
-    const Case battery[] = {{3499, "3.50", true, white, red}, {3500, "3.50", true, black, white},
-                            {4125, "4.13", true, black, white}, {0, "", false, {}, {}}};
+    struct Case {
+        int mv;
+        QString text;
+        bool recolour;
+        QColor fore, back;
+    };
+    const Case battery[] = {{3499, "3.50", true, white, red},
+                            {3500, "3.50", true, black, white},
+                            {4125, "4.13", true, black, white},
+                            {0, "", false, {}, {}}};
     for (const Case& c : battery) {
         const Readout r = BatteryReadout(c.mv);
         EXPECT_EQ(r.text, c.text) << c.mv;
@@ -67,7 +105,8 @@ TEST(RedrawTickTexts, BatteryAndInternalTemperatureColours) {
             EXPECT_EQ(r.back, c.back) << c.mv;
         }
     }
-    const Case temps[] = {{600, "60.0", true, black, white}, {601, "60.1", true, white, red},
+    const Case temps[] = {{600, "60.0", true, black, white},
+                          {601, "60.1", true, white, red},
                           {0, "", true, black, white}};
     for (const Case& c : temps) {
         const Readout r = IntTempReadout(c.mv);
@@ -78,8 +117,12 @@ TEST(RedrawTickTexts, BatteryAndInternalTemperatureColours) {
 }
 
 TEST(Slot1Header, IsCheckedAndTakenIntoTheSettings) {
-    struct Case { int16_t speed, zones, length, timeIdx, countIdx; QString mask;
-                  int16_t wantSpeed, wantZones, wantLength, wantTime, wantCount; QString wantMask; };
+    struct Case {
+        int16_t speed, zones, length, timeIdx, countIdx;
+        QString mask;
+        int16_t wantSpeed, wantZones, wantLength, wantTime, wantCount;
+        QString wantMask;
+    };
     const Case cases[] = {
         {0, 24, 0, 7, 6, "2", 100, 0, 100, 0, 0, "11111111"},
         {250, -1, 10001, -3, -1, "1111111a", 100, 0, 100, 0, 0, "11111111"},
@@ -139,11 +182,24 @@ TEST(Slot1Header, SettingsGoIntoTheHeaderForTheZonesInUse) {
 }
 
 TEST(TypedNumbers, SixteenBitEntriesAreRangeChecked) {
-    struct Case { const char* text; double scale; std::optional<int16_t> want; };
+    struct Case {
+        const char* text;
+        double scale;
+        std::optional<int16_t> want;
+    };
     const Case cases[] = {
-        {"12.5", 1, 12},  {"13.5", 1, 14},   {"abc", 1, 0},          {" 1 2", 1, 12},
-        {"32767", 1, 32767}, {"32768", 1, std::nullopt}, {"-32768", 1, -32768}, {"-32769", 1, std::nullopt},
-        {"23.25", 10, 232}, {"23.75", 10, 238}, {"3276.7", 10, 32767}, {"3276.8", 10, std::nullopt},
+        {"12.5", 1, 12},
+        {"13.5", 1, 14},
+        {"abc", 1, 0},
+        {" 1 2", 1, 12},
+        {"32767", 1, 32767},
+        {"32768", 1, std::nullopt},
+        {"-32768", 1, -32768},
+        {"-32769", 1, std::nullopt},
+        {"23.25", 10, 232},
+        {"23.75", 10, 238},
+        {"3276.7", 10, 32767},
+        {"3276.8", 10, std::nullopt},
         {"1e9", 1, std::nullopt}, // the reader takes exponents too
     };
     for (const Case& c : cases)
@@ -151,9 +207,13 @@ TEST(TypedNumbers, SixteenBitEntriesAreRangeChecked) {
 }
 
 TEST(TypedNumbers, LineSpeedIsHeldAt200AndZeroBecomes100) {
-    struct Case { const char* text; std::optional<int16_t> want; };
-    const Case cases[] = {{"250", 200}, {"0", 100}, {"", 100}, {"fast", 100}, {"150.5", 150},
-                          {"151.5", 152}, {"99999", 200}, {"-40000", std::nullopt}, {"-5", -5}};
+    struct Case {
+        const char* text;
+        std::optional<int16_t> want;
+    };
+    const Case cases[] = {{"250", 200},   {"0", 100},     {"", 100},      {"fast", 100},
+                          {"150.5", 150}, {"151.5", 152}, {"99999", 200}, {"-40000", std::nullopt},
+                          {"-5", -5}};
     for (const Case& c : cases)
         EXPECT_EQ(LineSpeedFromEntry(QString::fromLatin1(c.text)), c.want) << c.text;
 }

@@ -14,7 +14,8 @@ TEST(ProgramSignals, TermAndIntRunTheWindowsShutDown) {
     for (int sig : {SIGTERM, SIGINT}) {
         QTemporaryDir folder, runtime;
         ASSERT_TRUE(folder.isValid() && runtime.isValid());
-        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner);
         // The program keeps options.cfg beside itself when that folder is writable.
         const QString exe = QDir(folder.path()).filePath("tavo-ruroderu");
         ASSERT_TRUE(QFile::copy(RURODERU_EXE, exe));
