@@ -7,7 +7,22 @@
 #include "platform/single_instance.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
+#include <csignal>
 #include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+// SIGTERM and SIGINT are turned into a byte on a socket pair, so the shut-down runs on the event
+// loop like a close of the window, never inside the signal handler.
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto n = ::write(signalPipe[0], &byte, 1);
+}
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -24,10 +39,34 @@ int main(int argc, char** argv) {
     state->Dialogs = std::make_shared<QtDialogService>();
 
     std::unique_ptr<frmGraph> graph;
+    // The program ends with the graph window's shut-down, whatever other window is still open.
+    QApplication::setQuitOnLastWindowClosed(false);
     frmTitle1 title(*state, [&] {
         graph = std::make_unique<frmGraph>(*state);
+        QObject::connect(graph.get(), &frmGraph::programEnded, &app, &QCoreApplication::quit,
+                         Qt::QueuedConnection);
         graph->show();
     });
+
+    std::unique_ptr<QSocketNotifier> notifier;
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) == 0) {
+        notifier = std::make_unique<QSocketNotifier>(signalPipe[1], QSocketNotifier::Read);
+        QObject::connect(notifier.get(), &QSocketNotifier::activated, &app, [&] {
+            char byte;
+            [[maybe_unused]] const auto n = ::read(signalPipe[1], &byte, 1);
+            if (graph)
+                graph->close(); // the window's own shut-down
+            else
+                QCoreApplication::quit(); // still in the start window: nothing to store
+        });
+        struct sigaction sa {};
+        sa.sa_handler = onSignal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        sigaction(SIGTERM, &sa, nullptr);
+        sigaction(SIGINT, &sa, nullptr);
+    }
+
     title.show();
     return app.exec();
 }

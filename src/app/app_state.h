@@ -53,6 +53,8 @@ struct AppState {
 
     bool SplashTimeUp = false;
     bool GraphInitDone = false;
+    // The graph's pop-up window is open: a right-button click opens no second pop-up menu.
+    bool PopupShown = false;
 
     GraphState Graph;
     AnalysisState Analysis;

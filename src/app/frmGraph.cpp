@@ -1,30 +1,109 @@
 #include "app/frmGraph.h"
 
+#include "analysis/analysis_ui.h"
 #include "app/app_state.h"
 #include "app/artwork.h"
+#include "app/data_file_commands.h"
+#include "app/frmInform.h"
+#include "app/frmPopUpMenu.h"
+#include "app/graph_window_logic.h"
+#include "graph/graph_ui.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/numeric.h"
+#include "platform/picture_box.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+// Panel geometry is kept in twips as the window was drawn; 15 twips to the pixel.
+QRect tw(int x, int y, int w, int h) {
+    return QRect(x / 15, y / 15, w / 15, h / 15);
+}
+constexpr int kPanelWidth = 13335;
+constexpr int kPanelHeight = 4215;     // the Tavo panel, and the PWI panel in the Tavo PWI view
+constexpr int kPwiToggleHeight = 3375; // the PWI panel shown by "View PWI"
+
+QColor rgbOf(int32_t value) {
+    // Settings colours are RGB with red in the lowest byte; a negative (system) colour is black.
+    if (value < 0)
+        return QColor(0, 0, 0);
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, int x, int y, int w,
+                    int h = 375) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(tw(x, y, w, h));
+    return b;
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text = QString()) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+} // namespace
 
 frmGraph::frmGraph(AppState& state, QWidget* parent) : QMainWindow(parent), s_(state) {
     setObjectName(QStringLiteral("frmGraph"));
     setWindowTitle(caption());
     setWindowIcon(artwork::appIcon());
-    resize(1100, 760);
 
-    QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
-    QAction* exitAct = file->addAction(QStringLiteral("Exit"));
-    exitAct->setObjectName(QStringLiteral("mnuFileExit"));
-    connect(exitAct, &QAction::triggered, this, &QWidget::close);
+    graph = new GraphUi(s_, this);
+    analysis = new AnalysisUi(s_, *graph, this);
+    graph->requestRedraw = [this] { Timer2.start(); };
+    graph->simulationViewSelected = [this] { return OptSimulation->isChecked(); };
+    analysis->pasteListChanged = [this] {
+        // Refill the list from the table and keep the stored choice selected.
+        const QSignalBlocker block(cboSolderPaste);
+        cboSolderPaste->clear();
+        for (int i = 1; i <= 10; ++i)
+            cboSolderPaste->addItem(gw::SolderPasteEntry(i, s_.Specs[i].SolderPasteName.text()));
+        cboSolderPaste->setCurrentIndex(s_.Options.SolderPasteIdx);
+    };
+
+    buildMenus();
+    buildToolbar();
+    buildPanels();
+
+    // A sensible first size: the panels and legend in full, the graph taking the rest.
+    QSize size(1320, 900);
+    if (QScreen* screen = QApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.95);
+    resize(size);
 
     Timer2.setSingleShot(true);
     Timer2.setInterval(100);
-    connect(&Timer2, &QTimer::timeout, this, &frmGraph::Timer2Timer);
+    connect(&Timer2, &QTimer::timeout, this, &frmGraph::Timer2_Timer);
+    Timer1.setSingleShot(true);
+    Timer1.setInterval(200);
+    connect(&Timer1, &QTimer::timeout, this, &frmGraph::Timer1_Timer);
 
     FormLoad();
     Timer2.start();
+    Timer1.start();
+}
+
+frmGraph::~frmGraph() {
+    delete popup_.data();
 }
 
 QString frmGraph::caption() {
@@ -32,6 +111,493 @@ QString frmGraph::caption() {
            QStringLiteral("*** Graph Display ***") + QString(44, u' ') +
            QStringLiteral("www.tavo-ruroderu.example");
 }
+
+// ---------------------------------------------------------------------------------------------
+// Construction
+
+void frmGraph::buildMenus() {
+    auto add = [this](QMenu* menu, QAction*& act, const char* name, const QString& text,
+                      auto handler) {
+        act = menu->addAction(text);
+        act->setObjectName(QString::fromLatin1(name));
+        connect(act, &QAction::triggered, this, handler);
+    };
+    mnuFile = menuBar()->addMenu(QStringLiteral("File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    add(mnuFile, mnuFileOpen, "mnuFileOpen", QStringLiteral("Open"),
+        [this] { mnuFileOpen_Click(); });
+    add(mnuFile, mnuFileSave, "mnuFileSave", QStringLiteral("Save"),
+        [this] { mnuFileSave_Click(); });
+    add(mnuFile, mnuFileSaveAs, "mnuFileSaveAs", QStringLiteral("Save As"),
+        [this] { mnuFileSaveAs_Click(); });
+    add(mnuFile, mnuFileExcelConv, "mnuFileExcelConv", QStringLiteral("Convert to Excel Data"),
+        [] {});
+    add(mnuFile, mnuFilePrint, "mnuFilePrint", QStringLiteral("Print"), [] {});
+    add(mnuFile, mnuFilePrinterSetting, "mnuFilePrinterSetting", QStringLiteral("Printer Setting"),
+        [] {});
+    add(mnuFile, mnuFileSaveGraph, "mnuFileSaveGraph", QStringLiteral("Save Graph"), [] {});
+    add(mnuFile, mnuFileExit, "mnuFileExit", QStringLiteral("Exit"),
+        [this] { mnuFileExit_Click(); });
+
+    mnuView = menuBar()->addMenu(QStringLiteral("View"));
+    mnuView->setObjectName(QStringLiteral("mnuView"));
+    add(mnuView, mnuViewZoomIn, "mnuViewZoomIn", QStringLiteral("Zoom In"),
+        [this] { graph->mnuViewZoomIn(); });
+    add(mnuView, mnuViewZoomOut, "mnuViewZoomOut", QStringLiteral("Zoom Out"),
+        [this] { graph->mnuViewZoomOut(); });
+    add(mnuView, mnuViewZoom100, "mnuViewZoom100", QStringLiteral("Zoom 100%"),
+        [this] { graph->mnuViewZoom100(); });
+    add(mnuView, mnuViewCursorOn, "mnuViewCursorOn", QStringLiteral("Cursor Line On"),
+        [this] { graph->mnuViewCursorOn(); });
+    add(mnuView, mnuViewCursorOff, "mnuViewCursorOff", QStringLiteral("Cursor Line Off"),
+        [this] { graph->mnuViewCursorOff(); });
+
+    mnuGraph = menuBar()->addMenu(QStringLiteral("Graph"));
+    mnuGraph->setObjectName(QStringLiteral("mnuGraph"));
+    add(mnuGraph, mnuGraphCompare, "mnuGraphCompare", QStringLiteral("Set Color"),
+        [this] { graph->mnuGraphCompare(); });
+    add(mnuGraph, mnuLineStyle, "mnuLineStyle", QStringLiteral("Set Print White-Black"), [] {});
+
+    mnuMeasure = menuBar()->addMenu(QStringLiteral("Measure"));
+    mnuMeasure->setObjectName(QStringLiteral("mnuMeasure"));
+    add(mnuMeasure, mnuMeasureReal, "mnuMeasureReal", QStringLiteral("Real Display"), [] {});
+
+    // "Factory" is an item of the bar itself, without a drop-down.
+    mnuFactory = menuBar()->addAction(QStringLiteral("Factory"));
+    mnuFactory->setObjectName(QStringLiteral("mnuFactory"));
+
+    // The windows these items open are not part of this build yet; the items say so by being
+    // disabled rather than doing nothing when chosen.
+    for (QAction* a : {mnuFileExcelConv, mnuFilePrint, mnuFilePrinterSetting, mnuFileSaveGraph,
+                       mnuLineStyle, mnuMeasureReal, mnuFactory})
+        a->setEnabled(false);
+
+    // The graph's right-button menu: never on the bar; opening it shows the pop-up window.
+    mnuPopup = new QMenu(QStringLiteral("PopUp Window"), this);
+    mnuPopup->setObjectName(QStringLiteral("mnuPopup"));
+    mnuDisplay = mnuPopup->addAction(QStringLiteral("Display"));
+    mnuDisplay->setObjectName(QStringLiteral("mnuDisplay"));
+    connect(mnuPopup, &QMenu::aboutToShow, this, &frmGraph::mnuPopup_Click);
+}
+
+void frmGraph::buildToolbar() {
+    Toolbar1 = addToolBar(QStringLiteral("Toolbar1"));
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setMovable(false);
+    Toolbar1->setIconSize(QSize(24, 24));
+    struct Key {
+        const char* key;
+        const char* tip;
+        const char* image;
+        QAction* menu; // the menu item it mirrors (its enabled state)
+    };
+    const Key keys[] = {
+        {"btnFileOpen", "File Open", "imgFileOpen", mnuFileOpen},
+        {"btnFileSave", "File Save", "imgFileSave", mnuFileSave},
+        {"btnFileSaveAs", "File Save As", "imgFileSaveAs", mnuFileSaveAs},
+        {"btnFileExcelConv", "Convert to Excel Data", "imgFileExcelConv", mnuFileExcelConv},
+        {"btnPrint", "Print", "imgPrint", mnuFilePrint},
+        {"btnSave", "Save Graph", "imgSave", mnuFileSaveGraph},
+        {nullptr, nullptr, nullptr, nullptr},
+        {"btnZoomIn", "Zoom In", "imgZoomIn", mnuViewZoomIn},
+        {"btnZoomOut", "Zoom Out", "imgZoomOut", mnuViewZoomOut},
+        {"btnZoom100", "Zoom 100%", "imgZoom100", mnuViewZoom100},
+        {"btnCursorOn", "Cursor On", "imgCursorOn", mnuViewCursorOn},
+        {"btnCursorOff", "Cursor Off", "imgCursorOff", mnuViewCursorOff},
+        {nullptr, nullptr, nullptr, nullptr},
+        {"btnColor", "Set Color", "imgCompare", mnuGraphCompare},
+        {"btnStyle", "Set Print White-Black", "imgStyle", mnuLineStyle},
+        {nullptr, nullptr, nullptr, nullptr},
+        {"btnReal", "Real Display", "imgReal", mnuMeasureReal},
+        {nullptr, nullptr, nullptr, nullptr},
+        {"btnFactory", "Factory Informations", "imgFactory", mnuFactory},
+        {nullptr, nullptr, nullptr, nullptr},
+        {"btnExit", "Exit", "imgExit", mnuFileExit},
+    };
+    for (const Key& k : keys) {
+        if (!k.key) {
+            Toolbar1->addSeparator();
+            continue;
+        }
+        const QString key = QString::fromLatin1(k.key);
+        QAction* a = Toolbar1->addAction(artwork::toolIcon(QString::fromLatin1(k.image)),
+                                         QString::fromLatin1(k.tip));
+        a->setObjectName(key);
+        a->setToolTip(QString::fromLatin1(k.tip));
+        a->setEnabled(k.menu->isEnabled());
+        connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+    }
+}
+
+void frmGraph::buildPanels() {
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    auto* main = new QVBoxLayout(central);
+    main->setContentsMargins(6, 4, 6, 4);
+    main->setSpacing(4);
+
+    // Upper band: the analysis panels, then the view, model and paste choices.
+    auto* upper = new QHBoxLayout;
+    main->addLayout(upper);
+    auto* panelHost = new QWidget(central);
+    panelHost->setObjectName(QStringLiteral("panelHost"));
+    panelHost->setFixedSize(kPanelWidth / 15, kPanelHeight / 15);
+    upper->addWidget(panelHost, 0, Qt::AlignTop);
+
+    auto frame = [&](const char* name, const QString& title, int height) {
+        auto* f = new QGroupBox(title, panelHost);
+        f->setObjectName(QString::fromLatin1(name));
+        f->setGeometry(tw(0, 0, kPanelWidth, height));
+        // Panels lie over one another; each hides what is beneath it.
+        f->setAutoFillBackground(true);
+        return f;
+    };
+    ssframeTime = frame("ssframeTime", QStringLiteral("Time Analysis"), kPanelHeight);
+    ssframeTavo = frame("ssframeTavo", QStringLiteral("Full Tavo"), kPanelHeight);
+    ssframeTempZone =
+        frame("ssframeTempZone", QStringLiteral("Temperature Zone Analysis"), kPanelHeight);
+    ssframeSimulation = frame("ssframeSimulation", QStringLiteral("Simulation"), 2775);
+    ssframePWI = frame("ssframePWI", QStringLiteral("Tavo PWI"), kPanelHeight);
+    ssframePWI->resize(8655 / 15, kPanelHeight / 15);
+    auto fill = [](QGroupBox* f, QWidget* area) {
+        auto* l = new QVBoxLayout(f);
+        l->setContentsMargins(4, 4, 4, 4);
+        area->setParent(f);
+        l->addWidget(area);
+    };
+    fill(ssframeTime, graph->timeAnalysisArea());
+    fill(ssframePWI, analysis->pwiArea());
+    fill(ssframeTempZone, analysis->tempZoneArea());
+    buildTavoPanel();
+    buildSimulationPanel();
+    ssframePWI->raise();
+
+    auto* choices = new QVBoxLayout;
+    upper->addLayout(choices);
+    auto* views = new QGroupBox(QStringLiteral("View"), central);
+    auto* viewGrid = new QGridLayout(views);
+    auto opt = [&](QRadioButton*& o, const char* name, const QString& text, int row, int col) {
+        o = new QRadioButton(text, views);
+        o->setObjectName(QString::fromLatin1(name));
+        viewGrid->addWidget(o, row, col);
+    };
+    opt(OptCursorInform, "OptCursorInform", QStringLiteral("Time Anaysis"), 0, 0);
+    opt(OptTavo, "OptTavo", QStringLiteral("Full Tavo"), 1, 0);
+    opt(OptPWI, "OptPWI", QStringLiteral("Tavo PWI"), 2, 0);
+    opt(OptTempZone, "OptTempZone", QStringLiteral("Temp Zone"), 0, 1);
+    opt(OptSimulation, "OptSimulation", QStringLiteral("Simulation"), 1, 1);
+    OptPWI->setChecked(true);
+    // A view handler runs when the user switches its option on.
+    auto onClick = [this](QRadioButton* o, void (frmGraph::*handler)()) {
+        connect(o, &QRadioButton::clicked, this, [this, o, handler] {
+            if (o->isChecked())
+                (this->*handler)();
+        });
+    };
+    onClick(OptCursorInform, &frmGraph::OptCursorInform_Click);
+    onClick(OptTavo, &frmGraph::OptTavo_Click);
+    onClick(OptPWI, &frmGraph::OptPWI_Click);
+    onClick(OptTempZone, &frmGraph::OptTempZone_Click);
+    onClick(OptSimulation, &frmGraph::OptSimulation_Click);
+    choices->addWidget(views);
+
+    auto* models = new QHBoxLayout;
+    auto* Frame2 = new QGroupBox(QStringLiteral("Ref PCB"), central);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    auto* f2 = new QGridLayout(Frame2);
+    const char* pcbNames[] = {"K42HXZ", "K44HXZ", "K48HX", "K42"};
+    for (int i = 0; i < 4; ++i) {
+        OptPCBProfile[i] = new QRadioButton(QString::fromLatin1(pcbNames[i]), Frame2);
+        OptPCBProfile[i]->setObjectName(QStringLiteral("OptPCBProfile%1").arg(i));
+        f2->addWidget(OptPCBProfile[i], i / 2, i % 2);
+        connect(OptPCBProfile[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                OptPCBProfile_Click(i);
+        });
+    }
+    auto* Frame3 = new QGroupBox(QStringLiteral("Tavo"), central);
+    Frame3->setObjectName(QStringLiteral("Frame3"));
+    auto* f3 = new QGridLayout(Frame3);
+    for (int i = 0; i < 3; ++i) {
+        OptTavoProfile[i] = new QRadioButton(QString::fromLatin1(pcbNames[i]), Frame3);
+        OptTavoProfile[i]->setObjectName(QStringLiteral("OptTavoProfile%1").arg(i));
+        f3->addWidget(OptTavoProfile[i], i / 2, i % 2);
+        connect(OptTavoProfile[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                OptTavoProfile_Click(i);
+        });
+    }
+    {
+        const QSignalBlocker b0(OptPCBProfile[0]), b1(OptTavoProfile[0]);
+        OptPCBProfile[0]->setChecked(true);
+        OptTavoProfile[0]->setChecked(true);
+    }
+    models->addWidget(Frame2);
+    models->addWidget(Frame3);
+    choices->addLayout(models);
+
+    auto* pasteRow = new QGridLayout;
+    pasteRow->addWidget(new QLabel(QStringLiteral("Solder Paste"), central), 0, 0);
+    cboSolderPaste = new QComboBox(central);
+    cboSolderPaste->setObjectName(QStringLiteral("cboSolderPaste"));
+    cboSolderPaste->setMinimumContentsLength(14);
+    connect(cboSolderPaste, &QComboBox::activated, this, [this] { cboSolderPaste_Click(); });
+    pasteRow->addWidget(cboSolderPaste, 0, 1);
+    pasteRow->addWidget(new QLabel(QStringLiteral("Start Temp ('C)"), central), 1, 0);
+    txtStartTemp = new QLineEdit(central);
+    txtStartTemp->setObjectName(QStringLiteral("txtStartTemp"));
+    txtStartTemp->setMaximumWidth(80);
+    pasteRow->addWidget(txtStartTemp, 1, 1, Qt::AlignLeft);
+    choices->addLayout(pasteRow);
+    choices->addStretch(1);
+    upper->addStretch(1);
+
+    // Lower band: the graph grows with the window; legend and window boxes beside it.
+    auto* lower = new QHBoxLayout;
+    main->addLayout(lower, 1);
+    auto* plotColumn = new QVBoxLayout;
+    plotColumn->addWidget(graph->plotArea(), 1);
+    auto* boxes = new QHBoxLayout;
+    graph->windowBoxArea()->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    boxes->addWidget(graph->windowBoxArea());
+    boxes->addStretch(1);
+    plotColumn->addLayout(boxes);
+    auto* info = new QHBoxLayout;
+    lblFileName = label(central, QStringLiteral("lblFileName"));
+    lblFileName->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblFileTime = label(central, QStringLiteral("lblFileTime"));
+    lblSampleTime = label(central, QStringLiteral("lblSampleTime"));
+    lblTotalSamples = label(central, QStringLiteral("lblTotalSamples"));
+    lblMaxIntTemp = label(central, QStringLiteral("lblMaxIntTemp"));
+    lblBatVolt = label(central, QStringLiteral("lblBatVolt"));
+    for (QLabel* l : {lblMaxIntTemp, lblBatVolt}) {
+        l->setAutoFillBackground(true);
+        l->setMinimumWidth(48);
+        l->setAlignment(Qt::AlignCenter);
+    }
+    info->addWidget(new QLabel(QStringLiteral("File:"), central));
+    info->addWidget(lblFileName, 1);
+    info->addWidget(lblFileTime);
+    info->addSpacing(12);
+    info->addWidget(new QLabel(QStringLiteral("Sampling"), central));
+    info->addWidget(lblSampleTime);
+    info->addSpacing(8);
+    info->addWidget(new QLabel(QStringLiteral("Samples"), central));
+    info->addWidget(lblTotalSamples);
+    info->addSpacing(8);
+    info->addWidget(new QLabel(QStringLiteral("Int. Temp ('C)"), central));
+    info->addWidget(lblMaxIntTemp);
+    info->addWidget(new QLabel(QStringLiteral("Battery (V)"), central));
+    info->addWidget(lblBatVolt);
+    plotColumn->addLayout(info);
+    lower->addLayout(plotColumn, 1);
+    auto* side = new QVBoxLayout;
+    graph->legendArea()->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    side->addWidget(graph->legendArea());
+    side->addStretch(1);
+    lower->addLayout(side);
+
+    for (int i = 0; i < 10; ++i)
+        connect(graph->chkColor[i], &QCheckBox::toggled, this, [this, i] { chkColor_Click(i); });
+}
+
+void frmGraph::buildTavoPanel() {
+    QWidget* p = ssframeTavo;
+    sscmdLoadVirtualPCB =
+        button(p, "sscmdLoadVirtualPCB", QStringLiteral("Load Cur PCB (Ref PCB or Cur PCB) "), 1680,
+               240, 4335);
+    sscmdRunRefPCB = button(p, "sscmdRunRefPCB", QStringLiteral("Run Ref PCB"), 6600, 240, 1695);
+    sscmdRunRefPCB1 = button(p, "sscmdRunRefPCB1", QStringLiteral("Run Ref PCB"), 8760, 120, 1695);
+    sscmdLoadPCB = button(p, "sscmdLoadPCB", QStringLiteral("1. Load Ref PCB"), 8760, 600, 1935);
+    sscmdLoadProject = button(p, "sscmdLoadProject", QStringLiteral("Project"), 10800, 600, 975);
+    sscmdTavoClear = button(p, "sscmdTavoClear", QStringLiteral("Tavo Clear"), 4560, 960, 1455);
+    sscmdRunCurTavo = button(p, "sscmdRunCurTavo", QStringLiteral("Run Ref Tavo"), 6600, 960, 1695);
+    sscmdConvRefTolGraph = button(p, "sscmdConvRefTolGraph",
+                                  QStringLiteral("2. Load Ref Tavo Profile"), 8760, 1320, 4455);
+    sscmdRegisterModel =
+        button(p, "sscmdRegisterModel", QStringLiteral("Register Project"), 1680, 1920, 1935);
+    sscmdConvCurTargetGraph =
+        button(p, "sscmdConvCurTargetGraph", QStringLiteral("3. Load Current Tavo Profile"), 8760,
+               2040, 4455);
+    SSCommand12 = button(p, "SSCommand12", QStringLiteral("Tavo Options"), 1680, 2760, 1935);
+    SSCommand11 = button(p, "SSCommand11", QStringLiteral("Color"), 4080, 2760, 1095);
+    sscmdDispAllGraph =
+        button(p, "sscmdDispAllGraph", QStringLiteral("Display All Graph"), 5760, 2760, 2535);
+    sscmdTarget2PCB =
+        button(p, "sscmdTarget2PCB", QStringLiteral("4. Cur Tavo -> Cur PCB"), 8760, 2760, 4455);
+    sscmdPWIOptions = button(p, "sscmdPWIOptions", QStringLiteral("PWI Options"), 1680, 3600, 1935);
+    sscmdViewPWI = button(p, "sscmdViewPWI", QStringLiteral("View PWI"), 6600, 3600, 1695);
+
+    connect(sscmdTavoClear, &QPushButton::clicked, this, &frmGraph::sscmdTavoClear_Click);
+    connect(sscmdViewPWI, &QPushButton::clicked, this, &frmGraph::sscmdViewPWI_Click);
+    connect(SSCommand11, &QPushButton::clicked, this, [this] { graph->mnuGraphCompare(); });
+    connect(sscmdPWIOptions, &QPushButton::clicked, this, [this] { analysis->ShowSpecEditor(); });
+    // The workflow steps, the live runs and the project and Tavo-option windows come with the
+    // Tavo work; until then their buttons stay disabled whatever the panel logic asks.
+    notBuilt_ = {sscmdLoadVirtualPCB,     sscmdRunRefPCB,  sscmdRunRefPCB1,      sscmdLoadPCB,
+                 sscmdLoadProject,        sscmdRunCurTavo, sscmdConvRefTolGraph, sscmdRegisterModel,
+                 sscmdConvCurTargetGraph, SSCommand12,     sscmdDispAllGraph,    sscmdTarget2PCB};
+    for (QWidget* w : notBuilt_)
+        w->setEnabled(false);
+
+    chkRefPCB = new QCheckBox(QStringLiteral("Ref"), p);
+    chkRefPCB->setObjectName(QStringLiteral("chkRefPCB"));
+    chkRefPCB->setGeometry(tw(5760, 2400, 735, 300));
+    chkTargetPCB = new QCheckBox(QStringLiteral("Cur"), p);
+    chkTargetPCB->setObjectName(QStringLiteral("chkTargetPCB"));
+    chkTargetPCB->setGeometry(tw(6540, 2400, 735, 300));
+    chkTolPCB = new QCheckBox(QStringLiteral("High-Low"), p);
+    chkTolPCB->setObjectName(QStringLiteral("chkTolPCB"));
+    chkTolPCB->setGeometry(tw(7320, 2400, 1200, 300));
+
+    // Per-channel column at the left: the line name, then its OK/NG (X-v and Z-v: the current
+    // Tavo maximum in g).
+    static const char* lineNames[] = {"S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "X-v", "Z-v"};
+    for (int i = 0; i < 10; ++i) {
+        const int y = 300 + 380 * i;
+        auto* name = new QLabel(QString::fromLatin1(lineNames[i]), p);
+        name->setGeometry(tw(120, y, 540, 330));
+        chkSensor[i] = new QCheckBox(QString::fromLatin1(lineNames[i]), p);
+        chkSensor[i]->setObjectName(QStringLiteral("chkSensor%1").arg(i));
+        chkSensor[i]->hide();
+        connect(chkSensor[i], &QCheckBox::toggled, this, [this, i] { chkSensor_Click(i); });
+        lblTavoOKNG[i] = label(p, QStringLiteral("lblTavoOKNG%1").arg(i));
+        lblMaxTempTarg[i] = label(p, QStringLiteral("lblMaxTempTarg%1").arg(i));
+        lblMaxSecTarg[i] = label(p, QStringLiteral("lblMaxSecTarg%1").arg(i));
+        for (QLabel* l : {lblTavoOKNG[i], lblMaxTempTarg[i], lblMaxSecTarg[i]}) {
+            l->setGeometry(tw(660, y, 900, 330));
+            l->setFrameShape(QFrame::Panel);
+            l->setFrameShadow(QFrame::Sunken);
+            l->setAlignment(Qt::AlignCenter);
+            l->hide();
+        }
+        if (i < 8) {
+            lblMaxTempTavo[i] = label(p, QStringLiteral("lblMaxTempTavo%1").arg(i));
+            lblMaxSecTavo[i] = label(p, QStringLiteral("lblMaxSecTavo%1").arg(i));
+            lblMaxTempTavo[i]->hide();
+            lblMaxSecTavo[i]->hide();
+            lblTavoOKNG[i]->show();
+        } else {
+            lblMaxTempTarg[i]->show();
+        }
+    }
+    lblTavoOKNG[8]->setGeometry(tw(660, 300 + 380 * 8, 900, 330));
+
+    // Results and limits in the free middle band.
+    auto result = [&](const char* name, const QString& caption, int x, int y) {
+        auto* cap = new QLabel(caption, p);
+        cap->setGeometry(tw(x, y, 1400, 300));
+        QLabel* l = label(p, QString::fromLatin1(name));
+        l->setGeometry(tw(x + 1400, y, 1100, 300));
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setAlignment(Qt::AlignCenter);
+        return l;
+    };
+    lblTavoTotalOKNG = result("lblTavoTotalOKNG", QStringLiteral("Total"), 1680, 1380);
+    lblTavoVibOKNG = result("lblTavoVibOKNG", QStringLiteral("Vibration"), 4500, 1380);
+    lblTavoVibOKNG->hide();
+    lblGraphOKNG = result("lblGraphOKNG", QStringLiteral("Graph"), 1680, 660);
+    lblTavoMaxPWI = result("lblTavoMaxPWI", QStringLiteral("Max PWI"), 3780, 1920);
+    lblTavoPWIOKNG = result("lblTavoPWIOKNG", QStringLiteral("PWI"), 6300, 1920);
+    lblTavoPWIOKNG->setGeometry(tw(7200, 1920, 1100, 300));
+    lblXvLimit = result("lblXvLimit", QStringLiteral("X-v Limit (g)"), 4500, 660);
+    lblZvLimit = result("lblZvLimit", QStringLiteral("Z-v Limit (g)"), 4500, 3240);
+
+    // Values the Tavo computations read back; never shown.
+    for (auto [l, name] : {std::pair{&lblTimeBeforePT, "lblTimeBeforePT"},
+                           {&lblTimeAfterPT, "lblTimeAfterPT"},
+                           {&lblTolBeforePT, "lblTolBeforePT"},
+                           {&lblTolAfterPT, "lblTolAfterPT"},
+                           {&lblTolPT, "lblTolPT"},
+                           {&lblAvePTTime, "lblAvePTTime"},
+                           {&lblTargAvePTTime, "lblTargAvePTTime"},
+                           {&lblPCBAvePTTime, "lblPCBAvePTTime"}}) {
+        *l = label(p, QString::fromLatin1(name));
+        (*l)->hide();
+    }
+
+    // The six workflow file names in the free corner of the step column.
+    for (int i = 0; i < 6; ++i) {
+        lblTavoFileName[i] = label(p, QStringLiteral("lblTavoFileName%1").arg(i));
+        lblTavoFileName[i]->setGeometry(tw(8760 + 2250 * (i % 2), 3210 + 300 * (i / 2), 2200, 285));
+        QFont f = lblTavoFileName[i]->font();
+        f.setPointSizeF(f.pointSizeF() * 0.85);
+        lblTavoFileName[i]->setFont(f);
+    }
+}
+
+void frmGraph::buildSimulationPanel() {
+    QWidget* p = ssframeSimulation;
+    auto header = [&](const QString& text, int y) {
+        auto* l = new QLabel(text, p);
+        l->setGeometry(tw(600, y, 4800, 255));
+        l->setAutoFillBackground(true);
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::Window, QColor(255, 224, 192));
+        l->setPalette(pal);
+    };
+    header(QStringLiteral("  Z1       Z2      Z3       Z4      Z5       Z6       Z7      Z8     "),
+           240);
+    header(QStringLiteral("  Z9      Z10     Z11     Z12    Z13     Z14     Z15     Z16    "),
+           1440);
+    const char* titles[] = {"FAN", "TOP", "BOT", "FAN"};
+    for (int block = 0; block < 2; ++block)
+        for (int r = 0; r < 4; ++r) {
+            auto* t = new QLabel(QString::fromLatin1(titles[r]), p);
+            t->setGeometry(tw(120, 480 + 1200 * block + 240 * r, 495, 255));
+        }
+    auto simBox = [&](const QString& name, int x, int y, bool shown) {
+        auto* e = new QLineEdit(p);
+        e->setObjectName(name);
+        e->setGeometry(tw(x, y, 570, 255));
+        e->setVisible(shown);
+        return e;
+    };
+    for (int z = 1; z <= 24; ++z) {
+        const int block = (z - 1) / 8; // zones 17..24 exist but are not shown
+        const int k = (z - 1) % 8;
+        const int x = 600 + 600 * k;
+        const int y = 480 + 1200 * std::min(block, 1);
+        const bool shown = z <= 16;
+        txtFanTopSZ[z - 1] = simBox(QStringLiteral("txtFanTopSZ%1").arg(z - 1), x, y, shown);
+        txtTopSZ[z + 15] = simBox(QStringLiteral("txtTopSZ%1").arg(z + 15), x, y + 240, shown);
+        txtBotSZ[z + 15] = simBox(QStringLiteral("txtBotSZ%1").arg(z + 15), x, y + 480, shown);
+        txtFanBotSZ[z - 1] = simBox(QStringLiteral("txtFanBotSZ%1").arg(z - 1), x, y + 720, shown);
+    }
+    sscmdLoadOrigPCB =
+        button(p, "sscmdLoadOrigPCB", QStringLiteral("Load Original PCB Profile"), 6960, 240, 3015);
+    lblOrigPCBFileName = label(p, QStringLiteral("lblOrigPCBFileName"), QStringLiteral(" "));
+    lblOrigPCBFileName->setGeometry(tw(6960, 600, 5055, 255));
+    sscmdDispSimGraph =
+        button(p, "sscmdDispSimGraph", QStringLiteral("Simulate and Display"), 6960, 1080, 3015);
+    auto* cv = new QLabel(QStringLiteral("C/V Speed"), p);
+    cv->setGeometry(tw(10080, 1080, 1095, 255));
+    lblCV = label(p, QStringLiteral("lblCV"));
+    lblCV->setGeometry(tw(10560, 1320, 615, 255));
+    cboCVDelta = new QComboBox(p);
+    cboCVDelta->setObjectName(QStringLiteral("cboCVDelta"));
+    cboCVDelta->setGeometry(tw(11400, 1290, 900, 330));
+    auto* unit = new QLabel(QStringLiteral("cm/min"), p);
+    unit->setGeometry(tw(12360, 1320, 735, 255));
+    chkSimGraph = new QCheckBox(QStringLiteral("Simulation Graph"), p);
+    chkSimGraph->setObjectName(QStringLiteral("chkSimGraph"));
+    chkSimGraph->setGeometry(tw(7200, 1500, 2055, 280));
+    chkOriginalGraph = new QCheckBox(QStringLiteral("Original Graph"), p);
+    chkOriginalGraph->setObjectName(QStringLiteral("chkOriginalGraph"));
+    chkOriginalGraph->setGeometry(tw(7200, 1800, 2055, 280));
+    sscmdStoreSimGraph = button(p, "sscmdStoreSimGraph", QStringLiteral("Store Simulation Profile"),
+                                6960, 2160, 3015);
+    sscmdSimViewPWI = button(p, "sscmdSimViewPWI", QStringLiteral("View PWI"), 11040, 2160, 1335);
+    for (QPushButton* b :
+         {sscmdLoadOrigPCB, sscmdDispSimGraph, sscmdStoreSimGraph, sscmdSimViewPWI}) {
+        b->setEnabled(false);
+        notBuilt_.push_back(b);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading, activation and timers
 
 void frmGraph::FormLoad() {
     if (QScreen* screen = QApplication::primaryScreen()) {
@@ -55,6 +621,7 @@ void frmGraph::FormLoad() {
     s_.Live.LiveRunActive = false;
     s_.Live.LiveRunEnded = false;
     g.ViewResetPending = false;
+    guarded([this] { OptTavo_Click(); });
 }
 
 void frmGraph::FormActivate() {
@@ -75,9 +642,657 @@ void frmGraph::changeEvent(QEvent* e) {
         FormActivate();
 }
 
-void frmGraph::Timer2Timer() { Timer2.stop(); }
+template <class F> void frmGraph::guarded(F&& step) {
+    // Start-up and redraw steps never stop the window coming up: a failing step applies the
+    // settings' failure defaults and the next step runs.
+    try {
+        step();
+    } catch (const std::exception&) {
+        ApplyFailureDefaults(s_.Options);
+    }
+}
+
+void frmGraph::Timer1_Timer() {
+    Timer1.stop();
+    s_.Graph.CursorStep = 0;
+    guarded([this] { graph->ClearTimeAnalysis(); });
+    if (s_.Graph.ZoomInMode || s_.Graph.ZoomOutMode) {
+        guarded([this] { graph->DrawGraphView(); });
+    } else {
+        guarded([this] { graph->DrawLiveGraphFrame(); });
+        s_.Live.LiveSampleCount = 0;
+        graph->HScroll1->setEnabled(false);
+        graph->VScroll1->setEnabled(false);
+    }
+    setCursor(Qt::WhatsThisCursor);
+    if (s_.Live.LiveRunActive)
+        Timer1.start();
+}
+
+void frmGraph::Timer2_Timer() {
+    Timer2.stop();
+    s_.Graph.CursorStep = 0;
+    guarded([this] { graph->ClearTimeAnalysis(); });
+    if (s_.Graph.ZoomInMode || s_.Graph.ZoomOutMode) {
+        guarded([this] { graph->DrawGraphView(); });
+        setCursor(s_.Graph.ZoomInMode ? Qt::SizeAllCursor : Qt::ForbiddenCursor);
+        s_.Tavo.TavoMode = false;
+        return;
+    }
+    if (!s_.GraphInitDone)
+        FirstTimeSetup();
+    RedrawTick();
+}
+
+void frmGraph::FirstTimeSetup() {
+    OptionsRecord& o = s_.Options;
+    FillSampleTables(s_);
+    guarded([this] { ReadSettingsFile(s_); }); // applies the failure defaults itself
+    guarded([&] {
+        if (!ReadSpecsFile(s_))
+            ApplyFailureDefaults(o);
+    });
+    guarded([&] {
+        const QSignalBlocker block(cboSolderPaste);
+        cboSolderPaste->clear();
+        o.SolderPasteIdx = ValidSolderPasteIdx(o.SolderPasteIdx);
+        for (int i = 1; i <= 10; ++i)
+            cboSolderPaste->addItem(gw::SolderPasteEntry(i, s_.Specs[i].SolderPasteName.text()));
+        cboSolderPaste->setCurrentIndex(o.SolderPasteIdx);
+    });
+    guarded([this] { cboSolderPaste_Click(); });
+    guarded([this] {
+        for (int i = 1; i <= 10; ++i)
+            for (int w = 1; w <= 6; ++w)
+                s_.Specs[i].WindowSelect[w] = (w % 2 == 0) ? -1 : 0;
+    });
+    guarded([&] {
+        if (!CopySelectedSpecToOptions(s_))
+            ApplyFailureDefaults(o);
+    });
+    txtStartTemp->setText(gw::StartTempText(o.StartTempX10));
+    o.SampleTimeIdx = ValidSampleTimeIdx(o.SampleTimeIdx);
+    o.SampleCountIdx = ValidSampleCountIdx(o.SampleCountIdx);
+    if (!ChannelMaskInRange(o.ChannelMask.text()))
+        o.ChannelMask = QStringLiteral("11111111");
+    if (o.PcbModel < 0 || o.PcbModel > 3)
+        o.PcbModel = 0;
+    if (o.TavoModel < 0 || o.TavoModel > 2)
+        o.TavoModel = 0;
+
+    // Checker models: switching an option on from here runs its handler as a click would.
+    guarded([&] {
+        const gw::PcbModelRow row = gw::PcbModelRowOf(o.PcbModel);
+        o.ChannelMask = row.mask;
+        OptPCBProfile[o.PcbModel]->setChecked(true);
+        s_.PcbChannelCount = int16_t(row.channelCount);
+        s_.PcbTempChannelCount = int16_t(row.tempChannelCount);
+    });
+    guarded([&] {
+        OptTavoProfile[o.TavoModel]->setChecked(true);
+        s_.TavoChannelCount = int16_t(gw::TavoChannelCountOf(o.TavoModel));
+    });
+    if (o.CommPortIdx < 0 || o.CommPortIdx > 15)
+        o.CommPortIdx = 0;
+    guarded([this] { gw::PutSettingsIntoSlot1Header(s_); });
+    for (int ch = 1; ch <= 8; ++ch)
+        s_.Store.at(SlotMain, ch).fillSamples(SampleNone);
+    s_.ShownSlotMask = QStringLiteral("100000000");
+
+    // Legend: every line drawn in its colour and unticked, then the lines in use enabled and
+    // ticked (the vibration pair whatever the mask says).
+    for (int i = 0; i < 10; ++i) {
+        guarded([&] { DrawLegendLine(i); });
+        graph->chkColor[i]->setChecked(false);
+    }
+    s_.DataChannelCount = s_.PcbChannelCount;
+    s_.DataTempChannelCount = s_.PcbTempChannelCount;
+    s_.DataChannelMask = o.ChannelMask.text();
+    s_.DataModel = o.PcbModel;
+    std::vector<int> inUse;
+    const QString mask = o.ChannelMask.text();
+    for (int i = 0; i < std::min<int>(s_.PcbTempChannelCount, 8); ++i)
+        if (mask.mid(i, 1) == u"1")
+            inUse.push_back(i);
+    inUse.push_back(8);
+    inUse.push_back(9);
+    for (int i : inUse) {
+        PictureBox* line = graph->picLine[i];
+        line->DrawWidth = 1;
+        line->DrawStyle = PictureBox::Solid;
+        line->BackColor = QColor(255, 255, 255);
+        line->Cls();
+        graph->chkColor[i]->setEnabled(true);
+        graph->sscmdColor[i]->setEnabled(true);
+        guarded([&] { DrawLegendLine(i); });
+        graph->chkColor[i]->setChecked(true);
+    }
+    guarded([&] {
+        lblSampleTime->setText(s_.SampleTimeName[o.SampleTimeIdx + 1]);
+        lblTotalSamples->setText(s_.SampleCountName[o.SampleCountIdx + 1]);
+    });
+    s_.GraphInitDone = true;
+    s_.ActiveSlot = 0;
+}
+
+void frmGraph::RedrawTick() {
+    OptionsRecord& o = s_.Options;
+    s_.Graph.ZoneLineTemp.fill(0);
+    guarded([this] { graph->DrawFullProfileGraph(); });
+    guarded([this] { graph->DrawProfileCurves(); });
+    graph->HScroll1->setEnabled(false);
+    graph->VScroll1->setEnabled(false);
+
+    // Maximum labels of the channels of the PCB model.
+    const QString mask = o.ChannelMask.text();
+    for (const gw::MaxLabelSlot& slot :
+         gw::MaxLabelPlan(o.PcbModel, s_.PcbChannelCount, s_.PcbTempChannelCount)) {
+        const int j = slot.label;
+        const bool shown =
+            s_.ProfileLoaded && mask.mid(slot.channel - 1, 1) == u"1" && o.CurveShow(1, j + 1) != 0;
+        if (shown) {
+            graph->lblMaxTemp[j]->setText(
+                gw::FormatMaxValue(s_.Graph.ChannelMaxTemp[slot.channel], slot.temperature));
+            graph->lblMaxSec[j]->setText(
+                gw::FormatMaxTime(s_.Graph.ChannelMaxTime[slot.channel], o.SampleTimeIdx));
+        } else {
+            graph->lblMaxTemp[j]->setText(QString());
+            graph->lblMaxSec[j]->setText(QString());
+        }
+    }
+    if (s_.ProfileLoaded)
+        for (int k = 1; k <= 5; ++k) {
+            analysis->txtTempA[k - 1]->setText(QString::number(o.TempRangeLow[k]));
+            analysis->txtTempB[k - 1]->setText(QString::number(o.TempRangeHigh[k]));
+        }
+
+    // Name and time of the active set's file; an empty name leaves both labels as they are.
+    const int active = std::clamp<int>(s_.ActiveSlot, 0, 8) + 1;
+    const QString name = s_.SlotFileName[active];
+    if (!name.trimmed().isEmpty()) {
+        lblFileName->setText(name);
+        const auto t = files::lastWriteTime(name);
+        lblFileTime->setText(t ? gw::FormatFileTime(*t) : QString());
+    }
+
+    guarded([this] { gw::TakeSlot1HeaderIntoSettings(s_); });
+    guarded([&] {
+        lblSampleTime->setText(s_.SampleTimeName[o.SampleTimeIdx + 1]);
+        lblTotalSamples->setText(s_.SampleCountName[o.SampleCountIdx + 1]);
+    });
+    s_.ProfileLoaded = true;
+
+    auto paint = [](QLabel* l, const gw::Readout& r) {
+        l->setText(r.text);
+        if (r.recolour) {
+            QPalette pal = l->palette();
+            pal.setColor(QPalette::WindowText, r.fore);
+            pal.setColor(QPalette::Window, r.back);
+            l->setPalette(pal);
+        }
+    };
+    paint(lblMaxIntTemp, gw::IntTempReadout(s_.ProfileMaxIntTemp));
+    paint(lblBatVolt, gw::BatteryReadout(s_.ProfileBatteryMv));
+
+    guarded([this] { graph->EnableCursorLines(); });
+    setCursor(Qt::ArrowCursor);
+
+    if (!s_.Tavo.DisplayAllMode && !s_.Graph.ViewResetPending) {
+        s_.Tavo.TavoPanelReady = false;
+        s_.Tavo.TavoClearing = true;
+        guarded([this] { OptTavo_Click(); });
+        s_.Tavo.TavoClearing = false;
+        guarded([this] { OptPWI_Click(); });
+    }
+    s_.Tavo.DisplayAllMode = false;
+    s_.Graph.ViewResetPending = false;
+    s_.Analysis.SuppressPwiRefClick = false;
+}
+
+void frmGraph::DrawLegendLine(int i) {
+    PictureBox* line = graph->picLine[i];
+    line->ForeColor = rgbOf(s_.Options.CurveColor(1, i + 1));
+    line->Line(0, line->ScaleHeight() / 2, line->ScaleWidth(), line->ScaleHeight() / 2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// File commands
+
+void frmGraph::mnuFileOpen_Click() {
+    const datafile::OpenLayout layout = datafile::ChooseOpenLayout(s_);
+    s_.DataChannelCount = int16_t(layout.channelCount);
+    s_.DataTempChannelCount = int16_t(layout.tempChannelCount);
+    s_.DataChannelMask = layout.channelMask;
+    s_.DataModel = int16_t(layout.model);
+    const datafile::OpenPattern pattern = datafile::ChooseOpenPattern(
+        s_.Tavo.TavoMode, s_.Tavo.PcbRole, layout.nameTag, lblTavoFileName[0]->text());
+    if (pattern.nameBox)
+        cmnDlgFileName_ = *pattern.nameBox;
+
+    dlg::FileRequest req;
+    req.folder = datafile::OpenStartFolder(s_.Options.DataDir.text(), s_.ProgramDir);
+    req.fileName = cmnDlgFileName_;
+    req.filter = pattern.pattern + u'|' + pattern.pattern;
+    const auto chosen = s_.Dialogs->openFile(req, this);
+    if (!chosen || chosen->isEmpty())
+        return;
+    cmnDlgFileName_ = *chosen;
+    if (*chosen == u"*.qpx" || QFileInfo(*chosen).fileName() == u"*.qpx")
+        return;
+
+    const datafile::OpenOutcome out = datafile::OpenIntoSlot1(s_, *chosen);
+    if (!out.ok) {
+        s_.Dialogs->msgBox(QStringLiteral("File is not found !"), dlg::Buttons::Ok,
+                           dlg::Icon::Critical, QStringLiteral("File Open Error"), this);
+        return;
+    }
+    lblFileName->setText(*chosen);
+    // The run's date comes from the name; a name without one shows the file's own time rather
+    // than the previous file's.
+    const auto fromName = datafile::RunTimeFromName(*chosen);
+    lblFileTime->setText(fromName ? *fromName : datafile::RunTimeFromFile(*chosen));
+    graph->ShowLoadedProfile();
+}
+
+void frmGraph::mnuFileSave_Click() {
+    const QString path = s_.SlotFileName[1];
+    if (path.isEmpty()) {
+        s_.Dialogs->msgBox(QStringLiteral("No loaded data files !"), dlg::Buttons::Ok,
+                           dlg::Icon::Exclamation, QStringLiteral("File Save"), this);
+        return;
+    }
+    const datafile::OpenOutcome out = datafile::WriteSlot1(s_, path);
+    if (!out.ok)
+        s_.Dialogs->msgBox(QStringLiteral("File is not saved !") + u'\n' + out.error,
+                           dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Save"),
+                           this);
+}
+
+void frmGraph::mnuFileSaveAs_Click() {
+    if (s_.SlotFileName[1].isEmpty()) {
+        s_.Dialogs->msgBox(QStringLiteral("No loaded data files !"), dlg::Buttons::Ok,
+                           dlg::Icon::Exclamation, QStringLiteral("File Save As"), this);
+        return;
+    }
+    dlg::FileRequest req;
+    req.folder = datafile::SaveAsStartFolder(s_.Options.DataDir.text(), s_.ProgramDir);
+    req.fileName = cmnDlgFileName_;
+    req.filter = QStringLiteral("Data File(*.qpx)|*.qpx|All Files(*.*)|*.*");
+    const auto chosen = s_.Dialogs->saveFile(req, this);
+    if (!chosen || chosen->isEmpty())
+        return;
+    cmnDlgFileName_ = *chosen;
+    // The store's file name stays: a later Save still writes to the opened or recorded file.
+    const datafile::OpenOutcome out = datafile::WriteSlot1(s_, *chosen);
+    if (!out.ok)
+        s_.Dialogs->msgBox(QStringLiteral("File is not saved !") + u'\n' + out.error,
+                           dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Save As"),
+                           this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands, pop-up and shut-down
+
+void frmGraph::Toolbar1_ButtonClick(const QString& key) {
+    static const std::pair<const char*, QAction * frmGraph::*> table[] = {
+        {"btnFileOpen", &frmGraph::mnuFileOpen},
+        {"btnFileSave", &frmGraph::mnuFileSave},
+        {"btnFileSaveAs", &frmGraph::mnuFileSaveAs},
+        {"btnFileExcelConv", &frmGraph::mnuFileExcelConv},
+        {"btnPrint", &frmGraph::mnuFilePrint},
+        {"btnSave", &frmGraph::mnuFileSaveGraph},
+        {"btnZoomIn", &frmGraph::mnuViewZoomIn},
+        {"btnZoomOut", &frmGraph::mnuViewZoomOut},
+        {"btnZoom100", &frmGraph::mnuViewZoom100},
+        {"btnCursorOn", &frmGraph::mnuViewCursorOn},
+        {"btnCursorOff", &frmGraph::mnuViewCursorOff},
+        {"btnColor", &frmGraph::mnuGraphCompare},
+        {"btnStyle", &frmGraph::mnuLineStyle},
+        {"btnReal", &frmGraph::mnuMeasureReal},
+        {"btnFactory", &frmGraph::mnuFactory},
+        {"btnExit", &frmGraph::mnuFileExit},
+    };
+    for (const auto& [k, member] : table)
+        if (key == QLatin1String(k)) {
+            QAction* a = this->*member;
+            if (a->isEnabled())
+                a->trigger();
+            return;
+        }
+}
+
+void frmGraph::mnuPopup_Click() {
+    if (!popup_)
+        popup_ = new frmPopUpMenu(s_, this);
+    popup_->show();
+    popup_->raise();
+}
+
+frmInform* frmGraph::ShowProductInform() {
+    if (!inform_)
+        inform_ = new frmInform(s_, *this);
+    inform_->show();
+    inform_->raise();
+    inform_->activateWindow();
+    return inform_;
+}
+
+frmInform* frmGraph::productInform() const {
+    return inform_.data();
+}
+frmPopUpMenu* frmGraph::popUpWindow() const {
+    return popup_.data();
+}
+
+void frmGraph::ShowZoneSetPoints() {
+    guarded([this] { analysis->RefreshPwiSpecTable(); });
+    const int count = std::clamp<int>(s_.Options.ZoneCountMinus1 + 1, 1, 24);
+    for (int z = 1; z <= 24; ++z) {
+        const bool used = z <= count;
+        txtFanTopSZ[z - 1]->setText(used ? num::format(s_.Options.FanTop[z], QStringLiteral("##0"))
+                                         : QString());
+        txtFanBotSZ[z - 1]->setText(
+            used ? num::format(s_.Options.FanBottom[z], QStringLiteral("##0")) : QString());
+    }
+}
+
+void frmGraph::ShutDownSteps() {
+    // The start temperature is held within its field, so the shut-down always completes.
+    s_.Options.StartTempX10 = gw::StartTempX10ForShutDown(txtStartTemp->text());
+    WriteSettingsFile(s_);
+    if (MSComm1.isOpen())
+        MSComm1.close();
+}
+
+void frmGraph::mnuFileExit_Click() {
+    ShutDownSteps();
+    close();
+}
 
 void frmGraph::closeEvent(QCloseEvent* e) {
-    WriteSettingsFile(s_);
+    ShutDownSteps();
+    // The other windows end with the program; their own closing steps do not run.
+    delete popup_.data();
+    delete inform_.data();
     e->accept();
+    shutDownDone_ = true;
+    emit programEnded();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Views, models, paste and legend
+
+void frmGraph::ShowViewPanels(QGroupBox* shown, bool pwiRefOrig) {
+    for (QGroupBox* f : {ssframeTime, ssframeTavo, ssframePWI, ssframeTempZone, ssframeSimulation})
+        if (f != shown)
+            f->hide();
+    shown->show();
+    analysis->OptPWIRef[0]->setVisible(!pwiRefOrig);
+    analysis->OptPWIRef[1]->setVisible(!pwiRefOrig);
+    analysis->OptPWIRef[3]->setVisible(pwiRefOrig);
+    analysis->OptPWIRef[4]->setVisible(pwiRefOrig);
+}
+
+void frmGraph::setEnabledIfBuilt(QWidget* w, bool on) {
+    w->setEnabled(on && std::find(notBuilt_.begin(), notBuilt_.end(), w) == notBuilt_.end());
+}
+
+void frmGraph::OptCursorInform_Click() {
+    OptionsRecord& o = s_.Options;
+    s_.Tavo.TavoMode = false;
+    // The twelve range boxes go into 16-bit fields: all of them or, when one does not fit,
+    // none, with a message.
+    std::array<int16_t, 6> low{}, high{};
+    bool fits = true;
+    for (int k = 0; k < 6 && fits; ++k) {
+        const auto a = gw::EntryToInt16(analysis->txtTempA[k]->text());
+        const auto b = gw::EntryToInt16(analysis->txtTempB[k]->text());
+        fits = a && b;
+        low[k] = a.value_or(0);
+        high[k] = b.value_or(0);
+    }
+    if (fits) {
+        for (int k = 1; k <= 5; ++k) {
+            o.TempRangeLow[k] = low[k - 1];
+            o.TempRangeHigh[k] = high[k - 1];
+        }
+        o.PeakTempLow = low[5];
+        o.PeakTempHigh = high[5];
+    } else {
+        s_.Dialogs->msgBox(QStringLiteral("Temperature range is out of range !"), dlg::Buttons::Ok,
+                           dlg::Icon::Exclamation, QStringLiteral("Alarm Message"), this);
+    }
+    if (cboSolderPaste->currentIndex() >= 0)
+        o.SolderPasteIdx = int16_t(cboSolderPaste->currentIndex());
+    ShowViewPanels(ssframeTime, false);
+    graph->EraseZoneLimitLines();
+}
+
+void frmGraph::OptTavo_Click() {
+    OptionsRecord& o = s_.Options;
+    ShowViewPanels(ssframeTavo, false);
+    sscmdViewPWI->setText(QStringLiteral("View PWI"));
+    sscmdConvCurTargetGraph->setText(QStringLiteral("3. Load Current Tavo Profile"));
+    for (QPushButton* b :
+         {sscmdConvRefTolGraph, sscmdConvCurTargetGraph, sscmdTarget2PCB, sscmdDispAllGraph})
+        setEnabledIfBuilt(b, true);
+    sscmdRunRefPCB1->hide();
+    graph->EraseZoneLimitLines();
+    if (s_.Tavo.TavoPanelReady)
+        return;
+
+    s_.Tavo.TavoPanelReady = true;
+    lblTimeBeforePT->setText(QString::number(o.TimeBeforePT));
+    lblTimeAfterPT->setText(QString::number(o.TimeAfterPT));
+    lblTolBeforePT->setText(QString::number(o.TolBeforePT));
+    lblTolAfterPT->setText(QString::number(o.TolAfterPT));
+    lblTolPT->setText(QString::number(o.TolPT));
+    lblXvLimit->setText(QString::number(double(o.XvLimit), 'g', 7));
+    lblZvLimit->setText(QString::number(double(o.ZvLimit), 'g', 7));
+    for (auto* l : lblMaxTempTavo)
+        l->clear();
+    for (auto* l : lblMaxSecTavo)
+        l->clear();
+    for (int i = 0; i < 10; ++i) {
+        lblMaxTempTarg[i]->clear();
+        lblMaxSecTarg[i]->clear();
+        lblTavoOKNG[i]->clear();
+    }
+    for (QLabel* l : {lblAvePTTime, lblTargAvePTTime, lblPCBAvePTTime, lblTavoTotalOKNG,
+                      lblTavoVibOKNG, lblTavoMaxPWI, lblTavoPWIOKNG, lblGraphOKNG})
+        l->clear();
+    for (auto* l : lblTavoFileName)
+        l->clear();
+
+    LegendRebuild(s_.PcbTempChannelCount);
+    const bool vibration = o.TavoModel == 0 || o.TavoModel == 1;
+    s_.Graph.SuppressCheckEvents = true;
+    for (int line : {9, 10}) {
+        graph->chkColor[line - 1]->setChecked(vibration);
+        chkSensor[line - 1]->setChecked(vibration);
+        for (int row : {1, 2, 7})
+            o.CurveShow(row, line) = vibration ? -1 : 0;
+    }
+    s_.Graph.SuppressCheckEvents = false;
+    TavoModelStep(o.TavoModel);
+}
+
+void frmGraph::OptPWI_Click() {
+    ShowViewPanels(ssframeTavo, false);
+    ssframePWI->resize(ssframePWI->width(), kPanelHeight / 15);
+    ssframePWI->show();
+    ssframePWI->raise();
+    sscmdViewPWI->setText(QStringLiteral("View PWI"));
+    s_.Analysis.SuppressPwiRefClick = true;
+    analysis->OptPWIRef[0]->setChecked(true);
+    s_.Analysis.SuppressPwiRefClick = false;
+    analysis->ShowPwiResults(0);
+    for (QPushButton* b :
+         {sscmdConvRefTolGraph, sscmdConvCurTargetGraph, sscmdTarget2PCB, sscmdDispAllGraph})
+        b->setEnabled(false);
+    sscmdRunRefPCB1->show();
+    graph->EraseZoneLimitLines();
+    analysis->RefreshPwiSpecTable();
+    sscmdConvCurTargetGraph->setText(QStringLiteral("3. Run Cur Tavo"));
+    setEnabledIfBuilt(sscmdConvRefTolGraph, !lblTavoFileName[0]->text().isEmpty());
+    setEnabledIfBuilt(sscmdConvCurTargetGraph, !lblTavoFileName[1]->text().isEmpty());
+    s_.Tavo.TavoMode = false;
+}
+
+void frmGraph::OptTempZone_Click() {
+    s_.Tavo.TavoMode = false;
+    ShowViewPanels(ssframeTempZone, false);
+    analysis->RunTempZoneView();
+}
+
+void frmGraph::OptSimulation_Click() {
+    const OptionsRecord& o = s_.Options;
+    ShowViewPanels(ssframeSimulation, true);
+    s_.Analysis.SuppressPwiRefClick = true;
+    analysis->OptPWIRef[3]->setChecked(true);
+    s_.Analysis.SuppressPwiRefClick = false;
+    analysis->ShowPwiResults(3);
+    sscmdSimViewPWI->setText(QStringLiteral("View PWI"));
+    graph->EraseZoneLimitLines();
+    {
+        const QSignalBlocker block(cboCVDelta);
+        cboCVDelta->clear();
+        for (int i = 0; i <= 60; ++i)
+            cboCVDelta->addItem(gw::CvDeltaEntry(i));
+    }
+    cboCVDelta->setCurrentIndex(30);
+    lblCV->setText(num::format(o.LineSpeed, QStringLiteral("##0")));
+    const int count = std::clamp<int>(o.ZoneCountMinus1 + 1, 1, 24);
+    for (int z = 1; z <= 24; ++z) {
+        const bool used = z <= count;
+        auto show = [&](QLineEdit* e, double v) {
+            e->setText(used ? num::format(v, QStringLiteral("##0")) : QString());
+        };
+        show(txtTopSZ[z + 15], o.ZoneUpperTemp[z]);
+        show(txtBotSZ[z + 15], o.ZoneLowerTemp[z]);
+        show(txtFanTopSZ[z - 1], o.FanTop[z]);
+        show(txtFanBotSZ[z - 1], o.FanBottom[z]);
+    }
+}
+
+void frmGraph::LegendRebuild(int channelCount) {
+    const QString mask = s_.Options.ChannelMask.text();
+    s_.Graph.SuppressCheckEvents = true;
+    for (int line = 1; line <= 10; ++line) {
+        graph->chkColor[line - 1]->setChecked(false);
+        chkSensor[line - 1]->setChecked(false);
+        for (int r = 1; r <= 7; ++r)
+            s_.Options.CurveShow(r, line) = 0;
+    }
+    for (int i = 0; i < 8; ++i)
+        lblTavoOKNG[i]->hide();
+    for (int c = 1; c <= std::min(channelCount, 8); ++c) {
+        if (mask.mid(c - 1, 1) != u"1")
+            continue;
+        graph->chkColor[c - 1]->setChecked(true);
+        chkSensor[c - 1]->setChecked(true);
+        lblTavoOKNG[c - 1]->show();
+        for (int r = 1; r <= 7; ++r)
+            s_.Options.CurveShow(r, c) = -1;
+    }
+    s_.Graph.SuppressCheckEvents = false;
+}
+
+void frmGraph::TavoModelStep(int model) {
+    s_.TavoChannelCount = int16_t(gw::TavoChannelCountOf(model));
+    if (model >= 0 && model <= 2)
+        OptTavoProfile[model]->setChecked(true);
+    lblMaxTempTarg[8]->setVisible(model != 2);
+    lblMaxTempTarg[9]->setVisible(model != 2);
+}
+
+void frmGraph::OptPCBProfile_Click(int index) {
+    OptionsRecord& o = s_.Options;
+    o.PcbModel = int16_t(index);
+    const gw::PcbModelRow row = gw::PcbModelRowOf(index);
+    o.ChannelMask = row.mask;
+    OptPCBProfile[index]->setChecked(true);
+    s_.PcbChannelCount = int16_t(row.channelCount);
+    s_.PcbTempChannelCount = int16_t(row.tempChannelCount);
+    LegendRebuild(s_.PcbTempChannelCount);
+    if (row.vibration) {
+        s_.Graph.SuppressCheckEvents = true;
+        for (int line : {9, 10}) {
+            graph->chkColor[line - 1]->setChecked(true);
+            chkSensor[line - 1]->setChecked(true);
+            for (int r : {1, 2, 7})
+                o.CurveShow(r, line) = -1;
+        }
+        s_.Graph.SuppressCheckEvents = false;
+    }
+}
+
+void frmGraph::OptTavoProfile_Click(int index) {
+    s_.Options.TavoModel = int16_t(index);
+    TavoModelStep(index);
+}
+
+void frmGraph::cboSolderPaste_Click() {
+    OptionsRecord& o = s_.Options;
+    const int idx = cboSolderPaste->currentIndex();
+    if (idx < 0 || idx > 9)
+        return;
+    o.SolderPasteIdx = int16_t(idx);
+    const SpecRecord& spec = s_.Specs[idx + 1];
+    for (int k = 0; k <= 5; ++k) {
+        analysis->txtTempA[k]->setText(QString::number(spec.TempRangeLow[k + 1]));
+        analysis->txtTempB[k]->setText(QString::number(spec.TempRangeHigh[k + 1]));
+    }
+    for (int k = 1; k <= 5; ++k) {
+        o.TempRangeLow[k] = spec.TempRangeLow[k];
+        o.TempRangeHigh[k] = spec.TempRangeHigh[k];
+    }
+    o.PeakTempLow = spec.TempRangeLow[6];
+    o.PeakTempHigh = spec.TempRangeHigh[6];
+    o.CaldroTempX10 = num::toInt16Clamped(spec.TempRangeLow[4] * 10.0);
+    analysis->RefreshPwiSpecTable();
+}
+
+void frmGraph::chkColor_Click(int index) {
+    if (s_.Graph.SuppressCheckEvents)
+        return;
+    const bool on = graph->chkColor[index]->isChecked();
+    for (int r = 1; r <= 7; ++r)
+        s_.Options.CurveShow(r, index + 1) = on ? -1 : 0;
+    s_.Graph.SuppressCheckEvents = true;
+    chkSensor[index]->setChecked(on);
+    s_.Graph.SuppressCheckEvents = false;
+}
+
+void frmGraph::chkSensor_Click(int index) {
+    if (s_.Graph.SuppressCheckEvents)
+        return;
+    const bool on = chkSensor[index]->isChecked();
+    for (int r = 1; r <= 7; ++r)
+        s_.Options.CurveShow(r, index + 1) = on ? -1 : 0;
+    s_.Graph.SuppressCheckEvents = true;
+    graph->chkColor[index]->setChecked(on);
+    s_.Graph.SuppressCheckEvents = false;
+}
+
+void frmGraph::sscmdTavoClear_Click() {
+    s_.Tavo.TavoPanelReady = false;
+    s_.Tavo.TavoClearing = true;
+    OptTavo_Click();
+    analysis->ClearPwiRecords();
+    analysis->ClearPwiTable();
+    s_.Tavo.TavoClearing = false;
+}
+
+void frmGraph::sscmdViewPWI_Click() {
+    if (!ssframePWI->isHidden()) {
+        ssframePWI->hide();
+        ssframePWI->resize(ssframePWI->width(), kPanelHeight / 15);
+        sscmdViewPWI->setText(QStringLiteral("View PWI"));
+    } else {
+        ssframePWI->resize(ssframePWI->width(), kPwiToggleHeight / 15);
+        ssframePWI->show();
+        ssframePWI->raise();
+        sscmdViewPWI->setText(QStringLiteral("Off PWI"));
+    }
 }

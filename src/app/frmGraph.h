@@ -1,28 +1,224 @@
 #pragma once
-// The graph window: the application's main window, open for the whole run.
+// The graph window: the application's main window, open for the whole run. It holds the menus,
+// the toolbar, the five analysis panels with the model options and the solder-paste list, and
+// places the graph's and the analyses' areas; its redraw timer finishes the start-up and serves
+// every later redraw request.
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QSerialPort>
 #include <QTimer>
+#include <array>
+#include <functional>
 
 struct AppState;
+struct FactoryReadouts;
+class AnalysisUi;
+class GraphUi;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QToolBar;
+class frmInform;
+class frmPopUpMenu;
 
 class frmGraph : public QMainWindow {
     Q_OBJECT
   public:
     explicit frmGraph(AppState& state, QWidget* parent = nullptr);
+    ~frmGraph() override;
 
     static QString caption();
 
+    QTimer Timer1; // first-draw tick, 200 ms, once
     QTimer Timer2; // one-shot redraw request, 100 ms
+
+    GraphUi* graph = nullptr;
+    AnalysisUi* analysis = nullptr;
+    QSerialPort MSComm1; // the program's one serial port
+
+    // Menus.
+    QMenu* mnuFile = nullptr;
+    QAction* mnuFileOpen = nullptr;
+    QAction* mnuFileSave = nullptr;
+    QAction* mnuFileSaveAs = nullptr;
+    QAction* mnuFileExcelConv = nullptr;
+    QAction* mnuFilePrint = nullptr;
+    QAction* mnuFilePrinterSetting = nullptr;
+    QAction* mnuFileSaveGraph = nullptr;
+    QAction* mnuFileExit = nullptr;
+    QMenu* mnuView = nullptr;
+    QAction* mnuViewZoomIn = nullptr;
+    QAction* mnuViewZoomOut = nullptr;
+    QAction* mnuViewZoom100 = nullptr;
+    QAction* mnuViewCursorOn = nullptr;
+    QAction* mnuViewCursorOff = nullptr;
+    QMenu* mnuGraph = nullptr;
+    QAction* mnuGraphCompare = nullptr;
+    QAction* mnuLineStyle = nullptr;
+    QMenu* mnuMeasure = nullptr;
+    QAction* mnuMeasureReal = nullptr;
+    QAction* mnuFactory = nullptr;
+    QMenu* mnuPopup = nullptr; // the graph's right-button menu, never on the bar
+    QAction* mnuDisplay = nullptr;
+    QToolBar* Toolbar1 = nullptr;
+
+    // View options and panels.
+    QRadioButton* OptCursorInform = nullptr;
+    QRadioButton* OptTavo = nullptr;
+    QRadioButton* OptPWI = nullptr;
+    QRadioButton* OptTempZone = nullptr;
+    QRadioButton* OptSimulation = nullptr;
+    QGroupBox* ssframeTime = nullptr;
+    QGroupBox* ssframeTavo = nullptr;
+    QGroupBox* ssframePWI = nullptr;
+    QGroupBox* ssframeTempZone = nullptr;
+    QGroupBox* ssframeSimulation = nullptr;
+
+    // Models, paste, start temperature, file and logger read-outs.
+    std::array<QRadioButton*, 4> OptPCBProfile{};
+    std::array<QRadioButton*, 3> OptTavoProfile{};
+    QComboBox* cboSolderPaste = nullptr;
+    QLineEdit* txtStartTemp = nullptr;
+    QLabel* lblFileName = nullptr;
+    QLabel* lblFileTime = nullptr;
+    QLabel* lblSampleTime = nullptr;
+    QLabel* lblTotalSamples = nullptr;
+    QLabel* lblMaxIntTemp = nullptr;
+    QLabel* lblBatVolt = nullptr;
+
+    // Tavo panel.
+    QPushButton* sscmdLoadVirtualPCB = nullptr;
+    QPushButton* sscmdRunRefPCB = nullptr;
+    QPushButton* sscmdRunRefPCB1 = nullptr;
+    QPushButton* sscmdLoadPCB = nullptr;
+    QPushButton* sscmdLoadProject = nullptr;
+    QPushButton* sscmdTavoClear = nullptr;
+    QPushButton* sscmdRunCurTavo = nullptr;
+    QPushButton* sscmdConvRefTolGraph = nullptr;
+    QPushButton* sscmdRegisterModel = nullptr;
+    QPushButton* sscmdConvCurTargetGraph = nullptr;
+    QPushButton* SSCommand12 = nullptr; // "Tavo Options"
+    QPushButton* SSCommand11 = nullptr; // "Color"
+    QPushButton* sscmdDispAllGraph = nullptr;
+    QPushButton* sscmdTarget2PCB = nullptr;
+    QPushButton* sscmdPWIOptions = nullptr;
+    QPushButton* sscmdViewPWI = nullptr;
+    QCheckBox* chkRefPCB = nullptr;
+    QCheckBox* chkTargetPCB = nullptr;
+    QCheckBox* chkTolPCB = nullptr;
+    std::array<QCheckBox*, 10> chkSensor{};
+    QLabel* lblTimeBeforePT = nullptr;
+    QLabel* lblTimeAfterPT = nullptr;
+    QLabel* lblTolBeforePT = nullptr;
+    QLabel* lblTolAfterPT = nullptr;
+    QLabel* lblTolPT = nullptr;
+    QLabel* lblXvLimit = nullptr;
+    QLabel* lblZvLimit = nullptr;
+    std::array<QLabel*, 8> lblMaxTempTavo{};
+    std::array<QLabel*, 8> lblMaxSecTavo{};
+    std::array<QLabel*, 10> lblMaxTempTarg{};
+    std::array<QLabel*, 10> lblMaxSecTarg{};
+    std::array<QLabel*, 10> lblTavoOKNG{};
+    QLabel* lblAvePTTime = nullptr;
+    QLabel* lblTargAvePTTime = nullptr;
+    QLabel* lblPCBAvePTTime = nullptr;
+    std::array<QLabel*, 6> lblTavoFileName{};
+    QLabel* lblTavoTotalOKNG = nullptr;
+    QLabel* lblTavoVibOKNG = nullptr;
+    QLabel* lblTavoMaxPWI = nullptr;
+    QLabel* lblTavoPWIOKNG = nullptr;
+    QLabel* lblGraphOKNG = nullptr;
+
+    // Simulation panel. The top and bottom set-point arrays are shared with the PWI panel's
+    // 16-zone grid, which the analysis side owns: entries 0..15 stay empty here, zone z of the
+    // recipe is entry 15 + z. Fan boxes: zone z at z - 1.
+    std::array<QLineEdit*, 40> txtTopSZ{};
+    std::array<QLineEdit*, 40> txtBotSZ{};
+    std::array<QLineEdit*, 24> txtFanTopSZ{};
+    std::array<QLineEdit*, 24> txtFanBotSZ{};
+    QComboBox* cboCVDelta = nullptr;
+    QLabel* lblCV = nullptr;
+    QLabel* lblOrigPCBFileName = nullptr;
+    QCheckBox* chkSimGraph = nullptr;
+    QCheckBox* chkOriginalGraph = nullptr;
+    QPushButton* sscmdLoadOrigPCB = nullptr;
+    QPushButton* sscmdDispSimGraph = nullptr;
+    QPushButton* sscmdStoreSimGraph = nullptr;
+    QPushButton* sscmdSimViewPWI = nullptr;
+
+    // Handlers, callable as the controls call them.
+    void Timer1_Timer();
+    void Timer2_Timer();
+    void mnuFileOpen_Click();
+    void mnuFileSave_Click();
+    void mnuFileSaveAs_Click();
+    void mnuFileExit_Click();
+    void mnuPopup_Click();
+    void Toolbar1_ButtonClick(const QString& key);
+    void OptCursorInform_Click();
+    void OptTavo_Click();
+    void OptPWI_Click();
+    void OptTempZone_Click();
+    void OptSimulation_Click();
+    void OptPCBProfile_Click(int index);
+    void OptTavoProfile_Click(int index);
+    void cboSolderPaste_Click();
+    void chkColor_Click(int index);
+    void chkSensor_Click(int index);
+    void sscmdTavoClear_Click();
+    void sscmdViewPWI_Click();
+
+    // Shows the product-information dialog, or brings it to the front (the factory window's
+    // "Product Informations").
+    frmInform* ShowProductInform();
+    frmInform* productInform() const;
+    frmPopUpMenu* popUpWindow() const;
+
+    // The read-outs of the factory-information window while it exists; unset or returning null
+    // when there is none.
+    std::function<FactoryReadouts*()> factoryReadouts;
+
+    // After the product dialog's "OK": the zone set-points of the PWI grid and the fan boxes of
+    // the recipe from the settings, for the zones in use (the others emptied).
+    void ShowZoneSetPoints();
+
+  signals:
+    // The shut-down has finished; the program ends.
+    void programEnded();
 
   protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
 
   private:
+    void buildMenus();
+    void buildToolbar();
+    void buildPanels();
+    void buildTavoPanel();
+    void buildSimulationPanel();
     void FormLoad();
     void FormActivate();
-    void Timer2Timer();
+    void FirstTimeSetup();
+    void RedrawTick();
+    void ShutDownSteps();
+    void ShowViewPanels(QGroupBox* shown, bool pwiRefOrig);
+    void LegendRebuild(int channelCount);
+    void TavoModelStep(int model);
+    void DrawLegendLine(int i);
+    void setEnabledIfBuilt(QWidget* w, bool on);
+    template <class F> void guarded(F&& step);
 
     AppState& s_;
+    QString cmnDlgFileName_; // the open/save dialog keeps its last name between uses
+    QPointer<frmInform> inform_;
+    QPointer<frmPopUpMenu> popup_;
+    std::vector<QWidget*> notBuilt_; // buttons whose windows do not exist yet
+    bool shutDownDone_ = false;
 };

@@ -1,0 +1,157 @@
+#include "app/data_file_commands.h"
+
+#include "app/app_state.h"
+#include "platform/files.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace datafile {
+
+OpenLayout ChooseOpenLayout(const AppState& s) {
+    const OptionsRecord& o = s.Options;
+    OpenLayout l;
+    if (!s.Tavo.TavoMode) {
+        l.channelCount = s.PcbChannelCount;
+        l.tempChannelCount = s.PcbTempChannelCount;
+        l.channelMask = o.ChannelMask.text();
+        l.model = o.PcbModel;
+        return l;
+    }
+    if (!s.Tavo.PcbRole) {
+        l.channelCount = s.TavoChannelCount;
+        switch (o.TavoModel) {
+        case 1:
+            l.tempChannelCount = s.TavoChannelCount - 2;
+            l.channelMask = QStringLiteral("11111100");
+            l.model = 1;
+            l.nameTag = QStringLiteral("_K44HXZ_Tavo_");
+            break;
+        case 2:
+            l.tempChannelCount = s.TavoChannelCount;
+            l.channelMask = QStringLiteral("11111111");
+            l.model = 2;
+            l.nameTag = QStringLiteral("_K48HX_Tavo_");
+            break;
+        default:
+            l.tempChannelCount = s.TavoChannelCount - 2;
+            l.channelMask = QStringLiteral("11111111");
+            l.model = 0;
+            l.nameTag = QStringLiteral("_K42HXZ_Tavo_");
+            break;
+        }
+        return l;
+    }
+    switch (o.PcbModel) {
+    case 1:
+        l.channelCount = l.tempChannelCount = s.TavoChannelCount - 2;
+        l.channelMask = QStringLiteral("11110000");
+        l.model = 1;
+        l.nameTag = QStringLiteral("_K44HXZ_PCB_");
+        break;
+    case 2:
+    case 3:
+        l.channelCount = s.PcbChannelCount;
+        l.tempChannelCount = s.PcbTempChannelCount;
+        l.channelMask = o.ChannelMask.text();
+        l.model = o.PcbModel;
+        l.nameTag = o.PcbModel == 2 ? QStringLiteral("_K48HX_PCB_") : QStringLiteral("_K42_PCB_");
+        break;
+    default:
+        // A vibration-model PCB profile in the Tavo workflow is read without its two
+        // vibration channels, counted from the Tavo logger.
+        l.channelCount = l.tempChannelCount = s.TavoChannelCount - 2;
+        l.channelMask = QStringLiteral("11111100");
+        l.model = 0;
+        l.nameTag = QStringLiteral("_K42HXZ_PCB_");
+        break;
+    }
+    return l;
+}
+
+OpenPattern ChooseOpenPattern(bool tavoMode, bool pcbRole, const QString& nameTag,
+                              const QString& refPcbCaption) {
+    const QString qpx = QStringLiteral("*.qpx");
+    if (!tavoMode)
+        return {qpx, qpx};
+    qsizetype cut = refPcbCaption.size();
+    for (QChar c : {QChar(u'_'), QChar(u'.')}) {
+        const qsizetype at = refPcbCaption.indexOf(c);
+        if (at >= 0 && at < cut)
+            cut = at;
+    }
+    const QString prefix = refPcbCaption.left(cut);
+    if (pcbRole && refPcbCaption.isEmpty())
+        return {QStringLiteral("*") + nameTag + qpx, qpx};
+    return {prefix + nameTag + qpx, std::nullopt};
+}
+
+static bool usableFolder(const QString& folder) {
+    return !folder.isEmpty() && QDir::isAbsolutePath(folder);
+}
+
+QString OpenStartFolder(const QString& dataDir, const QString& programDir) {
+    const qsizetype twoBlanks = dataDir.indexOf(QStringLiteral("  "));
+    QString folder = twoBlanks >= 0 ? dataDir.left(twoBlanks) : dataDir;
+    folder = folder.trimmed();
+    return usableFolder(folder) ? folder : programDir;
+}
+
+QString SaveAsStartFolder(const QString& dataDir, const QString& programDir) {
+    QString folder = dataDir;
+    while (folder.endsWith(u' '))
+        folder.chop(1);
+    return usableFolder(folder) ? folder : programDir;
+}
+
+std::optional<QString> RunTimeFromName(const QString& path) {
+    for (const QString& tag :
+         {QStringLiteral("_Ref_"), QStringLiteral("_Tavo_"), QStringLiteral("_PCB_")}) {
+        // Every position from the first to the fourth-last character.
+        const qsizetype last = path.size() - 4;
+        for (qsizetype i = 0; i <= last; ++i) {
+            if (path.mid(i, tag.size()) != tag)
+                continue;
+            const qsizetype d = i + tag.size();
+            return QStringLiteral("20") + path.mid(d, 2) + u'-' + path.mid(d + 2, 2) + u'-' +
+                   path.mid(d + 4, 2) + u' ' + path.mid(d + 7, 2) + u':' + path.mid(d + 9, 2);
+        }
+    }
+    return std::nullopt;
+}
+
+QString RunTimeFromFile(const QString& path) {
+    const auto t = files::lastWriteTime(path);
+    return t ? t->toString(QStringLiteral("yyyy-MM-dd hh:mm")) : QString();
+}
+
+std::optional<QString> DataDirOf(const QString& path) {
+    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    if (bytes::toLatin1(folder).size() > 100)
+        return std::nullopt;
+    return folder;
+}
+
+OpenOutcome OpenIntoSlot1(AppState& s, const QString& path) {
+    auto scratch = std::make_unique<ProfileSet>(s.Store[SlotMain]);
+    const int channels = std::clamp<int>(s.DataChannelCount, 0, 8);
+    DataFileResult r = ReadProfileDataFile(path, *scratch, channels);
+    if (!r.ok)
+        return {false, r.error};
+    // A file that holds not even one whole record is no data file.
+    if (channels > 0 && r.recordsRead == 0)
+        return {false, QStringLiteral("no channel record in the file")};
+    s.Store[SlotMain] = *scratch;
+    if (auto dir = DataDirOf(path))
+        s.Options.DataDir = *dir;
+    s.ActiveSlot = 0;
+    s.SlotFileName[1] = path;
+    return {true, {}};
+}
+
+OpenOutcome WriteSlot1(const AppState& s, const QString& path) {
+    DataFileResult r = WriteProfileDataFile(path, s.Store[SlotMain], 8);
+    return {r.ok, r.error};
+}
+
+} // namespace datafile

@@ -1,0 +1,62 @@
+#pragma once
+// File Open, Save and Save As of the graph window, without the window: which channel layout and
+// file pattern Open uses, where its dialog starts, the run's date read from a file name, and
+// the reading and writing themselves.
+
+#include <QString>
+#include <optional>
+
+struct AppState;
+
+namespace datafile {
+
+// Channel layout Open reads by, from the workflow flags and the two checker models.
+struct OpenLayout {
+    int channelCount = 0; // records read
+    int tempChannelCount = 0;
+    QString channelMask;
+    int model = 0;
+    QString nameTag; // "_K42HXZ_Tavo_", ...; empty outside the Tavo workflow
+};
+OpenLayout ChooseOpenLayout(const AppState& s);
+
+// What the open dialog lists and what its name box starts with (nothing: keep the last name).
+struct OpenPattern {
+    QString pattern;
+    std::optional<QString> nameBox;
+};
+// refPcbCaption is the Tavo panel's reference-PCB file name (its text before the first "_" or
+// "." is the product-model prefix).
+OpenPattern ChooseOpenPattern(bool tavoMode, bool pcbRole, const QString& nameTag,
+                              const QString& refPcbCaption);
+
+// Folder the open dialog starts in: the last data folder up to the first double blank when it
+// is an absolute path, else the program folder.
+QString OpenStartFolder(const QString& dataDir, const QString& programDir);
+// The same for Save As: the last data folder without its trailing blanks.
+QString SaveAsStartFolder(const QString& dataDir, const QString& programDir);
+
+// Date and time carried in a data-file name behind "_Ref_", "_Tavo_" or "_PCB_" (searched in
+// that order, exact case): AB12_K42HXZ_PCB_Ref_201231_1530.qpx gives "2020-12-31 15:30".
+std::optional<QString> RunTimeFromName(const QString& path);
+// The file's own last-write time in the same form, for names without a date part.
+QString RunTimeFromFile(const QString& path);
+
+// Folder of a chosen file as the last data folder keeps it; nothing when it does not fit the
+// 100 characters of the settings field.
+std::optional<QString> DataDirOf(const QString& path);
+
+struct OpenOutcome {
+    bool ok = false;
+    QString error;
+};
+// Reads a data file into slot 1 by the current layout. The records go into a scratch copy of
+// the set, committed only when the read and the folder store both succeed, so a failure leaves
+// slot 1, the file name and ActiveSlot exactly as they were. On success sets DataDir (when it
+// fits), ActiveSlot 0 and SlotFileName(1).
+OpenOutcome OpenIntoSlot1(AppState& s, const QString& path);
+
+// Writes all eight channels of slot 1 to a file, replacing it in one step.
+OpenOutcome WriteSlot1(const AppState& s, const QString& path);
+
+} // namespace datafile

@@ -1,0 +1,562 @@
+#include "analysis/analysis_ui.h"
+#include "app/frmGraph.h"
+#include "app/frmPopUpMenu.h"
+#include "graph/graph_ui.h"
+#include "support/test_state.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace {
+// A graph window whose deferred start-up has run (its first redraw tick called directly, so no
+// test waits on a timer).
+std::unique_ptr<frmGraph> startedWindow(TestState& t) {
+    auto g = std::make_unique<frmGraph>(t.s());
+    g->Timer1.stop();
+    g->Timer2_Timer();
+    return g;
+}
+
+// A data file of eight channels whose samples and header say which file they came from.
+void writeDataFile(const QString& path, int16_t mark) {
+    auto set = std::make_unique<ProfileSet>();
+    for (int ch = 1; ch <= 8; ++ch) {
+        set->Channels[ch].fillSamples(SampleNone);
+        set->Channels[ch].Samples[1] = int16_t(mark + ch);
+        set->Channels[ch].Customer = QStringLiteral("Customer %1").arg(mark);
+    }
+    ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
+}
+
+std::vector<dlg::Message> messages(TestState& t) {
+    return t.dialogs->messages();
+}
+} // namespace
+
+TEST(GraphWindowStartUp, FirstTickWithoutSettingsOrSpecsComesUpQuietly) {
+    TestState t;
+    auto g = startedWindow(t);
+    EXPECT_TRUE(QFileInfo::exists(t.path("options.cfg")));
+    EXPECT_TRUE(QFileInfo::exists(t.path("specs.cfg")));
+    EXPECT_TRUE(t.dialogs->asked().empty());
+    ASSERT_EQ(g->cboSolderPaste->count(), 10);
+    EXPECT_TRUE(g->cboSolderPaste->itemText(0).startsWith("#1 "));
+    EXPECT_TRUE(g->cboSolderPaste->itemText(9).startsWith("#10 "));
+    EXPECT_EQ(g->cboSolderPaste->currentIndex(), 0);
+    EXPECT_TRUE(t.s().GraphInitDone);
+    EXPECT_TRUE(t.s().ProfileLoaded);
+    EXPECT_EQ(t.s().ShownSlotMask, "100000000");
+    EXPECT_EQ(t.s().Store.at(1, 8).Samples[8008], SampleNone);
+    EXPECT_EQ(t.s().Options.LineSpeed, 100);
+    EXPECT_EQ(t.s().Options.ChannelMask.text(), "11111111");
+    EXPECT_EQ(t.s().PcbChannelCount, 8);
+    EXPECT_EQ(t.s().TavoChannelCount, 8);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(g->graph->lblMaxTemp[i]->text().isEmpty());
+    // The "Tavo PWI" layout: Tavo and PWI panels shown, the others hidden.
+    EXPECT_FALSE(g->ssframeTavo->isHidden());
+    EXPECT_FALSE(g->ssframePWI->isHidden());
+    EXPECT_TRUE(g->ssframeTime->isHidden());
+    EXPECT_TRUE(g->ssframeSimulation->isHidden());
+    EXPECT_EQ(g->sscmdConvCurTargetGraph->text(), "3. Run Cur Tavo");
+    EXPECT_FALSE(t.s().Tavo.TavoMode);
+    EXPECT_FALSE(g->Timer2.isActive());
+    // Legend: temperature lines 1..6 and the vibration pair ticked, 7 and 8 not.
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(g->graph->chkColor[i]->isChecked(), i < 6 || i >= 8) << i;
+    // The empty settings file read with the failure defaults: 0.5 s.
+    EXPECT_EQ(g->lblSampleTime->text(), "0.5s");
+    EXPECT_EQ(g->lblTotalSamples->text(), "8000");
+}
+
+TEST(GraphWindowStartUp, StoredChoicesSelectTheirOptionsAndPaste) {
+    TestState t;
+    OptionsRecord o;
+    o.PcbModel = 2;
+    o.TavoModel = 1;
+    o.SolderPasteIdx = 2;
+    o.StartTempX10 = 155;
+    o.CommPortIdx = 16;
+    t.writeFile("options.cfg", encodeOptions(o));
+    auto g = startedWindow(t);
+    EXPECT_TRUE(g->OptPCBProfile[2]->isChecked());
+    EXPECT_TRUE(g->OptTavoProfile[1]->isChecked());
+    EXPECT_EQ(g->cboSolderPaste->currentIndex(), 2);
+    EXPECT_EQ(g->txtStartTemp->text(), "15.5");
+    EXPECT_EQ(t.s().Options.CommPortIdx, 0);
+    EXPECT_EQ(t.s().TavoChannelCount, 6);
+    EXPECT_TRUE(g->lblMaxTempTarg[8]->isHidden() == false);
+}
+
+TEST(GraphWindowTicks, ZoomRedrawOnlyRedrawsTheView) {
+    TestState t;
+    auto g = startedWindow(t);
+    t.s().Graph.ZoomInMode = true;
+    t.s().Tavo.TavoMode = true;
+    t.s().ProfileLoaded = false;
+    g->Timer2_Timer();
+    EXPECT_FALSE(t.s().Tavo.TavoMode);
+    EXPECT_FALSE(t.s().ProfileLoaded); // nothing else changes
+    EXPECT_EQ(g->cursor().shape(), Qt::SizeAllCursor);
+}
+
+TEST(GraphWindowTicks, ZoomHundredRedrawKeepsThePanelsAndClearsItsFlags) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->OptTempZone->setChecked(true);
+    g->OptTempZone_Click();
+    t.s().Graph.ViewResetPending = true;
+    t.s().Analysis.SuppressPwiRefClick = true;
+    g->Timer2_Timer();
+    EXPECT_FALSE(g->ssframeTempZone->isHidden());
+    EXPECT_FALSE(t.s().Graph.ViewResetPending);
+    EXPECT_FALSE(t.s().Analysis.SuppressPwiRefClick);
+}
+
+TEST(GraphWindowTicks, FirstDrawTickDisablesTheScrollBarsOnce) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->graph->HScroll1->setEnabled(true);
+    g->Timer1_Timer();
+    EXPECT_FALSE(g->graph->HScroll1->isEnabled());
+    EXPECT_FALSE(g->graph->VScroll1->isEnabled());
+    EXPECT_EQ(g->cursor().shape(), Qt::WhatsThisCursor);
+    EXPECT_FALSE(g->Timer1.isActive());
+}
+
+TEST(GraphWindowTicks, LoggerLabelsAndMaximaFromTheHeader) {
+    TestState t;
+    auto g = startedWindow(t);
+    ChannelRecord& h = t.s().Store.at(1, 1);
+    h.BatteryMilliVolt = 3499;
+    h.MaxIntTempX10 = 601;
+    h.SampleTimeIdx = 4;
+    t.s().Graph.ChannelMaxTemp[1] = 2455;
+    t.s().Graph.ChannelMaxTime[1] = 95.4f;
+    t.s().Graph.ChannelMaxTemp[7] = 4500;
+    g->Timer2_Timer();
+    EXPECT_EQ(g->lblBatVolt->text(), "3.50");
+    EXPECT_EQ(g->lblBatVolt->palette().color(QPalette::Window), QColor(255, 0, 0));
+    EXPECT_EQ(g->lblMaxIntTemp->text(), "60.1");
+    EXPECT_EQ(g->graph->lblMaxTemp[0]->text(), "245.5");
+    // The labels come before the header's sampling reaches the settings: this tick still uses
+    // the 0.5 s of the settings, the next one the header's 2 s.
+    EXPECT_EQ(g->graph->lblMaxSec[0]->text(), "95.4");
+    EXPECT_EQ(g->graph->lblMaxTemp[8]->text(), "1.50"); // channel 7 is X-v, in g
+    EXPECT_EQ(g->lblSampleTime->text(), "2s");
+    g->Timer2_Timer();
+    EXPECT_EQ(g->graph->lblMaxSec[0]->text(), "95");
+}
+
+TEST(GraphWindowTicks, MismatchedModelsNeverTouchALabelPastTheTen) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->OptTavoProfile[1]->setChecked(true); // Tavo K44HXZ (6 channels) with PCB K42HXZ (8)
+    t.s().Graph.ChannelMaxTemp[5] = 2000;
+    t.s().Graph.ChannelMaxTemp[7] = 3000;
+    g->Timer2_Timer();
+    EXPECT_EQ(g->graph->lblMaxTemp[4]->text(), "200.0"); // channel 5 stays a temperature
+    EXPECT_EQ(g->graph->lblMaxTemp[8]->text(), "1.00");
+}
+
+TEST(GraphWindowFile, OpenReadsSlotOneAndShowsNameAndRunTime) {
+    TestState t;
+    auto g = startedWindow(t);
+    const QString path = t.path("AB12_K42HXZ_PCB_Ref_201231_1530.qpx");
+    writeDataFile(path, 100);
+    t.dialogs->answerFile(path);
+    g->mnuFileOpen_Click();
+    EXPECT_TRUE(messages(t).empty());
+    EXPECT_EQ(t.s().Store.at(1, 3).Samples[1], 103);
+    EXPECT_EQ(t.s().SlotFileName[1], path);
+    EXPECT_EQ(g->lblFileName->text(), path);
+    EXPECT_EQ(g->lblFileTime->text(), "2020-12-31 15:30");
+    EXPECT_EQ(t.s().Options.DataDir.trimmed(), QDir::toNativeSeparators(t.dir.path()));
+    EXPECT_EQ(t.s().DataChannelCount, 8);
+    const auto& asked = t.dialogs->asked();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().file.filter, "*.qpx|*.qpx");
+    EXPECT_EQ(asked.back().file.fileName, "*.qpx");
+}
+
+TEST(GraphWindowFile, NameWithoutDateShowsTheFilesOwnTime) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->lblFileTime->setText("2001-01-01 01:01"); // a previous file's time
+    const QString path = t.path("plain.qpx");
+    writeDataFile(path, 1);
+    t.dialogs->answerFile(path);
+    g->mnuFileOpen_Click();
+    EXPECT_EQ(g->lblFileTime->text(), QFileInfo(path).lastModified().toString("yyyy-MM-dd hh:mm"));
+}
+
+TEST(GraphWindowFile, FailedOpenChangesNothingAndSaveStillWritesTheOldFile) {
+    TestState t;
+    auto g = startedWindow(t);
+    const QString first = t.path("first_PCB_200101_0101.qpx");
+    writeDataFile(first, 10);
+    t.dialogs->answerFile(first);
+    g->mnuFileOpen_Click();
+    t.dialogs->clear();
+
+    t.writeFile("broken.qpx", QByteArray(17012 + 100, '\0').left(50)); // not one whole record
+    for (const QString& bad : {t.path("broken.qpx"), t.path("gone.qpx")}) {
+        t.dialogs->answerFile(bad);
+        g->mnuFileOpen_Click();
+        const auto msgs = messages(t);
+        ASSERT_EQ(msgs.size(), 1u);
+        EXPECT_EQ(msgs[0].text, "File is not found !");
+        EXPECT_EQ(msgs[0].title, "File Open Error");
+        EXPECT_EQ(msgs[0].icon, dlg::Icon::Critical);
+        t.dialogs->clear();
+        EXPECT_EQ(t.s().SlotFileName[1], first);
+        EXPECT_EQ(g->lblFileName->text(), first);
+        EXPECT_EQ(g->lblFileTime->text(), "2020-01-01 01:01");
+        EXPECT_EQ(t.s().Store.at(1, 2).Samples[1], 12);
+    }
+    g->mnuFileSave_Click();
+    auto reread = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(first, *reread).ok);
+    EXPECT_EQ(reread->Channels[2].Samples[1], 12);
+}
+
+TEST(GraphWindowFile, CancelledOpenKeepsTheLayoutItChose) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->OptPCBProfile[1]->setChecked(true);
+    t.s().DataChannelCount = 0;
+    g->mnuFileOpen_Click(); // no scripted answer: cancel
+    EXPECT_EQ(t.s().DataChannelCount, 6);
+    EXPECT_EQ(t.s().DataTempChannelCount, 4);
+    EXPECT_EQ(t.s().DataChannelMask, "11111100");
+    EXPECT_TRUE(messages(t).empty());
+}
+
+TEST(GraphWindowFile, SaveAndSaveAsWithoutAFileWarn) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->mnuFileSave_Click();
+    g->mnuFileSaveAs_Click();
+    const auto msgs = messages(t);
+    ASSERT_EQ(msgs.size(), 2u);
+    EXPECT_EQ(msgs[0].text, "No loaded data files !");
+    EXPECT_EQ(msgs[0].title, "File Save");
+    EXPECT_EQ(msgs[0].icon, dlg::Icon::Exclamation);
+    EXPECT_EQ(msgs[1].title, "File Save As");
+}
+
+TEST(GraphWindowFile, SaveAsWritesACopyAndLaterSavesGoToTheOpenedFile) {
+    TestState t;
+    auto g = startedWindow(t);
+    const QString opened = t.path("run_Tavo_200202_0202.qpx");
+    writeDataFile(opened, 20);
+    t.dialogs->answerFile(opened);
+    g->mnuFileOpen_Click();
+    t.s().Store.at(1, 1).Samples[5] = 777;
+    const QString copy = t.path("copy.qpx");
+    t.dialogs->answerFile(copy);
+    g->mnuFileSaveAs_Click();
+    EXPECT_EQ(t.dialogs->asked().back().file.filter, "Data File(*.qpx)|*.qpx|All Files(*.*)|*.*");
+    EXPECT_EQ(QFileInfo(copy).size(), 8 * 17012);
+    EXPECT_EQ(t.s().SlotFileName[1], opened);
+    EXPECT_EQ(g->lblFileName->text(), opened);
+    g->mnuFileSave_Click();
+    auto reread = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(opened, *reread).ok);
+    EXPECT_EQ(reread->Channels[1].Samples[5], 777);
+    EXPECT_TRUE(messages(t).empty());
+}
+
+TEST(GraphWindowFile, FailedSavesSayWhyInsteadOfEndingSilently) {
+    TestState t;
+    auto g = startedWindow(t);
+    const QString opened = t.path("sub/run.qpx");
+    QDir(t.dir.path()).mkdir("sub");
+    writeDataFile(opened, 30);
+    t.dialogs->answerFile(opened);
+    g->mnuFileOpen_Click();
+    QDir(t.path("sub")).removeRecursively(); // the file's folder is gone
+    g->mnuFileSave_Click();
+    t.dialogs->answerFile(t.path("nowhere/copy.qpx"));
+    g->mnuFileSaveAs_Click();
+    const auto msgs = messages(t);
+    ASSERT_EQ(msgs.size(), 2u);
+    EXPECT_EQ(msgs[0].title, "File Save");
+    EXPECT_EQ(msgs[1].title, "File Save As");
+    for (const auto& m : msgs) {
+        EXPECT_EQ(m.icon, dlg::Icon::Critical);
+        EXPECT_TRUE(m.text.startsWith("File is not saved !\n"));
+        EXPECT_GT(m.text.size(), QString("File is not saved !\n").size()); // the reason follows
+    }
+}
+
+TEST(GraphWindowShutDown, ExitCloseAndStartTemperatureWriteTheSettings) {
+    struct Case {
+        const char* typed;
+        int16_t stored;
+    };
+    const Case cases[] = {{"23.25", 232}, {"23.75", 238}, {"99999", 32767}, {"warm", 0}};
+    for (const Case& c : cases) {
+        for (bool viaExit : {true, false}) {
+            TestState t;
+            auto g = startedWindow(t);
+            QSignalSpy ended(g.get(), &frmGraph::programEnded);
+            g->txtStartTemp->setText(QString::fromLatin1(c.typed));
+            if (viaExit)
+                g->mnuFileExit_Click();
+            else
+                g->close();
+            EXPECT_EQ(ended.count(), 1) << c.typed;
+            OptionsRecord back;
+            const QByteArray data = t.readFile("options.cfg");
+            ASSERT_EQ(data.size(), OptionsRecord::RecordSize);
+            decodeOptions({reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size())},
+                          back);
+            EXPECT_EQ(back.StartTempX10, c.stored) << c.typed;
+            EXPECT_EQ(back.LineSpeed, 100);
+        }
+    }
+}
+
+TEST(GraphWindowCommands, MenusAndToolbarAsBuilt) {
+    TestState t;
+    auto g = startedWindow(t);
+    QStringList bar;
+    for (QAction* a : g->menuBar()->actions())
+        bar << a->text();
+    EXPECT_EQ(bar, QStringList({"File", "View", "Graph", "Measure", "Factory"}));
+    QStringList measure;
+    for (QAction* a : g->mnuMeasure->actions())
+        measure << a->text();
+    EXPECT_EQ(measure, QStringList({"Real Display"}));
+    EXPECT_EQ(g->mnuGraph->actions().size(), 2);
+
+    QStringList keys, tips;
+    int groups = 1;
+    for (QAction* a : g->Toolbar1->actions()) {
+        if (a->isSeparator()) {
+            ++groups;
+            continue;
+        }
+        keys << a->objectName();
+        tips << a->toolTip();
+        EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
+    }
+    EXPECT_EQ(keys.size(), 16);
+    EXPECT_EQ(groups, 6);
+    EXPECT_EQ(tips.front(), "File Open");
+    EXPECT_EQ(tips[10], "Cursor Off");
+    EXPECT_EQ(tips[14], "Factory Informations");
+    // Items whose windows are not in this build are disabled, on the bar and the toolbar alike.
+    for (QAction* a : {g->mnuFileExcelConv, g->mnuFilePrint, g->mnuFileSaveGraph, g->mnuMeasureReal,
+                       g->mnuFactory})
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    for (QAction* a : g->Toolbar1->actions()) {
+        if (a->objectName() == "btnReal" || a->objectName() == "btnFactory") {
+            EXPECT_FALSE(a->isEnabled());
+        }
+    }
+    EXPECT_TRUE(g->mnuFileOpen->isEnabled());
+}
+
+TEST(GraphWindowCommands, ToolbarKeysRunTheirMenuHandlers) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->Toolbar1_ButtonClick("btnFileSave");
+    g->Toolbar1_ButtonClick("btnNoSuchKey");
+    g->Toolbar1_ButtonClick("btnfilesave"); // keys compare exactly
+    const auto msgs = messages(t);
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0].text, "No loaded data files !");
+    QSignalSpy ended(g.get(), &frmGraph::programEnded);
+    g->Toolbar1_ButtonClick("btnExit");
+    EXPECT_EQ(ended.count(), 1);
+}
+
+TEST(GraphWindowCommands, PopUpWindowOpensOnceAndMaximisesTheGraph) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->mnuPopup_Click();
+    frmPopUpMenu* p = g->popUpWindow();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->windowTitle(), "Tavo Ruroderu ");
+    g->mnuPopup_Click();
+    EXPECT_EQ(g->popUpWindow(), p);
+    t.s().PopupShown = true;
+    p->Command1->click();
+    EXPECT_TRUE(g->windowState() & Qt::WindowMaximized);
+    p->close();
+    EXPECT_FALSE(t.s().PopupShown);
+}
+
+TEST(GraphWindowPanels, PcbModelChoiceTicksItsLegendBoxes) {
+    struct Case {
+        int model;
+        const char* mask;
+        int channels, temps;
+        std::vector<int> ticked;
+    };
+    const Case cases[] = {{0, "11111111", 8, 6, {0, 1, 2, 3, 4, 5, 8, 9}},
+                          {1, "11111100", 6, 4, {0, 1, 2, 3, 8, 9}},
+                          {2, "11111111", 8, 8, {0, 1, 2, 3, 4, 5, 6, 7}},
+                          {3, "11111100", 6, 6, {0, 1, 2, 3, 4, 5}}};
+    TestState t;
+    auto g = startedWindow(t);
+    for (const Case& c : cases) {
+        g->OptPCBProfile[c.model]->setChecked(true);
+        g->OptPCBProfile_Click(c.model); // also as a repeated click
+        EXPECT_EQ(t.s().Options.ChannelMask.text(), c.mask);
+        EXPECT_EQ(t.s().PcbChannelCount, c.channels);
+        EXPECT_EQ(t.s().PcbTempChannelCount, c.temps);
+        for (int i = 0; i < 10; ++i) {
+            const bool want = std::find(c.ticked.begin(), c.ticked.end(), i) != c.ticked.end();
+            EXPECT_EQ(g->graph->chkColor[i]->isChecked(), want) << c.model << " box " << i;
+            EXPECT_EQ(g->chkSensor[i]->isChecked(), want);
+            EXPECT_EQ(t.s().Options.CurveShow(1, i + 1) != 0, want);
+        }
+    }
+}
+
+TEST(GraphWindowPanels, LegendBoxSwitchesTheLineInEveryRow) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->graph->chkColor[2]->setChecked(false);
+    for (int r = 1; r <= 7; ++r)
+        EXPECT_EQ(t.s().Options.CurveShow(r, 3), 0);
+    EXPECT_FALSE(g->chkSensor[2]->isChecked());
+    g->graph->chkColor[2]->setChecked(true);
+    for (int r = 1; r <= 7; ++r)
+        EXPECT_EQ(t.s().Options.CurveShow(r, 3), -1);
+    EXPECT_FALSE(t.s().Graph.SuppressCheckEvents);
+}
+
+TEST(GraphWindowPanels, TavoModelShowsOrHidesTheVibrationMaxima) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->OptTavoProfile[2]->setChecked(true);
+    EXPECT_TRUE(g->lblMaxTempTarg[8]->isHidden());
+    EXPECT_EQ(t.s().Options.TavoModel, 2);
+    g->OptTavoProfile[1]->setChecked(true);
+    EXPECT_FALSE(g->lblMaxTempTarg[9]->isHidden());
+    EXPECT_EQ(t.s().TavoChannelCount, 6);
+}
+
+TEST(GraphWindowPanels, TimeAnalysisStoresTheRangeBoxes) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->analysis->txtTempA[0]->setText("12.5");
+    g->analysis->txtTempB[0]->setText("13.5");
+    g->analysis->txtTempA[1]->setText("abc");
+    g->analysis->txtTempB[5]->setText("250");
+    t.s().Tavo.TavoMode = true;
+    g->OptCursorInform_Click();
+    EXPECT_EQ(t.s().Options.TempRangeLow[1], 12);
+    EXPECT_EQ(t.s().Options.TempRangeHigh[1], 14);
+    EXPECT_EQ(t.s().Options.TempRangeLow[2], 0);
+    EXPECT_EQ(t.s().Options.PeakTempHigh, 250);
+    EXPECT_FALSE(t.s().Tavo.TavoMode);
+    EXPECT_FALSE(g->ssframeTime->isHidden());
+    EXPECT_TRUE(g->ssframeTavo->isHidden());
+    EXPECT_TRUE(messages(t).empty());
+}
+
+TEST(GraphWindowPanels, OutOfRangeRangeBoxIsRefusedAndNothingStored) {
+    TestState t;
+    auto g = startedWindow(t);
+    t.s().Options.TempRangeLow[1] = 150;
+    g->analysis->txtTempA[0]->setText("99");
+    g->analysis->txtTempB[3]->setText("40000");
+    g->OptCursorInform_Click();
+    EXPECT_EQ(t.s().Options.TempRangeLow[1], 150);
+    const auto msgs = messages(t);
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0].icon, dlg::Icon::Exclamation);
+}
+
+TEST(GraphWindowPanels, SolderPasteChoiceCopiesItsWindows) {
+    TestState t;
+    t.s().Specs[3].TempRangeLow[4] = 217;
+    t.s().Specs[3].TempRangeHigh[6] = 250;
+    t.s().Specs[3].TempRangeLow[1] = 30;
+    auto g = std::make_unique<frmGraph>(t.s());
+    g->Timer1.stop();
+    g->cboSolderPaste->addItems({"a", "b", "c"});
+    g->cboSolderPaste->setCurrentIndex(2);
+    g->cboSolderPaste_Click();
+    EXPECT_EQ(t.s().Options.SolderPasteIdx, 2);
+    EXPECT_EQ(t.s().Options.CaldroTempX10, 2170);
+    EXPECT_EQ(t.s().Options.PeakTempHigh, 250);
+    EXPECT_EQ(t.s().Options.TempRangeLow[1], 30);
+    EXPECT_EQ(g->analysis->txtTempA[3]->text(), "217");
+    EXPECT_EQ(g->analysis->txtTempB[5]->text(), "250");
+}
+
+TEST(GraphWindowPanels, FullTavoKeepsResultsUntilTavoClear) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->lblTavoFileName[0]->setText("AB12_K42HXZ_PCB_Ref_201231_1530.qpx");
+    g->OptTavo_Click();
+    EXPECT_EQ(g->lblTavoFileName[0]->text(), "AB12_K42HXZ_PCB_Ref_201231_1530.qpx");
+    EXPECT_TRUE(g->ssframePWI->isHidden());
+    EXPECT_EQ(g->sscmdConvCurTargetGraph->text(), "3. Load Current Tavo Profile");
+    g->sscmdTavoClear_Click();
+    EXPECT_TRUE(g->lblTavoFileName[0]->text().isEmpty());
+    EXPECT_FALSE(t.s().Tavo.TavoClearing);
+}
+
+TEST(GraphWindowPanels, ViewPwiTogglesThePanelOverTheTavoPanel) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->OptTavo_Click();
+    g->sscmdViewPWI_Click();
+    EXPECT_FALSE(g->ssframePWI->isHidden());
+    EXPECT_EQ(g->ssframePWI->height(), 3375 / 15);
+    EXPECT_EQ(g->sscmdViewPWI->text(), "Off PWI");
+    g->sscmdViewPWI_Click();
+    EXPECT_TRUE(g->ssframePWI->isHidden());
+    EXPECT_EQ(g->ssframePWI->height(), 4215 / 15);
+    EXPECT_EQ(g->sscmdViewPWI->text(), "View PWI");
+}
+
+TEST(GraphWindowPanels, SimulationViewFillsItsRecipe) {
+    TestState t;
+    auto g = startedWindow(t);
+    OptionsRecord& o = t.s().Options;
+    o.ZoneCountMinus1 = 1;
+    o.ZoneUpperTemp[2] = 245.5f;
+    o.FanBottom[1] = 40;
+    g->OptSimulation_Click();
+    EXPECT_FALSE(g->ssframeSimulation->isHidden());
+    EXPECT_TRUE(g->analysis->OptPWIRef[0]->isHidden());
+    EXPECT_FALSE(g->analysis->OptPWIRef[3]->isHidden());
+    ASSERT_EQ(g->cboCVDelta->count(), 61);
+    EXPECT_EQ(g->cboCVDelta->currentText(), "0");
+    EXPECT_EQ(g->txtTopSZ[17]->text(), "246");
+    EXPECT_EQ(g->txtFanBotSZ[0]->text(), "40");
+    EXPECT_TRUE(g->txtTopSZ[18]->text().isEmpty());
+}
+
+TEST(GraphWindowPanels, ButtonsOfWindowsNotBuiltStayDisabled) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->lblTavoFileName[0]->setText("x");
+    g->OptTavo_Click();
+    for (QPushButton* b : {g->sscmdLoadPCB, g->sscmdConvRefTolGraph, g->sscmdDispAllGraph,
+                           g->sscmdRunCurTavo, g->sscmdLoadOrigPCB, g->sscmdDispSimGraph})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(g->sscmdTavoClear->isEnabled());
+    EXPECT_TRUE(g->sscmdViewPWI->isEnabled());
+}

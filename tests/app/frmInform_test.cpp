@@ -1,0 +1,246 @@
+#include "app/frmGraph.h"
+#include "app/frmInform.h"
+#include "support/test_state.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+struct Fixture {
+    TestState t;
+    std::unique_ptr<frmGraph> g;
+    Fixture(std::function<void(OptionsRecord&)> edit = {}) {
+        OptionsRecord o;
+        o.LineSpeed = 80;
+        o.ZoneCountMinus1 = 3; // four zones
+        o.LineLength = 1200;
+        o.Customer = QStringLiteral("ACME");
+        for (int z = 1; z <= 24; ++z) {
+            o.ZoneLowerTemp[z] = float(100 + z);
+            o.ZoneUpperTemp[z] = float(200 + z);
+            o.ZoneLength[z] = 300;
+            o.FanTop[z] = int16_t(10 + z);
+            o.FanBottom[z] = int16_t(20 + z);
+        }
+        o.StartMeasAirTempX10 = 455;
+        if (edit)
+            edit(o);
+        t.writeFile("options.cfg", encodeOptions(o));
+        g = std::make_unique<frmGraph>(t.s());
+        g->Timer1.stop();
+        g->Timer2_Timer();
+        // The tick took the (blank) slot-1 header over; put the file's settings back.
+        ReadSettingsFile(t.s());
+        g->txtStartTemp->setText("15");
+    }
+    AppState& s() { return t.s(); }
+    OptionsRecord stored() {
+        OptionsRecord o;
+        const QByteArray data = t.readFile("options.cfg");
+        if (data.size() == OptionsRecord::RecordSize)
+            decodeOptions({reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size())},
+                          o);
+        return o;
+    }
+};
+} // namespace
+
+TEST(ProductDialog, OpensWithTheSettings) {
+    Fixture f;
+    frmInform* d = f.g->ShowProductInform();
+    EXPECT_EQ(d->txtCustomer->text(), "ACME");
+    EXPECT_EQ(d->txtLineSpeed->text(), "80");
+    EXPECT_EQ(d->cboZoneNo->currentIndex(), 3);
+    EXPECT_EQ(d->txtUpper[3]->text(), "204");
+    EXPECT_FALSE(d->txtUpper[3]->isHidden());
+    EXPECT_TRUE(d->txtUpper[4]->isHidden());
+    EXPECT_FALSE(d->lblZone[23]->isHidden());
+    EXPECT_EQ(d->txtStartMeasAirTemp->text(), "45.5");
+    EXPECT_EQ(d->cboFanKind->currentText(), "Hz");
+    EXPECT_EQ(f.g->ShowProductInform(), d); // a second opening brings the same window forward
+}
+
+TEST(ProductDialog, OkStoresEverywhereAndCloses) {
+    Fixture f;
+    frmInform* d = f.g->ShowProductInform();
+    const QString recipeZone1 = "x";
+    f.g->txtTopSZ[16]->setText(recipeZone1); // the recipe's zone 1 in the Simulation panel
+    d->txtCustomer->setText("Widget Co");
+    d->txtLineSpeed->setText("250");
+    d->txtUpper[0]->setText("245.5");
+    d->txtLength[1]->setText("450");
+    d->txtTopFan[2]->setText("33");
+    d->txtAddInform->setPlainText(QString(200, u'a'));
+    f.g->txtStartTemp->setText("23.25");
+    EXPECT_TRUE(d->sscmdEnter_Click());
+    EXPECT_TRUE(f.t.dialogs->messages().empty());
+
+    const OptionsRecord o = f.stored();
+    EXPECT_EQ(o.Customer.trimmed(), "Widget Co");
+    EXPECT_EQ(o.LineSpeed, 200);
+    EXPECT_EQ(o.ZoneUpperTemp[1], 246.0f);
+    EXPECT_EQ(o.ZoneLength[2], 450);
+    EXPECT_EQ(o.LineLength, 300 + 450 + 300 + 300);
+    EXPECT_EQ(o.FanTop[3], 33);
+    EXPECT_EQ(o.StartTempX10, 232);
+    EXPECT_EQ(o.AddInform.text(), QString(170, u'a'));
+    const ChannelRecord& h = f.s().Store.at(1, 1);
+    EXPECT_EQ(h.Customer.trimmed(), "Widget Co");
+    EXPECT_EQ(h.LineSpeed, 200);
+    EXPECT_EQ(h.ZoneUpperTemp[1], 246.0f);
+    EXPECT_EQ(h.ZoneCountMinus1, 3);
+    EXPECT_EQ(h.FanTop[3], 13); // the header keeps its fan values
+    // The recipe's fans follow; its set-point boxes are the Simulation panel's and stay as they
+    // were.
+    EXPECT_EQ(f.g->txtFanTopSZ[2]->text(), "33");
+    EXPECT_TRUE(f.g->txtFanTopSZ[4]->text().isEmpty());
+    EXPECT_EQ(f.g->txtTopSZ[16]->text(), recipeZone1);
+    EXPECT_TRUE(d->isHidden()); // closed
+}
+
+TEST(ProductDialog, LineSpeedEntries) {
+    struct Case {
+        const char* typed;
+        int16_t stored;
+    };
+    const Case cases[] = {{"0", 100},     {"", 100},      {"fast", 100},
+                          {"150.5", 150}, {"151.5", 152}, {"250", 200}};
+    for (const Case& c : cases) {
+        Fixture f;
+        frmInform* d = f.g->ShowProductInform();
+        d->txtLineSpeed->setText(QString::fromLatin1(c.typed));
+        ASSERT_TRUE(d->sscmdEnter_Click());
+        EXPECT_EQ(f.stored().LineSpeed, c.stored) << c.typed;
+    }
+}
+
+TEST(ProductDialog, RaisedZoneCountShowsTheStoredZonesInsteadOfStoringZeros) {
+    Fixture f;
+    frmInform* d = f.g->ShowProductInform();
+    d->txtUpper[0]->setText("222");   // typed, not yet stored
+    d->cboZoneNo->setCurrentIndex(5); // six zones, without "Auto"
+    EXPECT_FALSE(d->txtUpper[5]->isHidden());
+    EXPECT_EQ(d->txtUpper[5]->text(), "206");
+    EXPECT_EQ(d->txtUpper[0]->text(), "222"); // columns already shown keep their entries
+    ASSERT_TRUE(d->sscmdEnter_Click());
+    const OptionsRecord o = f.stored();
+    EXPECT_EQ(o.ZoneCountMinus1, 5);
+    EXPECT_EQ(o.ZoneUpperTemp[6], 206.0f);
+    EXPECT_EQ(o.ZoneLength[6], 300);
+    EXPECT_EQ(o.FanBottom[5], 25);
+    EXPECT_EQ(o.LineLength, 1800);
+}
+
+TEST(ProductDialog, OutOfRangeEntriesAreRefusedAndNothingIsStored) {
+    struct Case {
+        const char* name;
+        std::function<void(frmInform&, frmGraph&)> type;
+    };
+    const Case cases[] = {
+        {"zone length", [](frmInform& d, frmGraph&) { d.txtLength[2]->setText("40000"); }},
+        {"length sum", [](frmInform& d, frmGraph&) { d.txtLength[0]->setText("32000"); }},
+        {"fan", [](frmInform& d, frmGraph&) { d.txtBottomFan[1]->setText("99999"); }},
+        {"uniform length", [](frmInform& d, frmGraph&) { d.txtZoneLength->setText("1e6"); }},
+        {"air temperature",
+         [](frmInform& d, frmGraph&) { d.txtStartMeasAirTemp->setText("3300"); }},
+        {"start temperature", [](frmInform&, frmGraph& g) { g.txtStartTemp->setText("4000"); }},
+        {"line speed", [](frmInform& d, frmGraph&) { d.txtLineSpeed->setText("-40000"); }},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        const QByteArray before = f.t.readFile("options.cfg");
+        frmInform* d = f.g->ShowProductInform();
+        d->txtCustomer->setText("Changed");
+        c.type(*d, *f.g);
+        EXPECT_FALSE(d->sscmdEnter_Click()) << c.name;
+        const auto msgs = f.t.dialogs->messages();
+        ASSERT_EQ(msgs.size(), 1u) << c.name;
+        EXPECT_EQ(msgs[0].title, "Alarm Message");
+        EXPECT_TRUE(msgs[0].text.endsWith(" is out of range !"));
+        EXPECT_EQ(f.t.readFile("options.cfg"), before) << c.name;
+        EXPECT_EQ(f.s().Options.Customer.trimmed(), "ACME") << c.name;
+        EXPECT_EQ(f.g->productInform(), d) << c.name; // still open
+    }
+}
+
+TEST(ProductDialog, OkRewritesTheLoadedDataFileOrReportsItsFailure) {
+    Fixture f;
+    QDir(f.t.dir.path()).mkdir("runs");
+    const QString path = f.t.path("runs/run.qpx");
+    f.s().SlotFileName[1] = path;
+    frmInform* d = f.g->ShowProductInform();
+    d->txtJobNo->setText("J-42");
+    ASSERT_TRUE(d->sscmdEnter_Click());
+    auto set = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(path, *set).ok);
+    EXPECT_EQ(set->Channels[1].JobNo.trimmed(), "J-42");
+    EXPECT_EQ(QFileInfo(path).size(), 8 * 17012);
+
+    QDir(f.t.path("runs")).removeRecursively();
+    d = f.g->ShowProductInform();
+    d->txtJobNo->setText("J-43");
+    EXPECT_FALSE(d->sscmdEnter_Click());
+    const auto msgs = f.t.dialogs->messages();
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0].text, "File is not found !");
+    EXPECT_EQ(msgs[0].title, "File Open Error");
+    EXPECT_EQ(msgs[0].icon, dlg::Icon::Critical);
+    EXPECT_EQ(f.stored().JobNo.trimmed(), "J-43"); // the settings file was written first
+    EXPECT_EQ(f.g->productInform(), d);
+}
+
+TEST(ProductDialog, AutoButtonsAndTopToBottom) {
+    Fixture f;
+    frmInform* d = f.g->ShowProductInform();
+    d->txtZoneLength->setText("250");
+    d->cmdZoneLengthAuto_Click();
+    EXPECT_EQ(f.s().Options.UniformZoneLength, 250);
+    EXPECT_EQ(f.s().Options.LineLength, 1000);
+    EXPECT_EQ(f.s().Options.ZoneLength[4], 250);
+    EXPECT_EQ(f.s().Options.ZoneLength[5], 300);
+    EXPECT_EQ(d->txtLineLength->text(), "1000");
+
+    d->cboZoneNo->setCurrentIndex(1);
+    d->txtLength[0]->setText("999"); // typed, replaced by the stored value
+    d->cmdZoneNoAuto_Click();
+    EXPECT_EQ(f.s().Options.ZoneCountMinus1, 1);
+    EXPECT_EQ(d->txtLength[0]->text(), "250");
+    EXPECT_EQ(f.s().Options.LineLength, 500);
+    EXPECT_TRUE(d->txtLength[2]->isHidden());
+
+    d->txtUpper[1]->setText("230");
+    d->txtTopFan[1]->setText("7");
+    d->Command1_Click();
+    EXPECT_EQ(d->txtLower[1]->text(), "230");
+    EXPECT_EQ(d->txtBottomFan[1]->text(), "7");
+    EXPECT_EQ(f.s().Options.ZoneLowerTemp[2], 102.0f); // nothing stored yet
+}
+
+TEST(ProductDialog, FactoryReadoutsAreReadAndWrittenWhenThatWindowExists) {
+    Fixture f;
+    QWidget host;
+    FactoryReadouts r;
+    r.lblCustomer = new QLabel("From Factory", &host);
+    r.lblLineLength = new QLabel(&host);
+    r.txtAddInform = new QPlainTextEdit("note", &host);
+    for (int i = 0; i < 24; ++i) {
+        r.lblLower[i] = new QLabel(&host);
+        r.lblUpper[i] = new QLabel(&host);
+        r.lblLength[i] = new QLabel(&host);
+    }
+    f.g->factoryReadouts = [&r] { return &r; };
+    frmInform* d = f.g->ShowProductInform();
+    EXPECT_EQ(d->txtCustomer->text(), "From Factory");
+    EXPECT_EQ(d->txtAddInform->toPlainText(), "note");
+    d->txtUpper[0]->setText("245.5");
+    ASSERT_TRUE(d->sscmdEnter_Click());
+    EXPECT_EQ(r.lblUpper[0]->text(), "246");
+    EXPECT_EQ(r.lblLineLength->text(), "1200");
+    EXPECT_FALSE(r.lblUpper[3]->isHidden());
+    EXPECT_TRUE(r.lblUpper[4]->isHidden());
+}
