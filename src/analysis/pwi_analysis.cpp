@@ -65,6 +65,7 @@ class ItemJudge {
     // x: the value; pwi: its figure, empty when the range has no width.
     void judge(int ch, double x, const QString& valuePattern, std::optional<double> pwi) {
         PwiCell& cell = out_.cells[ch - 1];
+        cell.judged = true;
         cell.value = LabelUpdate::set(num::format(x, valuePattern));
         const double shown = num::Val(cell.value.text);
         largest_ = any_ ? std::max(largest_, shown) : shown;

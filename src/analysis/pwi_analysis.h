@@ -33,6 +33,7 @@ struct LabelUpdate {
 struct PwiCell {
     LabelUpdate value;
     LabelUpdate pwi;
+    bool judged = false; // the cell was judged: its PWI text colour is set
     bool pwiRed = false; // PWI beyond the specification's limit (QBColor 12, else black)
 };
 

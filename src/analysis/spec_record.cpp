@@ -117,6 +117,11 @@ QStringList PasteListItems(const SpecTable& specs) {
     return items;
 }
 
+QString SelectedPasteText(const AppState& s) {
+    const int n = s.Options.SolderPasteIdx + 1;
+    return SpecTable::valid(n) ? PasteListItemText(s.Specs[n], n) : QString();
+}
+
 const SpecRecord* SelectedSpec(const AppState& s) {
     const int n = s.Options.SolderPasteIdx + 1;
     if (!SpecTable::valid(n))

@@ -54,9 +54,13 @@ bool ReadSpecsFile(AppState& s);
 // Writes the ten records (bytes past them are kept). Never leaves a half-written file.
 bool WriteSpecsFile(const AppState& s, QString* error = nullptr);
 
+struct AppState;
+
 // Item n - 1 of the paste list: "#", n, a blank and the name with its trailing blanks.
 QString PasteListItemText(const SpecRecord& s, int n);
 QStringList PasteListItems(const SpecTable& specs);
+// The paste the analyses judge, as the paste list and the printed report show it.
+QString SelectedPasteText(const AppState& s);
 
 // The selected specification, or nothing when SolderPasteIdx selects none.
 const SpecRecord* SelectedSpec(const AppState& s);
