@@ -2,6 +2,7 @@
 
 #include "platform/numeric.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace analysis {
@@ -9,13 +10,24 @@ namespace analysis {
 namespace {
 constexpr int InvalidFrom = SampleInvalidMin;
 
-long long nearest(double x) { return static_cast<long long>(num::roundHalfEven(x)); }
-double degrees(int16_t v) { return v / 10.0; }
-} // namespace
-
-int16_t sampleAt(const Samples& v, long long s) {
-    return Samples::valid(s) ? v[s] : SampleNone;
+// Nearest whole number, halves to even; the scans call it once or twice per sample, so the
+// non-negative positions they use are taken apart by hand.
+[[gnu::noinline]] long long nearestFar(double x) {
+    return static_cast<long long>(num::roundHalfEven(x));
 }
+inline long long nearest(double x) {
+    if (x >= 0 && x < 1e15) {
+        const auto whole = static_cast<long long>(x);
+        const double frac = x - double(whole);
+        return whole + ((frac > 0.5) | ((frac == 0.5) & (whole & 1)));
+    }
+    return nearestFar(x);
+}
+
+// A sample in tenths compared with a limit in whole degrees: v / 10 against T is exactly
+// v against 10 x T, so the scans compare whole numbers.
+int tenths(int degrees) { return degrees * 10; }
+} // namespace
 
 PeakRef PeakReference(float channelMaxTime, int startSampleOffset, double dt) {
     PeakRef r;
@@ -28,15 +40,15 @@ WindowScan ScanRisingWindow(const Samples& v, int n, int low, int high, double p
     WindowScan w;
     if (low == 0)
         return w;
+    const int lo = tenths(low), hi = tenths(high);
     n = std::min(n, SamplesPerChannel);
     for (int s = 1; s <= n; ++s) {
-        const int16_t raw = v[s];
-        const double t = degrees(raw);
-        if (t >= high) {
+        const int16_t raw = v.begin()[s - 1];
+        if (raw >= hi) {
             w.Exit = int16_t(s);
             break;
         }
-        if (t < low) {
+        if (raw < lo) {
             if (w.Count > 0 && s <= peak)
                 ++w.Count;
         } else {
@@ -54,12 +66,12 @@ WindowScan ScanCaldroWindow(const Samples& v, int n, int low, double peak) {
     WindowScan w;
     if (low == 0)
         return w;
+    const int lo = tenths(low);
     n = std::min(n, SamplesPerChannel);
     for (int s = 1; s <= n; ++s) {
-        const int16_t raw = v[s];
-        const double t = degrees(raw);
-        if (t < low || raw >= InvalidFrom) {
-            if (t < low && s > peak) {
+        const int16_t raw = v.begin()[s - 1];
+        if (raw < lo || raw >= InvalidFrom) {
+            if (raw < lo && s > peak) {
                 w.Exit = int16_t(s);
                 break;
             }
@@ -80,18 +92,18 @@ WindowScan ScanCoolingWindow(const Samples& v, int n, int low, int high, double 
     WindowScan w;
     if (low == 0)
         return w;
+    const int lo = tenths(low), hi = tenths(high);
     n = std::min(n, SamplesPerChannel);
     for (double s = peak; s <= n; s += 1.0) {
         if (s == 0.0)
             s = 1.0; // a peak at the first sample: the walk reads sample 1
         const long long idx = nearest(s);
         const int16_t raw = sampleAt(v, idx);
-        const double t = degrees(raw);
-        if (t <= high) {
+        if (raw <= hi) {
             w.Exit = int16_t(idx);
             break;
         }
-        if (t > low) {
+        if (raw > lo) {
             if (w.Count > 0)
                 ++w.Count;
         } else {
@@ -105,50 +117,55 @@ WindowScan ScanCoolingWindow(const Samples& v, int n, int low, int high, double 
     return w;
 }
 
+// A pair's slope is its sample difference (a whole number) / 10 / W, rounded to single
+// precision; that rises with the difference, so the searches keep the extreme difference and
+// turn only that into a slope.
+float pairSlope(int difference, double windowSeconds) {
+    return static_cast<float>(difference / 10.0 / windowSeconds);
+}
+
 float MaxRisingSlope(const Samples& v, double peak, double windowSeconds, double dt,
                      int16_t* endSample) {
-    float best = 0;
     if (windowSeconds <= 0 || dt <= 0)
-        return best;
+        return 0;
     const double w = windowSeconds / dt;
     const double bound = peak - w;
+    int best = 0;
+    long long j = 0;
     for (long long s = 1; s <= bound; ++s) {
-        const long long j = nearest(double(s) + w);
-        if (endSample)
-            *endSample = int16_t(j);
+        j = nearest(double(s) + w);
         const int16_t a = sampleAt(v, s), b = sampleAt(v, j);
         if (j > peak || a >= InvalidFrom || b >= InvalidFrom)
             continue;
-        const float slope = static_cast<float>((int(b) - int(a)) / 10.0 / windowSeconds);
-        if (slope > best)
-            best = slope;
+        best = std::max(best, int(b) - int(a));
     }
-    return best;
+    if (endSample && j != 0)
+        *endSample = int16_t(j);
+    return std::max(0.0f, pairSlope(best, windowSeconds));
 }
 
 float MaxFallingSlope(const Samples& v, int n, double peak, double windowSeconds, double dt,
                       int16_t* endSample) {
-    float best = 0;
     if (windowSeconds <= 0 || dt <= 0)
-        return best;
+        return 0;
     n = std::min(n, SamplesPerChannel);
     const double w = windowSeconds / dt;
     const double bound = n - w;
+    int best = 0;
+    long long j = 0;
     for (double s = peak; s <= bound; s += 1.0) {
         if (s == 0.0)
             s = 1.0;
         const long long i = nearest(s);
-        const long long j = nearest(s + w);
-        if (endSample)
-            *endSample = int16_t(j);
+        j = nearest(s + w);
         const int16_t a = sampleAt(v, i), b = sampleAt(v, j);
         if (b >= InvalidFrom || a >= InvalidFrom || j > n)
             continue;
-        const float slope = static_cast<float>((int(b) - int(a)) / 10.0 / windowSeconds);
-        if (slope < best)
-            best = slope;
+        best = std::min(best, int(b) - int(a));
     }
-    return best;
+    if (endSample && j != 0)
+        *endSample = int16_t(j);
+    return std::min(0.0f, pairSlope(best, windowSeconds));
 }
 
 QString SignedSlopeText(double slope) {

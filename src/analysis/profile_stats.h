@@ -18,7 +18,9 @@ namespace analysis {
 using Samples = OneBased<int16_t, SamplesPerChannel>;
 
 // Sample s, or "no sample" for a number outside the record.
-int16_t sampleAt(const Samples& v, long long s);
+inline int16_t sampleAt(const Samples& v, long long s) {
+    return s >= 1 && s <= SamplesPerChannel ? v.begin()[s - 1] : SampleNone;
+}
 
 struct WindowScan {
     int16_t Count = 0; // samples counted; the time in the window is Count x dt

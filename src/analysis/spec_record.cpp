@@ -106,6 +106,15 @@ void ResetWindowSelect(SpecTable& specs) {
             r.WindowSelect[i] = (i % 2 == 0) ? -1 : 0;
 }
 
+bool LoadSpecsAtStartup(AppState& s) {
+    const bool read = ReadSpecsFile(s);
+    if (s.Options.SolderPasteIdx < 0 || s.Options.SolderPasteIdx > 9)
+        s.Options.SolderPasteIdx = 0;
+    ResetWindowSelect(s.Specs);
+    CopySelectedSpecToOptions(s);
+    return read;
+}
+
 QString PasteListItemText(const SpecRecord& s, int n) {
     return QStringLiteral("#") + QString::number(n) + QStringLiteral(" ") + s.SolderPasteName.text();
 }

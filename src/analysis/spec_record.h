@@ -56,6 +56,13 @@ bool WriteSpecsFile(const AppState& s, QString* error = nullptr);
 
 struct AppState;
 
+// The start-up's reading of the specifications, in its order: specs.cfg into Specs, a
+// SolderPasteIdx outside 0..9 becomes 0 (the paste list then selects item SolderPasteIdx, built
+// from PasteListItems), every record's window selection reset, the selected specification's
+// windows copied into the settings. False when specs.cfg could not be opened or read; the rest is
+// done all the same, so the list and the judged paste agree.
+bool LoadSpecsAtStartup(AppState& s);
+
 // Item n - 1 of the paste list: "#", n, a blank and the name with its trailing blanks.
 QString PasteListItemText(const SpecRecord& s, int n);
 QStringList PasteListItems(const SpecTable& specs);

@@ -383,3 +383,19 @@ TEST(ZoneTableWindow, OneZoneHidesTheOtherRowsAndOpensModally) {
     ASSERT_EQ(f.t.dialogs->asked().size(), 1u);
     EXPECT_EQ(f.t.dialogs->asked()[0].windowName, "frmZoneDisplayX");
 }
+
+TEST(SpecsAtStartup, FirstStartCreatesAnEmptyFileBlankPastesAndSelectsTheFirst) {
+    TestState t;
+    t.s().Options.SolderPasteIdx = 12;
+    ASSERT_TRUE(LoadSpecsAtStartup(t.s()));
+    EXPECT_EQ(t.readFile("specs.cfg").size(), 0);
+    EXPECT_EQ(t.s().Options.SolderPasteIdx, 0);
+    const QStringList items = PasteListItems(t.s().Specs);
+    ASSERT_EQ(items.size(), 10);
+    EXPECT_EQ(items[9], QStringLiteral("#10 ") + QString(10, u' '));
+    for (const SpecRecord& r : t.s().Specs) {
+        const int16_t expected[6] = {0, -1, 0, -1, 0, -1};
+        for (int i = 1; i <= 6; ++i)
+            EXPECT_EQ(r.WindowSelect[i], expected[i - 1]);
+    }
+}
