@@ -28,10 +28,10 @@ std::unique_ptr<AppState> profileState(const QString& dir) {
         int peak = 0, peakAt = 1;
         for (int i = 1; i <= 8000; ++i) {
             const double t = i / 8000.0;
-            double deg = t < 0.3 ? 25 + t / 0.3 * 125
-                       : t < 0.6 ? 150 + (t - 0.3) / 0.3 * 40
-                       : t < 0.7 ? 190 + (t - 0.6) / 0.1 * (55 + c)
-                                 : 245 + c - (t - 0.7) / 0.3 * 200;
+            double deg = t < 0.3   ? 25 + t / 0.3 * 125
+                         : t < 0.6 ? 150 + (t - 0.3) / 0.3 * 40
+                         : t < 0.7 ? 190 + (t - 0.6) / 0.1 * (55 + c)
+                                   : 245 + c - (t - 0.7) / 0.3 * 200;
             const int v = int(std::lround(deg * 10));
             r.Samples[i] = int16_t(v);
             if (v >= peak) {

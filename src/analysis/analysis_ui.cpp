@@ -27,7 +27,9 @@ void setTextColor(QLabel* l, const QColor& c) {
     p.setColor(QPalette::WindowText, c);
     l->setPalette(p);
 }
-QColor textColor(const QLabel* l) { return l->palette().color(QPalette::WindowText); }
+QColor textColor(const QLabel* l) {
+    return l->palette().color(QPalette::WindowText);
+}
 void setBackColor(QWidget* w, const QColor& c) {
     w->setAutoFillBackground(true);
     QPalette p = w->palette();
@@ -39,7 +41,7 @@ const QColor kHeading(255, 224, 192); // light orange
 const QColor kSpread(128, 255, 128);  // light green
 
 // Names of the grid's label arrays by item.
-const char* const kItemNames[8] = {"T1Sec", "T2Sec", "T3Sec", "T4Sec",
+const char* const kItemNames[8] = {"T1Sec", "T2Sec", "T3Sec",   "T4Sec",
                                    "T5Sec", "PeakT", "MaxRise", "MaxFall"};
 
 QLabel* makeLabel(QWidget* parent, const QString& text, const QString& name = QString()) {
@@ -90,16 +92,23 @@ void AnalysisUi::buildPwiArea() {
     int row = 0;
     grid->addWidget(makeLabel(pwiArea_, QStringLiteral("d")), row, 0);
     for (int item = 1; item <= 8; ++item) {
-        auto* l = makeCell(pwiArea_, QStringLiteral("lbl%1Pdev").arg(QLatin1String(kItemNames[item - 1])));
+        auto* l = makeCell(pwiArea_,
+                           QStringLiteral("lbl%1Pdev").arg(QLatin1String(kItemNames[item - 1])));
         setBackColor(l, kSpread);
         spread_[size_t(item - 1)] = l;
         grid->addWidget(l, row, itemColumn[item - 1], 1, 2);
     }
     ++row;
-    static const char* heads[8] = {"T1-s", "Preheat", "T3-s", "Caldro Time", "T5-s",
-                                   "Peak Temp", "Max Rising Slope", "Max Falling Slope"};
-    static const char* units[8] = {"sec     %", "sec     %", "sec     %", "sec     %", "sec     %",
-                                   "   'C      %", "'C/sec   %", "'C/sec   %"};
+    static const char* heads[8] = {"T1-s",
+                                   "Preheat",
+                                   "T3-s",
+                                   "Caldro Time",
+                                   "T5-s",
+                                   "Peak Temp",
+                                   "Max Rising Slope",
+                                   "Max Falling Slope"};
+    static const char* units[8] = {"sec     %", "sec     %",    "sec     %",  "sec     %",
+                                   "sec     %", "   'C      %", "'C/sec   %", "'C/sec   %"};
     for (int item = 1; item <= 8; ++item) {
         auto* h = makeLabel(pwiArea_, QString::fromLatin1(heads[item - 1]));
         setBackColor(h, kHeading);
@@ -223,9 +232,9 @@ void AnalysisUi::buildTempZoneArea() {
     grid->addWidget(makeLabel(tempZoneArea_, QStringLiteral("Max Falling Slope "),
                               QStringLiteral("lblMaxFallSlope0")),
                     0, 12);
-    grid->addWidget(makeLabel(tempZoneArea_, QStringLiteral("Peak Temp"),
-                              QStringLiteral("lblPeakTemp0")),
-                    0, 13, 1, 2);
+    grid->addWidget(
+        makeLabel(tempZoneArea_, QStringLiteral("Peak Temp"), QStringLiteral("lblPeakTemp0")), 0,
+        13, 1, 2);
     txtTempA[5] = new QLineEdit(tempZoneArea_);
     txtTempB[5] = new QLineEdit(tempZoneArea_);
     grid->addWidget(txtTempA[5], 1, 13);
@@ -243,7 +252,8 @@ void AnalysisUi::buildTempZoneArea() {
         const int row = 3 + c;
         grid->addWidget(makeLabel(tempZoneArea_, QStringLiteral("S%1").arg(c + 1)), row, 0);
         for (int k = 0; k < 5; ++k) {
-            lblTSec[k][c] = makeCell(tempZoneArea_, QStringLiteral("lblT%1Sec%2").arg(k + 1).arg(c));
+            lblTSec[k][c] =
+                makeCell(tempZoneArea_, QStringLiteral("lblT%1Sec%2").arg(k + 1).arg(c));
             lblTSlope[k][c] =
                 makeCell(tempZoneArea_, QStringLiteral("lblT%1Slope%2").arg(k + 1).arg(c));
             grid->addWidget(lblTSec[k][c], row, 1 + 2 * k);
@@ -312,8 +322,10 @@ void AnalysisUi::RefreshPwiSpecTable() {
     // zone count keep their text.
     const int zones = std::min(std::clamp<int>(s_.Options.ZoneCountMinus1, 0, 23) + 1, 16);
     for (int z = 1; z <= zones; ++z) {
-        txtBotSZ[size_t(z - 1)]->setText(num::format(s_.Options.ZoneLowerTemp[z], QStringLiteral("##0")));
-        txtTopSZ[size_t(z - 1)]->setText(num::format(s_.Options.ZoneUpperTemp[z], QStringLiteral("##0")));
+        txtBotSZ[size_t(z - 1)]->setText(
+            num::format(s_.Options.ZoneLowerTemp[z], QStringLiteral("##0")));
+        txtTopSZ[size_t(z - 1)]->setText(
+            num::format(s_.Options.ZoneUpperTemp[z], QStringLiteral("##0")));
     }
 }
 
@@ -400,8 +412,8 @@ void AnalysisUi::ShowPwiResults(int index) {
     const int channels = std::clamp<int>(s_.PcbTempChannelCount, 0, 8);
     for (int c = 1; c <= channels; ++c) {
         for (int k = 1; k <= 8; ++k) {
-            valueLabel(k, c)->setText(
-                num::format(r.value(c, k), k <= 6 ? QStringLiteral("#0.0") : QStringLiteral("#0.00")));
+            valueLabel(k, c)->setText(num::format(r.value(c, k), k <= 6 ? QStringLiteral("#0.0")
+                                                                        : QStringLiteral("#0.00")));
             QLabel* p = pwiLabel(k, c);
             p->setText(num::format(r.pwi(c, k), QStringLiteral("#0")));
             setTextColor(p, QColor::fromRgb(r.color(c, k)));
@@ -563,8 +575,8 @@ void AnalysisUi::RunTempZoneView() {
 void AnalysisUi::SSCommand7Click() {
     if (graph_.picGraph)
         analysis::DrawZoneLimitLines(*graph_.picGraph, s_.Graph, s_.Options);
-    applyZoneRows(analysis::AnalyzeTempZones(s_, analysis::LegendGreyed{},
-                                             analysis::ZoneRunKind::RunButton));
+    applyZoneRows(
+        analysis::AnalyzeTempZones(s_, analysis::LegendGreyed{}, analysis::ZoneRunKind::RunButton));
 }
 
 void AnalysisUi::ShowZoneTable() {

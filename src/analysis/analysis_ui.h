@@ -72,7 +72,7 @@ class AnalysisUi : public QObject {
     QPushButton* SSCommand7 = nullptr; // "Run", created hidden
 
     // Operations the graph window's views and the start-up call.
-    void RefreshPwiSpecTable();   // spec table and zone set-point grid of the PWI panel
+    void RefreshPwiSpecTable(); // spec table and zone set-point grid of the PWI panel
     void FillPwiSpecTable();
     void FillTempZoneRangeBoxes();
     void ShowPwiResults(int index);
@@ -82,10 +82,10 @@ class AnalysisUi : public QObject {
     void ClearPwiRecords();
     void ClearPwiTable();
     void AnalyzeProfilePwi();
-    void RunTempZoneView();       // what the "Temp Zone" view runs after showing its panel
-    void SSCommand7Click();       // the panel's "Run"
-    void ShowSpecEditor();        // the "PWI Options" window
-    void ShowZoneTable();         // the oven-zone table ("Zone Table ")
+    void RunTempZoneView(); // what the "Temp Zone" view runs after showing its panel
+    void SSCommand7Click(); // the panel's "Run"
+    void ShowSpecEditor();  // the "PWI Options" window
+    void ShowZoneTable();   // the oven-zone table ("Zone Table ")
     // What the "Tavo PWI" view runs besides its frames and Tavo step buttons: the reference
     // options, the stored Ref PCB grid, the spec table and zone grid, TavoMode off.
     void ShowPwiView();

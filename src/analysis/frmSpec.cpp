@@ -24,11 +24,14 @@ float singleOf(const QString& text) {
     const double v = num::Val(text);
     return std::fabs(v) <= FLT_MAX ? static_cast<float>(v) : 0.0f;
 }
-int16_t wholeOf(const QString& text) { return num::toInt16Clamped(num::Val(text)); }
+int16_t wholeOf(const QString& text) {
+    return num::toInt16Clamped(num::Val(text));
+}
 } // namespace
 
 QString frmSpec::caption() {
-    return QStringLiteral("Tavo Ruroderu") + QString(14, u' ') + QStringLiteral("*** PWI Options ***");
+    return QStringLiteral("Tavo Ruroderu") + QString(14, u' ') +
+           QStringLiteral("*** PWI Options ***");
 }
 
 frmSpec::frmSpec(AppState& state, QWidget* parent) : QDialog(parent), s_(state) {
@@ -266,4 +269,6 @@ void frmSpec::sscmdSetDefaultValueClick() {
     ShowSpecInEditor();
 }
 
-void frmSpec::sscmdExitClick() { close(); }
+void frmSpec::sscmdExitClick() {
+    close();
+}

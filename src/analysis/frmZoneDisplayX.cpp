@@ -9,7 +9,8 @@
 #include <QScreen>
 
 QString frmZoneDisplayX::caption() {
-    return QStringLiteral("QLN-K42HXZ") + QString(25, u' ') + QStringLiteral("*** Zone Display ***");
+    return QStringLiteral("QLN-K42HXZ") + QString(25, u' ') +
+           QStringLiteral("*** Zone Display ***");
 }
 
 frmZoneDisplayX::frmZoneDisplayX(const AppState& state, QWidget* parent) : QDialog(parent) {
@@ -28,12 +29,12 @@ frmZoneDisplayX::frmZoneDisplayX(const AppState& state, QWidget* parent) : QDial
         const char* header;
     };
     static const Column columns[13] = {
-        {"lblUpper", "Upper Temp  ('C)"},       {"lblLower", "Lower Temp  ('C)"},
-        {"lblLength", "Length (mm)"},           {"lblStartTime", "Start Time (sec)"},
-        {"lblEndTime", "End Time (sec)"},       {"lblS1Slope", "S1     Slope ('C/s)"},
-        {"lblS2Slope", "S2     Slope ('C/s)"},  {"lblS3Slope", "S3     Slope ('C/s)"},
-        {"lblS4Slope", "S4     Slope ('C/s)"},  {"lblS5Slope", "S5     Slope ('C/s)"},
-        {"lblS6Slope", "S6     Slope ('C/s)"},  {"lblS7Slope", "S7     Slope ('C/s)"},
+        {"lblUpper", "Upper Temp  ('C)"},      {"lblLower", "Lower Temp  ('C)"},
+        {"lblLength", "Length (mm)"},          {"lblStartTime", "Start Time (sec)"},
+        {"lblEndTime", "End Time (sec)"},      {"lblS1Slope", "S1     Slope ('C/s)"},
+        {"lblS2Slope", "S2     Slope ('C/s)"}, {"lblS3Slope", "S3     Slope ('C/s)"},
+        {"lblS4Slope", "S4     Slope ('C/s)"}, {"lblS5Slope", "S5     Slope ('C/s)"},
+        {"lblS6Slope", "S6     Slope ('C/s)"}, {"lblS7Slope", "S7     Slope ('C/s)"},
         {"lblS8Slope", "S8     Slope ('C/s)"}};
     for (int col = 1; col <= 13; ++col) {
         auto* head = new QLabel(QString::fromLatin1(columns[col - 1].header), this);
@@ -87,8 +88,8 @@ void frmZoneDisplayX::FormLoad(const AppState& s) {
             lblSlope[c][k]->setText(r.slope[size_t(c)]);
     }
     for (int k = t.zoneCount; k < 24; ++k) {
-        for (QLabel* l : {lblZone[k], lblUpper[k], lblLower[k], lblLength[k], lblStartTime[k],
-                          lblEndTime[k]})
+        for (QLabel* l :
+             {lblZone[k], lblUpper[k], lblLower[k], lblLength[k], lblStartTime[k], lblEndTime[k]})
             l->hide();
         for (int c = 0; c < 8; ++c)
             lblSlope[c][k]->hide();

@@ -26,7 +26,9 @@ inline long long nearest(double x) {
 
 // A sample in tenths compared with a limit in whole degrees: v / 10 against T is exactly
 // v against 10 x T, so the scans compare whole numbers.
-int tenths(int degrees) { return degrees * 10; }
+int tenths(int degrees) {
+    return degrees * 10;
+}
 } // namespace
 
 PeakRef PeakReference(float channelMaxTime, int startSampleOffset, double dt) {

@@ -48,7 +48,9 @@ WindowScan ScanCaldroWindow(const Samples& v, int n, int low, double peak);
 WindowScan ScanCoolingWindow(const Samples& v, int n, int low, int high, double peak);
 
 // Slope window of a specification in seconds: 10, 15, 20, 25 or 30 for DeltaTIdx 1..5.
-inline double SlopeWindowSeconds(int deltaTIdx) { return 5.0 * deltaTIdx + 5.0; }
+inline double SlopeWindowSeconds(int deltaTIdx) {
+    return 5.0 * deltaTIdx + 5.0;
+}
 
 // Largest rise over the slope window ending at or before the peak position, degrees per second;
 // never below 0. The difference is divided by the nominal window W, whatever the sample spacing.

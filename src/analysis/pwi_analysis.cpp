@@ -87,8 +87,8 @@ class ItemJudge {
 
     // The spread of the shown values; blank when no channel was analysed.
     void close(const QString& spreadPattern) {
-        out_.spread = LabelUpdate::set(any_ ? num::format(largest_ - smallest_, spreadPattern)
-                                            : QString());
+        out_.spread =
+            LabelUpdate::set(any_ ? num::format(largest_ - smallest_, spreadPattern) : QString());
     }
 
   private:
@@ -181,9 +181,9 @@ PwiGrid ComputePwiGrid(AppState& s, const LegendGreyed& greyed) {
                 continue;
             }
             const double p = peakOf(ch).Position;
-            const float x = rise ? MaxRisingSlope(samples(ch), p, window, dt, &a.ScratchSampleIndex)
-                                 : MaxFallingSlope(samples(ch), n, p, window, dt,
-                                                   &a.ScratchSampleIndex);
+            const float x =
+                rise ? MaxRisingSlope(samples(ch), p, window, dt, &a.ScratchSampleIndex)
+                     : MaxFallingSlope(samples(ch), n, p, window, dt, &a.ScratchSampleIndex);
             (rise ? a.MaxRiseSlope : a.MaxFallSlope)[ch] = x;
             std::optional<double> pwi;
             if (window > 0) {

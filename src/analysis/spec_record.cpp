@@ -78,8 +78,8 @@ bool WriteSpecsFile(const AppState& s, QString* error) {
     QByteArray out(10 * SpecRecord::RecordSize, '\0');
     auto* base = reinterpret_cast<uint8_t*>(out.data());
     for (int n = 1; n <= 10; ++n)
-        encodeSpec(s.Specs[n], {base + size_t(n - 1) * SpecRecord::RecordSize,
-                                size_t(SpecRecord::RecordSize)});
+        encodeSpec(s.Specs[n],
+                   {base + size_t(n - 1) * SpecRecord::RecordSize, size_t(SpecRecord::RecordSize)});
     auto existing = files::readFile(path);
     if (existing.ok && existing.data.size() > out.size())
         out += existing.data.mid(out.size());
@@ -116,7 +116,8 @@ bool LoadSpecsAtStartup(AppState& s) {
 }
 
 QString PasteListItemText(const SpecRecord& s, int n) {
-    return QStringLiteral("#") + QString::number(n) + QStringLiteral(" ") + s.SolderPasteName.text();
+    return QStringLiteral("#") + QString::number(n) + QStringLiteral(" ") +
+           s.SolderPasteName.text();
 }
 
 QStringList PasteListItems(const SpecTable& specs) {

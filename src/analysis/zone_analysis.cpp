@@ -10,9 +10,13 @@
 namespace analysis {
 
 namespace {
-bool maskOn(const QString& mask, int ch) { return mask.size() >= ch && mask[ch - 1] == u'1'; }
+bool maskOn(const QString& mask, int ch) {
+    return mask.size() >= ch && mask[ch - 1] == u'1';
+}
 
-ZoneRowTexts blankRow() { return ZoneRowTexts{}; }
+ZoneRowTexts blankRow() {
+    return ZoneRowTexts{};
+}
 } // namespace
 
 ZoneTableTexts AnalyzeTempZones(AppState& s, const LegendGreyed& greyed, ZoneRunKind kind) {
@@ -42,7 +46,8 @@ ZoneTableTexts AnalyzeTempZones(AppState& s, const LegendGreyed& greyed, ZoneRun
             continue;
         }
         const Samples& v = s.Store.at(slot, c).Samples;
-        const PeakRef peak = PeakReference(s.Graph.ChannelMaxTime[c], s.Graph.StartSampleOffset, dt);
+        const PeakRef peak =
+            PeakReference(s.Graph.ChannelMaxTime[c], s.Graph.StartSampleOffset, dt);
         ZoneRowTexts row;
         for (int k = 1; k <= 5; ++k) {
             const int low = s.Options.TempRangeLow[k], high = s.Options.TempRangeHigh[k];
@@ -67,10 +72,10 @@ ZoneTableTexts AnalyzeTempZones(AppState& s, const LegendGreyed& greyed, ZoneRun
             a.MaxRiseSlope[c] = MaxRisingSlope(v, peak.Position, window, dt, &a.ScratchSampleIndex);
             a.MaxFallSlope[c] =
                 MaxFallingSlope(v, n, peak.Position, window, dt, &a.ScratchSampleIndex);
-            row.maxRise = num::format(a.MaxRiseSlope[c], view ? QStringLiteral("+#0.00")
-                                                              : QStringLiteral("+#0.0"));
-            row.maxFall = num::format(a.MaxFallSlope[c], view ? QStringLiteral("#0.00")
-                                                              : QStringLiteral("#0.0"));
+            row.maxRise = num::format(a.MaxRiseSlope[c],
+                                      view ? QStringLiteral("+#0.00") : QStringLiteral("+#0.0"));
+            row.maxFall = num::format(a.MaxFallSlope[c],
+                                      view ? QStringLiteral("#0.00") : QStringLiteral("#0.0"));
         }
         rows[c - 1] = row;
     }

@@ -41,9 +41,9 @@ ZoneTableTexts AnalyzeTempZones(AppState& s, const LegendGreyed& greyed, ZoneRun
 
 // Limit lines. The list holds the temperatures (whole degrees) of the lines on the picture.
 struct ZoneLinePlan {
-    std::vector<int> erase;        // listed lines to draw again (XOR removes them)
-    std::vector<int> draw;         // new lines to draw
-    OneBased<int16_t, 12> list;    // the list afterwards
+    std::vector<int> erase;     // listed lines to draw again (XOR removes them)
+    std::vector<int> draw;      // new lines to draw
+    OneBased<int16_t, 12> list; // the list afterwards
 };
 // Removes every listed line, then lists and draws the lower and upper limit of windows 1..5 and
 // the peak range, skipping 0, a temperature already listed and one whose tenfold value does not

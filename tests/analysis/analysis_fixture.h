@@ -71,6 +71,7 @@ struct AnalysisFixture {
         for (size_t i = 0; i < tenths.size(); ++i)
             r.Samples[static_cast<long long>(i) + 1] = int16_t(tenths[i]);
         s.Graph.ChannelMaxTemp[c] = int16_t(tenths[size_t(peakSample - 1)]);
-        s.Graph.ChannelMaxTime[c] = float((peakSample - 1) * s.sampleInterval(s.Options.SampleTimeIdx));
+        s.Graph.ChannelMaxTime[c] =
+            float((peakSample - 1) * s.sampleInterval(s.Options.SampleTimeIdx));
     }
 };

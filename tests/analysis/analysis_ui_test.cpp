@@ -19,8 +19,12 @@
 using analysis::QBColor;
 
 namespace {
-QColor fore(const QLabel* l) { return l->palette().color(QPalette::WindowText); }
-QColor back(const QLabel* l) { return l->palette().color(QPalette::Window); }
+QColor fore(const QLabel* l) {
+    return l->palette().color(QPalette::WindowText);
+}
+QColor back(const QLabel* l) {
+    return l->palette().color(QPalette::Window);
+}
 
 struct UiFixture : AnalysisFixture {
     QWidget window;
@@ -282,7 +286,7 @@ TEST(SpecEditor, OkStoresWritesAndRefreshesTheDisplays) {
     EXPECT_EQ(p.SolderPasteName.text(), "M705      ");
     EXPECT_FLOAT_EQ(p.MaxRisingHigh, 3.5f);
     EXPECT_EQ(p.DeltaTIdx, 3);
-    EXPECT_EQ(p.TempRangeLow[2], 152); // halves to even
+    EXPECT_EQ(p.TempRangeLow[2], 152);  // halves to even
     EXPECT_EQ(p.TempRangeHigh[4], 250); // the hidden box carried it back
     EXPECT_EQ(f.s.Options.TempRangeLow[2], 152);
     EXPECT_EQ(f.ui.txtTempA[1]->text(), "152");

@@ -32,16 +32,15 @@ TEST_P(PwiOfTimeTest, IsPercentOfHalfTheRangeFromTheCentre) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Figures, PwiOfTimeTest,
-                         ::testing::Values(PwiFigureCase{"AtHigh", 120, 60, 120, 100.0},
-                                           PwiFigureCase{"AtLow", 60, 60, 120, -100.0},
-                                           PwiFigureCase{"AtCentre", 90, 60, 120, 0.0},
-                                           PwiFigureCase{"BelowLow", 45, 60, 120, -150.0},
-                                           PwiFigureCase{"LowEqualsHighIsBlank", 60, 60, 60,
-                                                         std::nullopt},
-                                           PwiFigureCase{"EmptySpecIsBlank", 0, 0, 0,
-                                                         std::nullopt}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Figures, PwiOfTimeTest,
+    ::testing::Values(PwiFigureCase{"AtHigh", 120, 60, 120, 100.0},
+                      PwiFigureCase{"AtLow", 60, 60, 120, -100.0},
+                      PwiFigureCase{"AtCentre", 90, 60, 120, 0.0},
+                      PwiFigureCase{"BelowLow", 45, 60, 120, -150.0},
+                      PwiFigureCase{"LowEqualsHighIsBlank", 60, 60, 60, std::nullopt},
+                      PwiFigureCase{"EmptySpecIsBlank", 0, 0, 0, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PwiFigures, PeakAndSlopesUseSinglePrecisionCentre) {
     EXPECT_NEAR(*PwiOfPeak(245.3, 230, 250), 53.0, 1e-4);
@@ -138,7 +137,8 @@ TEST_P(PwiExcludedChannel, HasEmptyCellsAndTakesNoPart) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, PwiExcludedChannel,
     ::testing::Values(
-        ExcludedCase{"MaskZero", [](AnalysisFixture& f, LegendGreyed&) {
+        ExcludedCase{"MaskZero",
+                     [](AnalysisFixture& f, LegendGreyed&) {
                          f.s.DataChannelMask = QStringLiteral("10110000");
                      }},
         ExcludedCase{"CurveHidden",

@@ -89,8 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  false},
         PartCase{"ViewCurveHidden", ZoneRunKind::View, 2,
-                 [](AnalysisFixture& f, LegendGreyed&) { f.s.Options.CurveShow(1, 2) = 0; },
-                 false},
+                 [](AnalysisFixture& f, LegendGreyed&) { f.s.Options.CurveShow(1, 2) = 0; }, false},
         PartCase{"ViewLegendGreyed", ZoneRunKind::View, 2,
                  [](AnalysisFixture&, LegendGreyed& g) { g[1] = true; }, false},
         PartCase{"RunIgnoresHiddenCurve", ZoneRunKind::RunButton, 2,
@@ -279,11 +278,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ZoneTableCase{"TemperatureChannelsGetSlopes", [](AnalysisFixture&) {}, 1, "1.0", "1.0", 6},
         ZoneTableCase{"AccelerationChannelIsBlank", [](AnalysisFixture&) {}, 1, "1.0", "", 7},
-        ZoneTableCase{"MaskZeroIsBlank",
-                      [](AnalysisFixture& f) {
-                          f.s.Options.ChannelMask = QStringLiteral("11011111");
-                      },
-                      1, "1.0", "", 3},
+        ZoneTableCase{
+            "MaskZeroIsBlank",
+            [](AnalysisFixture& f) { f.s.Options.ChannelMask = QStringLiteral("11011111"); }, 1,
+            "1.0", "", 3},
         ZoneTableCase{"LineLengthZeroGivesNoRows",
                       [](AnalysisFixture& f) { f.s.Options.LineLength = 0; }, 0, "", "", 1},
         ZoneTableCase{"LineSpeedZeroShowsTimesButNoSlopes",
@@ -291,8 +289,8 @@ INSTANTIATE_TEST_SUITE_P(
         ZoneTableCase{"ExitBeyondSampleCountHasNoSlopes",
                       [](AnalysisFixture& f) { f.s.ProfileSampleCount = 50; }, 1, "", "", 1},
         ZoneTableCase{"NotConnectedEntryIsBlank",
-                      [](AnalysisFixture& f) { f.s.Store.at(1, 2).Samples[1] = 40; }, 1, "1.0",
-                      "", 2},
+                      [](AnalysisFixture& f) { f.s.Store.at(1, 2).Samples[1] = 40; }, 1, "1.0", "",
+                      2},
         ZoneTableCase{"InvalidEntryStillGivesASlope",
                       [](AnalysisFixture& f) { f.s.Store.at(1, 2).Samples[1] = 3600; }, 1, "1.0",
                       "-4.2", 2},
