@@ -32,7 +32,7 @@ ZoneTableTexts AnalyzeTempZones(AppState& s, const LegendGreyed& greyed, ZoneRun
     const QString mask = s.Options.ChannelMask.text();
     const bool usable = dt > 0 && slot >= 1 && slot <= 9;
 
-    for (int c = 1; c <= 8; ++c) {
+    for (int c = 1; c <= channels; ++c) {
         a.MaxRiseSlope[c] = 0;
         a.MaxFallSlope[c] = 0;
     }
