@@ -1,40 +1,585 @@
 #include "analysis/analysis_ui.h"
 
+#include "analysis/frmSpec.h"
+#include "analysis/frmZoneDisplayX.h"
+#include "analysis/pwi_analysis.h"
+#include "analysis/spec_record.h"
+#include "analysis/zone_lines.h"
 #include "app/app_state.h"
 #include "graph/graph_ui.h"
+#include "platform/dialogs.h"
+#include "platform/numeric.h"
+#include "platform/picture_box.h"
 
+#include <QApplication>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
-// First cut: the controls exist; the figures arrive with the analysis work.
+using analysis::QBColor;
+
+namespace {
+
+void setTextColor(QLabel* l, const QColor& c) {
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, c);
+    l->setPalette(p);
+}
+QColor textColor(const QLabel* l) {
+    return l->palette().color(QPalette::WindowText);
+}
+void setBackColor(QWidget* w, const QColor& c) {
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, c);
+    w->setPalette(p);
+}
+
+const QColor kHeading(255, 224, 192); // light orange
+const QColor kSpread(128, 255, 128);  // light green
+
+// Names of the grid's label arrays by item.
+const char* const kItemNames[8] = {"T1Sec", "T2Sec", "T3Sec",   "T4Sec",
+                                   "T5Sec", "PeakT", "MaxRise", "MaxFall"};
+
+QLabel* makeLabel(QWidget* parent, const QString& text, const QString& name = QString()) {
+    auto* l = new QLabel(text, parent);
+    if (!name.isEmpty())
+        l->setObjectName(name);
+    return l;
+}
+
+QLabel* makeCell(QWidget* parent, const QString& name) {
+    auto* l = makeLabel(parent, QString(), name);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setMinimumWidth(36);
+    setBackColor(l, QColor(255, 255, 255));
+    return l;
+}
+
+bool inTable(int item, int channel) {
+    return item >= 1 && item <= 8 && channel >= 1 && channel <= 8;
+}
+
+} // namespace
+
 AnalysisUi::AnalysisUi(AppState& state, GraphUi& graph, QWidget* parent)
     : QObject(parent), s_(state), graph_(graph) {
-    pwiArea_ = new QWidget(parent);
-    auto* pwi = new QGridLayout(pwiArea_);
-    static const char* refNames[] = {"Ref PCB", "Cur PCB", "", "OrigPCB", "SimPCB"};
-    for (int i = 0; i < 5; ++i) {
-        OptPWIRef[i] = new QRadioButton(QString::fromLatin1(refNames[i]), pwiArea_);
-        pwi->addWidget(OptPWIRef[i], 0, i);
-    }
-    OptPWIRef[2]->hide();
-    tempZoneArea_ = new QWidget(parent);
-    auto* tz = new QGridLayout(tempZoneArea_);
-    for (int i = 0; i < 6; ++i) {
-        txtTempA[i] = new QLineEdit(tempZoneArea_);
-        txtTempB[i] = new QLineEdit(tempZoneArea_);
-        tz->addWidget(txtTempA[i], i, 0);
-        tz->addWidget(txtTempB[i], i, 1);
-    }
+    buildPwiArea();
+    buildTempZoneArea();
+    legendGreyed = [this](int ch) {
+        if (ch < 1 || ch > 10 || !graph_.picLine[size_t(ch - 1)])
+            return false;
+        return graph_.picLine[size_t(ch - 1)]->BackColor ==
+               QApplication::palette().color(QPalette::Button);
+    };
 }
 
 AnalysisUi::~AnalysisUi() = default;
 
-void AnalysisUi::RefreshPwiSpecTable() {}
-void AnalysisUi::FillPwiSpecTable() {}
-void AnalysisUi::FillTempZoneRangeBoxes() {}
-void AnalysisUi::ShowPwiResults(int) {}
-void AnalysisUi::ClearPwiRecords() {}
-void AnalysisUi::ClearPwiTable() {}
-void AnalysisUi::RunTempZoneView() {}
-void AnalysisUi::ShowSpecEditor() {}
+void AnalysisUi::buildPwiArea() {
+    pwiArea_ = new QWidget(qobject_cast<QWidget*>(parent()));
+    pwiArea_->setObjectName(QStringLiteral("pwiArea"));
+    auto* grid = new QGridLayout(pwiArea_);
+    grid->setSpacing(1);
+    grid->setContentsMargins(2, 2, 2, 2);
+
+    // Column of each item: a value and a PWI column. Items 1, 3 and 5 lie beyond the panel's
+    // visible columns; they are kept with the others.
+    static const int itemColumn[8] = {11, 1, 13, 3, 15, 9, 5, 7};
+    int row = 0;
+    grid->addWidget(makeLabel(pwiArea_, QStringLiteral("d")), row, 0);
+    for (int item = 1; item <= 8; ++item) {
+        auto* l = makeCell(pwiArea_,
+                           QStringLiteral("lbl%1Pdev").arg(QLatin1String(kItemNames[item - 1])));
+        setBackColor(l, kSpread);
+        spread_[size_t(item - 1)] = l;
+        grid->addWidget(l, row, itemColumn[item - 1], 1, 2);
+    }
+    ++row;
+    static const char* heads[8] = {"T1-s",
+                                   "Preheat",
+                                   "T3-s",
+                                   "Caldro Time",
+                                   "T5-s",
+                                   "Peak Temp",
+                                   "Max Rising Slope",
+                                   "Max Falling Slope"};
+    static const char* units[8] = {"sec     %", "sec     %",    "sec     %",  "sec     %",
+                                   "sec     %", "   'C      %", "'C/sec   %", "'C/sec   %"};
+    for (int item = 1; item <= 8; ++item) {
+        auto* h = makeLabel(pwiArea_, QString::fromLatin1(heads[item - 1]));
+        setBackColor(h, kHeading);
+        grid->addWidget(h, row, itemColumn[item - 1], 1, 2);
+        grid->addWidget(makeLabel(pwiArea_, QString::fromLatin1(units[item - 1])), row + 1,
+                        itemColumn[item - 1], 1, 2);
+    }
+    row += 2;
+    // Temperature limits of the windows over the columns (T2, T4, peak visible).
+    for (int k = 0; k < 6; ++k) {
+        txtTempAP[k] = new QLineEdit(pwiArea_);
+        txtTempAP[k]->setObjectName(QStringLiteral("txtTempAP%1").arg(k));
+        txtTempBP[k] = new QLineEdit(pwiArea_);
+        txtTempBP[k]->setObjectName(QStringLiteral("txtTempBP%1").arg(k));
+        const int col = itemColumn[k];
+        grid->addWidget(txtTempAP[k], row, col);
+        grid->addWidget(txtTempBP[k], row, col + 1);
+    }
+    ++row;
+    for (int ch = 1; ch <= 8; ++ch, ++row) {
+        grid->addWidget(makeLabel(pwiArea_, QStringLiteral("S%1").arg(ch)), row, 0);
+        for (int item = 1; item <= 8; ++item) {
+            const QString base = QLatin1String(kItemNames[item - 1]);
+            QLabel* v = makeCell(pwiArea_, QStringLiteral("lbl%1P%2").arg(base).arg(ch - 1));
+            QLabel* p = makeCell(pwiArea_, QStringLiteral("lbl%1PWI%2").arg(base).arg(ch - 1));
+            value_[size_t(item - 1)][size_t(ch - 1)] = v;
+            pwi_[size_t(item - 1)][size_t(ch - 1)] = p;
+            grid->addWidget(v, row, itemColumn[item - 1]);
+            grid->addWidget(p, row, itemColumn[item - 1] + 1);
+        }
+    }
+    // Limits line: time limits of the windows, slope and peak limits.
+    grid->addWidget(makeLabel(pwiArea_, QStringLiteral("r")), row, 0);
+    for (int k = 0; k < 5; ++k) {
+        lblTimeLengthA[k] = makeCell(pwiArea_, QStringLiteral("lblTimeLengthA%1").arg(k));
+        lblTimeLengthB[k] = makeCell(pwiArea_, QStringLiteral("lblTimeLengthB%1").arg(k));
+        grid->addWidget(lblTimeLengthA[k], row, itemColumn[k]);
+        grid->addWidget(lblTimeLengthB[k], row, itemColumn[k] + 1);
+    }
+    lblMaxRiseLow = makeCell(pwiArea_, QStringLiteral("lblMaxRiseLow"));
+    lblMaxRiseHigh = makeCell(pwiArea_, QStringLiteral("lblMaxRiseHigh"));
+    lblMaxFallLow = makeCell(pwiArea_, QStringLiteral("lblMaxFallLow"));
+    lblMaxFallHigh = makeCell(pwiArea_, QStringLiteral("lblMaxFallHigh"));
+    lblPeakTLow = makeCell(pwiArea_, QStringLiteral("lblPeakTLow"));
+    lblPeakTHigh = makeCell(pwiArea_, QStringLiteral("lblPeakTHigh"));
+    grid->addWidget(lblMaxRiseLow, row, itemColumn[6]);
+    grid->addWidget(lblMaxRiseHigh, row, itemColumn[6] + 1);
+    grid->addWidget(lblMaxFallLow, row, itemColumn[7]);
+    grid->addWidget(lblMaxFallHigh, row, itemColumn[7] + 1);
+    grid->addWidget(lblPeakTLow, row, itemColumn[5]);
+    grid->addWidget(lblPeakTHigh, row, itemColumn[5] + 1);
+    ++row;
+    // Zone set-points.
+    grid->addWidget(makeLabel(pwiArea_, QStringLiteral("TOP")), row + 1, 0);
+    grid->addWidget(makeLabel(pwiArea_, QStringLiteral("BOT")), row + 2, 0);
+    for (int z = 0; z < 16; ++z) {
+        grid->addWidget(makeLabel(pwiArea_, QStringLiteral("Z%1").arg(z + 1)), row, 1 + z);
+        txtTopSZ[z] = new QLineEdit(pwiArea_);
+        txtTopSZ[z]->setObjectName(QStringLiteral("txtTopSZ%1").arg(z));
+        txtBotSZ[z] = new QLineEdit(pwiArea_);
+        txtBotSZ[z]->setObjectName(QStringLiteral("txtBotSZ%1").arg(z));
+        grid->addWidget(txtTopSZ[z], row + 1, 1 + z);
+        grid->addWidget(txtBotSZ[z], row + 2, 1 + z);
+    }
+    static const char* refNames[] = {"Ref PCB", "Cur PCB", "", "OrigPCB", "SimPCB"};
+    for (int i = 0; i < 5; ++i) {
+        OptPWIRef[i] = new QRadioButton(QString::fromLatin1(refNames[i]), pwiArea_);
+        OptPWIRef[i]->setObjectName(QStringLiteral("OptPWIRef%1").arg(i));
+        grid->addWidget(OptPWIRef[i], row + i, 18, 1, 2);
+        connect(OptPWIRef[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                OptPWIRefClick(i);
+        });
+    }
+    OptPWIRef[2]->hide();
+    row += 5;
+    // Verdict line, beyond the panel's visible height.
+    grid->addWidget(makeLabel(pwiArea_, QStringLiteral("Max PWI")), row, 0, 1, 2);
+    lblMaxPWI = makeCell(pwiArea_, QStringLiteral("lblMaxPWI"));
+    grid->addWidget(lblMaxPWI, row, 2);
+    grid->addWidget(makeLabel(pwiArea_, QStringLiteral("%")), row, 3);
+    lblOKNG = makeCell(pwiArea_, QStringLiteral("lblOKNG"));
+    grid->addWidget(lblOKNG, row, 4);
+
+    tavoVerdictArea_ = new QWidget(qobject_cast<QWidget*>(parent()));
+    auto* tv = new QGridLayout(tavoVerdictArea_);
+    tv->setContentsMargins(0, 0, 0, 0);
+    lblTavoMaxPWI = makeCell(tavoVerdictArea_, QStringLiteral("lblTavoMaxPWI"));
+    lblTavoPWIOKNG = makeCell(tavoVerdictArea_, QStringLiteral("lblTavoPWIOKNG"));
+    tv->addWidget(lblTavoMaxPWI, 0, 0);
+    tv->addWidget(lblTavoPWIOKNG, 0, 1);
+}
+
+void AnalysisUi::buildTempZoneArea() {
+    tempZoneArea_ = new QWidget(qobject_cast<QWidget*>(parent()));
+    tempZoneArea_->setObjectName(QStringLiteral("tempZoneArea"));
+    auto* grid = new QGridLayout(tempZoneArea_);
+    grid->setSpacing(1);
+    grid->setContentsMargins(2, 2, 2, 2);
+    static const char* names[5] = {"Temp Rising", "Preheat 1", "Preheat 2", "Caldro", "Cooling"};
+    // Windows 1..5 take two columns each (time, slope); then rise, fall and peak.
+    for (int k = 0; k < 5; ++k) {
+        const int col = 1 + 2 * k;
+        grid->addWidget(makeLabel(tempZoneArea_, QString::fromLatin1(names[k]),
+                                  QStringLiteral("lblTempZoneName%1").arg(k)),
+                        0, col, 1, 2);
+        txtTempA[k] = new QLineEdit(tempZoneArea_);
+        txtTempB[k] = new QLineEdit(tempZoneArea_);
+        grid->addWidget(txtTempA[k], 1, col);
+        grid->addWidget(txtTempB[k], 1, col + 1);
+        grid->addWidget(makeLabel(tempZoneArea_, QStringLiteral("sec"),
+                                  QStringLiteral("lblTempZoneTime%1").arg(k)),
+                        2, col);
+        grid->addWidget(makeLabel(tempZoneArea_, QStringLiteral("'C/sec"),
+                                  QStringLiteral("lblTempZoneSlope%1").arg(k)),
+                        2, col + 1);
+    }
+    grid->addWidget(makeLabel(tempZoneArea_, QStringLiteral("Max Rising Slope"),
+                              QStringLiteral("lblMaxRiseSlope0")),
+                    0, 11);
+    grid->addWidget(makeLabel(tempZoneArea_, QStringLiteral("Max Falling Slope "),
+                              QStringLiteral("lblMaxFallSlope0")),
+                    0, 12);
+    grid->addWidget(
+        makeLabel(tempZoneArea_, QStringLiteral("Peak Temp"), QStringLiteral("lblPeakTemp0")), 0,
+        13, 1, 2);
+    txtTempA[5] = new QLineEdit(tempZoneArea_);
+    txtTempB[5] = new QLineEdit(tempZoneArea_);
+    grid->addWidget(txtTempA[5], 1, 13);
+    grid->addWidget(txtTempB[5], 1, 14);
+    grid->addWidget(makeLabel(tempZoneArea_, QStringLiteral("'C/sec")), 2, 11);
+    grid->addWidget(makeLabel(tempZoneArea_, QStringLiteral("'C/sec")), 2, 12);
+    grid->addWidget(makeLabel(tempZoneArea_, QStringLiteral("'C")), 2, 13);
+    for (int i = 0; i < 6; ++i) {
+        txtTempA[i]->setObjectName(QStringLiteral("txtTempA%1").arg(i));
+        txtTempB[i]->setObjectName(QStringLiteral("txtTempB%1").arg(i));
+    }
+    // The caldro window has only a lower limit.
+    txtTempB[3]->hide();
+    for (int c = 0; c < 8; ++c) {
+        const int row = 3 + c;
+        grid->addWidget(makeLabel(tempZoneArea_, QStringLiteral("S%1").arg(c + 1)), row, 0);
+        for (int k = 0; k < 5; ++k) {
+            lblTSec[k][c] =
+                makeCell(tempZoneArea_, QStringLiteral("lblT%1Sec%2").arg(k + 1).arg(c));
+            lblTSlope[k][c] =
+                makeCell(tempZoneArea_, QStringLiteral("lblT%1Slope%2").arg(k + 1).arg(c));
+            grid->addWidget(lblTSec[k][c], row, 1 + 2 * k);
+            grid->addWidget(lblTSlope[k][c], row, 2 + 2 * k);
+        }
+        lblMaxRise[c] = makeCell(tempZoneArea_, QStringLiteral("lblMaxRise%1").arg(c));
+        lblMaxFall[c] = makeCell(tempZoneArea_, QStringLiteral("lblMaxFall%1").arg(c));
+        lblPeakT[c] = makeCell(tempZoneArea_, QStringLiteral("lblPeakT%1").arg(c));
+        grid->addWidget(lblMaxRise[c], row, 11);
+        grid->addWidget(lblMaxFall[c], row, 12);
+        grid->addWidget(lblPeakT[c], row, 13, 1, 2);
+    }
+    SSCommand7 = new QPushButton(QStringLiteral("Run"), tempZoneArea_);
+    SSCommand7->setObjectName(QStringLiteral("SSCommand7"));
+    SSCommand7->setVisible(false);
+    grid->addWidget(SSCommand7, 11, 13, 1, 2);
+    connect(SSCommand7, &QPushButton::clicked, this, &AnalysisUi::SSCommand7Click);
+}
+
+QLabel* AnalysisUi::valueLabel(int item, int channel) const {
+    return inTable(item, channel) ? value_[size_t(item - 1)][size_t(channel - 1)] : nullptr;
+}
+QLabel* AnalysisUi::pwiLabel(int item, int channel) const {
+    return inTable(item, channel) ? pwi_[size_t(item - 1)][size_t(channel - 1)] : nullptr;
+}
+QLabel* AnalysisUi::spreadLabel(int item) const {
+    return item >= 1 && item <= 8 ? spread_[size_t(item - 1)] : nullptr;
+}
+
+// ---- Specification displays ------------------------------------------------------------
+
+void AnalysisUi::FillPwiSpecTable() {
+    const SpecRecord* p = SelectedSpec(s_);
+    if (!p)
+        return;
+    for (int k = 0; k < 6; ++k) {
+        txtTempAP[k]->setText(num::whole(p->TempRangeLow[k + 1]));
+        txtTempBP[k]->setText(num::whole(p->TempRangeHigh[k + 1]));
+    }
+    for (int k = 0; k < 5; ++k) {
+        lblTimeLengthA[k]->setText(num::whole(p->TimeLengthLow[k + 1]));
+        lblTimeLengthB[k]->setText(num::whole(p->TimeLengthHigh[k + 1]));
+    }
+    lblMaxRiseLow->setText(num::format(p->MaxRisingLow, QStringLiteral("+#0.0")));
+    lblMaxRiseHigh->setText(num::format(p->MaxRisingHigh, QStringLiteral("+#0.0")));
+    lblMaxFallLow->setText(num::format(p->MaxFallingLow, QStringLiteral("#0.0")));
+    lblMaxFallHigh->setText(num::format(p->MaxFallingHigh, QStringLiteral("#0.0")));
+    lblPeakTLow->setText(num::format(p->TempRangeLow[6], QStringLiteral("#0")));
+    lblPeakTHigh->setText(num::format(p->TempRangeHigh[6], QStringLiteral("#0")));
+}
+
+void AnalysisUi::FillTempZoneRangeBoxes() {
+    const SpecRecord* p = SelectedSpec(s_);
+    if (!p)
+        return;
+    for (int k = 0; k < 6; ++k) {
+        txtTempA[k]->setText(num::whole(p->TempRangeLow[k + 1]));
+        txtTempB[k]->setText(num::whole(p->TempRangeHigh[k + 1]));
+    }
+}
+
+void AnalysisUi::RefreshPwiSpecTable() {
+    EraseZoneLimitLines();
+    FillPwiSpecTable();
+    // Zones beyond the 16 of this grid sit in the Simulation panel; boxes of zones beyond the
+    // zone count keep their text.
+    const int zones = std::min(std::clamp<int>(s_.Options.ZoneCountMinus1, 0, 23) + 1, 16);
+    for (int z = 1; z <= zones; ++z) {
+        txtBotSZ[size_t(z - 1)]->setText(
+            num::format(s_.Options.ZoneLowerTemp[z], QStringLiteral("##0")));
+        txtTopSZ[size_t(z - 1)]->setText(
+            num::format(s_.Options.ZoneUpperTemp[z], QStringLiteral("##0")));
+    }
+}
+
+void AnalysisUi::applyPasteSelection() {
+    FillTempZoneRangeBoxes();
+    CopySelectedSpecToOptions(s_);
+    RefreshPwiSpecTable();
+}
+
+void AnalysisUi::cboSolderPasteClick(int index) {
+    if (index < 0 || index > 9)
+        return;
+    s_.Options.SolderPasteIdx = int16_t(index);
+    applyPasteSelection();
+    // An open editor follows the list, so it never edits another paste than the one judged.
+    if (editor_)
+        editor_->ShowSelectedSpec();
+}
+
+void AnalysisUi::ShowSpecEditor() {
+    if (editor_) {
+        editor_->ShowSelectedSpec();
+        editor_->show();
+        editor_->raise();
+        editor_->activateWindow();
+        return;
+    }
+    auto* ed = new frmSpec(s_, qobject_cast<QWidget*>(parent()));
+    ed->setAttribute(Qt::WA_DeleteOnClose);
+    ed->selectionChanged = [this] {
+        if (pasteListChanged)
+            pasteListChanged();
+        applyPasteSelection();
+    };
+    ed->specsStored = [this] {
+        FillTempZoneRangeBoxes();
+        FillPwiSpecTable();
+        // A renamed paste shows in the list (and so on the printed report) at once.
+        if (pasteListChanged)
+            pasteListChanged();
+    };
+    editor_ = ed;
+    ed->show();
+}
+
+// ---- Stored PWI grids ------------------------------------------------------------------
+
+void AnalysisUi::UnmarkMaxPwiCell() {
+    if (QLabel* l = pwiLabel(s_.Analysis.ShownMaxPwiItem, s_.Analysis.ShownMaxPwiChannel))
+        setBackColor(l, QBColor(15));
+}
+
+void AnalysisUi::MarkMaxPwiCell() {
+    if (QLabel* l = pwiLabel(s_.Analysis.ShownMaxPwiItem, s_.Analysis.ShownMaxPwiChannel))
+        setBackColor(l, QBColor(10));
+}
+
+void AnalysisUi::StorePwiResults(int index) {
+    if (index < 0 || index > 4)
+        return;
+    PwiResultRecord& r = s_.Analysis.PwiResults[size_t(index)];
+    const int channels = std::clamp<int>(s_.PcbTempChannelCount, 0, 8);
+    for (int c = 1; c <= channels; ++c) {
+        for (int k = 1; k <= 8; ++k) {
+            const QLabel* v = valueLabel(k, c);
+            const QLabel* p = pwiLabel(k, c);
+            r.value(c, k) = static_cast<float>(num::Val(v->text()));
+            r.pwi(c, k) = num::toInt16Clamped(num::Val(p->text()));
+            const QLabel* test = k <= 5 ? v : p;
+            r.color(c, k) = test->text().isEmpty() ? 0u : (textColor(p).rgb() & 0xFFFFFFu);
+        }
+    }
+    r.MaxPwi = num::toInt16Clamped(num::Val(lblTavoMaxPWI->text()));
+    r.PwiNg = lblTavoPWIOKNG->text() == QStringLiteral("NG") ? -1 : 0;
+    r.MaxPwiItem = s_.Analysis.ShownMaxPwiItem;
+    r.MaxPwiChannel = s_.Analysis.ShownMaxPwiChannel;
+}
+
+void AnalysisUi::ShowPwiResults(int index) {
+    if (index < 0 || index > 4)
+        return;
+    UnmarkMaxPwiCell();
+    PwiResultRecord& r = s_.Analysis.PwiResults[size_t(index)];
+    const int channels = std::clamp<int>(s_.PcbTempChannelCount, 0, 8);
+    for (int c = 1; c <= channels; ++c) {
+        for (int k = 1; k <= 8; ++k) {
+            valueLabel(k, c)->setText(num::format(r.value(c, k), k <= 6 ? QStringLiteral("#0.0")
+                                                                        : QStringLiteral("#0.00")));
+            QLabel* p = pwiLabel(k, c);
+            p->setText(num::format(r.pwi(c, k), QStringLiteral("#0")));
+            setTextColor(p, QColor::fromRgb(r.color(c, k)));
+        }
+    }
+    lblTavoMaxPWI->setText(num::whole(r.MaxPwi));
+    const bool ng = r.PwiNg == -1;
+    const QColor colour = QBColor(ng ? 12 : 9);
+    setTextColor(lblTavoMaxPWI, colour);
+    setTextColor(lblTavoPWIOKNG, colour);
+    lblTavoPWIOKNG->setText(ng ? QStringLiteral("NG") : QStringLiteral("OK"));
+    s_.Analysis.ShownMaxPwiItem = r.MaxPwiItem;
+    s_.Analysis.ShownMaxPwiChannel = r.MaxPwiChannel;
+    MarkMaxPwiCell();
+}
+
+void AnalysisUi::ClearPwiTable() {
+    for (int k = 1; k <= 8; ++k) {
+        for (int c = 1; c <= 8; ++c) {
+            valueLabel(k, c)->setText(QString());
+            pwiLabel(k, c)->setText(QString());
+            setBackColor(pwiLabel(k, c), QBColor(15));
+        }
+    }
+    lblMaxPWI->setText(QString());
+    lblOKNG->setText(QString());
+}
+
+void AnalysisUi::ClearPwiRecords() {
+    const int channels = std::clamp<int>(s_.PcbTempChannelCount, 0, 8);
+    for (PwiResultRecord& r : s_.Analysis.PwiResults) {
+        for (int c = 1; c <= channels; ++c) {
+            for (int k = 1; k <= 8; ++k) {
+                r.value(c, k) = 0;
+                r.pwi(c, k) = 0;
+                r.color(c, k) = 0;
+            }
+        }
+        r.MaxPwi = 0;
+        r.PwiNg = 0;
+        r.MaxPwiItem = 0;
+        r.MaxPwiChannel = 0;
+    }
+}
+
+// ---- "Tavo PWI" view -------------------------------------------------------------------
+
+void AnalysisUi::ShowPwiView() {
+    OptPWIRef[0]->setVisible(true);
+    OptPWIRef[1]->setVisible(true);
+    OptPWIRef[3]->setVisible(false);
+    OptPWIRef[4]->setVisible(false);
+    // Record 0 is shown once, whether or not turning the option on raises its click.
+    s_.Analysis.SuppressPwiRefClick = true;
+    OptPWIRef[0]->setChecked(true);
+    ShowPwiResults(PwiRecRefPcb);
+    s_.Analysis.SuppressPwiRefClick = false;
+    RefreshPwiSpecTable();
+    s_.Tavo.TavoMode = false;
+}
+
+void AnalysisUi::OptPWIRefClick(int index) {
+    if (!s_.Analysis.SuppressPwiRefClick)
+        ShowPwiResults(index);
+    s_.Analysis.SuppressPwiRefClick = false;
+}
+
+// ---- PWI analysis ----------------------------------------------------------------------
+
+void AnalysisUi::AnalyzeProfilePwi() {
+    UnmarkMaxPwiCell();
+    // From here on the profile in use counts as a profile of the PCB logger model.
+    s_.DataChannelCount = s_.PcbChannelCount;
+    s_.DataTempChannelCount = s_.PcbTempChannelCount;
+    s_.DataChannelMask = s_.Options.ChannelMask.text();
+    FillPwiSpecTable();
+    EraseZoneLimitLines();
+    const bool fileShown = tavoFileShown && tavoFileShown();
+    const bool simulation = simulationViewSelected && simulationViewSelected();
+    if (!fileShown && !simulation)
+        return;
+
+    analysis::LegendGreyed greyed{};
+    for (int c = 1; c <= 8; ++c)
+        greyed[size_t(c - 1)] = legendGreyed && legendGreyed(c);
+    const analysis::PwiGrid grid = analysis::ComputePwiGrid(s_, greyed);
+    for (int item = 1; item <= 8; ++item) {
+        const analysis::PwiItemResult& res = grid.items[size_t(item - 1)];
+        for (int c = 1; c <= 8; ++c) {
+            const analysis::PwiCell& cell = res.cells[size_t(c - 1)];
+            if (cell.value.write)
+                valueLabel(item, c)->setText(cell.value.text);
+            if (cell.pwi.write)
+                pwiLabel(item, c)->setText(cell.pwi.text);
+            if (cell.judged)
+                setTextColor(pwiLabel(item, c), QBColor(cell.pwiRed ? 12 : 0));
+        }
+        if (res.spread.write)
+            spreadLabel(item)->setText(res.spread.text);
+    }
+
+    const QColor colour = QBColor(grid.ng ? 12 : 9);
+    const QString verdict = grid.ng ? QStringLiteral("NG") : QStringLiteral("OK");
+    lblMaxPWI->setText(grid.maxPwiText);
+    setTextColor(lblMaxPWI, colour);
+    lblOKNG->setText(verdict);
+    setTextColor(lblOKNG, colour);
+    if (tavoPwiTicked && tavoPwiTicked()) {
+        lblTavoMaxPWI->setText(grid.maxPwiText);
+        setTextColor(lblTavoMaxPWI, colour);
+        lblTavoPWIOKNG->setText(verdict);
+        setTextColor(lblTavoPWIOKNG, colour);
+    }
+    MarkMaxPwiCell();
+}
+
+// ---- Temperature zones -----------------------------------------------------------------
+
+void AnalysisUi::EraseZoneLimitLines() {
+    if (graph_.picGraph)
+        analysis::EraseZoneLimitLines(*graph_.picGraph, s_.Graph);
+}
+
+void AnalysisUi::ZoneLinesAfterRedraw() {
+    if (graph_.picGraph)
+        analysis::RestoreZoneLimitLines(*graph_.picGraph, s_.Graph);
+}
+
+void AnalysisUi::applyZoneRows(const analysis::ZoneTableTexts& rows) {
+    for (int c = 0; c < 8; ++c) {
+        const auto& row = rows[size_t(c)];
+        if (!row)
+            continue;
+        for (int k = 0; k < 5; ++k) {
+            lblTSec[k][c]->setText(row->time[size_t(k)]);
+            lblTSlope[k][c]->setText(row->slope[size_t(k)]);
+        }
+        lblPeakT[c]->setText(row->peak);
+        lblMaxRise[c]->setText(row->maxRise);
+        lblMaxFall[c]->setText(row->maxFall);
+    }
+}
+
+void AnalysisUi::RunTempZoneView() {
+    s_.Tavo.TavoMode = false;
+    OptPWIRef[0]->setVisible(true);
+    OptPWIRef[1]->setVisible(true);
+    OptPWIRef[3]->setVisible(false);
+    OptPWIRef[4]->setVisible(false);
+    FillTempZoneRangeBoxes();
+    if (graph_.picGraph)
+        analysis::DrawZoneLimitLines(*graph_.picGraph, s_.Graph, s_.Options);
+    analysis::LegendGreyed greyed{};
+    for (int c = 1; c <= 8; ++c)
+        greyed[size_t(c - 1)] = legendGreyed && legendGreyed(c);
+    applyZoneRows(analysis::AnalyzeTempZones(s_, greyed, analysis::ZoneRunKind::View));
+}
+
+void AnalysisUi::SSCommand7Click() {
+    if (graph_.picGraph)
+        analysis::DrawZoneLimitLines(*graph_.picGraph, s_.Graph, s_.Options);
+    applyZoneRows(
+        analysis::AnalyzeTempZones(s_, analysis::LegendGreyed{}, analysis::ZoneRunKind::RunButton));
+}
+
+void AnalysisUi::ShowZoneTable() {
+    frmZoneDisplayX window(s_);
+    s_.Dialogs->execModal(window);
+}

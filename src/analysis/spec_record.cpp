@@ -3,6 +3,9 @@
 #include "app/app_state.h"
 #include "platform/files.h"
 
+#include <algorithm>
+#include <cmath>
+
 using namespace bytes;
 
 void encodeSpec(const SpecRecord& s, std::span<uint8_t> b) {
@@ -64,6 +67,7 @@ bool ReadSpecsFile(AppState& s) {
         const qsizetype off = qsizetype(n - 1) * SpecRecord::RecordSize;
         if (off + SpecRecord::RecordSize <= r.data.size())
             decodeSpec({base + off, size_t(SpecRecord::RecordSize)}, rec);
+        ValidateSpecRecord(rec);
         s.Specs[n] = rec;
     }
     return true;
@@ -74,12 +78,58 @@ bool WriteSpecsFile(const AppState& s, QString* error) {
     QByteArray out(10 * SpecRecord::RecordSize, '\0');
     auto* base = reinterpret_cast<uint8_t*>(out.data());
     for (int n = 1; n <= 10; ++n)
-        encodeSpec(s.Specs[n], {base + size_t(n - 1) * SpecRecord::RecordSize,
-                                size_t(SpecRecord::RecordSize)});
+        encodeSpec(s.Specs[n],
+                   {base + size_t(n - 1) * SpecRecord::RecordSize, size_t(SpecRecord::RecordSize)});
     auto existing = files::readFile(path);
     if (existing.ok && existing.data.size() > out.size())
         out += existing.data.mid(out.size());
     return files::writeFileAtomically(path, out, error);
+}
+
+void ValidateSpecRecord(SpecRecord& s) {
+    if (s.DeltaTIdx > 5)
+        s.DeltaTIdx = 5;
+    else if (s.DeltaTIdx < 1)
+        s.DeltaTIdx = 3;
+    for (float* f : {&s.MaxRisingLow, &s.MaxRisingHigh, &s.MaxFallingLow, &s.MaxFallingHigh})
+        if (!std::isfinite(*f))
+            *f = 0;
+    for (int i = 1; i <= 6; ++i) {
+        s.TempRangeLow[i] = std::clamp<int16_t>(s.TempRangeLow[i], -3276, 3276);
+        s.TempRangeHigh[i] = std::clamp<int16_t>(s.TempRangeHigh[i], -3276, 3276);
+    }
+}
+
+void ResetWindowSelect(SpecTable& specs) {
+    for (SpecRecord& r : specs)
+        for (int i = 1; i <= 6; ++i)
+            r.WindowSelect[i] = (i % 2 == 0) ? -1 : 0;
+}
+
+bool LoadSpecsAtStartup(AppState& s) {
+    const bool read = ReadSpecsFile(s);
+    if (s.Options.SolderPasteIdx < 0 || s.Options.SolderPasteIdx > 9)
+        s.Options.SolderPasteIdx = 0;
+    ResetWindowSelect(s.Specs);
+    CopySelectedSpecToOptions(s);
+    return read;
+}
+
+QString PasteListItemText(const SpecRecord& s, int n) {
+    return QStringLiteral("#") + QString::number(n) + QStringLiteral(" ") +
+           s.SolderPasteName.text();
+}
+
+QStringList PasteListItems(const SpecTable& specs) {
+    QStringList items;
+    for (int n = 1; n <= 10; ++n)
+        items << PasteListItemText(specs[n], n);
+    return items;
+}
+
+QString SelectedPasteText(const AppState& s) {
+    const int n = s.Options.SolderPasteIdx + 1;
+    return SpecTable::valid(n) ? PasteListItemText(s.Specs[n], n) : QString();
 }
 
 const SpecRecord* SelectedSpec(const AppState& s) {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 struct SpecRecord {
@@ -36,13 +37,37 @@ struct AppState;
 
 QString SpecsFilePath(const AppState& s);
 
-// Reads specs.cfg into s.Specs (a missing file is created empty). Records the file does not
-// wholly hold are blank. False when the file could not be created or read; Specs then keeps
-// what it held.
+// Keeps a record within what the analyses and the editor rely on: a slope-window choice of
+// 1..5 (above 5 becomes 5, 0 or less becomes 3, the editor's own corrections), temperature limits
+// whose tenfold value fits a 16-bit sample (clamped to -3276..3276) and finite slope limits (a
+// value that is not a number becomes 0).
+void ValidateSpecRecord(SpecRecord& s);
+
+// Windows T2, T4 and T6 selected for the PWI analysis, T1, T3 and T5 not, in every record.
+void ResetWindowSelect(SpecTable& specs);
+
+// Reads specs.cfg into s.Specs (a missing file is created empty) and validates every record.
+// Records the file does not wholly hold are blank. False when the file could not be created or
+// read; Specs then keeps what it held.
 bool ReadSpecsFile(AppState& s);
 
 // Writes the ten records (bytes past them are kept). Never leaves a half-written file.
 bool WriteSpecsFile(const AppState& s, QString* error = nullptr);
+
+struct AppState;
+
+// The start-up's reading of the specifications, in its order: specs.cfg into Specs, a
+// SolderPasteIdx outside 0..9 becomes 0 (the paste list then selects item SolderPasteIdx, built
+// from PasteListItems), every record's window selection reset, the selected specification's
+// windows copied into the settings. False when specs.cfg could not be opened or read; the rest is
+// done all the same, so the list and the judged paste agree.
+bool LoadSpecsAtStartup(AppState& s);
+
+// Item n - 1 of the paste list: "#", n, a blank and the name with its trailing blanks.
+QString PasteListItemText(const SpecRecord& s, int n);
+QStringList PasteListItems(const SpecTable& specs);
+// The paste the analyses judge, as the paste list and the printed report show it.
+QString SelectedPasteText(const AppState& s);
 
 // The selected specification, or nothing when SolderPasteIdx selects none.
 const SpecRecord* SelectedSpec(const AppState& s);

@@ -1,0 +1,274 @@
+#include "analysis/frmSpec.h"
+
+#include "analysis/spec_record.h"
+#include "app/app_state.h"
+#include "platform/dialogs.h"
+#include "platform/numeric.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <cfloat>
+#include <cmath>
+
+namespace {
+// A slope limit typed as text; a figure beyond single precision reads as 0.
+float singleOf(const QString& text) {
+    const double v = num::Val(text);
+    return std::fabs(v) <= FLT_MAX ? static_cast<float>(v) : 0.0f;
+}
+int16_t wholeOf(const QString& text) {
+    return num::toInt16Clamped(num::Val(text));
+}
+} // namespace
+
+QString frmSpec::caption() {
+    return QStringLiteral("Tavo Ruroderu") + QString(14, u' ') +
+           QStringLiteral("*** PWI Options ***");
+}
+
+frmSpec::frmSpec(AppState& state, QWidget* parent) : QDialog(parent), s_(state) {
+    setObjectName(QStringLiteral("frmSpec"));
+    setWindowTitle(caption());
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::CustomizeWindowHint);
+    setModal(false);
+
+    auto* top = new QVBoxLayout(this);
+    auto* pasteFrame = new QGroupBox(QStringLiteral("Select Solder Paste"), this);
+    auto* pasteGrid = new QGridLayout(pasteFrame);
+    for (int i = 0; i < 10; ++i) {
+        const int line = i / 4, col = i % 4;
+        auto* number = new QLabel(QStringLiteral("#%1").arg(i + 1), pasteFrame);
+        optSolderPaste[i] = new QRadioButton(pasteFrame);
+        optSolderPaste[i]->setObjectName(QStringLiteral("optSolderPaste%1").arg(i));
+        optSolderPaste[i]->setAutoFillBackground(true);
+        QPalette p = optSolderPaste[i]->palette();
+        p.setColor(QPalette::Window, QColor(255, 224, 192)); // light orange
+        optSolderPaste[i]->setPalette(p);
+        pasteGrid->addWidget(number, 2 * line, col);
+        pasteGrid->addWidget(optSolderPaste[i], 2 * line + 1, col);
+        connect(optSolderPaste[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on && !loading_)
+                optSolderPasteClick(i);
+        });
+    }
+    top->addWidget(pasteFrame);
+
+    auto* form = new QGridLayout();
+    auto edit = [this](int maxLen = 32767) {
+        auto* e = new QLineEdit(this);
+        e->setMaxLength(maxLen);
+        return e;
+    };
+    auto label = [this](const QString& t) { return new QLabel(t, this); };
+    int row = 0;
+    txtSolderPasteName = edit(10);
+    form->addWidget(label(QStringLiteral("Solder Paste Name")), row, 0);
+    form->addWidget(txtSolderPasteName, row, 1, 1, 3);
+    ++row;
+    txtMaxRisingLow = edit();
+    txtMaxRisingHigh = edit();
+    form->addWidget(label(QStringLiteral("Max Rising Slope")), row, 0);
+    form->addWidget(txtMaxRisingLow, row, 1);
+    form->addWidget(label(QStringLiteral("~")), row, 2);
+    form->addWidget(txtMaxRisingHigh, row, 3);
+    form->addWidget(label(QStringLiteral("'C/sec")), row, 4);
+    ++row;
+    txtMaxFallingLow = edit();
+    txtMaxFallingHigh = edit();
+    form->addWidget(label(QStringLiteral("Max Falling Slope")), row, 0);
+    form->addWidget(txtMaxFallingLow, row, 1);
+    form->addWidget(label(QStringLiteral("~")), row, 2);
+    form->addWidget(txtMaxFallingHigh, row, 3);
+    form->addWidget(label(QStringLiteral("'C/sec")), row, 4);
+    ++row;
+    cboDeltat = new QComboBox(this);
+    cboDeltat->setEditable(true);
+    form->addWidget(label(QStringLiteral("Delta-t")), row, 0);
+    form->addWidget(cboDeltat, row, 1);
+    form->addWidget(label(QStringLiteral("sec")), row, 2);
+    ++row;
+    form->addWidget(label(QStringLiteral("Temp Range ('C)")), row, 1, 1, 3);
+    form->addWidget(label(QStringLiteral("Time (sec)")), row, 5, 1, 3);
+    ++row;
+    static const char* windows[] = {"T1 (Temp Rising)", "T2 (Preheat 1)", "T3 (Preheat 2)",
+                                    "T4 (Caldro)",      "T5 (Cooling)",   "T6 (Peak Temp)"};
+    for (int k = 0; k < 6; ++k, ++row) {
+        txtTempA[k] = edit();
+        txtTempB[k] = edit();
+        form->addWidget(label(QString::fromLatin1(windows[k])), row, 0);
+        form->addWidget(txtTempA[k], row, 1);
+        form->addWidget(label(QStringLiteral("~")), row, 2);
+        form->addWidget(txtTempB[k], row, 3);
+        if (k < 5) {
+            txtTimeLengthA[k] = edit();
+            txtTimeLengthB[k] = edit();
+            form->addWidget(txtTimeLengthA[k], row, 5);
+            form->addWidget(label(QStringLiteral("~")), row, 6);
+            form->addWidget(txtTimeLengthB[k], row, 7);
+        }
+    }
+    // The caldro window has only a lower temperature; the hidden box carries the upper one.
+    txtTempB[3]->hide();
+    txtMaxPWI = edit();
+    form->addWidget(label(QStringLiteral("Maximum PWI")), row, 0);
+    form->addWidget(txtMaxPWI, row, 1);
+    form->addWidget(label(QStringLiteral("%")), row, 2);
+    sscmdSetDefaultValue = new QPushButton(QStringLiteral("Set Default Value(#1)"), this);
+    form->addWidget(sscmdSetDefaultValue, row - 1, 5, 2, 3);
+    top->addLayout(form);
+
+    auto* buttons = new QHBoxLayout();
+    sscmdEnter = new QPushButton(QStringLiteral("OK"), this);
+    sscmdExit = new QPushButton(QStringLiteral("Close"), this);
+    buttons->addStretch();
+    buttons->addWidget(sscmdEnter);
+    buttons->addWidget(sscmdExit);
+    buttons->addStretch();
+    top->addLayout(buttons);
+
+    connect(sscmdEnter, &QPushButton::clicked, this, &frmSpec::sscmdEnterClick);
+    connect(sscmdSetDefaultValue, &QPushButton::clicked, this, &frmSpec::sscmdSetDefaultValueClick);
+    connect(sscmdExit, &QPushButton::clicked, this, &frmSpec::sscmdExitClick);
+
+    FormLoad();
+}
+
+SpecRecord& frmSpec::shown() {
+    // A damaged settings record could hold an index outside the table; the editor then shows and
+    // edits the first specification, as the start-up would select it.
+    if (!SpecTable::valid(s_.Options.SolderPasteIdx + 1))
+        s_.Options.SolderPasteIdx = 0;
+    return s_.Specs[s_.Options.SolderPasteIdx + 1];
+}
+
+void frmSpec::FormLoad() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (QScreen* screen = QApplication::primaryScreen()) {
+        adjustSize();
+        const QRect r = screen->availableGeometry();
+        move(r.center() - rect().center());
+    }
+    loading_ = true;
+    shown();
+    for (int i = 0; i < 10; ++i) {
+        optSolderPaste[i]->setText(s_.Specs[i + 1].SolderPasteName.text());
+        optSolderPaste[i]->setChecked(i == s_.Options.SolderPasteIdx);
+    }
+    loading_ = false;
+    ShowSpecInEditor();
+    QApplication::restoreOverrideCursor();
+}
+
+void frmSpec::ShowSelectedSpec() {
+    loading_ = true;
+    shown(); // keeps the index within the table
+    optSolderPaste[s_.Options.SolderPasteIdx]->setChecked(true);
+    loading_ = false;
+    ShowSpecInEditor();
+}
+
+void frmSpec::ShowSpecInEditor() {
+    SpecRecord& p = shown();
+    txtSolderPasteName->setText(p.SolderPasteName.text());
+    txtMaxRisingLow->setText(num::format(p.MaxRisingLow, QStringLiteral("0.0")));
+    txtMaxRisingHigh->setText(num::format(p.MaxRisingHigh, QStringLiteral("0.0")));
+    txtMaxFallingLow->setText(num::format(p.MaxFallingLow, QStringLiteral("0.0")));
+    txtMaxFallingHigh->setText(num::format(p.MaxFallingHigh, QStringLiteral("0.0")));
+    cboDeltat->clear();
+    for (const char* item : {"10", "15", "20", "25", "30"})
+        cboDeltat->addItem(QString::fromLatin1(item));
+    // The correction stays in memory: a stored 7 is 5 from now on, a 0 (or a negative value,
+    // which has no list position) is 3.
+    if (p.DeltaTIdx > 5)
+        p.DeltaTIdx = 5;
+    else if (p.DeltaTIdx < 1)
+        p.DeltaTIdx = 3;
+    cboDeltat->setCurrentIndex(p.DeltaTIdx - 1);
+    for (int k = 0; k < 6; ++k) {
+        txtTempA[k]->setText(num::whole(p.TempRangeLow[k + 1]));
+        txtTempB[k]->setText(num::whole(p.TempRangeHigh[k + 1]));
+    }
+    for (int k = 0; k < 5; ++k) {
+        txtTimeLengthA[k]->setText(num::whole(p.TimeLengthLow[k + 1]));
+        txtTimeLengthB[k]->setText(num::whole(p.TimeLengthHigh[k + 1]));
+    }
+    txtMaxPWI->setText(num::whole(p.MaxPwi));
+}
+
+void frmSpec::optSolderPasteClick(int index) {
+    if (index < 0 || index > 9)
+        return;
+    s_.Options.SolderPasteIdx = int16_t(index);
+    optSolderPaste[index]->setText(s_.Specs[index + 1].SolderPasteName.text());
+    ShowSpecInEditor();
+    // The list, the printed paste and the judged paste stay the same one.
+    if (selectionChanged)
+        selectionChanged();
+}
+
+void frmSpec::sscmdEnterClick() {
+    if (selectionChanged)
+        selectionChanged();
+    SpecRecord& p = shown();
+    optSolderPaste[s_.Options.SolderPasteIdx]->setText(txtSolderPasteName->text());
+
+    p.SolderPasteName = txtSolderPasteName->text();
+    p.MaxRisingLow = singleOf(txtMaxRisingLow->text());
+    p.MaxRisingHigh = singleOf(txtMaxRisingHigh->text());
+    p.MaxFallingLow = singleOf(txtMaxFallingLow->text());
+    p.MaxFallingHigh = singleOf(txtMaxFallingHigh->text());
+    // Text typed into the box instead of a chosen item has no list position: 20 s.
+    const int pos = cboDeltat->currentIndex();
+    const bool chosen = pos >= 0 && cboDeltat->currentText() == cboDeltat->itemText(pos);
+    p.DeltaTIdx = int16_t(chosen ? pos + 1 : 0);
+    if (p.DeltaTIdx == 0)
+        p.DeltaTIdx = 3;
+    else if (p.DeltaTIdx > 5)
+        p.DeltaTIdx = 5;
+    for (int k = 0; k < 6; ++k) {
+        p.TempRangeLow[k + 1] = wholeOf(txtTempA[k]->text());
+        p.TempRangeHigh[k + 1] = wholeOf(txtTempB[k]->text());
+    }
+    for (int k = 0; k < 5; ++k) {
+        p.TimeLengthLow[k + 1] = wholeOf(txtTimeLengthA[k]->text());
+        p.TimeLengthHigh[k + 1] = wholeOf(txtTimeLengthB[k]->text());
+    }
+    p.MaxPwi = wholeOf(txtMaxPWI->text());
+    // Typed limits are held to what the analyses can use, as specs.cfg is when read.
+    ValidateSpecRecord(p);
+
+    CopySelectedSpecToOptions(s_);
+
+    QString error;
+    if (!WriteSpecsFile(s_, &error)) {
+        s_.Dialogs->msgBox(QStringLiteral("File is not found !"), dlg::Buttons::Ok,
+                           dlg::Icon::Critical, QStringLiteral("File Open Error"), this);
+        return;
+    }
+    if (specsStored)
+        specsStored();
+    close();
+}
+
+void frmSpec::sscmdSetDefaultValueClick() {
+    SpecRecord& p = shown();
+    const SpecRecord first = s_.Specs[1];
+    const auto select = p.WindowSelect;
+    p = first;
+    p.WindowSelect = select;
+    optSolderPaste[s_.Options.SolderPasteIdx]->setText(p.SolderPasteName.text());
+    ShowSpecInEditor();
+}
+
+void frmSpec::sscmdExitClick() {
+    close();
+}

@@ -1,0 +1,207 @@
+#include "analysis/pwi_analysis.h"
+
+#include "analysis/profile_stats.h"
+#include "app/app_state.h"
+#include "platform/numeric.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace analysis {
+
+std::optional<double> PwiOfTime(double x, int low, int high) {
+    const double mid = (low + high) / 2.0;
+    const double half = high - mid;
+    if (half == 0)
+        return std::nullopt;
+    const double pwi = (x - mid) * 100.0 / half;
+    return std::isfinite(pwi) ? std::optional<double>(pwi) : std::nullopt;
+}
+
+std::optional<double> PwiOfPeak(double x, int low, int high) {
+    const float mid = static_cast<float>((low + high) / 2.0);
+    const double half = high - double(mid);
+    if (half == 0)
+        return std::nullopt;
+    const double pwi = (x - double(mid)) * 100.0 / half;
+    return std::isfinite(pwi) ? std::optional<double>(pwi) : std::nullopt;
+}
+
+std::optional<float> PwiOfSlope(float x, float low, float high) {
+    const float mid = (low + high) / 2.0f;
+    const float half = high - mid;
+    if (half == 0.0f)
+        return std::nullopt;
+    const float pwi = (x - mid) * 100.0f / half;
+    return std::isfinite(pwi) ? std::optional<float>(pwi) : std::nullopt;
+}
+
+bool PwiChannelAnalysed(const AppState& s, int ch, const LegendGreyed& greyed) {
+    if (ch < 1 || ch > 8)
+        return false;
+    if (s.DataChannelMask.size() < ch || s.DataChannelMask[ch - 1] != u'1')
+        return false;
+    const double dt = s.sampleInterval(s.Options.SampleTimeIdx);
+    if (s.Graph.ChannelMaxTime[ch] + s.Graph.StartSampleOffset * dt == 0)
+        return false;
+    if (s.Options.CurveShow(1, ch) == 0)
+        return false;
+    return !greyed[ch - 1];
+}
+
+namespace {
+
+// Judges cells of one item and keeps its spread, largest PWI and verdict colour.
+class ItemJudge {
+  public:
+    ItemJudge(PwiItemResult& out, int item, int maxPwiLimit, PwiGrid& grid)
+        : out_(out), item_(item), limit_(maxPwiLimit), grid_(grid) {}
+
+    void blank(int ch) {
+        out_.cells[ch - 1].value = LabelUpdate::set(QString());
+        out_.cells[ch - 1].pwi = LabelUpdate::set(QString());
+    }
+
+    // x: the value; pwi: its figure, empty when the range has no width.
+    void judge(int ch, double x, const QString& valuePattern, std::optional<double> pwi) {
+        PwiCell& cell = out_.cells[ch - 1];
+        cell.judged = true;
+        cell.value = LabelUpdate::set(num::format(x, valuePattern));
+        const double shown = num::Val(cell.value.text);
+        largest_ = any_ ? std::max(largest_, shown) : shown;
+        smallest_ = any_ ? std::min(smallest_, shown) : shown;
+        any_ = true;
+        if (!pwi) {
+            cell.pwi = LabelUpdate::set(QString());
+            return;
+        }
+        cell.pwi = LabelUpdate::set(num::format(*pwi, QStringLiteral("##0")));
+        const int p = int(std::fabs(num::Val(cell.pwi.text)));
+        cell.pwiRed = p > limit_;
+        if (p > grid_.maxPwi) {
+            grid_.maxPwi = p;
+            grid_.maxItem = item_;
+            grid_.maxChannel = ch;
+        }
+    }
+
+    // The spread of the shown values; blank when no channel was analysed.
+    void close(const QString& spreadPattern) {
+        out_.spread =
+            LabelUpdate::set(any_ ? num::format(largest_ - smallest_, spreadPattern) : QString());
+    }
+
+  private:
+    PwiItemResult& out_;
+    int item_;
+    int limit_;
+    PwiGrid& grid_;
+    bool any_ = false;
+    double largest_ = 0;
+    double smallest_ = 0;
+};
+
+} // namespace
+
+PwiGrid ComputePwiGrid(AppState& s, const LegendGreyed& greyed) {
+    PwiGrid grid;
+    AnalysisState& a = s.Analysis;
+    a.ShownMaxPwiItem = 0;
+    a.ShownMaxPwiChannel = 0;
+
+    const SpecRecord* spec = SelectedSpec(s);
+    const int slot = a.AnalysisSlot + 1;
+    const double dt = s.sampleInterval(s.Options.SampleTimeIdx);
+    const int channels = std::clamp<int>(s.DataTempChannelCount, 0, 8);
+    const int n = std::clamp<int>(s.ProfileSampleCount, 0, SamplesPerChannel);
+    const bool usable = spec && slot >= 1 && slot <= 9 && dt > 0;
+    const int limit = spec ? spec->MaxPwi : 0;
+
+    auto analysed = [&](int ch) { return usable && PwiChannelAnalysed(s, ch, greyed); };
+    auto peakOf = [&](int ch) {
+        return PeakReference(s.Graph.ChannelMaxTime[ch], s.Graph.StartSampleOffset, dt);
+    };
+    auto samples = [&](int ch) -> const Samples& { return s.Store.at(slot, ch).Samples; };
+    const QString timePattern = QStringLiteral("####0.0");
+
+    // Windows T1..T5, each only when the specification selects it.
+    for (int k = 1; k <= 5; ++k) {
+        if (!spec || spec->WindowSelect[k] == 0)
+            continue;
+        ItemJudge judge(grid.items[k - 1], k, limit, grid);
+        const int low = s.Options.TempRangeLow[k], high = s.Options.TempRangeHigh[k];
+        for (int ch = 1; ch <= channels; ++ch) {
+            if (!analysed(ch)) {
+                judge.blank(ch);
+                continue;
+            }
+            const double p = peakOf(ch).Position;
+            WindowScan w;
+            if (k <= 3)
+                w = ScanRisingWindow(samples(ch), n, low, high, p);
+            else if (k == 4)
+                w = ScanCaldroWindow(samples(ch), n, low, p);
+            else
+                w = ScanCoolingWindow(samples(ch), n, low, high, p);
+            a.TempWindowCount[k][ch] = w.Count;
+            a.TempWindowEntry[k][ch] = w.Entry;
+            a.TempWindowExit[k][ch] = w.Exit;
+            const double x = w.Count * dt;
+            judge.judge(ch, x, timePattern,
+                        PwiOfTime(x, spec->TimeLengthLow[k], spec->TimeLengthHigh[k]));
+        }
+        judge.close(QStringLiteral("###0.0"));
+    }
+
+    // The peak, as the full graph draw found it.
+    {
+        ItemJudge judge(grid.items[PwiItemPeak - 1], PwiItemPeak, limit, grid);
+        for (int ch = 1; ch <= channels; ++ch) {
+            if (!analysed(ch)) {
+                judge.blank(ch);
+                continue;
+            }
+            const double x = s.Graph.ChannelMaxTemp[ch] / 10.0;
+            judge.judge(ch, x, QStringLiteral("##0.0"),
+                        PwiOfPeak(x, spec->TempRangeLow[6], spec->TempRangeHigh[6]));
+        }
+        judge.close(QStringLiteral("###0.0"));
+    }
+
+    // The steepest rise and fall over the slope window. A slope window without width (only a
+    // damaged record holds one) measures nothing and gives no PWI.
+    const double window = spec ? SlopeWindowSeconds(spec->DeltaTIdx) : 0.0;
+    for (int item : {int(PwiItemMaxRise), int(PwiItemMaxFall)}) {
+        const bool rise = item == PwiItemMaxRise;
+        ItemJudge judge(grid.items[item - 1], item, limit, grid);
+        for (int ch = 1; ch <= channels; ++ch) {
+            (rise ? a.MaxRiseSlope : a.MaxFallSlope)[ch] = 0;
+            if (!analysed(ch)) {
+                judge.blank(ch);
+                continue;
+            }
+            const double p = peakOf(ch).Position;
+            const float x =
+                rise ? MaxRisingSlope(samples(ch), p, window, dt, &a.ScratchSampleIndex)
+                     : MaxFallingSlope(samples(ch), n, p, window, dt, &a.ScratchSampleIndex);
+            (rise ? a.MaxRiseSlope : a.MaxFallSlope)[ch] = x;
+            std::optional<double> pwi;
+            if (window > 0) {
+                const auto f = rise ? PwiOfSlope(x, spec->MaxRisingLow, spec->MaxRisingHigh)
+                                    : PwiOfSlope(x, spec->MaxFallingLow, spec->MaxFallingHigh);
+                if (f)
+                    pwi = double(*f);
+            }
+            judge.judge(ch, x, QStringLiteral("#0.00"), pwi);
+        }
+        judge.close(QStringLiteral("##0.00"));
+    }
+
+    grid.maxPwiText = num::format(grid.maxPwi, QStringLiteral("##0"));
+    grid.ng = grid.maxPwi > limit;
+    a.ShownMaxPwiItem = int16_t(grid.maxItem);
+    a.ShownMaxPwiChannel = int16_t(grid.maxChannel);
+    return grid;
+}
+
+} // namespace analysis

@@ -1,0 +1,118 @@
+#include "analysis/zone_analysis.h"
+
+#include "analysis/profile_stats.h"
+#include "app/app_state.h"
+#include "platform/numeric.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace analysis {
+
+namespace {
+bool maskOn(const QString& mask, int ch) {
+    return mask.size() >= ch && mask[ch - 1] == u'1';
+}
+
+ZoneRowTexts blankRow() {
+    return ZoneRowTexts{};
+}
+} // namespace
+
+ZoneTableTexts AnalyzeTempZones(AppState& s, const LegendGreyed& greyed, ZoneRunKind kind) {
+    ZoneTableTexts rows;
+    AnalysisState& a = s.Analysis;
+    const bool view = kind == ZoneRunKind::View;
+    const SpecRecord* spec = SelectedSpec(s);
+    const double dt = s.sampleInterval(s.Options.SampleTimeIdx);
+    const int slot = s.ActiveSlot + 1;
+    const int n = std::clamp<int>(s.ProfileSampleCount, 0, SamplesPerChannel);
+    const int tempChannels = std::clamp<int>(s.PcbTempChannelCount, 0, 8);
+    const int channels = view ? tempChannels : 8;
+    const QString mask = s.Options.ChannelMask.text();
+    const bool usable = dt > 0 && slot >= 1 && slot <= 9;
+
+    for (int c = 1; c <= channels; ++c) {
+        a.MaxRiseSlope[c] = 0;
+        a.MaxFallSlope[c] = 0;
+    }
+
+    for (int c = 1; c <= channels; ++c) {
+        bool part = usable && maskOn(mask, c) && c <= tempChannels;
+        if (view)
+            part = part && s.Options.CurveShow(1, c) != 0 && !greyed[c - 1];
+        if (!part) {
+            rows[c - 1] = blankRow();
+            continue;
+        }
+        const Samples& v = s.Store.at(slot, c).Samples;
+        const PeakRef peak =
+            PeakReference(s.Graph.ChannelMaxTime[c], s.Graph.StartSampleOffset, dt);
+        ZoneRowTexts row;
+        for (int k = 1; k <= 5; ++k) {
+            const int low = s.Options.TempRangeLow[k], high = s.Options.TempRangeHigh[k];
+            WindowScan w;
+            if (k <= 3)
+                w = ScanRisingWindow(v, n, low, high, peak.Position);
+            else if (k == 4)
+                w = ScanCaldroWindow(v, n, low, peak.Position);
+            else
+                w = ScanCoolingWindow(v, n, low, high, peak.Position);
+            a.TempWindowCount[k][c] = w.Count;
+            a.TempWindowEntry[k][c] = w.Entry;
+            a.TempWindowExit[k][c] = w.Exit;
+            row.time[k - 1] = num::format(w.Count * dt, QStringLiteral("####0.0"));
+            row.slope[k - 1] = k == 4 ? CaldroSlopeText(v, w, dt, peak) : WindowSlopeText(v, w, dt);
+        }
+        row.peak = num::format(s.Graph.ChannelMaxTemp[c] / 10.0, QStringLiteral("##0.0"));
+
+        // The "Temp Zone" view measures slopes only from a peak after the first sample.
+        if (!view || peak.Time != 0) {
+            const double window = spec ? SlopeWindowSeconds(spec->DeltaTIdx) : 0.0;
+            a.MaxRiseSlope[c] = MaxRisingSlope(v, peak.Position, window, dt, &a.ScratchSampleIndex);
+            a.MaxFallSlope[c] =
+                MaxFallingSlope(v, n, peak.Position, window, dt, &a.ScratchSampleIndex);
+            row.maxRise = num::format(a.MaxRiseSlope[c],
+                                      view ? QStringLiteral("+#0.00") : QStringLiteral("+#0.0"));
+            row.maxFall = num::format(a.MaxFallSlope[c],
+                                      view ? QStringLiteral("#0.00") : QStringLiteral("#0.0"));
+        }
+        rows[c - 1] = row;
+    }
+    return rows;
+}
+
+ZoneLinePlan PlanZoneLimitLines(const OneBased<int16_t, 12>& listed, const OptionsRecord& o) {
+    ZoneLinePlan plan;
+    for (int16_t t : listed)
+        if (t != 0)
+            plan.erase.push_back(t);
+    plan.list.fill(0);
+    auto add = [&](int entry, int t) {
+        // 0 means a free entry; a listed temperature is on the picture already, and a second
+        // XOR line would remove it.
+        if (t == 0 || std::abs(t) > 3276)
+            return;
+        for (int16_t have : plan.list)
+            if (have == t)
+                return;
+        plan.list[entry] = int16_t(t);
+        plan.draw.push_back(t);
+    };
+    for (int k = 1; k <= 6; ++k) {
+        add(2 * k - 1, k <= 5 ? o.TempRangeLow[k] : o.PeakTempLow);
+        add(2 * k, k <= 5 ? o.TempRangeHigh[k] : o.PeakTempHigh);
+    }
+    return plan;
+}
+
+std::optional<float> ZoneLineY(const GraphState& g, double scaleHeight, int tempDegrees) {
+    const double span = double(g.ViewTempMax) - double(g.ViewTempMin);
+    if (!(span > 0))
+        return std::nullopt;
+    const double y = (span * 11.0 / 10.0 + g.ViewTempMin - tempDegrees * 10.0) / span *
+                     scaleHeight * 40.0 / 44.0 * 1000.0 / 1060.0;
+    return static_cast<float>(y);
+}
+
+} // namespace analysis

@@ -1,0 +1,57 @@
+#pragma once
+// Temperature-zone analysis of the shown profile set: per channel the time in each of the five
+// windows of the selected specification, the mean slope through each, the peak and the steepest
+// rise and fall; and the plan of the dotted limit lines that mark the windows on the graph.
+
+#include "analysis/pwi_analysis.h"
+#include "platform/bytes.h"
+
+#include <QString>
+#include <array>
+#include <optional>
+#include <vector>
+
+struct AppState;
+struct GraphState;
+struct OptionsRecord;
+
+namespace analysis {
+
+// Texts of one sensor row of the "Temperature Zone Analysis" table.
+struct ZoneRowTexts {
+    std::array<QString, 5> time;  // lblT1Sec .. lblT5Sec
+    std::array<QString, 5> slope; // lblT1Slope .. lblT5Slope
+    QString peak;                 // lblPeakT
+    QString maxRise;              // lblMaxRise
+    QString maxFall;              // lblMaxFall
+};
+
+// Rows 1..8 at 0..7; an empty row keeps its labels as they are.
+using ZoneTableTexts = std::array<std::optional<ZoneRowTexts>, 8>;
+
+enum class ZoneRunKind {
+    View,      // the "Temp Zone" view: channels 1..PcbTempChannelCount, mask, curve and legend
+    RunButton, // the panel's "Run": channels with "1" in the mask, one decimal on max slopes
+};
+
+// Runs the window scans and slope searches on slot ActiveSlot + 1, writes the working arrays and
+// returns the row texts. Channels that take no part get empty labels; acceleration channels
+// (beyond PcbTempChannelCount) never take part.
+ZoneTableTexts AnalyzeTempZones(AppState& s, const LegendGreyed& greyed, ZoneRunKind kind);
+
+// Limit lines. The list holds the temperatures (whole degrees) of the lines on the picture.
+struct ZoneLinePlan {
+    std::vector<int> erase;     // listed lines to draw again (XOR removes them)
+    std::vector<int> draw;      // new lines to draw
+    OneBased<int16_t, 12> list; // the list afterwards
+};
+// Removes every listed line, then lists and draws the lower and upper limit of windows 1..5 and
+// the peak range, skipping 0, a temperature already listed and one whose tenfold value does not
+// fit a 16-bit sample.
+ZoneLinePlan PlanZoneLimitLines(const OneBased<int16_t, 12>& listed, const OptionsRecord& o);
+
+// Height of the line of a temperature (whole degrees) on the graph's temperature axis, in the
+// picture's scale units; empty when the view window has no height.
+std::optional<float> ZoneLineY(const GraphState& g, double scaleHeight, int tempDegrees);
+
+} // namespace analysis

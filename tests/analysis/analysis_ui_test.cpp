@@ -1,0 +1,405 @@
+#include "analysis/analysis_ui.h"
+#include "analysis/frmSpec.h"
+#include "analysis/frmZoneDisplayX.h"
+#include "analysis/zone_lines.h"
+
+#include "analysis_fixture.h"
+#include "graph/graph_ui.h"
+#include "platform/picture_box.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using analysis::QBColor;
+
+namespace {
+QColor fore(const QLabel* l) {
+    return l->palette().color(QPalette::WindowText);
+}
+QColor back(const QLabel* l) {
+    return l->palette().color(QPalette::Window);
+}
+
+struct UiFixture : AnalysisFixture {
+    QWidget window;
+    GraphUi graph{s, &window};
+    AnalysisUi ui{s, graph, &window};
+    int listRefreshes = 0;
+
+    UiFixture() {
+        graph.picGraph->resize(520, 300);
+        graph.picGraph->Cls();
+        s.Graph.ViewTempMin = 0;
+        s.Graph.ViewTempMax = 3000;
+        ui.legendGreyed = [](int) { return false; };
+        ui.pasteListChanged = [this] { ++listRefreshes; };
+    }
+};
+} // namespace
+
+TEST(PwiStoredGrid, NeverStoredRecordShowsZerosInBlackAndOk) {
+    UiFixture f;
+    f.ui.ShowPwiResults(PwiRecCurPcb);
+    for (int c = 1; c <= 4; ++c) {
+        for (int k = 1; k <= 8; ++k) {
+            EXPECT_EQ(f.ui.valueLabel(k, c)->text(), k <= 6 ? "0.0" : "0.00");
+            EXPECT_EQ(f.ui.pwiLabel(k, c)->text(), "0");
+            EXPECT_EQ(fore(f.ui.pwiLabel(k, c)), QBColor(0));
+        }
+    }
+    EXPECT_EQ(f.ui.valueLabel(1, 5)->text(), ""); // beyond the PCB model's temperature channels
+    EXPECT_EQ(f.ui.lblTavoMaxPWI->text(), "0");
+    EXPECT_EQ(f.ui.lblTavoPWIOKNG->text(), "OK");
+    EXPECT_EQ(fore(f.ui.lblTavoPWIOKNG), QBColor(9));
+    EXPECT_EQ(f.s.Analysis.ShownMaxPwiItem, 0);
+}
+
+TEST(PwiStoredGrid, StoreReadsTheCaptionsAndColours) {
+    UiFixture f;
+    f.ui.ClearPwiTable();
+    f.ui.valueLabel(2, 1)->setText(QStringLiteral("12.5"));
+    f.ui.pwiLabel(2, 1)->setText(QStringLiteral("-37"));
+    f.ui.valueLabel(3, 2)->setText(QStringLiteral(" ")); // one blank is not empty
+    QPalette red = f.ui.pwiLabel(3, 2)->palette();
+    red.setColor(QPalette::WindowText, QBColor(12));
+    f.ui.pwiLabel(3, 2)->setPalette(red);
+    f.ui.pwiLabel(4, 2)->setPalette(red); // empty value label: colour not kept
+    f.ui.lblTavoMaxPWI->setText(QStringLiteral("37"));
+    f.ui.lblTavoPWIOKNG->setText(QStringLiteral("NG"));
+    f.ui.StorePwiResults(PwiRecRefPcb);
+    PwiResultRecord& r = f.s.Analysis.PwiResults[PwiRecRefPcb];
+    EXPECT_FLOAT_EQ(r.value(1, 2), 12.5f);
+    EXPECT_EQ(r.pwi(1, 2), -37);
+    EXPECT_EQ(r.value(2, 3), 0.0f);
+    EXPECT_EQ(r.color(2, 3), QBColor(12).rgb() & 0xFFFFFFu);
+    EXPECT_EQ(r.color(2, 4), 0u);
+    EXPECT_EQ(r.MaxPwi, 37);
+    EXPECT_EQ(r.PwiNg, -1);
+    for (const char* text : {"OK", "", "ng", "NG "}) {
+        f.ui.lblTavoPWIOKNG->setText(QString::fromLatin1(text));
+        f.ui.StorePwiResults(PwiRecRefPcb);
+        EXPECT_EQ(r.PwiNg, 0) << text;
+    }
+}
+
+TEST(PwiStoredGrid, StoreAndShowTouchOnlyTheTemperatureChannelsClearTouchesAll) {
+    UiFixture f;
+    for (int c = 1; c <= 8; ++c)
+        f.ui.valueLabel(2, c)->setText(QStringLiteral("5.0"));
+    f.ui.StorePwiResults(PwiRecCurPcb);
+    EXPECT_FLOAT_EQ(f.s.Analysis.PwiResults[1].value(4, 2), 5.0f);
+    EXPECT_FLOAT_EQ(f.s.Analysis.PwiResults[1].value(5, 2), 0.0f);
+    f.ui.ShowPwiResults(PwiRecRefPcb);
+    EXPECT_EQ(f.ui.valueLabel(2, 4)->text(), "0.0");
+    EXPECT_EQ(f.ui.valueLabel(2, 5)->text(), "5.0");
+    f.ui.ClearPwiTable();
+    for (int c = 1; c <= 8; ++c)
+        EXPECT_EQ(f.ui.valueLabel(2, c)->text(), "");
+    f.ui.ClearPwiRecords();
+    EXPECT_FLOAT_EQ(f.s.Analysis.PwiResults[1].value(4, 2), 0.0f);
+}
+
+TEST(PwiStoredGrid, MarkingNeedsAnItem) {
+    UiFixture f;
+    f.s.Analysis.ShownMaxPwiItem = 0;
+    f.s.Analysis.ShownMaxPwiChannel = 3;
+    f.ui.MarkMaxPwiCell();
+    for (int k = 1; k <= 8; ++k)
+        EXPECT_NE(back(f.ui.pwiLabel(k, 3)), QBColor(10));
+    f.s.Analysis.ShownMaxPwiItem = 4;
+    f.ui.MarkMaxPwiCell();
+    EXPECT_EQ(back(f.ui.pwiLabel(4, 3)), QBColor(10));
+    f.ui.UnmarkMaxPwiCell();
+    EXPECT_EQ(back(f.ui.pwiLabel(4, 3)), QBColor(15));
+}
+
+TEST(TavoPwiView, ReferenceOptionsSwitchBetweenStoredGrids) {
+    UiFixture f;
+    f.s.Analysis.PwiResults[1].pwi(1, 2) = 42;
+    f.ui.ShowPwiView();
+    EXPECT_TRUE(f.ui.OptPWIRef[0]->isChecked());
+    EXPECT_EQ(f.ui.pwiLabel(2, 1)->text(), "0");
+    f.ui.OptPWIRef[1]->setChecked(true);
+    EXPECT_EQ(f.ui.pwiLabel(2, 1)->text(), "42");
+    f.ui.OptPWIRef[0]->setChecked(true);
+    EXPECT_EQ(f.ui.pwiLabel(2, 1)->text(), "0");
+    EXPECT_FALSE(f.s.Analysis.SuppressPwiRefClick);
+    EXPECT_FALSE(f.s.Tavo.TavoMode);
+}
+
+TEST(TavoPwiView, SuppressedClickIsUsedUpOnce) {
+    UiFixture f;
+    f.s.Analysis.PwiResults[1].pwi(1, 2) = 42;
+    f.s.Analysis.SuppressPwiRefClick = true;
+    f.ui.OptPWIRef[1]->setChecked(true);
+    EXPECT_NE(f.ui.pwiLabel(2, 1)->text(), "42");
+    EXPECT_FALSE(f.s.Analysis.SuppressPwiRefClick);
+}
+
+TEST(TavoPwiView, SpecTableAndZoneGrid) {
+    UiFixture f;
+    f.s.Specs[1].MaxRisingLow = 2.5f;
+    f.s.Specs[1].MaxFallingLow = 2.5f;
+    f.s.Specs[1].TempRangeLow[6] = 235;
+    f.s.Options.ZoneCountMinus1 = 11;
+    f.s.Options.ZoneUpperTemp[1] = 235.4f;
+    f.ui.txtTopSZ[12]->setText(QStringLiteral("keep"));
+    f.ui.RefreshPwiSpecTable();
+    EXPECT_EQ(f.ui.lblMaxRiseLow->text(), "+2.5");
+    EXPECT_EQ(f.ui.lblMaxFallLow->text(), "2.5");
+    EXPECT_EQ(f.ui.lblPeakTLow->text(), "235");
+    EXPECT_EQ(f.ui.txtTempAP[3]->text(), "217");
+    EXPECT_EQ(f.ui.lblTimeLengthB[1]->text(), "120");
+    EXPECT_EQ(f.ui.txtTopSZ[0]->text(), "235");
+    EXPECT_EQ(f.ui.txtBotSZ[11]->text(), "0");
+    EXPECT_EQ(f.ui.txtTopSZ[12]->text(), "keep");
+}
+
+TEST(PasteList, SelectionCopiesTheSpecificationEverywhere) {
+    UiFixture f;
+    f.s.Specs[3].TempRangeLow[4] = 221;
+    f.s.Specs[3].TempRangeHigh[6] = 255;
+    f.ui.cboSolderPasteClick(2);
+    EXPECT_EQ(f.s.Options.SolderPasteIdx, 2);
+    EXPECT_EQ(f.s.Options.CaldroTempX10, 2210);
+    EXPECT_EQ(f.s.Options.PeakTempHigh, 255);
+    EXPECT_EQ(f.ui.txtTempA[3]->text(), "221");
+    EXPECT_EQ(f.ui.txtTempBP[5]->text(), "255");
+    EXPECT_EQ(PasteListItems(f.s.Specs)[0], "#1 SAC305    ");
+    EXPECT_EQ(SelectedPasteText(f.s), QStringLiteral("#3 ") + QString(10, u' '));
+}
+
+TEST(PwiAnalysis, ShowsFiguresVerdictAndMarkAndStoresThem) {
+    UiFixture f;
+    f.preheatProfile(1, 120);
+    f.preheatProfile(2, 45);
+    f.ui.tavoFileShown = [] { return true; };
+    f.ui.tavoPwiTicked = [] { return true; };
+    f.s.Graph.ZoneLineTemp[1] = 150;
+    f.ui.AnalyzeProfilePwi();
+    EXPECT_EQ(f.s.DataChannelMask, "11110000");
+    EXPECT_EQ(f.s.Graph.ZoneLineTemp[1], 0);
+    EXPECT_EQ(f.ui.valueLabel(PwiItemT2, 1)->text(), "120.0");
+    EXPECT_EQ(f.ui.pwiLabel(PwiItemT2, 2)->text(), "-150");
+    EXPECT_EQ(fore(f.ui.pwiLabel(PwiItemT2, 2)), QBColor(12));
+    EXPECT_EQ(fore(f.ui.pwiLabel(PwiItemT2, 1)), QBColor(0));
+    EXPECT_EQ(f.ui.spreadLabel(PwiItemT2)->text(), "75.0");
+    EXPECT_EQ(f.ui.valueLabel(PwiItemT2, 3)->text(), ""); // no data on channel 3
+    EXPECT_EQ(f.ui.lblMaxPWI->text(), "150");
+    EXPECT_EQ(f.ui.lblOKNG->text(), "NG");
+    EXPECT_EQ(f.ui.lblTavoPWIOKNG->text(), "NG");
+    EXPECT_EQ(fore(f.ui.lblTavoMaxPWI), QBColor(12));
+    EXPECT_EQ(back(f.ui.pwiLabel(PwiItemT2, 2)), QBColor(10));
+
+    f.ui.StorePwiResults(PwiRecCurPcb);
+    f.ui.ClearPwiTable();
+    f.ui.ShowPwiResults(PwiRecCurPcb);
+    EXPECT_EQ(f.ui.valueLabel(PwiItemT2, 1)->text(), "120.0");
+    EXPECT_EQ(f.ui.pwiLabel(PwiItemT2, 2)->text(), "-150");
+    EXPECT_EQ(fore(f.ui.pwiLabel(PwiItemT2, 2)), QBColor(12));
+    EXPECT_EQ(f.ui.lblTavoMaxPWI->text(), "150");
+    EXPECT_EQ(back(f.ui.pwiLabel(PwiItemT2, 2)), QBColor(10));
+}
+
+TEST(PwiAnalysis, WithoutTavoFileOrSimulationOnlyRefreshesTheSpecTable) {
+    UiFixture f;
+    f.preheatProfile(1, 120);
+    f.s.Analysis.ShownMaxPwiItem = 2;
+    f.s.Analysis.ShownMaxPwiChannel = 1;
+    f.ui.MarkMaxPwiCell();
+    f.ui.valueLabel(2, 1)->setText(QStringLiteral("old"));
+    f.ui.AnalyzeProfilePwi();
+    EXPECT_EQ(f.ui.valueLabel(2, 1)->text(), "old");
+    EXPECT_EQ(back(f.ui.pwiLabel(2, 1)), QBColor(15));
+    EXPECT_EQ(f.ui.txtTempAP[1]->text(), "150");
+    EXPECT_EQ(f.s.Analysis.ShownMaxPwiItem, 2);
+}
+
+TEST(TempZoneViewPanel, FillsBoxesLabelsAndListsLines) {
+    UiFixture f;
+    f.preheatProfile(1, 90);
+    f.ui.lblPeakT[5]->setText(QStringLiteral("kept"));
+    f.ui.RunTempZoneView();
+    EXPECT_EQ(f.ui.txtTempA[1]->text(), "150");
+    EXPECT_EQ(f.ui.lblTSec[1][0]->text(), "90.0");
+    EXPECT_EQ(f.ui.lblPeakT[0]->text(), "245.3");
+    EXPECT_EQ(f.ui.lblMaxRise[0]->text(), "+6.00");
+    EXPECT_EQ(f.ui.lblPeakT[5]->text(), "kept");
+    EXPECT_EQ(f.s.Graph.ZoneLineTemp[1], 100);
+    EXPECT_EQ(f.s.Graph.ZoneLineTemp[2], 150);
+    EXPECT_EQ(f.s.Graph.ZoneLineTemp[3], 0); // 150 again
+    const QImage once = f.graph.picGraph->image().copy();
+    f.ui.SSCommand7Click();
+    EXPECT_EQ(f.graph.picGraph->image(), once);
+    EXPECT_EQ(f.ui.lblMaxRise[0]->text(), "+6.0");
+    EXPECT_FALSE(f.ui.SSCommand7->isVisibleTo(f.ui.tempZoneArea()));
+    f.ui.EraseZoneLimitLines();
+    f.graph.picGraph->Cls();
+    EXPECT_EQ(f.s.Graph.ZoneLineTemp[1], 0);
+}
+
+// ---- Specification editor ----
+
+namespace {
+struct EditorFixture : UiFixture {
+    frmSpec* editor() {
+        ui.ShowSpecEditor();
+        return ui.specEditor();
+    }
+};
+} // namespace
+
+TEST(SpecEditor, ChoosingAPasteSelectsItAtOnceAndKeepsTheListInStep) {
+    EditorFixture f;
+    ASSERT_TRUE(WriteSpecsFile(f.s));
+    const QByteArray before = f.t.readFile("specs.cfg");
+    frmSpec* ed = f.editor();
+    ASSERT_NE(ed, nullptr);
+    EXPECT_EQ(ed->windowTitle(), "Tavo Ruroderu              *** PWI Options ***");
+    f.s.Specs[3].TempRangeLow[2] = 155;
+    ed->optSolderPaste[2]->setChecked(true);
+    EXPECT_EQ(f.s.Options.SolderPasteIdx, 2);
+    EXPECT_EQ(f.listRefreshes, 1);
+    EXPECT_EQ(f.s.Options.TempRangeLow[2], 155); // the judged paste is the listed one
+    EXPECT_EQ(f.ui.txtTempAP[1]->text(), "155");
+    ed->sscmdExit->click();
+    EXPECT_EQ(f.t.readFile("specs.cfg"), before);
+}
+
+TEST(SpecEditor, OkStoresWritesAndRefreshesTheDisplays) {
+    EditorFixture f;
+    frmSpec* ed = f.editor();
+    ed->txtSolderPasteName->setText(QStringLiteral("M705"));
+    ed->txtMaxRisingHigh->setText(QStringLiteral("3.5"));
+    ed->cboDeltat->setEditText(QStringLiteral("17")); // typed, not chosen
+    ed->txtTempA[1]->setText(QStringLiteral("152.5"));
+    ed->txtMaxPWI->setText(QStringLiteral("90"));
+    const int listBefore = f.listRefreshes;
+    ed->sscmdEnter->click();
+    const SpecRecord& p = f.s.Specs[1];
+    EXPECT_EQ(p.SolderPasteName.text(), "M705      ");
+    EXPECT_FLOAT_EQ(p.MaxRisingHigh, 3.5f);
+    EXPECT_EQ(p.DeltaTIdx, 3);
+    EXPECT_EQ(p.TempRangeLow[2], 152);  // halves to even
+    EXPECT_EQ(p.TempRangeHigh[4], 250); // the hidden box carried it back
+    EXPECT_EQ(f.s.Options.TempRangeLow[2], 152);
+    EXPECT_EQ(f.ui.txtTempA[1]->text(), "152");
+    EXPECT_GT(f.listRefreshes, listBefore);
+    EXPECT_EQ(PasteListItems(f.s.Specs)[0], "#1 M705      ");
+    const QByteArray file = f.t.readFile("specs.cfg");
+    ASSERT_EQ(file.size(), 860);
+    EXPECT_EQ(file.left(10), "M705      ");
+    EXPECT_EQ(ed->isVisible(), false);
+}
+
+TEST(SpecEditor, FailedWriteReportsAndKeepsTheWindowOpen) {
+    EditorFixture f;
+    QDir(f.t.dir.path()).mkdir(QStringLiteral("specs.cfg")); // cannot be written as a file
+    frmSpec* ed = f.editor();
+    ed->txtMaxPWI->setText(QStringLiteral("77"));
+    ed->sscmdEnter->click();
+    ASSERT_EQ(f.t.dialogs->messages().size(), 1u);
+    EXPECT_EQ(f.t.dialogs->messages()[0].text, "File is not found !");
+    EXPECT_EQ(f.t.dialogs->messages()[0].title, "File Open Error");
+    EXPECT_EQ(f.t.dialogs->messages()[0].icon, dlg::Icon::Critical);
+    EXPECT_TRUE(ed->isVisible());
+    EXPECT_EQ(f.s.Specs[1].MaxPwi, 77);
+}
+
+TEST(SpecEditor, SetDefaultCopiesTheFirstSpecificationButNotItsWindowSelection) {
+    EditorFixture f;
+    f.s.Options.SolderPasteIdx = 4;
+    f.s.Specs[5].WindowSelect[1] = -1;
+    frmSpec* ed = f.editor();
+    ed->sscmdSetDefaultValue->click();
+    SpecRecord expected = f.s.Specs[1];
+    expected.WindowSelect = f.s.Specs[5].WindowSelect;
+    EXPECT_EQ(f.s.Specs[5], expected);
+    EXPECT_EQ(f.s.Specs[5].WindowSelect[1], -1);
+    EXPECT_EQ(ed->optSolderPaste[4]->text(), "SAC305    ");
+}
+
+TEST(SpecEditor, SlopeWindowChoiceIsCorrectedWhenShown) {
+    for (auto [stored, shown, kept] : {std::tuple{7, "30", 5}, std::tuple{0, "20", 3},
+                                       std::tuple{-2, "20", 3}, std::tuple{2, "15", 2}}) {
+        EditorFixture f;
+        f.s.Specs[1].DeltaTIdx = int16_t(stored);
+        frmSpec* ed = f.editor();
+        EXPECT_EQ(ed->cboDeltat->currentText(), shown);
+        EXPECT_EQ(f.s.Specs[1].DeltaTIdx, kept);
+    }
+}
+
+TEST(SpecEditor, FollowsThePasteListWhileOpen) {
+    EditorFixture f;
+    f.s.Specs[2].SolderPasteName = QStringLiteral("Second");
+    frmSpec* ed = f.editor();
+    f.ui.cboSolderPasteClick(1);
+    EXPECT_TRUE(ed->optSolderPaste[1]->isChecked());
+    EXPECT_EQ(ed->txtSolderPasteName->text(), "Second    ");
+}
+
+TEST(SpecsFileValidation, OutOfRangeValuesAreHeldWhenRead) {
+    TestState t;
+    QByteArray rec(86, '\0');
+    rec[26] = char(9); // DeltaTIdx 9
+    rec[28] = char(0x10);
+    rec[29] = char(0x27); // TempRangeLow(1) = 10000
+    rec[10] = char(0x00);
+    rec[11] = char(0x00);
+    rec[12] = char(0xC0);
+    rec[13] = char(0x7F); // MaxRisingLow NaN
+    QByteArray second(86, '\0');
+    second[26] = char(0xFF);
+    second[27] = char(0xFF); // DeltaTIdx -1
+    t.writeFile("specs.cfg", rec + second);
+    ASSERT_TRUE(ReadSpecsFile(t.s()));
+    EXPECT_EQ(t.s().Specs[1].DeltaTIdx, 5);
+    EXPECT_EQ(t.s().Specs[1].TempRangeLow[1], 3276);
+    EXPECT_EQ(t.s().Specs[1].MaxRisingLow, 0.0f);
+    EXPECT_EQ(t.s().Specs[2].DeltaTIdx, 3);
+    EXPECT_EQ(t.s().Specs[3].DeltaTIdx, 3); // a blank record
+}
+
+// ---- Oven-zone table window ----
+
+TEST(ZoneTableWindow, OneZoneHidesTheOtherRowsAndOpensModally) {
+    UiFixture f;
+    f.s.Options.LineLength = 1000;
+    f.s.Options.LineSpeed = 100;
+    f.s.Options.ZoneCountMinus1 = 0;
+    f.s.Options.ZoneLength[1] = 1000;
+    f.s.Options.ZoneUpperTemp[1] = 240;
+    frmZoneDisplayX w(f.s);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("QLN-K42HXZ") + QString(25, u' ') +
+                                   QStringLiteral("*** Zone Display ***"));
+    EXPECT_EQ(w.lblUpper[0]->text(), "240");
+    EXPECT_EQ(w.lblEndTime[0]->text(), "60.0");
+    EXPECT_FALSE(w.lblZone[1]->isVisibleTo(&w));
+    EXPECT_TRUE(w.lblZone[0]->isVisibleTo(&w));
+    f.ui.ShowZoneTable();
+    ASSERT_EQ(f.t.dialogs->asked().size(), 1u);
+    EXPECT_EQ(f.t.dialogs->asked()[0].windowName, "frmZoneDisplayX");
+}
+
+TEST(SpecsAtStartup, FirstStartCreatesAnEmptyFileBlankPastesAndSelectsTheFirst) {
+    TestState t;
+    t.s().Options.SolderPasteIdx = 12;
+    ASSERT_TRUE(LoadSpecsAtStartup(t.s()));
+    EXPECT_EQ(t.readFile("specs.cfg").size(), 0);
+    EXPECT_EQ(t.s().Options.SolderPasteIdx, 0);
+    const QStringList items = PasteListItems(t.s().Specs);
+    ASSERT_EQ(items.size(), 10);
+    EXPECT_EQ(items[9], QStringLiteral("#10 ") + QString(10, u' '));
+    for (const SpecRecord& r : t.s().Specs) {
+        const int16_t expected[6] = {0, -1, 0, -1, 0, -1};
+        for (int i = 1; i <= 6; ++i)
+            EXPECT_EQ(r.WindowSelect[i], expected[i - 1]);
+    }
+}

@@ -1,0 +1,308 @@
+#include "analysis/zone_analysis.h"
+#include "analysis/zone_lines.h"
+#include "analysis/zone_table.h"
+
+#include "analysis_fixture.h"
+#include "platform/picture_box.h"
+
+#include <gtest/gtest.h>
+
+using namespace analysis;
+
+namespace {
+const LegendGreyed kNoneGreyed{};
+} // namespace
+
+TEST(TempZoneView, ShowsWindowTimesSlopesPeakAndMaxSlopes) {
+    AnalysisFixture f;
+    f.preheatProfile(1, 90);
+    const ZoneTableTexts rows = AnalyzeTempZones(f.s, kNoneGreyed, ZoneRunKind::View);
+    ASSERT_TRUE(rows[0].has_value());
+    const ZoneRowTexts& r = *rows[0];
+    EXPECT_EQ(r.time[1], "90.0");  // Preheat 1: 160 degrees for 90 s
+    EXPECT_EQ(r.slope[1], "+0.7"); // 160 -> 220 over 90 s
+    EXPECT_EQ(r.time[3], "11.0");  // Caldro
+    EXPECT_EQ(r.peak, "245.3");
+    EXPECT_EQ(r.maxRise, "+6.00");
+    EXPECT_EQ(r.maxFall, "-14.53");
+    EXPECT_FALSE(rows[4].has_value()); // beyond the temperature channels: kept
+}
+
+TEST(TempZoneRun, ShowsMaxSlopesWithOneDecimal) {
+    AnalysisFixture f;
+    f.preheatProfile(1, 90);
+    const ZoneTableTexts rows = AnalyzeTempZones(f.s, kNoneGreyed, ZoneRunKind::RunButton);
+    EXPECT_EQ(rows[0]->maxRise, "+6.0");
+    EXPECT_EQ(rows[0]->maxFall, "-14.5");
+}
+
+TEST(TempZoneView, PeakAtFirstSampleLeavesMaxSlopesEmptyButShowsWindows) {
+    AnalysisFixture f;
+    f.preheatProfile(1, 90);
+    f.s.Graph.ChannelMaxTime[1] = 0;
+    const ZoneTableTexts rows = AnalyzeTempZones(f.s, kNoneGreyed, ZoneRunKind::View);
+    EXPECT_EQ(rows[0]->maxRise, "");
+    EXPECT_EQ(rows[0]->maxFall, "");
+    EXPECT_EQ(rows[0]->peak, "245.3");
+}
+
+struct PartCase {
+    const char* name;
+    ZoneRunKind kind;
+    int channel;
+    void (*setup)(AnalysisFixture&, LegendGreyed&);
+    bool takesPart;
+};
+
+class ZoneParticipation : public ::testing::TestWithParam<PartCase> {};
+
+TEST_P(ZoneParticipation, ChannelsThatTakeNoPartAreBlank) {
+    const PartCase& c = GetParam();
+    AnalysisFixture f;
+    for (int ch = 1; ch <= 8; ++ch)
+        f.preheatProfile(ch, 90);
+    LegendGreyed greyed{};
+    c.setup(f, greyed);
+    const ZoneTableTexts rows = AnalyzeTempZones(f.s, greyed, c.kind);
+    ASSERT_TRUE(rows[size_t(c.channel - 1)].has_value());
+    const ZoneRowTexts& r = *rows[size_t(c.channel - 1)];
+    if (c.takesPart) {
+        EXPECT_EQ(r.time[1], "90.0");
+        EXPECT_EQ(r.peak, "245.3");
+    } else {
+        for (int k = 0; k < 5; ++k) {
+            EXPECT_EQ(r.time[size_t(k)], "");
+            EXPECT_EQ(r.slope[size_t(k)], "");
+        }
+        EXPECT_EQ(r.peak, "");
+        EXPECT_EQ(r.maxRise, "");
+        EXPECT_EQ(r.maxFall, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ZoneParticipation,
+    ::testing::Values(
+        PartCase{"ViewMaskZero", ZoneRunKind::View, 2,
+                 [](AnalysisFixture& f, LegendGreyed&) {
+                     f.s.Options.ChannelMask = QStringLiteral("10110000");
+                 },
+                 false},
+        PartCase{"ViewCurveHidden", ZoneRunKind::View, 2,
+                 [](AnalysisFixture& f, LegendGreyed&) { f.s.Options.CurveShow(1, 2) = 0; }, false},
+        PartCase{"ViewLegendGreyed", ZoneRunKind::View, 2,
+                 [](AnalysisFixture&, LegendGreyed& g) { g[1] = true; }, false},
+        PartCase{"RunIgnoresHiddenCurve", ZoneRunKind::RunButton, 2,
+                 [](AnalysisFixture& f, LegendGreyed& g) {
+                     f.s.Options.CurveShow(1, 2) = 0;
+                     g[1] = true;
+                 },
+                 true},
+        PartCase{"RunMaskZeroIsBlankNotLeftOver", ZoneRunKind::RunButton, 3,
+                 [](AnalysisFixture& f, LegendGreyed&) {
+                     f.s.Options.ChannelMask = QStringLiteral("11011111");
+                 },
+                 false},
+        // A K42HXZ logger: channels 7 and 8 carry acceleration, not temperature.
+        PartCase{"RunSkipsAccelerationChannels", ZoneRunKind::RunButton, 7,
+                 [](AnalysisFixture& f, LegendGreyed&) {
+                     f.s.PcbTempChannelCount = 6;
+                     f.s.Options.ChannelMask = QStringLiteral("11111111");
+                 },
+                 false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TempZoneRun, SetWithoutSamplesShowsZeroWindowsAndSlopes) {
+    AnalysisFixture f;
+    f.s.Graph.ChannelMaxTemp[1] = 0;
+    f.s.Graph.ChannelMaxTime[1] = 0;
+    const ZoneTableTexts rows = AnalyzeTempZones(f.s, kNoneGreyed, ZoneRunKind::RunButton);
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(rows[0]->time[size_t(k)], "0.0");
+        EXPECT_EQ(rows[0]->slope[size_t(k)], "+0.0");
+    }
+    EXPECT_EQ(rows[0]->maxRise, "+0.0");
+    EXPECT_EQ(rows[0]->maxFall, "0.0");
+}
+
+TEST(ZoneLimitLines, SharedLimitIsListedOnceAndZeroAndHugeAreSkipped) {
+    OptionsRecord o;
+    const int low[5] = {100, 150, 0, 217, 200};
+    const int high[5] = {150, 180, 200, 5000, 150};
+    for (int k = 1; k <= 5; ++k) {
+        o.TempRangeLow[k] = int16_t(low[k - 1]);
+        o.TempRangeHigh[k] = int16_t(high[k - 1]);
+    }
+    o.PeakTempLow = 230;
+    o.PeakTempHigh = 250;
+    OneBased<int16_t, 12> listed;
+    listed[3] = 77;
+    const ZoneLinePlan plan = PlanZoneLimitLines(listed, o);
+    EXPECT_EQ(plan.erase, std::vector<int>({77}));
+    EXPECT_EQ(plan.draw, std::vector<int>({100, 150, 180, 200, 217, 230, 250}));
+    EXPECT_EQ(plan.list[1], 100);
+    EXPECT_EQ(plan.list[2], 150);
+    EXPECT_EQ(plan.list[3], 0); // 150 is listed already
+    EXPECT_EQ(plan.list[8], 0); // 5000 degrees has no sample value
+}
+
+class ZoneLinePicture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        pic.resize(520, 300);
+        pic.Cls();
+        g.ViewTempMin = 0;
+        g.ViewTempMax = 3000;
+        o.TempRangeLow[1] = 100;
+        o.TempRangeHigh[1] = 150;
+        o.TempRangeLow[2] = 150;
+        o.TempRangeHigh[2] = 180;
+        o.PeakTempLow = 230;
+        o.PeakTempHigh = 250;
+        blank = pic.image().copy();
+    }
+    PictureBox pic;
+    GraphState g;
+    OptionsRecord o;
+    QImage blank;
+};
+
+TEST_F(ZoneLinePicture, DrawingAgainRedrawsTheSameLinesAndEraseLeavesACleanPicture) {
+    DrawZoneLimitLines(pic, g, o);
+    const QImage once = pic.image().copy();
+    EXPECT_NE(once, blank);
+    EXPECT_EQ(g.ZoneLineTemp[1], 100);
+    DrawZoneLimitLines(pic, g, o); // the view chosen again with unchanged limits
+    EXPECT_EQ(pic.image(), once);
+    EraseZoneLimitLines(pic, g);
+    EXPECT_EQ(pic.image(), blank);
+    for (int16_t t : g.ZoneLineTemp)
+        EXPECT_EQ(t, 0);
+}
+
+TEST_F(ZoneLinePicture, LinesStayInStepAcrossARedrawThatClearsThePicture) {
+    DrawZoneLimitLines(pic, g, o);
+    const QImage withLines = pic.image().copy();
+    pic.Cls(); // a zoom or scroll redraw keeps the list
+    RestoreZoneLimitLines(pic, g);
+    EXPECT_EQ(pic.image(), withLines);
+    EraseZoneLimitLines(pic, g);
+    EXPECT_EQ(pic.image(), blank);
+}
+
+TEST(ZoneTable, ExampleZoneSlopeAndTimes) {
+    AnalysisFixture f;
+    OptionsRecord& o = f.s.Options;
+    o.LineLength = 3000;
+    o.LineSpeed = 80; // 225 s through the oven
+    o.ZoneCountMinus1 = 1;
+    o.ZoneLength[1] = 500;
+    o.ZoneLength[2] = 500;
+    o.ZoneUpperTemp[1] = 235.4f;
+    o.ZoneLowerTemp[1] = 200;
+    o.SampleTimeIdx = 2; // 0.5 s
+    ChannelRecord& c1 = f.s.Store.at(1, 1);
+    c1.Samples[1] = 250;
+    c1.Samples[76] = 1450;
+    c1.Samples[151] = 1450;
+    const ZoneTable t = BuildZoneTable(f.s);
+    EXPECT_EQ(t.transitSeconds, 225);
+    ASSERT_EQ(t.rows.size(), 2u);
+    EXPECT_EQ(t.rows[0].upper, "235");
+    EXPECT_EQ(t.rows[0].start, "0.0");
+    EXPECT_EQ(t.rows[0].end, "37.5");
+    EXPECT_EQ(t.rows[0].slope[0], "3.2");
+    EXPECT_EQ(t.rows[1].start, "37.5");
+    EXPECT_EQ(t.rows[1].slope[0], "0.0");
+    EXPECT_EQ(t.rows[0].slope[1], ""); // 4095: no sample
+    EXPECT_EQ(t.closeTop, 1480);
+    EXPECT_EQ(t.windowHeight, 2430);
+}
+
+TEST(ZoneTable, BoundaryOnHalfASampleRoundsToEven) {
+    AnalysisFixture f;
+    OptionsRecord& o = f.s.Options;
+    // 2 s per sample; 60 mm at 60 cm/min = 6 s... use 50 mm zones at 60 cm/min: 5 s each.
+    o.LineSpeed = 60;
+    o.LineLength = 100;
+    o.ZoneCountMinus1 = 1;
+    o.ZoneLength[1] = 50;
+    o.ZoneLength[2] = 50;
+    o.SampleTimeIdx = 4; // 2 s
+    ChannelRecord& c1 = f.s.Store.at(1, 1);
+    for (int s = 1; s <= 10; ++s)
+        c1.Samples[s] = int16_t(1000 + 100 * s);
+    const ZoneTable t = BuildZoneTable(f.s);
+    ASSERT_EQ(t.rows.size(), 2u);
+    // Zone 1: samples 1 and 3 (2.5 -> 2, + 1) over 5 s; zone 2: samples 4 (3.5 -> 4) and 6.
+    EXPECT_EQ(t.rows[0].slope[0], "4.0");
+    EXPECT_EQ(t.rows[1].slope[0], "4.0");
+}
+
+struct ZoneTableCase {
+    const char* name;
+    void (*setup)(AnalysisFixture&);
+    size_t rows;
+    const char* slope1;
+    const char* slopeCh;
+    int channel;
+};
+
+class ZoneTableEdges : public ::testing::TestWithParam<ZoneTableCase> {};
+
+TEST_P(ZoneTableEdges, RowsAndSlopeCells) {
+    const ZoneTableCase& c = GetParam();
+    AnalysisFixture f;
+    OptionsRecord& o = f.s.Options;
+    o.LineLength = 1000;
+    o.LineSpeed = 100; // 60 s
+    o.ZoneCountMinus1 = 0;
+    o.ZoneLength[1] = 1000;
+    o.ChannelMask = QStringLiteral("11111111");
+    f.s.PcbTempChannelCount = 6;
+    for (int ch = 1; ch <= 8; ++ch) {
+        f.s.Store.at(1, ch).Samples[1] = 500;
+        f.s.Store.at(1, ch).Samples[61] = 1100;
+    }
+    c.setup(f);
+    const ZoneTable t = BuildZoneTable(f.s);
+    ASSERT_EQ(t.rows.size(), c.rows);
+    if (c.rows > 0) {
+        EXPECT_EQ(t.rows[0].slope[0], c.slope1);
+        EXPECT_EQ(t.rows[0].slope[size_t(c.channel - 1)], c.slopeCh);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, ZoneTableEdges,
+    ::testing::Values(
+        ZoneTableCase{"TemperatureChannelsGetSlopes", [](AnalysisFixture&) {}, 1, "1.0", "1.0", 6},
+        ZoneTableCase{"AccelerationChannelIsBlank", [](AnalysisFixture&) {}, 1, "1.0", "", 7},
+        ZoneTableCase{
+            "MaskZeroIsBlank",
+            [](AnalysisFixture& f) { f.s.Options.ChannelMask = QStringLiteral("11011111"); }, 1,
+            "1.0", "", 3},
+        ZoneTableCase{"LineLengthZeroGivesNoRows",
+                      [](AnalysisFixture& f) { f.s.Options.LineLength = 0; }, 0, "", "", 1},
+        ZoneTableCase{"LineSpeedZeroShowsTimesButNoSlopes",
+                      [](AnalysisFixture& f) { f.s.Options.LineSpeed = 0; }, 1, "", "", 1},
+        ZoneTableCase{"ExitBeyondSampleCountHasNoSlopes",
+                      [](AnalysisFixture& f) { f.s.ProfileSampleCount = 50; }, 1, "", "", 1},
+        ZoneTableCase{"NotConnectedEntryIsBlank",
+                      [](AnalysisFixture& f) { f.s.Store.at(1, 2).Samples[1] = 40; }, 1, "1.0", "",
+                      2},
+        ZoneTableCase{"InvalidEntryStillGivesASlope",
+                      [](AnalysisFixture& f) { f.s.Store.at(1, 2).Samples[1] = 3600; }, 1, "1.0",
+                      "-4.2", 2},
+        ZoneTableCase{"FirstZoneOfLengthZeroFillsNothing",
+                      [](AnalysisFixture& f) { f.s.Options.ZoneLength[1] = 0; }, 0, "", "", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ZoneTable, TwentyFourZonesPlaceTheCloseButtonLowest) {
+    AnalysisFixture f;
+    f.s.Options.ZoneCountMinus1 = 23;
+    const ZoneTable t = BuildZoneTable(f.s);
+    EXPECT_EQ(t.zoneCount, 24);
+    EXPECT_EQ(t.closeTop, 6760);
+    EXPECT_EQ(t.windowHeight, 7710);
+}
