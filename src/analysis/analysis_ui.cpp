@@ -77,6 +77,8 @@ AnalysisUi::AnalysisUi(AppState& state, GraphUi& graph, QWidget* parent)
     };
 }
 
+frmSpec* AnalysisUi::specEditor() const { return editor_.data(); }
+
 AnalysisUi::~AnalysisUi() = default;
 
 void AnalysisUi::buildPwiArea() {

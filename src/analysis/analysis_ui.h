@@ -98,7 +98,7 @@ class AnalysisUi : public QObject {
     // full redraw): puts the listed lines back, so the picture and the list agree.
     void ZoneLinesAfterRedraw();
 
-    frmSpec* specEditor() const { return editor_; }
+    frmSpec* specEditor() const;
 
     // Set by the graph window: the paste list must show the specifications again (item texts
     // from PasteListItems(Specs)) and select item SolderPasteIdx, without running its own
