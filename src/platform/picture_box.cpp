@@ -42,7 +42,12 @@ int PictureBox::toPixel(double twips) { return int(std::nearbyint(twips / 15.0))
 
 void PictureBox::Cls() {
     ensureImage();
-    image_.fill(BackColor);
+    if (batch_) {
+        batch_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        batch_->fillRect(image_.rect(), BackColor);
+    }
+    else
+        image_.fill(BackColor);
     CurrentX = 0;
     CurrentY = 0;
     update();
@@ -61,8 +66,8 @@ void preparePen(QPainter& p, const QColor& color, int width, int style, int mode
     else
         pen.setStyle(Qt::SolidLine);
     p.setPen(pen);
-    if (mode == PictureBox::XorPen)
-        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.setCompositionMode(mode == PictureBox::XorPen ? QPainter::RasterOp_SourceXorDestination
+                                                    : QPainter::CompositionMode_SourceOver);
 }
 } // namespace
 
@@ -71,8 +76,8 @@ void PictureBox::Line(double x1, double y1, double x2, double y2) {
 }
 
 void PictureBox::Line(double x1, double y1, double x2, double y2, const QColor& color) {
-    ensureImage();
-    QPainter p(&image_);
+    QPainter tmp;
+    QPainter& p = *painter(tmp);
     preparePen(p, color, DrawWidth, DrawStyle, DrawMode);
     const QPoint a(toPixel(x1), toPixel(y1)), b(toPixel(x2), toPixel(y2));
     if (a == b)
@@ -81,16 +86,16 @@ void PictureBox::Line(double x1, double y1, double x2, double y2, const QColor& 
         p.drawLine(a, b);
     CurrentX = x2;
     CurrentY = y2;
-    update();
+    changed();
 }
 
 void PictureBox::Box(double x1, double y1, double x2, double y2, const QColor& color, bool filled) {
-    ensureImage();
-    QPainter p(&image_);
+    QPainter tmp;
+    QPainter& p = *painter(tmp);
     const QRect r(QPoint(toPixel(std::min(x1, x2)), toPixel(std::min(y1, y2))),
                   QPoint(toPixel(std::max(x1, x2)), toPixel(std::max(y1, y2))));
-    if (DrawMode == XorPen)
-        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.setCompositionMode(DrawMode == XorPen ? QPainter::RasterOp_SourceXorDestination
+                                            : QPainter::CompositionMode_SourceOver);
     if (filled) {
         p.fillRect(r, color);
     } else {
@@ -99,29 +104,83 @@ void PictureBox::Box(double x1, double y1, double x2, double y2, const QColor& c
     }
     CurrentX = x2;
     CurrentY = y2;
-    update();
+    changed();
 }
 
 void PictureBox::PSet(double x, double y, const QColor& color) {
-    ensureImage();
-    QPainter p(&image_);
+    QPainter tmp;
+    QPainter& p = *painter(tmp);
     preparePen(p, color, DrawWidth, Solid, DrawMode);
     p.drawPoint(toPixel(x), toPixel(y));
     CurrentX = x;
     CurrentY = y;
-    update();
+    changed();
 }
 
 void PictureBox::Print(const QString& text) {
-    ensureImage();
-    QPainter p(&image_);
+    QPainter tmp;
+    QPainter& p = *painter(tmp);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setFont(font());
     p.setPen(ForeColor);
     const QFontMetrics fm(font());
     p.drawText(QPoint(toPixel(CurrentX), toPixel(CurrentY) + fm.ascent()), text);
     CurrentX = 0;
     CurrentY += fm.height() * 15.0;
-    update();
+    changed();
+}
+
+QPainter* PictureBox::painter(QPainter& tmp) {
+    if (batch_)
+        return batch_;
+    ensureImage();
+    tmp.begin(&image_);
+    return &tmp;
+}
+
+void PictureBox::changed() {
+    if (!batch_)
+        update();
+}
+
+void PictureBox::beginBatch() {
+    if (batchDepth_++ == 0) {
+        ensureImage();
+        batch_ = new QPainter(&image_);
+    }
+}
+
+void PictureBox::endBatch() {
+    if (batchDepth_ == 0)
+        return;
+    if (--batchDepth_ == 0) {
+        delete batch_;
+        batch_ = nullptr;
+        update();
+    }
+}
+
+void PictureBox::PolylinePixels(const QPoint* points, int count, const QColor& color) {
+    if (count <= 0)
+        return;
+    QPainter tmp;
+    QPainter& p = *painter(tmp);
+    preparePen(p, color, DrawWidth, DrawStyle, DrawMode);
+    if (count == 1)
+        p.drawPoint(points[0]);
+    else
+        p.drawPolyline(points, count);
+    changed();
+}
+
+void PictureBox::PointsPixels(const QPoint* points, int count, const QColor& color, int width) {
+    if (count <= 0)
+        return;
+    QPainter tmp;
+    QPainter& p = *painter(tmp);
+    preparePen(p, color, width, Solid, DrawMode);
+    p.drawPoints(points, count);
+    changed();
 }
 
 double PictureBox::TextWidth(const QString& text) const {
@@ -165,4 +224,9 @@ void PictureBox::mousePressEvent(QMouseEvent* e) {
 void PictureBox::mouseMoveEvent(QMouseEvent* e) {
     emit MouseMove(buttonCode(e->buttons()), shiftState(e->modifiers()), e->position().x() * 15.0,
                    e->position().y() * 15.0);
+}
+
+void PictureBox::leaveEvent(QEvent* e) {
+    QWidget::leaveEvent(e);
+    emit MouseLeave();
 }
