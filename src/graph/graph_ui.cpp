@@ -899,9 +899,9 @@ void GraphUi::ShowLoadedProfile() {
             return true;
         return c > s_.PcbTempChannelCount;
     };
-    auto maskOn = [&](int c) {
-        return s_.DataChannelMask.size() >= c && s_.DataChannelMask[c - 1] == u'1';
-    };
+    // The loader's channel mask: the curve drawing below resets DataChannelMask to the model's.
+    const QString mask = s_.DataChannelMask;
+    auto maskOn = [&](int c) { return mask.size() >= c && mask[c - 1] == u'1'; };
     for (int c = 1; c <= channels; ++c) {
         const int k = legendIndex(c);
         if (k < 0)
@@ -984,12 +984,19 @@ void GraphUi::setTrackPen() {
     picGraph->ForeColor = picGraph->BackColor;
 }
 
-// Line and label of cursor tk; drawing them again removes them.
-void GraphUi::drawCursor(int k, bool show) {
+// Line and label of cursor tk; drawing them again removes them. The label is printed in
+// exclusive-or like the line (black on the white picture), so that removing it also restores
+// the axis it may touch instead of leaving a white notch.
+void GraphUi::drawCursor(int k) {
     const double x = s_.Graph.CursorX[k];
     const double SH = picGraph->ScaleHeight();
     picGraph->Line(x, 0, x, SH);
-    printAt(x, SH - 600, QStringLiteral(" t%1").arg(k), show ? Black : White);
+    picGraph->CurrentX = x;
+    picGraph->CurrentY = SH - 600;
+    const QColor keep = picGraph->ForeColor;
+    picGraph->ForeColor = picGraph->BackColor;
+    picGraph->PrintXor(QStringLiteral(" t%1").arg(k));
+    picGraph->ForeColor = keep;
 }
 
 void GraphUi::removeTrackLine() {
@@ -1006,7 +1013,7 @@ void GraphUi::removeCursorLines() {
     setCursorPen();
     for (int k = 1; k <= 6; ++k)
         if (g.CursorX[k] != 0)
-            drawCursor(k, false);
+            drawCursor(k);
     g.CursorX.fill(0);
 }
 
@@ -1098,7 +1105,7 @@ void GraphUi::cursorClick(double x, double y) {
             return;
         g.CursorTime[k] = g.MouseTime;
         g.CursorX[k] = float(x);
-        drawCursor(k, true);
+        drawCursor(k);
     } else if (k == 7) {
         if (g.MouseTime == g.CursorTime[6])
             return;

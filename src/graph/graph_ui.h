@@ -149,7 +149,7 @@ class GraphUi : public QObject {
     void placedReadouts(int k);
     void setCursorPen();
     void setTrackPen();
-    void drawCursor(int k, bool show);
+    void drawCursor(int k);
     void removeTrackLine();
     void removeCursorLines();
     void showMouseReadout();

@@ -9,6 +9,9 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     QFont f = font();
     f.setPointSize(9);
+    // Text is removed by printing it again in the background colour, which only restores the
+    // pixels exactly when no glyph edge was blended.
+    f.setStyleStrategy(QFont::NoAntialias);
     setFont(f);
 }
 
@@ -117,10 +120,15 @@ void PictureBox::PSet(double x, double y, const QColor& color) {
     changed();
 }
 
-void PictureBox::Print(const QString& text) {
+void PictureBox::Print(const QString& text) { printText(text, false); }
+
+void PictureBox::PrintXor(const QString& text) { printText(text, true); }
+
+void PictureBox::printText(const QString& text, bool exclusiveOr) {
     QPainter tmp;
     QPainter& p = *painter(tmp);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setCompositionMode(exclusiveOr ? QPainter::RasterOp_SourceXorDestination
+                                     : QPainter::CompositionMode_SourceOver);
     p.setFont(font());
     p.setPen(ForeColor);
     const QFontMetrics fm(font());

@@ -43,6 +43,8 @@ class PictureBox : public QWidget {
     // Text with its top-left corner at the current position, in ForeColor; the current position
     // moves to the start of the next line.
     void Print(const QString& text);
+    // The same in exclusive-or with ForeColor: printing it twice restores the picture.
+    void PrintXor(const QString& text);
     double TextWidth(const QString& text) const;  // twips
     double TextHeight(const QString& text) const; // twips
 
@@ -83,6 +85,7 @@ class PictureBox : public QWidget {
     // The batch painter, or `tmp` begun on the image.
     QPainter* painter(QPainter& tmp);
     void changed();
+    void printText(const QString& text, bool exclusiveOr);
     mutable QImage image_;
     QPainter* batch_ = nullptr;
     int batchDepth_ = 0;
