@@ -168,9 +168,61 @@ void PictureBox::endBatch() {
     }
 }
 
+namespace {
+// One-pixel solid segment written straight into an RGB32 image (end points included), clipped
+// to the image. A profile curve is thousands of such segments; the painter's per-segment set-up
+// would cost more than the pixels.
+void plotSegment(QImage& img, QPoint a, QPoint b, QRgb rgb) {
+    const int w = img.width(), h = img.height();
+    uchar* bits = img.bits();
+    const qsizetype stride = img.bytesPerLine();
+    auto put = [&](int x, int y) {
+        if (x >= 0 && y >= 0 && x < w && y < h)
+            reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
+    };
+    if (a.x() == b.x()) {
+        if (a.x() < 0 || a.x() >= w)
+            return;
+        const int y0 = std::max(0, std::min(a.y(), b.y())), y1 = std::min(h - 1, std::max(a.y(), b.y()));
+        for (int y = y0; y <= y1; ++y)
+            reinterpret_cast<QRgb*>(bits + y * stride)[a.x()] = rgb;
+        return;
+    }
+    int x0 = a.x(), y0 = a.y();
+    const int x1 = b.x(), y1 = b.y();
+    const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+    const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        put(x0, y0);
+        if (x0 == x1 && y0 == y1)
+            break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+    }
+}
+} // namespace
+
 void PictureBox::PolylinePixels(const QPoint* points, int count, const QColor& color) {
     if (count <= 0)
         return;
+    if (DrawWidth <= 1 && DrawStyle == Solid && DrawMode == CopyPen) {
+        ensureImage();
+        const QRgb rgb = color.rgb() | 0xFF000000u;
+        if (count == 1)
+            plotSegment(image_, points[0], points[0], rgb);
+        for (int i = 1; i < count; ++i)
+            plotSegment(image_, points[i - 1], points[i], rgb);
+        changed();
+        return;
+    }
     QPainter tmp;
     QPainter& p = *painter(tmp);
     preparePen(p, color, DrawWidth, DrawStyle, DrawMode);
