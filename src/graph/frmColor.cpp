@@ -36,8 +36,9 @@ frmColor::frmColor(AppState& state, GraphUi& graph, QWidget* parent)
     setFixedSize(twips::px(12135), twips::px(8355));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
 
-    static const char* rowLabels[] = {"",        "Cur Tavo", "Ref   Tavo", "High Limit Tavo/PCB",
-                                      "Low Limit Tavo/PCB", "Ref PCB", "Cur PCB"};
+    static const char* rowLabels[] = {
+        "",        "Cur Tavo", "Ref   Tavo", "High Limit Tavo/PCB", "Low Limit Tavo/PCB",
+        "Ref PCB", "Cur PCB"};
     static const char* lines[] = {"S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "X-v", "Z-v"};
     auto* heading = new QLabel(QStringLiteral("Reference Graph for Comparison"), this);
     heading->setGeometry(twips::rect(1320, 120, 1400, 600));
@@ -244,4 +245,6 @@ void frmColor::sscmdStoreClick() {
     accept();
 }
 
-void frmColor::sscmdExitClick() { reject(); }
+void frmColor::sscmdExitClick() {
+    reject();
+}

@@ -6,7 +6,9 @@
 
 namespace graph {
 
-double nearest(double v) { return std::nearbyint(v); }
+double nearest(double v) {
+    return std::nearbyint(v);
+}
 
 double PlotGeometry::timeToX(double t, const ViewWindow& w) const {
     const double span = double(w.timeEnd) - double(w.timeStart);
@@ -159,7 +161,9 @@ double zoneMidTime(const ZoneTable& zones, int z) {
     return 6 * (c - zones.lengthMm[size_t(z - 1)] / 2) / zones.speed;
 }
 
-static QString zoneName(int z) { return QStringLiteral("Z") + num::format(z, "#0"); }
+static QString zoneName(int z) {
+    return QStringLiteral("Z") + num::format(z, "#0");
+}
 
 ZoneMarks plainZoneMarks(const PlotGeometry& g, const ViewWindow& w, const ZoneTable& zones) {
     ZoneMarks m;

@@ -17,7 +17,7 @@ double nearest(double v);
 struct ViewWindow {
     float timeStart = 0; // seconds
     float timeEnd = 0;
-    float tempMin = 0;   // tenths of a degree
+    float tempMin = 0; // tenths of a degree
     float tempMax = 0;
 };
 

@@ -24,8 +24,8 @@ FullScale chooseFullScale(int peakTenths) {
     return {5000.0f, 5000, 55, 5};
 }
 
-StartScan scanStart(const ProfileSet& set, int tempChannels, int recordLength,
-                    double startTempDeg, bool finishAtOrAbove4095, int current) {
+StartScan scanStart(const ProfileSet& set, int tempChannels, int recordLength, double startTempDeg,
+                    bool finishAtOrAbove4095, int current) {
     StartScan out{current, 0};
     const int channels = std::clamp(tempChannels, 0, 8);
     const int last = std::clamp(recordLength, 0, LastSample);
@@ -96,17 +96,22 @@ std::optional<ModelPlan> modelPlan(int dataModel) {
     return ModelPlan{m.channelCount, m.tempChannelCount, QString::fromLatin1(m.mask)};
 }
 
-static int capPosition(double v) { return int(std::min(v, 32767.0)); }
+static int capPosition(double v) {
+    return int(std::min(v, 32767.0));
+}
 
 SampleWindow sampleWindow(const ViewWindow& w, double d, int offset) {
     if (!(d > 0))
         return {0, 0};
     const double start = w.timeStart;
     const double axisEnd = start + (double(w.timeEnd) - start) * 11 / 10;
-    return {capPosition(std::floor(start / d) + offset), capPosition(std::floor(axisEnd / d) + offset)};
+    return {capPosition(std::floor(start / d) + offset),
+            capPosition(std::floor(axisEnd / d) + offset)};
 }
 
-static int roundInt(double v) { return int(std::clamp(num::roundHalfEven(v), -1e9, 1e9)); }
+static int roundInt(double v) {
+    return int(std::clamp(num::roundHalfEven(v), -1e9, 1e9));
+}
 
 static ScrollSetting finishScroll(int page, int travel, std::optional<int> value) {
     ScrollSetting s;

@@ -33,8 +33,8 @@ struct StartScan {
     int offset = 0;
     int peak = 0;
 };
-StartScan scanStart(const ProfileSet& set, int tempChannels, int recordLength,
-                    double startTempDeg, bool finishAtOrAbove4095, int current = 0);
+StartScan scanStart(const ProfileSet& set, int tempChannels, int recordLength, double startTempDeg,
+                    bool finishAtOrAbove4095, int current = 0);
 
 // Samples from the start offset to the end of the valid data of the temperature channels.
 int validSampleSpan(const ProfileSet& set, int tempChannels, int recordLength, int offset);

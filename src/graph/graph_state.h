@@ -10,7 +10,7 @@ struct GraphState {
     // View window and frame parameters.
     float ViewTimeStart = 0; // seconds
     float ViewTimeEnd = 0;
-    float ViewTempMin = 0;   // tenths of a degree
+    float ViewTempMin = 0; // tenths of a degree
     float ViewTempMax = 0;
     float FullScaleTemp = 0;
     int16_t ScalePeakTemp = 0;

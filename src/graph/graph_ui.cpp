@@ -27,8 +27,12 @@ const QColor Red(255, 0, 0);
 const QColor White(255, 255, 255);
 const QColor LightCyan(0, 255, 255);
 
-int nearestInt(double v) { return int(std::clamp(nearest(v), -2.0e9, 2.0e9)); }
-int px(double twips) { return PictureBox::toPixel(twips); }
+int nearestInt(double v) {
+    return int(std::clamp(nearest(v), -2.0e9, 2.0e9));
+}
+int px(double twips) {
+    return PictureBox::toPixel(twips);
+}
 } // namespace
 
 QColor colorFromRecord(int32_t v) {
@@ -108,7 +112,8 @@ GraphUi::GraphUi(AppState& state, QWidget* parent) : QObject(parent), s_(state) 
     auto* ta = new QGridLayout(timeAnalysisArea_);
     ta->setSpacing(2);
     for (int k = 0; k < 6; ++k) {
-        ta->addWidget(new QLabel(QStringLiteral("t%1").arg(k + 1), timeAnalysisArea_), 0, 1 + 2 * k);
+        ta->addWidget(new QLabel(QStringLiteral("t%1").arg(k + 1), timeAnalysisArea_), 0,
+                      1 + 2 * k);
         lblTTime[k] = new QLabel(timeAnalysisArea_);
         lblTTime[k]->setObjectName(QStringLiteral("lblT%1Time").arg(k + 1));
         ta->addWidget(lblTTime[k], 1, 1 + 2 * k);
@@ -119,8 +124,9 @@ GraphUi::GraphUi(AppState& state, QWidget* parent) : QObject(parent), s_(state) 
         }
     }
     for (int k = 0; k < 5; ++k) {
-        ta->addWidget(new QLabel(QStringLiteral("t%1-t%2").arg(k + 1).arg(k + 2), timeAnalysisArea_),
-                      0, 2 + 2 * k);
+        ta->addWidget(
+            new QLabel(QStringLiteral("t%1-t%2").arg(k + 1).arg(k + 2), timeAnalysisArea_), 0,
+            2 + 2 * k);
         lblTDiff[k] = new QLabel(timeAnalysisArea_);
         lblTDiff[k]->setObjectName(QStringLiteral("lblT%1T%2Time").arg(k + 1).arg(k + 2));
         ta->addWidget(lblTDiff[k], 1, 2 + 2 * k);
@@ -161,7 +167,9 @@ QLabel* GraphUi::findShellLabel(const QString& name) const {
     return nullptr;
 }
 
-QColor GraphUi::buttonFace() { return QApplication::palette().color(QPalette::Button); }
+QColor GraphUi::buttonFace() {
+    return QApplication::palette().color(QPalette::Button);
+}
 
 void GraphUi::setLegendLine(int k, const QColor& lineColor, bool greyed) {
     if (k < 0 || k > 9)
@@ -175,10 +183,12 @@ void GraphUi::setLegendLine(int k, const QColor& lineColor, bool greyed) {
     box->ForeColor = lineColor;
     const double h = box->ScaleHeight() / 2;
     box->Line(0, h, box->ScaleWidth(), h, lineColor);
-    greyed_[size_t(k)] = greyed;
 }
 
-bool GraphUi::legendGreyed(int k) const { return k >= 0 && k <= 9 && greyed_[size_t(k)]; }
+// A box on the button-face background marks a line without data, however it was greyed.
+bool GraphUi::legendGreyed(int k) const {
+    return k >= 0 && k <= 9 && picLine[size_t(k)]->BackColor == buttonFace();
+}
 
 void GraphUi::setMousePointer(int pointer) {
     MousePointer = pointer;
@@ -211,7 +221,9 @@ void GraphUi::setLabel(QLabel* l, const QString& text) {
 // ---------------------------------------------------------------------------------------------
 // Shared helpers
 
-PlotGeometry GraphUi::geom() const { return {picGraph->ScaleWidth(), picGraph->ScaleHeight()}; }
+PlotGeometry GraphUi::geom() const {
+    return {picGraph->ScaleWidth(), picGraph->ScaleHeight()};
+}
 
 ViewWindow GraphUi::view() const {
     const auto& g = s_.Graph;
@@ -233,7 +245,9 @@ static double intervalOf(const AppState& s, int idx) {
     return d > 0 ? d : (s.sampleInterval(0) > 0 ? s.sampleInterval(0) : 0.1);
 }
 
-double GraphUi::settingsInterval() const { return intervalOf(s_, s_.Options.SampleTimeIdx); }
+double GraphUi::settingsInterval() const {
+    return intervalOf(s_, s_.Options.SampleTimeIdx);
+}
 
 double GraphUi::setInterval(int slot) const {
     return intervalOf(s_, s_.Store.at(std::clamp(slot, 1, 9), 1).SampleTimeIdx);
@@ -244,9 +258,13 @@ int GraphUi::recordLength() const {
     return n > 0 ? n : 8000;
 }
 
-double GraphUi::startTemp() const { return num::Val(startTempText ? startTempText() : QString()); }
+double GraphUi::startTemp() const {
+    return num::Val(startTempText ? startTempText() : QString());
+}
 
-bool GraphUi::simulation() const { return simulationViewSelected && simulationViewSelected(); }
+bool GraphUi::simulation() const {
+    return simulationViewSelected && simulationViewSelected();
+}
 
 ZoneTable GraphUi::zoneTable() const {
     const auto& o = s_.Options;
@@ -384,7 +402,8 @@ void GraphUi::DrawFullProfileGraph() {
     g.TempGridDivisions = int16_t(fs.div);
     g.TempGridMajorEvery = int16_t(fs.major);
     g.ValidSampleSpan = int16_t(validSampleSpan(set, s_.DataTempChannelCount, rl, offset));
-    s_.ProfileSampleCount = int16_t(profileSampleCountFor(g.ValidSampleSpan, d, rl, s_.ProfileLoaded));
+    s_.ProfileSampleCount =
+        int16_t(profileSampleCountFor(g.ValidSampleSpan, d, rl, s_.ProfileLoaded));
     const double total = s_.ProfileSampleCount * d;
 
     picGraph->beginBatch();
@@ -444,8 +463,8 @@ void GraphUi::drawFullCurves() {
                                   0, 8);
     const int row = colourRow(slot);
     const bool sim = simulation();
-    const bool accelRule = (o.PcbModel == 0 || o.PcbModel == 1 || s_.Tavo.TavoMode) &&
-                           !s_.Tavo.RefPcbRole && !sim;
+    const bool accelRule =
+        (o.PcbModel == 0 || o.PcbModel == 1 || s_.Tavo.TavoMode) && !s_.Tavo.RefPcbRole && !sim;
     const double d = settingsInterval();
     const int count = std::max<int>(1, s_.ProfileSampleCount);
     const double peak = g.ScalePeakTemp;
@@ -460,7 +479,8 @@ void GraphUi::drawFullCurves() {
         const int line = curveLineOf(ch, profileChannels, accelRule);
         if (line == 0)
             continue;
-        const bool accel = accelRule && ch > profileChannels - 2 ? true : ch > s_.DataTempChannelCount;
+        const bool accel =
+            accelRule && ch > profileChannels - 2 ? true : ch > s_.DataTempChannelCount;
         const QColor colour = colorFromRecord(o.CurveColor(row, line));
         setLegendLine(line - 1, colour, false);
         chkColor[size_t(line - 1)]->setEnabled(true);
@@ -624,8 +644,9 @@ void GraphUi::DrawGraphView() {
                     break;
                 if (s < 0)
                     continue; // before time 0 there is no sample
-                const int x = nearestInt(pg.plotLeftX() +
-                                         double(s - win.first) / (win.last - win.first) * pg.plotWidth());
+                const int x =
+                    nearestInt(pg.plotLeftX() +
+                               double(s - win.first) / (win.last - win.first) * pg.plotWidth());
                 const int v = samples[s + 1];
                 if (v >= SampleInvalidMin)
                     break;
@@ -1034,7 +1055,9 @@ void GraphUi::EnableCursorLines() {
     setMousePointer(14);
 }
 
-void GraphUi::mnuViewCursorOn() { EnableCursorLines(); }
+void GraphUi::mnuViewCursorOn() {
+    EnableCursorLines();
+}
 
 void GraphUi::mnuViewCursorOff() {
     auto& g = s_.Graph;

@@ -34,10 +34,12 @@ class GraphUi : public QObject {
     ~GraphUi() override;
 
     // Areas for the graph window to place.
-    QWidget* plotArea() const { return plotArea_; }         // picGraph, HScroll1, VScroll1
-    QWidget* legendArea() const { return legendArea_; }     // ten legend lines
-    QWidget* windowBoxArea() const { return windowBoxArea_; } // typed window, "Window Disp ",
-                                                              // lblSec and lblTemp
+    QWidget* plotArea() const { return plotArea_; }     // picGraph, HScroll1, VScroll1
+    QWidget* legendArea() const { return legendArea_; } // ten legend lines
+    QWidget* windowBoxArea() const {
+        return windowBoxArea_;
+    }                                                               // typed window, "Window Disp ",
+                                                                    // lblSec and lblTemp
     QWidget* timeAnalysisArea() const { return timeAnalysisArea_; } // cursor readouts
     QWidget* timeAreaArea() const { return timeAnalysisArea_; }
 
@@ -112,13 +114,13 @@ class GraphUi : public QObject {
 
     // Set by the graph window: what the graph needs of controls it does not own. Each has a
     // harmless default (a control looked up by its name where one exists).
-    std::function<void()> requestRedraw;            // enable the one-shot redraw timer
-    std::function<bool()> simulationViewSelected;   // the "Simulation" view option is on
-    std::function<int()> cvDeltaIndex;              // list index of cboCVDelta (30 is "0")
-    std::function<bool()> anyPcbBoxChecked;         // chkRefPCB, chkTargetPCB or chkTolPCB
-    std::function<QString()> startTempText;         // text of txtStartTemp
-    std::function<QLabel*(const QString&)> shellLabel; // lblSampleTime, lblTotalSamples,
-                                                       // lblMaxIntTemp, lblBatVolt
+    std::function<void()> requestRedraw;                   // enable the one-shot redraw timer
+    std::function<bool()> simulationViewSelected;          // the "Simulation" view option is on
+    std::function<int()> cvDeltaIndex;                     // list index of cboCVDelta (30 is "0")
+    std::function<bool()> anyPcbBoxChecked;                // chkRefPCB, chkTargetPCB or chkTolPCB
+    std::function<QString()> startTempText;                // text of txtStartTemp
+    std::function<QLabel*(const QString&)> shellLabel;     // lblSampleTime, lblTotalSamples,
+                                                           // lblMaxIntTemp, lblBatVolt
     std::function<void(double x, double y)> showPopupMenu; // the graph's right-button menu
     std::function<void(int index, bool checked)> chkColorChanged; // mirror into chkSensor
 
@@ -163,5 +165,4 @@ class GraphUi : public QObject {
     QWidget* legendArea_ = nullptr;
     QWidget* windowBoxArea_ = nullptr;
     QWidget* timeAnalysisArea_ = nullptr;
-    std::array<bool, 10> greyed_{};
 };

@@ -41,15 +41,16 @@ QImage& PictureBox::image() {
     return image_;
 }
 
-int PictureBox::toPixel(double twips) { return int(std::nearbyint(twips / 15.0)); }
+int PictureBox::toPixel(double twips) {
+    return int(std::nearbyint(twips / 15.0));
+}
 
 void PictureBox::Cls() {
     ensureImage();
     if (batch_) {
         batch_->setCompositionMode(QPainter::CompositionMode_SourceOver);
         batch_->fillRect(image_.rect(), BackColor);
-    }
-    else
+    } else
         image_.fill(BackColor);
     CurrentX = 0;
     CurrentY = 0;
@@ -120,9 +121,13 @@ void PictureBox::PSet(double x, double y, const QColor& color) {
     changed();
 }
 
-void PictureBox::Print(const QString& text) { printText(text, false); }
+void PictureBox::Print(const QString& text) {
+    printText(text, false);
+}
 
-void PictureBox::PrintXor(const QString& text) { printText(text, true); }
+void PictureBox::PrintXor(const QString& text) {
+    printText(text, true);
+}
 
 void PictureBox::printText(const QString& text, bool exclusiveOr) {
     QPainter tmp;
@@ -183,7 +188,8 @@ void plotSegment(QImage& img, QPoint a, QPoint b, QRgb rgb) {
     if (a.x() == b.x()) {
         if (a.x() < 0 || a.x() >= w)
             return;
-        const int y0 = std::max(0, std::min(a.y(), b.y())), y1 = std::min(h - 1, std::max(a.y(), b.y()));
+        const int y0 = std::max(0, std::min(a.y(), b.y())),
+                  y1 = std::min(h - 1, std::max(a.y(), b.y()));
         for (int y = y0; y <= y1; ++y)
             reinterpret_cast<QRgb*>(bits + y * stride)[a.x()] = rgb;
         return;
@@ -246,7 +252,9 @@ void PictureBox::PointsPixels(const QPoint* points, int count, const QColor& col
 double PictureBox::TextWidth(const QString& text) const {
     return QFontMetrics(font()).horizontalAdvance(text) * 15.0;
 }
-double PictureBox::TextHeight(const QString&) const { return QFontMetrics(font()).height() * 15.0; }
+double PictureBox::TextHeight(const QString&) const {
+    return QFontMetrics(font()).height() * 15.0;
+}
 
 QColor PictureBox::pixelAt(double xTwips, double yTwips) const {
     ensureImage();

@@ -48,7 +48,7 @@ class GraphFixture : public ::testing::Test {
         ui->picGraph->resize(1300, 520);
 
         auto& o = s.Options;
-        o.SampleTimeIdx = 0; // 0.1 s
+        o.SampleTimeIdx = 0;  // 0.1 s
         o.SampleCountIdx = 0; // 8000 samples
         o.ChannelMask = QStringLiteral("11111111");
         o.LineSpeed = 100;

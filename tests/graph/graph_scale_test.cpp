@@ -143,10 +143,10 @@ TEST(ScrollMoves, PanningLeftPastZeroClampsTheStart) {
 }
 
 TEST(ScrollMoves, RefusedMoves) {
-    EXPECT_FALSE(timeScrollMove({0, 100, 0, 3000}, 1000, 0, 91, 10000, 0.1)); // not whole steps
+    EXPECT_FALSE(timeScrollMove({0, 100, 0, 3000}, 1000, 0, 91, 10000, 0.1));    // not whole steps
     EXPECT_FALSE(timeScrollMove({900, 1000, 0, 3000}, 200, 0, 100, 10000, 0.1)); // past the end
-    EXPECT_FALSE(tempScrollMove({0, 100, 1500, 3000}, 0, 500, 250, 3000)); // above full scale
-    EXPECT_FALSE(tempScrollMove({0, 100, 0, 1500}, 600, 500, 100, 3000));  // below 0
+    EXPECT_FALSE(tempScrollMove({0, 100, 1500, 3000}, 0, 500, 250, 3000));       // above full scale
+    EXPECT_FALSE(tempScrollMove({0, 100, 0, 1500}, 600, 500, 100, 3000));        // below 0
     const auto down = tempScrollMove({0, 100, 1500, 3000}, 750, 500, 250, 3000);
     ASSERT_TRUE(down);
     EXPECT_FLOAT_EQ(down->tempMin, 1350);
@@ -196,12 +196,12 @@ TEST(Readouts, ReadingRules) {
     rec.Samples[11] = 3500;
     rec.Samples[12] = 3499;
     EXPECT_EQ(readingText(rec, 0, 0.1, 0, true), "123.4");
-    EXPECT_EQ(readingText(rec, 1.0, 0.1, 0, true), "");     // sample 11 is 3500
-    EXPECT_EQ(readingText(rec, 1.1, 0.1, 0, true), "349.9"); // 3499 is still a reading
-    EXPECT_EQ(readingText(rec, 0.1, 0.1, 9, true), "");      // offset 9 gives sample 11
-    EXPECT_EQ(readingText(rec, 0, 0.1, 0, false), "");       // channel off
-    EXPECT_EQ(readingText(rec, 800.8, 0.1, 0, true), "");    // past sample 8008
-    EXPECT_EQ(readingText(rec, -1, 0.1, 0, true), "");       // before sample 1
+    EXPECT_EQ(readingText(rec, 1.0, 0.1, 0, true), "");       // sample 11 is 3500
+    EXPECT_EQ(readingText(rec, 1.1, 0.1, 0, true), "349.9");  // 3499 is still a reading
+    EXPECT_EQ(readingText(rec, 0.1, 0.1, 9, true), "");       // offset 9 gives sample 11
+    EXPECT_EQ(readingText(rec, 0, 0.1, 0, false), "");        // channel off
+    EXPECT_EQ(readingText(rec, 800.8, 0.1, 0, true), "");     // past sample 8008
+    EXPECT_EQ(readingText(rec, -1, 0.1, 0, true), "");        // before sample 1
     EXPECT_EQ(readingText(rec, 10, 0.1, 0, true, 100.0), ""); // beyond the shown profile
 }
 

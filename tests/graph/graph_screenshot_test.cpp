@@ -8,7 +8,9 @@
 #include <QImage>
 
 namespace {
-QString referencePath() { return QStringLiteral(RURODERU_TEST_DATA "/graph/known_profile.png"); }
+QString referencePath() {
+    return QStringLiteral(RURODERU_TEST_DATA "/graph/known_profile.png");
+}
 } // namespace
 
 using GraphScreenshot = GraphFixture;
@@ -37,8 +39,8 @@ TEST_F(GraphScreenshot, KnownProfileMatchesTheReferencePlot) {
     EXPECT_EQ(differing, 0);
 
     // And a few key pixels that say what the picture shows.
-    EXPECT_EQ(shot.pixelColor(50, 300), QColor(0, 0, 0));   // left axis
-    EXPECT_EQ(shot.pixelColor(700, 490), QColor(0, 0, 0));  // bottom axis
+    EXPECT_EQ(shot.pixelColor(50, 300), QColor(0, 0, 0));  // left axis
+    EXPECT_EQ(shot.pixelColor(700, 490), QColor(0, 0, 0)); // bottom axis
     EXPECT_EQ(shot.pixelColor(at(250, 1400)), recordColor(lineColor(2)));
     const int zoneEnd = PictureBox::toPixel(graph::nearest(geom().timeToX(30, view())));
     EXPECT_EQ(shot.pixelColor(zoneEnd, 4), QColor(0, 0, 0)); // first zone boundary

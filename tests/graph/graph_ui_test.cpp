@@ -207,7 +207,8 @@ TEST_F(LoadedProfile, LoggerLabelColoursAtTheirLimits) {
         int intTemp, battery;
         QColor intBack, batBack;
     };
-    const Row rows[] = {{600, 3500, White, White}, {601, 3499, QColor(255, 0, 0), QColor(255, 0, 0)}};
+    const Row rows[] = {{600, 3500, White, White},
+                        {601, 3499, QColor(255, 0, 0), QColor(255, 0, 0)}};
     for (const auto& r : rows) {
         s.Store.at(1, 1).MaxIntTempX10 = int16_t(r.intTemp);
         s.Store.at(1, 1).BatteryMilliVolt = int16_t(r.battery);
@@ -269,9 +270,9 @@ TEST_F(CursorLines, PlacesCursorsWithTimesTemperaturesAndSlopes) {
     EXPECT_NEAR(diff, 20, 0.2);
     const double slope = num::Val(ui->lblTSlope[0][0]->text());
     EXPECT_NEAR(slope, (num::Val(ui->lblTTemp[1][0]->text()) - num::Val(temp1)) / diff, 0.06);
-    EXPECT_NEAR(slope, 2.0, 0.1); // S1 rises 20 tenths per second
-    EXPECT_EQ(ui->lblTSlope[0][1]->text(), "0.0");  // flat S2
-    EXPECT_EQ(ui->lblTTemp[1][6]->text(), "");      // only the PCB temperature channels
+    EXPECT_NEAR(slope, 2.0, 0.1);                  // S1 rises 20 tenths per second
+    EXPECT_EQ(ui->lblTSlope[0][1]->text(), "0.0"); // flat S2
+    EXPECT_EQ(ui->lblTTemp[1][6]->text(), "");     // only the PCB temperature channels
 }
 
 TEST_F(CursorLines, CursorLineIsExclusiveOrAndRemovedAgain) {
@@ -334,7 +335,7 @@ TEST_F(CursorLines, TrackingLineFollowsTheMouseWithoutARedraw) {
         return n;
     };
     ui->picGraphMouseMove(0, 0, xOf(250), yOf(1500));
-    EXPECT_GT(changedRows(), clean.height() / 3); // a dotted line down the whole picture
+    EXPECT_GT(changedRows(), clean.height() / 3);    // a dotted line down the whole picture
     EXPECT_FALSE(ui->lblTTime[0]->text().isEmpty()); // provisional readout of t1
     ui->picGraphMouseMove(0, 0, xOf(260), yOf(1500));
     EXPECT_EQ(changedRows(), 0);
@@ -452,9 +453,15 @@ TEST_F(Zooming, ScrollingMovesTheWindowInWholeSteps) {
     ui->mnuViewZoomIn();
     zoomAt(100, 1500);
     const float start = s.Graph.ViewTimeStart;
+    ui->EnableCursorLines();
+    ui->picGraphMouseMove(0, 0, 9000, 3000);
+    ui->AddZoneLimitLine(1, 150);
     const int step = ui->HScroll1->singleStep();
     ui->HScroll1->setValue(ui->HScroll1->value() + step);
     EXPECT_GT(s.Graph.ViewTimeStart, start);
+    // The repaint took the tracking and zone-limit lines along with their list entries.
+    EXPECT_EQ(s.Graph.TrackLineX, 0);
+    EXPECT_EQ(s.Graph.ZoneLineTemp[1], 0);
     EXPECT_EQ(s.Graph.HScrollLast, ui->HScroll1->value());
     // A move that is not a whole number of steps is refused and the bar returns.
     const int last = ui->HScroll1->value();
