@@ -3,24 +3,45 @@
 
 #include "platform/bytes.h"
 
+#include <QColor>
 #include <cstdint>
 
 struct GraphState {
     // View window and frame parameters.
     float ViewTimeStart = 0; // seconds
     float ViewTimeEnd = 0;
-    float ViewTempMin = 0;   // tenths of a degree
+    float ViewTempMin = 0; // tenths of a degree
     float ViewTempMax = 0;
     float FullScaleTemp = 0;
     int16_t ScalePeakTemp = 0;
     int16_t TempGridDivisions = 0;
     int16_t TempGridMajorEvery = 0;
     int16_t StartSampleOffset = 0;
+    // Samples of the active set from the start offset to the end of its valid data.
+    int16_t ValidSampleSpan = 0;
+    // Sample window of the last set the curve drawing handled.
+    int16_t ViewFirstSample = 0;
+    int16_t ViewLastSample = 0;
+    // Last computed curve point, twips.
+    int32_t PenX = 0;
+    int32_t PenY = 0;
+
+    // Curves start at the start temperature (the comparison window's choice).
+    bool SyncStartTemp = false;
+    // The mouse has computed the start offset since the comparison window last stored.
+    bool StartOffsetComputed = false;
 
     // Cursor lines: 0 off, 1..6 the next click places t1..t6, 7 all placed.
     int16_t CursorStep = 0;
     float TrackLineX = 0;
-    OneBased<float, 6> CursorX; // CursorX1..CursorX6
+    OneBased<float, 6> CursorX;    // CursorX1..CursorX6, twips; 0 = not placed
+    OneBased<float, 6> CursorTime; // CursorTime1..CursorTime6, seconds
+    float MouseTime = 0;           // seconds
+    float MouseTemp = 0;           // tenths of a degree
+    int SavedDrawMode = 13;
+    int SavedDrawStyle = 0;
+    QColor SavedForeColor = QColor(0, 0, 0);
+    bool PopupShown = false;
 
     // Zoom.
     bool ZoomInMode = false;
@@ -28,6 +49,10 @@ struct GraphState {
     int16_t ZoomLevel = 0;
     bool FirstZoomPending = false;
     bool ViewResetPending = false;
+
+    // Scroll bars: last accepted positions.
+    int HScrollLast = 0;
+    int VScrollLast = 0;
 
     // Zone-limit lines drawn in exclusive-or, by temperature (whole degrees); 0 = none.
     OneBased<int16_t, 12> ZoneLineTemp;

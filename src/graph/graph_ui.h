@@ -2,9 +2,14 @@
 // The graph side of the graph window: the picture with its scroll bars, the legend of the ten
 // curve lines, the four window boxes and the time-analysis readouts, with the drawing operations
 // that work on them. The graph window (app/frmGraph) creates one, places its areas and calls the
-// operations; nothing here knows the window's menus or panels.
+// operations; nothing here knows the window's menus or panels. What the graph needs of the
+// window's other controls comes through the hooks at the end.
 
+#include "graph/graph_geometry.h"
+
+#include <QColor>
 #include <QObject>
+#include <QString>
 #include <array>
 #include <functional>
 
@@ -17,6 +22,11 @@ class QPushButton;
 class QScrollBar;
 class QWidget;
 
+// Curve colours are stored as the record holds them: 0x00BBGGRR; a negative value is a system
+// colour, which the curves draw in black.
+QColor colorFromRecord(int32_t v);
+int32_t colorToRecord(const QColor& c);
+
 class GraphUi : public QObject {
     Q_OBJECT
   public:
@@ -24,10 +34,14 @@ class GraphUi : public QObject {
     ~GraphUi() override;
 
     // Areas for the graph window to place.
-    QWidget* plotArea() const { return plotArea_; }         // picGraph, HScroll1, VScroll1
-    QWidget* legendArea() const { return legendArea_; }     // ten legend lines
-    QWidget* windowBoxArea() const { return windowBoxArea_; } // typed window and "Window Disp "
+    QWidget* plotArea() const { return plotArea_; }     // picGraph, HScroll1, VScroll1
+    QWidget* legendArea() const { return legendArea_; } // ten legend lines
+    QWidget* windowBoxArea() const {
+        return windowBoxArea_;
+    }                                                               // typed window, "Window Disp ",
+                                                                    // lblSec and lblTemp
     QWidget* timeAnalysisArea() const { return timeAnalysisArea_; } // cursor readouts
+    QWidget* timeAreaArea() const { return timeAnalysisArea_; }
 
     // Controls, named as on the graph window.
     PictureBox* picGraph = nullptr;
@@ -43,6 +57,16 @@ class GraphUi : public QObject {
     QLineEdit* txtTempStart = nullptr;
     QLineEdit* txtTempEnd = nullptr;
     QPushButton* sscmdReDisplay = nullptr;
+    QLabel* lblSec = nullptr;  // time under the mouse
+    QLabel* lblTemp = nullptr; // temperature under the mouse
+
+    // Time-analysis readouts. Index k - 1 is cursor tk: lblTTime[0] is lblT1Time; lblTDiff[0]
+    // is lblT1T2Time; lblTTemp[k - 1][ch - 1] is lblTkTemp(ch - 1); lblTSlope[0][ch - 1] is
+    // lblT1T2Slope(ch - 1).
+    std::array<QLabel*, 6> lblTTime{};
+    std::array<QLabel*, 5> lblTDiff{};
+    std::array<std::array<QLabel*, 8>, 6> lblTTemp{};
+    std::array<std::array<QLabel*, 8>, 5> lblTSlope{};
 
     // Drawing operations.
     void ClearTimeAnalysis();
@@ -53,6 +77,10 @@ class GraphUi : public QObject {
     void ShowLoadedProfile();
     void EnableCursorLines();
     void EraseZoneLimitLines();
+    // Draws the zone-limit line of a temperature (whole degrees) with the zone-limit pen in the
+    // current window and lists it in ZoneLineTemp(entry); a temperature already listed is
+    // neither drawn nor listed again.
+    void AddZoneLimitLine(int entry, int tempDeg);
 
     // Commands of the View and Graph menus.
     void mnuViewZoomIn();
@@ -62,11 +90,76 @@ class GraphUi : public QObject {
     void mnuViewCursorOff();
     void mnuGraphCompare(); // the comparison-colour window
 
-    // Set by the graph window: what the graph needs of controls it does not own.
-    std::function<void()> requestRedraw;          // enable the one-shot redraw timer
-    std::function<bool()> simulationViewSelected; // the "Simulation" view option is on
+    // Events of the graph picture and its neighbours (connected here; public for the window and
+    // for tests). Positions are twips of picGraph.
+    void picGraphMouseDown(int button, int shift, double x, double y);
+    void picGraphMouseMove(int button, int shift, double x, double y);
+    // The mouse over the window outside the graph, or over the temperature-zone frame.
+    void FormMouseMove();
+    void HScroll1Change();
+    void VScroll1Change();
+    void sscmdReDisplayClick();
+    void chkColorClick(int index);
+    void sscmdColorClick(int index);
+
+    // Legend box k (0..9): white with the curve's sample line, or greyed (button face).
+    void setLegendLine(int k, const QColor& lineColor, bool greyed);
+    bool legendGreyed(int k) const;
+    static QColor buttonFace();
+
+    // The mouse pointer last set on the graph: 0 default, 5 zoom in, 11 hourglass, 12 zoom
+    // out, 14 cursor mode.
+    int MousePointer = 0;
+    void setMousePointer(int pointer);
+
+    // Set by the graph window: what the graph needs of controls it does not own. Each has a
+    // harmless default (a control looked up by its name where one exists).
+    std::function<void()> requestRedraw;                   // enable the one-shot redraw timer
+    std::function<bool()> simulationViewSelected;          // the "Simulation" view option is on
+    std::function<int()> cvDeltaIndex;                     // list index of cboCVDelta (30 is "0")
+    std::function<bool()> anyPcbBoxChecked;                // chkRefPCB, chkTargetPCB or chkTolPCB
+    std::function<QString()> startTempText;                // text of txtStartTemp
+    std::function<QLabel*(const QString&)> shellLabel;     // lblSampleTime, lblTotalSamples,
+                                                           // lblMaxIntTemp, lblBatVolt
+    std::function<void(double x, double y)> showPopupMenu; // the graph's right-button menu
+    std::function<void(int index, bool checked)> chkColorChanged; // mirror into chkSensor
+
+  signals:
+    void mousePointerChanged(int pointer);
 
   private:
+    graph::PlotGeometry geom() const;
+    graph::ViewWindow view() const;
+    void setView(const graph::ViewWindow& w);
+    double settingsInterval() const;
+    double setInterval(int slot) const;
+    int recordLength() const;
+    double startTemp() const;
+    bool simulation() const;
+    graph::ZoneTable zoneTable() const;
+    void writeWindowBoxes();
+    void forgetOverlays();
+    void drawFrameBase(double topLine, int div, int major);
+    void drawZoneMarks(const graph::ZoneMarks& m);
+    void drawScaleTexts(const std::vector<graph::PlacedText>& texts);
+    void printAt(double x, double y, const QString& text, const QColor& color);
+    void drawDotGrid(int div, int major);
+    void drawFullCurves();
+    void applyScrollRanges();
+    void zoomClick(double x, double y);
+    void cursorClick(double x, double y);
+    void placedReadouts(int k);
+    void setCursorPen();
+    void setTrackPen();
+    void drawCursor(int k);
+    void removeTrackLine();
+    void removeCursorLines();
+    void showMouseReadout();
+    bool readingEnabled(int ch) const;
+    QString readingAt(int ch, double t, bool limitToProfile) const;
+    void setLabel(QLabel* l, const QString& text);
+    QLabel* findShellLabel(const QString& name) const;
+
     AppState& s_;
     QWidget* plotArea_ = nullptr;
     QWidget* legendArea_ = nullptr;

@@ -9,6 +9,9 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     QFont f = font();
     f.setPointSize(9);
+    // Text is removed by printing it again in the background colour, which only restores the
+    // pixels exactly when no glyph edge was blended.
+    f.setStyleStrategy(QFont::NoAntialias);
     setFont(f);
 }
 
@@ -38,11 +41,17 @@ QImage& PictureBox::image() {
     return image_;
 }
 
-int PictureBox::toPixel(double twips) { return int(std::nearbyint(twips / 15.0)); }
+int PictureBox::toPixel(double twips) {
+    return int(std::nearbyint(twips / 15.0));
+}
 
 void PictureBox::Cls() {
     ensureImage();
-    image_.fill(BackColor);
+    if (batch_) {
+        batch_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        batch_->fillRect(image_.rect(), BackColor);
+    } else
+        image_.fill(BackColor);
     CurrentX = 0;
     CurrentY = 0;
     update();
@@ -61,8 +70,8 @@ void preparePen(QPainter& p, const QColor& color, int width, int style, int mode
     else
         pen.setStyle(Qt::SolidLine);
     p.setPen(pen);
-    if (mode == PictureBox::XorPen)
-        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.setCompositionMode(mode == PictureBox::XorPen ? QPainter::RasterOp_SourceXorDestination
+                                                    : QPainter::CompositionMode_SourceOver);
 }
 } // namespace
 
@@ -71,8 +80,8 @@ void PictureBox::Line(double x1, double y1, double x2, double y2) {
 }
 
 void PictureBox::Line(double x1, double y1, double x2, double y2, const QColor& color) {
-    ensureImage();
-    QPainter p(&image_);
+    QPainter tmp;
+    QPainter& p = *painter(tmp);
     preparePen(p, color, DrawWidth, DrawStyle, DrawMode);
     const QPoint a(toPixel(x1), toPixel(y1)), b(toPixel(x2), toPixel(y2));
     if (a == b)
@@ -81,16 +90,16 @@ void PictureBox::Line(double x1, double y1, double x2, double y2, const QColor& 
         p.drawLine(a, b);
     CurrentX = x2;
     CurrentY = y2;
-    update();
+    changed();
 }
 
 void PictureBox::Box(double x1, double y1, double x2, double y2, const QColor& color, bool filled) {
-    ensureImage();
-    QPainter p(&image_);
+    QPainter tmp;
+    QPainter& p = *painter(tmp);
     const QRect r(QPoint(toPixel(std::min(x1, x2)), toPixel(std::min(y1, y2))),
                   QPoint(toPixel(std::max(x1, x2)), toPixel(std::max(y1, y2))));
-    if (DrawMode == XorPen)
-        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.setCompositionMode(DrawMode == XorPen ? QPainter::RasterOp_SourceXorDestination
+                                            : QPainter::CompositionMode_SourceOver);
     if (filled) {
         p.fillRect(r, color);
     } else {
@@ -99,35 +108,153 @@ void PictureBox::Box(double x1, double y1, double x2, double y2, const QColor& c
     }
     CurrentX = x2;
     CurrentY = y2;
-    update();
+    changed();
 }
 
 void PictureBox::PSet(double x, double y, const QColor& color) {
-    ensureImage();
-    QPainter p(&image_);
+    QPainter tmp;
+    QPainter& p = *painter(tmp);
     preparePen(p, color, DrawWidth, Solid, DrawMode);
     p.drawPoint(toPixel(x), toPixel(y));
     CurrentX = x;
     CurrentY = y;
-    update();
+    changed();
 }
 
 void PictureBox::Print(const QString& text) {
-    ensureImage();
-    QPainter p(&image_);
+    printText(text, false);
+}
+
+void PictureBox::PrintXor(const QString& text) {
+    printText(text, true);
+}
+
+void PictureBox::printText(const QString& text, bool exclusiveOr) {
+    QPainter tmp;
+    QPainter& p = *painter(tmp);
+    p.setCompositionMode(exclusiveOr ? QPainter::RasterOp_SourceXorDestination
+                                     : QPainter::CompositionMode_SourceOver);
     p.setFont(font());
     p.setPen(ForeColor);
     const QFontMetrics fm(font());
     p.drawText(QPoint(toPixel(CurrentX), toPixel(CurrentY) + fm.ascent()), text);
     CurrentX = 0;
     CurrentY += fm.height() * 15.0;
-    update();
+    changed();
+}
+
+QPainter* PictureBox::painter(QPainter& tmp) {
+    if (batch_)
+        return batch_;
+    ensureImage();
+    tmp.begin(&image_);
+    return &tmp;
+}
+
+void PictureBox::changed() {
+    if (!batch_)
+        update();
+}
+
+void PictureBox::beginBatch() {
+    if (batchDepth_++ == 0) {
+        ensureImage();
+        batch_ = new QPainter(&image_);
+    }
+}
+
+void PictureBox::endBatch() {
+    if (batchDepth_ == 0)
+        return;
+    if (--batchDepth_ == 0) {
+        delete batch_;
+        batch_ = nullptr;
+        update();
+    }
+}
+
+namespace {
+// One-pixel solid segment written straight into an RGB32 image (end points included), clipped
+// to the image. A profile curve is thousands of such segments; the painter's per-segment set-up
+// would cost more than the pixels.
+void plotSegment(QImage& img, QPoint a, QPoint b, QRgb rgb) {
+    const int w = img.width(), h = img.height();
+    uchar* bits = img.bits();
+    const qsizetype stride = img.bytesPerLine();
+    auto put = [&](int x, int y) {
+        if (x >= 0 && y >= 0 && x < w && y < h)
+            reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
+    };
+    if (a.x() == b.x()) {
+        if (a.x() < 0 || a.x() >= w)
+            return;
+        const int y0 = std::max(0, std::min(a.y(), b.y())),
+                  y1 = std::min(h - 1, std::max(a.y(), b.y()));
+        for (int y = y0; y <= y1; ++y)
+            reinterpret_cast<QRgb*>(bits + y * stride)[a.x()] = rgb;
+        return;
+    }
+    int x0 = a.x(), y0 = a.y();
+    const int x1 = b.x(), y1 = b.y();
+    const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+    const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        put(x0, y0);
+        if (x0 == x1 && y0 == y1)
+            break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+    }
+}
+} // namespace
+
+void PictureBox::PolylinePixels(const QPoint* points, int count, const QColor& color) {
+    if (count <= 0)
+        return;
+    if (DrawWidth <= 1 && DrawStyle == Solid && DrawMode == CopyPen) {
+        ensureImage();
+        const QRgb rgb = color.rgb() | 0xFF000000u;
+        if (count == 1)
+            plotSegment(image_, points[0], points[0], rgb);
+        for (int i = 1; i < count; ++i)
+            plotSegment(image_, points[i - 1], points[i], rgb);
+        changed();
+        return;
+    }
+    QPainter tmp;
+    QPainter& p = *painter(tmp);
+    preparePen(p, color, DrawWidth, DrawStyle, DrawMode);
+    if (count == 1)
+        p.drawPoint(points[0]);
+    else
+        p.drawPolyline(points, count);
+    changed();
+}
+
+void PictureBox::PointsPixels(const QPoint* points, int count, const QColor& color, int width) {
+    if (count <= 0)
+        return;
+    QPainter tmp;
+    QPainter& p = *painter(tmp);
+    preparePen(p, color, width, Solid, DrawMode);
+    p.drawPoints(points, count);
+    changed();
 }
 
 double PictureBox::TextWidth(const QString& text) const {
     return QFontMetrics(font()).horizontalAdvance(text) * 15.0;
 }
-double PictureBox::TextHeight(const QString&) const { return QFontMetrics(font()).height() * 15.0; }
+double PictureBox::TextHeight(const QString&) const {
+    return QFontMetrics(font()).height() * 15.0;
+}
 
 QColor PictureBox::pixelAt(double xTwips, double yTwips) const {
     ensureImage();
@@ -165,4 +292,9 @@ void PictureBox::mousePressEvent(QMouseEvent* e) {
 void PictureBox::mouseMoveEvent(QMouseEvent* e) {
     emit MouseMove(buttonCode(e->buttons()), shiftState(e->modifiers()), e->position().x() * 15.0,
                    e->position().y() * 15.0);
+}
+
+void PictureBox::leaveEvent(QEvent* e) {
+    QWidget::leaveEvent(e);
+    emit MouseLeave();
 }

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QWidget>
 
+class QPainter;
+
 class PictureBox : public QWidget {
     Q_OBJECT
   public:
@@ -41,11 +43,22 @@ class PictureBox : public QWidget {
     // Text with its top-left corner at the current position, in ForeColor; the current position
     // moves to the start of the next line.
     void Print(const QString& text);
+    // The same in exclusive-or with ForeColor: printing it twice restores the picture.
+    void PrintXor(const QString& text);
     double TextWidth(const QString& text) const;  // twips
     double TextHeight(const QString& text) const; // twips
 
     // Pixel of a twip position: nearest, halves to even.
     static int toPixel(double twips);
+
+    // A redraw of many small pieces keeps one painter open on the image between beginBatch and
+    // endBatch (calls nest); the widget is repainted once at the end.
+    void beginBatch();
+    void endBatch();
+    // Joined line segments through pixel positions, with the pen as set (colour given).
+    void PolylinePixels(const QPoint* points, int count, const QColor& color);
+    // Points at pixel positions with the given width, in the drawing mode as set.
+    void PointsPixels(const QPoint* points, int count, const QColor& color, int width);
 
     const QImage& image() const;
     QImage& image();
@@ -56,15 +69,24 @@ class PictureBox : public QWidget {
     void MouseDown(int button, int shift, double x, double y);
     void MouseMove(int button, int shift, double x, double y);
     void Resized();
+    // The mouse left the picture.
+    void MouseLeave();
 
   protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
+    void leaveEvent(QEvent*) override;
 
   private:
     QSize imageSize() const;
     void ensureImage() const;
+    // The batch painter, or `tmp` begun on the image.
+    QPainter* painter(QPainter& tmp);
+    void changed();
+    void printText(const QString& text, bool exclusiveOr);
     mutable QImage image_;
+    QPainter* batch_ = nullptr;
+    int batchDepth_ = 0;
 };

@@ -1,0 +1,250 @@
+#include "graph/frmColor.h"
+
+#include "app/app_state.h"
+#include "app/options_record.h"
+#include "graph/graph_ui.h"
+#include "platform/dialogs.h"
+#include "platform/numeric.h"
+#include "platform/twips.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <memory>
+
+QString frmColor::caption() {
+    return QStringLiteral("Tavo Ruroderu") + QString(28, u' ') +
+           QStringLiteral("*** Set Color for Comparing Graph ***");
+}
+
+int frmColor::rowOfSlot(int slot) {
+    if (slot == SlotRefPcbHigh)
+        return 3;
+    if (slot == SlotRefPcbLow)
+        return 4;
+    return slot - 1;
+}
+
+frmColor::frmColor(AppState& state, GraphUi& graph, QWidget* parent)
+    : QDialog(parent), s_(state), graph_(graph) {
+    setObjectName(QStringLiteral("frmColor"));
+    setWindowTitle(caption());
+    setFixedSize(twips::px(12135), twips::px(8355));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+
+    static const char* rowLabels[] = {
+        "",        "Cur Tavo", "Ref   Tavo", "High Limit Tavo/PCB", "Low Limit Tavo/PCB",
+        "Ref PCB", "Cur PCB"};
+    static const char* lines[] = {"S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "X-v", "Z-v"};
+    auto* heading = new QLabel(QStringLiteral("Reference Graph for Comparison"), this);
+    heading->setGeometry(twips::rect(1320, 120, 1400, 600));
+    heading->setWordWrap(true);
+    heading->setAlignment(Qt::AlignCenter);
+    for (int k = 0; k < 10; ++k) {
+        auto* l = new QLabel(QString::fromLatin1(lines[k]), this);
+        l->setGeometry(twips::rect(3720 + 840 * k, 480, 735, 300));
+        l->setAlignment(Qt::AlignCenter);
+    }
+    auto* group = new QButtonGroup(this);
+    for (int r = 0; r < 7; ++r) {
+        const int y = 840 + 960 * r;
+        sscmdFile[r] = new QPushButton(QStringLiteral("File%1").arg(r + 1), this);
+        sscmdFile[r]->setGeometry(twips::rect(120, y, 855, 495));
+        connect(sscmdFile[r], &QPushButton::clicked, this, [this, r] { sscmdFileClick(r); });
+        chkFile[r] = new QCheckBox(this);
+        chkFile[r]->setGeometry(twips::rect(1080, y + 120, 300, 300));
+        OptRef[r] = new QRadioButton(this);
+        OptRef[r]->setGeometry(twips::rect(1800, y + 120, 300, 300));
+        group->addButton(OptRef[r], r);
+        auto* rowLabel = new QLabel(QString::fromLatin1(rowLabels[r]), this);
+        rowLabel->setGeometry(twips::rect(2400, y, 1300, 495));
+        rowLabel->setWordWrap(true);
+        for (int k = 0; k < 10; ++k) {
+            auto* b = new QPushButton(QStringLiteral("Color"), this);
+            b->setGeometry(twips::rect(3720 + 840 * k, y, 735, 375));
+            b->setObjectName(QStringLiteral("sscmdColor%1_%2").arg(r + 1).arg(k));
+            connect(b, &QPushButton::clicked, this, [this, r, k] { sscmdColorClick(r, k); });
+            sscmdColorRow[r][k] = b;
+            auto* c = new QCheckBox(this);
+            c->setGeometry(twips::rect(3960 + 840 * k, y + 360, 300, 300));
+            c->setObjectName(QStringLiteral("Check%1_%2").arg(r + 1).arg(k));
+            CheckRow[r][k] = c;
+        }
+        lblFileName[r] = new QLabel(this);
+        lblFileName[r]->setGeometry(twips::rect(120, y + 600, 11895, 300));
+        lblFileName[r]->setAutoFillBackground(true);
+        QPalette pal = lblFileName[r]->palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        lblFileName[r]->setPalette(pal);
+    }
+    auto* syncLabel = new QLabel(QStringLiteral("Synchronize Start Temp"), this);
+    syncLabel->setGeometry(twips::rect(840, 7680, 1680, 495));
+    chkSyncStartTemp = new QCheckBox(this);
+    chkSyncStartTemp->setGeometry(twips::rect(2520, 7800, 300, 300));
+    sscmdStore = new QPushButton(QStringLiteral("OK"), this);
+    sscmdStore->setGeometry(twips::rect(4800, 7680, 1575, 495));
+    connect(sscmdStore, &QPushButton::clicked, this, &frmColor::sscmdStoreClick);
+    sscmdExit = new QPushButton(QStringLiteral("Close"), this);
+    sscmdExit->setGeometry(twips::rect(7200, 7680, 1575, 495));
+    connect(sscmdExit, &QPushButton::clicked, this, &frmColor::sscmdExitClick);
+
+    FormLoad();
+}
+
+void frmColor::setButtonColor(int row, int k, const QColor& c) {
+    colors_[size_t(row)][size_t(k)] = c;
+    QPushButton* b = sscmdColorRow[size_t(row)][size_t(k)];
+    QPalette pal = b->palette();
+    pal.setColor(QPalette::ButtonText, c);
+    b->setPalette(pal);
+}
+
+void frmColor::FormLoad() {
+    auto& o = s_.Options;
+    // Every row's show flags start from the graph window's curve boxes.
+    for (int line = 1; line <= 10; ++line)
+        for (int row = 1; row <= 7; ++row)
+            o.CurveShow(row, line) = graph_.chkColor[size_t(line - 1)]->isChecked() ? -1 : 0;
+    for (int r = 0; r < 7; ++r)
+        for (int k = 0; k < 10; ++k) {
+            setButtonColor(r, k, colorFromRecord(o.CurveColor(r + 1, k + 1)));
+            CheckRow[r][k]->setChecked(o.CurveShow(r + 1, k + 1) != 0);
+        }
+    for (int slot = 1; slot <= 9; ++slot) {
+        const int row = rowOfSlot(slot);
+        const bool shown = s_.ShownSlotMask.size() >= slot && s_.ShownSlotMask[slot - 1] == u'1';
+        chkFile[row]->setChecked(shown);
+        if (shown)
+            lblFileName[row]->setText(s_.SlotFileName[slot]);
+    }
+    // The PCB band sets 8 and 9 have no option of their own; their row's option stands for them.
+    openedActive_ = std::clamp<int>(s_.ActiveSlot, 0, 8);
+    OptRef[size_t(rowOfSlot(openedActive_ + 1))]->setChecked(true);
+    chkSyncStartTemp->setChecked(s_.Graph.SyncStartTemp);
+}
+
+void frmColor::sscmdColorClick(int row, int k) {
+    if (!s_.Dialogs)
+        return;
+    if (const auto c = s_.Dialogs->chooseColor(buttonColor(row, k), this))
+        setButtonColor(row, k, *c);
+}
+
+void frmColor::sscmdFileClick(int row) {
+    auto& o = s_.Options;
+    if (!s_.Dialogs)
+        return;
+    QString folder = o.DataDir.trimmed();
+    if (!QDir::isAbsolutePath(folder) || !QFileInfo(folder).isDir())
+        folder = s_.ProgramDir;
+    dlg::FileRequest req;
+    req.folder = folder;
+    req.filter = QStringLiteral("Data File(*.qpx)|*.qpx|All Files(*.*)|*.*");
+    const auto chosen = s_.Dialogs->openFile(req, this);
+    if (!chosen || chosen->isEmpty())
+        return;
+    const QString path = QDir::toNativeSeparators(*chosen);
+    const int slot = row + 1;
+
+    // Read into a copy of the slot and commit only a file that read, so a damaged file never
+    // leaves half a profile behind; channels the file does not reach keep what they held.
+    auto scratch = std::make_unique<ProfileSet>(s_.Store[slot]);
+    const DataFileResult res = ReadProfileDataFile(path, *scratch);
+    if (!res.ok || res.recordsRead == 0) {
+        s_.Dialogs->msgBox(QStringLiteral("File is not found !"), dlg::Buttons::Ok,
+                           dlg::Icon::Critical, QStringLiteral("File Open Error"), this);
+        return;
+    }
+    ChannelRecord& h = (*scratch)[1];
+    h.SampleTimeIdx = ValidSampleTimeIdx(h.SampleTimeIdx);
+    h.SampleCountIdx = ValidSampleCountIdx(h.SampleCountIdx);
+    if (!ChannelMaskInRange(h.ChannelMask.text()))
+        h.ChannelMask = QStringLiteral("11111111");
+    s_.Store[slot] = *scratch;
+
+    if (row == 0) {
+        s_.ProfileMaxIntTemp = s_.Store.at(1, 1).MaxIntTempX10;
+        s_.ProfileBatteryMv = s_.Store.at(1, 1).BatteryMilliVolt;
+        s_.ProfileLoaded = true;
+    }
+    const int cut = int(path.lastIndexOf(QDir::separator()));
+    o.DataDir = cut >= 0 ? path.left(cut) : QString();
+    lblFileName[row]->setText(path);
+    s_.SlotFileName[slot] = path;
+
+    const QString mask = h.ChannelMask.text();
+    const int channels = std::clamp<int>(s_.TavoChannelCount, 0, 8);
+    for (int c = 1; c <= channels; ++c) {
+        const int k = c - 1;
+        const bool connected = mask[c - 1] == u'1';
+        if (row >= 0 && row <= 4) {
+            CheckRow[row][k]->setEnabled(connected);
+            CheckRow[row][k]->setChecked(connected);
+            sscmdColorRow[row][k]->setEnabled(connected);
+        }
+        if (row == 0) {
+            graph_.chkColor[size_t(k)]->setEnabled(connected);
+            graph_.chkColor[size_t(k)]->setChecked(connected);
+            graph_.sscmdColor[size_t(k)]->setEnabled(connected);
+            graph_.setLegendLine(k, colorFromRecord(o.CurveColor(1, k + 1)), !connected);
+        }
+    }
+    if (row >= 1 && row <= 4)
+        chkFile[row]->setChecked(true);
+}
+
+void frmColor::sscmdStoreClick() {
+    auto& o = s_.Options;
+    auto& g = s_.Graph;
+    for (int r = 0; r < 7; ++r)
+        for (int k = 0; k < 10; ++k) {
+            o.CurveColor(r + 1, k + 1) = colorToRecord(buttonColor(r, k));
+            const bool on = CheckRow[r][k]->isChecked();
+            o.CurveShow(r + 1, k + 1) = on ? -1 : 0;
+            if (r == openedActive_)
+                graph_.chkColor[size_t(k)]->setChecked(on);
+        }
+
+    QString mask;
+    for (int c = 1; c <= 8; ++c)
+        mask += s_.Store.at(1, c).Samples[1] >= SampleInvalidMin ? u'0' : u'1';
+    o.ChannelMask = mask;
+    s_.Store.at(1, 1).ChannelMask = mask;
+
+    QString shown;
+    for (int slot = 1; slot <= 9; ++slot)
+        shown += chkFile[size_t(rowOfSlot(slot))]->isChecked() ? u'1' : u'0';
+    s_.ShownSlotMask = shown;
+
+    int active = 0;
+    for (int r = 0; r < 7; ++r)
+        if (OptRef[r]->isChecked()) {
+            active = r;
+            break;
+        }
+    // A PCB band set that was active stays so while its row's option is left selected.
+    if (openedActive_ >= 7 && active == rowOfSlot(openedActive_ + 1))
+        active = openedActive_;
+    s_.ActiveSlot = int16_t(active);
+
+    g.SyncStartTemp = chkSyncStartTemp->isChecked();
+    g.StartOffsetComputed = false;
+    const QString startText = graph_.startTempText ? graph_.startTempText() : QString();
+    if (const auto x10 = num::toInt16(num::Val(startText) * 10))
+        o.StartTempX10 = *x10;
+
+    QString error;
+    if (!WriteSettingsFile(s_, &error) && s_.Dialogs)
+        s_.Dialogs->msgBox(QStringLiteral("options.cfg could not be written: ") + error,
+                           dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Save"),
+                           this);
+    accept();
+}
+
+void frmColor::sscmdExitClick() {
+    reject();
+}

@@ -1,0 +1,216 @@
+#include "graph/graph_geometry.h"
+
+#include "platform/numeric.h"
+
+#include <cmath>
+
+namespace graph {
+
+double nearest(double v) {
+    return std::nearbyint(v);
+}
+
+double PlotGeometry::timeToX(double t, const ViewWindow& w) const {
+    const double span = double(w.timeEnd) - double(w.timeStart);
+    if (span == 0)
+        return plotLeftX();
+    return plotLeftX() + (t - w.timeStart) * (plotWidth() * 10.0 / 11.0) / span;
+}
+
+double PlotGeometry::fullScaleY(double v, double peak) const {
+    if (peak == 0)
+        return plotBottomY();
+    return (1.1 * peak - v) / peak * SH * (10.0 / 11.0) * (1000.0 / 1060.0);
+}
+
+double PlotGeometry::windowY(double v, const ViewWindow& w) const {
+    const double span = double(w.tempMax) - double(w.tempMin);
+    if (span == 0)
+        return plotBottomY();
+    const double top = w.tempMin + 1.1 * span;
+    return (top - v) / span * SH * (10.0 / 11.0) * (1000.0 / 1060.0);
+}
+
+double PlotGeometry::mouseTime(double X, const ViewWindow& w) const {
+    const double u = SW / 1040.0;
+    return w.timeStart + (X - 40 * u) * 1.1 * (double(w.timeEnd) - w.timeStart) / (1000 * u);
+}
+
+double PlotGeometry::mouseTemp(double Y, const ViewWindow& w) const {
+    const double B = plotBottomY();
+    return w.tempMin + (B - Y) * 1.1 * (double(w.tempMax) - w.tempMin) / B;
+}
+
+double temperatureLabelX(const QString& text) {
+    switch (text.size()) {
+    case 1:
+        return 180;
+    case 2:
+        return 100;
+    case 3:
+        return 20;
+    default:
+        return 0;
+    }
+}
+
+double accelerationLabelX(const QString& text, double SW) {
+    const int len = std::max<int>(1, int(text.size()));
+    return SW - 250 - 50.0 * (std::min(len, 5) - 1);
+}
+
+static double timeLabelX(const PlotGeometry& g, int i, const QString& text) {
+    const int len = int(text.size());
+    double x = g.columnX(i) - 50;
+    if (len >= 2)
+        x -= 40.0 * (std::min(len, 5) - 1);
+    return x;
+}
+
+std::vector<PlacedText> temperatureScale(const PlotGeometry& g, int div, int major, int peak) {
+    std::vector<PlacedText> out;
+    if (major <= 0 || div <= major)
+        return out;
+    for (int k = 0; k <= div - major; k += major) {
+        const QString t = num::format(double(k) * peak / (double(div - major) * 10), "##0");
+        out.push_back({t, temperatureLabelX(t), g.gridY(k, div) - 60});
+    }
+    return out;
+}
+
+std::vector<PlacedText> accelerationScale(const PlotGeometry& g, int div, int major, int peak) {
+    std::vector<PlacedText> out;
+    if (major <= 0 || div <= major)
+        return out;
+    for (int k = 0; k <= div - 2 * major; k += major) {
+        const QString t =
+            num::format(double(k) * 0.1 * peak / (double(div - major) * 300), "##0.0#");
+        out.push_back({t, accelerationLabelX(t, g.SW), g.gridY(k + major, div) - 60});
+    }
+    return out;
+}
+
+QString timeLabelText(double seconds) {
+    QString t = num::format(seconds, "####0.#");
+    if (t.endsWith(u'.'))
+        t.chop(1);
+    return t;
+}
+
+std::vector<PlacedText> timeScale(const PlotGeometry& g, double total) {
+    std::vector<PlacedText> out;
+    const double y = g.SH * 1040 / 1060 - 80;
+    for (int i = 0; i <= 40; i += 4) {
+        const QString t = timeLabelText(i * total / 40);
+        out.push_back({t, timeLabelX(g, i, t), y});
+    }
+    return out;
+}
+
+std::vector<PlacedText> viewTemperatureScale(const PlotGeometry& g, const ViewWindow& w) {
+    std::vector<PlacedText> out;
+    const double span = double(w.tempMax) - w.tempMin;
+    for (int i = 0; i <= 40; i += 4) {
+        // Whole degrees, rounded by the tenths digit of the one-decimal text.
+        const QString full = num::format((w.tempMin + i * span / 40) / 10, "##0.0");
+        const QString head = full.left(full.size() - 2);
+        QString t = head;
+        if (full.back() >= u'5')
+            t = num::format(num::Val(head) + 1, "##0");
+        out.push_back({t, temperatureLabelX(t), g.SH * (1000 - 1000.0 * i / 44) / 1060 - 60});
+    }
+    return out;
+}
+
+std::vector<PlacedText> viewAccelerationScale(const PlotGeometry& g, const ViewWindow& w, int div,
+                                              int major) {
+    std::vector<PlacedText> out;
+    if (major <= 0 || div <= major)
+        return out;
+    const double span = double(w.tempMax) - w.tempMin;
+    for (int k = 0; k <= div - major; k += major) {
+        const QString t = num::format((w.tempMin + k * span / (div - major)) / 3000, "##0.0#");
+        out.push_back({t, accelerationLabelX(t, g.SW), g.gridY(k, div) - 60});
+    }
+    return out;
+}
+
+std::vector<PlacedText> viewTimeScale(const PlotGeometry& g, const ViewWindow& w) {
+    std::vector<PlacedText> out;
+    const double y = g.SH * 1040 / 1060 - 80;
+    const double span = double(w.timeEnd) - w.timeStart;
+    for (int i = 0; i <= 40; i += 4) {
+        const QString t = timeLabelText(w.timeStart + i * span / 40);
+        out.push_back({t, timeLabelX(g, i, t), y});
+    }
+    return out;
+}
+
+// Lengths are mm, the speed cm/min: 6 * mm / (cm/min) gives seconds.
+double zoneEndTime(const ZoneTable& zones, int z) {
+    double c = 0;
+    for (int i = 1; i <= z && i <= int(zones.lengthMm.size()); ++i)
+        c += zones.lengthMm[size_t(i - 1)];
+    return 6 * c / zones.speed;
+}
+
+double zoneMidTime(const ZoneTable& zones, int z) {
+    double c = 0;
+    for (int i = 1; i <= z && i <= int(zones.lengthMm.size()); ++i)
+        c += zones.lengthMm[size_t(i - 1)];
+    return 6 * (c - zones.lengthMm[size_t(z - 1)] / 2) / zones.speed;
+}
+
+static QString zoneName(int z) {
+    return QStringLiteral("Z") + num::format(z, "#0");
+}
+
+ZoneMarks plainZoneMarks(const PlotGeometry& g, const ViewWindow& w, const ZoneTable& zones) {
+    ZoneMarks m;
+    // A stopped or reversed conveyor (possible in a simulated recipe) never reaches a zone end.
+    if (!(zones.speed > 0))
+        return m;
+    for (int z = 1; z <= int(zones.lengthMm.size()); ++z) {
+        m.boundaryX.push_back(nearest(g.timeToX(zoneEndTime(zones, z), w)));
+        m.labels.push_back({zoneName(z), g.timeToX(zoneMidTime(zones, z), w) - 100, 120});
+    }
+    return m;
+}
+
+ZoneMarks windowedZoneMarks(const PlotGeometry& g, const ViewWindow& w, const ZoneTable& zones,
+                            const std::vector<bool>& ngFlags, bool strict) {
+    ZoneMarks m;
+    if (!(zones.speed > 0))
+        return m;
+    const double start = w.timeStart;
+    const double axisEnd = w.timeEnd + 0.1 * (double(w.timeEnd) - w.timeStart);
+    bool firstLabel = false, lastLabel = false, drawn = false;
+    for (int z = 1; z <= int(zones.lengthMm.size()); ++z) {
+        const double tEnd = zoneEndTime(zones, z);
+        const double tMid = zoneMidTime(zones, z);
+        if ((strict ? tEnd > start : tEnd >= start) && !drawn)
+            firstLabel = true;
+        if (tEnd > axisEnd && drawn)
+            lastLabel = true;
+        const bool inside =
+            strict ? (start < tEnd && tEnd < axisEnd) : (start <= tEnd && tEnd <= axisEnd);
+        if (inside)
+            m.boundaryX.push_back(nearest(g.timeToX(tEnd, w)));
+        drawn = inside;
+
+        const bool red = size_t(z - 1) < ngFlags.size() && ngFlags[size_t(z - 1)];
+        if (firstLabel) {
+            const double x = tMid < start ? g.plotLeftX() : g.timeToX(tMid, w) - 100;
+            m.labels.push_back({zoneName(z), x, 120, red});
+            firstLabel = false;
+        } else if (lastLabel) {
+            m.labels.push_back({zoneName(z), g.SW - 300, 120, red});
+            lastLabel = false;
+        } else if (start < tMid && tMid < axisEnd) {
+            m.labels.push_back({zoneName(z), g.timeToX(tMid, w) - 100, 120, red});
+        }
+    }
+    return m;
+}
+
+} // namespace graph

@@ -1,0 +1,106 @@
+#pragma once
+// Where a time and a temperature land on the graph picture, and back; the texts and places of
+// the frame's scales; the oven-zone marks. All positions are twips of the picture's scale.
+//
+// The plot starts at 40/1040 of the width (left axis) and ends at the right edge; the bottom
+// axis lies at 1000/1060 of the height. The view window fills 10/11 of the plot in each
+// direction, so the axes always show 10 % more than the window.
+
+#include <QString>
+#include <vector>
+
+namespace graph {
+
+// Nearest whole number, halves to even: how picture positions become whole twips.
+double nearest(double v);
+
+struct ViewWindow {
+    float timeStart = 0; // seconds
+    float timeEnd = 0;
+    float tempMin = 0; // tenths of a degree
+    float tempMax = 0;
+};
+
+struct PlotGeometry {
+    double SW = 0; // scale width, twips
+    double SH = 0; // scale height, twips
+
+    double plotLeftX() const { return SW * 40 / 1040; }
+    double plotWidth() const { return SW * 1000 / 1040; }
+    double plotBottomY() const { return SH * 1000 / 1060; }
+
+    // Time to x in the view window.
+    double timeToX(double t, const ViewWindow& w) const;
+    // Full-scale temperature mapping (whole-profile view, live frame): 0 on the bottom axis,
+    // 1.1 x peak at the top edge.
+    double fullScaleY(double v, double peak) const;
+    // Window temperature mapping (zoom, scroll, typed window).
+    double windowY(double v, const ViewWindow& w) const;
+    // Acceleration curves lie one major division (a tenth of the plot height) higher than a
+    // temperature of the same raw number.
+    double accelShift() const { return SH * 0.1 * (10.0 / 11.0) * (1000.0 / 1060.0); }
+    // Grid line k of div divisions, counted from the bottom axis.
+    double gridY(int k, int div) const { return SH * (1000.0 - 1000.0 * k / div) / 1060.0; }
+    // Time column i of 44.
+    double columnX(int i) const { return SW * (40.0 + 1000.0 * i / 44.0) / 1040.0; }
+
+    // Inverse of the window mappings: a picture position as time (s) and temperature (tenths).
+    double mouseTime(double X, const ViewWindow& w) const;
+    double mouseTemp(double Y, const ViewWindow& w) const;
+};
+
+// A text printed with its top-left corner at (x, y).
+struct PlacedText {
+    QString text;
+    double x = 0;
+    double y = 0;
+    bool red = false;
+};
+
+// The left edge of a temperature label: 180, 100 or 20 twips for 1, 2 or 3 characters; longer
+// labels (negative or four-digit) start at the picture's edge.
+double temperatureLabelX(const QString& text);
+// The left edge of an acceleration label by its length, measured from the right edge.
+double accelerationLabelX(const QString& text, double SW);
+
+// Frame scales of the whole-profile view and the live frame.
+std::vector<PlacedText> temperatureScale(const PlotGeometry& g, int div, int major, int peak);
+std::vector<PlacedText> accelerationScale(const PlotGeometry& g, int div, int major, int peak);
+// Time labels 0..total in ten steps, whole numbers without a decimal point.
+std::vector<PlacedText> timeScale(const PlotGeometry& g, double total);
+
+// Scales of a chosen view window.
+std::vector<PlacedText> viewTemperatureScale(const PlotGeometry& g, const ViewWindow& w);
+std::vector<PlacedText> viewAccelerationScale(const PlotGeometry& g, const ViewWindow& w, int div,
+                                              int major);
+std::vector<PlacedText> viewTimeScale(const PlotGeometry& g, const ViewWindow& w);
+
+// A "####0.#" time text without its trailing decimal point.
+QString timeLabelText(double seconds);
+
+// Oven zones as the frame marks them.
+struct ZoneTable {
+    double speed = 0;             // conveyor speed, cm/min
+    std::vector<double> lengthMm; // zone 1..n
+};
+
+struct ZoneMarks {
+    std::vector<double> boundaryX; // lines from y 0 to 150
+    std::vector<PlacedText> labels;
+};
+
+// Time (s) at which the checker leaves zone z (1-based), and at its middle.
+double zoneEndTime(const ZoneTable& zones, int z);
+double zoneMidTime(const ZoneTable& zones, int z);
+
+// Live frame: every zone's boundary and label, in black. A speed of 0 or below marks nothing.
+ZoneMarks plainZoneMarks(const PlotGeometry& g, const ViewWindow& w, const ZoneTable& zones);
+
+// Whole-profile and view-window variant: only boundaries inside the axis range; the zone
+// reaching into the window from the left is labelled at the left axis, the zone running past
+// the right end near the right edge. The view-window redraw tests its ranges strictly.
+// ngFlags[z - 1] paints zone z's label red. A speed of 0 or below marks nothing.
+ZoneMarks windowedZoneMarks(const PlotGeometry& g, const ViewWindow& w, const ZoneTable& zones,
+                            const std::vector<bool>& ngFlags, bool strict);
+
+} // namespace graph

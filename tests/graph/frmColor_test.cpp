@@ -1,0 +1,189 @@
+#include "graph/frmColor.h"
+#include "graph_fixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRadioButton>
+
+class ComparisonWindow : public GraphFixture {
+  protected:
+    // Opens the window the way the graph window does and works it with `work`.
+    void open(std::function<void(frmColor&)> work) {
+        ts.dialogs->answerModal([work](QDialog& d) {
+            auto& f = dynamic_cast<frmColor&>(d);
+            work(f);
+            return f.result();
+        });
+        ui->mnuGraphCompare();
+    }
+    QString writeDataFile(const QString& name, const QString& mask, int16_t value) {
+        auto set = std::make_unique<ProfileSet>();
+        for (int ch = 1; ch <= 8; ++ch)
+            set->Channels[ch].fillSamples(value);
+        set->Channels[1].ChannelMask = mask;
+        set->Channels[1].SampleTimeIdx = 99; // out of the table: checked on load
+        set->Channels[1].MaxIntTempX10 = 512;
+        const QString path = QDir::toNativeSeparators(ts.path(name));
+        EXPECT_TRUE(WriteProfileDataFile(path, *set).ok);
+        return path;
+    }
+};
+
+TEST_F(ComparisonWindow, OpeningTakesTheCurveFlagsFromTheGraphBoxesAndCloseKeepsThem) {
+    ui->chkColor[2]->setChecked(false);
+    s.Options.CurveShow(4, 3) = -1;
+    open([](frmColor& f) {
+        EXPECT_EQ(f.windowTitle(), frmColor::caption());
+        EXPECT_FALSE(f.CheckRow[3][2]->isChecked());
+        f.sscmdColorRow[0][0]->click(); // colour picked, then dropped by Close
+        f.sscmdExit->click();
+    });
+    for (int row = 1; row <= 7; ++row)
+        EXPECT_EQ(s.Options.CurveShow(row, 3), 0) << row;
+    EXPECT_EQ(s.Options.CurveColor(1, 1), lineColor(1));
+    EXPECT_FALSE(QFileInfo::exists(ts.path("options.cfg")));
+}
+
+TEST_F(ComparisonWindow, OkStoresColoursSetsMaskStartTemperatureAndOptions) {
+    ts.dialogs->answerColor(QColor(1, 2, 3));
+    s.Store.at(1, 3).Samples[1] = SampleNone;
+    s.Store.at(1, 4).Samples[1] = 3499;
+    s.Store.at(1, 5).Samples[1] = 3500;
+    txtStartTemp->setText(QStringLiteral("25.25"));
+    open([](frmColor& f) {
+        f.sscmdColorRow[1][4]->click();
+        f.chkFile[5]->setChecked(true);
+        f.chkSyncStartTemp->setChecked(true);
+        f.sscmdStore->click();
+    });
+    EXPECT_EQ(s.Options.CurveColor(2, 5), 0x030201);
+    EXPECT_EQ(s.ShownSlotMask, "100001000");
+    EXPECT_EQ(s.Options.ChannelMask.text(), "11010111");
+    EXPECT_EQ(s.Store.at(1, 1).ChannelMask.text(), "11010111");
+    EXPECT_EQ(s.Options.StartTempX10, 252);
+    EXPECT_TRUE(s.Graph.SyncStartTemp);
+    EXPECT_FALSE(s.Graph.StartOffsetComputed);
+    EXPECT_EQ(ts.readFile("options.cfg").size(), OptionsRecord::RecordSize);
+
+    txtStartTemp->setText(QStringLiteral("25.75"));
+    open([](frmColor& f) { f.sscmdStore->click(); });
+    EXPECT_EQ(s.Options.StartTempX10, 258);
+    txtStartTemp->setText(QStringLiteral("warm"));
+    open([](frmColor& f) { f.sscmdStore->click(); });
+    EXPECT_EQ(s.Options.StartTempX10, 0);
+}
+
+TEST_F(ComparisonWindow, BandRowsShowThePcbBandSlots) {
+    s.ShownSlotMask = QStringLiteral("100110000");
+    open([](frmColor& f) {
+        EXPECT_FALSE(f.chkFile[3]->isChecked());
+        f.sscmdStore->click();
+    });
+    EXPECT_EQ(s.ShownSlotMask, "100000000");
+    s.ShownSlotMask = QStringLiteral("100000011");
+    open([](frmColor& f) { f.sscmdStore->click(); });
+    EXPECT_EQ(s.ShownSlotMask, "100110011");
+}
+
+TEST_F(ComparisonWindow, OpensWithAPcbBandSetActive) {
+    s.ActiveSlot = 7; // slot 8
+    open([](frmColor& f) {
+        EXPECT_TRUE(f.OptRef[3]->isChecked());
+        f.sscmdStore->click();
+    });
+    EXPECT_EQ(s.ActiveSlot, 7);
+    s.ActiveSlot = 8;
+    open([](frmColor& f) {
+        EXPECT_TRUE(f.OptRef[4]->isChecked());
+        f.OptRef[5]->setChecked(true);
+        f.sscmdStore->click();
+    });
+    EXPECT_EQ(s.ActiveSlot, 5);
+}
+
+TEST_F(ComparisonWindow, GraphBoxesFollowTheRowOfTheSetActiveAtOpening) {
+    open([](frmColor& f) {
+        f.CheckRow[0][1]->setChecked(false);
+        f.CheckRow[6][1]->setChecked(true);
+        f.OptRef[5]->setChecked(true);
+        f.sscmdStore->click();
+    });
+    EXPECT_EQ(s.ActiveSlot, 5);
+    EXPECT_FALSE(ui->chkColor[1]->isChecked());
+    EXPECT_EQ(s.Options.CurveShow(1, 2), 0);
+    EXPECT_EQ(s.Options.CurveShow(7, 2), -1); // later rows keep their own boxes
+}
+
+TEST_F(ComparisonWindow, LoadsAComparisonFileIntoItsRow) {
+    const QString path = writeDataFile("cmp.qpx", "11110000", 1500);
+    ts.dialogs->answerFile(path);
+    open([](frmColor& f) {
+        f.sscmdFile[2]->click();
+        EXPECT_TRUE(f.chkFile[2]->isChecked());
+        EXPECT_TRUE(f.CheckRow[2][3]->isChecked());
+        for (int k = 4; k < 8; ++k) {
+            EXPECT_FALSE(f.CheckRow[2][k]->isEnabled()) << k;
+            EXPECT_FALSE(f.CheckRow[2][k]->isChecked()) << k;
+        }
+        EXPECT_TRUE(f.CheckRow[2][8]->isChecked()); // X-v untouched
+        f.sscmdExit->click();
+    });
+    EXPECT_EQ(s.Store.at(3, 2).Samples[10], 1500);
+    EXPECT_EQ(s.Store.at(3, 1).SampleTimeIdx, 0); // range-checked before it indexes a table
+    EXPECT_EQ(s.SlotFileName[3], path);
+    EXPECT_EQ(s.Options.DataDir.trimmed(), QDir::toNativeSeparators(ts.dir.path()));
+    const auto asked = ts.dialogs->asked();
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_EQ(asked[1].file.filter, "Data File(*.qpx)|*.qpx|All Files(*.*)|*.*");
+}
+
+TEST_F(ComparisonWindow, MainRowLoadUpdatesTheGraphLegendAtOnce) {
+    ui->ShowLoadedProfile();
+    const QString path = writeDataFile("main.qpx", "11111100", 1500);
+    ts.dialogs->answerFile(path);
+    s.ShownSlotMask = QStringLiteral("000000000");
+    open([](frmColor& f) {
+        f.sscmdFile[0]->click();
+        EXPECT_FALSE(f.chkFile[0]->isChecked()); // the main row's file box stays as it was
+        f.sscmdExit->click();
+    });
+    EXPECT_TRUE(ui->chkColor[0]->isChecked());
+    EXPECT_FALSE(ui->chkColor[6]->isEnabled());
+    EXPECT_FALSE(ui->chkColor[6]->isChecked());
+    EXPECT_TRUE(ui->legendGreyed(6));
+    EXPECT_EQ(s.ProfileMaxIntTemp, 512);
+    EXPECT_EQ(s.SlotFileName[1], path);
+}
+
+TEST_F(ComparisonWindow, UnreadableFileLeavesTheSlotAsItWas) {
+    fillKnownProfile(2);
+    s.SlotFileName[2] = QStringLiteral("/data/before.qpx");
+    ts.writeFile("short.qpx", QByteArray(100, '\x01')); // not even one channel record
+    ts.dialogs->answerFile(ts.path("short.qpx"));
+    ts.dialogs->answerFile(ts.path("missing.qpx"));
+    open([](frmColor& f) {
+        f.sscmdFile[1]->click();
+        f.sscmdFile[1]->click();
+        EXPECT_FALSE(f.chkFile[1]->isChecked());
+        f.sscmdExit->click();
+    });
+    const auto msgs = ts.dialogs->messages();
+    ASSERT_EQ(msgs.size(), 2u);
+    EXPECT_EQ(msgs[0].text, "File is not found !");
+    EXPECT_EQ(msgs[0].title, "File Open Error");
+    EXPECT_EQ(msgs[0].icon, dlg::Icon::Critical);
+    EXPECT_EQ(s.Store.at(2, 2).Samples[10], 1400);
+    EXPECT_EQ(s.SlotFileName[2], "/data/before.qpx");
+}
+
+TEST_F(ComparisonWindow, GraphColourButtonUsesTheRowOfTheActiveSet) {
+    s.ActiveSlot = 7; // slot 8: colour row 4
+    ts.dialogs->answerColor(QColor(10, 20, 30));
+    ui->sscmdColor[2]->click();
+    EXPECT_EQ(s.Options.CurveColor(4, 3), colorToRecord(QColor(10, 20, 30)));
+    EXPECT_EQ(ui->picLine[2]->pixelAt(300, 90), QColor(10, 20, 30));
+    ui->sscmdColor[2]->click(); // cancelled: the colour stays
+    EXPECT_EQ(s.Options.CurveColor(4, 3), colorToRecord(QColor(10, 20, 30)));
+}

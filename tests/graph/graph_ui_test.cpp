@@ -1,0 +1,497 @@
+#include "graph_fixture.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QScrollBar>
+
+using namespace graph;
+
+namespace {
+const QColor White(255, 255, 255);
+const QColor Black(0, 0, 0);
+} // namespace
+
+using FullProfileView = GraphFixture;
+
+TEST_F(FullProfileView, WithoutAProfileDrawsTheThreeHundredDegreeFrame) {
+    s.ProfileLoaded = false;
+    ui->DrawFullProfileGraph();
+    EXPECT_FLOAT_EQ(s.Graph.FullScaleTemp, 3000);
+    EXPECT_EQ(s.Graph.TempGridDivisions, 66);
+    EXPECT_EQ(s.Graph.TempGridMajorEvery, 6);
+    EXPECT_EQ(s.ProfileSampleCount, 8000);
+    EXPECT_EQ(ui->txtSecStart->text(), "0");
+    EXPECT_EQ(ui->txtSecEnd->text(), "800");
+    EXPECT_EQ(ui->txtTempStart->text(), "0");
+    EXPECT_EQ(ui->txtTempEnd->text(), "300");
+    EXPECT_TRUE(s.Live.LiveRunEnded);
+    // The left axis is black, a point of the dot grid grey.
+    const int axisX = PictureBox::toPixel(19500.0 * 4 / 104);
+    EXPECT_EQ(pixel(axisX, 200), Black);
+}
+
+TEST_F(FullProfileView, ScalesTheLoadedProfileAndDrawsItsCurves) {
+    s.ProfileLoaded = true;
+    ui->DrawFullProfileGraph();
+    EXPECT_FLOAT_EQ(s.Graph.FullScaleTemp, 3000); // peak 220 degrees
+    EXPECT_EQ(s.Graph.ValidSampleSpan, 3001);
+    EXPECT_EQ(s.ProfileSampleCount, 4000); // 300 s valid: a 400 s axis
+    EXPECT_FLOAT_EQ(s.Graph.ViewTimeEnd, 400);
+    EXPECT_EQ(ui->txtSecEnd->text(), "400");
+    EXPECT_EQ(s.Graph.ChannelMaxTemp[1], 2200);
+    EXPECT_FLOAT_EQ(s.Graph.ChannelMaxTime[1], 149.9f);
+    EXPECT_EQ(pixel(at(250, 1400).x(), at(250, 1400).y()), recordColor(lineColor(2)));
+    EXPECT_EQ(pixel(at(250, 2200).x(), at(250, 2200).y()), recordColor(lineColor(6)));
+    // Acceleration of 0.1 g lies one major division above the temperature 30.0.
+    const QPoint xv = at(250, 300 + 300);
+    EXPECT_EQ(pixel(xv.x(), xv.y()), recordColor(lineColor(9)));
+    EXPECT_FALSE(ui->legendGreyed(0));
+    EXPECT_EQ(ui->picLine[0]->pixelAt(300, 90), recordColor(lineColor(1)));
+}
+
+TEST_F(FullProfileView, HiddenOrMaskedChannelsGetAGreyLegendBox) {
+    s.ProfileLoaded = true;
+    s.Options.CurveShow(1, 3) = 0;
+    s.DataChannelMask = QStringLiteral("11110111");
+    ui->DrawFullProfileGraph();
+    EXPECT_TRUE(ui->legendGreyed(2));
+    EXPECT_FALSE(ui->chkColor[2]->isChecked());
+    EXPECT_TRUE(ui->legendGreyed(4));
+    EXPECT_TRUE(ui->chkColor[4]->isChecked());
+    EXPECT_EQ(ui->picLine[4]->pixelAt(15, 15), GraphUi::buttonFace());
+    EXPECT_NE(pixel(at(250, 1600).x(), at(250, 1600).y()), recordColor(lineColor(3)));
+}
+
+TEST_F(FullProfileView, PcbAndTavoModelsOfDifferentChannelCountsStayWithinTheLegend) {
+    // An eight-channel K42HXZ PCB profile while a six-channel Tavo model is chosen.
+    s.TavoChannelCount = 6;
+    s.ProfileLoaded = true;
+    ASSERT_NO_THROW(ui->DrawFullProfileGraph());
+    ASSERT_NO_THROW(ui->DrawProfileCurves());
+    // Channels 5 and 6 are temperatures on S5 and S6, 7 and 8 acceleration on X-v and Z-v.
+    EXPECT_EQ(pixel(at(250, 2000).x(), at(250, 2000).y()), recordColor(lineColor(5)));
+    const QPoint zv = at(250, 600 + 300);
+    EXPECT_EQ(pixel(zv.x(), zv.y()), recordColor(lineColor(10)));
+    ASSERT_NO_THROW(ui->ShowLoadedProfile());
+    EXPECT_EQ(ui->lblMaxTemp[4]->text(), "200.0");
+    EXPECT_EQ(ui->lblMaxTemp[8]->text(), "0.10");
+    EXPECT_EQ(ui->lblMaxTemp[9]->text(), "0.20");
+}
+
+TEST_F(FullProfileView, CurveStopsAtTheLastSampleOfTheRecord) {
+    // Valid to the end, curves starting late: the window runs past sample 8008.
+    s.ProfileLoaded = true;
+    s.Options.SampleTimeIdx = 3; // 1 s
+    for (int ch = 1; ch <= 8; ++ch) {
+        s.Store.at(1, ch).fillSamples(500);
+        for (int i = 201; i <= 8008; ++i)
+            s.Store.at(1, ch).Samples[i] = 1500;
+    }
+    txtStartTemp->setText(QStringLiteral("100"));
+    ASSERT_NO_THROW(ui->DrawFullProfileGraph());
+    EXPECT_EQ(s.Graph.StartSampleOffset, 200);
+    EXPECT_EQ(s.ProfileSampleCount, 7900);
+    ASSERT_NO_THROW(ui->DrawProfileCurves());
+}
+
+TEST_F(FullProfileView, StoppedConveyorInTheSimulationViewDrawsNoZoneMarks) {
+    s.ProfileLoaded = true;
+    ui->simulationViewSelected = [] { return true; };
+    ui->cvDeltaIndex = [] { return 60; }; // -30 on a line speed of 20
+    s.Options.LineSpeed = 20;
+    s.Store.at(1, 1).LineSpeed = 20;
+    ASSERT_NO_THROW(ui->DrawFullProfileGraph());
+    // No boundary at the top of the picture where the first zone would end.
+    s.Options.LineSpeed = 100;
+    ui->simulationViewSelected = [] { return false; };
+    ui->DrawFullProfileGraph();
+    const int x = PictureBox::toPixel(nearest(geom().timeToX(30, view())));
+    EXPECT_EQ(pixel(x, 3), Black);
+    s.Options.LineSpeed = 20;
+    ui->simulationViewSelected = [] { return true; };
+    ui->DrawFullProfileGraph();
+    EXPECT_EQ(pixel(x, 3), White);
+}
+
+using ProfileCurves = GraphFixture;
+
+TEST_F(ProfileCurves, ComparisonSetsAndBandEnvelopes) {
+    s.ProfileLoaded = true;
+    fillKnownProfile(2);
+    fillKnownProfile(4);
+    for (int i = 1; i <= 3000; ++i)
+        s.Store.at(2, 2).Samples[i] = 500; // the current Tavo set's S2 at 50 degrees
+    s.Options.CurveColor(2, 2) = 0x00FF00;
+    s.Options.CurveColor(4, 1) = 0xFFFF00;
+    s.ShownSlotMask = QStringLiteral("110100000");
+    s.SlotFileName[4] = QStringLiteral(" ");
+    ui->DrawFullProfileGraph();
+    ui->DrawProfileCurves();
+    EXPECT_EQ(pixel(at(250, 500).x(), at(250, 500).y()), QColor(0, 255, 0));
+    // The high band plots the highest temperature channel (S6 at 220 degrees) for every
+    // channel, the last channel drawn (S6, in its own colour) staying on top.
+    EXPECT_EQ(pixel(at(250, 2200).x(), at(250, 2200).y()), recordColor(lineColor(6)));
+    s.Options.CurveShow(4, 6) = 0;
+    s.Options.CurveShow(1, 6) = 0;
+    s.Options.CurveShow(4, 5) = 0;
+    ui->DrawFullProfileGraph();
+    ui->DrawProfileCurves();
+    EXPECT_EQ(pixel(at(250, 2200).x(), at(250, 2200).y()), recordColor(lineColor(4)));
+}
+
+TEST_F(ProfileCurves, SlotWithoutAFileNameDrawsNothing) {
+    s.ProfileLoaded = true;
+    fillKnownProfile(2);
+    for (int i = 1; i <= 3000; ++i)
+        s.Store.at(2, 2).Samples[i] = 500;
+    s.ShownSlotMask = QStringLiteral("110000000");
+    s.SlotFileName[2].clear();
+    ui->DrawFullProfileGraph();
+    ui->DrawProfileCurves();
+    EXPECT_NE(pixel(at(250, 500).x(), at(250, 500).y()), recordColor(lineColor(2)));
+    EXPECT_EQ(s.DataTempChannelCount, 6);
+    EXPECT_EQ(s.DataChannelMask, "11111111");
+}
+
+TEST_F(ProfileCurves, TypedWindowBeforeTimeZeroReadsNoSampleBelowTheFirst) {
+    s.ProfileLoaded = true;
+    ui->DrawFullProfileGraph();
+    ui->txtSecStart->setText(QStringLiteral("-50"));
+    ui->txtSecEnd->setText(QStringLiteral("50"));
+    ui->txtTempStart->setText(QStringLiteral("100"));
+    ui->txtTempEnd->setText(QStringLiteral("200"));
+    ASSERT_NO_THROW(ui->sscmdReDisplayClick());
+    EXPECT_FLOAT_EQ(s.Graph.ViewTimeStart, -50);
+    EXPECT_GE(ui->HScroll1->value(), 0);
+    EXPECT_LE(ui->HScroll1->value(), ui->HScroll1->maximum());
+    EXPECT_EQ(pixel(at(25, 1400).x(), at(25, 1400).y()), recordColor(lineColor(2)));
+}
+
+using LoadedProfile = GraphFixture;
+
+TEST_F(LoadedProfile, PresentsHeaderLegendMaximaAndCursorMode) {
+    auto& h = s.Store.at(1, 1);
+    h.SampleTimeIdx = 7;
+    h.SampleCountIdx = 6;
+    h.LineSpeed = 0;
+    h.LineLength = 0;
+    h.ZoneCountMinus1 = 0;
+    h.ZoneLength[1] = 700;
+    s.Options.ZoneLength[2] = 444;
+    s.DataChannelMask = QStringLiteral("11111011");
+    ui->ShowLoadedProfile();
+    EXPECT_EQ(lblSampleTime->text(), "0.1s");
+    EXPECT_EQ(lblTotalSamples->text(), "8000");
+    EXPECT_EQ(h.LineSpeed, 100);
+    EXPECT_EQ(s.Options.LineSpeed, 100);
+    EXPECT_EQ(s.Options.LineLength, 1000);
+    EXPECT_EQ(s.Options.ZoneLength[1], 700);
+    EXPECT_EQ(s.Options.ZoneLength[2], 444); // beyond the profile's zone count
+    EXPECT_TRUE(s.ProfileLoaded);
+    EXPECT_EQ(s.ShownSlotMask, "100000000");
+    EXPECT_EQ(s.ActiveSlot, 0);
+    EXPECT_EQ(s.Graph.CursorStep, 1);
+    EXPECT_EQ(ui->MousePointer, 0);
+    EXPECT_FALSE(ui->HScroll1->isEnabled());
+    EXPECT_EQ(ui->lblMaxTemp[0]->text(), "220.0");
+    EXPECT_EQ(ui->lblMaxSec[0]->text(), "149.9");
+    EXPECT_TRUE(ui->legendGreyed(5));
+    EXPECT_EQ(ui->lblMaxTemp[5]->text(), "");
+    EXPECT_EQ(ui->lblMaxTemp[8]->text(), "0.10"); // X-v in g
+    EXPECT_EQ(lblMaxIntTemp->text(), "45.0");
+    EXPECT_EQ(lblBatVolt->text(), "3.60");
+}
+
+TEST_F(LoadedProfile, LoggerLabelColoursAtTheirLimits) {
+    struct Row {
+        int intTemp, battery;
+        QColor intBack, batBack;
+    };
+    const Row rows[] = {{600, 3500, White, White},
+                        {601, 3499, QColor(255, 0, 0), QColor(255, 0, 0)}};
+    for (const auto& r : rows) {
+        s.Store.at(1, 1).MaxIntTempX10 = int16_t(r.intTemp);
+        s.Store.at(1, 1).BatteryMilliVolt = int16_t(r.battery);
+        ui->ShowLoadedProfile();
+        EXPECT_EQ(lblMaxIntTemp->palette().color(QPalette::Window), r.intBack) << r.intTemp;
+        EXPECT_EQ(lblBatVolt->palette().color(QPalette::Window), r.batBack) << r.battery;
+    }
+    // A header of 0 keeps the captions.
+    s.Store.at(1, 1).MaxIntTempX10 = 0;
+    s.Store.at(1, 1).BatteryMilliVolt = 0;
+    ui->ShowLoadedProfile();
+    EXPECT_EQ(lblMaxIntTemp->text(), "60.1");
+    EXPECT_EQ(lblBatVolt->text(), "3.50");
+}
+
+using LiveFrame = GraphFixture;
+
+TEST_F(LiveFrame, FixedScaleOverTheProgrammedRecord) {
+    s.Options.SampleCountIdx = 5; // 500 samples
+    s.Options.SampleTimeIdx = 6;  // 10 s
+    ui->DrawLiveGraphFrame();
+    EXPECT_EQ(s.ProfileSampleCount, 500);
+    EXPECT_FLOAT_EQ(s.Graph.ViewTimeEnd, 5000);
+    EXPECT_FLOAT_EQ(s.Graph.ViewTempMax, 5000);
+    EXPECT_EQ(ui->txtTempEnd->text(), "500");
+    EXPECT_EQ(s.Graph.ScalePeakTemp, 3000);
+    EXPECT_EQ(s.Graph.TempGridDivisions, 66);
+    EXPECT_TRUE(s.Graph.FirstZoomPending);
+    EXPECT_EQ(s.Graph.CursorStep, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+class CursorLines : public GraphFixture {
+  protected:
+    void SetUp() override {
+        GraphFixture::SetUp();
+        ui->ShowLoadedProfile(); // cursor mode on
+    }
+    double xOf(double t) const { return nearest(geom().timeToX(t, view())); }
+    double yOf(double v) const { return geom().windowY(v, view()); }
+    void click(double t) { ui->picGraphMouseDown(1, 0, xOf(t), yOf(1500)); }
+    QColor column(double t, double v) const {
+        return pixel(PictureBox::toPixel(xOf(t)), PictureBox::toPixel(yOf(v)));
+    }
+};
+
+TEST_F(CursorLines, PlacesCursorsWithTimesTemperaturesAndSlopes) {
+    const double t1 = s.Graph.ViewTimeStart; // placed where the curve of S1 rises
+    (void)t1;
+    click(110);
+    EXPECT_EQ(s.Graph.CursorStep, 2);
+    EXPECT_EQ(ui->lblTTime[0]->text(), ui->lblSec->text());
+    const QString temp1 = ui->lblTTemp[0][0]->text();
+    EXPECT_FALSE(temp1.isEmpty());
+    click(130);
+    EXPECT_EQ(s.Graph.CursorStep, 3);
+    const double diff = num::Val(ui->lblTDiff[0]->text());
+    EXPECT_NEAR(diff, 20, 0.2);
+    const double slope = num::Val(ui->lblTSlope[0][0]->text());
+    EXPECT_NEAR(slope, (num::Val(ui->lblTTemp[1][0]->text()) - num::Val(temp1)) / diff, 0.06);
+    EXPECT_NEAR(slope, 2.0, 0.1);                  // S1 rises 20 tenths per second
+    EXPECT_EQ(ui->lblTSlope[0][1]->text(), "0.0"); // flat S2
+    EXPECT_EQ(ui->lblTTemp[1][6]->text(), "");     // only the PCB temperature channels
+}
+
+TEST_F(CursorLines, CursorLineIsExclusiveOrAndRemovedAgain) {
+    const QColor before = column(350, 2500);
+    click(350);
+    EXPECT_NE(column(350, 2500), before);
+    click(360);
+    click(370);
+    click(380);
+    click(390);
+    click(395);
+    EXPECT_EQ(s.Graph.CursorStep, 7);
+    click(100); // the seventh click removes them all
+    EXPECT_EQ(s.Graph.CursorStep, 1);
+    EXPECT_EQ(column(350, 2500), before);
+    for (int k = 1; k <= 6; ++k)
+        EXPECT_EQ(s.Graph.CursorX[k], 0);
+    EXPECT_EQ(ui->lblTTime[0]->text(), "");
+}
+
+TEST_F(CursorLines, RefusedClicks) {
+    click(100);
+    ui->picGraphMouseDown(1, 0, xOf(100), yOf(1500)); // the time of t1 again
+    EXPECT_EQ(s.Graph.CursorStep, 2);
+    ui->picGraphMouseDown(1, 0, 100, yOf(1500)); // left of the plot
+    EXPECT_EQ(s.Graph.CursorStep, 2);
+    s.Live.LiveRunActive = true;
+    click(200);
+    EXPECT_EQ(s.Graph.CursorStep, 2);
+}
+
+TEST_F(CursorLines, CursorBeforeThePreviousShowsAPositiveDifference) {
+    click(140);
+    click(120);
+    EXPECT_GT(num::Val(ui->lblTDiff[0]->text()), 0);
+    EXPECT_LT(num::Val(ui->lblTSlope[0][0]->text()), 0); // S1 lower at t2
+}
+
+TEST_F(CursorLines, BlankReadingOrZeroDifferenceGivesABlankSlope) {
+    click(100);
+    ui->lblTSlope[0][0]->setText(QStringLiteral("9.9"));
+    click(350); // past the valid data: every reading blank
+    EXPECT_EQ(ui->lblTTemp[1][0]->text(), "");
+    EXPECT_EQ(ui->lblTSlope[0][0]->text(), "");
+    // Two cursors under 0.05 s apart: the difference reads 0.0.
+    click(200);
+    const double x = xOf(200) + 1; // one twip later
+    ui->picGraphMouseDown(1, 0, x, yOf(1500));
+    EXPECT_EQ(ui->lblTDiff[2]->text(), "0.0");
+    EXPECT_EQ(ui->lblTSlope[2][1]->text(), "");
+}
+
+TEST_F(CursorLines, TrackingLineFollowsTheMouseWithoutARedraw) {
+    const QImage clean = ui->picGraph->image().copy();
+    const int x = PictureBox::toPixel(xOf(250));
+    auto changedRows = [&] {
+        int n = 0;
+        for (int y = 0; y < clean.height(); ++y)
+            n += ui->picGraph->image().pixel(x, y) != clean.pixel(x, y);
+        return n;
+    };
+    ui->picGraphMouseMove(0, 0, xOf(250), yOf(1500));
+    EXPECT_GT(changedRows(), clean.height() / 3);    // a dotted line down the whole picture
+    EXPECT_FALSE(ui->lblTTime[0]->text().isEmpty()); // provisional readout of t1
+    ui->picGraphMouseMove(0, 0, xOf(260), yOf(1500));
+    EXPECT_EQ(changedRows(), 0);
+    ui->FormMouseMove();
+    EXPECT_EQ(ui->lblSec->text(), "");
+    EXPECT_EQ(ui->lblTTime[0]->text(), "");
+}
+
+TEST_F(CursorLines, OverlaysAndTheirListStayInStepAcrossZoomAndRedraw) {
+    const QImage clean = ui->picGraph->image().copy();
+    click(100);
+    ui->picGraphMouseMove(0, 0, xOf(250), yOf(1500));
+    ui->mnuViewZoomIn(); // ends cursor mode: its lines leave the picture with their positions
+    EXPECT_EQ(ui->picGraph->image(), clean);
+    EXPECT_EQ(s.Graph.TrackLineX, 0);
+    ui->EnableCursorLines();
+    ui->picGraphMouseMove(0, 0, xOf(300), yOf(1500));
+    ui->DrawFullProfileGraph(); // a repaint forgets every overlay
+    ui->DrawProfileCurves();
+    EXPECT_EQ(s.Graph.TrackLineX, 0);
+    ui->EnableCursorLines();
+    ui->picGraphMouseMove(0, 0, xOf(300), yOf(1500));
+    ui->mnuViewCursorOff();
+    EXPECT_EQ(ui->picGraph->image(), clean);
+}
+
+TEST_F(CursorLines, ZoneLimitLinesAreErasedAgain) {
+    const QImage clean = ui->picGraph->image().copy();
+    ui->AddZoneLimitLine(1, 150);
+    ui->AddZoneLimitLine(2, 150); // already listed
+    ui->AddZoneLimitLine(3, 217);
+    EXPECT_NE(ui->picGraph->image(), clean);
+    EXPECT_EQ(s.Graph.ZoneLineTemp[2], 0);
+    ui->EraseZoneLimitLines();
+    EXPECT_EQ(ui->picGraph->image(), clean);
+    for (int i = 1; i <= 12; ++i)
+        EXPECT_EQ(s.Graph.ZoneLineTemp[i], 0);
+}
+
+TEST_F(CursorLines, CursorOffRestoresThePenAndPointer) {
+    click(100);
+    ui->mnuViewCursorOff();
+    EXPECT_EQ(s.Graph.CursorStep, 0);
+    EXPECT_EQ(ui->MousePointer, 0);
+    EXPECT_EQ(ui->picGraph->DrawMode, s.Graph.SavedDrawMode);
+    EXPECT_EQ(ui->lblTTime[0]->text(), "");
+}
+
+TEST_F(CursorLines, RightClickShowsThePopUpOnce) {
+    int shown = 0;
+    ui->showPopupMenu = [&](double, double) { ++shown; };
+    ui->picGraphMouseDown(2, 0, 5000, 2000);
+    ui->picGraphMouseDown(2, 0, 5000, 2000);
+    EXPECT_EQ(shown, 1);
+    s.Graph.PopupShown = false;
+    ui->picGraphMouseDown(2, 0, 5000, 2000);
+    EXPECT_EQ(shown, 2);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+class Zooming : public GraphFixture {
+  protected:
+    void SetUp() override {
+        GraphFixture::SetUp();
+        s.Store.at(1, 1).SampleCountIdx = 0;
+        ui->ShowLoadedProfile();
+        ui->mnuViewCursorOff();
+    }
+    void zoomAt(double t, double v) {
+        ui->picGraphMouseDown(1, 0, nearest(geom().timeToX(t, view())), geom().windowY(v, view()));
+    }
+};
+
+TEST_F(Zooming, ZoomInHalvesTheWindowAroundTheClick) {
+    ui->mnuViewZoomIn();
+    EXPECT_EQ(ui->MousePointer, 5);
+    zoomAt(300, 1500);
+    EXPECT_EQ(s.Graph.ZoomLevel, 1);
+    EXPECT_NEAR(s.Graph.ViewTimeEnd - s.Graph.ViewTimeStart, 200, 1e-3);
+    EXPECT_NEAR(s.Graph.ViewTimeStart, 200, 1e-3);
+    EXPECT_NEAR(s.Graph.ViewTempMax - s.Graph.ViewTempMin, 1500, 1e-3);
+    EXPECT_TRUE(ui->HScroll1->isEnabled());
+    EXPECT_EQ(ui->HScroll1->value(), s.Graph.HScrollLast);
+    EXPECT_EQ(ui->txtSecStart->text(), "200");
+    // S2 at 140 degrees lies in the new window.
+    EXPECT_EQ(pixel(at(250, 1400).x(), at(250, 1400).y()), recordColor(lineColor(2)));
+}
+
+TEST_F(Zooming, LevelsAreBoundedAtZeroAndFive) {
+    ui->mnuViewZoomOut();
+    zoomAt(100, 1000);
+    EXPECT_EQ(s.Graph.ZoomLevel, 0);
+    EXPECT_FLOAT_EQ(s.Graph.ViewTimeEnd, 400);
+    ui->mnuViewZoomIn();
+    for (int i = 0; i < 7; ++i)
+        zoomAt(100, 1400);
+    EXPECT_LE(s.Graph.ZoomLevel, 5);
+    EXPECT_GE(s.Graph.ViewTempMax - s.Graph.ViewTempMin, 187.5f - 1e-3f);
+}
+
+TEST_F(Zooming, ZoomHundredAsksForARedrawAndLocksZoomUntilThen) {
+    int requests = 0;
+    ui->requestRedraw = [&] { ++requests; };
+    ui->mnuViewZoomIn();
+    ui->mnuViewZoom100();
+    EXPECT_EQ(requests, 1);
+    EXPECT_TRUE(s.Graph.ViewResetPending);
+    EXPECT_FALSE(s.Graph.ZoomInMode);
+    ui->mnuViewZoomIn();
+    EXPECT_FALSE(s.Graph.ZoomInMode);
+}
+
+TEST_F(Zooming, ScrollingMovesTheWindowInWholeSteps) {
+    ui->mnuViewZoomIn();
+    zoomAt(100, 1500);
+    const float start = s.Graph.ViewTimeStart;
+    ui->EnableCursorLines();
+    ui->picGraphMouseMove(0, 0, 9000, 3000);
+    ui->AddZoneLimitLine(1, 150);
+    const int step = ui->HScroll1->singleStep();
+    ui->HScroll1->setValue(ui->HScroll1->value() + step);
+    EXPECT_GT(s.Graph.ViewTimeStart, start);
+    // The repaint took the tracking and zone-limit lines along with their list entries.
+    EXPECT_EQ(s.Graph.TrackLineX, 0);
+    EXPECT_EQ(s.Graph.ZoneLineTemp[1], 0);
+    EXPECT_EQ(s.Graph.HScrollLast, ui->HScroll1->value());
+    // A move that is not a whole number of steps is refused and the bar returns.
+    const int last = ui->HScroll1->value();
+    const float kept = s.Graph.ViewTimeStart;
+    ui->HScroll1->setValue(last + 1);
+    EXPECT_EQ(ui->HScroll1->value(), last);
+    EXPECT_FLOAT_EQ(s.Graph.ViewTimeStart, kept);
+    // The temperature bar refuses to lift the window above the full scale.
+    const float top = s.Graph.ViewTempMax;
+    ui->VScroll1->setValue(0);
+    EXPECT_LE(s.Graph.ViewTempMax, s.Graph.FullScaleTemp + 0.1f);
+    (void)top;
+    EXPECT_GE(ui->VScroll1->value(), 0);
+}
+
+TEST_F(Zooming, TypedWindowTurnsCursorsOnAndBlocksZoom) {
+    ui->txtSecStart->setText(QStringLiteral("100"));
+    ui->txtSecEnd->setText(QStringLiteral("200"));
+    ui->txtTempStart->setText(QStringLiteral("100"));
+    ui->txtTempEnd->setText(QStringLiteral("200"));
+    ui->sscmdReDisplayClick();
+    EXPECT_FLOAT_EQ(s.Graph.ViewTimeStart, 100);
+    EXPECT_FLOAT_EQ(s.Graph.ViewTempMax, 2000);
+    EXPECT_TRUE(s.Graph.ViewResetPending);
+    EXPECT_EQ(s.Graph.CursorStep, 1);
+    EXPECT_TRUE(ui->VScroll1->isEnabled());
+    ui->mnuViewZoomIn();
+    EXPECT_FALSE(s.Graph.ZoomInMode);
+    // An end not after its start does nothing.
+    ui->txtSecEnd->setText(QStringLiteral("50"));
+    ui->sscmdReDisplayClick();
+    EXPECT_FLOAT_EQ(s.Graph.ViewTimeEnd, 200);
+}
