@@ -536,12 +536,7 @@ void AnalysisUi::AnalyzeProfilePwi() {
 
 void AnalysisUi::EraseZoneLimitLines() {
     if (graph_.picGraph)
-        analysis::EraseZoneLimitLines(*graph_.picGraph, s_.Graph);
-}
-
-void AnalysisUi::ZoneLinesAfterRedraw() {
-    if (graph_.picGraph)
-        analysis::RestoreZoneLimitLines(*graph_.picGraph, s_.Graph);
+        graph_.EraseZoneLimitLines();
 }
 
 void AnalysisUi::applyZoneRows(const analysis::ZoneTableTexts& rows) {

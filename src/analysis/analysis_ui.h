@@ -92,11 +92,9 @@ class AnalysisUi : public QObject {
     void OptPWIRefClick(int index);
     // The paste list's selection handler (cboSolderPaste.Click) with the list's new position.
     void cboSolderPasteClick(int index);
-    // Removes the zone-limit lines listed in ZoneLineTemp and empties the list.
+    // Removes the zone-limit lines listed in ZoneLineTemp and empties the list. A repaint of the
+    // graph wipes the lines and empties the list itself; the "Temp Zone" view draws them anew.
     void EraseZoneLimitLines();
-    // After a redraw that cleared the picture but kept ZoneLineTemp (zoom, scroll, a requested
-    // full redraw): puts the listed lines back, so the picture and the list agree.
-    void ZoneLinesAfterRedraw();
 
     frmSpec* specEditor() const;
 

@@ -52,10 +52,4 @@ void DrawZoneLimitLines(PictureBox& pic, GraphState& g, const OptionsRecord& o) 
     g.ZoneLineTemp = plan.list;
 }
 
-void RestoreZoneLimitLines(PictureBox& pic, const GraphState& g) {
-    for (int16_t t : g.ZoneLineTemp)
-        if (t != 0)
-            XorZoneLine(pic, g, t);
-}
-
 } // namespace analysis

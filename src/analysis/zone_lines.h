@@ -24,8 +24,4 @@ void EraseZoneLimitLines(PictureBox& pic, GraphState& g);
 // Removes the listed lines, then draws and lists the limits of windows 1..5 and the peak range.
 void DrawZoneLimitLines(PictureBox& pic, GraphState& g, const OptionsRecord& o);
 
-// After a redraw that cleared the picture but kept the list: draws the listed lines again, so
-// the picture shows what the list names and the next removal takes them off.
-void RestoreZoneLimitLines(PictureBox& pic, const GraphState& g);
-
 } // namespace analysis

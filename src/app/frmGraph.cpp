@@ -1,12 +1,15 @@
 #include "app/frmGraph.h"
 
 #include "analysis/analysis_ui.h"
+#include "analysis/spec_record.h"
 #include "app/app_state.h"
 #include "app/artwork.h"
 #include "app/data_file_commands.h"
 #include "app/frmInform.h"
 #include "app/frmPopUpMenu.h"
 #include "app/graph_window_logic.h"
+#include "device/frmNormalDisplay.h"
+#include "device/remote_control.h"
 #include "graph/graph_ui.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -40,13 +43,6 @@ constexpr int kPanelWidth = 13335;
 constexpr int kPanelHeight = 4215;     // the Tavo panel, and the PWI panel in the Tavo PWI view
 constexpr int kPwiToggleHeight = 3375; // the PWI panel shown by "View PWI"
 
-QColor rgbOf(int32_t value) {
-    // Settings colours are RGB with red in the lowest byte; a negative (system) colour is black.
-    if (value < 0)
-        return QColor(0, 0, 0);
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, int x, int y, int w,
                     int h = 375) {
     auto* b = new QPushButton(caption, parent);
@@ -69,20 +65,11 @@ frmGraph::frmGraph(AppState& state, QWidget* parent) : QMainWindow(parent), s_(s
 
     graph = new GraphUi(s_, this);
     analysis = new AnalysisUi(s_, *graph, this);
-    graph->requestRedraw = [this] { Timer2.start(); };
-    graph->simulationViewSelected = [this] { return OptSimulation->isChecked(); };
-    analysis->pasteListChanged = [this] {
-        // Refill the list from the table and keep the stored choice selected.
-        const QSignalBlocker block(cboSolderPaste);
-        cboSolderPaste->clear();
-        for (int i = 1; i <= 10; ++i)
-            cboSolderPaste->addItem(gw::SolderPasteEntry(i, s_.Specs[i].SolderPasteName.text()));
-        cboSolderPaste->setCurrentIndex(s_.Options.SolderPasteIdx);
-    };
 
     buildMenus();
     buildToolbar();
     buildPanels();
+    connectParts();
 
     // A sensible first size: the panels and legend in full, the graph taking the rest.
     QSize size(1320, 900);
@@ -114,6 +101,79 @@ QString frmGraph::caption() {
 
 // ---------------------------------------------------------------------------------------------
 // Construction
+
+// What the graph, the analyses and the checker operations need of the controls this window owns.
+void frmGraph::connectParts() {
+    graph->requestRedraw = [this] { Timer2.start(); };
+    graph->simulationViewSelected = [this] { return OptSimulation->isChecked(); };
+    graph->cvDeltaIndex = [this] {
+        // The list is filled when the Simulation view first shows; until then no change is set.
+        return cboCVDelta->count() > 0 ? cboCVDelta->currentIndex() : 30;
+    };
+    graph->anyPcbBoxChecked = [this] {
+        return chkRefPCB->isChecked() || chkTargetPCB->isChecked() || chkTolPCB->isChecked();
+    };
+    graph->startTempText = [this] { return txtStartTemp->text(); };
+    graph->shellLabel = [this](const QString& name) -> QLabel* {
+        for (QLabel* l : {lblSampleTime, lblTotalSamples, lblMaxIntTemp, lblBatVolt, lblFileName,
+                          lblFileTime})
+            if (l->objectName() == name)
+                return l;
+        return findChild<QLabel*>(name);
+    };
+    graph->showPopupMenu = [this](double x, double y) {
+        const QPoint at(PictureBox::toPixel(x), PictureBox::toPixel(y));
+        // Opening the menu runs its Click first, which shows the pop-up window.
+        mnuPopup->popup(graph->picGraph->mapToGlobal(at));
+    };
+    graph->chkColorChanged = [this](int index, bool on) {
+        s_.Graph.SuppressCheckEvents = true;
+        chkSensor[size_t(index)]->setChecked(on);
+        s_.Graph.SuppressCheckEvents = false;
+    };
+
+    analysis->pasteListChanged = [this] {
+        // The items come from the specification table; selecting the stored choice here runs
+        // no selection handler, the analysis applies the selection itself.
+        const QSignalBlocker block(cboSolderPaste);
+        cboSolderPaste->clear();
+        cboSolderPaste->addItems(PasteListItems(s_.Specs));
+        cboSolderPaste->setCurrentIndex(s_.Options.SolderPasteIdx);
+    };
+    analysis->tavoPwiTicked = [this] { return chkTavoPWI->isChecked(); };
+    analysis->tavoFileShown = [this] {
+        for (int i = 0; i <= 4; ++i)
+            if (!lblTavoFileName[size_t(i)]->text().isEmpty())
+                return true;
+        return false;
+    };
+    analysis->simulationViewSelected = [this] { return OptSimulation->isChecked(); };
+    analysis->legendGreyed = [this](int channel) { return graph->legendGreyed(channel - 1); };
+
+    using Legend = GraphWindowHooks::Legend;
+    s_.Device.GraphHooks.setLegend = [this](int box, Legend look, int32_t pen) {
+        if (box < 0 || box > 9)
+            return;
+        switch (look) {
+        case Legend::Used:
+            graph->setLegendLine(box, colorFromRecord(pen), false);
+            break;
+        case Legend::Off:
+            // A plain button-face box: the line vanishes into its background.
+            graph->setLegendLine(box, GraphUi::buttonFace(), true);
+            break;
+        case Legend::NotConnected:
+            graph->setLegendLine(box, colorFromRecord(pen), true);
+            return;
+        }
+        graph->chkColor[size_t(box)]->setEnabled(look == Legend::Used);
+        graph->sscmdColor[size_t(box)]->setEnabled(look == Legend::Used);
+    };
+    s_.Device.GraphHooks.setFileLabels = [this](const QString& name, const QString& time) {
+        lblFileName->setText(name);
+        lblFileTime->setText(time);
+    };
+}
 
 void frmGraph::buildMenus() {
     auto add = [this](QMenu* menu, QAction*& act, const char* name, const QString& text,
@@ -161,6 +221,15 @@ void frmGraph::buildMenus() {
     mnuMeasure = menuBar()->addMenu(QStringLiteral("Measure"));
     mnuMeasure->setObjectName(QStringLiteral("mnuMeasure"));
     add(mnuMeasure, mnuMeasureReal, "mnuMeasureReal", QStringLiteral("Real Display"), [] {});
+    // The download and its redraw stay out of reach of the user: both items are hidden.
+    add(mnuMeasure, mnuMeasurememory, "mnuMeasurememory", QStringLiteral("Memory Store"),
+        [this] { mnuMeasurememory_Click(); });
+    add(mnuMeasure, mnuMeasureMemoryDisplay, "mnuMeasureMemoryDisplay",
+        QStringLiteral("Memory Display"), [this] { mnuMeasureMemoryDisplay_Click(); });
+    for (QAction* a : {mnuMeasurememory, mnuMeasureMemoryDisplay}) {
+        a->setVisible(false);
+        a->setEnabled(false);
+    }
 
     // "Factory" is an item of the bar itself, without a drop-down.
     mnuFactory = menuBar()->addAction(QStringLiteral("Factory"));
@@ -396,9 +465,6 @@ void frmGraph::buildPanels() {
     side->addWidget(graph->legendArea());
     side->addStretch(1);
     lower->addLayout(side);
-
-    for (int i = 0; i < 10; ++i)
-        connect(graph->chkColor[i], &QCheckBox::toggled, this, [this, i] { chkColor_Click(i); });
 }
 
 void frmGraph::buildTavoPanel() {
@@ -427,6 +493,10 @@ void frmGraph::buildTavoPanel() {
         button(p, "sscmdTarget2PCB", QStringLiteral("4. Cur Tavo -> Cur PCB"), 8760, 2760, 4455);
     sscmdPWIOptions = button(p, "sscmdPWIOptions", QStringLiteral("PWI Options"), 1680, 3600, 1935);
     sscmdViewPWI = button(p, "sscmdViewPWI", QStringLiteral("View PWI"), 6600, 3600, 1695);
+
+    chkTavoPWI = new QCheckBox(QStringLiteral("PWI"), p);
+    chkTavoPWI->setObjectName(QStringLiteral("chkTavoPWI"));
+    chkTavoPWI->setGeometry(tw(3780, 3640, 900, 300));
 
     connect(sscmdTavoClear, &QPushButton::clicked, this, &frmGraph::sscmdTavoClear_Click);
     connect(sscmdViewPWI, &QPushButton::clicked, this, &frmGraph::sscmdViewPWI_Click);
@@ -498,9 +568,21 @@ void frmGraph::buildTavoPanel() {
     lblTavoVibOKNG = result("lblTavoVibOKNG", QStringLiteral("Vibration"), 4500, 1380);
     lblTavoVibOKNG->hide();
     lblGraphOKNG = result("lblGraphOKNG", QStringLiteral("Graph"), 1680, 660);
-    lblTavoMaxPWI = result("lblTavoMaxPWI", QStringLiteral("Max PWI"), 3780, 1920);
-    lblTavoPWIOKNG = result("lblTavoPWIOKNG", QStringLiteral("PWI"), 6300, 1920);
-    lblTavoPWIOKNG->setGeometry(tw(7200, 1920, 1100, 300));
+    // The PWI verdict labels are the analysis' own, placed here.
+    lblTavoMaxPWI = analysis->lblTavoMaxPWI;
+    lblTavoPWIOKNG = analysis->lblTavoPWIOKNG;
+    for (auto [l, caption, x] : {std::tuple{lblTavoMaxPWI, "Max PWI", 3780},
+                                 std::tuple{lblTavoPWIOKNG, "PWI", 6300}}) {
+        auto* cap = new QLabel(QString::fromLatin1(caption), p);
+        cap->setGeometry(tw(x, 1920, 900, 300));
+        l->setParent(p);
+        l->setGeometry(tw(x + 900, 1920, 1100, 300));
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setAlignment(Qt::AlignCenter);
+        l->show();
+    }
+    analysis->tavoVerdictArea()->hide();
     lblXvLimit = result("lblXvLimit", QStringLiteral("X-v Limit (g)"), 4500, 660);
     lblZvLimit = result("lblZvLimit", QStringLiteral("Z-v Limit (g)"), 4500, 3240);
 
@@ -594,6 +676,17 @@ void frmGraph::buildSimulationPanel() {
         b->setEnabled(false);
         notBuilt_.push_back(b);
     }
+
+    // Remote start and stop sit at the window's lower right, hidden ("Remote Stop" partly over
+    // "Remote Start "); their handlers work once a button is shown.
+    SSCommand2 = new QPushButton(QStringLiteral("Remote Start "), this);
+    SSCommand2->setObjectName(QStringLiteral("SSCommand2"));
+    SSCommand8 = new QPushButton(QStringLiteral("Remote Stop"), this);
+    SSCommand8->setObjectName(QStringLiteral("SSCommand8"));
+    for (QPushButton* b : {SSCommand2, SSCommand8})
+        b->hide();
+    connect(SSCommand2, &QPushButton::clicked, this, &frmGraph::SSCommand2_Click);
+    connect(SSCommand8, &QPushButton::clicked, this, &frmGraph::SSCommand8_Click);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -688,37 +781,17 @@ void frmGraph::FirstTimeSetup() {
     OptionsRecord& o = s_.Options;
     FillSampleTables(s_);
     guarded([this] { ReadSettingsFile(s_); }); // applies the failure defaults itself
+    // specs.cfg, the paste index, the windows of every specification and the selected one's
+    // limits in the settings; then the list shows the pastes and the choice is applied as the
+    // list's own selection would.
     guarded([&] {
-        if (!ReadSpecsFile(s_))
+        if (!LoadSpecsAtStartup(s_))
             ApplyFailureDefaults(o);
     });
-    guarded([&] {
-        const QSignalBlocker block(cboSolderPaste);
-        cboSolderPaste->clear();
-        o.SolderPasteIdx = ValidSolderPasteIdx(o.SolderPasteIdx);
-        for (int i = 1; i <= 10; ++i)
-            cboSolderPaste->addItem(gw::SolderPasteEntry(i, s_.Specs[i].SolderPasteName.text()));
-        cboSolderPaste->setCurrentIndex(o.SolderPasteIdx);
-    });
-    guarded([this] { cboSolderPaste_Click(); });
-    guarded([this] {
-        for (int i = 1; i <= 10; ++i)
-            for (int w = 1; w <= 6; ++w)
-                s_.Specs[i].WindowSelect[w] = (w % 2 == 0) ? -1 : 0;
-    });
-    guarded([&] {
-        if (!CopySelectedSpecToOptions(s_))
-            ApplyFailureDefaults(o);
-    });
+    guarded([this] { analysis->pasteListChanged(); });
+    guarded([this] { analysis->cboSolderPasteClick(s_.Options.SolderPasteIdx); });
     txtStartTemp->setText(gw::StartTempText(o.StartTempX10));
-    o.SampleTimeIdx = ValidSampleTimeIdx(o.SampleTimeIdx);
-    o.SampleCountIdx = ValidSampleCountIdx(o.SampleCountIdx);
-    if (!ChannelMaskInRange(o.ChannelMask.text()))
-        o.ChannelMask = QStringLiteral("11111111");
-    if (o.PcbModel < 0 || o.PcbModel > 3)
-        o.PcbModel = 0;
-    if (o.TavoModel < 0 || o.TavoModel > 2)
-        o.TavoModel = 0;
+    ValidateSamplingAndModels(o);
 
     // Checker models: switching an option on from here runs its handler as a click would.
     guarded([&] {
@@ -732,17 +805,19 @@ void frmGraph::FirstTimeSetup() {
         OptTavoProfile[o.TavoModel]->setChecked(true);
         s_.TavoChannelCount = int16_t(gw::TavoChannelCountOf(o.TavoModel));
     });
-    if (o.CommPortIdx < 0 || o.CommPortIdx > 15)
-        o.CommPortIdx = 0;
+    o.CommPortIdx = ValidCommPortIdx(o.CommPortIdx);
     guarded([this] { gw::PutSettingsIntoSlot1Header(s_); });
     for (int ch = 1; ch <= 8; ++ch)
         s_.Store.at(SlotMain, ch).fillSamples(SampleNone);
     s_.ShownSlotMask = QStringLiteral("100000000");
 
-    // Legend: every line drawn in its colour and unticked, then the lines in use enabled and
-    // ticked (the vibration pair whatever the mask says).
+    // Legend: every line drawn in its colour on the box as it is and unticked, then the lines in
+    // use on white, enabled and ticked (the vibration pair whatever the mask says).
     for (int i = 0; i < 10; ++i) {
-        guarded([&] { DrawLegendLine(i); });
+        guarded([&] {
+            graph->setLegendLine(i, colorFromRecord(o.CurveColor(1, i + 1)),
+                                 graph->legendGreyed(i));
+        });
         graph->chkColor[i]->setChecked(false);
     }
     s_.DataChannelCount = s_.PcbChannelCount;
@@ -757,14 +832,9 @@ void frmGraph::FirstTimeSetup() {
     inUse.push_back(8);
     inUse.push_back(9);
     for (int i : inUse) {
-        PictureBox* line = graph->picLine[i];
-        line->DrawWidth = 1;
-        line->DrawStyle = PictureBox::Solid;
-        line->BackColor = QColor(255, 255, 255);
-        line->Cls();
         graph->chkColor[i]->setEnabled(true);
         graph->sscmdColor[i]->setEnabled(true);
-        guarded([&] { DrawLegendLine(i); });
+        guarded([&] { graph->setLegendLine(i, colorFromRecord(o.CurveColor(1, i + 1)), false); });
         graph->chkColor[i]->setChecked(true);
     }
     guarded([&] {
@@ -847,12 +917,6 @@ void frmGraph::RedrawTick() {
     s_.Tavo.DisplayAllMode = false;
     s_.Graph.ViewResetPending = false;
     s_.Analysis.SuppressPwiRefClick = false;
-}
-
-void frmGraph::DrawLegendLine(int i) {
-    PictureBox* line = graph->picLine[i];
-    line->ForeColor = rgbOf(s_.Options.CurveColor(1, i + 1));
-    line->Line(0, line->ScaleHeight() / 2, line->ScaleWidth(), line->ScaleHeight() / 2);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -982,6 +1046,26 @@ frmInform* frmGraph::productInform() const {
 }
 frmPopUpMenu* frmGraph::popUpWindow() const {
     return popup_.data();
+}
+
+void frmGraph::mnuMeasurememory_Click() {
+    ShowMemoryStore(s_, this);
+}
+
+void frmGraph::mnuMeasureMemoryDisplay_Click() {
+    // The next tick redraws what the download left in set 1.
+    s_.Graph.ZoomInMode = false;
+    s_.Graph.ZoomOutMode = false;
+    Timer2.start();
+    setCursor(Qt::WaitCursor);
+}
+
+void frmGraph::SSCommand2_Click() {
+    RemoteStart(s_);
+}
+
+void frmGraph::SSCommand8_Click() {
+    RemoteStop(s_);
 }
 
 void frmGraph::ShowZoneSetPoints() {
@@ -1123,20 +1207,16 @@ void frmGraph::OptPWI_Click() {
     ssframePWI->show();
     ssframePWI->raise();
     sscmdViewPWI->setText(QStringLiteral("View PWI"));
-    s_.Analysis.SuppressPwiRefClick = true;
-    analysis->OptPWIRef[0]->setChecked(true);
-    s_.Analysis.SuppressPwiRefClick = false;
-    analysis->ShowPwiResults(0);
     for (QPushButton* b :
          {sscmdConvRefTolGraph, sscmdConvCurTargetGraph, sscmdTarget2PCB, sscmdDispAllGraph})
         b->setEnabled(false);
     sscmdRunRefPCB1->show();
-    graph->EraseZoneLimitLines();
-    analysis->RefreshPwiSpecTable();
+    // Reference options, the stored Ref PCB grid, the spec table (erasing the zone-limit lines)
+    // and the zone set-points.
+    analysis->ShowPwiView();
     sscmdConvCurTargetGraph->setText(QStringLiteral("3. Run Cur Tavo"));
     setEnabledIfBuilt(sscmdConvRefTolGraph, !lblTavoFileName[0]->text().isEmpty());
     setEnabledIfBuilt(sscmdConvCurTargetGraph, !lblTavoFileName[1]->text().isEmpty());
-    s_.Tavo.TavoMode = false;
 }
 
 void frmGraph::OptTempZone_Click() {
@@ -1233,35 +1313,11 @@ void frmGraph::OptTavoProfile_Click(int index) {
 }
 
 void frmGraph::cboSolderPaste_Click() {
-    OptionsRecord& o = s_.Options;
-    const int idx = cboSolderPaste->currentIndex();
-    if (idx < 0 || idx > 9)
-        return;
-    o.SolderPasteIdx = int16_t(idx);
-    const SpecRecord& spec = s_.Specs[idx + 1];
-    for (int k = 0; k <= 5; ++k) {
-        analysis->txtTempA[k]->setText(QString::number(spec.TempRangeLow[k + 1]));
-        analysis->txtTempB[k]->setText(QString::number(spec.TempRangeHigh[k + 1]));
-    }
-    for (int k = 1; k <= 5; ++k) {
-        o.TempRangeLow[k] = spec.TempRangeLow[k];
-        o.TempRangeHigh[k] = spec.TempRangeHigh[k];
-    }
-    o.PeakTempLow = spec.TempRangeLow[6];
-    o.PeakTempHigh = spec.TempRangeHigh[6];
-    o.CaldroTempX10 = num::toInt16Clamped(spec.TempRangeLow[4] * 10.0);
-    analysis->RefreshPwiSpecTable();
+    analysis->cboSolderPasteClick(cboSolderPaste->currentIndex());
 }
 
 void frmGraph::chkColor_Click(int index) {
-    if (s_.Graph.SuppressCheckEvents)
-        return;
-    const bool on = graph->chkColor[index]->isChecked();
-    for (int r = 1; r <= 7; ++r)
-        s_.Options.CurveShow(r, index + 1) = on ? -1 : 0;
-    s_.Graph.SuppressCheckEvents = true;
-    chkSensor[index]->setChecked(on);
-    s_.Graph.SuppressCheckEvents = false;
+    graph->chkColorClick(index);
 }
 
 void frmGraph::chkSensor_Click(int index) {

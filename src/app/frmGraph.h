@@ -64,6 +64,8 @@ class frmGraph : public QMainWindow {
     QAction* mnuLineStyle = nullptr;
     QMenu* mnuMeasure = nullptr;
     QAction* mnuMeasureReal = nullptr;
+    QAction* mnuMeasurememory = nullptr;        // "Memory Store", hidden and disabled
+    QAction* mnuMeasureMemoryDisplay = nullptr; // "Memory Display", hidden and disabled
     QAction* mnuFactory = nullptr;
     QMenu* mnuPopup = nullptr; // the graph's right-button menu, never on the bar
     QAction* mnuDisplay = nullptr;
@@ -110,6 +112,7 @@ class frmGraph : public QMainWindow {
     QPushButton* sscmdTarget2PCB = nullptr;
     QPushButton* sscmdPWIOptions = nullptr;
     QPushButton* sscmdViewPWI = nullptr;
+    QCheckBox* chkTavoPWI = nullptr; // "PWI": the Tavo steps run the PWI analysis
     QCheckBox* chkRefPCB = nullptr;
     QCheckBox* chkTargetPCB = nullptr;
     QCheckBox* chkTolPCB = nullptr;
@@ -153,6 +156,10 @@ class frmGraph : public QMainWindow {
     QPushButton* sscmdStoreSimGraph = nullptr;
     QPushButton* sscmdSimViewPWI = nullptr;
 
+    // Created hidden and never shown: remote start and stop of the checker.
+    QPushButton* SSCommand2 = nullptr; // "Remote Start "
+    QPushButton* SSCommand8 = nullptr; // "Remote Stop"
+
     // Handlers, callable as the controls call them.
     void Timer1_Timer();
     void Timer2_Timer();
@@ -174,6 +181,10 @@ class frmGraph : public QMainWindow {
     void chkSensor_Click(int index);
     void sscmdTavoClear_Click();
     void sscmdViewPWI_Click();
+    void mnuMeasurememory_Click();
+    void mnuMeasureMemoryDisplay_Click();
+    void SSCommand2_Click();
+    void SSCommand8_Click();
 
     // Shows the product-information dialog, or brings it to the front (the factory window's
     // "Product Informations").
@@ -198,6 +209,7 @@ class frmGraph : public QMainWindow {
     void changeEvent(QEvent* e) override;
 
   private:
+    void connectParts();
     void buildMenus();
     void buildToolbar();
     void buildPanels();
@@ -211,7 +223,6 @@ class frmGraph : public QMainWindow {
     void ShowViewPanels(QGroupBox* shown, bool pwiRefOrig);
     void LegendRebuild(int channelCount);
     void TavoModelStep(int model);
-    void DrawLegendLine(int i);
     void setEnabledIfBuilt(QWidget* w, bool on);
     template <class F> void guarded(F&& step);
 

@@ -150,7 +150,9 @@ int16_t ValidLineSpeed(int16_t v) { return (v < 1 || v > 200) ? 100 : v; }
 int16_t ValidZoneCountMinus1(int16_t v) { return (v < 0 || v > 23) ? 0 : v; }
 int16_t ValidLineLength(int16_t v) { return (v < 1 || v > 10000) ? 100 : v; }
 
-void ValidateSettingsAfterSpec(OptionsRecord& o) {
+int16_t ValidCommPortIdx(int16_t v) { return (v < 0 || v > 15) ? 0 : v; }
+
+void ValidateSamplingAndModels(OptionsRecord& o) {
     o.SampleTimeIdx = ValidSampleTimeIdx(o.SampleTimeIdx);
     o.SampleCountIdx = ValidSampleCountIdx(o.SampleCountIdx);
     if (!ChannelMaskInRange(o.ChannelMask.text()))
@@ -159,9 +161,12 @@ void ValidateSettingsAfterSpec(OptionsRecord& o) {
         o.PcbModel = 0;
     if (o.TavoModel < 0 || o.TavoModel > 2)
         o.TavoModel = 0;
+}
+
+void ValidateSettingsAfterSpec(OptionsRecord& o) {
+    ValidateSamplingAndModels(o);
     o.ChannelMask = ChannelMaskForModel(o.PcbModel);
-    if (o.CommPortIdx < 0 || o.CommPortIdx > 15)
-        o.CommPortIdx = 0;
+    o.CommPortIdx = ValidCommPortIdx(o.CommPortIdx);
     o.LineSpeed = ValidLineSpeed(o.LineSpeed);
     o.ZoneCountMinus1 = ValidZoneCountMinus1(o.ZoneCountMinus1);
     o.LineLength = ValidLineLength(o.LineLength);

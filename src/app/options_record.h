@@ -147,6 +147,10 @@ int16_t ValidLineLength(int16_t v);
 // paste index and the sampling index (it takes the selected specification's windows).
 template <class CopySpec> void ValidateSettings(OptionsRecord& o, CopySpec&& copySpec);
 void ValidateSettingsAfterSpec(OptionsRecord& o);
+// Its first part, which the graph window's first tick runs before applying the checker models:
+// sampling indexes, channel mask, PCB and Tavo model.
+void ValidateSamplingAndModels(OptionsRecord& o);
+int16_t ValidCommPortIdx(int16_t v);
 int16_t ValidSolderPasteIdx(int16_t v);
 
 template <class CopySpec> void ValidateSettings(OptionsRecord& o, CopySpec&& copySpec) {

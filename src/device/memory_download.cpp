@@ -1,6 +1,7 @@
 #include "device/memory_download.h"
 
 #include "app/app_state.h"
+#include "app/graph_window_logic.h"
 #include "device/download_decode.h"
 #include "device/factory_fields.h"
 #include "device/serial_link.h"
@@ -32,10 +33,6 @@ std::optional<QString> DownloadFilePath(const QString& folder, const QString& te
         if (c == u'*' || c == u'?' || c.unicode() < 0x20)
             return std::nullopt;
     return files::join(folder, base + QStringLiteral(".qpx"));
-}
-
-QString FileTimeLabel(const QDateTime& t) {
-    return t.toString(QStringLiteral("yyyy-MM-dd  HH:mm:ss"));
 }
 
 namespace {
@@ -292,7 +289,7 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
     s_.SlotFileName[1] = *path;
     const auto when = files::lastWriteTime(*path);
     if (d.GraphHooks.setFileLabels)
-        d.GraphHooks.setFileLabels(*path, when ? FileTimeLabel(*when) : QString());
+        d.GraphHooks.setFileLabels(*path, when ? gw::FormatFileTime(*when) : QString());
     link.close();
     if (bytes::toLatin1(folder).size() <= 100)
         s_.Options.DataDir = folder;

@@ -16,8 +16,6 @@ QString DownloadBaseName(const QString& text);
 // Path of the data file for a folder and the file-name box, or nothing when the text is not a
 // plain file name (a path separator, "..", or a wildcard).
 std::optional<QString> DownloadFilePath(const QString& folder, const QString& text);
-// "yyyy-mm-dd  hh:mm:ss", as the graph window shows a file's time.
-QString FileTimeLabel(const QDateTime& t);
 
 class MemoryDownload {
   public:

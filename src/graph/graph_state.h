@@ -41,7 +41,6 @@ struct GraphState {
     int SavedDrawMode = 13;
     int SavedDrawStyle = 0;
     QColor SavedForeColor = QColor(0, 0, 0);
-    bool PopupShown = false;
 
     // Zoom.
     bool ZoomInMode = false;

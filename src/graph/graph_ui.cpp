@@ -1,5 +1,7 @@
 #include "graph/graph_ui.h"
 
+#include "analysis/zone_lines.h"
+
 #include "app/app_state.h"
 #include "graph/frmColor.h"
 #include "graph/graph_curve.h"
@@ -1099,10 +1101,10 @@ void GraphUi::showMouseReadout() {
 void GraphUi::picGraphMouseDown(int button, int, double x, double y) {
     auto& g = s_.Graph;
     if (button == 2) {
-        if (!g.PopupShown) {
+        if (!s_.PopupShown) {
             if (showPopupMenu)
                 showPopupMenu(x, y);
-            g.PopupShown = true;
+            s_.PopupShown = true;
         }
         return;
     }
@@ -1233,32 +1235,10 @@ void GraphUi::FormMouseMove() {
 // ---------------------------------------------------------------------------------------------
 // Zone-limit lines
 
-static double zoneLimitY(const PlotGeometry& pg, const ViewWindow& w, int tempDeg) {
-    const double S = double(w.tempMax) - w.tempMin;
-    if (S == 0)
-        return pg.plotBottomY();
-    const double top = w.tempMin + 1.1 * S;
-    return (top - 10.0 * tempDeg) / S * pg.SH * (40.0 / 44.0) * (1000.0 / 1060.0);
-}
-
-static void setZoneLimitPen(PictureBox& p) {
-    p.DrawMode = PictureBox::XorPen;
-    p.DrawStyle = PictureBox::Dot;
-    p.DrawWidth = 1;
-    p.ForeColor = LightCyan;
-}
-
+// The zone-limit pen and its list are the temperature-zone analysis' own (analysis/zone_lines):
+// one drawing routine puts every line on the same pixels, so a removal always meets its line.
 void GraphUi::EraseZoneLimitLines() {
-    auto& g = s_.Graph;
-    setZoneLimitPen(*picGraph);
-    const PlotGeometry pg = geom();
-    for (int i = 1; i <= 12; ++i) {
-        if (g.ZoneLineTemp[i] == 0)
-            continue;
-        const double y = zoneLimitY(pg, view(), g.ZoneLineTemp[i]);
-        picGraph->Line(pg.SW * 40 / 1040, y, pg.SW, y);
-        g.ZoneLineTemp[i] = 0;
-    }
+    analysis::EraseZoneLimitLines(*picGraph, s_.Graph);
 }
 
 void GraphUi::AddZoneLimitLine(int entry, int tempDeg) {
@@ -1268,10 +1248,7 @@ void GraphUi::AddZoneLimitLine(int entry, int tempDeg) {
     for (int16_t t : g.ZoneLineTemp)
         if (t == tempDeg)
             return;
-    setZoneLimitPen(*picGraph);
-    const PlotGeometry pg = geom();
-    const double y = zoneLimitY(pg, view(), tempDeg);
-    picGraph->Line(pg.SW * 40 / 1040, y, pg.SW, y);
+    analysis::XorZoneLine(*picGraph, g, tempDeg);
     g.ZoneLineTemp[entry] = int16_t(tempDeg);
 }
 

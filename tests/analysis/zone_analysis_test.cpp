@@ -180,16 +180,6 @@ TEST_F(ZoneLinePicture, DrawingAgainRedrawsTheSameLinesAndEraseLeavesACleanPictu
         EXPECT_EQ(t, 0);
 }
 
-TEST_F(ZoneLinePicture, LinesStayInStepAcrossARedrawThatClearsThePicture) {
-    DrawZoneLimitLines(pic, g, o);
-    const QImage withLines = pic.image().copy();
-    pic.Cls(); // a zoom or scroll redraw keeps the list
-    RestoreZoneLimitLines(pic, g);
-    EXPECT_EQ(pic.image(), withLines);
-    EraseZoneLimitLines(pic, g);
-    EXPECT_EQ(pic.image(), blank);
-}
-
 TEST(ZoneTable, ExampleZoneSlopeAndTimes) {
     AnalysisFixture f;
     OptionsRecord& o = f.s.Options;

@@ -41,6 +41,25 @@ void writeDataFile(const QString& path, int16_t mark) {
     ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
 }
 
+// Slot 1 as a 400-sample run of the eight-channel logger (six temperatures at 100.0 degrees, the
+// two acceleration channels at 100), with one peak per channel as given: {channel, sample,
+// value}. At 0.5 s a peak at sample 191 lies 95.0 s after the start.
+struct Peak {
+    int channel;
+    int sample;
+    int16_t value;
+};
+void fillSlotOne(AppState& s, std::initializer_list<Peak> peaks) {
+    for (int ch = 1; ch <= 8; ++ch) {
+        auto& samples = s.Store.at(1, ch);
+        samples.fillSamples(SampleNone);
+        for (int i = 1; i <= 400; ++i)
+            samples.Samples[i] = ch <= 6 ? 1000 : 100;
+    }
+    for (const Peak& p : peaks)
+        s.Store.at(1, p.channel).Samples[p.sample] = p.value;
+}
+
 std::vector<dlg::Message> messages(TestState& t) {
     return t.dialogs->messages();
 }
@@ -144,29 +163,27 @@ TEST(GraphWindowTicks, LoggerLabelsAndMaximaFromTheHeader) {
     h.BatteryMilliVolt = 3499;
     h.MaxIntTempX10 = 601;
     h.SampleTimeIdx = 4;
-    t.s().Graph.ChannelMaxTemp[1] = 2455;
-    t.s().Graph.ChannelMaxTime[1] = 95.4f;
-    t.s().Graph.ChannelMaxTemp[7] = 4500;
+    fillSlotOne(t.s(), {{1, 191, 2455}, {7, 50, 2400}});
     g->Timer2_Timer();
     EXPECT_EQ(g->lblBatVolt->text(), "3.50");
     EXPECT_EQ(g->lblBatVolt->palette().color(QPalette::Window), QColor(255, 0, 0));
     EXPECT_EQ(g->lblMaxIntTemp->text(), "60.1");
+    EXPECT_EQ(t.s().Graph.ChannelMaxTemp[1], 2455);
     EXPECT_EQ(g->graph->lblMaxTemp[0]->text(), "245.5");
     // The labels come before the header's sampling reaches the settings: this tick still uses
     // the 0.5 s of the settings, the next one the header's 2 s.
-    EXPECT_EQ(g->graph->lblMaxSec[0]->text(), "95.4");
-    EXPECT_EQ(g->graph->lblMaxTemp[8]->text(), "1.50"); // channel 7 is X-v, in g
+    EXPECT_EQ(g->graph->lblMaxSec[0]->text(), "95.0");
+    EXPECT_EQ(g->graph->lblMaxTemp[8]->text(), "0.80"); // channel 7 is X-v, in g
     EXPECT_EQ(g->lblSampleTime->text(), "2s");
     g->Timer2_Timer();
-    EXPECT_EQ(g->graph->lblMaxSec[0]->text(), "95");
+    EXPECT_EQ(g->graph->lblMaxSec[0]->text(), "380");
 }
 
 TEST(GraphWindowTicks, MismatchedModelsNeverTouchALabelPastTheTen) {
     TestState t;
     auto g = startedWindow(t);
     g->OptTavoProfile[1]->setChecked(true); // Tavo K44HXZ (6 channels) with PCB K42HXZ (8)
-    t.s().Graph.ChannelMaxTemp[5] = 2000;
-    t.s().Graph.ChannelMaxTemp[7] = 3000;
+    fillSlotOne(t.s(), {{5, 120, 2000}, {7, 60, 3000}});
     g->Timer2_Timer();
     EXPECT_EQ(g->graph->lblMaxTemp[4]->text(), "200.0"); // channel 5 stays a temperature
     EXPECT_EQ(g->graph->lblMaxTemp[8]->text(), "1.00");
@@ -340,7 +357,8 @@ TEST(GraphWindowCommands, MenusAndToolbarAsBuilt) {
     EXPECT_EQ(bar, QStringList({"File", "View", "Graph", "Measure", "Factory"}));
     QStringList measure;
     for (QAction* a : g->mnuMeasure->actions())
-        measure << a->text();
+        if (a->isVisible())
+            measure << a->text();
     EXPECT_EQ(measure, QStringList({"Real Display"}));
     EXPECT_EQ(g->mnuGraph->actions().size(), 2);
 

@@ -1,3 +1,4 @@
+#include "app/graph_window_logic.h"
 #include "device/download_decode.h"
 #include "device/memory_download.h"
 #include "device/port_resolver.h"
@@ -180,7 +181,7 @@ TEST_P(ModelDownload, CompleteDownloadMatchesHandWorkedValues) {
     EXPECT_EQ(s().Options.DataDir.trimmed(), folder);
     ASSERT_EQ(fileLabels.size(), 2);
     EXPECT_EQ(fileLabels[0], path);
-    EXPECT_EQ(fileLabels[1], FileTimeLabel(*files::lastWriteTime(path)));
+    EXPECT_EQ(fileLabels[1], gw::FormatFileTime(*files::lastWriteTime(path)));
     EXPECT_EQ(lastBar, 100.f);
     EXPECT_EQ(statuses.back(), "Store End!");
 

@@ -390,7 +390,7 @@ TEST_F(CursorLines, RightClickShowsThePopUpOnce) {
     ui->picGraphMouseDown(2, 0, 5000, 2000);
     ui->picGraphMouseDown(2, 0, 5000, 2000);
     EXPECT_EQ(shown, 1);
-    s.Graph.PopupShown = false;
+    s.PopupShown = false;
     ui->picGraphMouseDown(2, 0, 5000, 2000);
     EXPECT_EQ(shown, 2);
 }
