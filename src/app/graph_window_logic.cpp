@@ -137,20 +137,13 @@ void PutSettingsIntoSlot1Header(AppState& s) {
 }
 
 PcbModelRow PcbModelRowOf(int model) {
-    switch (model) {
-    case 1:
-        return {QStringLiteral("11111100"), 6, 4, true};
-    case 2:
-        return {QStringLiteral("11111111"), 8, 8, false};
-    case 3:
-        return {QStringLiteral("11111100"), 6, 6, false};
-    default:
-        return {QStringLiteral("11111111"), 8, 6, true};
-    }
+    const DeviceModelInfo& m = DeviceModelTable(model);
+    return {QString::fromLatin1(m.mask), m.channelCount, m.tempChannelCount, m.hasAcceleration};
 }
 
 int TavoChannelCountOf(int model) {
-    return model == 1 ? 6 : 8;
+    // The Tavo logger comes as the first three models only.
+    return DeviceModelTable(model >= 0 && model <= 2 ? model : 0).channelCount;
 }
 
 QString StartTempText(int16_t tempX10) {

@@ -136,7 +136,7 @@ bool WriteSettingsFile(const AppState& s, QString* error) {
 }
 
 QString ChannelMaskForModel(int model) {
-    return (model == 1 || model == 3) ? QStringLiteral("11111100") : QStringLiteral("11111111");
+    return QString::fromLatin1(DeviceModelTable(model).mask);
 }
 
 int16_t ValidSolderPasteIdx(int16_t v) { return (v < 0 || v > 9) ? 0 : v; }

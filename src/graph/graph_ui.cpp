@@ -3,6 +3,7 @@
 #include "analysis/zone_lines.h"
 
 #include "app/app_state.h"
+#include "app/graph_window_logic.h"
 #include "graph/frmColor.h"
 #include "graph/graph_curve.h"
 #include "graph/graph_scale.h"
@@ -954,37 +955,29 @@ void GraphUi::ShowLoadedProfile() {
         const int k = legendIndex(c);
         if (k < 0 || o.CurveShow(1, k + 1) == 0 || !chkColor[size_t(k)]->isChecked() || !maskOn(c))
             continue;
-        lblMaxTemp[size_t(k)]->setText(isVibration(c)
-                                           ? num::format(g.ChannelMaxTemp[c] / 3000.0, "##0.00")
-                                           : num::format(g.ChannelMaxTemp[c] / 10.0, "##0.0"));
-        lblMaxSec[size_t(k)]->setText(
-            num::format(g.ChannelMaxTime[c], o.SampleTimeIdx > 2 ? "####0" : "####0.0"));
+        lblMaxTemp[size_t(k)]->setText(gw::FormatMaxValue(g.ChannelMaxTemp[c], !isVibration(c)));
+        lblMaxSec[size_t(k)]->setText(gw::FormatMaxTime(g.ChannelMaxTime[c], o.SampleTimeIdx));
     }
 
-    auto paint = [](QLabel* l, const QColor& fore, const QColor& back) {
+    // The logger's read-outs as the redraw tick shows them, except that a value of 0 leaves the
+    // caption as it is.
+    auto paint = [this](QLabel* l, const gw::Readout& r) {
         if (!l)
             return;
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::WindowText, fore);
-        pal.setColor(QPalette::Window, back);
-        l->setPalette(pal);
-        l->setAutoFillBackground(true);
+        if (!r.text.isEmpty())
+            setLabel(l, r.text);
+        if (r.recolour) {
+            QPalette pal = l->palette();
+            pal.setColor(QPalette::WindowText, r.fore);
+            pal.setColor(QPalette::Window, r.back);
+            l->setPalette(pal);
+            l->setAutoFillBackground(true);
+        }
     };
-    QLabel* intTemp = shellLabel ? shellLabel(QStringLiteral("lblMaxIntTemp")) : nullptr;
-    if (s_.ProfileMaxIntTemp != 0)
-        setLabel(intTemp, num::format(s_.ProfileMaxIntTemp / 10.0, "##0.0"));
-    if (s_.ProfileMaxIntTemp <= 600)
-        paint(intTemp, Black, White);
-    else
-        paint(intTemp, White, Red);
-    QLabel* bat = shellLabel ? shellLabel(QStringLiteral("lblBatVolt")) : nullptr;
-    if (s_.ProfileBatteryMv != 0) {
-        setLabel(bat, num::format(s_.ProfileBatteryMv / 1000.0, "0.00"));
-        if (s_.ProfileBatteryMv >= 3500)
-            paint(bat, Black, White);
-        else
-            paint(bat, White, Red);
-    }
+    paint(shellLabel ? shellLabel(QStringLiteral("lblMaxIntTemp")) : nullptr,
+          gw::IntTempReadout(s_.ProfileMaxIntTemp));
+    paint(shellLabel ? shellLabel(QStringLiteral("lblBatVolt")) : nullptr,
+          gw::BatteryReadout(s_.ProfileBatteryMv));
 
     EnableCursorLines();
     setMousePointer(0);
