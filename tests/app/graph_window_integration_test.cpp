@@ -1,0 +1,345 @@
+// The graph window with its graph, analysis and checker parts together, driven through the
+// window's own menus, buttons and picture as a user would, on the offscreen platform.
+
+#include "analysis/analysis_ui.h"
+#include "analysis/frmSpec.h"
+#include "analysis/spec_record.h"
+#include "app/frmGraph.h"
+#include "app/frmPopUpMenu.h"
+#include "graph/graph_ui.h"
+#include "platform/picture_box.h"
+#include "support/test_state.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int32_t kRed = 0x0000FF; // 0x00BBGGRR
+
+// A reflow run of the eight-channel logger at 1 s a sample: from 25.0 degrees up to 150.0 at
+// sample 51, soaking to 180.0 at 151, the peak of 245.0 at sample 200, cooling to 100.0 at 300
+// and level to sample 400. Channel c runs (c - 1) degrees above channel 1; the two acceleration
+// channels stay at 100 (0.03 g).
+int16_t reflowSample(int s) {
+    double v;
+    if (s <= 51)
+        v = 250 + (s - 1) * 25;
+    else if (s <= 151)
+        v = 1500 + (s - 51) * 3;
+    else if (s <= 200)
+        v = 1800 + (s - 151) * 650.0 / 49;
+    else if (s <= 300)
+        v = 2450 - (s - 200) * 14.5;
+    else
+        v = 1000;
+    return int16_t(std::lround(v));
+}
+
+void writeReflowFile(const QString& path) {
+    auto set = std::make_unique<ProfileSet>();
+    for (int ch = 1; ch <= 8; ++ch) {
+        ChannelRecord& c = set->Channels[ch];
+        c.fillSamples(SampleNone);
+        for (int s = 1; s <= 400; ++s)
+            c.Samples[s] = ch <= 6 ? int16_t(reflowSample(s) + (ch - 1) * 10) : int16_t(100);
+        c.SampleTimeIdx = 3; // 1 s
+        c.SampleCountIdx = 5; // 500 samples
+        c.ChannelMask = QStringLiteral("11111111");
+        c.MaxIntTempX10 = 412;
+        c.BatteryMilliVolt = 3710;
+        c.Customer = QStringLiteral("Integration");
+        c.LineSpeed = 100;
+        c.LineLength = 300;
+        c.ZoneCountMinus1 = 3;
+        for (int z = 1; z <= 4; ++z) {
+            c.ZoneLength[z] = 50;
+            c.ZoneUpperTemp[z] = int16_t(150 + 30 * z);
+            c.ZoneLowerTemp[z] = int16_t(150 + 30 * z);
+        }
+    }
+    ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
+}
+
+// Settings and specifications as a previous run of the program left them: the second paste is
+// chosen, the curves of channel 1 are red.
+void writeStartFiles(TestState& t) {
+    OptionsRecord o;
+    o.PcbModel = 0;
+    o.TavoModel = 0;
+    o.SolderPasteIdx = 1;
+    o.StartTempX10 = 250;
+    o.SampleTimeIdx = 3;
+    o.SampleCountIdx = 5;
+    o.LineSpeed = 100;
+    o.LineLength = 300;
+    for (int row = 1; row <= 7; ++row)
+        o.CurveColor(row, 1) = kRed;
+    t.writeFile("options.cfg", encodeOptions(o));
+
+    SpecRecord& spec = t.s().Specs[2];
+    spec.SolderPasteName = QStringLiteral("PASTE-B");
+    const int16_t low[7] = {0, 100, 150, 180, 217, 150, 230};
+    const int16_t high[7] = {0, 150, 180, 217, 0, 100, 250};
+    for (int k = 1; k <= 6; ++k) {
+        spec.TempRangeLow[k] = low[k];
+        spec.TempRangeHigh[k] = high[k];
+    }
+    for (int k = 1; k <= 5; ++k) {
+        spec.TimeLengthLow[k] = 30;
+        spec.TimeLengthHigh[k] = 120;
+    }
+    spec.MaxRisingLow = 1.0f;
+    spec.MaxRisingHigh = 3.0f;
+    spec.MaxFallingLow = -4.0f;
+    spec.MaxFallingHigh = -1.0f;
+    spec.MaxPwi = 100;
+    ASSERT_TRUE(WriteSpecsFile(t.s()));
+    t.s().Specs = SpecTable{}; // the window reads them back itself
+}
+
+// A shown window whose first tick has run.
+std::unique_ptr<frmGraph> shownWindow(TestState& t) {
+    auto g = std::make_unique<frmGraph>(t.s());
+    g->Timer1.stop();
+    g->show();
+    QApplication::processEvents();
+    g->Timer2_Timer();
+    return g;
+}
+
+void openFile(TestState& t, frmGraph& g, const QString& path) {
+    t.dialogs->answerFile(path);
+    g.mnuFileOpen->trigger();
+}
+
+int pixelsOf(const QImage& img, const QColor& c) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += img.pixelColor(x, y) == c;
+    return n;
+}
+
+QPoint pixelOf(PictureBox* p, double xFraction, double yFraction) {
+    return QPoint(int(p->width() * xFraction), int(p->height() * yFraction));
+}
+
+bool noZoneLines(const AppState& s) {
+    for (int16_t t : s.Graph.ZoneLineTemp)
+        if (t != 0)
+            return false;
+    return true;
+}
+
+struct LoadedWindow : ::testing::Test {
+    void SetUp() override {
+        writeStartFiles(t);
+        g = shownWindow(t);
+        file = t.path("AB12_K42HXZ_PCB_Ref_210305_0930.qpx");
+        writeReflowFile(file);
+        openFile(t, *g, file);
+    }
+    TestState t;
+    std::unique_ptr<frmGraph> g;
+    QString file;
+};
+
+} // namespace
+
+TEST_F(LoadedWindow, StartUpOpenViewsSaveAsAndExitWorkAsOneProgram) {
+    // Start-up: the stored paste is selected and judged, the settings' start temperature shown.
+    ASSERT_EQ(g->cboSolderPaste->count(), 10);
+    EXPECT_EQ(g->cboSolderPaste->currentIndex(), 1);
+    EXPECT_TRUE(g->cboSolderPaste->currentText().startsWith("#2 PASTE-B"));
+    EXPECT_EQ(t.s().Options.PeakTempLow, 230);
+    EXPECT_EQ(g->txtStartTemp->text(), "25");
+
+    // File Open: curves drawn in their colour, maxima and logger labels filled.
+    EXPECT_TRUE(t.dialogs->messages().empty());
+    EXPECT_EQ(g->lblFileName->text(), file);
+    EXPECT_EQ(g->lblFileTime->text(), "2021-03-05 09:30");
+    EXPECT_GT(pixelsOf(g->graph->picGraph->image(), QColor(255, 0, 0)), 100);
+    EXPECT_EQ(g->graph->lblMaxTemp[0]->text(), "245.0");
+    EXPECT_EQ(g->graph->lblMaxSec[0]->text(), "199");
+    EXPECT_EQ(g->graph->lblMaxTemp[1]->text(), "246.0");
+    EXPECT_EQ(g->lblMaxIntTemp->text(), "41.2");
+    EXPECT_EQ(g->lblBatVolt->text(), "3.71");
+    EXPECT_EQ(g->lblSampleTime->text(), "1s");
+
+    // "Temp Zone": its panel, its table and the limit lines of the chosen paste.
+    const QImage plain = g->graph->picGraph->image().copy();
+    g->OptTempZone->click();
+    EXPECT_FALSE(g->ssframeTempZone->isHidden());
+    EXPECT_EQ(g->analysis->txtTempA[5]->text(), "230");
+    EXPECT_EQ(g->analysis->lblPeakT[0]->text(), "245.0");
+    EXPECT_FALSE(g->analysis->lblTSec[1][0]->text().isEmpty());
+    EXPECT_EQ(t.s().Graph.ZoneLineTemp[1], 100);
+    const QImage withLines = g->graph->picGraph->image().copy();
+    EXPECT_NE(withLines, plain);
+
+    // A full redraw wipes the lines and empties their list; the view draws them again.
+    g->Timer2_Timer();
+    EXPECT_TRUE(noZoneLines(t.s()));
+    EXPECT_EQ(g->graph->picGraph->image(), plain);
+    g->OptTempZone->click();
+    EXPECT_EQ(g->graph->picGraph->image(), withLines);
+    // Leaving the view removes them.
+    g->OptPWI->click();
+    EXPECT_TRUE(noZoneLines(t.s()));
+    EXPECT_EQ(g->graph->picGraph->image(), plain);
+
+    // "Tavo PWI": the panel with the chosen paste's table; a Tavo step with "PWI" ticked judges
+    // the profile and puts the verdict on the Tavo panel.
+    EXPECT_FALSE(g->ssframePWI->isHidden());
+    EXPECT_EQ(g->analysis->lblPeakTLow->text(), "230");
+    EXPECT_EQ(g->analysis->lblPeakTHigh->text(), "250");
+    g->chkTavoPWI->setChecked(true);
+    g->lblTavoFileName[0]->setText("AB12_K42HXZ_PCB_Ref_210305_0930");
+    g->analysis->AnalyzeProfilePwi();
+    EXPECT_EQ(g->analysis->valueLabel(6, 1)->text(), "245.0");
+    EXPECT_FALSE(g->lblTavoMaxPWI->text().isEmpty());
+    EXPECT_TRUE(g->lblTavoPWIOKNG->text() == "OK" || g->lblTavoPWIOKNG->text() == "NG");
+    EXPECT_EQ(g->lblTavoPWIOKNG->text(), g->analysis->lblOKNG->text());
+    EXPECT_EQ(g->lblTavoMaxPWI, g->analysis->lblTavoMaxPWI); // one label, shown on the panel
+    EXPECT_FALSE(g->lblTavoMaxPWI->isHidden());
+
+    // Save As writes the same file again.
+    const QString copy = t.path("copy.qpx");
+    t.dialogs->answerFile(copy);
+    g->mnuFileSaveAs->trigger();
+    EXPECT_TRUE(t.dialogs->messages().empty());
+    EXPECT_EQ(t.readFile("copy.qpx"), t.readFile(QFileInfo(file).fileName()));
+
+    // Exit stores the settings with the typed start temperature.
+    g->txtStartTemp->setText("23.25");
+    g->mnuFileExit->trigger();
+    OptionsRecord stored;
+    const QByteArray bytes = t.readFile("options.cfg");
+    ASSERT_GE(bytes.size(), OptionsRecord::RecordSize);
+    decodeOptions({reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())},
+                  stored);
+    EXPECT_EQ(stored.StartTempX10, 232);
+    EXPECT_EQ(stored.SolderPasteIdx, 1);
+}
+
+TEST_F(LoadedWindow, ChoosingAnotherPasteJudgesAndShowsThatPaste) {
+    g->cboSolderPaste->setCurrentIndex(0);
+    emit g->cboSolderPaste->activated(0);
+    EXPECT_EQ(t.s().Options.SolderPasteIdx, 0);
+    EXPECT_EQ(t.s().Options.PeakTempLow, 0);
+    EXPECT_EQ(g->analysis->lblPeakTLow->text(), "0");
+}
+
+TEST_F(LoadedWindow, ZoomInThenAClickOnTheGraphNarrowsTheView) {
+    const float span = t.s().Graph.ViewTimeEnd - t.s().Graph.ViewTimeStart;
+    ASSERT_GT(span, 0);
+    g->mnuViewZoomIn->trigger();
+    QTest::mouseClick(g->graph->picGraph, Qt::LeftButton, {},
+                      pixelOf(g->graph->picGraph, 0.5, 0.4));
+    EXPECT_LT(t.s().Graph.ViewTimeEnd - t.s().Graph.ViewTimeStart, span);
+    EXPECT_TRUE(g->graph->HScroll1->isEnabled());
+}
+
+TEST_F(LoadedWindow, CursorLineOnThenClicksFillTheReadouts) {
+    g->OptCursorInform->click();
+    g->mnuViewCursorOn->trigger();
+    QTest::mouseClick(g->graph->picGraph, Qt::LeftButton, {},
+                      pixelOf(g->graph->picGraph, 0.3, 0.5));
+    EXPECT_FALSE(g->graph->lblTTime[0]->text().isEmpty());
+    EXPECT_FALSE(g->graph->lblTTemp[0][0]->text().isEmpty());
+    QTest::mouseClick(g->graph->picGraph, Qt::LeftButton, {},
+                      pixelOf(g->graph->picGraph, 0.5, 0.5));
+    EXPECT_FALSE(g->graph->lblTTime[1]->text().isEmpty());
+    EXPECT_FALSE(g->graph->lblTDiff[0]->text().isEmpty());
+}
+
+TEST_F(LoadedWindow, SetColorAndTheTavoPanelsColorOpenTheComparisonWindow) {
+    QStringList opened;
+    auto record = [&](QDialog& d) {
+        opened << d.objectName();
+        return int(QDialog::Rejected);
+    };
+    t.dialogs->answerModal(record);
+    t.dialogs->answerModal(record);
+    g->mnuGraphCompare->trigger();
+    g->SSCommand11->click();
+    EXPECT_EQ(opened, QStringList({"frmColor", "frmColor"}));
+}
+
+TEST_F(LoadedWindow, PwiOptionsOpensTheSpecificationEditor) {
+    g->sscmdPWIOptions->click();
+    ASSERT_NE(g->analysis->specEditor(), nullptr);
+    EXPECT_TRUE(g->analysis->specEditor()->isVisible());
+}
+
+TEST_F(LoadedWindow, RightClickOnTheGraphShowsThePopUpWindowOnce) {
+    QTest::mouseClick(g->graph->picGraph, Qt::RightButton, {},
+                      pixelOf(g->graph->picGraph, 0.5, 0.5));
+    ASSERT_NE(g->popUpWindow(), nullptr);
+    EXPECT_TRUE(g->popUpWindow()->isVisible());
+    EXPECT_TRUE(t.s().PopupShown);
+    g->mnuPopup->close();
+}
+
+TEST_F(LoadedWindow, LegendTicksStayMirroredInTheSensorBoxes) {
+    g->graph->chkColor[2]->click();
+    EXPECT_EQ(g->chkSensor[2]->isChecked(), g->graph->chkColor[2]->isChecked());
+    EXPECT_EQ(t.s().Options.CurveShow(1, 3) != 0, g->graph->chkColor[2]->isChecked());
+}
+
+TEST(GraphWindowDevice, DownloadHooksDrawTheLegendAndFileLabels) {
+    TestState t;
+    auto g = shownWindow(t);
+    using Legend = GraphWindowHooks::Legend;
+    auto& hooks = t.s().Device.GraphHooks;
+    ASSERT_TRUE(hooks.setLegend);
+    ASSERT_TRUE(hooks.setFileLabels);
+    hooks.setLegend(2, Legend::Off, kRed);
+    EXPECT_TRUE(g->graph->legendGreyed(2));
+    EXPECT_FALSE(g->graph->chkColor[2]->isEnabled());
+    EXPECT_EQ(pixelsOf(g->graph->picLine[2]->image(), QColor(255, 0, 0)), 0);
+    hooks.setLegend(2, Legend::Used, kRed);
+    EXPECT_FALSE(g->graph->legendGreyed(2));
+    EXPECT_TRUE(g->graph->chkColor[2]->isEnabled());
+    EXPECT_GT(pixelsOf(g->graph->picLine[2]->image(), QColor(255, 0, 0)), 0);
+    hooks.setLegend(3, Legend::NotConnected, kRed);
+    EXPECT_TRUE(g->graph->legendGreyed(3));
+    EXPECT_GT(pixelsOf(g->graph->picLine[3]->image(), QColor(255, 0, 0)), 0);
+    hooks.setFileLabels("run.qpx", "2021-03-05  09:30:00");
+    EXPECT_EQ(g->lblFileName->text(), "run.qpx");
+    EXPECT_EQ(g->lblFileTime->text(), "2021-03-05  09:30:00");
+}
+
+TEST(GraphWindowDevice, MemoryStoreAndRemoteButtonsAreHiddenButReachTheirOperations) {
+    TestState t;
+    auto g = shownWindow(t);
+    EXPECT_FALSE(g->mnuMeasurememory->isVisible());
+    EXPECT_FALSE(g->mnuMeasurememory->isEnabled());
+    EXPECT_FALSE(g->mnuMeasureMemoryDisplay->isVisible());
+    EXPECT_TRUE(g->SSCommand2->isHidden());
+    EXPECT_TRUE(g->SSCommand8->isHidden());
+    QString opened;
+    t.dialogs->answerModal([&](QDialog& d) {
+        opened = d.objectName();
+        return int(QDialog::Rejected);
+    });
+    g->mnuMeasurememory_Click();
+    EXPECT_EQ(opened, "frmNormalDisplay");
+    g->mnuMeasureMemoryDisplay_Click();
+    EXPECT_TRUE(g->Timer2.isActive());
+    g->Timer2.stop();
+}
