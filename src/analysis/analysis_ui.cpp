@@ -54,7 +54,7 @@ QLabel* makeLabel(QWidget* parent, const QString& text, const QString& name = QS
 QLabel* makeCell(QWidget* parent, const QString& name) {
     auto* l = makeLabel(parent, QString(), name);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(36);
+    l->setMinimumWidth(30);
     setBackColor(l, QColor(255, 255, 255));
     return l;
 }
@@ -111,12 +111,18 @@ void AnalysisUi::buildPwiArea() {
                                    "Max Falling Slope"};
     static const char* units[8] = {"sec     %", "sec     %",    "sec     %",  "sec     %",
                                    "sec     %", "   'C      %", "'C/sec   %", "'C/sec   %"};
+    // Widgets of items 1, 3 and 5, hidden below: they hold their figures but take no room.
+    std::vector<QWidget*> beyond;
+    auto isBeyond = [](int item) { return item == 1 || item == 3 || item == 5; };
     for (int item = 1; item <= 8; ++item) {
         auto* h = makeLabel(pwiArea_, QString::fromLatin1(heads[item - 1]));
         setBackColor(h, kHeading);
+        h->setWordWrap(true);
+        auto* u = makeLabel(pwiArea_, QString::fromLatin1(units[item - 1]));
         grid->addWidget(h, row, itemColumn[item - 1], 1, 2);
-        grid->addWidget(makeLabel(pwiArea_, QString::fromLatin1(units[item - 1])), row + 1,
-                        itemColumn[item - 1], 1, 2);
+        grid->addWidget(u, row + 1, itemColumn[item - 1], 1, 2);
+        if (isBeyond(item))
+            beyond.insert(beyond.end(), {h, u, spread_[size_t(item - 1)]});
     }
     row += 2;
     // Temperature limits of the windows over the columns (T2, T4, peak visible).
@@ -128,6 +134,8 @@ void AnalysisUi::buildPwiArea() {
         const int col = itemColumn[k];
         grid->addWidget(txtTempAP[k], row, col);
         grid->addWidget(txtTempBP[k], row, col + 1);
+        if (isBeyond(k + 1))
+            beyond.insert(beyond.end(), {txtTempAP[k], txtTempBP[k]});
     }
     ++row;
     for (int ch = 1; ch <= 8; ++ch, ++row) {
@@ -140,6 +148,8 @@ void AnalysisUi::buildPwiArea() {
             pwi_[size_t(item - 1)][size_t(ch - 1)] = p;
             grid->addWidget(v, row, itemColumn[item - 1]);
             grid->addWidget(p, row, itemColumn[item - 1] + 1);
+            if (isBeyond(item))
+                beyond.insert(beyond.end(), {v, p});
         }
     }
     // Limits line: time limits of the windows, slope and peak limits.
@@ -149,6 +159,8 @@ void AnalysisUi::buildPwiArea() {
         lblTimeLengthB[k] = makeCell(pwiArea_, QStringLiteral("lblTimeLengthB%1").arg(k));
         grid->addWidget(lblTimeLengthA[k], row, itemColumn[k]);
         grid->addWidget(lblTimeLengthB[k], row, itemColumn[k] + 1);
+        if (isBeyond(k + 1))
+            beyond.insert(beyond.end(), {lblTimeLengthA[k], lblTimeLengthB[k]});
     }
     lblMaxRiseLow = makeCell(pwiArea_, QStringLiteral("lblMaxRiseLow"));
     lblMaxRiseHigh = makeCell(pwiArea_, QStringLiteral("lblMaxRiseHigh"));
@@ -172,6 +184,8 @@ void AnalysisUi::buildPwiArea() {
         txtTopSZ[z]->setObjectName(QStringLiteral("txtTopSZ%1").arg(z));
         txtBotSZ[z] = new QLineEdit(pwiArea_);
         txtBotSZ[z]->setObjectName(QStringLiteral("txtBotSZ%1").arg(z));
+        for (QLineEdit* e : {txtTopSZ[z], txtBotSZ[z]})
+            e->setMinimumWidth(24);
         grid->addWidget(txtTopSZ[z], row + 1, 1 + z);
         grid->addWidget(txtBotSZ[z], row + 2, 1 + z);
     }
@@ -194,6 +208,12 @@ void AnalysisUi::buildPwiArea() {
     grid->addWidget(makeLabel(pwiArea_, QStringLiteral("%")), row, 3);
     lblOKNG = makeCell(pwiArea_, QStringLiteral("lblOKNG"));
     grid->addWidget(lblOKNG, row, 4);
+
+    for (QWidget* w : beyond)
+        w->hide();
+    QFont small = pwiArea_->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    pwiArea_->setFont(small);
 
     tavoVerdictArea_ = new QWidget(qobject_cast<QWidget*>(parent()));
     auto* tv = new QGridLayout(tavoVerdictArea_);

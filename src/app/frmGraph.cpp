@@ -435,6 +435,9 @@ void frmGraph::buildPanels() {
     lblFileName = label(central, QStringLiteral("lblFileName"));
     lblFileName->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblFileTime = label(central, QStringLiteral("lblFileTime"));
+    lblFileTime->setMinimumWidth(lblFileTime->fontMetrics().horizontalAdvance(
+                                     QStringLiteral("0000-00-00  00:00:00")) +
+                                 8);
     lblSampleTime = label(central, QStringLiteral("lblSampleTime"));
     lblTotalSamples = label(central, QStringLiteral("lblTotalSamples"));
     lblMaxIntTemp = label(central, QStringLiteral("lblMaxIntTemp"));

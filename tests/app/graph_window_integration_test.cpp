@@ -63,10 +63,10 @@ void writeReflowFile(const QString& path) {
         c.BatteryMilliVolt = 3710;
         c.Customer = QStringLiteral("Integration");
         c.LineSpeed = 100;
-        c.LineLength = 300;
+        c.LineLength = 3000; // mm: 180 s through the oven at 100 cm/min
         c.ZoneCountMinus1 = 3;
         for (int z = 1; z <= 4; ++z) {
-            c.ZoneLength[z] = 50;
+            c.ZoneLength[z] = 500;
             c.ZoneUpperTemp[z] = int16_t(150 + 30 * z);
             c.ZoneLowerTemp[z] = int16_t(150 + 30 * z);
         }
@@ -85,7 +85,7 @@ void writeStartFiles(TestState& t) {
     o.SampleTimeIdx = 3;
     o.SampleCountIdx = 5;
     o.LineSpeed = 100;
-    o.LineLength = 300;
+    o.LineLength = 3000;
     for (int row = 1; row <= 7; ++row)
         o.CurveColor(row, 1) = kRed;
     t.writeFile("options.cfg", encodeOptions(o));
@@ -342,4 +342,23 @@ TEST(GraphWindowDevice, MemoryStoreAndRemoteButtonsAreHiddenButReachTheirOperati
     g->mnuMeasureMemoryDisplay_Click();
     EXPECT_TRUE(g->Timer2.isActive());
     g->Timer2.stop();
+}
+
+// The window as a person sees it after opening a file; with RURODERU_SCREENSHOT_DIR set the
+// picture is kept there for a look.
+TEST_F(LoadedWindow, RendersTheOpenedProfileInTheWholeWindow) {
+    g->resize(1320, 860);
+    QApplication::processEvents();
+    g->Timer2_Timer();
+    const QImage shot = g->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_GT(pixelsOf(g->graph->picGraph->image(), QColor(255, 0, 0)), 100);
+    const QString dir = qEnvironmentVariable("RURODERU_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        EXPECT_TRUE(shot.save(QDir(dir).filePath("frmGraph_loaded.png")));
+        g->OptTempZone->click();
+        EXPECT_TRUE(g->grab().toImage().save(QDir(dir).filePath("frmGraph_tempzone.png")));
+        g->OptCursorInform->click();
+        EXPECT_TRUE(g->grab().toImage().save(QDir(dir).filePath("frmGraph_time.png")));
+    }
 }
