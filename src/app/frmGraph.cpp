@@ -682,6 +682,10 @@ void frmGraph::buildSimulationPanel() {
 
     // Remote start and stop sit at the window's lower right, hidden ("Remote Stop" partly over
     // "Remote Start "); their handlers work once a button is shown.
+    SSCommand1 = new QPushButton(QStringLiteral("Zone Table "), this);
+    SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
+    SSCommand1->hide();
+    connect(SSCommand1, &QPushButton::clicked, this, [this] { analysis->ShowZoneTable(); });
     SSCommand2 = new QPushButton(QStringLiteral("Remote Start "), this);
     SSCommand2->setObjectName(QStringLiteral("SSCommand2"));
     SSCommand8 = new QPushButton(QStringLiteral("Remote Stop"), this);

@@ -156,7 +156,8 @@ class frmGraph : public QMainWindow {
     QPushButton* sscmdStoreSimGraph = nullptr;
     QPushButton* sscmdSimViewPWI = nullptr;
 
-    // Created hidden and never shown: remote start and stop of the checker.
+    // Created hidden and never shown: the oven-zone table, remote start and stop of the checker.
+    QPushButton* SSCommand1 = nullptr; // "Zone Table "
     QPushButton* SSCommand2 = nullptr; // "Remote Start "
     QPushButton* SSCommand8 = nullptr; // "Remote Stop"
 

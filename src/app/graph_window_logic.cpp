@@ -158,10 +158,6 @@ int16_t StartTempX10ForShutDown(const QString& text) {
     return num::toInt16Clamped(num::Val(text) * 10.0);
 }
 
-QString SolderPasteEntry(int i, const QString& name10) {
-    return QStringLiteral("#") + num::format(i, QStringLiteral("0 ")) + name10;
-}
-
 std::optional<int16_t> EntryToInt16(const QString& text, double scale) {
     return num::toInt16(num::Val(text) * scale);
 }

@@ -76,9 +76,6 @@ std::optional<int16_t> StartTempX10FromText(const QString& text);
 // The same for the shut-down, which must always complete: clamped into the field's range.
 int16_t StartTempX10ForShutDown(const QString& text);
 
-// Solder-paste list entry: "#" i " " name (all ten characters).
-QString SolderPasteEntry(int i, const QString& name10);
-
 // A typed number stored into a 16-bit field after scaling (value x scale, rounded half to even);
 // nothing when it does not fit.
 std::optional<int16_t> EntryToInt16(const QString& text, double scale = 1.0);

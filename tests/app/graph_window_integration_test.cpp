@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -342,6 +343,24 @@ TEST(GraphWindowDevice, MemoryStoreAndRemoteButtonsAreHiddenButReachTheirOperati
     g->mnuMeasureMemoryDisplay_Click();
     EXPECT_TRUE(g->Timer2.isActive());
     g->Timer2.stop();
+    EXPECT_TRUE(g->SSCommand1->isHidden());
+    t.dialogs->answerModal([&](QDialog& d) {
+        opened = d.objectName();
+        return int(QDialog::Rejected);
+    });
+    g->SSCommand1->click();
+    EXPECT_EQ(opened, "frmZoneDisplayX");
+    // Port 1 pinned to a device that is not there: the remote commands report that they could
+    // not open it.
+    ASSERT_TRUE(QDir(t.dir.path()).mkpath("ports"));
+    ASSERT_TRUE(QFile::link(t.path("no-such-tty"), t.path("ports/COM1")));
+    for (QPushButton* b : {g->SSCommand2, g->SSCommand8}) {
+        t.dialogs->clear();
+        b->click();
+        const auto shown = t.dialogs->messages();
+        ASSERT_EQ(shown.size(), 1u) << b->text().toStdString();
+        EXPECT_TRUE(shown[0].text.contains("Open Error")) << shown[0].text.toStdString();
+    }
 }
 
 // The window as a person sees it after opening a file; with RURODERU_SCREENSHOT_DIR set the

@@ -236,9 +236,7 @@ TEST(TypedNumbers, StartTemperature) {
     EXPECT_EQ(StartTempX10ForShutDown("hot"), 0);
 }
 
-TEST(ListEntries, SolderPasteAndConveyorDelta) {
-    EXPECT_EQ(SolderPasteEntry(1, "SAC305    "), "#1 SAC305    ");
-    EXPECT_EQ(SolderPasteEntry(10, "          "), "#10           ");
+TEST(ListEntries, ConveyorDelta) {
     EXPECT_EQ(CvDeltaEntry(0), "+30");
     EXPECT_EQ(CvDeltaEntry(21), "+09");
     EXPECT_EQ(CvDeltaEntry(29), "+01");
