@@ -115,8 +115,8 @@ void frmGraph::connectParts() {
     };
     graph->startTempText = [this] { return txtStartTemp->text(); };
     graph->shellLabel = [this](const QString& name) -> QLabel* {
-        for (QLabel* l : {lblSampleTime, lblTotalSamples, lblMaxIntTemp, lblBatVolt, lblFileName,
-                          lblFileTime})
+        for (QLabel* l :
+             {lblSampleTime, lblTotalSamples, lblMaxIntTemp, lblBatVolt, lblFileName, lblFileTime})
             if (l->objectName() == name)
                 return l;
         return findChild<QLabel*>(name);
@@ -435,9 +435,8 @@ void frmGraph::buildPanels() {
     lblFileName = label(central, QStringLiteral("lblFileName"));
     lblFileName->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblFileTime = label(central, QStringLiteral("lblFileTime"));
-    lblFileTime->setMinimumWidth(lblFileTime->fontMetrics().horizontalAdvance(
-                                     QStringLiteral("0000-00-00  00:00:00")) +
-                                 8);
+    lblFileTime->setMinimumWidth(
+        lblFileTime->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00  00:00:00")) + 8);
     lblSampleTime = label(central, QStringLiteral("lblSampleTime"));
     lblTotalSamples = label(central, QStringLiteral("lblTotalSamples"));
     lblMaxIntTemp = label(central, QStringLiteral("lblMaxIntTemp"));
@@ -574,8 +573,8 @@ void frmGraph::buildTavoPanel() {
     // The PWI verdict labels are the analysis' own, placed here.
     lblTavoMaxPWI = analysis->lblTavoMaxPWI;
     lblTavoPWIOKNG = analysis->lblTavoPWIOKNG;
-    for (auto [l, caption, x] : {std::tuple{lblTavoMaxPWI, "Max PWI", 3780},
-                                 std::tuple{lblTavoPWIOKNG, "PWI", 6300}}) {
+    for (auto [l, caption, x] :
+         {std::tuple{lblTavoMaxPWI, "Max PWI", 3780}, std::tuple{lblTavoPWIOKNG, "PWI", 6300}}) {
         auto* cap = new QLabel(QString::fromLatin1(caption), p);
         cap->setGeometry(tw(x, 1920, 900, 300));
         l->setParent(p);

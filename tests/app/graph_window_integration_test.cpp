@@ -21,9 +21,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScrollBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -57,7 +57,7 @@ void writeReflowFile(const QString& path) {
         c.fillSamples(SampleNone);
         for (int s = 1; s <= 400; ++s)
             c.Samples[s] = ch <= 6 ? int16_t(reflowSample(s) + (ch - 1) * 10) : int16_t(100);
-        c.SampleTimeIdx = 3; // 1 s
+        c.SampleTimeIdx = 3;  // 1 s
         c.SampleCountIdx = 5; // 500 samples
         c.ChannelMask = QStringLiteral("11111111");
         c.MaxIntTempX10 = 412;
