@@ -885,7 +885,7 @@ void frmGraph::RedrawTick() {
     // Name and time of the active set's file; an empty name leaves both labels as they are.
     const int active = std::clamp<int>(s_.ActiveSlot, 0, 8) + 1;
     const QString name = s_.SlotFileName[active];
-    if (!name.trimmed().isEmpty()) {
+    if (!name.isEmpty()) {
         lblFileName->setText(name);
         const auto t = files::lastWriteTime(name);
         lblFileTime->setText(t ? gw::FormatFileTime(*t) : QString());
@@ -1075,10 +1075,16 @@ void frmGraph::SSCommand8_Click() {
 }
 
 void frmGraph::ShowZoneSetPoints() {
-    guarded([this] { analysis->RefreshPwiSpecTable(); });
+    // Only the boxes change: the zone-limit lines on the graph and the specification table stay.
     const int count = std::clamp<int>(s_.Options.ZoneCountMinus1 + 1, 1, 24);
     for (int z = 1; z <= 24; ++z) {
         const bool used = z <= count;
+        if (z <= 16) {
+            analysis->txtBotSZ[size_t(z - 1)]->setText(
+                used ? num::format(s_.Options.ZoneLowerTemp[z], QStringLiteral("##0")) : QString());
+            analysis->txtTopSZ[size_t(z - 1)]->setText(
+                used ? num::format(s_.Options.ZoneUpperTemp[z], QStringLiteral("##0")) : QString());
+        }
         txtFanTopSZ[z - 1]->setText(used ? num::format(s_.Options.FanTop[z], QStringLiteral("##0"))
                                          : QString());
         txtFanBotSZ[z - 1]->setText(

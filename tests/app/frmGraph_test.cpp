@@ -578,3 +578,20 @@ TEST(GraphWindowPanels, ButtonsOfWindowsNotBuiltStayDisabled) {
     EXPECT_TRUE(g->sscmdTavoClear->isEnabled());
     EXPECT_TRUE(g->sscmdViewPWI->isEnabled());
 }
+
+TEST(GraphWindowTicks, ActiveSetFileNameReachesTheLabelsUnlessEmpty) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->lblFileName->setText("previous.qpx");
+    g->lblFileTime->setText("2001-01-01  01:01:01");
+    g->Timer2_Timer(); // no file: both labels keep what they show
+    EXPECT_EQ(g->lblFileName->text(), "previous.qpx");
+    EXPECT_EQ(g->lblFileTime->text(), "2001-01-01  01:01:01");
+
+    // A computed set carries a single blank as its name; that is a name like any other.
+    t.s().SlotFileName[2] = QStringLiteral(" ");
+    t.s().ActiveSlot = 1;
+    g->Timer2_Timer();
+    EXPECT_EQ(g->lblFileName->text(), " ");
+    EXPECT_TRUE(g->lblFileTime->text().isEmpty());
+}

@@ -1,3 +1,4 @@
+#include "analysis/analysis_ui.h"
 #include "app/frmGraph.h"
 #include "app/frmInform.h"
 #include "support/test_state.h"
@@ -243,4 +244,25 @@ TEST(ProductDialog, FactoryReadoutsAreReadAndWrittenWhenThatWindowExists) {
     EXPECT_EQ(r.lblLineLength->text(), "1200");
     EXPECT_FALSE(r.lblUpper[3]->isHidden());
     EXPECT_TRUE(r.lblUpper[4]->isHidden());
+}
+
+TEST(ProductDialog, OkRefillsTheZoneGridAndLeavesTheLimitLines) {
+    Fixture f;
+    for (int i = 0; i < 16; ++i) {
+        f.g->analysis->txtTopSZ[size_t(i)]->setText("999");
+        f.g->analysis->txtBotSZ[size_t(i)]->setText("999");
+    }
+    f.s().Graph.ZoneLineTemp[1] = 150; // a zone-limit line on the graph
+    frmInform* d = f.g->ShowProductInform();
+    d->cboZoneNo->setCurrentIndex(1); // two zones
+    d->txtUpper[1]->setText("230");
+    ASSERT_TRUE(d->sscmdEnter_Click());
+    EXPECT_EQ(f.g->analysis->txtTopSZ[0]->text(), "201");
+    EXPECT_EQ(f.g->analysis->txtBotSZ[0]->text(), "101");
+    EXPECT_EQ(f.g->analysis->txtTopSZ[1]->text(), "230");
+    for (int i = 2; i < 16; ++i) {
+        EXPECT_TRUE(f.g->analysis->txtTopSZ[size_t(i)]->text().isEmpty()) << i;
+        EXPECT_TRUE(f.g->analysis->txtBotSZ[size_t(i)]->text().isEmpty()) << i;
+    }
+    EXPECT_EQ(f.s().Graph.ZoneLineTemp[1], 150);
 }
