@@ -96,8 +96,11 @@ std::optional<ModelPlan> modelPlan(int dataModel) {
     return ModelPlan{m.channelCount, m.tempChannelCount, QString::fromLatin1(m.mask)};
 }
 
+// Positions above 32767 are capped there. A typed window may start any time before 0; its
+// positions hold no sample, and far enough back they are held at a floor that still converts
+// to an int and leaves room for the span between the first and last position.
 static int capPosition(double v) {
-    return int(std::min(v, 32767.0));
+    return int(std::clamp(v, double(LowestPosition), 32767.0));
 }
 
 SampleWindow sampleWindow(const ViewWindow& w, double d, int offset) {

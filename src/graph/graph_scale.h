@@ -58,7 +58,9 @@ struct ModelPlan {
 std::optional<ModelPlan> modelPlan(int dataModel);
 
 // Sample positions of a view window: Int(start / d) + offset .. Int(axis end / d) + offset, each
-// at most 32767. Position s plots sample s + 1.
+// at most 32767 and at least LowestPosition. Position s plots sample s + 1; positions below 0
+// hold no sample.
+constexpr int LowestPosition = -(1 << 30);
 struct SampleWindow {
     int first = 0;
     int last = 0;

@@ -642,11 +642,10 @@ void GraphUi::DrawGraphView() {
             p.ForeColor = pen;
             const auto& samples = set[ch].Samples;
             CurvePath path;
-            for (int s = win.first; s <= win.last; ++s) {
+            // Before time 0 there is no sample: the curve starts at position 0.
+            for (int s = std::max(win.first, 0); s <= win.last; ++s) {
                 if (s > rl || s + 1 > LastSample)
                     break;
-                if (s < 0)
-                    continue; // before time 0 there is no sample
                 const int x =
                     nearestInt(pg.plotLeftX() +
                                double(s - win.first) / (win.last - win.first) * pg.plotWidth());
@@ -714,8 +713,8 @@ void GraphUi::DrawProfileCurves() {
         if (s_.Tavo.DisplayAllMode)
             g.StartSampleOffset = 0;
         const SampleWindow win = sampleWindow(w, d, g.StartSampleOffset);
-        g.ViewFirstSample = int16_t(win.first);
-        g.ViewLastSample = int16_t(win.last);
+        g.ViewFirstSample = int16_t(std::max(win.first, -32768));
+        g.ViewLastSample = int16_t(std::max(win.last, -32768));
         if (s_.ShownSlotMask.size() < slot || s_.ShownSlotMask[slot - 1] != u'1' ||
             s_.SlotFileName[slot].isEmpty())
             continue;
@@ -738,11 +737,10 @@ void GraphUi::DrawProfileCurves() {
             p.ForeColor = pen;
             const auto& samples = set[ch].Samples;
             CurvePath path;
-            for (int s = win.first; s <= win.last - 1; ++s) {
+            // Before time 0 there is no sample: the curve starts at position 0.
+            for (int s = std::max(win.first, 0); s <= win.last - 1; ++s) {
                 if (s > rl || s + 1 > LastSample)
                     break;
-                if (s < 0)
-                    continue; // before time 0 there is no sample
                 const int x = nearestInt(pg.plotLeftX() + (s - win.first) * xScale);
                 const int v = samples[s + 1];
                 if (v >= SampleInvalidMin)

@@ -101,6 +101,11 @@ TEST(SampleWindows, PositionsFromTheWindowAndOffset) {
     EXPECT_EQ(w.first, 24);
     EXPECT_EQ(w.last, 244); // 10 + 1.1 x 100 s = 120 s
     EXPECT_EQ(sampleWindow({0, 100000, 0, 1}, 0.1, 0).last, 32767);
+    // A typed window far before time 0 is held at the floor, never past what an int holds.
+    const SampleWindow early = sampleWindow({-1e12f, 100, 0, 1}, 0.1, 0);
+    EXPECT_EQ(early.first, LowestPosition);
+    EXPECT_EQ(early.last, 32767);
+    EXPECT_EQ(sampleWindow({-50, 50, 0, 1}, 0.5, 3).first, -97);
 }
 
 TEST(ScrollRanges, PositionsStayWithinTheBar) {

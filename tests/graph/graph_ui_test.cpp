@@ -495,3 +495,17 @@ TEST_F(Zooming, TypedWindowTurnsCursorsOnAndBlocksZoom) {
     ui->sscmdReDisplayClick();
     EXPECT_FLOAT_EQ(s.Graph.ViewTimeEnd, 200);
 }
+
+TEST_F(ProfileCurves, TypedWindowFarBeforeTimeZeroIsDrawnWithoutWalkingTheEmptyPositions) {
+    s.ProfileLoaded = true;
+    ui->DrawFullProfileGraph();
+    ui->txtSecStart->setText(QStringLiteral("-1e12"));
+    ui->txtSecEnd->setText(QStringLiteral("100"));
+    ui->txtTempStart->setText(QStringLiteral("0"));
+    ui->txtTempEnd->setText(QStringLiteral("300"));
+    ui->sscmdReDisplayClick();
+    EXPECT_FLOAT_EQ(s.Graph.ViewTimeStart, -1e12f);
+    EXPECT_EQ(s.Graph.ViewFirstSample, -32768);
+    EXPECT_EQ(s.Graph.ViewLastSample, 32767);
+    EXPECT_EQ(ui->txtSecEnd->text(), "100");
+}
