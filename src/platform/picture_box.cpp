@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
@@ -42,7 +43,13 @@ QImage& PictureBox::image() {
 }
 
 int PictureBox::toPixel(double twips) {
-    return int(std::nearbyint(twips / 15.0));
+    // Positions far off the picture (a typed window of almost no width) are held at a distance
+    // that still lies off any picture, instead of overflowing the whole number.
+    constexpr double Far = 1 << 24;
+    const double px = twips / 15.0;
+    if (std::isnan(px))
+        return 0;
+    return int(std::nearbyint(std::clamp(px, -Far, Far)));
 }
 
 void PictureBox::Cls() {

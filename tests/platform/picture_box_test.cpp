@@ -1,0 +1,21 @@
+#include "platform/picture_box.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+
+TEST(PictureBox, PixelOfATwipPositionRoundsHalvesToEvenAndNeverOverflows) {
+    const std::pair<double, int> cases[] = {
+        {0, 0}, {15, 1}, {22.5, 2}, {7.5, 0}, {-22.5, -2}, {1e30, 1 << 24}, {-1e30, -(1 << 24)}};
+    for (auto [twips, px] : cases)
+        EXPECT_EQ(PictureBox::toPixel(twips), px) << twips;
+    EXPECT_EQ(PictureBox::toPixel(std::numeric_limits<double>::quiet_NaN()), 0);
+}
+
+TEST(PictureBox, LineFarOffThePictureDrawsNothingAndDoesNotFail) {
+    PictureBox p;
+    p.resize(100, 50);
+    p.Cls();
+    p.Line(-1e30, 300, 1e30, 300, QColor(255, 0, 0));
+    // Only the visible stretch of the line is on the picture.
+    EXPECT_EQ(p.pixelAt(750, 300), QColor(255, 0, 0));
+}
