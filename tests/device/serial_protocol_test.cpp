@@ -76,6 +76,8 @@ TEST(ReplyFields, FieldsAreReadOnlyWherePresentAndNonNumbersReadZero) {
     EXPECT_EQ(ReplyField("R    0123", 1), 0); // blanks
     EXPECT_EQ(ReplyField("R12ab", 1), 12);    // leading number
     EXPECT_EQ(ReplyField("R0001", 0), 0);     // no field 0
+    EXPECT_EQ(ReplyField("R9E99", 1), 1000000000);  // held within int, still an end value
+    EXPECT_EQ(ReplyField("R-9E9", 1), -1000000000);
     EXPECT_EQ(ReplyNumber("s7", 2, 1), 7);
     EXPECT_EQ(ReplyNumber("s", 2, 1), 0);
 }
