@@ -186,9 +186,8 @@ TEST_F(SerialLinkTest, SixChannelPollReplyIsThirtySevenCharactersFramed) {
 }
 
 TEST_F(SerialLinkTest, MaskReplyHasEightCharactersWhateverTheChannelCount) {
-    const std::pair<const char*, const char*> cases[] = {{"11111111", "c11111111"},
-                                                         {"111111", "c11111100"},
-                                                         {"111011", "c11101100"}};
+    const std::pair<const char*, const char*> cases[] = {
+        {"11111111", "c11111111"}, {"111111", "c11111100"}, {"111011", "c11101100"}};
     ASSERT_TRUE(openFast());
     for (auto [mask, reply] : cases) {
         CheckerSim::Run run;
