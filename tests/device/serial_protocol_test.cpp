@@ -20,6 +20,7 @@ TEST(CommandFrame, FramesTextWithTwoChecksumCharactersOrOneAndABlank) {
         {"C11111111", "02433131313131313131434203"},
         {"Q0001", "025130303031313203"},
         {"", "02302003"},
+        {"AAAA", "0241414141303403"}, // sum 0x104: the last two digits, with their zero
         {"R21000", "02523231303030"
                    "3435"
                    "03"},
