@@ -184,14 +184,14 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
     a = transactUntil(s_, "i", 'i', "i0000", false);
     if (a != Ask::Ok)
         return endOf(a);
-    head.MaxIntTempX10 = int16_t(proto::ReplyNumber(d.ReplyBuffer, 2, 4) - 15);
+    head.MaxIntTempX10 = num::toInt16Clamped(proto::ReplyNumber(d.ReplyBuffer, 2, 4) - 15);
     step(4);
 
     // 9. Battery.
     a = transactUntil(s_, "v", 'v', "v0000", false);
     if (a != Ask::Ok)
         return endOf(a);
-    const auto battery = int16_t(proto::ReplyNumber(d.ReplyBuffer, 2, 4));
+    const int16_t battery = num::toInt16Clamped(proto::ReplyNumber(d.ReplyBuffer, 2, 4));
     head.BatteryMilliVolt = battery;
     step(5);
 

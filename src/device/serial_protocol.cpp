@@ -3,6 +3,7 @@
 #include "platform/numeric.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <array>
 
 namespace proto {
@@ -76,7 +77,9 @@ int ReplyNumber(const QByteArray& payload, int from, int count) {
     }
     if (digits)
         return v;
-    return static_cast<int>(num::Val(QString::fromLatin1(part)));
+    // A field such as "9E99" reads as a huge number; it is held within the range of int, where
+    // it still ends a series like any value of 3500 and above.
+    return static_cast<int>(std::clamp(num::Val(QString::fromLatin1(part)), -1e9, 1e9));
 }
 
 int ReplyField(const QByteArray& payload, int k) {

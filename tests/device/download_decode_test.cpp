@@ -138,3 +138,18 @@ TEST(ChannelDecoding, LastBlockRuleCopiesEndValueAfterAverage) {
     EXPECT_EQ(s[505], 3600);
     EXPECT_EQ(s[506], SampleNone);
 }
+
+TEST(ChannelDecoding, HugeNumberInAFieldEndsSeriesAndChannelLikeAnEndValue) {
+    DownloadDecoder dec(64);
+    SampleSeries aux = none();
+    EXPECT_TRUE(dec.auxBlock(0, 1, "R06009E990600", aux));
+    EXPECT_EQ(aux[1], 586);
+    EXPECT_EQ(aux[2], SampleNone);
+    dec.setAux(none(), none());
+    dec.startChannel();
+    SampleSeries s = none();
+    auto r = dec.channelBlock(1, "R10009E99", s);
+    EXPECT_TRUE(r.ended);
+    EXPECT_EQ(s[2], 32767);
+    EXPECT_EQ(s[3], SampleNone);
+}

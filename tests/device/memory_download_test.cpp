@@ -256,6 +256,49 @@ TEST_F(MemoryDownloadTest, QueryFaultsUseDefaultsOrStopAsEachQueryDemands) {
     EXPECT_EQ(sim.framesWith('R'), 10);
 }
 
+TEST_F(MemoryDownloadTest, MaskReplyGivesNCharactersBlankPaddedAndOddOnesCountAsOn) {
+    struct Case {
+        int model;
+        const char* reply; // after the letter
+        const char* mask;
+    } cases[] = {
+        {ModelK48HX, "11111111", "11111111"},
+        {ModelK48HX, "1101", "11011111"},      // missing characters count as "1"
+        {ModelK48HX, "1x0?1100", "11011100"},  // so do characters other than "0"
+        {ModelK44HXZ, "111111", "111111  "},   // N = 6: two blanks
+        {ModelK44HXZ, "11011100", "110111  "}, // the characters past N are not read
+    };
+    for (const Case& c : cases) {
+        setModel(c.model);
+        const int N = DeviceModelTable(c.model).channelCount;
+        CheckerSim::Run run;
+        run.countCode = 5;
+        run.maskReply = c.reply;
+        sim.setRun(run);
+        sim.clearFrames();
+        legends.clear();
+        ASSERT_EQ(download(), Result::Done) << c.reply;
+        EXPECT_EQ(s().Options.ChannelMask.text(), c.mask) << c.reply;
+        EXPECT_EQ(s().Store[SlotMain][1].ChannelMask.text(), c.mask) << c.reply;
+        int asked = 0;
+        for (int ch = 1; ch <= N; ++ch) {
+            const bool on = c.mask[ch - 1] == '1';
+            asked += on;
+            EXPECT_EQ(d().Factory.sschkChannel[size_t(ch - 1)], on) << c.reply << " " << ch;
+            EXPECT_NE(std::find(legends.begin(), legends.end(),
+                                std::make_tuple(ch - 1, on ? Legend::Used : Legend::Off,
+                                                s().Options.CurveColor(1, ch))),
+                      legends.end())
+                << c.reply << " " << ch;
+        }
+        // Channels past N are left alone; each enabled channel of this empty run ends at its
+        // first value and is marked not connected as well.
+        EXPECT_EQ(int(legends.size()), N + asked) << c.reply;
+        EXPECT_EQ(sim.framesWith('R'), 2 + asked) << c.reply;
+        d().Factory = FactoryFields{};
+    }
+}
+
 TEST_F(MemoryDownloadTest, RecordLengthCodeOutsideTableIsTakenAsZero) {
     CheckerSim::Run run;
     run.countCode = 9;

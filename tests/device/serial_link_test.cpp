@@ -184,3 +184,16 @@ TEST_F(SerialLinkTest, SixChannelPollReplyIsThirtySevenCharactersFramed) {
     EXPECT_EQ(d().ReplyBuffer.size(), 33);
     EXPECT_EQ(d().ReplyBuffer[0], 'Q');
 }
+
+TEST_F(SerialLinkTest, MaskReplyHasEightCharactersWhateverTheChannelCount) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"11111111", "c11111111"}, {"111111", "c11111100"}, {"111011", "c11101100"}};
+    ASSERT_TRUE(openFast());
+    for (auto [mask, reply] : cases) {
+        CheckerSim::Run run;
+        run.mask = mask;
+        sim.setRun(run);
+        EXPECT_EQ(transact("c"), Outcome::Data) << mask;
+        EXPECT_EQ(d().ReplyBuffer, reply) << mask; // 13 characters framed
+    }
+}

@@ -20,6 +20,7 @@ TEST(CommandFrame, FramesTextWithTwoChecksumCharactersOrOneAndABlank) {
         {"C11111111", "02433131313131313131434203"},
         {"Q0001", "025130303031313203"},
         {"", "02302003"},
+        {"AAAA", "0241414141303403"}, // sum 0x104: the last two digits, with their zero
         {"R21000", "02523231303030"
                    "3435"
                    "03"},
@@ -71,11 +72,13 @@ TEST(ReplyFields, FieldsAreReadOnlyWherePresentAndNonNumbersReadZero) {
     const QByteArray block = "R00010002000300040005000600070008";
     for (int k = 1; k <= 8; ++k)
         EXPECT_EQ(ReplyField(block, k), k);
-    EXPECT_EQ(ReplyField("R0012", 2), 0);     // past the end of a short reply
-    EXPECT_EQ(ReplyField("R00", 1), 0);       // only part of the field
-    EXPECT_EQ(ReplyField("R    0123", 1), 0); // blanks
-    EXPECT_EQ(ReplyField("R12ab", 1), 12);    // leading number
-    EXPECT_EQ(ReplyField("R0001", 0), 0);     // no field 0
+    EXPECT_EQ(ReplyField("R0012", 2), 0);          // past the end of a short reply
+    EXPECT_EQ(ReplyField("R00", 1), 0);            // only part of the field
+    EXPECT_EQ(ReplyField("R    0123", 1), 0);      // blanks
+    EXPECT_EQ(ReplyField("R12ab", 1), 12);         // leading number
+    EXPECT_EQ(ReplyField("R0001", 0), 0);          // no field 0
+    EXPECT_EQ(ReplyField("R9E99", 1), 1000000000); // held within int, still an end value
+    EXPECT_EQ(ReplyField("R-9E9", 1), -1000000000);
     EXPECT_EQ(ReplyNumber("s7", 2, 1), 7);
     EXPECT_EQ(ReplyNumber("s", 2, 1), 0);
 }

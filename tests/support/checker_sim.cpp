@@ -193,8 +193,15 @@ std::string CheckerSim::replyTo(const std::string& text, bool& ack) {
     switch (letter) {
     case 's':
         return "s" + std::to_string(run_.sampleCode);
-    case 'c':
-        return "c" + run_.mask;
+    case 'c': {
+        if (!run_.maskReply.empty())
+            return "c" + run_.maskReply;
+        // Always eight characters, channel 1 first; a six-channel checker sends "0" for the two
+        // channels it does not have.
+        std::string m = run_.mask.substr(0, 8);
+        m.resize(8, '0');
+        return "c" + m;
+    }
     case 't':
         return "t" + std::to_string(run_.countCode);
     case 'i':

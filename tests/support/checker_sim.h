@@ -38,7 +38,10 @@ class CheckerSim {
     // Samples past the end of a series read 0000, the end marker.
     struct Run {
         int sampleCode = 2;
-        std::string mask = "11111111";
+        std::string mask = "11111111"; // one character per channel of the model
+        // The text of the "c" reply after its letter, for a checker that answers out of the
+        // ordinary; empty: the mask padded with "0" to the eight characters of the reply.
+        std::string maskReply;
         int countCode = 5;
         int intTemp = 250;
         int battery = 2950;
