@@ -433,3 +433,19 @@ TEST(SpecEditor, TypedSlopeWindowIsNoListPosition) {
         EXPECT_EQ(f.s.Specs[1].DeltaTIdx, c.stored) << c.typed << " enter " << c.enter;
     }
 }
+
+TEST(TempZoneViewPanel, EveryRowOfLimitBoxesReadsFromToDegrees) {
+    UiFixture f;
+    for (int i = 0; i < 6; ++i) {
+        const auto* tilde =
+            f.ui.tempZoneArea()->findChild<QLabel*>(QStringLiteral("lblRangeSymbol%1").arg(i));
+        const auto* unit =
+            f.ui.tempZoneArea()->findChild<QLabel*>(QStringLiteral("lblTempUnit%1").arg(i));
+        ASSERT_NE(tilde, nullptr) << i;
+        ASSERT_NE(unit, nullptr) << i;
+        EXPECT_EQ(tilde->text(), "~");
+        EXPECT_EQ(unit->text(), "'C");
+        EXPECT_EQ(f.ui.txtTempA[size_t(i)]->parentWidget(), tilde->parentWidget());
+    }
+    EXPECT_FALSE(f.ui.txtTempB[3]->isVisibleTo(f.ui.tempZoneArea()));
+}
