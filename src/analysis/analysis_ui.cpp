@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -77,7 +78,9 @@ AnalysisUi::AnalysisUi(AppState& state, GraphUi& graph, QWidget* parent)
     };
 }
 
-frmSpec* AnalysisUi::specEditor() const { return editor_.data(); }
+frmSpec* AnalysisUi::specEditor() const {
+    return editor_.data();
+}
 
 AnalysisUi::~AnalysisUi() = default;
 
@@ -264,9 +267,24 @@ void AnalysisUi::buildTempZoneArea() {
     grid->addWidget(makeLabel(tempZoneArea_, QStringLiteral("'C/sec")), 2, 11);
     grid->addWidget(makeLabel(tempZoneArea_, QStringLiteral("'C/sec")), 2, 12);
     grid->addWidget(makeLabel(tempZoneArea_, QStringLiteral("'C")), 2, 13);
+    // Each row of limit boxes reads "A ~ B 'C".
     for (int i = 0; i < 6; ++i) {
         txtTempA[i]->setObjectName(QStringLiteral("txtTempA%1").arg(i));
         txtTempB[i]->setObjectName(QStringLiteral("txtTempB%1").arg(i));
+        const int col = i < 5 ? 1 + 2 * i : 13;
+        grid->removeWidget(txtTempA[i]);
+        grid->removeWidget(txtTempB[i]);
+        auto* boxes = new QWidget(tempZoneArea_);
+        auto* line = new QHBoxLayout(boxes);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(1);
+        line->addWidget(txtTempA[i]);
+        line->addWidget(
+            makeLabel(boxes, QStringLiteral("~"), QStringLiteral("lblRangeSymbol%1").arg(i)));
+        line->addWidget(txtTempB[i]);
+        line->addWidget(
+            makeLabel(boxes, QStringLiteral("'C"), QStringLiteral("lblTempUnit%1").arg(i)));
+        grid->addWidget(boxes, 1, col, 1, 2);
     }
     // The caldro window has only a lower limit.
     txtTempB[3]->hide();

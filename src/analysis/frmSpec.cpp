@@ -92,6 +92,14 @@ frmSpec::frmSpec(AppState& state, QWidget* parent) : QDialog(parent), s_(state) 
     ++row;
     cboDeltat = new QComboBox(this);
     cboDeltat->setEditable(true);
+    // Typing never adds an item or picks one, not even with Enter: only choosing from the list
+    // gives a list position.
+    cboDeltat->setInsertPolicy(QComboBox::NoInsert);
+    cboDeltat->setDuplicatesEnabled(true);
+    connect(cboDeltat->lineEdit(), &QLineEdit::textEdited, this,
+            [this] { deltatTyped_ = true; });
+    connect(cboDeltat, &QComboBox::currentIndexChanged, this, [this] { deltatTyped_ = false; });
+    connect(cboDeltat, &QComboBox::activated, this, [this] { deltatTyped_ = false; });
     form->addWidget(label(QStringLiteral("Delta-t")), row, 0);
     form->addWidget(cboDeltat, row, 1);
     form->addWidget(label(QStringLiteral("sec")), row, 2);
@@ -193,6 +201,7 @@ void frmSpec::ShowSpecInEditor() {
     else if (p.DeltaTIdx < 1)
         p.DeltaTIdx = 3;
     cboDeltat->setCurrentIndex(p.DeltaTIdx - 1);
+    deltatTyped_ = false;
     for (int k = 0; k < 6; ++k) {
         txtTempA[k]->setText(num::whole(p.TempRangeLow[k + 1]));
         txtTempB[k]->setText(num::whole(p.TempRangeHigh[k + 1]));
@@ -228,7 +237,8 @@ void frmSpec::sscmdEnterClick() {
     p.MaxFallingHigh = singleOf(txtMaxFallingHigh->text());
     // Text typed into the box instead of a chosen item has no list position: 20 s.
     const int pos = cboDeltat->currentIndex();
-    const bool chosen = pos >= 0 && cboDeltat->currentText() == cboDeltat->itemText(pos);
+    const bool chosen =
+        pos >= 0 && !deltatTyped_ && cboDeltat->currentText() == cboDeltat->itemText(pos);
     p.DeltaTIdx = int16_t(chosen ? pos + 1 : 0);
     if (p.DeltaTIdx == 0)
         p.DeltaTIdx = 3;

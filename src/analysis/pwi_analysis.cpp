@@ -118,8 +118,10 @@ PwiGrid ComputePwiGrid(AppState& s, const LegendGreyed& greyed) {
     const int limit = spec ? spec->MaxPwi : 0;
 
     auto analysed = [&](int ch) { return usable && PwiChannelAnalysed(s, ch, greyed); };
+    // The peak position of the PWI statistics: the offset is added to the stored peak time in
+    // double precision, the sum is not held in single precision (the "Temp Zone" view does).
     auto peakOf = [&](int ch) {
-        return PeakReference(s.Graph.ChannelMaxTime[ch], s.Graph.StartSampleOffset, dt);
+        return (double(s.Graph.ChannelMaxTime[ch]) + s.Graph.StartSampleOffset * dt) / dt;
     };
     auto samples = [&](int ch) -> const Samples& { return s.Store.at(slot, ch).Samples; };
     const QString timePattern = QStringLiteral("####0.0");
@@ -135,7 +137,7 @@ PwiGrid ComputePwiGrid(AppState& s, const LegendGreyed& greyed) {
                 judge.blank(ch);
                 continue;
             }
-            const double p = peakOf(ch).Position;
+            const double p = peakOf(ch);
             WindowScan w;
             if (k <= 3)
                 w = ScanRisingWindow(samples(ch), n, low, high, p);
@@ -180,7 +182,7 @@ PwiGrid ComputePwiGrid(AppState& s, const LegendGreyed& greyed) {
                 judge.blank(ch);
                 continue;
             }
-            const double p = peakOf(ch).Position;
+            const double p = peakOf(ch);
             const float x =
                 rise ? MaxRisingSlope(samples(ch), p, window, dt, &a.ScratchSampleIndex)
                      : MaxFallingSlope(samples(ch), n, p, window, dt, &a.ScratchSampleIndex);

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -402,4 +403,49 @@ TEST(SpecsAtStartup, FirstStartCreatesAnEmptyFileBlankPastesAndSelectsTheFirst) 
         for (int i = 1; i <= 6; ++i)
             EXPECT_EQ(r.WindowSelect[i], expected[i - 1]);
     }
+}
+
+// Only an item chosen from the delta-t list gives a slope window: text typed into the box, even
+// the text of the chosen item, stores the 20 s window. Enter never adds the typed text as a
+// sixth item (which would store the 30 s window); the box goes back to the chosen item.
+TEST(SpecEditor, TypedSlopeWindowIsNoListPosition) {
+    struct Case {
+        const char* typed;
+        bool enter;
+        int chooseAfter; // list position chosen after typing, -1 none
+        const char* shown;
+        int stored;
+    };
+    for (const Case c : {Case{"25", false, -1, "25", 3}, Case{"10", false, -1, "10", 3},
+                         Case{"25", true, -1, "10", 1}, Case{"12", true, -1, "10", 1},
+                         Case{"1", false, 3, "25", 4}}) {
+        EditorFixture f; // DeltaTIdx 1: "10" chosen
+        frmSpec* ed = f.editor();
+        ed->cboDeltat->lineEdit()->selectAll();
+        QTest::keyClicks(ed->cboDeltat->lineEdit(), QString::fromLatin1(c.typed));
+        if (c.enter)
+            QTest::keyClick(ed->cboDeltat->lineEdit(), Qt::Key_Return);
+        if (c.chooseAfter >= 0)
+            ed->cboDeltat->setCurrentIndex(c.chooseAfter);
+        EXPECT_EQ(ed->cboDeltat->count(), 5) << c.typed;
+        EXPECT_EQ(ed->cboDeltat->currentText(), c.shown) << c.typed;
+        ed->sscmdEnter->click();
+        EXPECT_EQ(f.s.Specs[1].DeltaTIdx, c.stored) << c.typed << " enter " << c.enter;
+    }
+}
+
+TEST(TempZoneViewPanel, EveryRowOfLimitBoxesReadsFromToDegrees) {
+    UiFixture f;
+    for (int i = 0; i < 6; ++i) {
+        const auto* tilde =
+            f.ui.tempZoneArea()->findChild<QLabel*>(QStringLiteral("lblRangeSymbol%1").arg(i));
+        const auto* unit =
+            f.ui.tempZoneArea()->findChild<QLabel*>(QStringLiteral("lblTempUnit%1").arg(i));
+        ASSERT_NE(tilde, nullptr) << i;
+        ASSERT_NE(unit, nullptr) << i;
+        EXPECT_EQ(tilde->text(), "~");
+        EXPECT_EQ(unit->text(), "'C");
+        EXPECT_EQ(f.ui.txtTempA[size_t(i)]->parentWidget(), tilde->parentWidget());
+    }
+    EXPECT_FALSE(f.ui.txtTempB[3]->isVisibleTo(f.ui.tempZoneArea()));
 }

@@ -1,4 +1,5 @@
 #include "analysis/pwi_analysis.h"
+#include "analysis/zone_analysis.h"
 
 #include "analysis_fixture.h"
 
@@ -229,4 +230,31 @@ TEST(PwiGrid, EqualMagnitudesKeepTheEarliestCell) {
     ASSERT_EQ(cell(g, PwiItemPeak, 1).pwi.text, "-263");
     EXPECT_EQ(f.s.Analysis.ShownMaxPwiItem, PwiItemT4);
     EXPECT_EQ(f.s.Analysis.ShownMaxPwiChannel, 3);
+}
+
+// At 0.1 s per sample with a start offset of one sample, a peak at sample 11 is stored as
+// 0.9 s (single precision, 0.89999998). The PWI statistics add the offset in double precision:
+// P = 9.9999998, so sample 10 lies after the peak position and a drop below the caldro
+// temperature there ends the window. The "Temp Zone" view holds the sum in single precision
+// (exactly 1.0 s, P = 10), so for it the same drop still counts.
+TEST(PwiGrid, PeakPositionAddsTheStartOffsetInDoublePrecision) {
+    AnalysisFixture f;
+    f.s.Options.SampleTimeIdx = 0; // 0.1 s
+    f.s.Graph.StartSampleOffset = 1;
+    std::vector<int> v = {1000, 1000, 1000, 1000, 1000, 2200, 2200, 2200, 2200, 2100, 2453};
+    v.insert(v.end(), 5, 2200);
+    v.insert(v.end(), 5, 1000);
+    f.setChannel(1, v, 11);
+    f.s.Graph.ChannelMaxTime[1] = float((11 - 1 - 1) * 0.1);
+    f.s.DataTempChannelCount = 1;
+    f.s.PcbTempChannelCount = 1;
+
+    ComputePwiGrid(f.s, kNoneGreyed);
+    EXPECT_EQ(f.s.Analysis.TempWindowEntry[4][1], 6);
+    EXPECT_EQ(f.s.Analysis.TempWindowCount[4][1], 4);
+    EXPECT_EQ(f.s.Analysis.TempWindowExit[4][1], 10);
+
+    AnalyzeTempZones(f.s, kNoneGreyed, ZoneRunKind::View);
+    EXPECT_EQ(f.s.Analysis.TempWindowCount[4][1], 11);
+    EXPECT_EQ(f.s.Analysis.TempWindowExit[4][1], 17);
 }
