@@ -116,11 +116,13 @@ void AnalysisUi::buildPwiArea() {
                                    "sec     %", "   'C      %", "'C/sec   %", "'C/sec   %"};
     // Widgets of items 1, 3 and 5, hidden below: they hold their figures but take no room.
     std::vector<QWidget*> beyond;
+    std::vector<QLabel*> headings;
     auto isBeyond = [](int item) { return item == 1 || item == 3 || item == 5; };
     for (int item = 1; item <= 8; ++item) {
         auto* h = makeLabel(pwiArea_, QString::fromLatin1(heads[item - 1]));
         setBackColor(h, kHeading);
         h->setWordWrap(true);
+        headings.push_back(h);
         auto* u = makeLabel(pwiArea_, QString::fromLatin1(units[item - 1]));
         grid->addWidget(h, row, itemColumn[item - 1], 1, 2);
         grid->addWidget(u, row + 1, itemColumn[item - 1], 1, 2);
@@ -217,6 +219,10 @@ void AnalysisUi::buildPwiArea() {
     QFont small = pwiArea_->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     pwiArea_->setFont(small);
+    // Two-word headings wrap onto a second line: leave room for it.
+    const int twoLines = 2 * QFontMetrics(small).lineSpacing() + 2;
+    for (QLabel* h : headings)
+        h->setMinimumHeight(twoLines);
 
     tavoVerdictArea_ = new QWidget(qobject_cast<QWidget*>(parent()));
     auto* tv = new QGridLayout(tavoVerdictArea_);
