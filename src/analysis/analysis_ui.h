@@ -87,7 +87,7 @@ class AnalysisUi : public QObject {
     void ShowSpecEditor();  // the "PWI Options" window
     void ShowZoneTable();   // the oven-zone table ("Zone Table ")
     // What the "Tavo PWI" view runs besides its frames and Tavo step buttons: the reference
-    // options, the stored Ref PCB grid, the spec table and zone grid, TavoMode off.
+    // options, the stored Ref PCB grid, the paste limits table and zone grid, TavoMode off.
     void ShowPwiView();
     void OptPWIRefClick(int index);
     // The paste list's selection handler (cboSolderPaste.Click) with the list's new position.

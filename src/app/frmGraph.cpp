@@ -1223,7 +1223,7 @@ void frmGraph::OptPWI_Click() {
          {sscmdConvRefTolGraph, sscmdConvCurTargetGraph, sscmdTarget2PCB, sscmdDispAllGraph})
         b->setEnabled(false);
     sscmdRunRefPCB1->show();
-    // Reference options, the stored Ref PCB grid, the spec table (erasing the zone-limit lines)
+    // Reference options, the stored Ref PCB grid, the paste limits table (erasing the zone-limit lines)
     // and the zone set-points.
     analysis->ShowPwiView();
     sscmdConvCurTargetGraph->setText(QStringLiteral("3. Run Cur Tavo"));
