@@ -1246,26 +1246,18 @@ void GraphUi::AddZoneLimitLine(int entry, int tempDeg) {
 // ---------------------------------------------------------------------------------------------
 // Zoom
 
-void GraphUi::mnuViewZoomIn() {
-    auto& g = s_.Graph;
-    if (g.ViewResetPending)
-        return;
-    g.ZoomInMode = true;
-    g.ZoomOutMode = false;
-    setMousePointer(5);
-    // Cursor mode ends; its lines go with it so the picture and the overlay list agree.
-    removeTrackLine();
-    removeCursorLines();
-    g.CursorStep = 0;
-}
+void GraphUi::mnuViewZoomIn() { enterZoomMode(true); }
 
-void GraphUi::mnuViewZoomOut() {
+void GraphUi::mnuViewZoomOut() { enterZoomMode(false); }
+
+void GraphUi::enterZoomMode(bool zoomIn) {
     auto& g = s_.Graph;
     if (g.ViewResetPending)
         return;
-    g.ZoomOutMode = true;
-    g.ZoomInMode = false;
-    setMousePointer(12);
+    g.ZoomInMode = zoomIn;
+    g.ZoomOutMode = !zoomIn;
+    setMousePointer(zoomIn ? 5 : 12);
+    // Cursor mode ends; its lines go with it so the picture and the overlay list agree.
     removeTrackLine();
     removeCursorLines();
     g.CursorStep = 0;

@@ -41,7 +41,6 @@ class GraphUi : public QObject {
     }                                                               // typed window, "Window Disp ",
                                                                     // lblSec and lblTemp
     QWidget* timeAnalysisArea() const { return timeAnalysisArea_; } // cursor readouts
-    QWidget* timeAreaArea() const { return timeAnalysisArea_; }
 
     // Controls, named as on the graph window.
     PictureBox* picGraph = nullptr;
@@ -153,6 +152,7 @@ class GraphUi : public QObject {
     void setTrackPen();
     void drawCursor(int k);
     void removeTrackLine();
+    void enterZoomMode(bool zoomIn);
     void removeCursorLines();
     void showMouseReadout();
     bool readingEnabled(int ch) const;
