@@ -1,7 +1,7 @@
 // The printed report page of a shown eight-channel, 8000-sample profile: every part of the page
 // and the curves, on the recording page and as a PDF file.
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "report/print_page.h"
 #include "report/report_sections.h"
 

@@ -2,7 +2,7 @@
 // copy of what it shows into the state that the printed page reads.
 
 #include "analysis/analysis_ui.h"
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "app/frmGraph.h"
 #include "graph/graph_ui.h"
 #include "platform/dialogs.h"

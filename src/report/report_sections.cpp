@@ -1,6 +1,6 @@
 #include "report/report_sections.h"
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "graph/graph_ui.h"
 #include "platform/numeric.h"
 

@@ -1,5 +1,5 @@
-#include "app/app_state.h"
-#include "app/options_record.h"
+#include "model/app_state.h"
+#include "model/options_record.h"
 #include "platform/picture_box.h"
 #include "report/frmStyle.h"
 #include "support/test_state.h"

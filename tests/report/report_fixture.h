@@ -2,7 +2,7 @@
 // A state with a known eight-channel K42HXZ profile in slot 1 (1 s sampling, 500 samples), the
 // view window 0..500 s and 0..300 degrees, and a recording page to print it on.
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "report/print_page.h"
 #include "report/report_sections.h"
 #include "support/test_state.h"
