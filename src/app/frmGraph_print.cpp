@@ -2,9 +2,9 @@
 // copy of what it shows into the state that the printed page reads.
 
 #include "analysis/analysis_ui.h"
-#include "model/app_state.h"
 #include "app/frmGraph.h"
 #include "graph/graph_ui.h"
+#include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/picture_box.h"
 #include "report/frmStyle.h"

@@ -15,6 +15,8 @@ QFont pageFont(int pointSize, bool bold, bool underline) {
     f.setBold(bold);
     f.setUnderline(underline);
     f.setKerning(false);
+    // Plain glyphs without ligatures: "fi" stays two letters for a reader of the file.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }
@@ -119,6 +121,9 @@ bool PainterPage::begin() {
     if (!painter_.begin(&device_))
         return false;
     scale_ = device_.logicalDpiX() / 1440.0;
+    // A printer reused for a second document keeps the last pen of the first in its engine;
+    // a pen unlike any the page sets makes the first text send its own.
+    painter_.setPen(Qt::NoPen);
     painter_.setRenderHint(QPainter::Antialiasing, true);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
     return true;
@@ -266,8 +271,8 @@ std::vector<PageItem> RecordingPage::points() const {
     return ofKind(items, PageItem::Point);
 }
 
-int RecordingPage::columnOf(double x, int fontSize) const {
-    const double pitch = QFontMetricsF(pageFont(fontSize, false, false)).averageCharWidth();
+int RecordingPage::columnOf(double x, int fontSize, bool bold) const {
+    const double pitch = QFontMetricsF(pageFont(fontSize, bold, false)).averageCharWidth();
     const double c = x / pitch + 1;
     const double r = std::round(c);
     return std::fabs(c - r) < 1e-6 && r >= 1 ? int(r) : 0;

@@ -167,9 +167,9 @@ class RecordingPage : public PrintPage {
     std::vector<PageItem> texts() const;
     std::vector<PageItem> lines() const;
     std::vector<PageItem> points() const;
-    // Column (1-based) that an x was reached by with a tab in a font size; 0 when x is not on
-    // a column.
-    int columnOf(double x, int fontSize = 10) const;
+    // Column (1-based) that an x was reached by with a tab in a font; 0 when x is not on a
+    // column.
+    int columnOf(double x, int fontSize = 10, bool bold = false) const;
 
   protected:
     void drawText(double x, double y, const QString& s, const QFont& font,

@@ -1,7 +1,7 @@
 #include "report/report_sections.h"
 
-#include "model/app_state.h"
 #include "graph/graph_ui.h"
+#include "model/app_state.h"
 #include "platform/numeric.h"
 
 #include <algorithm>

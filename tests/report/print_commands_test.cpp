@@ -132,12 +132,17 @@ TEST_F(PrintCommand, PdfOfEveryViewCarriesThePageTexts) {
         p.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         ASSERT_TRUE(p.waitForFinished(30000));
         const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        // REPORT_PDF_OUT names a folder that keeps the pages for a look.
+        const QString keep = qEnvironmentVariable("REPORT_PDF_OUT");
+        if (!keep.isEmpty())
+            QFile::copy(pdf, QDir(keep).filePath(QString::fromLatin1(c.heading) + ".pdf"));
         for (const char* expected :
              {"Temperature Profile", "Checked at 2026-12-01 10:20", "File Name(Graph): run.qpx",
               "Zone Setting Temperature", "Machine No : Oven 3", "VORDANEX", "QLN-K42HXZ",
               "Printed at 2026-12-14 09:05:07", c.heading, c.text, "Z1", "t1", "sec"})
             EXPECT_TRUE(text.contains(QString::fromLatin1(expected)))
-                << c.heading << ": " << expected;
+                << c.heading << ": " << expected << "\n"
+                << text.toStdString();
     }
 }
 

@@ -59,9 +59,10 @@ TEST(PrintPage, FontSizeSetsPitchAndLineHeightAndItemsCarryTheFont) {
     RecordingPage p;
     const double pitch10 = p.columnPitch();
     p.setFontSize(20);
+    EXPECT_NEAR(p.columnPitch(), 2 * pitch10, pitch10 * 0.05);
     p.setFontBold(true);
+    EXPECT_GT(p.columnPitch(), 2 * pitch10);
     p.setFontUnderline(true);
-    EXPECT_NEAR(p.columnPitch(), 2 * pitch10, pitch10 * 0.25);
     p.text(QStringLiteral("Title"));
     const PageItem it = p.texts().front();
     EXPECT_EQ(it.fontSize, 20);

@@ -42,7 +42,7 @@ class ReportFixture : public ::testing::Test {
         o.LineLength = 3000;
         o.ZoneCountMinus1 = 2;
         for (int z = 1; z <= 3; ++z) {
-            o.ZoneLength[z] = 1000;
+            o.ZoneLength[z] = 500;
             o.ZoneUpperTemp[z] = float(150 + 50 * z);
             o.ZoneLowerTemp[z] = float(140 + 50 * z);
         }
@@ -78,7 +78,7 @@ class ReportFixture : public ::testing::Test {
     }
 
     // Channel c rises from 25 + c degrees by one degree a second to 225 + c at sample 201,
-    // then falls; samples past the record are "no sample".
+    // then falls by half a degree a second; samples past the record are "no sample".
     void fillProfile(int slot) {
         for (int c = 1; c <= 8; ++c) {
             ChannelRecord& r = s.Store.at(slot, c);
@@ -87,13 +87,13 @@ class ReportFixture : public ::testing::Test {
             r.fillSamples(SampleNone);
             for (int i = 1; i <= 500; ++i) {
                 const int up = std::min(i, 201) - 1;
-                const int down = std::max(0, i - 201);
+                const int down = std::max(0, i - 201) / 2;
                 r.Samples[i] = int16_t((25 + c + up - down) * 10);
             }
         }
     }
 
-    int col(const report::PageItem& it) const { return page.columnOf(it.x1, it.fontSize); }
+    int col(const report::PageItem& it) const { return page.columnOf(it.x1, it.fontSize, it.bold); }
 
     // The first text item equal to t, or null.
     const report::PageItem* find(const QString& t) const {

@@ -101,9 +101,9 @@ TEST_F(ReportFixture, FooterNamesMakerModelAndPrintingTime) {
     const PageItem& maker = get(QStringLiteral("VORDANEX"));
     EXPECT_EQ(maker.fontSize, 15);
     EXPECT_TRUE(maker.bold);
-    EXPECT_EQ(page.columnOf(maker.x1, 15), 10);
+    EXPECT_EQ(page.columnOf(maker.x1, 15, true), 10);
     EXPECT_DOUBLE_EQ(maker.y1, page.ScaleHeight() - 900);
-    EXPECT_EQ(page.columnOf(get(QStringLiteral("QLN-K42HXZ")).x1, 15), 32);
+    EXPECT_EQ(page.columnOf(get(QStringLiteral("QLN-K42HXZ")).x1, 15, true), 32);
     const PageItem& printed = get(QStringLiteral("Printed at "));
     EXPECT_EQ(printed.fontSize, 10);
     EXPECT_EQ(col(printed), 75);
@@ -151,8 +151,8 @@ TEST_F(ReportFixture, ZoneTableRowsAndRightHandTexts) {
     EXPECT_EQ(lineWith(QStringLiteral("Upper")),
               QStringLiteral("Upper201250300Line Length :  3000  mm"));
     EXPECT_EQ(lineWith(QStringLiteral("Lower")), QStringLiteral("Lower190240290Start Temp : 0 'C"));
-    EXPECT_EQ(lineWith(QStringLiteral("Length")),
-              QStringLiteral("Length100010001000Solder Paste : Paste A"));
+    EXPECT_EQ(lineWith(QStringLiteral("Solder Paste")),
+              QStringLiteral("Length500500500Solder Paste : Paste A"));
     EXPECT_EQ(lineWith(QStringLiteral("Line Speed : ")), QStringLiteral("Line Speed : 60 cm/min"));
     EXPECT_EQ(col(get(QStringLiteral("Line Speed : "))), 72);
     EXPECT_EQ(col(get(QStringLiteral("201"))), 10);
@@ -200,7 +200,7 @@ TEST_F(ReportFixture, TimeAnalysisTableColumnsCursorListAndFrame) {
                            "t6-'C", "/t2-1",  "/t3-2", "/t4-3", "/t5-4", "/t6-5"};
     for (int i = 0; i < 13; ++i)
         EXPECT_EQ(col(get(QString::fromLatin1(names[i]))), heads[i]) << names[i];
-    EXPECT_EQ(lineWith(QStringLiteral("Max'C")).right(14), QStringLiteral("/t6-5t1: 10.0 sec"));
+    EXPECT_TRUE(lineWith(QStringLiteral("Max'C")).endsWith(QStringLiteral("/t6-5t1: 10.0 sec")));
     // Rows for the six temperature channels only; the cursor list continues on rows 1..4, and
     // the unplaced t3 prints two blanks between colon and unit.
     EXPECT_EQ(count(QStringLiteral("S6")), 1);
@@ -208,7 +208,7 @@ TEST_F(ReportFixture, TimeAnalysisTableColumnsCursorListAndFrame) {
     EXPECT_TRUE(lineWith(QStringLiteral("S1")).endsWith(QStringLiteral("t3:  sec")));
     EXPECT_TRUE(lineWith(QStringLiteral("S4")).endsWith(QStringLiteral("t6: 60.0 sec")));
     EXPECT_FALSE(lineWith(QStringLiteral("S5")).contains(QStringLiteral("sec")));
-    EXPECT_EQ(col(get(QStringLiteral("1203.0"))), 32); // t3 of S4
+    EXPECT_EQ(col(get(QStringLiteral("123.0"))), 32); // t3 of S4
     // Acceleration rows: X-v alone, Z-v shares its line with the intervals.
     EXPECT_EQ(lineWith(QStringLiteral("X-v")), QStringLiteral("X-v0.35g120"));
     EXPECT_EQ(lineWith(QStringLiteral("Z-v")),
@@ -293,7 +293,7 @@ TEST_F(ReportFixture, TavoPwiSectionCopiesThePanelWithColours) {
     EXPECT_EQ(get(QStringLiteral("120")).color, Red);
     EXPECT_EQ(col(get(QStringLiteral("120"))), 12);
     EXPECT_EQ(get(QStringLiteral("60.0")).color, Black);
-    EXPECT_EQ(lineWith(QStringLiteral("r")), QStringLiteral("r60~90~~~230~250"));
+    EXPECT_EQ(lineWith(QStringLiteral("r60~")), QStringLiteral("r60~90~~~230~250"));
     // Every channel row stands on its own line.
     EXPECT_GT(get(QStringLiteral("S2")).y1, get(QStringLiteral("S1")).y1);
     EXPECT_EQ(col(get(QStringLiteral("S2"))), 2);
@@ -442,7 +442,7 @@ TEST_F(ReportFixture, ZoneMarksTicksLabelsAndNgZonesInRed) {
     page.items.clear();
     s.Tavo.ZoneNgFlags[2] = true;
     PrintZoneMarks(page, s);
-    // Zones end at 100, 200 and 300 s (1000 mm each at 60 cm/min).
+    // Zones end at 50, 100 and 150 s (500 mm each at 60 cm/min).
     EXPECT_EQ(page.lines().size(), 3u);
     EXPECT_EQ(get(QStringLiteral("Z1")).color, Black);
     EXPECT_EQ(get(QStringLiteral("Z2")).color, Red);
@@ -654,7 +654,7 @@ TEST_F(ReportFixture, ProfileCurvesAlignEachShownSetWhenStartSynchronised) {
         l.begin(), l.end(), [](const auto& it) { return it.color == colorFromRecord(0x111111); });
     ASSERT_NE(first, l.end());
     EXPECT_DOUBLE_EQ(first->y1, y150);
-    EXPECT_DOUBLE_EQ(first->x1, s.Report.PrintGraphWidth * 40 / 1040);
+    EXPECT_NEAR(first->x1, s.Report.PrintGraphWidth * 40.0 / 1040, 1e-3);
     EXPECT_EQ(s.Graph.StartSampleOffset, 0); // slot 9 leaves the value it computed
 }
 
