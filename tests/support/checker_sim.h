@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
@@ -26,11 +27,13 @@ class CheckerSim {
         NoiseBeforeStx, // bytes of line noise, then the valid frame
         SplitChunks,    // the valid reply in three pieces with pauses between them
         CloseLine,      // the checker's side of the line goes away
+        ReplaceText,    // a valid frame carrying `text` in place of the reply
     };
     struct Fault {
         FaultKind kind = FaultKind::Silence;
         int times = 1;    // frames of the letter it applies to; -1 for all
         int pauseMs = 20; // between the pieces of a split reply
+        std::string text; // the reply text of ReplaceText
     };
 
     // One run in the checker's memory. series[0] is the internal temperature, series[1] the
@@ -59,9 +62,12 @@ class CheckerSim {
         int stops = 0;
     };
 
+    using Clock = std::chrono::steady_clock;
     struct Frame {
         std::string text; // between STX and the checksum
         bool checksumOk = true;
+        Clock::time_point received{}; // when its last byte was read
+        Clock::time_point replied{};  // when the answer was written; received when none
     };
 
     CheckerSim();
@@ -80,6 +86,9 @@ class CheckerSim {
     // the checker is running and the index is below liveLength, else "E".
     void setLive(char liveLetter, int liveLength);
     void setOffsets(const std::string& offsetFields); // "o" reply after the letter
+
+    // Time the checker takes before it answers any frame (none by default).
+    void setReplyDelay(std::chrono::microseconds delay);
 
     void setFault(char letter, Fault f);
     void clearFaults();
@@ -110,6 +119,7 @@ class CheckerSim {
     int liveLength_ = 0;
     std::string offsets_ = "00000000000000000000000000000000";
     std::map<char, Fault> faults_;
+    std::chrono::microseconds replyDelay_{0};
     std::vector<Frame> frames_;
     Programmed programmed_;
 };
