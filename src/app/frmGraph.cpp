@@ -962,6 +962,12 @@ void frmGraph::mnuFileOpen_Click() {
     const auto fromName = datafile::RunTimeFromName(*chosen);
     lblFileTime->setText(fromName ? *fromName : datafile::RunTimeFromFile(*chosen));
     graph->ShowLoadedProfile();
+    if (out.incomplete)
+        s_.Dialogs->msgBox(QStringLiteral("Data file is incomplete !\nIt holds %1 of %2 channels.")
+                               .arg(out.channelsHeld)
+                               .arg(std::clamp<int>(s_.DataChannelCount, 0, 8)),
+                           dlg::Buttons::Ok, dlg::Icon::Exclamation, QStringLiteral("File Open"),
+                           this);
 }
 
 void frmGraph::mnuFileSave_Click() {
@@ -1223,8 +1229,8 @@ void frmGraph::OptPWI_Click() {
          {sscmdConvRefTolGraph, sscmdConvCurTargetGraph, sscmdTarget2PCB, sscmdDispAllGraph})
         b->setEnabled(false);
     sscmdRunRefPCB1->show();
-    // Reference options, the stored Ref PCB grid, the paste limits table (erasing the zone-limit lines)
-    // and the zone set-points.
+    // Reference options, the stored Ref PCB grid, the paste limits table (erasing the zone-limit
+    // lines) and the zone set-points.
     analysis->ShowPwiView();
     sscmdConvCurTargetGraph->setText(QStringLiteral("3. Run Cur Tavo"));
     setEnabledIfBuilt(sscmdConvRefTolGraph, !lblTavoFileName[0]->text().isEmpty());

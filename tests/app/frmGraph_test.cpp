@@ -220,6 +220,31 @@ TEST(GraphWindowFile, NameWithoutDateShowsTheFilesOwnTime) {
     EXPECT_EQ(g->lblFileTime->text(), QFileInfo(path).lastModified().toString("yyyy-MM-dd hh:mm"));
 }
 
+TEST(GraphWindowFile, AFileShorterThanItsChannelsOpensEmptyChannelsAndSaysSo) {
+    TestState t;
+    auto g = startedWindow(t);
+    const QString earlier = t.path("earlier.qpx");
+    writeDataFile(earlier, 10);
+    t.dialogs->answerFile(earlier);
+    g->mnuFileOpen_Click();
+    t.dialogs->clear();
+
+    const QString cut = t.path("AB12_K42HXZ_PCB_991399_9999.qpx");
+    writeDataFile(cut, 50);
+    QFile(cut).resize(30000);
+    t.dialogs->answerFile(cut);
+    g->mnuFileOpen_Click();
+    const auto msgs = messages(t);
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0].text, "Data file is incomplete !\nIt holds 1 of 8 channels.");
+    EXPECT_EQ(msgs[0].title, "File Open");
+    EXPECT_EQ(msgs[0].icon, dlg::Icon::Exclamation);
+    EXPECT_EQ(t.s().Store.at(1, 1).Samples[1], 51);
+    EXPECT_EQ(t.s().Store.at(1, 2).Samples[1], SampleNone); // not the earlier file's 12
+    // The name's "date" is none: the file's own time is shown.
+    EXPECT_EQ(g->lblFileTime->text(), QFileInfo(cut).lastModified().toString("yyyy-MM-dd hh:mm"));
+}
+
 TEST(GraphWindowFile, FailedOpenChangesNothingAndSaveStillWritesTheOldFile) {
     TestState t;
     auto g = startedWindow(t);
