@@ -2,10 +2,10 @@
 // left is the program's own time per exchange, to be set against the 4 ms one exchange takes on
 // the wire at 115200 baud.
 
-#include "app/app_state.h"
 #include "device/frmNormalDisplay.h"
 #include "device/memory_download.h"
 #include "device/serial_link.h"
+#include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "support/checker_sim.h"
 

@@ -1,7 +1,7 @@
 // A measured-profile data file read into a set, as File Open reads it.
 
-#include "app/profile_store.h"
 #include "fuzz_support.h"
+#include "model/profile_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static auto set = std::make_unique<ProfileSet>();

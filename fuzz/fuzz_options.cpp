@@ -1,7 +1,7 @@
 // options.cfg as the start-up reads it: the record, then the validation of every field.
 
-#include "app/options_record.h"
 #include "fuzz_support.h"
+#include "model/options_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     AppState& s = fuzz::state();

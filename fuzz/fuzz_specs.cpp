@@ -1,7 +1,7 @@
 // specs.cfg as the start-up reads it: ten records, each validated.
 
-#include "analysis/spec_record.h"
 #include "fuzz_support.h"
+#include "model/spec_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     AppState& s = fuzz::state();

@@ -3,7 +3,7 @@
 // from a path, and a hard stop for a broken rule, so that the corpus replay of the normal test run
 // fails on it too (there without sanitizers).
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 
 #include <QByteArray>
 #include <QDir>
