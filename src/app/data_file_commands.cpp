@@ -158,8 +158,15 @@ OpenOutcome OpenIntoSlot1(AppState& s, const QString& path) {
     s.SlotFileName[1] = path;
     OpenOutcome out{true, {}};
     out.channelsHeld = std::min(r.recordsRead, channels);
+    s.SlotFileRecords = int16_t(out.channelsHeld);
     out.incomplete = r.recordsRead < channels;
     return out;
+}
+
+OpenOutcome RewriteSlot1File(const AppState& s) {
+    DataFileResult r =
+        RewriteProfileDataFile(s.SlotFileName[1], s.Store[SlotMain], s.SlotFileRecords);
+    return {r.ok, r.error};
 }
 
 OpenOutcome WriteSlot1(const AppState& s, const QString& path) {

@@ -59,7 +59,11 @@ struct OpenOutcome {
 // last whole record get no samples, and the outcome says the file is incomplete.
 OpenOutcome OpenIntoSlot1(AppState& s, const QString& path);
 
-// Writes all eight channels of slot 1 to a file, replacing it in one step.
+// Save: writes slot 1 back to the file it came from (SlotFileName(1)): the records it read from
+// there, and the file's own bytes after them as they stand. Replaced in one step.
+OpenOutcome RewriteSlot1File(const AppState& s);
+
+// Save As: writes all eight channels of slot 1 to a file, replacing it in one step.
 OpenOutcome WriteSlot1(const AppState& s, const QString& path);
 
 } // namespace datafile

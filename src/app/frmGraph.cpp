@@ -1,8 +1,6 @@
 #include "app/frmGraph.h"
 
 #include "analysis/analysis_ui.h"
-#include "model/spec_record.h"
-#include "model/app_state.h"
 #include "app/artwork.h"
 #include "app/data_file_commands.h"
 #include "app/frmInform.h"
@@ -11,6 +9,8 @@
 #include "device/frmNormalDisplay.h"
 #include "device/remote_control.h"
 #include "graph/graph_ui.h"
+#include "model/app_state.h"
+#include "model/spec_record.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
@@ -977,7 +977,7 @@ void frmGraph::mnuFileSave_Click() {
                            dlg::Icon::Exclamation, QStringLiteral("File Save"), this);
         return;
     }
-    const datafile::OpenOutcome out = datafile::WriteSlot1(s_, path);
+    const datafile::OpenOutcome out = datafile::RewriteSlot1File(s_);
     if (!out.ok)
         s_.Dialogs->msgBox(QStringLiteral("File is not saved !") + u'\n' + out.error,
                            dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Save"),

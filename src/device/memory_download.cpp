@@ -1,11 +1,11 @@
 #include "device/memory_download.h"
 
-#include "model/app_state.h"
-#include "graph/legend_format.h"
 #include "device/download_decode.h"
 #include "device/factory_fields.h"
 #include "device/serial_link.h"
 #include "device/serial_protocol.h"
+#include "graph/legend_format.h"
+#include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
@@ -290,6 +290,7 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
 
     filePath_ = *path;
     s_.SlotFileName[1] = *path;
+    s_.SlotFileRecords = int16_t(N);
     const auto when = files::lastWriteTime(*path);
     if (d.GraphHooks.setFileLabels)
         d.GraphHooks.setFileLabels(*path, when ? gw::FormatFileTime(*when) : QString());

@@ -245,6 +245,39 @@ TEST(GraphWindowFile, AFileShorterThanItsChannelsOpensEmptyChannelsAndSaysSo) {
     EXPECT_EQ(g->lblFileTime->text(), QFileInfo(cut).lastModified().toString("yyyy-MM-dd hh:mm"));
 }
 
+// File > Save with a six-channel model chosen after opening an eight-record file once wrote
+// 4095 and blank headers over channels 7 and 8 without a word.
+TEST(GraphWindowFile, SaveWritesBackWhatOpenDidNotRead) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->OptPCBProfile[1]->setChecked(true); // K44HXZ: Open reads six records
+    const QString path = t.path("eight.qpx");
+    writeDataFile(path, 40);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(QByteArray(300, '\x11')); // a partial record past the eighth
+    }
+    const QByteArray before = t.readFile("eight.qpx");
+    t.dialogs->answerFile(path);
+    g->mnuFileOpen_Click();
+    ASSERT_EQ(t.s().DataChannelCount, 6);
+    g->mnuFileSave_Click();
+    EXPECT_TRUE(messages(t).empty());
+    EXPECT_EQ(t.readFile("eight.qpx"), before);
+
+    // An edit of a channel that was read is saved; the rest still stands.
+    t.s().Store.at(1, 2).Samples[1] = 999;
+    g->mnuFileSave_Click();
+    const QByteArray after = t.readFile("eight.qpx");
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.mid(6 * 17012), before.mid(6 * 17012));
+    auto back = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(path, *back).ok);
+    EXPECT_EQ(back->Channels[2].Samples[1], 999);
+    EXPECT_EQ(back->Channels[7].Samples[1], 47);
+}
+
 TEST(GraphWindowFile, FailedOpenChangesNothingAndSaveStillWritesTheOldFile) {
     TestState t;
     auto g = startedWindow(t);

@@ -335,12 +335,10 @@ TEST_F(MemoryDownloadTest, DamagedReplyFieldsAreAskedAgain) {
     const int cleanBlocks = sim.framesWith('R');
     for (const char* field : {"-1E5", " 12 ", "1e3"}) {
         sim.clearFrames();
-        Fault f{FK::ReplaceText, 1};
-        f.text = std::string("R0700") + field + "060006000600060006000600";
-        sim.setFault('R', f);
-        Fault i{FK::ReplaceText, 1};
-        i.text = std::string("i") + field;
-        sim.setFault('i', i);
+        sim.setReplacement('R', std::string("R0700") + field + "060006000600060006000600");
+        sim.setFault('R', {FK::ReplaceText, 1, 0});
+        sim.setReplacement('i', std::string("i") + field);
+        sim.setFault('i', {FK::ReplaceText, 1, 0});
         ASSERT_EQ(download(), Result::Done) << field;
         EXPECT_EQ(sim.framesWith('R'), cleanBlocks + 1) << field;
         EXPECT_EQ(sim.framesWith('i'), 2) << field;

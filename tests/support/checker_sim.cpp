@@ -102,6 +102,10 @@ void CheckerSim::setReplyDelay(std::chrono::microseconds delay) {
     std::lock_guard g(m_);
     replyDelay_ = delay;
 }
+void CheckerSim::setReplacement(char letter, const std::string& text) {
+    std::lock_guard g(m_);
+    replacements_[letter] = text;
+}
 void CheckerSim::clearFaults() {
     std::lock_guard g(m_);
     faults_.clear();
@@ -329,7 +333,7 @@ void CheckerSim::handle(const std::string& text, bool checksumOk) {
                 case FaultKind::CloseLine:
                     break;
                 case FaultKind::ReplaceText:
-                    out = frame(fault.text);
+                    out = frame(replacements_[letter]);
                     break;
                 }
             }

@@ -27,13 +27,12 @@ class CheckerSim {
         NoiseBeforeStx, // bytes of line noise, then the valid frame
         SplitChunks,    // the valid reply in three pieces with pauses between them
         CloseLine,      // the checker's side of the line goes away
-        ReplaceText,    // a valid frame carrying `text` in place of the reply
+        ReplaceText,    // a valid frame carrying the letter's replacement text (setReplacement)
     };
     struct Fault {
         FaultKind kind = FaultKind::Silence;
         int times = 1;    // frames of the letter it applies to; -1 for all
         int pauseMs = 20; // between the pieces of a split reply
-        std::string text; // the reply text of ReplaceText
     };
 
     // One run in the checker's memory. series[0] is the internal temperature, series[1] the
@@ -91,6 +90,8 @@ class CheckerSim {
     void setReplyDelay(std::chrono::microseconds delay);
 
     void setFault(char letter, Fault f);
+    // The reply text a ReplaceText fault of the letter sends.
+    void setReplacement(char letter, const std::string& text);
     void clearFaults();
 
     std::vector<Frame> frames() const;
@@ -119,6 +120,7 @@ class CheckerSim {
     int liveLength_ = 0;
     std::string offsets_ = "00000000000000000000000000000000";
     std::map<char, Fault> faults_;
+    std::map<char, std::string> replacements_;
     std::chrono::microseconds replyDelay_{0};
     std::vector<Frame> frames_;
     Programmed programmed_;
