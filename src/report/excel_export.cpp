@@ -1,6 +1,6 @@
 #include "report/excel_export.h"
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
 #include "report/xlsx_sheet_writer.h"

@@ -1,6 +1,6 @@
 #include "report/frmExcelConvert.h"
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "report/excel_export.h"
 
