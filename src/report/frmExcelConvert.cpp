@@ -69,7 +69,7 @@ frmExcelConvert::frmExcelConvert(AppState& state, const QString& fileTime, QWidg
     box->addWidget(SSPanel1);
     box->addWidget(ProgressBar1);
     box->addLayout(keys);
-    setMinimumWidth(QFontMetrics(heading).horizontalAdvance(SSPanel2->text()) + 96);
+    setMinimumWidth(QFontMetrics(heading).horizontalAdvance(SSPanel2->text()) + 160);
     setFixedSize(sizeHint());
 
     connect(sscmdOK, &QPushButton::clicked, this, &frmExcelConvert::sscmdOK_Click);

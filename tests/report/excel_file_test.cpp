@@ -6,7 +6,12 @@
 #include <QDir>
 #include <QFileInfo>
 
-using ExcelFile = ExcelFixture;
+class ExcelFile : public ExcelFixture {
+  protected:
+    ExcelExportResult exportTo(const QString& path) {
+        return ExportExcelWorkbook(ExcelSheetSourceOf(s, QString::fromLatin1(FileTime)), path);
+    }
+};
 
 namespace {
 QString textOf(const XlsxSheet& sheet, const char* ref) {
@@ -17,8 +22,7 @@ QString textOf(const XlsxSheet& sheet, const char* ref) {
 
 TEST_F(ExcelFile, WorkbookHoldsOneSheetWithTheCellsAndColumnWidths) {
     const QString path = ts.path("oven.xlsx");
-    const ExcelExportResult r =
-        ExportExcelWorkbook(ExcelSheetSourceOf(s, QString::fromLatin1(FileTime)), path);
+    const ExcelExportResult r = exportTo(path);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
 
     const XlsxSheet sheet = ReadXlsxFirstSheet(path);
@@ -61,8 +65,7 @@ TEST_F(ExcelFile, AFullEightChannelProfileKeepsEveryRow) {
         for (int i = 1; i <= 8000; ++i)
             sample(i, ch, int16_t(200 + (i + ch) % 2300));
     const QString path = ts.path("full.xlsx");
-    const ExcelExportResult r =
-        ExportExcelWorkbook(ExcelSheetSourceOf(s, QString::fromLatin1(FileTime)), path);
+    const ExcelExportResult r = exportTo(path);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     const XlsxSheet sheet = ReadXlsxFirstSheet(path);
     ASSERT_TRUE(sheet.ok) << sheet.error.toStdString();
@@ -79,10 +82,9 @@ TEST_F(ExcelFile, AFullEightChannelProfileKeepsEveryRow) {
 
 TEST_F(ExcelFile, ExportingAgainReplacesTheWorkbookAndLeavesNoScratchFile) {
     const QString path = ts.path("oven.xlsx");
-    const ExcelSheetSource src = ExcelSheetSourceOf(s, QString::fromLatin1(FileTime));
-    ASSERT_TRUE(ExportExcelWorkbook(src, path).ok);
+    ASSERT_TRUE(exportTo(path).ok);
     s.Store.at(1, 1).Customer = QStringLiteral("Second run");
-    ASSERT_TRUE(ExportExcelWorkbook(ExcelSheetSourceOf(s, QString::fromLatin1(FileTime)), path).ok);
+    ASSERT_TRUE(exportTo(path).ok);
     EXPECT_EQ(textOf(ReadXlsxFirstSheet(path), "C4"), "Second run" + QString(10, u' '));
     const QStringList left = QDir(ts.dir.path()).entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(left, QStringList{"oven.xlsx"});
@@ -90,8 +92,7 @@ TEST_F(ExcelFile, ExportingAgainReplacesTheWorkbookAndLeavesNoScratchFile) {
 
 TEST_F(ExcelFile, AFolderThatCannotTakeTheFileIsReportedWithItsReason) {
     const QString path = ts.path("no such folder/oven.xlsx");
-    const ExcelExportResult r =
-        ExportExcelWorkbook(ExcelSheetSourceOf(s, QString::fromLatin1(FileTime)), path);
+    const ExcelExportResult r = exportTo(path);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(path));
@@ -100,8 +101,7 @@ TEST_F(ExcelFile, AFolderThatCannotTakeTheFileIsReportedWithItsReason) {
 TEST_F(ExcelFile, ATargetThatIsAFolderIsReportedAndKept) {
     QDir(ts.dir.path()).mkdir(QStringLiteral("oven.xlsx"));
     const QString path = ts.path("oven.xlsx");
-    const ExcelExportResult r =
-        ExportExcelWorkbook(ExcelSheetSourceOf(s, QString::fromLatin1(FileTime)), path);
+    const ExcelExportResult r = exportTo(path);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.isEmpty());
     EXPECT_TRUE(QFileInfo(path).isDir());
