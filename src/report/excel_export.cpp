@@ -5,7 +5,6 @@
 #include "platform/numeric.h"
 #include "report/xlsx_sheet_writer.h"
 
-#include <QDir>
 #include <QTemporaryDir>
 #include <algorithm>
 
