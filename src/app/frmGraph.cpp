@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/numeric.h"
 #include "platform/picture_box.h"
+#include "report/frmExcelConvert.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -191,7 +192,7 @@ void frmGraph::buildMenus() {
     add(mnuFile, mnuFileSaveAs, "mnuFileSaveAs", QStringLiteral("Save As"),
         [this] { mnuFileSaveAs_Click(); });
     add(mnuFile, mnuFileExcelConv, "mnuFileExcelConv", QStringLiteral("Convert to Excel Data"),
-        [] {});
+        [this] { OpenExcelConvert(s_, lblFileTime->text(), this); });
     add(mnuFile, mnuFilePrint, "mnuFilePrint", QStringLiteral("Print"), [] {});
     add(mnuFile, mnuFilePrinterSetting, "mnuFilePrinterSetting", QStringLiteral("Printer Setting"),
         [] {});
@@ -237,8 +238,8 @@ void frmGraph::buildMenus() {
 
     // The windows these items open are not part of this build yet; the items say so by being
     // disabled rather than doing nothing when chosen.
-    for (QAction* a : {mnuFileExcelConv, mnuFilePrint, mnuFilePrinterSetting, mnuFileSaveGraph,
-                       mnuLineStyle, mnuMeasureReal, mnuFactory})
+    for (QAction* a : {mnuFilePrint, mnuFilePrinterSetting, mnuFileSaveGraph, mnuLineStyle,
+                       mnuMeasureReal, mnuFactory})
         a->setEnabled(false);
 
     // The graph's right-button menu: never on the bar; opening it shows the pop-up window.

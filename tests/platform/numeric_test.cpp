@@ -90,6 +90,12 @@ TEST(Format, RoundsHalfAwayFromZeroAtTheShownDecimals) {
         {9.95, "0.0", "10.0"},
         {-999.5, "##0", "-1000"},
         {0.0000001, "0.0", "0.0"},
+        {0, "####", ""},
+        {0.4, "####", ""},
+        {1250, "####", "1250"},
+        {0.5, "###.0", ".5"},
+        {0, "###.0", ".0"},
+        {-2.5, "###.0", "-2.5"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(num::format(c.value, QString::fromLatin1(c.pattern)),
