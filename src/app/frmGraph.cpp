@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -193,10 +194,12 @@ void frmGraph::buildMenus() {
         [this] { mnuFileSaveAs_Click(); });
     add(mnuFile, mnuFileExcelConv, "mnuFileExcelConv", QStringLiteral("Convert to Excel Data"),
         [this] { OpenExcelConvert(s_, lblFileTime->text(), this); });
-    add(mnuFile, mnuFilePrint, "mnuFilePrint", QStringLiteral("Print"), [] {});
+    add(mnuFile, mnuFilePrint, "mnuFilePrint", QStringLiteral("Print"),
+        [this] { mnuFilePrint_Click(); });
     add(mnuFile, mnuFilePrinterSetting, "mnuFilePrinterSetting", QStringLiteral("Printer Setting"),
-        [] {});
-    add(mnuFile, mnuFileSaveGraph, "mnuFileSaveGraph", QStringLiteral("Save Graph"), [] {});
+        [this] { mnuFilePrinterSetting_Click(); });
+    add(mnuFile, mnuFileSaveGraph, "mnuFileSaveGraph", QStringLiteral("Save Graph"),
+        [this] { mnuFileSaveGraph_Click(); });
     add(mnuFile, mnuFileExit, "mnuFileExit", QStringLiteral("Exit"),
         [this] { mnuFileExit_Click(); });
 
@@ -217,7 +220,8 @@ void frmGraph::buildMenus() {
     mnuGraph->setObjectName(QStringLiteral("mnuGraph"));
     add(mnuGraph, mnuGraphCompare, "mnuGraphCompare", QStringLiteral("Set Color"),
         [this] { graph->mnuGraphCompare(); });
-    add(mnuGraph, mnuLineStyle, "mnuLineStyle", QStringLiteral("Set Print White-Black"), [] {});
+    add(mnuGraph, mnuLineStyle, "mnuLineStyle", QStringLiteral("Set Print White-Black"),
+        [this] { mnuLineStyle_Click(); });
 
     mnuMeasure = menuBar()->addMenu(QStringLiteral("Measure"));
     mnuMeasure->setObjectName(QStringLiteral("mnuMeasure"));
@@ -238,8 +242,7 @@ void frmGraph::buildMenus() {
 
     // The windows these items open are not part of this build yet; the items say so by being
     // disabled rather than doing nothing when chosen.
-    for (QAction* a : {mnuFilePrint, mnuFilePrinterSetting, mnuFileSaveGraph, mnuLineStyle,
-                       mnuMeasureReal, mnuFactory})
+    for (QAction* a : {mnuMeasureReal, mnuFactory})
         a->setEnabled(false);
 
     // The graph's right-button menu: never on the bar; opening it shows the pop-up window.
