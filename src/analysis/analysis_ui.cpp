@@ -89,7 +89,7 @@ void AnalysisUi::buildPwiArea() {
     pwiArea_->setObjectName(QStringLiteral("pwiArea"));
     auto* outer = new QVBoxLayout(pwiArea_);
     outer->setSpacing(1);
-    outer->setContentsMargins(2, 2, 2, 2);
+    outer->setContentsMargins(0, 0, 0, 0);
     auto* grid = new QGridLayout;
     grid->setSpacing(1);
     outer->addLayout(grid);
@@ -207,7 +207,9 @@ void AnalysisUi::buildPwiArea() {
     for (int i = 0; i < 5; ++i) {
         OptPWIRef[i] = new QRadioButton(QString::fromLatin1(refNames[i]), pwiArea_);
         OptPWIRef[i]->setObjectName(QStringLiteral("OptPWIRef%1").arg(i));
-        zones->addWidget(OptPWIRef[i], row + i, 17);
+        // Beside the TOP and BOT lines; "OrigPCB" and "SimPCB" share the places of "Ref PCB"
+        // and "Cur PCB", since a view shows one pair or the other.
+        zones->addWidget(OptPWIRef[i], row + (i == 1 || i == 4 ? 2 : 1), 17);
         connect(OptPWIRef[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 OptPWIRefClick(i);

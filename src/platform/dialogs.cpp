@@ -34,15 +34,6 @@ Answer QtDialogService::message(const Message& m, QWidget* parent) {
     QMessageBox box(parent);
     box.setWindowTitle(m.title);
     box.setText(m.text);
-    // A box is at least as wide as its title with the window manager's buttons beside it, so
-    // that the title is never shortened ("File Open Error", not "File... Error").
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-        QFont titleFont = box.font();
-        titleFont.setBold(true);
-        const int width = QFontMetrics(titleFont).horizontalAdvance(m.title) + 160;
-        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
-                      grid->rowCount(), 0, 1, grid->columnCount());
-    }
     switch (m.icon) {
     case Icon::Critical:
         box.setIcon(QMessageBox::Critical);
@@ -76,6 +67,15 @@ Answer QtDialogService::message(const Message& m, QWidget* parent) {
     case Buttons::RetryCancel:
         box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
         break;
+    }
+    // A box is at least as wide as its title with the window manager's buttons beside it, so
+    // that the title is never shortened ("File Open Error", not "File... Error").
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont titleFont = box.font();
+        titleFont.setBold(true);
+        const int width = QFontMetrics(titleFont).horizontalAdvance(m.title) + 160;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     }
     switch (box.exec()) {
     case QMessageBox::Yes:
