@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, only those that are missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libqt6serialport6
-          libxlsxwriter-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+          libxlsxwriter-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
           fonts-dejavu-core poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
