@@ -709,6 +709,20 @@ void legendSample(PrintPage& p, AppState& s, double x, double y, int row, int li
     }
 }
 
+// " Tavo Graph ( Ref Cur H-L )" with the ticked boxes of a group; nothing when none is ticked.
+void legendGroup(PrintPage& p, const QString& group, bool ref, bool cur, bool band) {
+    if (!ref && !cur && !band)
+        return;
+    p.text(group);
+    if (ref)
+        p.text(QStringLiteral(" Ref"));
+    if (cur)
+        p.text(QStringLiteral(" Cur"));
+    if (band)
+        p.text(QStringLiteral(" H-L"));
+    p.text(QStringLiteral(" )"));
+}
+
 } // namespace
 
 void PrintGraphLegend(PrintPage& p, AppState& s, const TavoPanelTexts& tavo) {
@@ -720,26 +734,9 @@ void PrintGraphLegend(PrintPage& p, AppState& s, const TavoPanelTexts& tavo) {
     const bool colour = o.PrintWhiteBlack == 0;
 
     if (s.Report.Window.View == GraphView::FullTavo) {
-        if (tavo.RefGraph || tavo.TargetGraph || tavo.TolGraph) {
-            p.text(QStringLiteral(" Tavo Graph ("));
-            if (tavo.RefGraph)
-                p.text(QStringLiteral(" Ref"));
-            if (tavo.TargetGraph)
-                p.text(QStringLiteral(" Cur"));
-            if (tavo.TolGraph)
-                p.text(QStringLiteral(" H-L"));
-            p.text(QStringLiteral(" )"));
-        }
-        if (tavo.RefPcb || tavo.TargetPcb || tavo.TolPcb) {
-            p.text(QStringLiteral(" PCB Graph ("));
-            if (tavo.RefPcb)
-                p.text(QStringLiteral(" Ref"));
-            if (tavo.TargetPcb)
-                p.text(QStringLiteral(" Cur"));
-            if (tavo.TolPcb)
-                p.text(QStringLiteral(" H-L"));
-            p.text(QStringLiteral(" )"));
-        }
+        legendGroup(p, QStringLiteral(" Tavo Graph ("), tavo.RefGraph, tavo.TargetGraph,
+                    tavo.TolGraph);
+        legendGroup(p, QStringLiteral(" PCB Graph ("), tavo.RefPcb, tavo.TargetPcb, tavo.TolPcb);
         p.endLine();
         static const char* names[] = {"",          "Cur Tavo ", "Ref Tavo ",
                                       "High T/P ", "Low T/P  ", "Ref PCB  ",

@@ -368,8 +368,10 @@ TEST_F(ReportFixture, LegendOfTheFullTavoViewNamesShownSetsUpToSixRows) {
     s.ShownSlotMask = QStringLiteral("111111111");
     tavo.RefGraph = true;
     tavo.TolGraph = true;
+    tavo.TargetPcb = true;
     PrintGraphLegend(page, s, tavo);
-    EXPECT_EQ(lineWith(QStringLiteral(" Tavo Graph (")), QStringLiteral(" Tavo Graph ( Ref H-L )"));
+    EXPECT_EQ(lineWith(QStringLiteral(" Tavo Graph (")),
+              QStringLiteral(" Tavo Graph ( Ref H-L ) PCB Graph ( Cur )"));
     EXPECT_TRUE(find(QStringLiteral("Cur Tavo ")));
     EXPECT_TRUE(find(QStringLiteral("Ref PCB  ")));
     EXPECT_FALSE(find(QStringLiteral("Cur PCB  "))); // seventh shown set
