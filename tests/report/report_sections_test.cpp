@@ -574,7 +574,21 @@ TEST_F(ReportFixture, NoProfileOrAnEmptyViewWindowPrintsNoCurves) {
     PrintZoneMarks(page, s);
     EXPECT_EQ(page.items.size(), frame);
 
+    // Codes outside the sample tables: no interval to divide by, no samples to walk.
     s.Graph.ViewTimeEnd = 500;
+    s.Options.SampleTimeIdx = 9;
+    s.Store.at(1, 1).SampleTimeIdx = 9;
+    PrintActiveSetCurves(page, s);
+    PrintProfileCurves(page, s);
+    EXPECT_EQ(page.items.size(), frame);
+    s.Options.SampleTimeIdx = 3;
+    s.Store.at(1, 1).SampleTimeIdx = 3;
+    s.Options.SampleCountIdx = 9;
+    PrintActiveSetCurves(page, s);
+    PrintProfileCurves(page, s);
+    EXPECT_EQ(page.items.size(), frame);
+
+    s.Options.SampleCountIdx = 5;
     s.SlotFileName[1].clear();
     PrintActiveSetCurves(page, s);
     PrintProfileCurves(page, s);
