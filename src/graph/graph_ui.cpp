@@ -1,12 +1,11 @@
 #include "graph/graph_ui.h"
 
-
-#include "model/app_state.h"
-#include "graph/legend_format.h"
 #include "graph/frmColor.h"
 #include "graph/graph_curve.h"
 #include "graph/graph_scale.h"
+#include "graph/legend_format.h"
 #include "graph/zone_line_pen.h"
+#include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
 #include "platform/picture_box.h"
@@ -322,8 +321,9 @@ void GraphUi::drawScaleTexts(const std::vector<PlacedText>& texts) {
 // Frame steps: clear, axes, top line, temperature and time ticks.
 void GraphUi::drawFrameBase(double topLine, int div, int major) {
     PictureBox& p = *picGraph;
-    const double SW = p.ScaleWidth(), SH = p.ScaleHeight();
+    // The clear takes the widget's current size; the scale is read after it.
     p.Cls();
+    const double SW = p.ScaleWidth(), SH = p.ScaleHeight();
     forgetOverlays();
     p.ForeColor = Black;
     p.DrawWidth = 2;
@@ -1033,6 +1033,10 @@ void GraphUi::RepaintAtCurrentSize() {
     const auto zoneLines = g.ZoneLineTemp;
     const int mode = p.DrawMode, style = p.DrawStyle, width = p.DrawWidth;
     const QColor fore = p.ForeColor;
+    p.DrawMode = PictureBox::CopyPen;
+    p.DrawStyle = PictureBox::Solid;
+    p.DrawWidth = 1;
+    p.ForeColor = Black;
 
     switch (lastFrame_) {
     case Frame::None:
