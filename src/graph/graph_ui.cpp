@@ -369,12 +369,18 @@ void GraphUi::drawFrameTexts(const ZoneMarks& zones, const std::vector<PlacedTex
     const double gap = 2 * 15; // twips: two pixels between neighbouring texts
     std::vector<PlacedText> timeAxis = times;
     timeAxis.push_back({QStringLiteral("sec"), pg.SW - 400, pg.SH * 1040 / 1060 - 100});
-    std::vector<PlacedText> fixed = temperatures;
-    fixed.push_back({QStringLiteral("'C"), 50, 50});
+    // On a very low picture the top label of a scale would run into the scale's unit above it;
+    // the unit stays.
+    const PlacedText degrees{QStringLiteral("'C"), 50, 50};
+    std::vector<PlacedText> fixed = withoutClashes(temperatures, {degrees}, m, gap);
+    fixed.push_back(degrees);
     if (!simulation()) {
-        for (const PlacedText& t : withoutClashes(accelerations, timeAxis, m, gap))
+        const PlacedText g{QStringLiteral("g"), pg.SW - 200, 50};
+        std::vector<PlacedText> clear = timeAxis;
+        clear.push_back(g);
+        for (const PlacedText& t : withoutClashes(accelerations, clear, m, gap))
             fixed.push_back(t);
-        fixed.push_back({QStringLiteral("g"), pg.SW - 200, 50});
+        fixed.push_back(g);
     }
     fixed.insert(fixed.end(), timeAxis.begin(), timeAxis.end());
     ZoneMarks settled = zones;
