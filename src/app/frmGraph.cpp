@@ -1,8 +1,6 @@
 #include "app/frmGraph.h"
 
 #include "analysis/analysis_ui.h"
-#include "model/spec_record.h"
-#include "model/app_state.h"
 #include "app/artwork.h"
 #include "app/data_file_commands.h"
 #include "app/frmInform.h"
@@ -11,10 +9,13 @@
 #include "device/frmNormalDisplay.h"
 #include "device/remote_control.h"
 #include "graph/graph_ui.h"
+#include "model/app_state.h"
+#include "model/spec_record.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
 #include "platform/picture_box.h"
+#include "report/frmExcelConvert.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -199,11 +201,13 @@ void frmGraph::buildMenus() {
     add(mnuFile, mnuFileSaveAs, "mnuFileSaveAs", QStringLiteral("Save As"),
         [this] { mnuFileSaveAs_Click(); });
     add(mnuFile, mnuFileExcelConv, "mnuFileExcelConv", QStringLiteral("Convert to Excel Data"),
-        [] {});
-    add(mnuFile, mnuFilePrint, "mnuFilePrint", QStringLiteral("Print"), [] {});
+        [this] { OpenExcelConvert(s_, lblFileTime->text(), this); });
+    add(mnuFile, mnuFilePrint, "mnuFilePrint", QStringLiteral("Print"),
+        [this] { mnuFilePrint_Click(); });
     add(mnuFile, mnuFilePrinterSetting, "mnuFilePrinterSetting", QStringLiteral("Printer Setting"),
-        [] {});
-    add(mnuFile, mnuFileSaveGraph, "mnuFileSaveGraph", QStringLiteral("Save Graph"), [] {});
+        [this] { mnuFilePrinterSetting_Click(); });
+    add(mnuFile, mnuFileSaveGraph, "mnuFileSaveGraph", QStringLiteral("Save Graph"),
+        [this] { mnuFileSaveGraph_Click(); });
     add(mnuFile, mnuFileExit, "mnuFileExit", QStringLiteral("Exit"),
         [this] { mnuFileExit_Click(); });
 
@@ -224,7 +228,8 @@ void frmGraph::buildMenus() {
     mnuGraph->setObjectName(QStringLiteral("mnuGraph"));
     add(mnuGraph, mnuGraphCompare, "mnuGraphCompare", QStringLiteral("Set Color"),
         [this] { graph->mnuGraphCompare(); });
-    add(mnuGraph, mnuLineStyle, "mnuLineStyle", QStringLiteral("Set Print White-Black"), [] {});
+    add(mnuGraph, mnuLineStyle, "mnuLineStyle", QStringLiteral("Set Print White-Black"),
+        [this] { mnuLineStyle_Click(); });
 
     mnuMeasure = menuBar()->addMenu(QStringLiteral("Measure"));
     mnuMeasure->setObjectName(QStringLiteral("mnuMeasure"));
@@ -245,8 +250,7 @@ void frmGraph::buildMenus() {
 
     // The windows these items open are not part of this build yet; the items say so by being
     // disabled rather than doing nothing when chosen.
-    for (QAction* a : {mnuFileExcelConv, mnuFilePrint, mnuFilePrinterSetting, mnuFileSaveGraph,
-                       mnuLineStyle, mnuMeasureReal, mnuFactory})
+    for (QAction* a : {mnuMeasureReal, mnuFactory})
         a->setEnabled(false);
 
     // The graph's right-button menu: never on the bar; opening it shows the pop-up window.
@@ -982,6 +986,12 @@ void frmGraph::mnuFileOpen_Click() {
     const auto fromName = datafile::RunTimeFromName(*chosen);
     lblFileTime->setText(fromName ? *fromName : datafile::RunTimeFromFile(*chosen));
     graph->ShowLoadedProfile();
+    if (out.incomplete)
+        s_.Dialogs->msgBox(QStringLiteral("Data file is incomplete !\nIt holds %1 of %2 channels.")
+                               .arg(out.channelsHeld)
+                               .arg(std::clamp<int>(s_.DataChannelCount, 0, 8)),
+                           dlg::Buttons::Ok, dlg::Icon::Exclamation, QStringLiteral("File Open"),
+                           this);
 }
 
 void frmGraph::mnuFileSave_Click() {
@@ -991,7 +1001,7 @@ void frmGraph::mnuFileSave_Click() {
                            dlg::Icon::Exclamation, QStringLiteral("File Save"), this);
         return;
     }
-    const datafile::OpenOutcome out = datafile::WriteSlot1(s_, path);
+    const datafile::OpenOutcome out = datafile::RewriteSlot1File(s_);
     if (!out.ok)
         s_.Dialogs->msgBox(QStringLiteral("File is not saved !") + u'\n' + out.error,
                            dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Save"),
