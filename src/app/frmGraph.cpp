@@ -6,6 +6,7 @@
 #include "app/artwork.h"
 #include "app/data_file_commands.h"
 #include "app/frmInform.h"
+#include "device/frmMain.h"
 #include "app/frmPopUpMenu.h"
 #include "app/graph_window_logic.h"
 #include "device/frmNormalDisplay.h"
@@ -173,6 +174,19 @@ void frmGraph::connectParts() {
         lblFileName->setText(name);
         lblFileTime->setText(time);
     };
+    s_.Device.GraphHooks.setLegendShown = [this](int box, bool shown) {
+        if (box >= 0 && box <= 9)
+            graph->chkColor[size_t(box)]->setChecked(shown);
+    };
+    s_.Device.GraphHooks.setSampleLabels = [this](const QString& time, const QString& count) {
+        lblSampleTime->setText(time);
+        lblTotalSamples->setText(count);
+    };
+    s_.Device.GraphHooks.startTempText = [this] { return txtStartTemp->text(); };
+    // The factory window's keys into the shell and the analysis; the Excel conversion and the
+    // Tavo options are wired when their windows are part of the build.
+    s_.Device.FactoryHooks.showProductInform = [this] { ShowProductInform(); };
+    s_.Device.FactoryHooks.showPwiOptions = [this] { analysis->ShowSpecEditor(); };
 }
 
 void frmGraph::buildMenus() {
@@ -234,11 +248,12 @@ void frmGraph::buildMenus() {
     // "Factory" is an item of the bar itself, without a drop-down.
     mnuFactory = menuBar()->addAction(QStringLiteral("Factory"));
     mnuFactory->setObjectName(QStringLiteral("mnuFactory"));
+    connect(mnuFactory, &QAction::triggered, this, [this] { ShowFactoryWindow(s_, this); });
 
     // The windows these items open are not part of this build yet; the items say so by being
     // disabled rather than doing nothing when chosen.
     for (QAction* a : {mnuFileExcelConv, mnuFilePrint, mnuFilePrinterSetting, mnuFileSaveGraph,
-                       mnuLineStyle, mnuMeasureReal, mnuFactory})
+                       mnuLineStyle, mnuMeasureReal})
         a->setEnabled(false);
 
     // The graph's right-button menu: never on the bar; opening it shows the pop-up window.
