@@ -6,6 +6,7 @@
 #include "device/serial_protocol.h"
 #include "platform/numeric.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace calib {

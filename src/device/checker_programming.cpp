@@ -9,6 +9,7 @@
 #include "platform/numeric.h"
 
 #include <QLocale>
+#include <algorithm>
 
 namespace program {
 

@@ -382,10 +382,12 @@ TEST(GraphWindowCommands, MenusAndToolbarAsBuilt) {
     for (QAction* a : {g->mnuFileExcelConv, g->mnuFilePrint, g->mnuFileSaveGraph, g->mnuMeasureReal})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     for (QAction* a : g->Toolbar1->actions()) {
-        if (a->objectName() == "btnReal")
+        if (a->objectName() == "btnReal") {
             EXPECT_FALSE(a->isEnabled());
-        if (a->objectName() == "btnFactory")
+        }
+        if (a->objectName() == "btnFactory") {
             EXPECT_TRUE(a->isEnabled());
+        }
     }
     EXPECT_TRUE(g->mnuFileOpen->isEnabled());
     EXPECT_TRUE(g->mnuFactory->isEnabled());

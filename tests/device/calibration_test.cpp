@@ -4,6 +4,9 @@
 #include "link_fixture.h"
 #include "platform/numeric.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>

@@ -4,6 +4,9 @@
 #include "device/serial_protocol.h"
 #include "link_fixture.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>

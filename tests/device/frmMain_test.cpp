@@ -6,6 +6,9 @@
 #include "device/frmRS232.h"
 #include "support/test_state.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
