@@ -7,21 +7,16 @@ namespace checker {
 
 bool OpenPortFor(AppState& s, const QString& lineSettings) {
     SerialLink& link = DeviceLink(s);
-    if (!link.isOpen()) {
-        link.setPortNumber(s.Options.CommPortIdx + 1);
-        if (!link.open()) {
-            ShowPortOpenError(s, link.portNumber());
-            return false;
-        }
-    }
-    if (!link.setSettings(lineSettings)) {
+    link.setPortNumber(s.Options.CommPortIdx + 1); // taken only while the port is closed
+    if (!link.setSettings(lineSettings) || !link.open()) {
         ShowPortOpenError(s, link.portNumber());
         return false;
     }
     return true;
 }
 
-CommandEnd SendUntil(AppState& s, const QByteArray& text, char expect, bool refusedEnds) {
+CommandEnd SendUntil(AppState& s, const QByteArray& text, char expect, bool refusedEnds,
+                     const char* fallback) {
     SerialLink& link = DeviceLink(s);
     DeviceState& d = s.Device;
     d.TransmitBuffer = text;
@@ -39,7 +34,9 @@ CommandEnd SendUntil(AppState& s, const QByteArray& text, char expect, bool refu
         case SerialLink::Outcome::AckNak:
             break;
         }
-        if (d.TransactionFailed && refusedEnds)
+        if (d.TransactionFailed && fallback)
+            d.ReplyBuffer = fallback;
+        else if (d.TransactionFailed && refusedEnds)
             return CommandEnd::Refused;
         if (!d.ReplyBuffer.isEmpty() && d.ReplyBuffer[0] == expect)
             return CommandEnd::Answered;

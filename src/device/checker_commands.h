@@ -15,13 +15,15 @@ namespace checker {
 bool OpenPortFor(AppState& s, const QString& lineSettings);
 
 enum class CommandEnd {
-    Answered,  // ReplyBuffer starts with the expected character
-    Refused,   // a whole cycle went unanswered or refused (only when such a cycle ends the command)
-    Stopped,   // the user's Close: the port is closed already
-    PortError  // the port failed; its message has been shown and the port closed
+    Answered, // ReplyBuffer starts with the expected character
+    Refused,  // a whole cycle went unanswered or refused (only when such a cycle ends the command)
+    Stopped,  // the user's Close: the port is closed already
+    PortError // the port failed; its message has been shown and the port closed
 };
-// Frames `text` and sends it until the reply starts with `expect` (ACK for a setting). With
-// `refusedEnds` a failed cycle ends the command; otherwise the frame is simply sent again.
-CommandEnd SendUntil(AppState& s, const QByteArray& text, char expect, bool refusedEnds);
+// Frames `text` and sends it until the reply starts with `expect` (ACK for a setting). When a
+// whole cycle goes unanswered or refused: with a `fallback` that text is taken as the reply;
+// otherwise with `refusedEnds` the command ends, and without it the frame is sent again.
+CommandEnd SendUntil(AppState& s, const QByteArray& text, char expect, bool refusedEnds,
+                     const char* fallback = nullptr);
 
 } // namespace checker

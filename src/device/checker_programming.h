@@ -29,9 +29,9 @@ int ListIndexAfterRfChange(int listIndex, bool nowRf);
 std::optional<int16_t> StartTempX10FromEntry(const QString& text);
 
 struct Request {
-    int sampleTimeIdx = 0;  // 0..6
-    int sampleCountIdx = 0; // 0..5
-    QString mask;           // one "1"/"0" per PCB channel, channel 1 first
+    int sampleTimeIdx = 0;        // 0..6
+    int sampleCountIdx = 0;       // 0..5
+    QString mask;                 // one "1"/"0" per PCB channel, channel 1 first
     std::array<bool, 10> boxes{}; // the window's channel boxes, as the factory window shows them
     bool rf = false;
     int16_t startTempX10 = 0;

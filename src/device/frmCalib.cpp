@@ -2,7 +2,7 @@
 
 #include "app/app_state.h"
 #include "device/calibration.h"
-#include "device/serial_link.h"
+#include "device/operation_window.h"
 #include "platform/dialogs.h"
 
 #include <QApplication>
@@ -82,9 +82,8 @@ frmCalib::frmCalib(AppState& state, QWidget* parent)
             head->addWidget(lblUnitG[k - 8]);
         }
         grid->addLayout(head, 0, i + 1, Qt::AlignCenter);
-        txtOldTempOffset[k] =
-            box(QStringLiteral("txtOldTempOffset"), i, i < 8 ? QStringLiteral("00.0") : QString(),
-                true);
+        txtOldTempOffset[k] = box(QStringLiteral("txtOldTempOffset"), i,
+                                  i < 8 ? QStringLiteral("00.0") : QString(), true);
         grid->addWidget(txtOldTempOffset[k], 1, i + 1, Qt::AlignCenter);
         auto* edit = new QHBoxLayout;
         edit->setSpacing(1);
@@ -175,9 +174,8 @@ void frmCalib::FormActivate() {
     for (const calib::ChannelPlan& p :
          calib::ChannelPlans(s_.Options.TavoModel, s_.TavoChannelCount)) {
         const bool temp = p.kind == calib::Kind::Temperature;
-        txtAverage[size_t(p.column)]->setText(
-            calib::FormatOffset(s_.Device.ChannelAverage[p.channel] / (temp ? 10.0 : 100.0),
-                                p.kind));
+        txtAverage[size_t(p.column)]->setText(calib::FormatOffset(
+            s_.Device.ChannelAverage[p.channel] / (temp ? 10.0 : 100.0), p.kind));
     }
     sschkRF->setChecked(s_.Options.RfLink != 0);
 }
@@ -239,10 +237,9 @@ bool frmCalib::SSCommand1_Click() {
     for (const calib::ChannelPlan& p : plans) {
         const auto v = calib::TypedOffset(txtTempOffset[size_t(p.column)]->text(), p.kind);
         if (!v) {
-            s_.Dialogs->msgBox(lblCH[size_t(p.column)]->text() +
-                                   QStringLiteral(" offset is out of range !"),
-                               dlg::Buttons::Ok, dlg::Icon::Exclamation,
-                               QStringLiteral("Alarm Message"), this);
+            s_.Dialogs->msgBox(
+                lblCH[size_t(p.column)]->text() + QStringLiteral(" offset is out of range !"),
+                dlg::Buttons::Ok, dlg::Icon::Exclamation, QStringLiteral("Alarm Message"), this);
             return false;
         }
         values.push_back(*v);
@@ -265,12 +262,7 @@ void frmCalib::SSCommand2_Click() {
 void frmCalib::closeEvent(QCloseEvent* e) {
     // The close box ends a waiting read or write as "Close" does, so that nothing is written to
     // a window that is gone.
-    if (busy_) {
-        closed_ = true;
-        DeviceLink(s_).requestStop();
-        DeviceLink(s_).close();
-    }
-    setAttribute(Qt::WA_DeleteOnClose, !busy_);
+    CloseDuringOperation(s_, *this, busy_, closed_);
     QWidget::closeEvent(e);
 }
 
@@ -290,15 +282,5 @@ void frmCalib::UpDown1_DownClick(int index) {
 }
 
 frmCalib* ShowCalibration(AppState& s, QWidget* owner) {
-    frmCalib* w = nullptr;
-    if (owner)
-        for (frmCalib* c : owner->findChildren<frmCalib*>(Qt::FindDirectChildrenOnly))
-            if (c->isVisible())
-                w = c;
-    if (!w)
-        w = new frmCalib(s, owner);
-    w->show();
-    w->raise();
-    w->activateWindow();
-    return w;
+    return ShowOwnedWindow<frmCalib>(s, owner);
 }

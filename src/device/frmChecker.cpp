@@ -2,7 +2,7 @@
 
 #include "app/app_state.h"
 #include "device/factory_fields.h"
-#include "device/serial_link.h"
+#include "device/operation_window.h"
 #include "platform/dialogs.h"
 
 #include <QApplication>
@@ -213,27 +213,10 @@ void frmChecker::sscmdExit_Click() {
 }
 
 void frmChecker::closeEvent(QCloseEvent* e) {
-    if (busy_) {
-        // The stop request first, so that the waiting transaction ends as a stop; the window
-        // lives on hidden until the run has unwound.
-        closed_ = true;
-        DeviceLink(s_).requestStop();
-        DeviceLink(s_).close();
-    }
-    setAttribute(Qt::WA_DeleteOnClose, !busy_);
+    CloseDuringOperation(s_, *this, busy_, closed_);
     QWidget::closeEvent(e);
 }
 
 frmChecker* ShowProgramChecker(AppState& s, QWidget* owner) {
-    frmChecker* w = nullptr;
-    if (owner)
-        for (frmChecker* c : owner->findChildren<frmChecker*>(Qt::FindDirectChildrenOnly))
-            if (c->isVisible())
-                w = c;
-    if (!w)
-        w = new frmChecker(s, owner);
-    w->show();
-    w->raise();
-    w->activateWindow();
-    return w;
+    return ShowOwnedWindow<frmChecker>(s, owner);
 }

@@ -5,6 +5,7 @@
 #include "device/frmCalib.h"
 #include "device/frmChecker.h"
 #include "device/frmRS232.h"
+#include "device/operation_window.h"
 #include "device/qpd_file_commands.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
@@ -318,17 +319,7 @@ void frmMain::mnuOptionsCalib_Click() {
 }
 
 void frmMain::mnuConfigRS232_Click() {
-    QWidget* o = owner();
-    for (frmRS232* w : o->findChildren<frmRS232*>(Qt::FindDirectChildrenOnly))
-        if (w->isVisible()) {
-            w->raise();
-            w->activateWindow();
-            return;
-        }
-    auto* w = new frmRS232(s_, o);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->setModal(false);
-    w->show();
+    ShowOwnedWindow<frmRS232>(s_, owner())->setAttribute(Qt::WA_DeleteOnClose);
 }
 
 void frmMain::CloseFactoryWindow() {
@@ -344,15 +335,5 @@ void frmMain::closeEvent(QCloseEvent* e) {
 }
 
 frmMain* ShowFactoryWindow(AppState& s, QWidget* owner) {
-    frmMain* w = nullptr;
-    if (owner)
-        for (frmMain* m : owner->findChildren<frmMain*>(Qt::FindDirectChildrenOnly))
-            if (m->isVisible())
-                w = m;
-    if (!w)
-        w = new frmMain(s, owner);
-    w->show();
-    w->raise();
-    w->activateWindow();
-    return w;
+    return ShowOwnedWindow<frmMain>(s, owner);
 }

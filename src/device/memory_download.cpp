@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/graph_window_logic.h"
+#include "device/checker_commands.h"
 #include "device/download_decode.h"
 #include "device/factory_fields.h"
 #include "device/serial_link.h"
@@ -43,31 +44,17 @@ enum class Ask { Ok, Failed, Stopped, PortError };
 // a failed transaction puts the default in place of the reply; without one it is reported.
 Ask transactUntil(AppState& s, const QByteArray& text, char letter, const char* fallback,
                   bool repeatFailed) {
-    SerialLink& link = DeviceLink(s);
-    DeviceState& d = s.Device;
-    d.TransmitBuffer = text;
-    link.FrameCommand();
-    for (;;) {
-        switch (link.TransactCommand()) {
-        case SerialLink::Outcome::Aborted:
-        case SerialLink::Outcome::Busy:
-            return Ask::Stopped;
-        case SerialLink::Outcome::PortError:
-            return Ask::PortError;
-        case SerialLink::Outcome::GaveUp:
-            return Ask::Failed;
-        case SerialLink::Outcome::Data:
-        case SerialLink::Outcome::AckNak:
-            break;
-        }
-        if (d.TransactionFailed && !repeatFailed) {
-            if (!fallback)
-                return Ask::Failed;
-            d.ReplyBuffer = fallback;
-        }
-        if (!d.ReplyBuffer.isEmpty() && d.ReplyBuffer[0] == letter)
-            return Ask::Ok;
+    switch (checker::SendUntil(s, text, letter, !repeatFailed, repeatFailed ? nullptr : fallback)) {
+    case checker::CommandEnd::Answered:
+        return Ask::Ok;
+    case checker::CommandEnd::Refused:
+        return Ask::Failed;
+    case checker::CommandEnd::Stopped:
+        return Ask::Stopped;
+    case checker::CommandEnd::PortError:
+        return Ask::PortError;
     }
+    return Ask::Failed;
 }
 
 void showFileError(AppState& s) {
@@ -103,14 +90,8 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
     auto step = [&](int p) { progress(float(p), QStringLiteral("Rx... %1%").arg(p)); };
 
     // 1. Port.
-    link.setSettings(proto::PortSettingsFast);
-    if (!link.isOpen()) {
-        link.setPortNumber(s_.Options.CommPortIdx + 1);
-        if (!link.open()) {
-            ShowPortOpenError(s_, link.portNumber());
-            return Result::PortOpenError;
-        }
-    }
+    if (!checker::OpenPortFor(s_, proto::PortSettingsFast))
+        return Result::PortOpenError;
     const int portNumber = link.portNumber();
 
     // 2, 3. File name and folder: refused before anything is asked of the checker.

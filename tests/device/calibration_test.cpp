@@ -43,10 +43,10 @@ TEST(CalibrationCode, DecodesAsTheCheckerCountsIt) {
         Kind kind;
         const char* shown;
     } cases[] = {
-        {0, Kind::Temperature, "0.0"},     {5, Kind::Temperature, "0.5"},
-        {999, Kind::Temperature, "99.9"},  {1000, Kind::Temperature, "0.0"},
-        {1001, Kind::Temperature, "-0.1"}, {1199, Kind::Temperature, "-19.9"},
-        {33, Kind::Acceleration, "0.19"},  {9, Kind::Acceleration, "0.05"},
+        {0, Kind::Temperature, "0.0"},       {5, Kind::Temperature, "0.5"},
+        {999, Kind::Temperature, "99.9"},    {1000, Kind::Temperature, "0.0"},
+        {1001, Kind::Temperature, "-0.1"},   {1199, Kind::Temperature, "-19.9"},
+        {33, Kind::Acceleration, "0.19"},    {9, Kind::Acceleration, "0.05"},
         {1033, Kind::Acceleration, "-0.19"},
     };
     for (const Case& c : cases)
@@ -59,9 +59,9 @@ TEST(CalibrationCode, EveryGOffsetSurvivesEncodingAndDecoding) {
         const QString typed = calib::FormatOffset(hundredths / 100.0, Kind::Acceleration);
         const double v = num::Val(typed);
         const int code = calib::EncodeOffset(v, Kind::Acceleration).toInt();
-        EXPECT_EQ(calib::FormatOffset(calib::DecodeOffset(code, Kind::Acceleration),
-                                      Kind::Acceleration),
-                  typed);
+        EXPECT_EQ(
+            calib::FormatOffset(calib::DecodeOffset(code, Kind::Acceleration), Kind::Acceleration),
+            typed);
     }
     EXPECT_EQ(calib::EncodeOffset(0.01, Kind::Acceleration), "0002");
 }
@@ -98,8 +98,9 @@ TEST(CalibrationCode, SetCommandsOfTheWorkedExamples) {
     EXPECT_EQ(calib::SetOffsetsCommand(calib::ChannelPlans(2, 8),
                                        {0.5, -0.3, 0.0, 19.9, -19.9, 1.0, 0.0, 0.0}),
               "O00051003000001991199001000000000");
-    EXPECT_EQ(calib::SetOffsetsCommand(calib::ChannelPlans(1, 6), {0.2, 0.0, -0.1, 0.0, 0.05, -0.19}),
-              "O000200001001000000091033");
+    EXPECT_EQ(
+        calib::SetOffsetsCommand(calib::ChannelPlans(1, 6), {0.2, 0.0, -0.1, 0.0, 0.05, -0.19}),
+        "O000200001001000000091033");
 }
 
 class CalibrationWindow : public LinkFixture {

@@ -4,11 +4,10 @@
 #include "device/serial_protocol.h"
 #include "link_fixture.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-#include <QLabel>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -28,7 +27,7 @@ TEST(ProgrammingLists, SamplingListWithAndWithoutRf) {
     EXPECT_EQ(program::SampleTimeIdxFromList(2, false), 2);
     EXPECT_EQ(program::ListIndexForSampleTime(0, true), 0);
     EXPECT_EQ(program::ListIndexForSampleTime(4, true), 2);
-    EXPECT_EQ(program::ListIndexAfterRfChange(0, true), 0); // "0.1s" becomes "0.5s"
+    EXPECT_EQ(program::ListIndexAfterRfChange(0, true), 0);  // "0.1s" becomes "0.5s"
     EXPECT_EQ(program::ListIndexAfterRfChange(0, false), 2); // and stays "0.5s"
 }
 

@@ -6,11 +6,10 @@
 #include "device/frmRS232.h"
 #include "support/test_state.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-#include <QLabel>
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -52,8 +51,7 @@ struct FactoryWindow : ::testing::Test {
 
 TEST_F(FactoryWindow, ShowsTheSettingsAsTheFieldsHoldThem) {
     frmMain* w = ShowFactoryWindow(s(), &owner);
-    EXPECT_EQ(w->windowTitle(),
-              "Tavo Ruroderu                      *** Factory Informations  ***");
+    EXPECT_EQ(w->windowTitle(), "Tavo Ruroderu                      *** Factory Informations  ***");
     EXPECT_EQ(w->lblCustomer->text(), "ACME");
     EXPECT_EQ(w->txtAddInform->toPlainText().size(), 170); // kept as stored
     EXPECT_EQ(w->lblLineSpeed->text(), "100");

@@ -44,7 +44,8 @@ TEST_F(RemoteControlTest, DoesNothingWhileAnotherOperationHoldsThePort) {
 
 TEST_F(RemoteControlTest, PortThatWillNotOpenIsReportedAsSuch) {
     // COM7 is pinned to a device that does not exist.
-    ASSERT_TRUE(QFile::link(ts.path(QStringLiteral("no-such-device")), ts.path(QStringLiteral("ports/COM7"))));
+    ASSERT_TRUE(QFile::link(ts.path(QStringLiteral("no-such-device")),
+                            ts.path(QStringLiteral("ports/COM7"))));
     s().Options.CommPortIdx = 6;
     EXPECT_EQ(RemoteStart(s()), RemoteResult::PortOpenError);
     auto m = ts.dialogs->messages();
