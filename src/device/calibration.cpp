@@ -1,6 +1,6 @@
 #include "device/calibration.h"
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "device/checker_commands.h"
 #include "device/serial_link.h"
 #include "device/serial_protocol.h"

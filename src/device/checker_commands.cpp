@@ -1,6 +1,6 @@
 #include "device/checker_commands.h"
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "device/serial_link.h"
 
 namespace checker {

@@ -1,6 +1,6 @@
 #include "device/checker_programming.h"
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "device/checker_commands.h"
 #include "device/factory_fields.h"
 #include "device/serial_link.h"

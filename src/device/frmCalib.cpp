@@ -1,6 +1,6 @@
 #include "device/frmCalib.h"
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "device/calibration.h"
 #include "device/operation_window.h"
 #include "platform/dialogs.h"

@@ -1,6 +1,6 @@
 #include "device/frmChecker.h"
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "device/factory_fields.h"
 #include "device/operation_window.h"
 #include "platform/dialogs.h"

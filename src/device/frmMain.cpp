@@ -1,6 +1,6 @@
 #include "device/frmMain.h"
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "device/factory_fields.h"
 #include "device/frmCalib.h"
 #include "device/frmChecker.h"

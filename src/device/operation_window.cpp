@@ -1,6 +1,6 @@
 #include "device/operation_window.h"
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "device/serial_link.h"
 
 void CloseDuringOperation(AppState& s, QWidget& window, bool busy, bool& closed) {

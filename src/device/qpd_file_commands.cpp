@@ -1,6 +1,6 @@
 #include "device/qpd_file_commands.h"
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "device/factory_fields.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"

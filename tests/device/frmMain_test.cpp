@@ -1,4 +1,4 @@
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "device/factory_fields.h"
 #include "device/frmCalib.h"
 #include "device/frmChecker.h"

@@ -1,4 +1,4 @@
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "device/factory_fields.h"
 #include "device/qpd_file_commands.h"
 #include "support/test_state.h"
