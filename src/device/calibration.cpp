@@ -1,9 +1,9 @@
 #include "device/calibration.h"
 
-#include "model/app_state.h"
 #include "device/checker_commands.h"
 #include "device/serial_link.h"
 #include "device/serial_protocol.h"
+#include "model/app_state.h"
 #include "platform/numeric.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "device/checker_commands.h"
 
-#include "model/app_state.h"
 #include "device/serial_link.h"
+#include "model/app_state.h"
 
 namespace checker {
 

@@ -1,10 +1,10 @@
 #include "device/checker_programming.h"
 
-#include "model/app_state.h"
 #include "device/checker_commands.h"
 #include "device/factory_fields.h"
 #include "device/serial_link.h"
 #include "device/serial_protocol.h"
+#include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
 

@@ -1,8 +1,8 @@
 #include "device/frmCalib.h"
 
-#include "model/app_state.h"
 #include "device/calibration.h"
 #include "device/operation_window.h"
+#include "model/app_state.h"
 #include "platform/dialogs.h"
 
 #include <QApplication>

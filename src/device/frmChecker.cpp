@@ -1,8 +1,8 @@
 #include "device/frmChecker.h"
 
-#include "model/app_state.h"
 #include "device/factory_fields.h"
 #include "device/operation_window.h"
+#include "model/app_state.h"
 #include "platform/dialogs.h"
 
 #include <QApplication>

@@ -1,12 +1,12 @@
 #include "device/frmMain.h"
 
-#include "model/app_state.h"
 #include "device/factory_fields.h"
 #include "device/frmCalib.h"
 #include "device/frmChecker.h"
 #include "device/frmRS232.h"
 #include "device/operation_window.h"
 #include "device/qpd_file_commands.h"
+#include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 

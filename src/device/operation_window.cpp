@@ -1,7 +1,7 @@
 #include "device/operation_window.h"
 
-#include "model/app_state.h"
 #include "device/serial_link.h"
+#include "model/app_state.h"
 
 void CloseDuringOperation(AppState& s, QWidget& window, bool busy, bool& closed) {
     if (busy) {

@@ -1,7 +1,7 @@
 #include "device/qpd_file_commands.h"
 
-#include "model/app_state.h"
 #include "device/factory_fields.h"
+#include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/numeric.h"

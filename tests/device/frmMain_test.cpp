@@ -1,9 +1,9 @@
-#include "model/app_state.h"
 #include "device/factory_fields.h"
 #include "device/frmCalib.h"
 #include "device/frmChecker.h"
 #include "device/frmMain.h"
 #include "device/frmRS232.h"
+#include "model/app_state.h"
 #include "support/test_state.h"
 
 #include <QAction>

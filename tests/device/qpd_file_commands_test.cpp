@@ -1,6 +1,6 @@
-#include "model/app_state.h"
 #include "device/factory_fields.h"
 #include "device/qpd_file_commands.h"
+#include "model/app_state.h"
 #include "support/test_state.h"
 
 #include <QFile>
