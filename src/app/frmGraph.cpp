@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/numeric.h"
 #include "platform/picture_box.h"
+#include "report/frmExcelConvert.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -183,10 +184,13 @@ void frmGraph::connectParts() {
         lblTotalSamples->setText(count);
     };
     s_.Device.GraphHooks.startTempText = [this] { return txtStartTemp->text(); };
-    // The factory window's keys into the shell and the analysis; the Excel conversion and the
-    // Tavo options are wired when their windows are part of the build.
+    // The factory window's keys into the shell, the analysis and the export; the Tavo options
+    // are wired when their window is part of the build.
     s_.Device.FactoryHooks.showProductInform = [this] { ShowProductInform(); };
     s_.Device.FactoryHooks.showPwiOptions = [this] { analysis->ShowSpecEditor(); };
+    s_.Device.FactoryHooks.showExcelConvert = [this] {
+        OpenExcelConvert(s_, lblFileTime->text(), this);
+    };
 }
 
 void frmGraph::buildMenus() {
@@ -205,7 +209,7 @@ void frmGraph::buildMenus() {
     add(mnuFile, mnuFileSaveAs, "mnuFileSaveAs", QStringLiteral("Save As"),
         [this] { mnuFileSaveAs_Click(); });
     add(mnuFile, mnuFileExcelConv, "mnuFileExcelConv", QStringLiteral("Convert to Excel Data"),
-        [] {});
+        [this] { OpenExcelConvert(s_, lblFileTime->text(), this); });
     add(mnuFile, mnuFilePrint, "mnuFilePrint", QStringLiteral("Print"), [] {});
     add(mnuFile, mnuFilePrinterSetting, "mnuFilePrinterSetting", QStringLiteral("Printer Setting"),
         [] {});
@@ -252,8 +256,8 @@ void frmGraph::buildMenus() {
 
     // The windows these items open are not part of this build yet; the items say so by being
     // disabled rather than doing nothing when chosen.
-    for (QAction* a : {mnuFileExcelConv, mnuFilePrint, mnuFilePrinterSetting, mnuFileSaveGraph,
-                       mnuLineStyle, mnuMeasureReal})
+    for (QAction* a :
+         {mnuFilePrint, mnuFilePrinterSetting, mnuFileSaveGraph, mnuLineStyle, mnuMeasureReal})
         a->setEnabled(false);
 
     // The graph's right-button menu: never on the bar; opening it shows the pop-up window.

@@ -303,4 +303,11 @@ TEST(ProductDialog, ReachedFromTheGraphWindowsFactoryWindow) {
     factory->Toolbar1_ButtonClick("btnSpec");
     EXPECT_TRUE(f.g->analysis->specEditor());
     EXPECT_TRUE(f.t.dialogs->asked().empty());
+
+    // Its Excel key opens the conversion window, modal.
+    factory->Toolbar1_ButtonClick("btnExcelConv");
+    const auto asked = f.t.dialogs->asked();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].kind, ScriptedDialogService::Kind::Modal);
+    EXPECT_EQ(asked[0].windowName, "frmExcelConvert");
 }
