@@ -1,6 +1,5 @@
 #include "device/memory_download.h"
 
-#include "device/checker_commands.h"
 #include "device/download_decode.h"
 #include "device/factory_fields.h"
 #include "device/serial_link.h"
@@ -40,21 +39,38 @@ namespace {
 
 enum class Ask { Ok, Failed, Stopped, PortError };
 
-// One query or block request, sent again until the reply starts with `letter`. With a default,
-// a failed transaction puts the default in place of the reply; without one it is reported.
+// One query or block request, sent again until the reply starts with `letter` and its first
+// `fields` four-digit fields read as numbers (a damaged field is asked for again, as a damaged
+// checksum is). With a default, a failed transaction puts the default in place of the reply;
+// without one it is reported.
 Ask transactUntil(AppState& s, const QByteArray& text, char letter, const char* fallback,
-                  bool repeatFailed) {
-    switch (checker::SendUntil(s, text, letter, !repeatFailed, repeatFailed ? nullptr : fallback)) {
-    case checker::CommandEnd::Answered:
-        return Ask::Ok;
-    case checker::CommandEnd::Refused:
-        return Ask::Failed;
-    case checker::CommandEnd::Stopped:
-        return Ask::Stopped;
-    case checker::CommandEnd::PortError:
-        return Ask::PortError;
+                  bool repeatFailed, int fields = 0) {
+    SerialLink& link = DeviceLink(s);
+    DeviceState& d = s.Device;
+    d.TransmitBuffer = text;
+    link.FrameCommand();
+    for (;;) {
+        switch (link.TransactCommand()) {
+        case SerialLink::Outcome::Aborted:
+        case SerialLink::Outcome::Busy:
+            return Ask::Stopped;
+        case SerialLink::Outcome::PortError:
+            return Ask::PortError;
+        case SerialLink::Outcome::GaveUp:
+            return Ask::Failed;
+        case SerialLink::Outcome::Data:
+        case SerialLink::Outcome::AckNak:
+            break;
+        }
+        if (d.TransactionFailed && !repeatFailed) {
+            if (!fallback)
+                return Ask::Failed;
+            d.ReplyBuffer = fallback;
+        }
+        if (!d.ReplyBuffer.isEmpty() && d.ReplyBuffer[0] == letter &&
+            proto::ReplyFieldsReadable(d.ReplyBuffer, fields))
+            return Ask::Ok;
     }
-    return Ask::Failed;
 }
 
 void showFileError(AppState& s) {
@@ -90,8 +106,14 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
     auto step = [&](int p) { progress(float(p), QStringLiteral("Rx... %1%").arg(p)); };
 
     // 1. Port.
-    if (!checker::OpenPortFor(s_, proto::PortSettingsFast))
-        return Result::PortOpenError;
+    link.setSettings(proto::PortSettingsFast);
+    if (!link.isOpen()) {
+        link.setPortNumber(s_.Options.CommPortIdx + 1);
+        if (!link.open()) {
+            ShowPortOpenError(s_, link.portNumber());
+            return Result::PortOpenError;
+        }
+    }
     const int portNumber = link.portNumber();
 
     // 2, 3. File name and folder: refused before anything is asked of the checker.
@@ -162,14 +184,14 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
     step(3);
 
     // 8. Internal temperature, until series 0 gives the real maximum.
-    a = transactUntil(s_, "i", 'i', "i0000", false);
+    a = transactUntil(s_, "i", 'i', "i0000", false, 1);
     if (a != Ask::Ok)
         return endOf(a);
     head.MaxIntTempX10 = num::toInt16Clamped(proto::ReplyNumber(d.ReplyBuffer, 2, 4) - 15);
     step(4);
 
     // 9. Battery.
-    a = transactUntil(s_, "v", 'v', "v0000", false);
+    a = transactUntil(s_, "v", 'v', "v0000", false, 1);
     if (a != Ask::Ok)
         return endOf(a);
     const int16_t battery = num::toInt16Clamped(proto::ReplyNumber(d.ReplyBuffer, 2, 4));
@@ -191,7 +213,7 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
     for (int series = 0; series <= 1; ++series) {
         SampleSeries& into = series == 0 ? *intTemp : *refTemp;
         for (int i = 1; i <= B; ++i) {
-            a = transactUntil(s_, proto::BlockRequest(series, i - 1), 'R', nullptr, true);
+            a = transactUntil(s_, proto::BlockRequest(series, i - 1), 'R', nullptr, true, 8);
             if (a != Ask::Ok)
                 return endOf(a);
             const bool ended = decoder.auxBlock(series, i, d.ReplyBuffer, into);
@@ -214,7 +236,7 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
             continue;
         SampleSeries& samples = (*set)[ch].Samples;
         for (int i = 1; i <= B; ++i) {
-            a = transactUntil(s_, proto::BlockRequest(ch + 1, i - 1), 'R', nullptr, true);
+            a = transactUntil(s_, proto::BlockRequest(ch + 1, i - 1), 'R', nullptr, true, 8);
             if (a != Ask::Ok)
                 return endOf(a);
             const DownloadDecoder::ChannelBlock r = decoder.channelBlock(i, d.ReplyBuffer, samples);
@@ -269,6 +291,7 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
 
     filePath_ = *path;
     s_.SlotFileName[1] = *path;
+    s_.SlotFileRecords = int16_t(N);
     const auto when = files::lastWriteTime(*path);
     if (d.GraphHooks.setFileLabels)
         d.GraphHooks.setFileLabels(*path, when ? gw::FormatFileTime(*when) : QString());
