@@ -6,6 +6,7 @@
 #include "app/frmInform.h"
 #include "app/frmPopUpMenu.h"
 #include "app/graph_window_logic.h"
+#include "device/frmMain.h"
 #include "device/frmNormalDisplay.h"
 #include "device/remote_control.h"
 #include "graph/graph_ui.h"
@@ -183,6 +184,22 @@ void frmGraph::connectParts() {
         lblFileName->setText(name);
         lblFileTime->setText(time);
     };
+    s_.Device.GraphHooks.setLegendShown = [this](int box, bool shown) {
+        if (box >= 0 && box <= 9)
+            graph->chkColor[size_t(box)]->setChecked(shown);
+    };
+    s_.Device.GraphHooks.setSampleLabels = [this](const QString& time, const QString& count) {
+        lblSampleTime->setText(time);
+        lblTotalSamples->setText(count);
+    };
+    s_.Device.GraphHooks.startTempText = [this] { return txtStartTemp->text(); };
+    // The factory window's keys into the shell, the analysis and the export; the Tavo options
+    // are wired when their window is part of the build.
+    s_.Device.FactoryHooks.showProductInform = [this] { ShowProductInform(); };
+    s_.Device.FactoryHooks.showPwiOptions = [this] { analysis->ShowSpecEditor(); };
+    s_.Device.FactoryHooks.showExcelConvert = [this] {
+        OpenExcelConvert(s_, lblFileTime->text(), this);
+    };
 }
 
 void frmGraph::buildMenus() {
@@ -247,11 +264,11 @@ void frmGraph::buildMenus() {
     // "Factory" is an item of the bar itself, without a drop-down.
     mnuFactory = menuBar()->addAction(QStringLiteral("Factory"));
     mnuFactory->setObjectName(QStringLiteral("mnuFactory"));
+    connect(mnuFactory, &QAction::triggered, this, [this] { ShowFactoryWindow(s_, this); });
 
-    // The windows these items open are not part of this build yet; the items say so by being
+    // The window this item opens is not part of this build yet; the item says so by being
     // disabled rather than doing nothing when chosen.
-    for (QAction* a : {mnuMeasureReal, mnuFactory})
-        a->setEnabled(false);
+    mnuMeasureReal->setEnabled(false);
 
     // The graph's right-button menu: never on the bar; opening it shows the pop-up window.
     mnuPopup = new QMenu(QStringLiteral("PopUp Window"), this);

@@ -13,7 +13,6 @@
 #include <memory>
 
 struct AppState;
-struct FactoryReadouts;
 class AnalysisUi;
 class GraphUi;
 class QAction;
@@ -202,10 +201,6 @@ class frmGraph : public QMainWindow {
     frmInform* ShowProductInform();
     frmInform* productInform() const;
     frmPopUpMenu* popUpWindow() const;
-
-    // The read-outs of the factory-information window while it exists; unset or returning null
-    // when there is none.
-    std::function<FactoryReadouts*()> factoryReadouts;
 
     // After the product dialog's "OK": the zone set-points of the PWI grid and the fan boxes of
     // the recipe from the settings, for the zones in use (the others emptied).
