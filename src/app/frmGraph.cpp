@@ -15,6 +15,9 @@
 #include "platform/files.h"
 #include "platform/numeric.h"
 #include "platform/picture_box.h"
+#include "tavo/pwi_panel.h"
+#include "tavo/simulation_view.h"
+#include "tavo/tavo_panel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,7 +44,6 @@ QRect tw(int x, int y, int w, int h) {
 }
 constexpr int kPanelWidth = 13335;
 constexpr int kPanelHeight = 4215;     // the Tavo panel, and the PWI panel in the Tavo PWI view
-constexpr int kPwiToggleHeight = 3375; // the PWI panel shown by "View PWI"
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, int x, int y, int w,
                     int h = 375) {
@@ -173,6 +175,96 @@ void frmGraph::connectParts() {
         lblFileName->setText(name);
         lblFileTime->setText(time);
     };
+
+    connectTavo();
+}
+
+// The PWI panel's state, the Tavo workflow and the Simulation view over this window's controls.
+void frmGraph::connectTavo() {
+    pwiPanel = std::make_unique<tavo::PwiPanel>(ssframePWI);
+    tavo::TavoPanelControls t;
+    t.sscmdLoadVirtualPCB = sscmdLoadVirtualPCB;
+    t.sscmdRunRefPCB = sscmdRunRefPCB;
+    t.sscmdRunRefPCB1 = sscmdRunRefPCB1;
+    t.sscmdLoadPCB = sscmdLoadPCB;
+    t.sscmdLoadProject = sscmdLoadProject;
+    t.sscmdRunCurTavo = sscmdRunCurTavo;
+    t.sscmdConvRefTolGraph = sscmdConvRefTolGraph;
+    t.sscmdRegisterModel = sscmdRegisterModel;
+    t.sscmdConvCurTargetGraph = sscmdConvCurTargetGraph;
+    t.SSCommand12 = SSCommand12;
+    t.sscmdDispAllGraph = sscmdDispAllGraph;
+    t.sscmdTarget2PCB = sscmdTarget2PCB;
+    t.sscmdViewPWI = sscmdViewPWI;
+    t.chkTavoPWI = chkTavoPWI;
+    t.chkRefGraph = chkRefGraph;
+    t.chkTargetGraph = chkTargetGraph;
+    t.chkTolGraph = chkTolGraph;
+    t.chkRefPCB = chkRefPCB;
+    t.chkTargetPCB = chkTargetPCB;
+    t.chkTolPCB = chkTolPCB;
+    t.lblFileName = lblFileName;
+    t.lblFileTime = lblFileTime;
+    t.lblTimeBeforePT = lblTimeBeforePT;
+    t.lblTimeAfterPT = lblTimeAfterPT;
+    t.lblTolBeforePT = lblTolBeforePT;
+    t.lblTolPT = lblTolPT;
+    t.lblTolAfterPT = lblTolAfterPT;
+    t.lblXvLimit = lblXvLimit;
+    t.lblZvLimit = lblZvLimit;
+    t.lblPCBAvePTTime = lblPCBAvePTTime;
+    t.lblAvePTTime = lblAvePTTime;
+    t.lblTargAvePTTime = lblTargAvePTTime;
+    t.lblMaxTempTavo = lblMaxTempTavo;
+    t.lblMaxSecTavo = lblMaxSecTavo;
+    t.lblMaxTempTarg = lblMaxTempTarg;
+    t.lblMaxSecTarg = lblMaxSecTarg;
+    t.lblTavoOKNG = lblTavoOKNG;
+    t.lblTavoTotalOKNG = lblTavoTotalOKNG;
+    t.lblTavoVibOKNG = lblTavoVibOKNG;
+    t.lblGraphOKNG = lblGraphOKNG;
+    t.lblTavoFileName = lblTavoFileName;
+    tavoPanel = std::make_unique<tavo::TavoPanel>(s_, *graph, *analysis, *pwiPanel, t, this);
+    tavoPanel->simulationViewSelected = [this] { return OptSimulation->isChecked(); };
+    s_.Tavo.Hooks.tavoViewSelected = [this] { return OptTavo->isChecked() || OptPWI->isChecked(); };
+
+    tavo::SimulationControls m;
+    m.txtTopSZ = txtTopSZ;
+    m.txtBotSZ = txtBotSZ;
+    m.txtFanTopSZ = txtFanTopSZ;
+    m.txtFanBotSZ = txtFanBotSZ;
+    m.cboCVDelta = cboCVDelta;
+    m.lblCV = lblCV;
+    m.lblOrigPCBFileName = lblOrigPCBFileName;
+    m.chkSimGraph = chkSimGraph;
+    m.chkOriginalGraph = chkOriginalGraph;
+    m.chkTavoPWI = chkTavoPWI;
+    m.lblFileName = lblFileName;
+    m.sscmdSimViewPWI = sscmdSimViewPWI;
+    simulationView =
+        std::make_unique<tavo::SimulationView>(s_, *graph, *analysis, *pwiPanel, m, this);
+
+    auto on = [this](QPushButton* b, auto handler, auto* target) {
+        connect(b, &QPushButton::clicked, this, [target, handler] { ((*target).*handler)(); });
+    };
+    using P = tavo::TavoPanel;
+    on(sscmdLoadPCB, &P::sscmdLoadPCB_Click, tavoPanel.get());
+    on(sscmdConvRefTolGraph, &P::sscmdConvRefTolGraph_Click, tavoPanel.get());
+    on(sscmdConvCurTargetGraph, &P::sscmdConvCurTargetGraph_Click, tavoPanel.get());
+    on(sscmdTarget2PCB, &P::sscmdTarget2PCB_Click, tavoPanel.get());
+    on(sscmdDispAllGraph, &P::sscmdDispAllGraph_Click, tavoPanel.get());
+    on(sscmdLoadVirtualPCB, &P::sscmdLoadVirtualPCB_Click, tavoPanel.get());
+    on(sscmdRunCurTavo, &P::sscmdRunCurTavo_Click, tavoPanel.get());
+    on(sscmdRunRefPCB, &P::sscmdRunRefPCB_Click, tavoPanel.get());
+    on(sscmdRunRefPCB1, &P::sscmdRunRefPCB_Click, tavoPanel.get());
+    on(sscmdLoadProject, &P::sscmdLoadProject_Click, tavoPanel.get());
+    on(sscmdRegisterModel, &P::sscmdRegisterModel_Click, tavoPanel.get());
+    on(SSCommand12, &P::SSCommand12_Click, tavoPanel.get());
+    using V = tavo::SimulationView;
+    on(sscmdLoadOrigPCB, &V::sscmdLoadOrigPCB_Click, simulationView.get());
+    on(sscmdDispSimGraph, &V::sscmdDispSimGraph_Click, simulationView.get());
+    on(sscmdStoreSimGraph, &V::sscmdStoreSimGraph_Click, simulationView.get());
+    on(sscmdSimViewPWI, &V::sscmdSimViewPWI_Click, simulationView.get());
 }
 
 void frmGraph::buildMenus() {
@@ -335,7 +427,7 @@ void frmGraph::buildPanels() {
         l->addWidget(area);
     };
     fill(ssframeTime, graph->timeAnalysisArea());
-    fill(ssframePWI, analysis->pwiArea());
+    fill(ssframePWI, tavo::PwiPanel::scrollable(analysis->pwiArea()));
     fill(ssframeTempZone, analysis->tempZoneArea());
     buildTavoPanel();
     buildSimulationPanel();
@@ -504,14 +596,16 @@ void frmGraph::buildTavoPanel() {
     connect(sscmdViewPWI, &QPushButton::clicked, this, &frmGraph::sscmdViewPWI_Click);
     connect(SSCommand11, &QPushButton::clicked, this, [this] { graph->mnuGraphCompare(); });
     connect(sscmdPWIOptions, &QPushButton::clicked, this, [this] { analysis->ShowSpecEditor(); });
-    // The workflow steps, the live runs and the project and Tavo-option windows come with the
-    // Tavo work; until then their buttons stay disabled whatever the panel logic asks.
-    notBuilt_ = {sscmdLoadVirtualPCB,     sscmdRunRefPCB,  sscmdRunRefPCB1,      sscmdLoadPCB,
-                 sscmdLoadProject,        sscmdRunCurTavo, sscmdConvRefTolGraph, sscmdRegisterModel,
-                 sscmdConvCurTargetGraph, SSCommand12,     sscmdDispAllGraph,    sscmdTarget2PCB};
-    for (QWidget* w : notBuilt_)
-        w->setEnabled(false);
 
+    for (auto [box, name, caption, x] :
+         {std::tuple{&chkRefGraph, "chkRefGraph", "Ref", 5760},
+          std::tuple{&chkTargetGraph, "chkTargetGraph", "Cur", 6540},
+          std::tuple{&chkTolGraph, "chkTolGraph", "High-Low", 7320}}) {
+        *box = new QCheckBox(QString::fromLatin1(caption), p);
+        (*box)->setObjectName(QString::fromLatin1(name));
+        (*box)->setGeometry(tw(x, 2100, x == 7320 ? 1200 : 735, 300));
+        (*box)->setChecked(true);
+    }
     chkRefPCB = new QCheckBox(QStringLiteral("Ref"), p);
     chkRefPCB->setObjectName(QStringLiteral("chkRefPCB"));
     chkRefPCB->setGeometry(tw(5760, 2400, 735, 300));
@@ -673,11 +767,6 @@ void frmGraph::buildSimulationPanel() {
     sscmdStoreSimGraph = button(p, "sscmdStoreSimGraph", QStringLiteral("Store Simulation Profile"),
                                 6960, 2160, 3015);
     sscmdSimViewPWI = button(p, "sscmdSimViewPWI", QStringLiteral("View PWI"), 11040, 2160, 1335);
-    for (QPushButton* b :
-         {sscmdLoadOrigPCB, sscmdDispSimGraph, sscmdStoreSimGraph, sscmdSimViewPWI}) {
-        b->setEnabled(false);
-        notBuilt_.push_back(b);
-    }
 
     // Remote start and stop sit at the window's lower right, hidden ("Remote Stop" partly over
     // "Remote Start "); their handlers work once a button is shown.
@@ -1119,6 +1208,7 @@ void frmGraph::closeEvent(QCloseEvent* e) {
 // Views, models, paste and legend
 
 void frmGraph::ShowViewPanels(QGroupBox* shown, bool pwiRefOrig) {
+    pwiPanel->set(tavo::PwiPanelState::Hidden);
     for (QGroupBox* f : {ssframeTime, ssframeTavo, ssframePWI, ssframeTempZone, ssframeSimulation})
         if (f != shown)
             f->hide();
@@ -1178,27 +1268,9 @@ void frmGraph::OptTavo_Click() {
         return;
 
     s_.Tavo.TavoPanelReady = true;
-    lblTimeBeforePT->setText(QString::number(o.TimeBeforePT));
-    lblTimeAfterPT->setText(QString::number(o.TimeAfterPT));
-    lblTolBeforePT->setText(QString::number(o.TolBeforePT));
-    lblTolAfterPT->setText(QString::number(o.TolAfterPT));
-    lblTolPT->setText(QString::number(o.TolPT));
-    lblXvLimit->setText(QString::number(double(o.XvLimit), 'g', 7));
-    lblZvLimit->setText(QString::number(double(o.ZvLimit), 'g', 7));
-    for (auto* l : lblMaxTempTavo)
-        l->clear();
-    for (auto* l : lblMaxSecTavo)
-        l->clear();
-    for (int i = 0; i < 10; ++i) {
-        lblMaxTempTarg[i]->clear();
-        lblMaxSecTarg[i]->clear();
-        lblTavoOKNG[i]->clear();
-    }
-    for (QLabel* l : {lblAvePTTime, lblTargAvePTTime, lblPCBAvePTTime, lblTavoTotalOKNG,
-                      lblTavoVibOKNG, lblTavoMaxPWI, lblTavoPWIOKNG, lblGraphOKNG})
-        l->clear();
-    for (auto* l : lblTavoFileName)
-        l->clear();
+    tavoPanel->ResetPanelTexts();
+    lblTavoMaxPWI->clear();
+    lblTavoPWIOKNG->clear();
 
     LegendRebuild(s_.PcbTempChannelCount);
     const bool vibration = o.TavoModel == 0 || o.TavoModel == 1;
@@ -1215,9 +1287,7 @@ void frmGraph::OptTavo_Click() {
 
 void frmGraph::OptPWI_Click() {
     ShowViewPanels(ssframeTavo, false);
-    ssframePWI->resize(ssframePWI->width(), kPanelHeight / 15);
-    ssframePWI->show();
-    ssframePWI->raise();
+    pwiPanel->set(tavo::PwiPanelState::ShownByView);
     sscmdViewPWI->setText(QStringLiteral("View PWI"));
     for (QPushButton* b :
          {sscmdConvRefTolGraph, sscmdConvCurTargetGraph, sscmdTarget2PCB, sscmdDispAllGraph})
@@ -1238,33 +1308,8 @@ void frmGraph::OptTempZone_Click() {
 }
 
 void frmGraph::OptSimulation_Click() {
-    const OptionsRecord& o = s_.Options;
     ShowViewPanels(ssframeSimulation, true);
-    s_.Analysis.SuppressPwiRefClick = true;
-    analysis->OptPWIRef[3]->setChecked(true);
-    s_.Analysis.SuppressPwiRefClick = false;
-    analysis->ShowPwiResults(3);
-    sscmdSimViewPWI->setText(QStringLiteral("View PWI"));
-    graph->EraseZoneLimitLines();
-    {
-        const QSignalBlocker block(cboCVDelta);
-        cboCVDelta->clear();
-        for (int i = 0; i <= 60; ++i)
-            cboCVDelta->addItem(gw::CvDeltaEntry(i));
-    }
-    cboCVDelta->setCurrentIndex(30);
-    lblCV->setText(num::format(o.LineSpeed, QStringLiteral("##0")));
-    const int count = std::clamp<int>(o.ZoneCountMinus1 + 1, 1, 24);
-    for (int z = 1; z <= 24; ++z) {
-        const bool used = z <= count;
-        auto show = [&](QLineEdit* e, double v) {
-            e->setText(used ? num::format(v, QStringLiteral("##0")) : QString());
-        };
-        show(txtTopSZ[z + 15], o.ZoneUpperTemp[z]);
-        show(txtBotSZ[z + 15], o.ZoneLowerTemp[z]);
-        show(txtFanTopSZ[z - 1], o.FanTop[z]);
-        show(txtFanBotSZ[z - 1], o.FanBottom[z]);
-    }
+    simulationView->OptSimulation_Click();
 }
 
 void frmGraph::LegendRebuild(int channelCount) {
@@ -1353,14 +1398,5 @@ void frmGraph::sscmdTavoClear_Click() {
 }
 
 void frmGraph::sscmdViewPWI_Click() {
-    if (!ssframePWI->isHidden()) {
-        ssframePWI->hide();
-        ssframePWI->resize(ssframePWI->width(), kPanelHeight / 15);
-        sscmdViewPWI->setText(QStringLiteral("View PWI"));
-    } else {
-        ssframePWI->resize(ssframePWI->width(), kPwiToggleHeight / 15);
-        ssframePWI->show();
-        ssframePWI->raise();
-        sscmdViewPWI->setText(QStringLiteral("Off PWI"));
-    }
+    tavoPanel->sscmdViewPWI_Click();
 }

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <array>
 #include <functional>
+#include <memory>
 
 struct AppState;
 struct FactoryReadouts;
@@ -27,6 +28,11 @@ class QRadioButton;
 class QToolBar;
 class frmInform;
 class frmPopUpMenu;
+namespace tavo {
+class PwiPanel;
+class SimulationView;
+class TavoPanel;
+} // namespace tavo
 
 class frmGraph : public QMainWindow {
     Q_OBJECT
@@ -113,6 +119,9 @@ class frmGraph : public QMainWindow {
     QPushButton* sscmdPWIOptions = nullptr;
     QPushButton* sscmdViewPWI = nullptr;
     QCheckBox* chkTavoPWI = nullptr; // "PWI": the Tavo steps run the PWI analysis
+    QCheckBox* chkRefGraph = nullptr; // the Tavo row of the judgement: "Ref", "Cur", "High-Low"
+    QCheckBox* chkTargetGraph = nullptr;
+    QCheckBox* chkTolGraph = nullptr;
     QCheckBox* chkRefPCB = nullptr;
     QCheckBox* chkTargetPCB = nullptr;
     QCheckBox* chkTolPCB = nullptr;
@@ -160,6 +169,11 @@ class frmGraph : public QMainWindow {
     QPushButton* SSCommand1 = nullptr; // "Zone Table "
     QPushButton* SSCommand2 = nullptr; // "Remote Start "
     QPushButton* SSCommand8 = nullptr; // "Remote Stop"
+
+    // The PWI panel's state, the Tavo workflow and the Simulation view's commands.
+    std::unique_ptr<tavo::PwiPanel> pwiPanel;
+    std::unique_ptr<tavo::TavoPanel> tavoPanel;
+    std::unique_ptr<tavo::SimulationView> simulationView;
 
     // Handlers, callable as the controls call them.
     void Timer1_Timer();
@@ -211,6 +225,7 @@ class frmGraph : public QMainWindow {
 
   private:
     void connectParts();
+    void connectTavo();
     void buildMenus();
     void buildToolbar();
     void buildPanels();
