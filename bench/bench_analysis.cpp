@@ -1,9 +1,9 @@
 // Full PWI analysis and temperature-zone analysis of an eight-channel profile of 8000 samples.
 #include "analysis/pwi_analysis.h"
-#include "analysis/spec_record.h"
+#include "model/spec_record.h"
 #include "analysis/zone_analysis.h"
 #include "analysis/zone_table.h"
-#include "app/app_state.h"
+#include "model/app_state.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -3,12 +3,13 @@
 #include "analysis/frmSpec.h"
 #include "analysis/frmZoneDisplayX.h"
 #include "analysis/pwi_analysis.h"
-#include "analysis/spec_record.h"
+#include "model/spec_record.h"
 #include "analysis/zone_lines.h"
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "graph/graph_ui.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
+#include "platform/palette.h"
 #include "platform/picture_box.h"
 
 #include <QApplication>
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-using analysis::QBColor;
 
 namespace {
 

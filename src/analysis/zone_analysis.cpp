@@ -1,7 +1,7 @@
 #include "analysis/zone_analysis.h"
 
 #include "analysis/profile_stats.h"
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "platform/numeric.h"
 
 #include <algorithm>
@@ -104,15 +104,6 @@ ZoneLinePlan PlanZoneLimitLines(const OneBased<int16_t, 12>& listed, const Optio
         add(2 * k, k <= 5 ? o.TempRangeHigh[k] : o.PeakTempHigh);
     }
     return plan;
-}
-
-std::optional<float> ZoneLineY(const GraphState& g, double scaleHeight, int tempDegrees) {
-    const double span = double(g.ViewTempMax) - double(g.ViewTempMin);
-    if (!(span > 0))
-        return std::nullopt;
-    const double y = (span * 11.0 / 10.0 + g.ViewTempMin - tempDegrees * 10.0) / span *
-                     scaleHeight * 40.0 / 44.0 * 1000.0 / 1060.0;
-    return static_cast<float>(y);
 }
 
 } // namespace analysis

@@ -50,8 +50,5 @@ struct ZoneLinePlan {
 // fit a 16-bit sample.
 ZoneLinePlan PlanZoneLimitLines(const OneBased<int16_t, 12>& listed, const OptionsRecord& o);
 
-// Height of the line of a temperature (whole degrees) on the graph's temperature axis, in the
-// picture's scale units; empty when the view window has no height.
-std::optional<float> ZoneLineY(const GraphState& g, double scaleHeight, int tempDegrees);
 
 } // namespace analysis

@@ -1,7 +1,7 @@
 #include "analysis/zone_table.h"
 
 #include "analysis/profile_stats.h"
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "platform/numeric.h"
 
 #include <algorithm>

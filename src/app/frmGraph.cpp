@@ -1,8 +1,8 @@
 #include "app/frmGraph.h"
 
 #include "analysis/analysis_ui.h"
-#include "analysis/spec_record.h"
-#include "app/app_state.h"
+#include "model/spec_record.h"
+#include "model/app_state.h"
 #include "app/artwork.h"
 #include "app/data_file_commands.h"
 #include "app/frmInform.h"

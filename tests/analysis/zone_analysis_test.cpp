@@ -1,6 +1,7 @@
 #include "analysis/zone_analysis.h"
 #include "analysis/zone_lines.h"
 #include "analysis/zone_table.h"
+#include "graph/zone_line_pen.h"
 
 #include "analysis_fixture.h"
 #include "platform/picture_box.h"
@@ -174,7 +175,7 @@ TEST_F(ZoneLinePicture, DrawingAgainRedrawsTheSameLinesAndEraseLeavesACleanPictu
     EXPECT_EQ(g.ZoneLineTemp[1], 100);
     DrawZoneLimitLines(pic, g, o); // the view chosen again with unchanged limits
     EXPECT_EQ(pic.image(), once);
-    EraseZoneLimitLines(pic, g);
+    graph::EraseZoneLimitLines(pic, g);
     EXPECT_EQ(pic.image(), blank);
     for (int16_t t : g.ZoneLineTemp)
         EXPECT_EQ(t, 0);
