@@ -1,8 +1,6 @@
 #include "app/frmGraph.h"
 
 #include "analysis/analysis_ui.h"
-#include "model/spec_record.h"
-#include "model/app_state.h"
 #include "app/artwork.h"
 #include "app/data_file_commands.h"
 #include "app/frmInform.h"
@@ -11,6 +9,8 @@
 #include "device/frmNormalDisplay.h"
 #include "device/remote_control.h"
 #include "graph/graph_ui.h"
+#include "model/app_state.h"
+#include "model/spec_record.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
@@ -43,7 +43,7 @@ QRect tw(int x, int y, int w, int h) {
     return QRect(x / 15, y / 15, w / 15, h / 15);
 }
 constexpr int kPanelWidth = 13335;
-constexpr int kPanelHeight = 4215;     // the Tavo panel, and the PWI panel in the Tavo PWI view
+constexpr int kPanelHeight = 4215; // the Tavo panel, and the PWI panel in the Tavo PWI view
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, int x, int y, int w,
                     int h = 375) {
@@ -603,18 +603,23 @@ void frmGraph::buildTavoPanel() {
           std::tuple{&chkTolGraph, "chkTolGraph", "High-Low", 7320}}) {
         *box = new QCheckBox(QString::fromLatin1(caption), p);
         (*box)->setObjectName(QString::fromLatin1(name));
-        (*box)->setGeometry(tw(x, 2100, x == 7320 ? 1200 : 735, 300));
+        (*box)->setGeometry(tw(x, 2235, x == 7320 ? 1200 : 735, 255));
         (*box)->setChecked(true);
+    }
+    // Row titles of the judgement's two rows of boxes.
+    for (auto [caption, y] : {std::pair{"Tavo", 2235}, std::pair{"PCB", 2490}}) {
+        auto* title = new QLabel(QString::fromLatin1(caption), p);
+        title->setGeometry(tw(5160, y, 600, 255));
     }
     chkRefPCB = new QCheckBox(QStringLiteral("Ref"), p);
     chkRefPCB->setObjectName(QStringLiteral("chkRefPCB"));
-    chkRefPCB->setGeometry(tw(5760, 2400, 735, 300));
+    chkRefPCB->setGeometry(tw(5760, 2490, 735, 255));
     chkTargetPCB = new QCheckBox(QStringLiteral("Cur"), p);
     chkTargetPCB->setObjectName(QStringLiteral("chkTargetPCB"));
-    chkTargetPCB->setGeometry(tw(6540, 2400, 735, 300));
+    chkTargetPCB->setGeometry(tw(6540, 2490, 735, 255));
     chkTolPCB = new QCheckBox(QStringLiteral("High-Low"), p);
     chkTolPCB->setObjectName(QStringLiteral("chkTolPCB"));
-    chkTolPCB->setGeometry(tw(7320, 2400, 1200, 300));
+    chkTolPCB->setGeometry(tw(7320, 2490, 1200, 255));
 
     // Per-channel column at the left: the line name, then its OK/NG (X-v and Z-v: the current
     // Tavo maximum in g).
@@ -1293,8 +1298,8 @@ void frmGraph::OptPWI_Click() {
          {sscmdConvRefTolGraph, sscmdConvCurTargetGraph, sscmdTarget2PCB, sscmdDispAllGraph})
         b->setEnabled(false);
     sscmdRunRefPCB1->show();
-    // Reference options, the stored Ref PCB grid, the paste limits table (erasing the zone-limit lines)
-    // and the zone set-points.
+    // Reference options, the stored Ref PCB grid, the paste limits table (erasing the zone-limit
+    // lines) and the zone set-points.
     analysis->ShowPwiView();
     sscmdConvCurTargetGraph->setText(QStringLiteral("3. Run Cur Tavo"));
     setEnabledIfBuilt(sscmdConvRefTolGraph, !lblTavoFileName[0]->text().isEmpty());

@@ -1,6 +1,6 @@
 #include "tavo/frmLoadProject.h"
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "tavo/project_file.h"
@@ -99,7 +99,8 @@ frmLoadProject::frmLoadProject(AppState& state, QWidget* parent) : QDialog(paren
         auto* l = new QLabel(text, this);
         l->setFont(bold);
         // Tall enough for the 12-point caption on any font metrics.
-        l->setGeometry(x / 15, y / 15 - 2, w / 15, std::max(255 / 15, l->sizeHint().height()));
+        l->setGeometry(x / 15, y / 15 - 2, std::max(w / 15, l->sizeHint().width()),
+                       std::max(255 / 15, l->sizeHint().height()));
         return l;
     };
     auto readOnly = [&](const char* name, int x, int y, int w) {

@@ -1,8 +1,8 @@
 #include "tavo/simulation_view.h"
 
 #include "analysis/analysis_ui.h"
-#include "app/app_state.h"
 #include "graph/graph_ui.h"
+#include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
 #include "tavo/pwi_panel.h"

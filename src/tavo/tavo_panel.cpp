@@ -2,8 +2,8 @@
 
 #include "analysis/analysis_ui.h"
 #include "analysis/frmSpec.h"
-#include "app/app_state.h"
 #include "graph/graph_ui.h"
+#include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "tavo/cur_max_labels.h"

@@ -1,7 +1,7 @@
 #include "tavo/tavo_ui_common.h"
 
 #include "analysis/analysis_ui.h"
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "tavo/cur_max_labels.h"
 #include "tavo/frmTavoFileLoad.h"
