@@ -247,8 +247,12 @@ void SimulationView::sscmdStoreSimGraph_Click() {
     req.fileName = SimulationStoreName(c_.lblOrigPCBFileName->text());
     req.filter = QStringLiteral("Data File(*.qpx)|*.qpx|All Files(*.*)|*.*");
     const auto chosen = s_.Dialogs->saveFile(req, parent_);
-    if (!chosen || chosen->trimmed().isEmpty())
+    if (!chosen || chosen->trimmed().isEmpty()) {
+        // Nothing was written; say so rather than leave the user guessing.
+        s_.Dialogs->msgBox(QStringLiteral("Simulation Profile is not stored !"), dlg::Buttons::Ok,
+                           dlg::Icon::Exclamation, QStringLiteral("File Save"), parent_);
         return;
+    }
     const DataFileResult written = WriteProfileDataFile(
         *chosen, s_.Store[SlotCurTavo], std::clamp<int>(s_.PcbTempChannelCount, 1, 8));
     if (!written.ok)

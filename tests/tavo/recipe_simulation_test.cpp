@@ -37,6 +37,7 @@ struct ZoneCase {
     const char* name;
     std::vector<std::pair<int, double>> raised; // zone, degrees
     std::vector<std::pair<int, int>> expected;  // sample, tenths added
+    friend void PrintTo(const ZoneCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ZoneCorrection : public ::testing::TestWithParam<ZoneCase> {};
@@ -197,6 +198,7 @@ struct RefusalCase {
     const char* name;
     void (*edit)(RecipeChange&);
     SimRefusal expected;
+    friend void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RecipeRefusal : public ::testing::TestWithParam<RefusalCase> {};

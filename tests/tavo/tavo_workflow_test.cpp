@@ -529,9 +529,14 @@ TEST_F(SimulationWindow, StoreChecksTheFanBoxesBeforeTouchingTheSet) {
     EXPECT_EQ(s.Store.at(SlotCurTavo, 1).LineSpeed, speedBefore);
 }
 
-TEST_F(SimulationWindow, AFailedWriteIsReported) {
+TEST_F(SimulationWindow, ACancelledOrFailedWriteIsReported) {
     loadBaseline();
     g->sscmdDispSimGraph->click();
+    t.dialogs->clear();
+    t.dialogs->answerFile(QString()); // Cancel
+    g->sscmdStoreSimGraph->click();
+    ASSERT_EQ(t.dialogs->messages().size(), 1u);
+    EXPECT_EQ(t.dialogs->messages()[0].text, "Simulation Profile is not stored !");
     t.dialogs->clear();
     t.dialogs->answerFile(file("no_such_folder/x.qpx"));
     g->sscmdStoreSimGraph->click();
