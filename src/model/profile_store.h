@@ -15,7 +15,9 @@ constexpr int16_t SampleNone = 4095;       // no sample
 constexpr int16_t SampleInvalidMin = 3500; // this and above: open sensor or no data
 constexpr int SamplesPerChannel = 8008;
 
-inline bool IsValidSample(int v) { return v < SampleInvalidMin; }
+inline bool IsValidSample(int v) {
+    return v < SampleInvalidMin;
+}
 
 struct ChannelRecord {
     OneBased<int16_t, SamplesPerChannel> Samples;
@@ -55,8 +57,8 @@ struct ChannelRecord {
     bool operator==(const ChannelRecord&) const = default;
 };
 
-void encodeChannel(const ChannelRecord& r, std::span<uint8_t> out);    // 17012 bytes
-void decodeChannel(std::span<const uint8_t> in, ChannelRecord& r);     // 17012 bytes
+void encodeChannel(const ChannelRecord& r, std::span<uint8_t> out); // 17012 bytes
+void decodeChannel(std::span<const uint8_t> in, ChannelRecord& r);  // 17012 bytes
 
 // Eight channel records, channels 1..8.
 struct ProfileSet {
@@ -109,16 +111,22 @@ DataFileResult ReadProfileDataFile(const QString& path, ProfileSet& into, int ch
 // step, so a failure leaves the previous file as it was.
 DataFileResult WriteProfileDataFile(const QString& path, const ProfileSet& set, int channels = 8);
 
+// Rewrites the data file that records 1..records of a set were read from: those records from the
+// set, then the file's own bytes after them (records that were not read, a partial record,
+// anything past the last record) as they stand, so that no save loses what it did not read. A
+// file that is gone gets all eight records. Replaced in one step.
+DataFileResult RewriteProfileDataFile(const QString& path, const ProfileSet& set, int records);
+
 // Checker models and their channel plans.
 enum DeviceModel : int16_t { ModelK42HXZ = 0, ModelK44HXZ = 1, ModelK48HX = 2, ModelK42 = 3 };
 
 struct DeviceModelInfo {
-    const char* name;       // "QLN-K42HXZ"
-    const char* tag;        // "K42HXZ", as data-file names carry it
-    const char* mask;       // channel mask
-    int channelCount;       // channels of the checker
-    int tempChannelCount;   // of which temperature channels
-    bool hasAcceleration;   // the last two channels are X-v and Z-v
+    const char* name;     // "QLN-K42HXZ"
+    const char* tag;      // "K42HXZ", as data-file names carry it
+    const char* mask;     // channel mask
+    int channelCount;     // channels of the checker
+    int tempChannelCount; // of which temperature channels
+    bool hasAcceleration; // the last two channels are X-v and Z-v
 };
 
 // Table entry of a model code; an unknown code gives the first model.

@@ -1,7 +1,6 @@
 #include "tavo/pwi_panel.h"
 
 #include <QPushButton>
-#include <QScrollArea>
 #include <QWidget>
 
 namespace tavo {
@@ -41,17 +40,6 @@ void PwiPanel::toggle(QPushButton* caption) {
     set(TogglePwiPanel(state_));
     if (caption)
         caption->setText(ViewPwiCaption(state_));
-}
-
-QWidget* PwiPanel::scrollable(QWidget* contents) {
-    auto* area = new QScrollArea(contents->parentWidget());
-    area->setObjectName(QStringLiteral("pwiScroll"));
-    area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setWidgetResizable(true);
-    contents->setMinimumHeight(contents->sizeHint().height());
-    area->setWidget(contents);
-    return area;
 }
 
 } // namespace tavo

@@ -41,10 +41,6 @@ class PwiPanel {
     // The "View PWI" / "Off PWI" button's click: toggles and captions that button.
     void toggle(QPushButton* caption);
 
-    // The panel's contents in a scroll area: its rows keep their natural height in the short
-    // state, and the area scrolls instead of squeezing them.
-    static QWidget* scrollable(QWidget* contents);
-
   private:
     QWidget* frame_ = nullptr;
     PwiPanelState state_ = PwiPanelState::Hidden;

@@ -197,3 +197,19 @@ TEST_F(SerialLinkTest, MaskReplyHasEightCharactersWhateverTheChannelCount) {
         EXPECT_EQ(d().ReplyBuffer, reply) << mask; // 13 characters framed
     }
 }
+
+// A checker answering just inside the time-out is not silent: the reply wait never ends early
+// (a coarse timer fires up to a twentieth of its interval before it is due).
+TEST_F(SerialLinkTest, ReplyWaitNeverEndsBeforeItsTimeOut) {
+    link().replyTimeoutMs = 500;
+    link().maxCycles = 1;
+    sim.setFault('s', {FK::Silence, -1});
+    ASSERT_TRUE(openFast());
+    EXPECT_EQ(transact("s"), Outcome::GaveUp);
+    const auto frames = sim.frames();
+    ASSERT_EQ(frames.size(), size_t(proto::MaxSendsPerCycle));
+    // A few milliseconds of slack for the simulator's own reading of the frames.
+    const auto least = std::chrono::milliseconds(link().replyTimeoutMs - 4);
+    for (size_t k = 1; k < frames.size(); ++k)
+        EXPECT_GE(frames[k].received - frames[k - 1].received, least) << "send " << k + 1;
+}
