@@ -391,8 +391,8 @@ bool BuildCurTavoSet(AppState& s) {
 
     // Every current set starts from the reference window of the Ref Tavo step, so building it
     // again never moves the references further.
-    auto w6 = std::make_unique<ProfileSet>(s.Tavo.Backup->RefPcbAtRefTavo);
-    auto w3 = std::make_unique<ProfileSet>(s.Tavo.Backup->RefTavo);
+    auto w6 = std::make_unique<ProfileSet>(s.Store[SlotRefPcb]);
+    auto w3 = std::make_unique<ProfileSet>(s.Store[SlotRefTavo]);
     const bool shift = float(T) < float(tbRef);
     const double a = shift ? (tbRef - T) / tb.dt + 1 : 1.0;
     const double b = (tbRef + taRef) / tb.dt;
