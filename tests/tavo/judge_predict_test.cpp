@@ -2,6 +2,7 @@
 #include "tavo/tolerance_band.h"
 #include "tavo_fixture.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -270,19 +271,20 @@ TEST(Prediction, TextExportsOnlyInTavoModeWithTheViewTag) {
         PredictFixture f(2);
         f.s.Tavo.Labels.lblTimeBeforePT = QStringLiteral("60");
         f.s.Tavo.Labels.lblTimeAfterPT = QStringLiteral("30");
-        QString name;
-        int rows = -1;
-        f.s.Tavo.Hooks.writePredictionTexts = [&](const QString& n, int r) {
-            name = n;
-            rows = r;
-        };
         f.s.Tavo.Hooks.tavoViewSelected = [&] { return tavoView; };
+        const QString name = tavoView ? "BOARD1_K42HXZ_PCB_200601_093015.txt" : "BOARD1.txt";
+        const QString table = f.t.path("VORDANEX/" + name);
+        const QString report = f.t.path("VORDANEX_QRX/" + name);
         ASSERT_TRUE(tavo::ConvertCurTavoToPcb(f.s));
-        EXPECT_EQ(rows, -1);
+        EXPECT_FALSE(QFileInfo::exists(table));
         f.s.Tavo.TavoMode = true;
         ASSERT_TRUE(tavo::ConvertCurTavoToPcb(f.s));
-        EXPECT_EQ(name, tavoView ? "BOARD1_K42HXZ_PCB_200601_093015" : "BOARD1");
-        EXPECT_EQ(rows, 180);
+        QFile t(table);
+        ASSERT_TRUE(t.open(QIODevice::ReadOnly)) << table.toStdString();
+        const QByteArray first = t.readLine();
+        // K42HXZ board: six temperature columns, 180 rows written five times.
+        EXPECT_EQ(first, "6         0900      \r\n");
+        EXPECT_TRUE(QFileInfo::exists(report));
     }
 }
 
