@@ -15,6 +15,8 @@
 #include "platform/files.h"
 #include "platform/numeric.h"
 #include "platform/picture_box.h"
+#include "tavo/frmTavoOptions.h"
+#include "tavo/tavo_panel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -70,6 +72,7 @@ frmGraph::frmGraph(AppState& state, QWidget* parent) : QMainWindow(parent), s_(s
     buildToolbar();
     buildPanels();
     connectParts();
+    connectTavo();
 
     // A sensible first size: the panels and legend in full, the graph taking the rest.
     QSize size(1320, 900);
@@ -502,13 +505,15 @@ void frmGraph::buildTavoPanel() {
 
     connect(sscmdTavoClear, &QPushButton::clicked, this, &frmGraph::sscmdTavoClear_Click);
     connect(sscmdViewPWI, &QPushButton::clicked, this, &frmGraph::sscmdViewPWI_Click);
+    connect(SSCommand12, &QPushButton::clicked, this, &frmGraph::SSCommand12_Click);
     connect(SSCommand11, &QPushButton::clicked, this, [this] { graph->mnuGraphCompare(); });
     connect(sscmdPWIOptions, &QPushButton::clicked, this, [this] { analysis->ShowSpecEditor(); });
     // The workflow steps, the live runs and the project and Tavo-option windows come with the
     // Tavo work; until then their buttons stay disabled whatever the panel logic asks.
-    notBuilt_ = {sscmdLoadVirtualPCB,     sscmdRunRefPCB,  sscmdRunRefPCB1,      sscmdLoadPCB,
-                 sscmdLoadProject,        sscmdRunCurTavo, sscmdConvRefTolGraph, sscmdRegisterModel,
-                 sscmdConvCurTargetGraph, SSCommand12,     sscmdDispAllGraph,    sscmdTarget2PCB};
+    notBuilt_ = {sscmdLoadVirtualPCB,  sscmdRunRefPCB,     sscmdRunRefPCB1,
+                 sscmdLoadPCB,         sscmdLoadProject,   sscmdRunCurTavo,
+                 sscmdConvRefTolGraph, sscmdRegisterModel, sscmdConvCurTargetGraph,
+                 sscmdDispAllGraph,    sscmdTarget2PCB};
     for (QWidget* w : notBuilt_)
         w->setEnabled(false);
 
@@ -1178,26 +1183,18 @@ void frmGraph::OptTavo_Click() {
         return;
 
     s_.Tavo.TavoPanelReady = true;
-    lblTimeBeforePT->setText(QString::number(o.TimeBeforePT));
-    lblTimeAfterPT->setText(QString::number(o.TimeAfterPT));
-    lblTolBeforePT->setText(QString::number(o.TolBeforePT));
-    lblTolAfterPT->setText(QString::number(o.TolAfterPT));
-    lblTolPT->setText(QString::number(o.TolPT));
-    lblXvLimit->setText(QString::number(double(o.XvLimit), 'g', 7));
-    lblZvLimit->setText(QString::number(double(o.ZvLimit), 'g', 7));
-    for (auto* l : lblMaxTempTavo)
-        l->clear();
-    for (auto* l : lblMaxSecTavo)
-        l->clear();
-    for (int i = 0; i < 10; ++i) {
-        lblMaxTempTarg[i]->clear();
-        lblMaxSecTarg[i]->clear();
-        lblTavoOKNG[i]->clear();
-    }
-    for (QLabel* l : {lblAvePTTime, lblTargAvePTTime, lblPCBAvePTTime, lblTavoTotalOKNG,
-                      lblTavoVibOKNG, lblTavoMaxPWI, lblTavoPWIOKNG, lblGraphOKNG})
-        l->clear();
-    for (auto* l : lblTavoFileName)
+    TavoLabels& L = s_.Tavo.Labels;
+    // The first use of the panel starts every step afresh: all names, maxima and verdicts blank.
+    L = TavoLabels{};
+    L.lblTimeBeforePT = QString::number(o.TimeBeforePT);
+    L.lblTimeAfterPT = QString::number(o.TimeAfterPT);
+    L.lblTolBeforePT = QString::number(o.TolBeforePT);
+    L.lblTolAfterPT = QString::number(o.TolAfterPT);
+    L.lblTolPT = QString::number(o.TolPT);
+    L.lblXvLimit = QString::number(double(o.XvLimit), 'g', 7);
+    L.lblZvLimit = QString::number(double(o.ZvLimit), 'g', 7);
+    ShowTavoLabels();
+    for (QLabel* l : {lblTavoMaxPWI, lblTavoPWIOKNG})
         l->clear();
 
     LegendRebuild(s_.PcbTempChannelCount);
@@ -1223,8 +1220,8 @@ void frmGraph::OptPWI_Click() {
          {sscmdConvRefTolGraph, sscmdConvCurTargetGraph, sscmdTarget2PCB, sscmdDispAllGraph})
         b->setEnabled(false);
     sscmdRunRefPCB1->show();
-    // Reference options, the stored Ref PCB grid, the paste limits table (erasing the zone-limit lines)
-    // and the zone set-points.
+    // Reference options, the stored Ref PCB grid, the paste limits table (erasing the zone-limit
+    // lines) and the zone set-points.
     analysis->ShowPwiView();
     sscmdConvCurTargetGraph->setText(QStringLiteral("3. Run Cur Tavo"));
     setEnabledIfBuilt(sscmdConvRefTolGraph, !lblTavoFileName[0]->text().isEmpty());
@@ -1363,4 +1360,74 @@ void frmGraph::sscmdViewPWI_Click() {
         ssframePWI->raise();
         sscmdViewPWI->setText(QStringLiteral("Off PWI"));
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tavo comparison
+
+void frmGraph::connectTavo() {
+    TavoHooks& h = s_.Tavo.Hooks;
+    h.labelsChanged = [this] { ShowTavoLabels(); };
+    h.legendGreyed = [this](int box) { return graph->legendGreyed(box); };
+    h.tavoPwiTicked = [this] { return chkTavoPWI->isChecked(); };
+    h.tavoViewSelected = [this] { return OptTavo->isChecked() || OptPWI->isChecked(); };
+    h.fileNameCaption = [this] { return lblFileName->text(); };
+    h.showLoadedProfile = [this] { graph->ShowLoadedProfile(); };
+    h.clearPwiTable = [this] { analysis->ClearPwiTable(); };
+    h.clearPwiRecords = [this] { analysis->ClearPwiRecords(); };
+    h.clearTavoPwiLabels = [this] {
+        lblTavoMaxPWI->clear();
+        lblTavoPWIOKNG->clear();
+    };
+    h.storeRefPcbPwi = [this] {
+        s_.Analysis.AnalysisSlot = 0;
+        analysis->AnalyzeProfilePwi();
+        s_.Analysis.SuppressPwiRefClick = true;
+        analysis->OptPWIRef[0]->setChecked(true);
+        analysis->StorePwiResults(PwiRecRefPcb);
+        s_.Analysis.SuppressPwiRefClick = false;
+    };
+    h.redrawJudged = [this] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        graph->DrawFullProfileGraph();
+        graph->DrawProfileCurves();
+        QApplication::restoreOverrideCursor();
+        // The legend shows the Cur PCB colours of the judged lines.
+        for (int c = 1; c <= 8; ++c)
+            graph->setLegendLine(c - 1, colorFromRecord(s_.Options.CurveColor(7, c)),
+                                 graph->legendGreyed(c - 1));
+    };
+}
+
+void frmGraph::ShowTavoLabels() {
+    tavo::TavoPanelLabels p;
+    p.lblTimeBeforePT = lblTimeBeforePT;
+    p.lblTimeAfterPT = lblTimeAfterPT;
+    p.lblTolBeforePT = lblTolBeforePT;
+    p.lblTolPT = lblTolPT;
+    p.lblTolAfterPT = lblTolAfterPT;
+    p.lblXvLimit = lblXvLimit;
+    p.lblZvLimit = lblZvLimit;
+    p.lblPCBAvePTTime = lblPCBAvePTTime;
+    p.lblAvePTTime = lblAvePTTime;
+    p.lblTargAvePTTime = lblTargAvePTTime;
+    p.lblMaxTempT = lblMaxTempTavo;
+    p.lblMaxSecT = lblMaxSecTavo;
+    p.lblMaxTempTarg = lblMaxTempTarg;
+    p.lblMaxSecTarg = lblMaxSecTarg;
+    p.lblTavoOKNG = lblTavoOKNG;
+    p.lblTavoTotalOKNG = lblTavoTotalOKNG;
+    p.lblTavoVibOKNG = lblTavoVibOKNG;
+    p.lblGraphOKNG = lblGraphOKNG;
+    p.lblTavoFileName = lblTavoFileName;
+    tavo::ShowTavoLabels(s_.Tavo.Labels, p);
+}
+
+void frmGraph::SSCommand12_Click() {
+    // Not modal: the graph window stays usable; a second press brings the open one forward.
+    if (!tavoOptions_)
+        tavoOptions_ = new frmTavoOptions(s_, this);
+    tavoOptions_->show();
+    tavoOptions_->raise();
+    tavoOptions_->activateWindow();
 }

@@ -182,6 +182,7 @@ class frmGraph : public QMainWindow {
     void chkSensor_Click(int index);
     void sscmdTavoClear_Click();
     void sscmdViewPWI_Click();
+    void SSCommand12_Click(); // "Tavo Options"
     void mnuMeasurememory_Click();
     void mnuMeasureMemoryDisplay_Click();
     void SSCommand2_Click();
@@ -211,6 +212,8 @@ class frmGraph : public QMainWindow {
 
   private:
     void connectParts();
+    void connectTavo();
+    void ShowTavoLabels();
     void buildMenus();
     void buildToolbar();
     void buildPanels();
@@ -231,6 +234,7 @@ class frmGraph : public QMainWindow {
     QString cmnDlgFileName_; // the open/save dialog keeps its last name between uses
     QPointer<frmInform> inform_;
     QPointer<frmPopUpMenu> popup_;
+    QPointer<QDialog> tavoOptions_;
     std::vector<QWidget*> notBuilt_; // buttons whose windows do not exist yet
     bool shutDownDone_ = false;
 };

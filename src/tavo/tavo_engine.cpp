@@ -792,10 +792,10 @@ bool ConvertCurTavoToPcb(AppState& s) {
 
     if (s.Tavo.TavoMode) {
         const QDateTime again = s.clock.now();
-        const QString textTag =
-            tag.isEmpty() ? QString()
-                          : tag + again.date().toString(QStringLiteral("yyMMdd")) + u'_' +
-                                again.time().toString(QStringLiteral("HHmmss"));
+        const QString textTag = tag.isEmpty()
+                                    ? QString()
+                                    : tag + again.date().toString(QStringLiteral("yyMMdd")) + u'_' +
+                                          again.time().toString(QStringLiteral("HHmmss"));
         const QString name = s.SlotFileName[SlotCurPcb];
         const qsizetype us = name.indexOf(u'_');
         const QString base = us < 0 ? name : name.left(us);
