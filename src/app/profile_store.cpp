@@ -110,9 +110,9 @@ DataFileResult ReadProfileDataFile(const QString& path, ProfileSet& into, int ch
     const int whole = int(r.data.size() / ChannelRecord::RecordSize);
     const auto* base = reinterpret_cast<const uint8_t*>(r.data.constData());
     for (int ch = 1; ch <= whole; ++ch)
-        decodeChannel({base + size_t(ch - 1) * ChannelRecord::RecordSize,
-                       size_t(ChannelRecord::RecordSize)},
-                      into[ch]);
+        decodeChannel(
+            {base + size_t(ch - 1) * ChannelRecord::RecordSize, size_t(ChannelRecord::RecordSize)},
+            into[ch]);
     res.ok = true;
     res.recordsRead = whole;
     return res;
@@ -148,8 +148,23 @@ const std::array<DeviceModelInfo, 4> kModels{{
 }};
 }
 
-bool IsKnownDeviceModel(int model) { return model >= 0 && model < int(kModels.size()); }
+bool IsKnownDeviceModel(int model) {
+    return model >= 0 && model < int(kModels.size());
+}
 
 const DeviceModelInfo& DeviceModelTable(int model) {
     return kModels[IsKnownDeviceModel(model) ? size_t(model) : 0];
+}
+
+bool IsAccelerationChannel(int model, int channel) {
+    if (!IsKnownDeviceModel(model))
+        return false;
+    const DeviceModelInfo& m = DeviceModelTable(model);
+    return m.hasAcceleration && channel > m.tempChannelCount && channel <= m.channelCount;
+}
+
+int LegendLineOf(int model, int channel) {
+    if (IsAccelerationChannel(model, channel))
+        return channel + 10 - DeviceModelTable(model).channelCount;
+    return channel >= 1 && channel <= 10 ? channel : 0;
 }

@@ -15,7 +15,9 @@ constexpr int16_t SampleNone = 4095;       // no sample
 constexpr int16_t SampleInvalidMin = 3500; // this and above: open sensor or no data
 constexpr int SamplesPerChannel = 8008;
 
-inline bool IsValidSample(int v) { return v < SampleInvalidMin; }
+inline bool IsValidSample(int v) {
+    return v < SampleInvalidMin;
+}
 
 struct ChannelRecord {
     OneBased<int16_t, SamplesPerChannel> Samples;
@@ -55,8 +57,8 @@ struct ChannelRecord {
     bool operator==(const ChannelRecord&) const = default;
 };
 
-void encodeChannel(const ChannelRecord& r, std::span<uint8_t> out);    // 17012 bytes
-void decodeChannel(std::span<const uint8_t> in, ChannelRecord& r);     // 17012 bytes
+void encodeChannel(const ChannelRecord& r, std::span<uint8_t> out); // 17012 bytes
+void decodeChannel(std::span<const uint8_t> in, ChannelRecord& r);  // 17012 bytes
 
 // Eight channel records, channels 1..8.
 struct ProfileSet {
@@ -113,14 +115,21 @@ DataFileResult WriteProfileDataFile(const QString& path, const ProfileSet& set, 
 enum DeviceModel : int16_t { ModelK42HXZ = 0, ModelK44HXZ = 1, ModelK48HX = 2, ModelK42 = 3 };
 
 struct DeviceModelInfo {
-    const char* name;       // "QLN-K42HXZ"
-    const char* tag;        // "K42HXZ", as data-file names carry it
-    const char* mask;       // channel mask
-    int channelCount;       // channels of the checker
-    int tempChannelCount;   // of which temperature channels
-    bool hasAcceleration;   // the last two channels are X-v and Z-v
+    const char* name;     // "QLN-K42HXZ"
+    const char* tag;      // "K42HXZ", as data-file names carry it
+    const char* mask;     // channel mask
+    int channelCount;     // channels of the checker
+    int tempChannelCount; // of which temperature channels
+    bool hasAcceleration; // the last two channels are X-v and Z-v
 };
 
 // Table entry of a model code; an unknown code gives the first model.
 const DeviceModelInfo& DeviceModelTable(int model);
 bool IsKnownDeviceModel(int model);
+
+// The one rule for acceleration channels: a channel is X-v or Z-v only when the data's own model
+// has acceleration channels and the channel is one of its last two. A board read without its
+// acceleration channels, or a model with eight thermocouples, has none.
+bool IsAccelerationChannel(int model, int channel);
+// Legend line 1..10 of a channel: X-v and Z-v on lines 9 and 10, every other channel on its own.
+int LegendLineOf(int model, int channel);

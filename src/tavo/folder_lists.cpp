@@ -59,6 +59,12 @@ void FillDrives(QComboBox& drives, const QString& folder) {
 void FillFolders(QListWidget& dirs, const QString& folder) {
     const QSignalBlocker block(&dirs);
     dirs.clear();
+    // The folder itself heads the list, so the user sees where the lists are.
+    auto* here = new QListWidgetItem(QDir::toNativeSeparators(QDir(folder).absolutePath()), &dirs);
+    here->setFlags(Qt::NoItemFlags);
+    QFont f = here->font();
+    f.setBold(true);
+    here->setFont(f);
     dirs.addItems(SubFolders(folder));
 }
 
