@@ -16,9 +16,12 @@
 #include "platform/numeric.h"
 #include "platform/picture_box.h"
 #include "report/frmExcelConvert.h"
+#include "tavo/frmTavoOptions.h"
 #include "tavo/pwi_panel.h"
 #include "tavo/simulation_view.h"
 #include "tavo/tavo_panel.h"
+#include "tavo/tavo_ui_common.h"
+#include "tavo/tavo_workflow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -75,6 +78,7 @@ frmGraph::frmGraph(AppState& state, QWidget* parent) : QMainWindow(parent), s_(s
     buildToolbar();
     buildPanels();
     connectParts();
+    connectTavo();
 
     // A sensible first size: the panels and legend in full, the graph taking the rest. A screen
     // that cannot hold it with the window manager's title bar and borders (a laptop's) gets
@@ -185,12 +189,10 @@ void frmGraph::connectParts() {
         lblFileName->setText(name);
         lblFileTime->setText(time);
     };
-
-    connectTavo();
 }
 
 // The PWI panel's state, the Tavo workflow and the Simulation view over this window's controls.
-void frmGraph::connectTavo() {
+void frmGraph::buildTavoWorkflow() {
     pwiPanel = std::make_unique<tavo::PwiPanel>(ssframePWI);
     tavo::TavoPanelControls t;
     t.sscmdLoadVirtualPCB = sscmdLoadVirtualPCB;
@@ -202,7 +204,6 @@ void frmGraph::connectTavo() {
     t.sscmdConvRefTolGraph = sscmdConvRefTolGraph;
     t.sscmdRegisterModel = sscmdRegisterModel;
     t.sscmdConvCurTargetGraph = sscmdConvCurTargetGraph;
-    t.SSCommand12 = SSCommand12;
     t.sscmdDispAllGraph = sscmdDispAllGraph;
     t.sscmdTarget2PCB = sscmdTarget2PCB;
     t.sscmdViewPWI = sscmdViewPWI;
@@ -215,28 +216,8 @@ void frmGraph::connectTavo() {
     t.chkTolPCB = chkTolPCB;
     t.lblFileName = lblFileName;
     t.lblFileTime = lblFileTime;
-    t.lblTimeBeforePT = lblTimeBeforePT;
-    t.lblTimeAfterPT = lblTimeAfterPT;
-    t.lblTolBeforePT = lblTolBeforePT;
-    t.lblTolPT = lblTolPT;
-    t.lblTolAfterPT = lblTolAfterPT;
-    t.lblXvLimit = lblXvLimit;
-    t.lblZvLimit = lblZvLimit;
-    t.lblPCBAvePTTime = lblPCBAvePTTime;
-    t.lblAvePTTime = lblAvePTTime;
-    t.lblTargAvePTTime = lblTargAvePTTime;
-    t.lblMaxTempTavo = lblMaxTempTavo;
-    t.lblMaxSecTavo = lblMaxSecTavo;
-    t.lblMaxTempTarg = lblMaxTempTarg;
-    t.lblMaxSecTarg = lblMaxSecTarg;
-    t.lblTavoOKNG = lblTavoOKNG;
-    t.lblTavoTotalOKNG = lblTavoTotalOKNG;
-    t.lblTavoVibOKNG = lblTavoVibOKNG;
-    t.lblGraphOKNG = lblGraphOKNG;
-    t.lblTavoFileName = lblTavoFileName;
     tavoPanel = std::make_unique<tavo::TavoPanel>(s_, *graph, *analysis, *pwiPanel, t, this);
     tavoPanel->simulationViewSelected = [this] { return OptSimulation->isChecked(); };
-    s_.Tavo.Hooks.tavoViewSelected = [this] { return OptTavo->isChecked() || OptPWI->isChecked(); };
 
     tavo::SimulationControls m;
     m.txtTopSZ = txtTopSZ;
@@ -269,7 +250,6 @@ void frmGraph::connectTavo() {
     on(sscmdRunRefPCB1, &P::sscmdRunRefPCB_Click, tavoPanel.get());
     on(sscmdLoadProject, &P::sscmdLoadProject_Click, tavoPanel.get());
     on(sscmdRegisterModel, &P::sscmdRegisterModel_Click, tavoPanel.get());
-    on(SSCommand12, &P::SSCommand12_Click, tavoPanel.get());
     using V = tavo::SimulationView;
     on(sscmdLoadOrigPCB, &V::sscmdLoadOrigPCB_Click, simulationView.get());
     on(sscmdDispSimGraph, &V::sscmdDispSimGraph_Click, simulationView.get());
@@ -616,6 +596,7 @@ void frmGraph::buildTavoPanel() {
 
     connect(sscmdTavoClear, &QPushButton::clicked, this, &frmGraph::sscmdTavoClear_Click);
     connect(sscmdViewPWI, &QPushButton::clicked, this, &frmGraph::sscmdViewPWI_Click);
+    connect(SSCommand12, &QPushButton::clicked, this, &frmGraph::SSCommand12_Click);
     connect(SSCommand11, &QPushButton::clicked, this, [this] { graph->mnuGraphCompare(); });
     connect(sscmdPWIOptions, &QPushButton::clicked, this, [this] { analysis->ShowSpecEditor(); });
 
@@ -1303,9 +1284,19 @@ void frmGraph::OptTavo_Click() {
         return;
 
     s_.Tavo.TavoPanelReady = true;
-    tavoPanel->ResetPanelTexts();
-    lblTavoMaxPWI->clear();
-    lblTavoPWIOKNG->clear();
+    TavoLabels& L = s_.Tavo.Labels;
+    // The first use of the panel starts every step afresh: all names, maxima and verdicts blank.
+    L = TavoLabels{};
+    L.lblTimeBeforePT = QString::number(o.TimeBeforePT);
+    L.lblTimeAfterPT = QString::number(o.TimeAfterPT);
+    L.lblTolBeforePT = QString::number(o.TolBeforePT);
+    L.lblTolAfterPT = QString::number(o.TolAfterPT);
+    L.lblTolPT = QString::number(o.TolPT);
+    L.lblXvLimit = QString::number(double(o.XvLimit), 'g', 7);
+    L.lblZvLimit = QString::number(double(o.ZvLimit), 'g', 7);
+    ShowTavoLabels();
+    for (QLabel* l : {lblTavoMaxPWI, lblTavoPWIOKNG})
+        l->clear();
 
     LegendRebuild(s_.PcbTempChannelCount);
     const bool vibration = o.TavoModel == 0 || o.TavoModel == 1;
@@ -1434,4 +1425,76 @@ void frmGraph::sscmdTavoClear_Click() {
 
 void frmGraph::sscmdViewPWI_Click() {
     tavoPanel->sscmdViewPWI_Click();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tavo comparison
+
+void frmGraph::connectTavo() {
+    TavoHooks& h = s_.Tavo.Hooks;
+    h.labelsChanged = [this] { ShowTavoLabels(); };
+    h.legendGreyed = [this](int box) { return graph->legendGreyed(box); };
+    h.tavoPwiTicked = [this] { return chkTavoPWI->isChecked(); };
+    h.tavoViewSelected = [this] { return OptTavo->isChecked() || OptPWI->isChecked(); };
+    h.fileNameCaption = [this] { return lblFileName->text(); };
+    h.showLoadedProfile = [this] { graph->ShowLoadedProfile(); };
+    h.clearPwiTable = [this] { analysis->ClearPwiTable(); };
+    h.clearPwiRecords = [this] { analysis->ClearPwiRecords(); };
+    h.clearTavoPwiLabels = [this] {
+        lblTavoMaxPWI->clear();
+        lblTavoPWIOKNG->clear();
+    };
+    h.storeRefPcbPwi = [this] { tavo::StoreSlot1Pwi(s_, *analysis, PwiRecRefPcb); };
+    h.redrawJudged = [this] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        graph->DrawFullProfileGraph();
+        graph->DrawProfileCurves();
+        QApplication::restoreOverrideCursor();
+        // The legend shows the Cur PCB colours of the judged lines.
+        for (int c = 1; c <= 8; ++c)
+            graph->setLegendLine(c - 1, colorFromRecord(s_.Options.CurveColor(7, c)),
+                                 graph->legendGreyed(c - 1));
+    };
+    buildTavoWorkflow();
+}
+
+void frmGraph::ShowTavoLabels() {
+    tavo::TavoPanelLabels p;
+    p.lblTimeBeforePT = lblTimeBeforePT;
+    p.lblTimeAfterPT = lblTimeAfterPT;
+    p.lblTolBeforePT = lblTolBeforePT;
+    p.lblTolPT = lblTolPT;
+    p.lblTolAfterPT = lblTolAfterPT;
+    p.lblXvLimit = lblXvLimit;
+    p.lblZvLimit = lblZvLimit;
+    p.lblPCBAvePTTime = lblPCBAvePTTime;
+    p.lblAvePTTime = lblAvePTTime;
+    p.lblTargAvePTTime = lblTargAvePTTime;
+    p.lblMaxTempT = lblMaxTempTavo;
+    p.lblMaxSecT = lblMaxSecTavo;
+    p.lblMaxTempTarg = lblMaxTempTarg;
+    p.lblMaxSecTarg = lblMaxSecTarg;
+    p.lblTavoOKNG = lblTavoOKNG;
+    p.lblTavoTotalOKNG = lblTavoTotalOKNG;
+    p.lblTavoVibOKNG = lblTavoVibOKNG;
+    p.lblGraphOKNG = lblGraphOKNG;
+    p.lblTavoFileName = lblTavoFileName;
+    tavo::ShowTavoLabels(s_.Tavo.Labels, p);
+    // A built reference makes the next step usable, in the Tavo PWI view too.
+    TavoLabels& L = s_.Tavo.Labels;
+    if (L.sscmdConvRefTolGraphEnabled)
+        sscmdConvRefTolGraph->setEnabled(true);
+    if (L.sscmdConvCurTargetGraphEnabled)
+        sscmdConvCurTargetGraph->setEnabled(true);
+    L.sscmdConvRefTolGraphEnabled = false;
+    L.sscmdConvCurTargetGraphEnabled = false;
+}
+
+void frmGraph::SSCommand12_Click() {
+    // Not modal: the graph window stays usable; a second press brings the open one forward.
+    if (!tavoOptions_)
+        tavoOptions_ = new frmTavoOptions(s_, this);
+    tavoOptions_->show();
+    tavoOptions_->raise();
+    tavoOptions_->activateWindow();
 }

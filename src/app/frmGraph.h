@@ -119,7 +119,7 @@ class frmGraph : public QMainWindow {
     QPushButton* sscmdTarget2PCB = nullptr;
     QPushButton* sscmdPWIOptions = nullptr;
     QPushButton* sscmdViewPWI = nullptr;
-    QCheckBox* chkTavoPWI = nullptr; // "PWI": the Tavo steps run the PWI analysis
+    QCheckBox* chkTavoPWI = nullptr;  // "PWI": the Tavo steps run the PWI analysis
     QCheckBox* chkRefGraph = nullptr; // the Tavo row of the judgement: "Ref", "Cur", "High-Low"
     QCheckBox* chkTargetGraph = nullptr;
     QCheckBox* chkTolGraph = nullptr;
@@ -205,6 +205,7 @@ class frmGraph : public QMainWindow {
     void chkSensor_Click(int index);
     void sscmdTavoClear_Click();
     void sscmdViewPWI_Click();
+    void SSCommand12_Click(); // "Tavo Options"
     void mnuMeasurememory_Click();
     void mnuMeasureMemoryDisplay_Click();
     void SSCommand2_Click();
@@ -235,6 +236,8 @@ class frmGraph : public QMainWindow {
   private:
     void connectParts();
     void connectTavo();
+    void buildTavoWorkflow();
+    void ShowTavoLabels();
     void buildMenus();
     void buildToolbar();
     void buildPanels();
@@ -255,6 +258,7 @@ class frmGraph : public QMainWindow {
     QString cmnDlgFileName_; // the open/save dialog keeps its last name between uses
     QPointer<frmInform> inform_;
     QPointer<frmPopUpMenu> popup_;
+    QPointer<QDialog> tavoOptions_;
     std::vector<QWidget*> notBuilt_; // buttons whose windows do not exist yet
     bool shutDownDone_ = false;
     std::unique_ptr<QPrinter> printer_;

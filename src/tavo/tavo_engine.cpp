@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
+#include "report/live_reports.h"
 #include "tavo/kind_tags.h"
 #include "tavo/peak_window.h"
 #include "tavo/tolerance_band.h"
@@ -391,8 +392,8 @@ bool BuildCurTavoSet(AppState& s) {
 
     // Every current set starts from the reference window of the Ref Tavo step, so building it
     // again never moves the references further.
-    auto w6 = std::make_unique<ProfileSet>(s.Tavo.Backup->RefPcbAtRefTavo);
-    auto w3 = std::make_unique<ProfileSet>(s.Tavo.Backup->RefTavo);
+    auto w6 = std::make_unique<ProfileSet>(s.Store[SlotRefPcb]);
+    auto w3 = std::make_unique<ProfileSet>(s.Store[SlotRefTavo]);
     const bool shift = float(T) < float(tbRef);
     const double a = shift ? (tbRef - T) / tb.dt + 1 : 1.0;
     const double b = (tbRef + taRef) / tb.dt;
@@ -789,7 +790,7 @@ bool ConvertCurTavoToPcb(AppState& s) {
         return false;
     }
 
-    if (s.Tavo.TavoMode && s.Tavo.Hooks.writePredictionTexts) {
+    if (s.Tavo.TavoMode) {
         const QDateTime again = s.clock.now();
         const QString textTag = tag.isEmpty()
                                     ? QString()
@@ -799,8 +800,20 @@ bool ConvertCurTavoToPcb(AppState& s) {
         const qsizetype us = name.indexOf(u'_');
         const QString base = us < 0 ? name : name.left(us);
         const bool tavoView = s.Tavo.Hooks.tavoViewSelected && s.Tavo.Hooks.tavoViewSelected();
+        const QString textName = (tavoView ? base + textTag : base) + QStringLiteral(".txt");
         const int rows = int(std::clamp<double>(num::roundHalfEven(span), 0, SamplesPerChannel));
-        s.Tavo.Hooks.writePredictionTexts(tavoView ? base + textTag : base, rows);
+        live_reports::WriteSampleTableFile(
+            s.FixedFolderRoot, textName, p1,
+            live_reports::SampleTableLayoutForPcb(o.PcbModel, pcbCh, pcbTemp), rows);
+        const ChannelRecord& h = p1[1];
+        live_reports::TestResultsInput in;
+        in.pcbModel = o.PcbModel;
+        in.pcbChannelCount = pcbCh;
+        in.sampleInterval = s.sampleInterval(h.SampleTimeIdx);
+        in.totalSamples = s.sampleCount(h.SampleCountIdx);
+        in.lastSample = rows;
+        in.checkedAt = again;
+        live_reports::WriteTestResultsFile(s.FixedFolderRoot, textName, p1, in);
     }
     notify(s);
     return true;

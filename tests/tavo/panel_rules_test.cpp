@@ -4,7 +4,7 @@
 #include "tavo/frmLoadProject.h"
 #include "tavo/pwi_panel.h"
 #include "tavo/simulation_view.h"
-#include "tavo/tavo_panel.h"
+#include "tavo/tavo_workflow.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "tavo/project_file.h"
 #include "tavo/pwi_panel.h"
 #include "tavo/simulation_view.h"
-#include "tavo/tavo_panel.h"
+#include "tavo/tavo_workflow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
