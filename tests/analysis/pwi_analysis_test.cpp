@@ -269,7 +269,7 @@ TEST(PwiGrid, AFigureBeyondWhatACellShowsIsBlankAndNeverOk) {
         f.s.Specs[1].MaxRisingHigh = high;
         f.s.Specs[1].MaxPwi = 100;
         f.preheatProfile(1, 90);
-        const PwiGrid g = ComputePwiGrid(f.s, kNoneGreyed);
+        const PwiGrid g = ComputePwiGrid(PwiInputsOf(f.s), kNoneGreyed, f.s.Analysis);
         const PwiCell& rise = cell(g, PwiItemMaxRise, 1);
         EXPECT_TRUE(rise.judged) << high;
         EXPECT_EQ(rise.pwi.text, "") << high;
@@ -287,7 +287,7 @@ TEST(PwiGrid, LargeShownFiguresAreJudgedExactly) {
     f.s.Specs[1].TimeLengthHigh[2] = 61; // half a second: 90 s lies 5900 % out
     f.s.Specs[1].MaxPwi = 5899;
     f.preheatProfile(1, 90);
-    const PwiGrid g = ComputePwiGrid(f.s, kNoneGreyed);
+    const PwiGrid g = ComputePwiGrid(PwiInputsOf(f.s), kNoneGreyed, f.s.Analysis);
     EXPECT_EQ(cell(g, PwiItemT2, 1).pwi.text, "5900");
     EXPECT_EQ(g.maxPwiText, "5900");
     EXPECT_TRUE(g.ng);

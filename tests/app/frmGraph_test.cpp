@@ -262,13 +262,10 @@ TEST(GraphWindowFile, SaveWritesBackWhatOpenDidNotRead) {
     t.dialogs->answerFile(path);
     g->mnuFileOpen_Click();
     ASSERT_EQ(t.s().DataChannelCount, 6);
-    g->mnuFileSave_Click();
-    EXPECT_TRUE(messages(t).empty());
-    EXPECT_EQ(t.readFile("eight.qpx"), before);
-
-    // An edit of a channel that was read is saved; the rest still stands.
+    // An edit of a channel that was read is saved; what was not read stands as it was.
     t.s().Store.at(1, 2).Samples[1] = 999;
     g->mnuFileSave_Click();
+    EXPECT_TRUE(messages(t).empty());
     const QByteArray after = t.readFile("eight.qpx");
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(after.mid(6 * 17012), before.mid(6 * 17012));

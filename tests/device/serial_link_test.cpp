@@ -205,11 +205,16 @@ TEST_F(SerialLinkTest, ReplyWaitNeverEndsBeforeItsTimeOut) {
     link().maxCycles = 1;
     sim.setFault('s', {FK::Silence, -1});
     ASSERT_TRUE(openFast());
+    // When each frame left, on the program's own thread: a send is written before its wait's
+    // timer is armed, and the next send only after that timer fired.
+    std::vector<std::chrono::steady_clock::time_point> written;
+    QObject::connect(&link().port(), &QSerialPort::bytesWritten, &link(),
+                     [&] { written.push_back(std::chrono::steady_clock::now()); });
     EXPECT_EQ(transact("s"), Outcome::GaveUp);
-    const auto frames = sim.frames();
-    ASSERT_EQ(frames.size(), size_t(proto::MaxSendsPerCycle));
-    // A few milliseconds of slack for the simulator's own reading of the frames.
-    const auto least = std::chrono::milliseconds(link().replyTimeoutMs - 4);
-    for (size_t k = 1; k < frames.size(); ++k)
-        EXPECT_GE(frames[k].received - frames[k - 1].received, least) << "send " << k + 1;
+    ASSERT_EQ(written.size(), size_t(proto::MaxSendsPerCycle));
+    // Two milliseconds for the event loop's turn that reports a write; a coarse timer's error at
+    // this interval is up to 25.
+    const auto least = std::chrono::milliseconds(link().replyTimeoutMs - 2);
+    for (size_t k = 1; k < written.size(); ++k)
+        EXPECT_GE(written[k] - written[k - 1], least) << "send " << k + 1;
 }
