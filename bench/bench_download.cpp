@@ -2,7 +2,7 @@
 // which has no baud limit: what is left is the program's own time per exchange, to be set
 // against the 4 ms one exchange takes on the wire at 115200 baud.
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "device/memory_download.h"
 #include "device/serial_link.h"
 #include "platform/dialogs.h"

@@ -1,6 +1,6 @@
 // A whole Tavo comparison on eight channels of 8000 samples at 0.1 s: the three set builders
 // (with their bands), the judgement and the prediction with its data file.
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "tavo/tavo_engine.h"
 
 #include <QTemporaryDir>

@@ -3,12 +3,13 @@
 #include "analysis/frmSpec.h"
 #include "analysis/frmZoneDisplayX.h"
 #include "analysis/pwi_analysis.h"
-#include "analysis/spec_record.h"
 #include "analysis/zone_lines.h"
-#include "app/app_state.h"
 #include "graph/graph_ui.h"
+#include "model/app_state.h"
+#include "model/spec_record.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
+#include "platform/palette.h"
 #include "platform/picture_box.h"
 
 #include <QApplication>
@@ -18,8 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-
-using analysis::QBColor;
 
 namespace {
 
@@ -545,7 +544,8 @@ void AnalysisUi::AnalyzeProfilePwi() {
     analysis::LegendGreyed greyed{};
     for (int c = 1; c <= 8; ++c)
         greyed[size_t(c - 1)] = legendGreyed && legendGreyed(c);
-    const analysis::PwiGrid grid = analysis::ComputePwiGrid(s_, greyed);
+    const analysis::PwiGrid grid =
+        analysis::ComputePwiGrid(analysis::PwiInputsOf(s_), greyed, s_.Analysis);
     for (int item = 1; item <= 8; ++item) {
         const analysis::PwiItemResult& res = grid.items[size_t(item - 1)];
         for (int c = 1; c <= 8; ++c) {
@@ -610,14 +610,15 @@ void AnalysisUi::RunTempZoneView() {
     analysis::LegendGreyed greyed{};
     for (int c = 1; c <= 8; ++c)
         greyed[size_t(c - 1)] = legendGreyed && legendGreyed(c);
-    applyZoneRows(analysis::AnalyzeTempZones(s_, greyed, analysis::ZoneRunKind::View));
+    applyZoneRows(analysis::AnalyzeTempZones(analysis::ZoneInputsOf(s_), greyed,
+                                             analysis::ZoneRunKind::View, s_.Analysis));
 }
 
 void AnalysisUi::SSCommand7Click() {
     if (graph_.picGraph)
         analysis::DrawZoneLimitLines(*graph_.picGraph, s_.Graph, s_.Options);
-    applyZoneRows(
-        analysis::AnalyzeTempZones(s_, analysis::LegendGreyed{}, analysis::ZoneRunKind::RunButton));
+    applyZoneRows(analysis::AnalyzeTempZones(analysis::ZoneInputsOf(s_), analysis::LegendGreyed{},
+                                             analysis::ZoneRunKind::RunButton, s_.Analysis));
 }
 
 void AnalysisUi::ShowZoneTable() {

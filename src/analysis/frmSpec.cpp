@@ -1,7 +1,7 @@
 #include "analysis/frmSpec.h"
 
-#include "analysis/spec_record.h"
-#include "app/app_state.h"
+#include "model/spec_record.h"
+#include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
 

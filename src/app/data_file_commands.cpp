@@ -1,6 +1,6 @@
 #include "app/data_file_commands.h"
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "platform/files.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "app/frmGraph.h"
 
 #include "analysis/analysis_ui.h"
-#include "analysis/spec_record.h"
-#include "app/app_state.h"
+#include "model/spec_record.h"
+#include "model/app_state.h"
 #include "app/artwork.h"
 #include "app/data_file_commands.h"
 #include "app/frmInform.h"
@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/numeric.h"
 #include "platform/picture_box.h"
+#include "report/frmExcelConvert.h"
 #include "tavo/frmTavoOptions.h"
 #include "tavo/tavo_panel.h"
 
@@ -194,7 +195,7 @@ void frmGraph::buildMenus() {
     add(mnuFile, mnuFileSaveAs, "mnuFileSaveAs", QStringLiteral("Save As"),
         [this] { mnuFileSaveAs_Click(); });
     add(mnuFile, mnuFileExcelConv, "mnuFileExcelConv", QStringLiteral("Convert to Excel Data"),
-        [] {});
+        [this] { OpenExcelConvert(s_, lblFileTime->text(), this); });
     add(mnuFile, mnuFilePrint, "mnuFilePrint", QStringLiteral("Print"), [] {});
     add(mnuFile, mnuFilePrinterSetting, "mnuFilePrinterSetting", QStringLiteral("Printer Setting"),
         [] {});
@@ -240,8 +241,8 @@ void frmGraph::buildMenus() {
 
     // The windows these items open are not part of this build yet; the items say so by being
     // disabled rather than doing nothing when chosen.
-    for (QAction* a : {mnuFileExcelConv, mnuFilePrint, mnuFilePrinterSetting, mnuFileSaveGraph,
-                       mnuLineStyle, mnuMeasureReal, mnuFactory})
+    for (QAction* a : {mnuFilePrint, mnuFilePrinterSetting, mnuFileSaveGraph, mnuLineStyle,
+                       mnuMeasureReal, mnuFactory})
         a->setEnabled(false);
 
     // The graph's right-button menu: never on the bar; opening it shows the pop-up window.

@@ -1,6 +1,6 @@
 #include "app/frmInform.h"
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "app/frmGraph.h"
 #include "app/graph_window_logic.h"
 #include "platform/dialogs.h"

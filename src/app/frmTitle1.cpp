@@ -1,6 +1,6 @@
 #include "app/frmTitle1.h"
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "app/artwork.h"
 #include "app/startup.h"
 #include "platform/twips.h"

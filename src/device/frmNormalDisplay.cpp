@@ -1,6 +1,6 @@
 #include "device/frmNormalDisplay.h"
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "device/serial_link.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"

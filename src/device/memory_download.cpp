@@ -1,7 +1,7 @@
 #include "device/memory_download.h"
 
-#include "app/app_state.h"
-#include "app/graph_window_logic.h"
+#include "model/app_state.h"
+#include "graph/legend_format.h"
 #include "device/download_decode.h"
 #include "device/factory_fields.h"
 #include "device/serial_link.h"

@@ -1,6 +1,6 @@
 #include "device/serial_link.h"
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "device/port_resolver.h"
 #include "device/serial_protocol.h"
 #include "platform/dialogs.h"

@@ -1,7 +1,7 @@
 #include "graph/frmColor.h"
 
-#include "app/app_state.h"
-#include "app/options_record.h"
+#include "model/app_state.h"
+#include "model/options_record.h"
 #include "graph/graph_ui.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"

@@ -1,12 +1,12 @@
 #include "graph/graph_ui.h"
 
-#include "analysis/zone_lines.h"
 
-#include "app/app_state.h"
-#include "app/graph_window_logic.h"
+#include "model/app_state.h"
+#include "graph/legend_format.h"
 #include "graph/frmColor.h"
 #include "graph/graph_curve.h"
 #include "graph/graph_scale.h"
+#include "graph/zone_line_pen.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
 #include "platform/picture_box.h"
@@ -1221,7 +1221,7 @@ void GraphUi::FormMouseMove() {
 // The zone-limit pen and its list are the temperature-zone analysis' own (analysis/zone_lines):
 // one drawing routine puts every line on the same pixels, so a removal always meets its line.
 void GraphUi::EraseZoneLimitLines() {
-    analysis::EraseZoneLimitLines(*picGraph, s_.Graph);
+    graph::EraseZoneLimitLines(*picGraph, s_.Graph);
 }
 
 void GraphUi::AddZoneLimitLine(int entry, int tempDeg) {
@@ -1231,7 +1231,7 @@ void GraphUi::AddZoneLimitLine(int entry, int tempDeg) {
     for (int16_t t : g.ZoneLineTemp)
         if (t == tempDeg)
             return;
-    analysis::XorZoneLine(*picGraph, g, tempDeg);
+    graph::XorZoneLine(*picGraph, g, tempDeg);
     g.ZoneLineTemp[entry] = int16_t(tempDeg);
 }
 

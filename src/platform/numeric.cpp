@@ -141,10 +141,10 @@ QString format(double value, const QString& pattern) {
     QString number = intDigits;
     // A pattern with a point keeps it even when every decimal was optional and dropped
     // ("####0.#" shows 12 as "12."); callers that do not want it remove it themselves.
+    // A pattern of optional digits only shows nothing for zero ("####" leaves a zero length
+    // blank), as it shows no digit for the zero before a point (".5").
     if (point >= 0)
         number += u'.' + fracDigits;
-    if (number.isEmpty())
-        number = QStringLiteral("0");
     bool allZero = true;
     for (QChar c : number)
         if (c.isDigit() && c != u'0')

@@ -3,7 +3,7 @@
 // there: the graph window lists its labels once and shows the texts after every step. A label
 // the window does not have stays null and is skipped.
 
-#include "tavo/tavo_state.h"
+#include "model/tavo_state.h"
 
 #include <array>
 

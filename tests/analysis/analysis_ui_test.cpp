@@ -5,6 +5,7 @@
 
 #include "analysis_fixture.h"
 #include "graph/graph_ui.h"
+#include "platform/palette.h"
 #include "platform/picture_box.h"
 
 #include <QComboBox>
@@ -17,7 +18,6 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-using analysis::QBColor;
 
 namespace {
 QColor fore(const QLabel* l) {

@@ -3,7 +3,7 @@
 
 #include "analysis/analysis_ui.h"
 #include "analysis/frmSpec.h"
-#include "analysis/spec_record.h"
+#include "model/spec_record.h"
 #include "app/frmGraph.h"
 #include "app/frmPopUpMenu.h"
 #include "graph/graph_ui.h"

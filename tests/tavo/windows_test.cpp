@@ -1,4 +1,4 @@
-#include "app/options_record.h"
+#include "model/options_record.h"
 #include "tavo/frmRegisterModel.h"
 #include "tavo/frmTavoFileLoad.h"
 #include "tavo/frmTavoOptions.h"

@@ -3,17 +3,17 @@
 // the profile store with its companion variables and every subsystem's flags. One instance is
 // owned by the application and passed by reference; tests build a fresh one each.
 
-#include "analysis/analysis_state.h"
-#include "analysis/spec_record.h"
-#include "app/options_record.h"
-#include "app/profile_store.h"
-#include "device/device_state.h"
-#include "graph/graph_state.h"
-#include "live/live_state.h"
+#include "model/analysis_state.h"
+#include "model/spec_record.h"
+#include "model/options_record.h"
+#include "model/profile_store.h"
+#include "model/device_state.h"
+#include "model/graph_state.h"
+#include "model/live_state.h"
 #include "platform/bytes.h"
 #include "platform/clock.h"
-#include "report/report_state.h"
-#include "tavo/tavo_state.h"
+#include "model/report_state.h"
+#include "model/tavo_state.h"
 
 #include <QString>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "app/profile_store.h"
+#include "model/profile_store.h"
 
 #include "platform/files.h"
 #include "platform/record_codec.h"

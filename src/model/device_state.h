@@ -1,16 +1,33 @@
 #pragma once
 // State of the serial link and the checker operations.
 
-#include "device/factory_fields.h"
 #include "platform/bytes.h"
 
 #include <QByteArray>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 class SerialLink;
+
+// The value fields of the factory-information window `frmMain`. Other windows write and read
+// them whether or not the window has been shown: the first access fills them from the settings
+// record (the window's load step) and later writes stay until the window is closed.
+struct FactoryFields {
+    bool Loaded = false; // the window exists (shown or hidden)
+
+    QString lblCustomer, lblJobNo, lblBatchNo, lblSolderType, lblMachineNo;
+    QString lblLineSpeed, lblLineLength;
+    QString txtAddInform;
+    QString lblSampleTime, lblTotalSamples;
+    std::array<bool, 10> sschkChannel{}; // "S1".."S8", "X-v", "Z-v"
+
+    // Zone k (1..24) is element k - 1.
+    std::array<QString, 24> lblUpper, lblLower, lblLength;
+    std::array<bool, 24> zoneValueVisible{}; // the three value fields of a zone
+};
 
 constexpr int AuxSeriesLength = 8008;
 

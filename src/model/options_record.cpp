@@ -1,6 +1,6 @@
-#include "app/options_record.h"
+#include "model/options_record.h"
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "platform/files.h"
 #include "platform/record_codec.h"
 

@@ -3,7 +3,7 @@
 // one step to the next, the comparison windows of each step and the kept copies of the
 // reference sets.
 
-#include "app/profile_store.h"
+#include "model/profile_store.h"
 #include "platform/bytes.h"
 
 #include <QString>

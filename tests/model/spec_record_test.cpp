@@ -1,5 +1,5 @@
-#include "analysis/spec_record.h"
-#include "app/app_state.h"
+#include "model/spec_record.h"
+#include "model/app_state.h"
 #include "support/test_state.h"
 
 #include <QtEndian>

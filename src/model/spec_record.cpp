@@ -1,6 +1,6 @@
-#include "analysis/spec_record.h"
+#include "model/spec_record.h"
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "platform/files.h"
 
 #include <algorithm>
