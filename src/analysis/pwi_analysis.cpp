@@ -53,6 +53,8 @@ bool PwiChannelAnalysed(const AnalysisInputs& in, int ch, const LegendGreyed& gr
 
 namespace {
 
+constexpr double ShowablePwi = 32767;
+
 // Judges cells of one item and keeps its spread, largest PWI and verdict colour.
 class ItemJudge {
   public:
@@ -78,7 +80,16 @@ class ItemJudge {
             return;
         }
         cell.pwi = LabelUpdate::set(num::format(*pwi, QStringLiteral("##0")));
-        const int p = int(std::fabs(num::Val(cell.pwi.text)));
+        // Judged in floating point: limits a hair apart make figures far beyond any integer.
+        const double p = std::fabs(num::Val(cell.pwi.text));
+        if (p > ShowablePwi) {
+            // Beyond the 16-bit figure the grid and the stored results keep: the cell is blank
+            // and the run can never pass as OK.
+            cell.pwi = LabelUpdate::set(QString());
+            cell.pwiRed = true;
+            grid_.unshowable = true;
+            return;
+        }
         cell.pwiRed = p > limit_;
         if (p > grid_.maxPwi) {
             grid_.maxPwi = p;
@@ -200,7 +211,7 @@ PwiGrid ComputePwiGrid(const AnalysisInputs& in, const LegendGreyed& greyed, Ana
     }
 
     grid.maxPwiText = num::format(grid.maxPwi, QStringLiteral("##0"));
-    grid.ng = grid.maxPwi > limit;
+    grid.ng = grid.maxPwi > limit || grid.unshowable;
     a.ShownMaxPwiItem = int16_t(grid.maxItem);
     a.ShownMaxPwiChannel = int16_t(grid.maxChannel);
     return grid;

@@ -46,7 +46,8 @@ struct PwiItemResult {
 
 struct PwiGrid {
     std::array<PwiItemResult, 8> items; // item 1..8 at 0..7
-    int maxPwi = 0;                     // largest displayed PWI magnitude
+    double maxPwi = 0;                  // largest displayed PWI magnitude, a whole number
+    bool unshowable = false;            // a figure lay beyond what a cell shows: never OK
     QString maxPwiText;                 // "##0"
     bool ng = false;
     int maxItem = 0; // largest cell, 0 when none

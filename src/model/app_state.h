@@ -4,16 +4,16 @@
 // owned by the application and passed by reference; tests build a fresh one each.
 
 #include "model/analysis_state.h"
-#include "model/spec_record.h"
-#include "model/options_record.h"
-#include "model/profile_store.h"
 #include "model/device_state.h"
 #include "model/graph_state.h"
 #include "model/live_state.h"
+#include "model/options_record.h"
+#include "model/profile_store.h"
+#include "model/report_state.h"
+#include "model/spec_record.h"
+#include "model/tavo_state.h"
 #include "platform/bytes.h"
 #include "platform/clock.h"
-#include "model/report_state.h"
-#include "model/tavo_state.h"
 
 #include <QString>
 #include <memory>
@@ -36,9 +36,12 @@ struct AppState {
     OneBased<int16_t, 6> SampleCountValue;
 
     ProfileStore Store;
-    QString ShownSlotMask;      // "1"/"0" per slot 1..9
-    int16_t ActiveSlot = 0;     // slot - 1
+    QString ShownSlotMask;  // "1"/"0" per slot 1..9
+    int16_t ActiveSlot = 0; // slot - 1
     OneBased<QString, 9> SlotFileName;
+    // Records of the file SlotFileName(1) that slot 1 holds, counted from the first. A rewrite
+    // of that file writes these from slot 1 and keeps the file's own bytes after them.
+    int16_t SlotFileRecords = 8;
     bool ProfileLoaded = false;
     int16_t DataChannelCount = 0;
     int16_t DataTempChannelCount = 0;
@@ -73,7 +76,8 @@ struct AppState {
     }
     // Samples per channel of a record-length code; 0 for a code outside the table.
     int sampleCount(int sampleCountIdx) const {
-        return SampleCountValue.valid(sampleCountIdx + 1) ? SampleCountValue[sampleCountIdx + 1] : 0;
+        return SampleCountValue.valid(sampleCountIdx + 1) ? SampleCountValue[sampleCountIdx + 1]
+                                                          : 0;
     }
 };
 

@@ -3,6 +3,8 @@
 #include "platform/files.h"
 #include "platform/record_codec.h"
 
+#include <QFileInfo>
+#include <algorithm>
 #include <array>
 
 using namespace bytes;
@@ -118,25 +120,52 @@ DataFileResult ReadProfileDataFile(const QString& path, ProfileSet& into, int ch
     return res;
 }
 
-DataFileResult WriteProfileDataFile(const QString& path, const ProfileSet& set, int channels) {
-    DataFileResult res;
-    if (channels < 1 || channels > 8) {
-        res.error = QStringLiteral("channel count out of range");
-        return res;
-    }
+namespace {
+QByteArray encodeRecords(const ProfileSet& set, int channels) {
     QByteArray out(qsizetype(channels) * ChannelRecord::RecordSize, '\0');
     auto* base = reinterpret_cast<uint8_t*>(out.data());
     for (int ch = 1; ch <= channels; ++ch)
         encodeChannel(set[ch], {base + size_t(ch - 1) * ChannelRecord::RecordSize,
                                 size_t(ChannelRecord::RecordSize)});
+    return out;
+}
+
+DataFileResult writeWhole(const QString& path, const QByteArray& bytes, int channels) {
+    DataFileResult res;
     QString err;
-    if (!files::writeFileAtomically(path, out, &err)) {
+    if (!files::writeFileAtomically(path, bytes, &err)) {
         res.error = err;
         return res;
     }
     res.ok = true;
     res.recordsRead = channels;
     return res;
+}
+} // namespace
+
+DataFileResult WriteProfileDataFile(const QString& path, const ProfileSet& set, int channels) {
+    if (channels < 1 || channels > 8) {
+        DataFileResult res;
+        res.error = QStringLiteral("channel count out of range");
+        return res;
+    }
+    return writeWhole(path, encodeRecords(set, channels), channels);
+}
+
+DataFileResult RewriteProfileDataFile(const QString& path, const ProfileSet& set, int records) {
+    if (!QFileInfo::exists(path))
+        return WriteProfileDataFile(path, set, 8);
+    records = std::clamp(records, 0, 8);
+    const files::ReadResult old = files::readFile(path);
+    if (!old.ok) {
+        DataFileResult res;
+        res.error = old.error; // nothing written: the unread records would be lost
+        return res;
+    }
+    return writeWhole(path,
+                      encodeRecords(set, records) +
+                          old.data.mid(qsizetype(records) * ChannelRecord::RecordSize),
+                      records);
 }
 
 namespace {

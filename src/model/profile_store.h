@@ -111,6 +111,12 @@ DataFileResult ReadProfileDataFile(const QString& path, ProfileSet& into, int ch
 // step, so a failure leaves the previous file as it was.
 DataFileResult WriteProfileDataFile(const QString& path, const ProfileSet& set, int channels = 8);
 
+// Rewrites the data file that records 1..records of a set were read from: those records from the
+// set, then the file's own bytes after them (records that were not read, a partial record,
+// anything past the last record) as they stand, so that no save loses what it did not read. A
+// file that is gone gets all eight records. Replaced in one step.
+DataFileResult RewriteProfileDataFile(const QString& path, const ProfileSet& set, int records);
+
 // Checker models and their channel plans.
 enum DeviceModel : int16_t { ModelK42HXZ = 0, ModelK44HXZ = 1, ModelK48HX = 2, ModelK42 = 3 };
 

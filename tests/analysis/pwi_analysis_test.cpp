@@ -258,3 +258,37 @@ TEST(PwiGrid, PeakPositionAddsTheStartOffsetInDoublePrecision) {
     EXPECT_EQ(f.s.Analysis.TempWindowCount[4][1], 11);
     EXPECT_EQ(f.s.Analysis.TempWindowExit[4][1], 17);
 }
+
+// Slope limits a hair apart (0 and 1e-30 in specs.cfg) once made the figure overflow an int and
+// passed the run as OK with a 33-digit PWI beside "Max PWI 100". The figure cannot be shown: the
+// cell is blank and red, and the verdict is NG.
+TEST(PwiGrid, AFigureBeyondWhatACellShowsIsBlankAndNeverOk) {
+    for (float high : {1e-30f, 1e-7f}) {
+        AnalysisFixture f;
+        f.s.Specs[1].MaxRisingLow = 0;
+        f.s.Specs[1].MaxRisingHigh = high;
+        f.s.Specs[1].MaxPwi = 100;
+        f.preheatProfile(1, 90);
+        const PwiGrid g = ComputePwiGrid(PwiInputsOf(f.s), kNoneGreyed, f.s.Analysis);
+        const PwiCell& rise = cell(g, PwiItemMaxRise, 1);
+        EXPECT_TRUE(rise.judged) << high;
+        EXPECT_EQ(rise.pwi.text, "") << high;
+        EXPECT_TRUE(rise.pwiRed) << high;
+        EXPECT_TRUE(g.ng) << high;
+        EXPECT_NE(f.s.Analysis.ShownMaxPwiItem, PwiItemMaxRise) << high;
+        EXPECT_LE(g.maxPwi, 32767) << high;
+    }
+}
+
+// The largest figure a cell shows is judged as a number, not through an integer.
+TEST(PwiGrid, LargeShownFiguresAreJudgedExactly) {
+    AnalysisFixture f;
+    f.s.Specs[1].TimeLengthLow[2] = 60;
+    f.s.Specs[1].TimeLengthHigh[2] = 61; // half a second: 90 s lies 5900 % out
+    f.s.Specs[1].MaxPwi = 5899;
+    f.preheatProfile(1, 90);
+    const PwiGrid g = ComputePwiGrid(PwiInputsOf(f.s), kNoneGreyed, f.s.Analysis);
+    EXPECT_EQ(cell(g, PwiItemT2, 1).pwi.text, "5900");
+    EXPECT_EQ(g.maxPwiText, "5900");
+    EXPECT_TRUE(g.ng);
+}

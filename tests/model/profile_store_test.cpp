@@ -1,6 +1,7 @@
 #include "model/app_state.h"
 #include "support/test_state.h"
 
+#include <QFile>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -54,8 +55,12 @@ ProfileSet sampleSet() {
     return set;
 }
 
-int16_t le16(const QByteArray& b, int off) { return qFromLittleEndian<int16_t>(b.constData() + off); }
-float lef(const QByteArray& b, int off) { return qFromLittleEndian<float>(b.constData() + off); }
+int16_t le16(const QByteArray& b, int off) {
+    return qFromLittleEndian<int16_t>(b.constData() + off);
+}
+float lef(const QByteArray& b, int off) {
+    return qFromLittleEndian<float>(b.constData() + off);
+}
 
 } // namespace
 
@@ -95,7 +100,7 @@ TEST(DataFile, HeaderFieldsSitAtTheirOffsets) {
     EXPECT_EQ(le16(b, rec3 + 16112), 90);
     EXPECT_EQ(le16(b, rec3 + 16114), 3000);
     EXPECT_EQ(b.mid(rec3 + 16116, 4), QByteArray("note"));
-    EXPECT_EQ(lef(b, rec3 + 16286), 101.25f);      // not 4-aligned
+    EXPECT_EQ(lef(b, rec3 + 16286), 101.25f); // not 4-aligned
     EXPECT_EQ(lef(b, rec3 + 16430 + 4 * 35), 156.5f);
     EXPECT_EQ(le16(b, rec3 + 16574), 301);
     EXPECT_EQ(le16(b, rec3 + 16646), 9);
@@ -163,6 +168,41 @@ TEST(DataFile, RewriteHoldsExactlyTheRecordsWritten) {
     EXPECT_EQ(t.readFile("f.qpx").size(), 6 * 17012);
 }
 
+// A save once wrote 4095 and blank headers over the records a six-channel open had not read.
+// What was not read is written back as it stands: whole records, a partial one, bytes past.
+TEST(DataFile, RewriteKeepsWhatWasNotRead) {
+    TestState t;
+    const ProfileSet onDisk = sampleSet();
+    ProfileSet inMemory = onDisk;
+    for (int ch = 1; ch <= 8; ++ch)
+        inMemory[ch].fillSamples(SampleNone);
+    inMemory[1].Samples[1] = 1234;
+    const QByteArray tail(17012 / 2 + 77, '\x5a'); // a partial record and more
+    for (int records : {6, 8, 1, 0}) {
+        ASSERT_TRUE(WriteProfileDataFile(t.path("f.qpx"), onDisk, 8).ok);
+        QFile f(t.path("f.qpx"));
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(tail);
+        f.close();
+        const QByteArray before = t.readFile("f.qpx");
+
+        ASSERT_TRUE(RewriteProfileDataFile(t.path("f.qpx"), inMemory, records).ok) << records;
+        const QByteArray after = t.readFile("f.qpx");
+        ASSERT_EQ(after.size(), before.size()) << records;
+        const qsizetype written = qsizetype(records) * 17012;
+        EXPECT_EQ(after.mid(written), before.mid(written)) << records;
+        auto back = std::make_unique<ProfileSet>();
+        ASSERT_TRUE(ReadProfileDataFile(t.path("f.qpx"), *back, 8).ok);
+        for (int ch = 1; ch <= 8; ++ch)
+            EXPECT_TRUE((*back)[ch] == (ch <= records ? inMemory[ch] : onDisk[ch]))
+                << records << " " << ch;
+    }
+    // A file that is gone gets all eight.
+    QFile::remove(t.path("f.qpx"));
+    ASSERT_TRUE(RewriteProfileDataFile(t.path("f.qpx"), inMemory, 6).ok);
+    EXPECT_EQ(t.readFile("f.qpx").size(), 8 * 17012);
+}
+
 TEST(DataFile, FailedWriteLeavesNoFileBehind) {
     TestState t;
     auto r = WriteProfileDataFile(t.path("missing-folder/f.qpx"), sampleSet());
@@ -181,9 +221,17 @@ TEST(ProfileStore, SlotsAndChannelsAreOneBasedAndBounded) {
 }
 
 TEST(DeviceModels, ChannelPlans) {
-    struct Row { int model; int channels; int temps; const char* mask; bool accel; };
-    const Row rows[] = {{0, 8, 6, "11111111", true}, {1, 6, 4, "11111100", true},
-                        {2, 8, 8, "11111111", false}, {3, 6, 6, "11111100", false}};
+    struct Row {
+        int model;
+        int channels;
+        int temps;
+        const char* mask;
+        bool accel;
+    };
+    const Row rows[] = {{0, 8, 6, "11111111", true},
+                        {1, 6, 4, "11111100", true},
+                        {2, 8, 8, "11111111", false},
+                        {3, 6, 6, "11111100", false}};
     for (const auto& r : rows) {
         const auto& m = DeviceModelTable(r.model);
         EXPECT_EQ(m.channelCount, r.channels);

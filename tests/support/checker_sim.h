@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
@@ -26,6 +27,7 @@ class CheckerSim {
         NoiseBeforeStx, // bytes of line noise, then the valid frame
         SplitChunks,    // the valid reply in three pieces with pauses between them
         CloseLine,      // the checker's side of the line goes away
+        ReplaceText,    // a valid frame carrying the letter's replacement text (setReplacement)
     };
     struct Fault {
         FaultKind kind = FaultKind::Silence;
@@ -59,9 +61,12 @@ class CheckerSim {
         int stops = 0;
     };
 
+    using Clock = std::chrono::steady_clock;
     struct Frame {
         std::string text; // between STX and the checksum
         bool checksumOk = true;
+        Clock::time_point received{}; // when its last byte was read
+        Clock::time_point replied{};  // when the answer was written; received when none
     };
 
     CheckerSim();
@@ -81,7 +86,12 @@ class CheckerSim {
     void setLive(char liveLetter, int liveLength);
     void setOffsets(const std::string& offsetFields); // "o" reply after the letter
 
+    // Time the checker takes before it answers any frame (none by default).
+    void setReplyDelay(std::chrono::microseconds delay);
+
     void setFault(char letter, Fault f);
+    // The reply text a ReplaceText fault of the letter sends.
+    void setReplacement(char letter, const std::string& text);
     void clearFaults();
 
     std::vector<Frame> frames() const;
@@ -110,6 +120,8 @@ class CheckerSim {
     int liveLength_ = 0;
     std::string offsets_ = "00000000000000000000000000000000";
     std::map<char, Fault> faults_;
+    std::map<char, std::string> replacements_;
+    std::chrono::microseconds replyDelay_{0};
     std::vector<Frame> frames_;
     Programmed programmed_;
 };
