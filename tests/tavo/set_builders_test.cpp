@@ -309,3 +309,21 @@ TEST(WindowCopy, RealBoundsStartAtTheEvenNeighbourAndStayInTheRecord) {
     EXPECT_EQ(src.Samples[10], 20);
     EXPECT_EQ(src.Samples[11], SampleNone);
 }
+
+TEST(CurTavoSet, NeedsBothReferenceSteps) {
+    TavoFixture f;
+    buildReferences(f);
+    const ProfileSet six = f.s.Store[SlotRefPcb];
+    f.s.Tavo.Labels.lblTavoFileName[1].clear();
+    f.t.dialogs->clear();
+    loadTavo(f, 160, 420, "AB12_K42HXZ_Tavo_240316_0800.qpx");
+    EXPECT_FALSE(tavo::BuildCurTavoSet(f.s));
+    EXPECT_EQ(f.messages(), QStringList{"Ref PCB or Ref Tavo File is not Loaded !"});
+    EXPECT_EQ(f.s.Store[SlotRefPcb], six);
+    EXPECT_EQ(f.s.SlotFileName[SlotCurTavo], "");
+
+    TavoFixture g;
+    loadTavo(g, 150, 400, "AB12_K42HXZ_Tavo_240315_0940.qpx");
+    EXPECT_FALSE(tavo::BuildRefTavoSet(g.s));
+    EXPECT_EQ(g.messages(), QStringList{"Ref PCB Profile is not Loaded !"});
+}
