@@ -501,15 +501,12 @@ void GraphUi::drawFullCurves() {
 
     const int slot = std::clamp<int>(s_.ActiveSlot + 1, 1, 9);
     const ProfileSet& set = s_.Store[slot];
-    const int profileChannels = std::clamp<int>(s_.DataChannelCount, 0, 8);
     const int n = std::clamp<int>(s_.Tavo.DisplayAllMode && anyPcbBoxChecked && anyPcbBoxChecked()
                                       ? s_.DataTempChannelCount
                                       : s_.DataChannelCount,
                                   0, 8);
     const int row = colourRow(slot);
     const bool sim = simulation();
-    const bool accelRule =
-        (o.PcbModel == 0 || o.PcbModel == 1 || s_.Tavo.TavoMode) && !s_.Tavo.RefPcbRole && !sim;
     const double d = settingsInterval();
     const int count = std::max<int>(1, s_.ProfileSampleCount);
     const double peak = g.ScalePeakTemp;
@@ -521,11 +518,11 @@ void GraphUi::drawFullCurves() {
     for (int ch = 1; ch <= n; ++ch) {
         g.ChannelMaxTemp[ch] = 0;
         g.ChannelMaxTime[ch] = 0;
-        const int line = curveLineOf(ch, profileChannels, accelRule);
+        // The simulated board has no acceleration curves; they keep their own line numbers there.
+        const bool accel = IsAccelerationChannel(s_.DataModel, ch);
+        const int line = sim ? (ch <= 10 ? ch : 0) : LegendLineOf(s_.DataModel, ch);
         if (line == 0)
             continue;
-        const bool accel =
-            accelRule && ch > profileChannels - 2 ? true : ch > s_.DataTempChannelCount;
         const QColor colour = colorFromRecord(o.CurveColor(row, line));
         setLegendLine(line - 1, colour, false);
         chkColor[size_t(line - 1)]->setEnabled(true);
@@ -968,13 +965,8 @@ void GraphUi::ShowLoadedProfile() {
     s_.ActiveSlot = 0;
 
     const int channels = std::clamp<int>(s_.DataChannelCount, 0, 8);
-    const bool accelRule = o.PcbModel == 0 || o.PcbModel == 1 || s_.Tavo.TavoMode;
-    auto legendIndex = [&](int c) { return curveLineOf(c, channels, accelRule) - 1; };
-    auto isVibration = [&](int c) {
-        if (accelRule && c > channels - 2)
-            return true;
-        return c > s_.PcbTempChannelCount;
-    };
+    auto legendIndex = [&](int c) { return LegendLineOf(s_.DataModel, c) - 1; };
+    auto isVibration = [&](int c) { return IsAccelerationChannel(s_.DataModel, c); };
     // The loader's channel mask: the curve drawing below resets DataChannelMask to the model's.
     const QString mask = s_.DataChannelMask;
     auto maskOn = [&](int c) { return mask.size() >= c && mask[c - 1] == u'1'; };

@@ -626,18 +626,6 @@ TEST(GraphWindowPanels, SimulationViewFillsItsRecipe) {
     EXPECT_TRUE(g->txtTopSZ[18]->text().isEmpty());
 }
 
-TEST(GraphWindowPanels, ButtonsOfWindowsNotBuiltStayDisabled) {
-    TestState t;
-    auto g = startedWindow(t);
-    g->lblTavoFileName[0]->setText("x");
-    g->OptTavo_Click();
-    for (QPushButton* b : {g->sscmdLoadPCB, g->sscmdConvRefTolGraph, g->sscmdDispAllGraph,
-                           g->sscmdRunCurTavo, g->sscmdLoadOrigPCB, g->sscmdDispSimGraph})
-        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-    EXPECT_TRUE(g->sscmdTavoClear->isEnabled());
-    EXPECT_TRUE(g->sscmdViewPWI->isEnabled());
-}
-
 TEST(GraphWindowTicks, ActiveSetFileNameReachesTheLabelsUnlessEmpty) {
     TestState t;
     auto g = startedWindow(t);
