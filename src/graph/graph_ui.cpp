@@ -1,12 +1,11 @@
 #include "graph/graph_ui.h"
 
-
-#include "model/app_state.h"
-#include "graph/legend_format.h"
 #include "graph/frmColor.h"
 #include "graph/graph_curve.h"
 #include "graph/graph_scale.h"
+#include "graph/legend_format.h"
 #include "graph/zone_line_pen.h"
+#include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
 #include "platform/picture_box.h"
@@ -322,8 +321,9 @@ void GraphUi::drawScaleTexts(const std::vector<PlacedText>& texts) {
 // Frame steps: clear, axes, top line, temperature and time ticks.
 void GraphUi::drawFrameBase(double topLine, int div, int major) {
     PictureBox& p = *picGraph;
-    const double SW = p.ScaleWidth(), SH = p.ScaleHeight();
+    // The clear takes the widget's current size; the scale is read after it.
     p.Cls();
+    const double SW = p.ScaleWidth(), SH = p.ScaleHeight();
     forgetOverlays();
     p.ForeColor = Black;
     p.DrawWidth = 2;
@@ -369,12 +369,18 @@ void GraphUi::drawFrameTexts(const ZoneMarks& zones, const std::vector<PlacedTex
     const double gap = 2 * 15; // twips: two pixels between neighbouring texts
     std::vector<PlacedText> timeAxis = times;
     timeAxis.push_back({QStringLiteral("sec"), pg.SW - 400, pg.SH * 1040 / 1060 - 100});
-    std::vector<PlacedText> fixed = temperatures;
-    fixed.push_back({QStringLiteral("'C"), 50, 50});
+    // On a very low picture the top label of a scale would run into the scale's unit above it;
+    // the unit stays.
+    const PlacedText degrees{QStringLiteral("'C"), 50, 50};
+    std::vector<PlacedText> fixed = withoutClashes(temperatures, {degrees}, m, gap);
+    fixed.push_back(degrees);
     if (!simulation()) {
-        for (const PlacedText& t : withoutClashes(accelerations, timeAxis, m, gap))
+        const PlacedText g{QStringLiteral("g"), pg.SW - 200, 50};
+        std::vector<PlacedText> clear = timeAxis;
+        clear.push_back(g);
+        for (const PlacedText& t : withoutClashes(accelerations, clear, m, gap))
             fixed.push_back(t);
-        fixed.push_back({QStringLiteral("g"), pg.SW - 200, 50});
+        fixed.push_back(g);
     }
     fixed.insert(fixed.end(), timeAxis.begin(), timeAxis.end());
     ZoneMarks settled = zones;
@@ -1037,6 +1043,10 @@ void GraphUi::RepaintAtCurrentSize() {
     const auto zoneLines = g.ZoneLineTemp;
     const int mode = p.DrawMode, style = p.DrawStyle, width = p.DrawWidth;
     const QColor fore = p.ForeColor;
+    p.DrawMode = PictureBox::CopyPen;
+    p.DrawStyle = PictureBox::Solid;
+    p.DrawWidth = 1;
+    p.ForeColor = Black;
 
     switch (lastFrame_) {
     case Frame::None:
