@@ -575,6 +575,24 @@ QString verdictOf(const TavoLabels& L, std::initializer_list<int> indexes, int f
     return judged ? QStringLiteral("OK") : QString();
 }
 
+// Draws the ticked sets of one graph (a band as its High and Low slots); the first ticked set in
+// the order given becomes the active one.
+void showSets(AppState& s, std::pair<bool, int> first, std::pair<bool, int> second, bool band,
+              int highSlot) {
+    QString mask(9, u'0');
+    s.ActiveSlot = 0;
+    for (auto [on, slot] : {first, second, std::pair{band, highSlot}}) {
+        if (!on)
+            continue;
+        mask[slot - 1] = u'1';
+        if (slot == highSlot)
+            mask[slot] = u'1';
+        if (s.ActiveSlot == 0)
+            s.ActiveSlot = int16_t(slot - 1);
+    }
+    s.ShownSlotMask = mask;
+}
+
 } // namespace
 
 void JudgeTavoProfile(AppState& s, const JudgeChecks& k) {
@@ -616,18 +634,8 @@ void JudgeTavoProfile(AppState& s, const JudgeChecks& k) {
         L.lblTavoTotalOKNG = L.lblGraphOKNG = verdictOf(L, {}, 0, tch - 1);
         if (lay.vibration)
             L.lblTavoVibOKNG = L.lblVibGraphOKNG = verdictOf(L, {8, 9}, 1, 0);
-        s.ActiveSlot = 0;
-        QString mask = QStringLiteral("0");
-        mask += k.chkTargetGraph ? u'1' : u'0';
-        if (k.chkTargetGraph)
-            s.ActiveSlot = 1;
-        mask += k.chkRefGraph ? u'1' : u'0';
-        if (k.chkRefGraph && s.ActiveSlot == 0)
-            s.ActiveSlot = 2;
-        mask += k.chkTolGraph ? QStringLiteral("11") : QStringLiteral("00");
-        if (k.chkTolGraph && s.ActiveSlot == 0)
-            s.ActiveSlot = 3;
-        s.ShownSlotMask = mask + QStringLiteral("0000");
+        showSets(s, {k.chkTargetGraph, SlotCurTavo}, {k.chkRefGraph, SlotRefTavo}, k.chkTolGraph,
+                 SlotRefTavoHigh);
     }
 
     if ((k.chkRefPCB || k.chkTargetPCB || k.chkTolPCB) && !L.lblTavoFileName[0].isEmpty() &&
@@ -668,18 +676,8 @@ void JudgeTavoProfile(AppState& s, const JudgeChecks& k) {
         L.lblTavoTotalOKNG = L.lblGraphOKNG = verdictOf(L, {}, 0, tch - 1);
         if (boardVibration)
             L.lblTavoVibOKNG = L.lblVibGraphOKNG = verdictOf(L, {8, 9}, 1, 0);
-        s.ActiveSlot = 0;
-        QString mask = QStringLiteral("00000");
-        mask += k.chkRefPCB ? u'1' : u'0';
-        if (k.chkRefPCB)
-            s.ActiveSlot = 5;
-        mask += k.chkTargetPCB ? u'1' : u'0';
-        if (k.chkTargetPCB && s.ActiveSlot == 0)
-            s.ActiveSlot = 6;
-        mask += k.chkTolPCB ? QStringLiteral("11") : QStringLiteral("00");
-        if (k.chkTolPCB && s.ActiveSlot == 0)
-            s.ActiveSlot = 7;
-        s.ShownSlotMask = mask;
+        showSets(s, {k.chkRefPCB, SlotRefPcb}, {k.chkTargetPCB, SlotCurPcb}, k.chkTolPCB,
+                 SlotRefPcbHigh);
     }
 
     s.GraphInitDone = true;

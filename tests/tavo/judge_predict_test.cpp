@@ -310,3 +310,22 @@ TEST(ClearLabels, KeepsVibrationVerdictsAndTemperatureMaxima) {
     EXPECT_TRUE(pwiCleared);
     EXPECT_TRUE(f.s.Tavo.ZoneNgFlags[2]);
 }
+
+TEST(Judgement, ShownSetsFollowTheTicks) {
+    struct Case {
+        JudgeChecks checks;
+        const char* mask;
+        int active;
+    };
+    const Case cases[] = {
+        {{false, false, true, false, false, false}, "000110000", 3},
+        {{true, false, false, false, false, false}, "001000000", 2},
+        {{true, true, false, false, false, false}, "011000000", 1},
+    };
+    for (const Case& c : cases) {
+        JudgeFixture f;
+        tavo::JudgeTavoProfile(f.s, c.checks);
+        EXPECT_EQ(f.s.ShownSlotMask, c.mask);
+        EXPECT_EQ(f.s.ActiveSlot, c.active) << c.mask;
+    }
+}
