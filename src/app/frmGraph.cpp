@@ -28,9 +28,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -72,10 +74,17 @@ frmGraph::frmGraph(AppState& state, QWidget* parent) : QMainWindow(parent), s_(s
     buildPanels();
     connectParts();
 
-    // A sensible first size: the panels and legend in full, the graph taking the rest.
+    // A sensible first size: the panels and legend in full, the graph taking the rest. A screen
+    // that cannot hold it with the window manager's title bar and borders (a laptop's) gets
+    // the window maximised, so that nothing starts off-screen.
     QSize size(1320, 900);
-    if (QScreen* screen = QApplication::primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size() * 0.95);
+    if (QScreen* screen = QApplication::primaryScreen()) {
+        const QSize room = screen->availableGeometry().size() - QSize(16, 48);
+        if (room.width() < size.width() || room.height() < size.height()) {
+            size = size.boundedTo(room).expandedTo(minimumSizeHint());
+            setWindowState(windowState() | Qt::WindowMaximized);
+        }
+    }
     resize(size);
 
     Timer2.setSingleShot(true);
@@ -193,10 +202,12 @@ void frmGraph::buildMenus() {
         [this] { mnuFileSaveAs_Click(); });
     add(mnuFile, mnuFileExcelConv, "mnuFileExcelConv", QStringLiteral("Convert to Excel Data"),
         [this] { OpenExcelConvert(s_, lblFileTime->text(), this); });
-    add(mnuFile, mnuFilePrint, "mnuFilePrint", QStringLiteral("Print"), [] {});
+    add(mnuFile, mnuFilePrint, "mnuFilePrint", QStringLiteral("Print"),
+        [this] { mnuFilePrint_Click(); });
     add(mnuFile, mnuFilePrinterSetting, "mnuFilePrinterSetting", QStringLiteral("Printer Setting"),
-        [] {});
-    add(mnuFile, mnuFileSaveGraph, "mnuFileSaveGraph", QStringLiteral("Save Graph"), [] {});
+        [this] { mnuFilePrinterSetting_Click(); });
+    add(mnuFile, mnuFileSaveGraph, "mnuFileSaveGraph", QStringLiteral("Save Graph"),
+        [this] { mnuFileSaveGraph_Click(); });
     add(mnuFile, mnuFileExit, "mnuFileExit", QStringLiteral("Exit"),
         [this] { mnuFileExit_Click(); });
 
@@ -217,7 +228,8 @@ void frmGraph::buildMenus() {
     mnuGraph->setObjectName(QStringLiteral("mnuGraph"));
     add(mnuGraph, mnuGraphCompare, "mnuGraphCompare", QStringLiteral("Set Color"),
         [this] { graph->mnuGraphCompare(); });
-    add(mnuGraph, mnuLineStyle, "mnuLineStyle", QStringLiteral("Set Print White-Black"), [] {});
+    add(mnuGraph, mnuLineStyle, "mnuLineStyle", QStringLiteral("Set Print White-Black"),
+        [this] { mnuLineStyle_Click(); });
 
     mnuMeasure = menuBar()->addMenu(QStringLiteral("Measure"));
     mnuMeasure->setObjectName(QStringLiteral("mnuMeasure"));
@@ -238,8 +250,7 @@ void frmGraph::buildMenus() {
 
     // The windows these items open are not part of this build yet; the items say so by being
     // disabled rather than doing nothing when chosen.
-    for (QAction* a : {mnuFilePrint, mnuFilePrinterSetting, mnuFileSaveGraph, mnuLineStyle,
-                       mnuMeasureReal, mnuFactory})
+    for (QAction* a : {mnuMeasureReal, mnuFactory})
         a->setEnabled(false);
 
     // The graph's right-button menu: never on the bar; opening it shows the pop-up window.
@@ -336,7 +347,15 @@ void frmGraph::buildPanels() {
         l->addWidget(area);
     };
     fill(ssframeTime, graph->timeAnalysisArea());
-    fill(ssframePWI, analysis->pwiArea());
+    // The PWI table keeps its rows' natural height in either height of its panel: what the
+    // shorter panel ("View PWI") cannot show scrolls instead of being pressed together.
+    auto* pwiScroll = new QScrollArea;
+    pwiScroll->setObjectName(QStringLiteral("pwiScroll"));
+    pwiScroll->setFrameShape(QFrame::NoFrame);
+    pwiScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    analysis->pwiArea()->adjustSize();
+    pwiScroll->setWidget(analysis->pwiArea());
+    fill(ssframePWI, pwiScroll);
     fill(ssframeTempZone, analysis->tempZoneArea());
     buildTavoPanel();
     buildSimulationPanel();
@@ -435,6 +454,8 @@ void frmGraph::buildPanels() {
     auto* info = new QHBoxLayout;
     lblFileName = label(central, QStringLiteral("lblFileName"));
     lblFileName->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long path must not widen the window: the label takes the room the row leaves.
+    lblFileName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lblFileTime = label(central, QStringLiteral("lblFileTime"));
     lblFileTime->setMinimumWidth(
         lblFileTime->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00  00:00:00")) + 8);
@@ -557,11 +578,12 @@ void frmGraph::buildTavoPanel() {
     lblTavoOKNG[8]->setGeometry(tw(660, 300 + 380 * 8, 900, 330));
 
     // Results and limits in the free middle band.
-    auto result = [&](const char* name, const QString& caption, int x, int y) {
+    auto result = [&](const char* name, const QString& caption, int x, int y, int w = 1100,
+                      int h = 300) {
         auto* cap = new QLabel(caption, p);
-        cap->setGeometry(tw(x, y, 1400, 300));
+        cap->setGeometry(tw(x, y, 1400, h));
         QLabel* l = label(p, QString::fromLatin1(name));
-        l->setGeometry(tw(x + 1400, y, 1100, 300));
+        l->setGeometry(tw(x + 1400, y, w, h));
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
         l->setAlignment(Qt::AlignCenter);
@@ -587,7 +609,8 @@ void frmGraph::buildTavoPanel() {
     }
     analysis->tavoVerdictArea()->hide();
     lblXvLimit = result("lblXvLimit", QStringLiteral("X-v Limit (g)"), 4500, 660);
-    lblZvLimit = result("lblZvLimit", QStringLiteral("Z-v Limit (g)"), 4500, 3240);
+    // Below the edge of the shorter PWI panel ("View PWI"), between the buttons of the last row.
+    lblZvLimit = result("lblZvLimit", QStringLiteral("Z-v Limit (g)"), 4560, 3390, 600, 270);
 
     // Values the Tavo computations read back; never shown.
     for (auto [l, name] : {std::pair{&lblTimeBeforePT, "lblTimeBeforePT"},

@@ -4,6 +4,8 @@
 
 #include "platform/bytes.h"
 
+#include <QColor>
+#include <QString>
 #include <array>
 #include <cstdint>
 
@@ -43,6 +45,29 @@ struct PwiResultRecord {
     bool operator==(const PwiResultRecord&) const = default;
 };
 
+// The analysis panels' boxes and labels as shown (the printed page copies them verbatim).
+// Grids are [item - 1][channel - 1] (PwiItem) or [window - 1][channel - 1].
+struct AnalysisTexts {
+    std::array<QString, 6> TempA; // txtTempA: lower limit of windows T1..T5 and the peak
+    std::array<QString, 6> TempB;
+    std::array<std::array<QString, 8>, 8> PwiValue;
+    std::array<std::array<QString, 8>, 8> Pwi;
+    std::array<std::array<QColor, 8>, 8> PwiColor;
+    std::array<QString, 5> TimeLengthA;
+    std::array<QString, 5> TimeLengthB;
+    QString MaxRiseLow, MaxRiseHigh, MaxFallLow, MaxFallHigh, PeakTLow, PeakTHigh;
+    QString TavoMaxPwi;
+    QColor TavoMaxPwiColor = QColor(0, 0, 0);
+    QString TavoPwiOkNg;
+    std::array<std::array<QString, 8>, 5> ZoneSec;
+    std::array<std::array<QString, 8>, 5> ZoneSlope;
+    std::array<QString, 8> PeakT;
+    std::array<QString, 8> MaxRise;
+    std::array<QString, 8> MaxFall;
+    // The selected PWI reference option (OptPWIRef index).
+    int ShownPwiRef = 0;
+};
+
 struct AnalysisState {
     // Set while code selects a PWI reference option, so that the option's click shows nothing.
     bool SuppressPwiRefClick = false;
@@ -68,4 +93,6 @@ struct AnalysisState {
     OneBased<float, 8> MaxFallSlope;
     // End sample of the slope window measured last.
     int16_t ScratchSampleIndex = 0;
+
+    AnalysisTexts Texts;
 };

@@ -4,7 +4,22 @@
 #include "platform/bytes.h"
 
 #include <QColor>
+#include <QString>
+#include <array>
 #include <cstdint>
+
+// The graph window's readouts as shown (the printed page copies them verbatim). Index k - 1 is
+// cursor tk, channel ch at ch - 1; spans and slopes between tk and tk+1 at k - 1.
+struct GraphReadouts {
+    std::array<QString, 10> MaxTemp; // lblMaxTemp: S1..S8, X-v, Z-v
+    std::array<QString, 10> MaxSec;  // lblMaxSec
+    std::array<QString, 6> CursorTime;
+    std::array<QString, 5> CursorSpan;
+    std::array<std::array<QString, 8>, 6> CursorTemp;
+    std::array<std::array<QString, 8>, 5> CursorSlope;
+    // The legend box of line k + 1 is greyed: the shown profile does not use the line.
+    std::array<bool, 10> LegendGreyed{};
+};
 
 struct GraphState {
     // View window and frame parameters.
@@ -63,4 +78,6 @@ struct GraphState {
     // Guards that make handlers return while code sets their controls.
     bool SuppressCheckEvents = false;
     bool ScrollGuard = false;
+
+    GraphReadouts Readouts;
 };

@@ -434,7 +434,7 @@ TEST(GraphWindowCommands, MenusAndToolbarAsBuilt) {
     EXPECT_EQ(tips[10], "Cursor Off");
     EXPECT_EQ(tips[14], "Factory Informations");
     // Items whose windows are not in this build are disabled, on the bar and the toolbar alike.
-    for (QAction* a : {g->mnuFilePrint, g->mnuFileSaveGraph, g->mnuMeasureReal, g->mnuFactory})
+    for (QAction* a : {g->mnuMeasureReal, g->mnuFactory})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     EXPECT_TRUE(g->mnuFileExcelConv->isEnabled());
     for (QAction* a : g->Toolbar1->actions()) {

@@ -232,8 +232,9 @@ TEST_F(LiveFrame, FixedScaleOverTheProgrammedRecord) {
     ui->DrawLiveGraphFrame();
     EXPECT_EQ(s.ProfileSampleCount, 500);
     EXPECT_FLOAT_EQ(s.Graph.ViewTimeEnd, 5000);
-    EXPECT_FLOAT_EQ(s.Graph.ViewTempMax, 5000);
-    EXPECT_EQ(ui->txtTempEnd->text(), "500");
+    // The window is the one drawn, 0 to 300 degrees, so readouts and boxes agree with the scale.
+    EXPECT_FLOAT_EQ(s.Graph.ViewTempMax, 3000);
+    EXPECT_EQ(ui->txtTempEnd->text(), "300");
     EXPECT_EQ(s.Graph.ScalePeakTemp, 3000);
     EXPECT_EQ(s.Graph.TempGridDivisions, 66);
     EXPECT_TRUE(s.Graph.FirstZoomPending);
