@@ -83,9 +83,11 @@ BENCHMARK(BM_FullDownload8Channels8000Samples)
     ->Iterations(2)
     ->UseRealTime();
 
-// The program's own turnaround per exchange: from the checker's reply being written to the next
-// request arriving at the checker, which answers every frame after a fixed 2 ms. On a real line
-// this time adds to the wire time of every exchange. A 1000-sample run: 1285 exchanges.
+// The program's own turnaround per exchange, with a checker that answers every frame after a
+// fixed 2 ms: from a reply's last byte to the next request written, as the program sees it
+// (turnaround_*), and from the checker writing its reply to the next request reaching it, which
+// adds the pseudo-terminal's delivery both ways (line_turnaround_*). On a real line this time
+// adds to the wire time of every exchange. A 1000-sample run: 1285 exchanges.
 namespace {
 
 enum class Through { Download, Window };
@@ -97,7 +99,11 @@ void downloadTurnaround(benchmark::State& st, Through through) {
         return;
     }
     c.sim.setReplyDelay(std::chrono::milliseconds(2));
-    std::vector<double> us;
+    std::vector<double> us, own;
+    own.reserve(4000);
+    DeviceLink(*c.s).onTurnaround = [&own](std::chrono::nanoseconds t) {
+        own.push_back(double(t.count()) / 1000);
+    };
     for (auto _ : st) {
         c.sim.clearFrames();
         bool done = false;
@@ -121,11 +127,20 @@ void downloadTurnaround(benchmark::State& st, Through through) {
                                                                    frames[k - 1].replied)
                              .count());
     }
-    if (us.empty())
+    DeviceLink(*c.s).onTurnaround = nullptr;
+    if (us.empty() || own.empty())
         return;
-    std::sort(us.begin(), us.end());
-    st.counters["turnaround_median_us"] = us[us.size() / 2];
-    st.counters["turnaround_p95_us"] = us[std::min(us.size() - 1, us.size() * 95 / 100)];
+    auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    auto p95 = [](const std::vector<double>& sorted) {
+        return sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)];
+    };
+    st.counters["turnaround_median_us"] = median(own);
+    st.counters["turnaround_p95_us"] = p95(own);
+    st.counters["line_turnaround_median_us"] = median(us);
+    st.counters["line_turnaround_p95_us"] = p95(us);
     st.counters["exchanges"] =
         benchmark::Counter(double(us.size()), benchmark::Counter::kAvgIterations);
 }

@@ -86,6 +86,7 @@ Outcome OpenQpdDataFile(AppState& s, QWidget* parent) {
     if (bytes::toLatin1(folder).size() <= 100)
         s.Options.DataDir = folder;
     s.SlotFileName[1] = path;
+    s.SlotFileRecords = int16_t(r.recordsRead);
     if (auto& labels = s.Device.GraphHooks.setFileLabels) {
         const auto when = files::lastWriteTime(path);
         labels(path, when ? when->toString(QStringLiteral("yyyy-MM-dd  hh:mm:ss")) : QString());

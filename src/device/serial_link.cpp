@@ -1,8 +1,8 @@
 #include "device/serial_link.h"
 
-#include "model/app_state.h"
 #include "device/port_resolver.h"
 #include "device/serial_protocol.h"
+#include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
 
@@ -147,8 +147,11 @@ void SerialLink::onReadyRead() {
         if (last == proto::ETX || last == proto::ACK || last == proto::NAK)
             d.ReplyComplete = true;
     }
-    if (d.ReplyComplete)
+    if (d.ReplyComplete) {
+        if (onTurnaround)
+            replyCompletedAt_ = std::chrono::steady_clock::now();
         wake();
+    }
 }
 
 void SerialLink::abortLink() {
@@ -184,6 +187,9 @@ bool SerialLink::SendCommandFrame() {
     }
     // Out to the line now rather than on the event loop's next turn.
     port_.flush();
+    if (onTurnaround && replyCompletedAt_ != std::chrono::steady_clock::time_point{})
+        onTurnaround(std::chrono::steady_clock::now() - replyCompletedAt_);
+    replyCompletedAt_ = {};
     ++sends_;
     d.LinkAborted = false;
     d.AbortRequest = false;

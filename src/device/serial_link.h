@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QSerialPort>
 #include <QTimer>
+#include <chrono>
+#include <functional>
 #include <memory>
 
 class QEventLoop;
@@ -56,6 +58,9 @@ class SerialLink : public QObject {
 
     // Frames written since the link was made (for the status of long operations and benches).
     long long sendsMade() const { return sends_; }
+    // When set, told for each send that follows a completed reply how long the program took
+    // from that reply's last byte to the new frame being written (its own turnaround).
+    std::function<void(std::chrono::nanoseconds)> onTurnaround;
 
     QSerialPort& port() { return port_; }
 
@@ -82,6 +87,7 @@ class SerialLink : public QObject {
     bool inTransaction_ = false;
     bool portFailed_ = false;
     long long sends_ = 0;
+    std::chrono::steady_clock::time_point replyCompletedAt_{};
 };
 
 // The program's serial link, made on first use.
