@@ -10,6 +10,7 @@
 #include "report/frmStyle.h"
 #include "report/print_commands.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,6 +91,8 @@ void frmGraph::KeepShownTexts() {
     w.FileTime = lblFileTime->text();
     w.StartTemp = txtStartTemp->text();
     w.SolderPaste = cboSolderPaste->currentText();
+    w.Judge = {chkRefGraph->isChecked(), chkTargetGraph->isChecked(), chkTolGraph->isChecked(),
+               chkRefPCB->isChecked(),   chkTargetPCB->isChecked(),   chkTolPCB->isChecked()};
     if (OptTempZone->isChecked())
         w.View = GraphView::TempZone;
     else if (OptPWI->isChecked())

@@ -1,6 +1,8 @@
 #pragma once
 // State of the printed report and exports.
 
+#include "model/tavo_state.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -14,6 +16,8 @@ struct GraphWindowTexts {
     QString StartTemp;   // txtStartTemp, as typed
     QString SolderPaste; // cboSolderPaste
     GraphView View = GraphView::TimeAnalysis;
+    // The judgement's check boxes of the Tavo and PCB rows (the Full Tavo legend names them).
+    JudgeChecks Judge;
 };
 
 struct ReportState {

@@ -3,6 +3,7 @@
 #include "graph/graph_ui.h"
 #include "model/app_state.h"
 #include "platform/numeric.h"
+#include "platform/palette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -145,9 +146,27 @@ bool sampleWindow(const AppState& s, double dt, int offset, long& first, long& l
 
 } // namespace
 
-TavoPanelTexts TavoPanelTextsOf(const AppState&) {
-    // The Tavo panel's captions are not kept in the state yet: the page prints them empty.
-    return {};
+TavoPanelTexts TavoPanelTextsOf(const AppState& s) {
+    const TavoLabels& l = s.Tavo.Labels;
+    // A verdict's colour follows from its text, as on the panel.
+    auto verdictColour = [](const QString& v) {
+        return v == u"OK" ? QBColor(9) : v == u"NG" ? QBColor(12) : Black;
+    };
+    TavoPanelTexts t;
+    t.FileName = l.lblTavoFileName;
+    t.OkNg = l.lblTavoOKNG;
+    for (size_t i = 0; i < t.OkNg.size(); ++i)
+        t.OkNgColor[i] = verdictColour(t.OkNg[i]);
+    t.TotalOkNg = l.lblTavoTotalOKNG;
+    t.TotalOkNgColor = verdictColour(t.TotalOkNg);
+    const JudgeChecks& j = s.Report.Window.Judge;
+    t.RefGraph = j.chkRefGraph;
+    t.TargetGraph = j.chkTargetGraph;
+    t.TolGraph = j.chkTolGraph;
+    t.RefPcb = j.chkRefPCB;
+    t.TargetPcb = j.chkTargetPCB;
+    t.TolPcb = j.chkTolPCB;
+    return t;
 }
 
 int CurveRowOfSlot(int slot) {

@@ -700,3 +700,23 @@ TEST_F(ReportFixture, WholePageRunsEverySectionInOrder) {
                 << it.text.toStdString();
     }
 }
+
+TEST_F(ReportFixture, TavoPanelTextsComeFromTheStateWithVerdictColours) {
+    auto& l = s.Tavo.Labels;
+    l.lblTavoFileName[0] = QStringLiteral("ref_pcb.qpx");
+    l.lblTavoFileName[3] = QStringLiteral("cur_pcb.qpx");
+    l.lblTavoOKNG[0] = QStringLiteral("OK");
+    l.lblTavoOKNG[1] = QStringLiteral("NG");
+    l.lblTavoTotalOKNG = QStringLiteral("NG");
+    s.Report.Window.Judge.chkTargetPCB = true;
+    const TavoPanelTexts t = TavoPanelTextsOf(s);
+    EXPECT_EQ(t.FileName[0], QStringLiteral("ref_pcb.qpx"));
+    EXPECT_EQ(t.FileName[3], QStringLiteral("cur_pcb.qpx"));
+    EXPECT_EQ(t.OkNgColor[0], Blue);
+    EXPECT_EQ(t.OkNgColor[1], Red);
+    EXPECT_EQ(t.OkNgColor[2], Black);
+    EXPECT_EQ(t.TotalOkNg, QStringLiteral("NG"));
+    EXPECT_EQ(t.TotalOkNgColor, Red);
+    EXPECT_TRUE(t.TargetPcb);
+    EXPECT_FALSE(t.RefGraph);
+}
