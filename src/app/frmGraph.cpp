@@ -199,9 +199,9 @@ void frmGraph::connectParts() {
         lblTotalSamples->setText(count);
     };
     s_.Device.GraphHooks.startTempText = [this] { return txtStartTemp->text(); };
-    // The factory window's keys into the shell, the analysis and the export; the Tavo options
-    // are wired when their window is part of the build.
+    // The factory window's keys into the shell, the analysis, the export and the Tavo options.
     s_.Device.FactoryHooks.showProductInform = [this] { ShowProductInform(); };
+    s_.Device.FactoryHooks.showTavoOptions = [this] { SSCommand12_Click(); };
     s_.Device.FactoryHooks.showPwiOptions = [this] { analysis->ShowSpecEditor(); };
     s_.Device.FactoryHooks.showExcelConvert = [this] {
         OpenExcelConvert(s_, lblFileTime->text(), this);

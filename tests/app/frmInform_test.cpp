@@ -4,6 +4,7 @@
 #include "device/factory_fields.h"
 #include "device/frmMain.h"
 #include "support/test_state.h"
+#include "tavo/frmTavoOptions.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -331,4 +332,10 @@ TEST(ProductDialog, ReachedFromTheGraphWindowsFactoryWindow) {
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].kind, ScriptedDialogService::Kind::Modal);
     EXPECT_EQ(asked[0].windowName, "frmExcelConvert");
+
+    // Its Tavo key opens the Tavo options, not modal.
+    factory->Toolbar1_ButtonClick("btnTavo");
+    ASSERT_EQ(f.g->findChildren<frmTavoOptions*>().size(), 1);
+    EXPECT_TRUE(f.g->findChildren<frmTavoOptions*>()[0]->isVisible());
+    EXPECT_EQ(f.t.dialogs->asked().size(), 1u);
 }
