@@ -1,0 +1,53 @@
+#pragma once
+// The model-filtered profile picker of the Tavo workflow: lists the data files that carry the
+// kind tag of its role (and, with a reference PCB in use, its product model), and loads the
+// chosen one into slot 1 with the role's channel plan. "Close" and the title-bar close box set
+// FileLoadCancelled; a load that fails leaves slot 1 as it was.
+
+#include "tavo/kind_tags.h"
+
+#include <QDialog>
+
+struct AppState;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+class frmTavoFileLoad : public QDialog {
+    Q_OBJECT
+  public:
+    // simulationView: the graph window shows the "Simulation" view (tells Orig PCB from Cur PCB).
+    frmTavoFileLoad(AppState& state, bool simulationView, QWidget* parent = nullptr);
+
+    QComboBox* Drive1 = nullptr;
+    QListWidget* Dir1 = nullptr;
+    QListWidget* File1 = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QLineEdit* txtFileName = nullptr;
+    QPushButton* sscmdFileLoad = nullptr;
+    QPushButton* sscmdCancel = nullptr;
+
+    tavo::PickerRole role() const { return role_; }
+    QString folder() const { return folder_; }
+    void setFolder(const QString& folder); // Dir1 moves there; the pattern is kept
+
+    void Combo1_Click();
+    void File1_Click();
+    void sscmdFileLoad_Click();
+    void sscmdCancel_Click();
+
+  protected:
+    void closeEvent(QCloseEvent* e) override;
+
+  private:
+    void FormLoad(bool simulationView);
+    void fillFiles();
+    void fillDirs();
+    AppState& s_;
+    tavo::PickerRole role_ = tavo::PickerRole::CurTavo;
+    QString tag_;
+    QString pattern_;
+    QString folder_;
+    bool loaded_ = false;
+};

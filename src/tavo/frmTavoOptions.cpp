@@ -1,0 +1,194 @@
+#include "tavo/frmTavoOptions.h"
+
+#include "app/app_state.h"
+#include "platform/dialogs.h"
+#include "platform/numeric.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+
+// A typed number: the whole text must be one decimal number ("1.50", "-3", "40.5").
+std::optional<double> typedNumber(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    for (QChar c : t)
+        if (!(c.isDigit() || c == u'.' || c == u'-' || c == u'+'))
+            return std::nullopt;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+QString floatText(float v) {
+    return QString::number(double(v), 'g', 7);
+}
+
+} // namespace
+
+frmTavoOptions::frmTavoOptions(AppState& state, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      s_(state) {
+    setObjectName(QStringLiteral("frmTavoOptions"));
+    setWindowTitle(QStringLiteral("Tavo Ruroderu  *** Tavo Options ***"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* grid = new QGridLayout(this);
+    grid->setHorizontalSpacing(8);
+    chkBond = new QCheckBox(QStringLiteral("Bond "), this);
+    chkBond->setObjectName(QStringLiteral("chkBond"));
+    grid->addWidget(chkBond, 0, 0, 1, 4);
+    chkSkipCurTavo = new QCheckBox(QStringLiteral("Skip Cur Tavo Graph"), this);
+    chkSkipCurTavo->setObjectName(QStringLiteral("chkSkipCurTavo"));
+    chkSkipCurTavo->setEnabled(false);
+    chkSkipCurTavo->hide();
+
+    const QString pm = QString(QChar(0x00B1)); // plus-minus sign
+    struct Row {
+        QLineEdit** box;
+        const char* name;
+        QString before;
+        QString sign;
+        QString after;
+    };
+    const Row rows[] = {
+        {&txtTimeBeforePT,
+         "txtTimeBeforePT",
+         QStringLiteral("Tavo Start Temp >"),
+         {},
+         QStringLiteral("'C")},
+        {&txtTimeAfterPT,
+         "txtTimeAfterPT",
+         QStringLiteral("Tavo End Temp <"),
+         {},
+         QStringLiteral("'C")},
+        {&txtTolBeforePT, "txtTolBeforePT", QStringLiteral("High-Low Limit   ~ (P.T -5 sec) "), pm,
+         QStringLiteral("'C")},
+        {&txtTolAfterPT, "txtTolAfterPT", QStringLiteral("High-Low Limit  (P.T+5 sec) ~"), pm,
+         QStringLiteral("'C")},
+        {&txtTolPT, "txtTolPT",
+         QStringLiteral("           High-Low Limit       -5 ~ P.T ~ +5 sec "), pm,
+         QStringLiteral("'C")},
+        {&txtXvLimit, "txtXvLimit", QStringLiteral("X-v Limit <"), {}, {}},
+        {&txtZvLimit, "txtZvLimit", QStringLiteral("Z-v Limit <"), {}, {}},
+    };
+    int r = 1;
+    for (const Row& row : rows) {
+        auto* l = new QLabel(row.before, this);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(l, r, 0);
+        grid->addWidget(new QLabel(row.sign, this), r, 1);
+        *row.box = new QLineEdit(this);
+        (*row.box)->setObjectName(QString::fromLatin1(row.name));
+        (*row.box)->setFixedWidth(80);
+        grid->addWidget(*row.box, r, 2);
+        grid->addWidget(new QLabel(row.after, this), r, 3);
+        ++r;
+    }
+    auto* buttons = new QHBoxLayout;
+    sscmdEnter = new QPushButton(QStringLiteral("OK"), this);
+    sscmdEnter->setObjectName(QStringLiteral("sscmdEnter"));
+    sscmdExit = new QPushButton(QStringLiteral("Close"), this);
+    sscmdExit->setObjectName(QStringLiteral("sscmdExit"));
+    buttons->addStretch();
+    buttons->addWidget(sscmdEnter);
+    buttons->addWidget(sscmdExit);
+    grid->addLayout(buttons, r, 0, 1, 4);
+    connect(sscmdEnter, &QPushButton::clicked, this, &frmTavoOptions::sscmdEnter_Click);
+    connect(sscmdExit, &QPushButton::clicked, this, &frmTavoOptions::sscmdExit_Click);
+    FormLoad();
+}
+
+void frmTavoOptions::FormLoad() {
+    const OptionsRecord& o = s_.Options;
+    txtTimeBeforePT->setText(QString::number(o.TavoStartTemp));
+    txtTimeAfterPT->setText(QString::number(o.TavoEndTemp));
+    txtTolBeforePT->setText(QString::number(o.TolBeforePT));
+    txtTolAfterPT->setText(QString::number(o.TolAfterPT));
+    txtTolPT->setText(QString::number(o.TolPT));
+    txtXvLimit->setText(floatText(o.XvLimit));
+    txtZvLimit->setText(floatText(o.ZvLimit));
+    chkBond->setChecked(o.BondMode != 0);
+    adjustSize();
+    if (const QScreen* scr = QGuiApplication::primaryScreen()) {
+        const QRect a = scr->geometry();
+        move(a.x() + (a.width() - width()) / 2, a.y() + (a.height() - height()) / 2);
+    }
+}
+
+void frmTavoOptions::sscmdEnter_Click() {
+    // Every box is checked before anything is stored, so a refused entry leaves the record as
+    // it was.
+    QLineEdit* const whole[] = {txtTimeBeforePT, txtTimeAfterPT, txtTolBeforePT, txtTolAfterPT,
+                                txtTolPT};
+    int16_t values[5] = {};
+    std::optional<float> limits[2];
+    QLineEdit* bad = nullptr;
+    for (int i = 0; i < 5 && !bad; ++i) {
+        const auto v = typedNumber(whole[i]->text());
+        const auto stored = v ? num::toInt16(*v) : std::nullopt;
+        if (!stored)
+            bad = whole[i];
+        else
+            values[i] = *stored;
+    }
+    QLineEdit* const real[] = {txtXvLimit, txtZvLimit};
+    for (int i = 0; i < 2 && !bad; ++i) {
+        const auto v = typedNumber(real[i]->text());
+        if (!v || std::fabs(*v) > double(std::numeric_limits<float>::max()))
+            bad = real[i];
+        else
+            limits[i] = float(*v);
+    }
+    if (bad) {
+        if (s_.Dialogs)
+            s_.Dialogs->msgBox(QStringLiteral("Input Value is not valid !"), dlg::Buttons::Ok,
+                               dlg::Icon::Critical, QStringLiteral("Alarm Message"), this);
+        bad->setFocus();
+        bad->selectAll();
+        return;
+    }
+
+    OptionsRecord& o = s_.Options;
+    o.TavoStartTemp = values[0];
+    o.TavoEndTemp = values[1];
+    o.TolBeforePT = values[2];
+    o.TolAfterPT = values[3];
+    o.TolPT = values[4];
+    o.XvLimit = *limits[0];
+    o.ZvLimit = *limits[1];
+    o.BondMode = chkBond->isChecked() ? -1 : 0;
+
+    if (!WriteSettingsFile(s_)) {
+        if (s_.Dialogs)
+            s_.Dialogs->msgBox(QStringLiteral("File is not found !"), dlg::Buttons::Ok,
+                               dlg::Icon::Critical, QStringLiteral("File Open Error"), this);
+        return;
+    }
+    TavoLabels& L = s_.Tavo.Labels;
+    L.lblTolBeforePT = QString::number(o.TolBeforePT);
+    L.lblTolAfterPT = QString::number(o.TolAfterPT);
+    L.lblTolPT = QString::number(o.TolPT);
+    L.lblXvLimit = floatText(o.XvLimit);
+    L.lblZvLimit = floatText(o.ZvLimit);
+    if (s_.Tavo.Hooks.labelsChanged)
+        s_.Tavo.Hooks.labelsChanged();
+    close();
+}
+
+void frmTavoOptions::sscmdExit_Click() {
+    close();
+}

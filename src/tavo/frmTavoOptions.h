@@ -1,0 +1,37 @@
+#pragma once
+// "Tavo Options": the start and end temperatures of the reference PCB window, the three
+// High-Low tolerances, the two vibration limits and the peak-time method. Shown without being
+// modal; OK stores the values in the settings record and options.cfg and refreshes the Tavo
+// panel's tolerance and limit texts.
+
+#include <QDialog>
+
+struct AppState;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+class frmTavoOptions : public QDialog {
+    Q_OBJECT
+  public:
+    explicit frmTavoOptions(AppState& state, QWidget* parent = nullptr);
+
+    QCheckBox* chkBond = nullptr;
+    QCheckBox* chkSkipCurTavo = nullptr;  // kept hidden; nothing reads it
+    QLineEdit* txtTimeBeforePT = nullptr; // Tavo start temperature, degrees
+    QLineEdit* txtTimeAfterPT = nullptr;  // Tavo end temperature, degrees
+    QLineEdit* txtTolBeforePT = nullptr;
+    QLineEdit* txtTolAfterPT = nullptr;
+    QLineEdit* txtTolPT = nullptr;
+    QLineEdit* txtXvLimit = nullptr;
+    QLineEdit* txtZvLimit = nullptr;
+    QPushButton* sscmdEnter = nullptr; // "OK"
+    QPushButton* sscmdExit = nullptr;  // "Close"
+
+    void sscmdEnter_Click();
+    void sscmdExit_Click();
+
+  private:
+    void FormLoad();
+    AppState& s_;
+};

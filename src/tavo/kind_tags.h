@@ -1,0 +1,28 @@
+#pragma once
+// Kind tags of data-file names (product model, logger model, profile kind), by which the Tavo
+// windows list files, and the run time carried in such a name.
+
+#include <QString>
+#include <optional>
+
+namespace tavo {
+
+enum class PickerRole { RefPcb, CurPcb, OrigPcb, RefTavo, CurTavo };
+
+// "_K42HXZ_PCB_Ref_" (Ref PCB), "_K42HXZ_PCB_" (Cur and Orig PCB), "_K42HXZ_Tavo_" (Tavo roles),
+// by the PCB model 0..3 or the Tavo model 0..2; empty for a model without one.
+QString KindTag(PickerRole role, int model);
+
+// Product-model name of a data-file name: the text up to its first "_" or "." (all of it when
+// it holds neither).
+QString ProductModelOf(const QString& fileName);
+
+// The product-model name a listed file carries before the first whole occurrence of the tag;
+// nothing when the tag does not occur.
+std::optional<QString> ProductModelBeforeTag(const QString& fileName, const QString& tag);
+
+// Date and time behind "_Ref_", "_Tavo_" or "_PCB_" (searched in that order) in the form
+// 20yy-mm-dd hh:mm; nothing when none of them occurs.
+std::optional<QString> RunTimeFromName(const QString& path);
+
+} // namespace tavo

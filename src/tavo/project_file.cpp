@@ -1,0 +1,73 @@
+#include "tavo/project_file.h"
+
+#include "platform/bytes.h"
+#include "platform/files.h"
+
+#include <QDir>
+#include <QStringList>
+
+namespace tavo {
+
+bool IsPlainFileName(const QString& name) {
+    if (name.isEmpty())
+        return true;
+    if (name.contains(u'/') || name.contains(u'\\') || name.contains(QChar(0)))
+        return false;
+    if (name == u"." || name == u".." || name.contains(QStringLiteral("..")))
+        return false;
+    if (name.size() >= 2 && name[1] == u':')
+        return false; // a drive-letter path
+    return !QDir::isAbsolutePath(name);
+}
+
+std::optional<ProjectFile> ReadProjectFile(const QString& path, QString* error) {
+    const files::ReadResult r = files::readFile(path);
+    if (!r.ok) {
+        if (error)
+            *error = r.error;
+        return std::nullopt;
+    }
+    QStringList lines = QString::fromLatin1(r.data).split(u'\n');
+    // A final line break ends the last line; it does not start another one.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    ProjectFile p;
+    for (qsizetype i = 0; i < lines.size(); i += 2) {
+        QString a = lines[i];
+        if (a.endsWith(u'\r'))
+            a.chop(1);
+        p.RefPcbName = a;
+        if (i + 1 < lines.size()) {
+            QString b = lines[i + 1];
+            if (b.endsWith(u'\r'))
+                b.chop(1);
+            p.RefTavoName = b;
+        }
+    }
+    if (!IsPlainFileName(p.RefPcbName) || !IsPlainFileName(p.RefTavoName)) {
+        if (error)
+            *error = QStringLiteral("the project names a file outside its folder");
+        return std::nullopt;
+    }
+    return p;
+}
+
+bool WriteProjectFile(const QString& path, const ProjectFile& p, QString* error) {
+    if (!IsPlainFileName(p.RefPcbName) || !IsPlainFileName(p.RefTavoName)) {
+        if (error)
+            *error = QStringLiteral("a project names plain file names only");
+        return false;
+    }
+    QByteArray data =
+        bytes::toLatin1(p.RefPcbName) + "\r\n" + bytes::toLatin1(p.RefTavoName) + "\r\n";
+    return files::writeFileAtomically(path, data, error);
+}
+
+QString ProjectNameOf(const QString& entry) {
+    for (qsizetype i = 0; i < entry.size(); ++i)
+        if (entry[i] == u'.' || entry[i] == u' ')
+            return entry.left(i);
+    return entry;
+}
+
+} // namespace tavo

@@ -1,0 +1,32 @@
+#pragma once
+// The project file (*.prj): two text lines, the reference PCB and the reference Tavo data-file
+// names, without folder; the data files lie beside the project file.
+
+#include <QString>
+#include <optional>
+
+namespace tavo {
+
+struct ProjectFile {
+    QString RefPcbName;
+    QString RefTavoName;
+};
+
+// A project line names a file in the project's own folder: no separator, no "..", not a path.
+// An empty line is allowed (that half of the pair is not set).
+bool IsPlainFileName(const QString& name);
+
+// Reads the lines in pairs and takes the last pair; a last pair without its second line keeps
+// the Ref Tavo name of the pair before. Refused (nothing) when the file cannot be read or a line
+// that is taken is not a plain file name; `error` says why.
+std::optional<ProjectFile> ReadProjectFile(const QString& path, QString* error = nullptr);
+
+// Writes the two lines (CR LF, one byte per character), replacing the file whole. False with a
+// reason on failure, and when a name is not a plain file name.
+bool WriteProjectFile(const QString& path, const ProjectFile& p, QString* error = nullptr);
+
+// The project name of a typed entry: the text up to its first "." or blank ("Line3.prj" and
+// "Line3 old" both give "Line3").
+QString ProjectNameOf(const QString& entry);
+
+} // namespace tavo

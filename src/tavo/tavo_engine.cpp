@@ -1,0 +1,809 @@
+#include "tavo/tavo_engine.h"
+
+#include "app/app_state.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/numeric.h"
+#include "tavo/kind_tags.h"
+#include "tavo/peak_window.h"
+#include "tavo/tolerance_band.h"
+
+#include <QDir>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace tavo {
+
+namespace {
+
+const QString kBlank = QStringLiteral(" "); // slot file name of a computed set
+
+// The sampling interval of the profile in slot 1, of the settings, and the record length.
+struct Timebase {
+    double dt = 0;
+    double dtSet = 0;
+    int n = 0;
+    int offset = 0; // StartSampleOffset
+    explicit Timebase(const AppState& s)
+        : dt(s.sampleInterval(s.Store.at(SlotMain, 1).SampleTimeIdx)),
+          dtSet(s.sampleInterval(s.Options.SampleTimeIdx)),
+          n(std::clamp(s.sampleCount(s.Options.SampleCountIdx), 0, SamplesPerChannel)),
+          offset(s.Graph.StartSampleOffset) {}
+};
+
+void notify(AppState& s) {
+    if (s.Tavo.Hooks.labelsChanged)
+        s.Tavo.Hooks.labelsChanged();
+}
+
+bool greyed(const AppState& s, int box) {
+    return s.Tavo.Hooks.legendGreyed && s.Tavo.Hooks.legendGreyed(box);
+}
+
+bool maskOn(const QString& mask, int c) {
+    return c >= 1 && c <= mask.size() && mask[c - 1] == u'1';
+}
+
+bool shown(const AppState& s, int row, int line) {
+    return CurveGrid<Boolean16>::valid(row, line) && s.Options.CurveShow(row, line) != 0;
+}
+
+// A channel counts for a peak-time step: on in the step's mask, its main curve shown and its
+// legend box not greyed.
+bool counts(const AppState& s, int c, const QString& mask) {
+    return maskOn(mask, c) && shown(s, 1, c) && !greyed(s, c - 1);
+}
+
+QString caption(const AppState& s) {
+    return s.Tavo.Hooks.fileNameCaption ? s.Tavo.Hooks.fileNameCaption() : s.SlotFileName[1];
+}
+
+// Average peak time of slot 1 over channels 1..channels. refPcb: the Ref PCB columns (the time
+// of the maximum is the peak time; its mean uses the settings' channel mask).
+double AveragePeakTime(AppState& s, const Timebase& tb, int channels, bool refPcb) {
+    auto& g = s.Graph;
+    const QString optMask = s.Options.ChannelMask.text();
+    const QString dataMask = s.DataChannelMask;
+    channels = std::clamp(channels, 0, 8);
+    if (s.Options.BondMode != 0) {
+        int16_t latest = 0;
+        for (int c = 1; c <= channels; ++c) {
+            s.Tavo.SlopePeakTime[c] = 0;
+            if (counts(s, c, optMask) && g.ChannelMaxTime[c] != 0)
+                s.Tavo.SlopePeakTime[c] =
+                    SlopePeakTime(s.Store.at(SlotMain, c), tb.dt, tb.dtSet, s.ProfileSampleCount);
+        }
+        for (int c = 1; c <= channels; ++c)
+            if (counts(s, c, dataMask) && s.Tavo.SlopePeakTime[c] > latest)
+                latest = s.Tavo.SlopePeakTime[c];
+        return latest;
+    }
+    if (!refPcb) {
+        for (int c = 1; c <= channels; ++c)
+            if (counts(s, c, dataMask) && g.ChannelMaxTime[c] != 0)
+                g.ChannelMaxTime[c] = DropPeakTime(s.Store.at(SlotMain, c), g.ChannelMaxTemp[c],
+                                                   g.ChannelMaxTime[c], tb.dt, tb.n);
+    }
+    std::vector<double> times;
+    for (int c = 1; c <= channels; ++c)
+        if (counts(s, c, refPcb ? optMask : dataMask) && g.ChannelMaxTime[c] != 0)
+            times.push_back(g.ChannelMaxTime[c]);
+    return MeanPeakTime(times);
+}
+
+// A refused step: the user is told, the window texts go back to the last good window and the
+// step's own name (and those of the steps after it) is blanked, so no later step builds on it.
+bool refuse(AppState& s, int firstLabel, int lastLabel, const QString& tb0, const QString& ta0) {
+    auto& L = s.Tavo.Labels;
+    L.lblTimeBeforePT = tb0;
+    L.lblTimeAfterPT = ta0;
+    for (int i = firstLabel; i <= lastLabel; ++i)
+        L.lblTavoFileName[size_t(i)].clear();
+    notify(s);
+    if (s.Dialogs)
+        s.Dialogs->msgBox(QStringLiteral("P.T Time Has Some Problems !"), dlg::Buttons::Ok,
+                          dlg::Icon::Critical, QStringLiteral("Error Message"));
+    return false;
+}
+
+BandTolerances tolerances(const TavoLabels& L) {
+    return {num::Val(L.lblTolBeforePT), num::Val(L.lblTolPT), num::Val(L.lblTolAfterPT)};
+}
+
+void copySamples(const ProfileSet& from, ProfileSet& to, int channels, int n) {
+    for (int c = 1; c <= std::clamp(channels, 0, 8); ++c)
+        for (int j = 1; j <= n; ++j)
+            to[c].Samples[j] = from[c].Samples[j];
+}
+
+QString formatMax(int raw, double divisor, const char* pattern) {
+    return num::format(double(raw) / divisor, QString::fromLatin1(pattern));
+}
+
+QString format1(double v) {
+    return num::format(v, QStringLiteral("0.0"));
+}
+
+// Index of the panel's verdict label of channel c: temperature channels at c - 1, X-v at 8 and
+// Z-v at 9.
+int verdictIndex(int c, int tempChannels, int channels) {
+    return c <= tempChannels ? c - 1 : c + 9 - channels;
+}
+
+} // namespace
+
+bool WindowUsable(const TavoLabels& L) {
+    return num::Val(L.lblTimeBeforePT) > 6 && num::Val(L.lblTimeAfterPT) > 6;
+}
+
+void ClearTavoJudgeLabels(AppState& s) {
+    auto& L = s.Tavo.Labels;
+    for (int i = 0; i <= 7; ++i)
+        L.lblTavoOKNG[size_t(i)].clear();
+    L.lblMaxTempTarg[8].clear();
+    L.lblMaxTempTarg[9].clear();
+    L.lblTavoTotalOKNG.clear();
+    if (s.Tavo.Hooks.clearTavoPwiLabels)
+        s.Tavo.Hooks.clearTavoPwiLabels();
+    L.lblGraphOKNG.clear();
+    notify(s);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reference PCB set
+
+bool BuildRefPcbSet(AppState& s) {
+    auto& L = s.Tavo.Labels;
+    const QString tb0 = L.lblTimeBeforePT, ta0 = L.lblTimeAfterPT;
+    L.sscmdConvRefTolGraphEnabled = true;
+    const Timebase tb(s);
+    const int nCh = std::clamp<int>(s.PcbTempChannelCount, 0, 8);
+    const ProfileSet& p1 = s.Store[SlotMain];
+
+    const double T = AveragePeakTime(s, tb, nCh, true);
+    L.lblPCBAvePTTime = num::format(T, QStringLiteral("0"));
+    const double Tp = num::Val(L.lblPCBAvePTTime);
+    const int dataEnd = DataEnd(p1, nCh, tb.n, tb.n);
+    if (T == 0 || tb.dt <= 0)
+        return refuse(s, 0, 0, tb0, ta0);
+
+    // The stretch runs from the last sample before the peak at which a channel is still below
+    // the Tavo start temperature to the first sample after it at which all are below the end
+    // temperature. Open (0 and less) and missing samples never hold it back.
+    const double startLimit = s.Options.TavoStartTemp * 10.0;
+    const double endLimit = s.Options.TavoEndTemp * 10.0;
+    long long windowStart = 1;
+    for (long long j = 1; j <= Tp / tb.dt && j <= SamplesPerChannel; ++j) {
+        bool all = true;
+        for (int c = 1; c <= nCh && all; ++c) {
+            const int v = SampleAt(p1[c], j);
+            all = v >= startLimit || v <= 0;
+        }
+        if (all) {
+            windowStart = j;
+            break;
+        }
+    }
+    L.lblTimeBeforePT = PlainNumber(Tp - double(windowStart) * tb.dt);
+
+    long long windowEnd = dataEnd;
+    const long long first = SampleIndex(Tp / tb.dt);
+    long long k = 0;
+    for (double x = Tp / tb.dt; x <= tb.n; x += 1.0, ++k) {
+        bool all = true;
+        for (int c = 1; c <= nCh && all; ++c) {
+            const int v = SampleAt(p1[c], first + k);
+            all = v < endLimit || v >= SampleInvalidMin;
+        }
+        if (all) {
+            windowEnd = first + k;
+            break;
+        }
+    }
+    L.lblTimeAfterPT = PlainNumber(double(windowEnd) * tb.dt - Tp);
+    if (!WindowUsable(L))
+        return refuse(s, 0, 0, tb0, ta0);
+
+    auto w6 = std::make_unique<ProfileSet>(s.Store[SlotRefPcb]);
+    auto w8 = std::make_unique<ProfileSet>(s.Store[SlotRefPcbHigh]);
+    auto w9 = std::make_unique<ProfileSet>(s.Store[SlotRefPcbLow]);
+    for (int c = 1; c <= nCh; ++c)
+        AlignedWindowCopy(p1[c], (*w6)[c], double(windowStart + tb.offset),
+                          double(windowEnd + tb.offset), 1, tb.n);
+    BuildBand(*w6, *w8, *w9, num::Val(L.lblTimeBeforePT), tb.dt, tb.n, nCh, tolerances(L),
+              BandPartition::Rounded);
+
+    s.Store[SlotRefPcb] = *w6;
+    s.Store[SlotRefPcbHigh] = *w8;
+    s.Store[SlotRefPcbLow] = *w9;
+    s.SlotFileName[SlotRefPcb] = kBlank;
+    s.SlotFileName[SlotRefPcbHigh] = kBlank;
+    s.SlotFileName[SlotRefPcbLow] = kBlank;
+    s.Tavo.Backup->RefPcb = *w6;
+    if (const auto name = FileNamePart(caption(s)))
+        L.lblTavoFileName[0] = *name;
+    s.Tavo.RefPcbTimeBeforePt = float(num::Val(L.lblTimeBeforePT));
+    s.Tavo.RefPcbTimeAfterPt = float(num::Val(L.lblTimeAfterPT));
+    for (int i = 1; i <= 4; ++i)
+        L.lblTavoFileName[size_t(i)].clear();
+
+    ClearTavoJudgeLabels(s);
+    if (s.Tavo.Hooks.clearPwiTable)
+        s.Tavo.Hooks.clearPwiTable();
+    if (s.Tavo.Hooks.clearPwiRecords)
+        s.Tavo.Hooks.clearPwiRecords();
+    if (s.Tavo.Hooks.tavoPwiTicked && s.Tavo.Hooks.tavoPwiTicked() && s.Tavo.Hooks.storeRefPcbPwi)
+        s.Tavo.Hooks.storeRefPcbPwi();
+    notify(s);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reference Tavo set
+
+bool BuildRefTavoSet(AppState& s) {
+    auto& L = s.Tavo.Labels;
+    const QString tb0 = L.lblTimeBeforePT, ta0 = L.lblTimeAfterPT;
+    L.sscmdConvCurTargetGraphEnabled = true;
+    for (auto* a : {&L.lblMaxTempT, &L.lblMaxSecT})
+        for (auto& t : *a)
+            t.clear();
+    for (auto& t : L.lblTavoOKNG)
+        t.clear();
+    for (QString* t : {&L.lblTavoTotalOKNG, &L.lblTavoVibOKNG, &L.lblGraphOKNG, &L.lblVibGraphOKNG})
+        t->clear();
+
+    const Timebase tb(s);
+    const TavoLayout lay = TavoChannelLayout(s.Options.TavoModel, s.TavoChannelCount);
+    if (lay.known)
+        s.DataChannelMask = lay.mask;
+    const int tch = lay.tempChannels;
+    const int pcbCh = std::clamp<int>(s.PcbTempChannelCount, 0, 8);
+    const ProfileSet& p1 = s.Store[SlotMain];
+
+    // The maxima as the drawing found them, before the peak-time search replaces the times.
+    for (int i = 0; i < std::clamp<int>(s.TavoChannelCount, 0, 8); ++i) {
+        const int c = i + 1;
+        if (!maskOn(s.DataChannelMask, c) || !shown(s, 1, c) || greyed(s, i))
+            continue;
+        L.lblMaxTempT[size_t(i)] =
+            formatMax(s.Graph.ChannelMaxTemp[c], c <= tch ? 10 : 3000, "##0.0");
+        L.lblMaxSecT[size_t(i)] = num::format(s.Graph.ChannelMaxTime[c], QStringLiteral("####0.0"));
+    }
+
+    const double tbRef = s.Tavo.RefPcbTimeBeforePt, taRef = s.Tavo.RefPcbTimeAfterPt;
+    L.lblTimeBeforePT = format1(tbRef);
+    L.lblTimeAfterPT = format1(taRef);
+
+    const double Traw = AveragePeakTime(s, tb, tch, false);
+    L.lblAvePTTime = num::format(Traw, QStringLiteral("0"));
+    const double T = num::Val(L.lblAvePTTime);
+    if (T == 0 || tb.dt <= 0)
+        return refuse(s, 1, 4, tb0, ta0);
+
+    // Both reference sets share one window: the Ref PCB set is re-cut from its kept copy, moved
+    // left when this profile's peak comes earlier in its record than the Ref PCB window allows.
+    const ProfileSet& pcbBackup = s.Tavo.Backup->RefPcb;
+    auto w6 = std::make_unique<ProfileSet>(s.Store[SlotRefPcb]);
+    const bool shift = float(T) < float(tbRef);
+    for (int c = 1; c <= pcbCh; ++c)
+        AlignedWindowCopy(pcbBackup[c], (*w6)[c], shift ? (tbRef - T) / tb.dt + 1 : 1.0,
+                          (tbRef + taRef) / tb.dt, 1, tb.n);
+    L.lblTimeBeforePT = shift ? L.lblAvePTTime : format1(tbRef);
+    const double TB = num::Val(L.lblTimeBeforePT);
+
+    const int e = DataEnd(p1, tch, tb.n, tb.n + 1);
+    L.lblTimeAfterPT = T + taRef > e * tb.dt ? PlainNumber(e * tb.dt - T) : format1(taRef);
+    const double TA = num::Val(L.lblTimeAfterPT);
+
+    long long t0 = SampleIndex(TB / tb.dt);
+    for (int c = 1; c <= pcbCh; ++c)
+        AlignedWindowCopy(pcbBackup[c], (*w6)[c], tbRef / tb.dt, (tbRef + TA) / tb.dt,
+                          t0 < 1 ? 1 : t0, tb.n);
+    if (!WindowUsable(L))
+        return refuse(s, 1, 4, tb0, ta0);
+
+    auto w8 = std::make_unique<ProfileSet>(s.Store[SlotRefPcbHigh]);
+    auto w9 = std::make_unique<ProfileSet>(s.Store[SlotRefPcbLow]);
+    BuildBand(*w6, *w8, *w9, TB, tb.dt, tb.n, pcbCh, tolerances(L), BandPartition::Rounded);
+
+    auto w3 = std::make_unique<ProfileSet>(s.Store[SlotRefTavo]);
+    auto w4 = std::make_unique<ProfileSet>(s.Store[SlotRefTavoHigh]);
+    auto w5 = std::make_unique<ProfileSet>(s.Store[SlotRefTavoLow]);
+    for (int c = 1; c <= tch; ++c)
+        AlignedWindowCopy(p1[c], (*w3)[c], (T - TB) / tb.dt + tb.offset + 1,
+                          (T + TA) / tb.dt + tb.offset, 1, tb.n);
+    BuildBand(*w3, *w4, *w5, TB, tb.dt, tb.n, tch, tolerances(L), BandPartition::Exclusive);
+    if (lay.vibration) {
+        for (ProfileSet* set : {w3.get(), w4.get(), w5.get()})
+            for (int c : {lay.xvChannel, lay.zvChannel})
+                for (int j = 1; j <= tb.n; ++j)
+                    (*set)[c].Samples[j] = SampleNone;
+    }
+
+    s.Store[SlotRefPcb] = *w6;
+    s.Store[SlotRefPcbHigh] = *w8;
+    s.Store[SlotRefPcbLow] = *w9;
+    s.Store[SlotRefTavo] = *w3;
+    s.Store[SlotRefTavoHigh] = *w4;
+    s.Store[SlotRefTavoLow] = *w5;
+    for (int slot : {SlotRefPcbHigh, SlotRefPcbLow, SlotRefTavo, SlotRefTavoHigh, SlotRefTavoLow})
+        s.SlotFileName[slot] = kBlank;
+    copySamples(*w3, s.Tavo.Backup->RefTavo, tch, tb.n);
+    s.Tavo.Backup->RefPcbAtRefTavo = *w6;
+
+    if (const auto name = FileNamePart(caption(s)))
+        L.lblTavoFileName[1] = *name;
+    s.Tavo.TavoMode = false;
+    s.Tavo.RefTavoTimeBeforePt = float(TB);
+    s.Tavo.RefTavoTimeAfterPt = float(TA);
+    for (int i = 2; i <= 4; ++i)
+        L.lblTavoFileName[size_t(i)].clear();
+    ClearTavoJudgeLabels(s);
+    notify(s);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Current Tavo set
+
+bool BuildCurTavoSet(AppState& s) {
+    auto& L = s.Tavo.Labels;
+    const QString tb0 = L.lblTimeBeforePT, ta0 = L.lblTimeAfterPT;
+    for (auto* a : {&L.lblMaxTempTarg, &L.lblMaxSecTarg, &L.lblTavoOKNG})
+        for (auto& t : *a)
+            t.clear();
+    for (QString* t : {&L.lblTavoTotalOKNG, &L.lblTavoVibOKNG, &L.lblGraphOKNG, &L.lblVibGraphOKNG})
+        t->clear();
+
+    const Timebase tb(s);
+    const TavoLayout lay = TavoChannelLayout(s.Options.TavoModel, s.TavoChannelCount);
+    if (lay.known)
+        s.DataChannelMask = lay.mask;
+    const int tch = lay.tempChannels;
+    const int nt = lay.channels;
+    const int pcbCh = std::clamp<int>(s.PcbTempChannelCount, 0, 8);
+    const ProfileSet& p1 = s.Store[SlotMain];
+
+    for (int i = 0; i < nt; ++i) {
+        const int c = i + 1;
+        const bool temp = i < tch;
+        const int j = temp ? i : i + 10 - nt;
+        if (!maskOn(s.DataChannelMask, c) || !shown(s, 1, j + 1) || greyed(s, j))
+            continue;
+        L.lblMaxTempTarg[size_t(j)] = temp ? formatMax(s.Graph.ChannelMaxTemp[c], 10, "##0.0")
+                                           : formatMax(s.Graph.ChannelMaxTemp[c], 3000, "##0.00");
+        L.lblMaxSecTarg[size_t(j)] =
+            num::format(s.Graph.ChannelMaxTime[c], QStringLiteral("####0.0"));
+    }
+
+    const double tbRef = s.Tavo.RefTavoTimeBeforePt, taRef = s.Tavo.RefTavoTimeAfterPt;
+    L.lblTimeBeforePT = format1(tbRef);
+    L.lblTimeAfterPT = format1(taRef);
+
+    const double Traw = AveragePeakTime(s, tb, tch, false);
+    L.lblTargAvePTTime = num::format(Traw, QStringLiteral("0"));
+    const double T = num::Val(L.lblTargAvePTTime);
+    if (T == 0 || tb.dt <= 0)
+        return refuse(s, 2, 2, tb0, ta0);
+
+    // Every current set starts from the reference window of the Ref Tavo step, so building it
+    // again never moves the references further.
+    auto w6 = std::make_unique<ProfileSet>(s.Tavo.Backup->RefPcbAtRefTavo);
+    auto w3 = std::make_unique<ProfileSet>(s.Tavo.Backup->RefTavo);
+    const bool shift = float(T) < float(tbRef);
+    const double a = shift ? (tbRef - T) / tb.dt + 1 : 1.0;
+    const double b = (tbRef + taRef) / tb.dt;
+    for (int c = 1; c <= pcbCh; ++c)
+        AlignedWindowCopy(s.Tavo.Backup->RefPcbAtRefTavo[c], (*w6)[c], a, b, 1, tb.n);
+    for (int c = 1; c <= tch; ++c)
+        AlignedWindowCopy(s.Tavo.Backup->RefTavo[c], (*w3)[c], a, b, 1, tb.n);
+    L.lblTimeBeforePT = shift ? L.lblTargAvePTTime : format1(tbRef);
+    const double TB = num::Val(L.lblTimeBeforePT);
+    if (!(TB > 6))
+        return refuse(s, 2, 2, tb0, ta0);
+
+    const int e = DataEnd(p1, tch, tb.n, tb.n + 1);
+    if (T + taRef > e * tb.dt)
+        L.lblTimeAfterPT = PlainNumber(e * tb.dt - T);
+    const double TA = num::Val(L.lblTimeAfterPT);
+    if (!(TA > 6) || (T - TB) / tb.dt + tb.offset < 0)
+        return refuse(s, 2, 2, tb0, ta0);
+
+    const long long cut = SampleIndex(TB / tb.dt);
+    for (int c = 1; c <= pcbCh; ++c)
+        AlignedWindowCopy((*w6)[c], (*w6)[c], TB / tb.dt, (TB + TA) / tb.dt, cut, tb.n);
+    for (int c = 1; c <= tch; ++c)
+        AlignedWindowCopy((*w3)[c], (*w3)[c], TB / tb.dt, (TB + TA) / tb.dt, cut, tb.n);
+    auto w8 = std::make_unique<ProfileSet>(s.Store[SlotRefPcbHigh]);
+    auto w9 = std::make_unique<ProfileSet>(s.Store[SlotRefPcbLow]);
+    auto w4 = std::make_unique<ProfileSet>(s.Store[SlotRefTavoHigh]);
+    auto w5 = std::make_unique<ProfileSet>(s.Store[SlotRefTavoLow]);
+    BuildBand(*w6, *w8, *w9, TB, tb.dt, tb.n, pcbCh, tolerances(L), BandPartition::Rounded);
+    BuildBand(*w3, *w4, *w5, TB, tb.dt, tb.n, tch, tolerances(L), BandPartition::Rounded);
+
+    auto w2 = std::make_unique<ProfileSet>(s.Store[SlotCurTavo]);
+    std::vector<int> copied;
+    for (int c = 1; c <= tch; ++c)
+        copied.push_back(c);
+    if (lay.vibration) {
+        copied.push_back(lay.xvChannel);
+        copied.push_back(lay.zvChannel);
+    }
+    for (int c : copied)
+        AlignedWindowCopy(p1[c], (*w2)[c], (T - TB) / tb.dt + tb.offset + 1,
+                          (T + TA) / tb.dt + tb.offset, 1, tb.n);
+
+    s.Store[SlotRefPcb] = *w6;
+    s.Store[SlotRefTavo] = *w3;
+    s.Store[SlotRefPcbHigh] = *w8;
+    s.Store[SlotRefPcbLow] = *w9;
+    s.Store[SlotRefTavoHigh] = *w4;
+    s.Store[SlotRefTavoLow] = *w5;
+    s.Store[SlotCurTavo] = *w2;
+    for (int slot : {SlotCurTavo, SlotRefPcbHigh, SlotRefPcbLow, SlotRefTavoHigh, SlotRefTavoLow})
+        s.SlotFileName[slot] = kBlank;
+    s.Tavo.CurTavoTimeBeforePt = float(TB);
+    s.Tavo.CurTavoTimeAfterPt = float(TA);
+    if (const auto name = FileNamePart(caption(s)))
+        L.lblTavoFileName[2] = *name;
+    notify(s);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Judgement
+
+namespace {
+
+struct Judge {
+    AppState& s;
+    double dtSet;
+    int len;
+
+    void markZone(long long sample) {
+        const auto& o = s.Options;
+        if (o.LineLength == 0)
+            return;
+        const double p = num::roundHalfEven(double(sample) * dtSet * o.LineSpeed / 6);
+        double sum = 0;
+        const int zones = std::clamp(o.ZoneCountMinus1 + 1, 0, 24);
+        for (int z = 1; z <= zones; ++z) {
+            sum += o.ZoneLength[z];
+            if (p < sum) {
+                s.Tavo.ZoneNgFlags[z] = true;
+                return;
+            }
+        }
+    }
+
+    // Envelope of a band over channels 1..tch at sample j: the highest High value (below 3500
+    // when capped) and the lowest Low value above 0.
+    static int ceiling(const ProfileSet& high, int tch, long long j, bool capped) {
+        int v = 0;
+        for (int c = 1; c <= tch; ++c) {
+            const int h = SampleAt(high[c], j);
+            if ((!capped || h < SampleInvalidMin) && h > v)
+                v = h;
+        }
+        return v;
+    }
+    static int floor(const ProfileSet& low, int tch, long long j) {
+        int v = SampleNone;
+        for (int c = 1; c <= tch; ++c) {
+            const int l = SampleAt(low[c], j);
+            if (l > 0 && l < v)
+                v = l;
+        }
+        return v;
+    }
+
+    // Walks one temperature channel; true when it judged at least its first sample.
+    bool temperature(int c, const ProfileSet& cur, const ProfileSet& ref, const ProfileSet& high,
+                     const ProfileSet& low, int tch, bool capped, bool ngAllowed, QString& label) {
+        long long j = 1;
+        for (; j <= len; ++j) {
+            const int v = SampleAt(cur[c], j), r = SampleAt(ref[c], j);
+            if (v == 0 || v == SampleNone || r == 0 || r == SampleNone)
+                break;
+            const int top = ceiling(high, tch, j + 1, capped);
+            const int bottom = floor(low, tch, j + 1);
+            if (bottom != SampleNone && top != 0 && (v < bottom || v > top) && ngAllowed) {
+                label = QStringLiteral("NG");
+                markZone(j);
+            }
+        }
+        return j > 1;
+    }
+
+    // Walks one vibration channel against its limit (g, the raw value / 1000, inclusive).
+    bool vibration(const ChannelRecord& ch, float limit, bool marksZones, QString& label) {
+        long long j = 1;
+        for (; j <= len; ++j) {
+            const int v = SampleAt(ch, j);
+            if (v == SampleNone)
+                break;
+            if (float(v) / 1000.0f >= limit) {
+                label = QStringLiteral("NG");
+                if (marksZones)
+                    markZone(j);
+            }
+        }
+        return j > 1;
+    }
+};
+
+// "NG" at the first NG of the labels, "OK" when at least one was judged, else nothing.
+QString verdictOf(const TavoLabels& L, std::initializer_list<int> indexes, int first, int last) {
+    bool judged = false;
+    std::vector<int> all(indexes);
+    for (int i = first; i <= last; ++i)
+        all.push_back(i);
+    for (int i : all) {
+        if (L.lblTavoOKNG[size_t(i)] == u"NG")
+            return QStringLiteral("NG");
+        judged = judged || L.lblTavoOKNG[size_t(i)] == u"OK";
+    }
+    return judged ? QStringLiteral("OK") : QString();
+}
+
+} // namespace
+
+void JudgeTavoProfile(AppState& s, const JudgeChecks& k) {
+    auto& L = s.Tavo.Labels;
+    for (auto& t : L.lblTavoOKNG)
+        t.clear();
+    for (QString* t : {&L.lblTavoTotalOKNG, &L.lblTavoVibOKNG, &L.lblGraphOKNG, &L.lblVibGraphOKNG})
+        t->clear();
+    s.Tavo.ZoneNgFlags.fill(false);
+
+    Judge j{s, s.sampleInterval(s.Options.SampleTimeIdx),
+            std::clamp(s.sampleCount(s.Options.SampleCountIdx), 0, SamplesPerChannel)};
+    const auto& o = s.Options;
+    const auto& st = s.Store;
+
+    if ((k.chkRefGraph || k.chkTargetGraph || k.chkTolGraph) && !L.lblTavoFileName[1].isEmpty() &&
+        !L.lblTavoFileName[2].isEmpty()) {
+        const TavoLayout lay = TavoChannelLayout(o.TavoModel, s.TavoChannelCount);
+        s.DataModel = o.TavoModel;
+        if (lay.known)
+            s.DataChannelMask = lay.mask;
+        const int n = lay.channels, tch = lay.tempChannels;
+        for (int c = 1; c <= n; ++c) {
+            const int idx = verdictIndex(c, tch, n);
+            QString& label = L.lblTavoOKNG[size_t(idx)];
+            bool judged;
+            if (c <= tch) {
+                judged = j.temperature(c, st[SlotCurTavo], st[SlotRefTavo], st[SlotRefTavoHigh],
+                                       st[SlotRefTavoLow], tch, true,
+                                       maskOn(s.DataChannelMask, c) && shown(s, 2, c), label);
+            } else {
+                judged = j.vibration(st.at(SlotCurTavo, c), c == n - 1 ? o.XvLimit : o.ZvLimit,
+                                     true, label);
+            }
+            if (judged && label.isEmpty() && maskOn(s.DataChannelMask, c) && shown(s, 2, idx + 1) &&
+                !greyed(s, idx))
+                label = QStringLiteral("OK");
+        }
+        L.lblTavoTotalOKNG = L.lblGraphOKNG = verdictOf(L, {}, 0, tch - 1);
+        if (lay.vibration)
+            L.lblTavoVibOKNG = L.lblVibGraphOKNG = verdictOf(L, {8, 9}, 1, 0);
+        s.ActiveSlot = 0;
+        QString mask = QStringLiteral("0");
+        mask += k.chkTargetGraph ? u'1' : u'0';
+        if (k.chkTargetGraph)
+            s.ActiveSlot = 1;
+        mask += k.chkRefGraph ? u'1' : u'0';
+        if (k.chkRefGraph && s.ActiveSlot == 0)
+            s.ActiveSlot = 2;
+        mask += k.chkTolGraph ? QStringLiteral("11") : QStringLiteral("00");
+        if (k.chkTolGraph && s.ActiveSlot == 0)
+            s.ActiveSlot = 3;
+        s.ShownSlotMask = mask + QStringLiteral("0000");
+    }
+
+    if ((k.chkRefPCB || k.chkTargetPCB || k.chkTolPCB) && !L.lblTavoFileName[0].isEmpty() &&
+        (!L.lblTavoFileName[3].isEmpty() || !L.lblTavoFileName[4].isEmpty())) {
+        s.DataModel = o.PcbModel;
+        s.Tavo.PcbRole = true;
+        s.DataChannelMask = QString::fromLatin1(DeviceModelTable(o.PcbModel).mask);
+        const int tch = std::clamp<int>(s.PcbTempChannelCount, 0, 8);
+        const QString optMask = o.ChannelMask.text();
+        for (int c = 1; c <= tch; ++c) {
+            QString& label = L.lblTavoOKNG[size_t(c - 1)];
+            QString ng;
+            const bool judged = j.temperature(c, st[SlotCurPcb], st[SlotRefPcb], st[SlotRefPcbHigh],
+                                              st[SlotRefPcbLow], tch, false,
+                                              maskOn(optMask, c) && shown(s, 7, c), ng);
+            if (!ng.isEmpty())
+                label = ng;
+            if (judged && label.isEmpty() && maskOn(optMask, c) && shown(s, 7, c) &&
+                !greyed(s, c - 1))
+                label = QStringLiteral("OK");
+        }
+        // The board's vibration is that of the fixture run: X-v and Z-v of the Cur Tavo set at
+        // the fixture's own vibration channels.
+        const bool boardVibration = o.PcbModel == 0 || o.PcbModel == 1;
+        const TavoLayout fixture = TavoChannelLayout(o.TavoModel, s.TavoChannelCount);
+        if (boardVibration && fixture.vibration) {
+            for (auto [c, idx, limit] : {std::tuple{fixture.xvChannel, 8, o.XvLimit},
+                                         std::tuple{fixture.zvChannel, 9, o.ZvLimit}}) {
+                QString& label = L.lblTavoOKNG[size_t(idx)];
+                QString ng;
+                const bool judged = j.vibration(st.at(SlotCurTavo, c), limit, false, ng);
+                if (!ng.isEmpty())
+                    label = ng;
+                if (judged && label.isEmpty())
+                    label = QStringLiteral("OK");
+            }
+        }
+        L.lblTavoTotalOKNG = L.lblGraphOKNG = verdictOf(L, {}, 0, tch - 1);
+        if (boardVibration)
+            L.lblTavoVibOKNG = L.lblVibGraphOKNG = verdictOf(L, {8, 9}, 1, 0);
+        s.ActiveSlot = 0;
+        QString mask = QStringLiteral("00000");
+        mask += k.chkRefPCB ? u'1' : u'0';
+        if (k.chkRefPCB)
+            s.ActiveSlot = 5;
+        mask += k.chkTargetPCB ? u'1' : u'0';
+        if (k.chkTargetPCB && s.ActiveSlot == 0)
+            s.ActiveSlot = 6;
+        mask += k.chkTolPCB ? QStringLiteral("11") : QStringLiteral("00");
+        if (k.chkTolPCB && s.ActiveSlot == 0)
+            s.ActiveSlot = 7;
+        s.ShownSlotMask = mask;
+    }
+
+    s.GraphInitDone = true;
+    s.Graph.ZoomInMode = false;
+    s.Graph.ZoomOutMode = false;
+    notify(s);
+    if (s.Tavo.Hooks.redrawJudged)
+        s.Tavo.Hooks.redrawJudged();
+    s.Tavo.DisplayAllMode = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Prediction
+
+namespace {
+
+QString folderOfDataDir(const AppState& s) {
+    const QString dir = s.Options.DataDir.text();
+    const qsizetype cut = dir.indexOf(QStringLiteral("  "));
+    QString folder = cut < 0 ? s.Options.DataDir.trimmed() : dir.left(cut);
+    if (cut == 0 || folder.isEmpty() || !QDir::isAbsolutePath(folder))
+        return s.ProgramDir;
+    return folder;
+}
+
+} // namespace
+
+bool ConvertCurTavoToPcb(AppState& s) {
+    auto& L = s.Tavo.Labels;
+    if (L.lblTavoFileName[2].isEmpty() || L.lblTavoFileName[1].isEmpty() ||
+        L.lblTavoFileName[0].isEmpty()) {
+        if (s.Dialogs)
+            s.Dialogs->msgBox(
+                QStringLiteral("Ref Tavo or Ref PCB or Cur Tavo Profile is not Loaded !"),
+                dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Alarm Message"));
+        s.SlotFileName[SlotCurPcb].clear();
+        return false;
+    }
+    const auto& o = s.Options;
+    const Timebase tb(s);
+    const double dt = tb.dt;
+    const double TB = num::Val(L.lblTimeBeforePT), TA = num::Val(L.lblTimeAfterPT);
+    const int len = tb.n;
+    const int pcbCh = std::clamp<int>(s.PcbChannelCount, 0, 8);
+    const int pcbTemp = std::clamp<int>(s.PcbTempChannelCount, 0, 8);
+    const TavoLayout lay = TavoChannelLayout(o.TavoModel, s.TavoChannelCount);
+    std::vector<int> taken;
+    for (int c = 1; c <= lay.tempChannels; ++c)
+        if (maskOn(lay.mask, c))
+            taken.push_back(c);
+
+    ProfileSet& cur = s.Store[SlotCurPcb];
+    for (int c = 1; c <= pcbCh; ++c)
+        for (int j = 1; j <= len; ++j)
+            cur[c].Samples[j] = SampleNone;
+
+    const ProfileSet& curTavo = s.Store[SlotCurTavo];
+    const ProfileSet& refTavo = s.Store[SlotRefTavo];
+    const ProfileSet& refPcb = s.Store[SlotRefPcb];
+    const double span = dt > 0 ? (TB + TA) / dt : 0;
+    const long long lastPredicted =
+        std::min<long long>((long long)std::floor(span - 1), SamplesPerChannel);
+    for (long long j = 1; j <= lastPredicted; ++j) {
+        long long sc = 0, nc = 0, sr = 0, nr = 0;
+        for (int kch : taken) {
+            const int v = curTavo[kch].Samples[j], r = refTavo[kch].Samples[j];
+            if (v != 0 && v < SampleInvalidMin) {
+                sc += v;
+                ++nc;
+            }
+            if (r != 0 && r < SampleInvalidMin) {
+                sr += r;
+                ++nr;
+            }
+        }
+        // Between the window's first 30 s and the peak the board follows the fixture's ratio
+        // fully; elsewhere only a quarter of the change carries over.
+        const bool plain = 30 / dt < double(j) && double(j) <= TB / dt;
+        for (int c = 1; c <= pcbTemp; ++c) {
+            const long long R = refPcb[c].Samples[j];
+            int16_t out = 0;
+            if (R != 0 && R != SampleNone) {
+                const long long num = plain ? nr * sc * R : (nr * sc + 3 * nc * sr) * R;
+                const long long den = plain ? nc * sr : 4 * nc * sr;
+                if (num != 0 && den != 0) {
+                    const double q = num::roundHalfEven(double(num) / double(den));
+                    out = q >= 3000 ? int16_t(3000) : num::toInt16Clamped(q);
+                }
+            }
+            cur[c].Samples[j] = out;
+        }
+    }
+    if ((o.PcbModel == 0 || o.PcbModel == 1) && lay.vibration && pcbTemp + 2 <= 8) {
+        const long long lastVib =
+            std::min<long long>((long long)std::floor(span), SamplesPerChannel);
+        for (auto [to, from] :
+             {std::pair{pcbTemp + 1, lay.xvChannel}, std::pair{pcbTemp + 2, lay.zvChannel}})
+            for (long long j = 1; j <= lastVib; ++j)
+                cur[to].Samples[j] = curTavo[from].Samples[j];
+    }
+
+    const QString tag = KindTag(PickerRole::CurPcb, o.PcbModel);
+    const QDateTime now = s.clock.now();
+    if (!tag.isEmpty())
+        L.lblTavoFileName[3] = ProductModelOf(L.lblTavoFileName[0]) + tag +
+                               now.date().toString(QStringLiteral("yyMMdd")) + u'_' +
+                               now.time().toString(QStringLiteral("HHmm")) + QStringLiteral(".qpx");
+    s.SlotFileName[SlotCurPcb] = L.lblTavoFileName[3];
+
+    ProfileSet& p1 = s.Store[SlotMain];
+    for (int c = 1; c <= pcbCh; ++c)
+        for (int j = 1; j <= len; ++j)
+            p1[c].Samples[j] = cur[c].Samples[j];
+
+    if (s.SlotFileName[SlotCurPcb].isEmpty()) {
+        L.lblTavoFileName[3].clear();
+        notify(s);
+        if (s.Dialogs)
+            s.Dialogs->msgBox(QStringLiteral("No loaded data files !"), dlg::Buttons::Ok,
+                              dlg::Icon::Exclamation, QStringLiteral("File Save"));
+        return false;
+    }
+
+    const QString path = files::join(folderOfDataDir(s), s.SlotFileName[SlotCurPcb]);
+    const DataFileResult w = WriteProfileDataFile(path, p1, pcbCh);
+    if (!w.ok) {
+        // The prediction stays on screen, but no name may claim a file that was not written.
+        L.lblTavoFileName[3].clear();
+        notify(s);
+        if (s.Dialogs)
+            s.Dialogs->msgBox(QStringLiteral("File is not found !"), dlg::Buttons::Ok,
+                              dlg::Icon::Critical, QStringLiteral("File Open Error"));
+        return false;
+    }
+
+    if (s.Tavo.TavoMode && s.Tavo.Hooks.writePredictionTexts) {
+        const QDateTime again = s.clock.now();
+        const QString textTag = tag.isEmpty()
+                                    ? QString()
+                                    : tag + again.date().toString(QStringLiteral("yyMMdd")) + u'_' +
+                                          again.time().toString(QStringLiteral("HHmmss"));
+        const QString name = s.SlotFileName[SlotCurPcb];
+        const qsizetype us = name.indexOf(u'_');
+        const QString base = us < 0 ? name : name.left(us);
+        const bool tavoView = s.Tavo.Hooks.tavoViewSelected && s.Tavo.Hooks.tavoViewSelected();
+        const int rows = int(std::clamp<double>(num::roundHalfEven(span), 0, SamplesPerChannel));
+        s.Tavo.Hooks.writePredictionTexts(tavoView ? base + textTag : base, rows);
+    }
+    notify(s);
+    return true;
+}
+
+} // namespace tavo

@@ -1,0 +1,37 @@
+#pragma once
+// High/Low tolerance bands around a reference set: the reference plus and minus a tolerance
+// that depends on where the sample lies against the peak time (before it, within 5 s of it,
+// after it).
+
+#include "app/profile_store.h"
+
+struct AppState;
+
+namespace tavo {
+
+struct BandTolerances {
+    double before = 0; // whole degrees
+    double around = 0;
+    double after = 0;
+};
+
+enum class BandPartition {
+    // 1..b1, b1..b2, b2..n with b1, b2 rounded (halves to even); the later window wins at b1, b2.
+    Rounded,
+    // every sample in one window by the unrounded bounds (TB - 5) / dt and (TB + 5) / dt.
+    Exclusive,
+};
+
+// Builds High and Low over channels firstChannel..lastChannel and samples 1..n (n at most
+// 8008). A source sample of 4095 stays 4095 in both; every other value gets the tolerance, the
+// result held within the 16-bit range. Other samples and channels keep what they held.
+void BuildBand(const ProfileSet& source, ProfileSet& high, ProfileSet& low, double tb, double dt,
+               int n, int lastChannel, const BandTolerances& tol, BandPartition partition);
+
+// The Ref PCB band (slot 6 -> 8, 9, channels 1..PcbTempChannelCount) and the Ref Tavo band
+// (slot 3 -> 4, 5, the fixture's temperature channels), from the panel's TB, TA and tolerance
+// texts. Nothing happens unless TB and TA both exceed 6 s; true when a band was built.
+bool BuildRefPcbTolBand(AppState& s);
+bool BuildRefTavoTolBand(AppState& s);
+
+} // namespace tavo
