@@ -11,6 +11,7 @@
 #include "device/frmNormalDisplay.h"
 #include "device/remote_control.h"
 #include "graph/graph_ui.h"
+#include "live/frmRealDisplay.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
@@ -173,6 +174,11 @@ void frmGraph::connectParts() {
         lblFileName->setText(name);
         lblFileTime->setText(time);
     };
+    s_.Live.Hooks.graph = graph;
+    s_.Live.Hooks.analysis = analysis;
+    s_.Live.Hooks.fullTavoView = [this] { return OptTavo->isChecked(); };
+    s_.Live.Hooks.tavoPwiView = [this] { return OptPWI->isChecked(); };
+    s_.Live.Hooks.tavoPwiTicked = [this] { return chkTavoPWI->isChecked(); };
 }
 
 void frmGraph::buildMenus() {
@@ -220,7 +226,9 @@ void frmGraph::buildMenus() {
 
     mnuMeasure = menuBar()->addMenu(QStringLiteral("Measure"));
     mnuMeasure->setObjectName(QStringLiteral("mnuMeasure"));
-    add(mnuMeasure, mnuMeasureReal, "mnuMeasureReal", QStringLiteral("Real Display"), [] {});
+    // "Real Display" records a run as the reference PCB run: it sets no workflow flag.
+    add(mnuMeasure, mnuMeasureReal, "mnuMeasureReal", QStringLiteral("Real Display"),
+        [this] { ShowLiveRunWindow(s_, LiveRole::RefPcb, this); });
     // The download and its redraw stay out of reach of the user: both items are hidden.
     add(mnuMeasure, mnuMeasurememory, "mnuMeasurememory", QStringLiteral("Memory Store"),
         [this] { mnuMeasurememory_Click(); });
@@ -238,7 +246,7 @@ void frmGraph::buildMenus() {
     // The windows these items open are not part of this build yet; the items say so by being
     // disabled rather than doing nothing when chosen.
     for (QAction* a : {mnuFileExcelConv, mnuFilePrint, mnuFilePrinterSetting, mnuFileSaveGraph,
-                       mnuLineStyle, mnuMeasureReal, mnuFactory})
+                       mnuLineStyle, mnuFactory})
         a->setEnabled(false);
 
     // The graph's right-button menu: never on the bar; opening it shows the pop-up window.
@@ -1223,8 +1231,8 @@ void frmGraph::OptPWI_Click() {
          {sscmdConvRefTolGraph, sscmdConvCurTargetGraph, sscmdTarget2PCB, sscmdDispAllGraph})
         b->setEnabled(false);
     sscmdRunRefPCB1->show();
-    // Reference options, the stored Ref PCB grid, the paste limits table (erasing the zone-limit lines)
-    // and the zone set-points.
+    // Reference options, the stored Ref PCB grid, the paste limits table (erasing the zone-limit
+    // lines) and the zone set-points.
     analysis->ShowPwiView();
     sscmdConvCurTargetGraph->setText(QStringLiteral("3. Run Cur Tavo"));
     setEnabledIfBuilt(sscmdConvRefTolGraph, !lblTavoFileName[0]->text().isEmpty());

@@ -5,6 +5,23 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
+
+class GraphUi;
+class AnalysisUi;
+struct JudgeChecks;
+
+// What the live-run window needs of the graph window, set by the graph window; unset entries
+// read as "Full Tavo" not selected, "Tavo PWI" not selected, the PWI box unticked.
+struct LiveHooks {
+    GraphUi* graph = nullptr;
+    AnalysisUi* analysis = nullptr;
+    std::function<bool()> fullTavoView;  // OptTavo
+    std::function<bool()> tavoPwiView;   // OptPWI
+    std::function<bool()> tavoPwiTicked; // chkTavoPWI
+    // The check boxes that choose what the judgement shows.
+    std::function<void(JudgeChecks&)> judgeChecks;
+};
 
 struct LiveState {
     bool LiveRunActive = false;
@@ -33,5 +50,7 @@ struct LiveState {
     int SecondsIntervalMs = 1040; // run-time counter
     int CalibIntervalMs = 1000;   // calibration countdown
     // Failed cycles of one command before a live exchange gives up on a silent checker.
-    int MaxCommandCycles = 5;
+    int MaxCommandCycles = 3;
+
+    LiveHooks Hooks;
 };
