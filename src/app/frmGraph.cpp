@@ -1231,8 +1231,8 @@ void frmGraph::OptPWI_Click() {
          {sscmdConvRefTolGraph, sscmdConvCurTargetGraph, sscmdTarget2PCB, sscmdDispAllGraph})
         b->setEnabled(false);
     sscmdRunRefPCB1->show();
-    // Reference options, the stored Ref PCB grid, the paste limits table (erasing the zone-limit
-    // lines) and the zone set-points.
+    // Reference options, the stored Ref PCB grid, the paste limits table (erasing the zone-limit lines)
+    // and the zone set-points.
     analysis->ShowPwiView();
     sscmdConvCurTargetGraph->setText(QStringLiteral("3. Run Cur Tavo"));
     setEnabledIfBuilt(sscmdConvRefTolGraph, !lblTavoFileName[0]->text().isEmpty());
