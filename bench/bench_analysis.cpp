@@ -1,9 +1,9 @@
 // Full PWI analysis and temperature-zone analysis of an eight-channel profile of 8000 samples.
 #include "analysis/pwi_analysis.h"
-#include "analysis/spec_record.h"
 #include "analysis/zone_analysis.h"
 #include "analysis/zone_table.h"
-#include "app/app_state.h"
+#include "model/app_state.h"
+#include "model/spec_record.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -76,7 +76,8 @@ static void BM_PwiAnalysis8x8000(benchmark::State& st) {
     auto s = profileState(dir.path());
     const analysis::LegendGreyed greyed{};
     for (auto _ : st)
-        benchmark::DoNotOptimize(analysis::ComputePwiGrid(*s, greyed));
+        benchmark::DoNotOptimize(
+            analysis::ComputePwiGrid(analysis::PwiInputsOf(*s), greyed, s->Analysis));
 }
 BENCHMARK(BM_PwiAnalysis8x8000)->Unit(benchmark::kMicrosecond);
 
@@ -85,8 +86,8 @@ static void BM_TempZoneAnalysis8x8000(benchmark::State& st) {
     auto s = profileState(dir.path());
     const analysis::LegendGreyed greyed{};
     for (auto _ : st)
-        benchmark::DoNotOptimize(
-            analysis::AnalyzeTempZones(*s, greyed, analysis::ZoneRunKind::View));
+        benchmark::DoNotOptimize(analysis::AnalyzeTempZones(
+            analysis::ZoneInputsOf(*s), greyed, analysis::ZoneRunKind::View, s->Analysis));
 }
 BENCHMARK(BM_TempZoneAnalysis8x8000)->Unit(benchmark::kMicrosecond);
 
@@ -94,6 +95,6 @@ static void BM_OvenZoneTable8x8000(benchmark::State& st) {
     QTemporaryDir dir;
     auto s = profileState(dir.path());
     for (auto _ : st)
-        benchmark::DoNotOptimize(analysis::BuildZoneTable(*s));
+        benchmark::DoNotOptimize(analysis::BuildZoneTable(analysis::ZoneTableInputsOf(*s)));
 }
 BENCHMARK(BM_OvenZoneTable8x8000)->Unit(benchmark::kMicrosecond);

@@ -1,46 +1,71 @@
-// A full eight-channel, 8000-sample download from the simulated checker over a pseudo-terminal,
-// which has no baud limit: what is left is the program's own time per exchange, to be set
-// against the 4 ms one exchange takes on the wire at 115200 baud.
+// Downloads from the simulated checker over a pseudo-terminal, which has no baud limit: what is
+// left is the program's own time per exchange, to be set against the 4 ms one exchange takes on
+// the wire at 115200 baud.
 
-#include "app/app_state.h"
+#include "device/frmNormalDisplay.h"
 #include "device/memory_download.h"
 #include "device/serial_link.h"
+#include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "support/checker_sim.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 
-static void BM_FullDownload8Channels8000Samples(benchmark::State& st) {
+namespace {
+
+// A program state whose COM1 is a simulated checker holding an eight-channel run.
+struct SimulatedChecker {
     QTemporaryDir dir;
-    auto s = MakeAppState(dir.path());
-    s->Dialogs = std::make_shared<ScriptedDialogService>();
-    FillSampleTables(*s);
-    s->PcbChannelCount = 8;
-
+    std::unique_ptr<AppState> s = MakeAppState(dir.path());
     CheckerSim sim;
-    if (!sim.start()) {
+    bool ok = false;
+
+    SimulatedChecker(int countCode, int samples) {
+        s->Dialogs = std::make_shared<ScriptedDialogService>();
+        FillSampleTables(*s);
+        s->PcbChannelCount = 8;
+        if (!sim.start())
+            return;
+        CheckerSim::Run run;
+        run.countCode = countCode;
+        for (size_t k = 0; k < 10; ++k)
+            for (int n = 0; n < samples; ++n)
+                run.series[k].push_back(k < 2 ? 300 : 250 + (n * 7 + int(k) * 13) % 2200);
+        sim.setRun(run);
+        QDir(dir.path()).mkpath(QStringLiteral("ports"));
+        ok = QFile::link(QString::fromStdString(sim.slavePath()),
+                         dir.filePath(QStringLiteral("ports/COM1")));
+    }
+    ~SimulatedChecker() {
+        DeviceLink(*s).close();
+        sim.stop();
+    }
+    bool download() {
+        MemoryDownload dl(*s);
+        return dl.run(dir.path(), QStringLiteral("bench")) == MemoryDownload::Result::Done;
+    }
+};
+
+} // namespace
+
+// A full 8000-sample download.
+static void BM_FullDownload8Channels8000Samples(benchmark::State& st) {
+    SimulatedChecker c(0, 8008); // 1001 blocks per series
+    if (!c.ok) {
         st.SkipWithError("no pseudo-terminal");
         return;
     }
-    CheckerSim::Run run;
-    run.countCode = 0; // 8008 samples, 1001 blocks per series
-    for (size_t k = 0; k < 10; ++k)
-        for (int n = 0; n < 8008; ++n)
-            run.series[k].push_back(k < 2 ? 300 : 250 + (n * 7 + int(k) * 13) % 2200);
-    sim.setRun(run);
-    QDir(dir.path()).mkpath(QStringLiteral("ports"));
-    QFile::link(QString::fromStdString(sim.slavePath()),
-                dir.filePath(QStringLiteral("ports/COM1")));
-
-    SerialLink& link = DeviceLink(*s);
+    SerialLink& link = DeviceLink(*c.s);
     long long exchanges = 0;
     for (auto _ : st) {
         const long long before = link.sendsMade();
-        MemoryDownload dl(*s);
-        if (dl.run(dir.path(), QStringLiteral("bench")) != MemoryDownload::Result::Done) {
+        if (!c.download()) {
             st.SkipWithError("download failed");
             break;
         }
@@ -52,10 +77,74 @@ static void BM_FullDownload8Channels8000Samples(benchmark::State& st) {
         benchmark::Counter(double(exchanges), benchmark::Counter::kIsRate);
     st.counters["us_per_exchange"] = benchmark::Counter(
         double(exchanges), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    link.close();
-    sim.stop();
 }
 BENCHMARK(BM_FullDownload8Channels8000Samples)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+
+// The program's own turnaround per exchange: from the checker's reply being written to the next
+// request arriving at the checker, which answers every frame after a fixed 2 ms. On a real line
+// this time adds to the wire time of every exchange. A 1000-sample run: 1285 exchanges.
+namespace {
+
+enum class Through { Download, Window };
+
+void downloadTurnaround(benchmark::State& st, Through through) {
+    SimulatedChecker c(4, 1024); // 128 blocks per series
+    if (!c.ok) {
+        st.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    c.sim.setReplyDelay(std::chrono::milliseconds(2));
+    std::vector<double> us;
+    for (auto _ : st) {
+        c.sim.clearFrames();
+        bool done = false;
+        if (through == Through::Window) {
+            frmNormalDisplay w(*c.s);
+            w.show();
+            w.setDir1Path(c.dir.path());
+            w.txtFileName->setText(QStringLiteral("bench"));
+            w.sscmdRxDataClick();
+            done = w.lastResult() == MemoryDownload::Result::Done;
+        } else {
+            done = c.download();
+        }
+        if (!done) {
+            st.SkipWithError("download failed");
+            break;
+        }
+        const auto frames = c.sim.frames();
+        for (size_t k = 1; k < frames.size(); ++k)
+            us.push_back(std::chrono::duration<double, std::micro>(frames[k].received -
+                                                                   frames[k - 1].replied)
+                             .count());
+    }
+    if (us.empty())
+        return;
+    std::sort(us.begin(), us.end());
+    st.counters["turnaround_median_us"] = us[us.size() / 2];
+    st.counters["turnaround_p95_us"] = us[std::min(us.size() - 1, us.size() * 95 / 100)];
+    st.counters["exchanges"] =
+        benchmark::Counter(double(us.size()), benchmark::Counter::kAvgIterations);
+}
+
+} // namespace
+
+static void BM_DownloadTurnaround2msChecker(benchmark::State& st) {
+    downloadTurnaround(st, Through::Download);
+}
+BENCHMARK(BM_DownloadTurnaround2msChecker)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+
+// The same through the Memory Store window with its progress bar and status caption.
+static void BM_DownloadTurnaround2msCheckerInWindow(benchmark::State& st) {
+    downloadTurnaround(st, Through::Window);
+}
+BENCHMARK(BM_DownloadTurnaround2msCheckerInWindow)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
     ->UseRealTime();

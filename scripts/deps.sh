@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need, only those that are missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libqt6serialport6
-          libxlsxwriter-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+          libxlsxwriter-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+          fonts-dejavu-core poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

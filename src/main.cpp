@@ -1,4 +1,4 @@
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "app/artwork.h"
 #include "app/frmGraph.h"
 #include "app/frmTitle1.h"
@@ -30,24 +30,10 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Tavo Ruroderu"));
     QApplication::setWindowIcon(artwork::appIcon());
 
-    // A second copy ends at once, before any window.
-    SingleInstance instance;
-    if (!instance.acquire())
-        return 0;
-
-    auto state = MakeAppState(files::programFolder());
-    state->Dialogs = std::make_shared<QtDialogService>();
-
+    // The handlers are in place before the lock is taken, so a signal from the moment another
+    // copy could see this one running is never lost; it is acted on once the event loop runs.
     std::unique_ptr<frmGraph> graph;
-    // The program ends with the graph window's shut-down, whatever other window is still open.
-    QApplication::setQuitOnLastWindowClosed(false);
-    frmTitle1 title(*state, [&] {
-        graph = std::make_unique<frmGraph>(*state);
-        QObject::connect(graph.get(), &frmGraph::programEnded, &app, &QCoreApplication::quit,
-                         Qt::QueuedConnection);
-        graph->show();
-    });
-
+    frmTitle1* title = nullptr;
     std::unique_ptr<QSocketNotifier> notifier;
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) == 0) {
         notifier = std::make_unique<QSocketNotifier>(signalPipe[1], QSocketNotifier::Read);
@@ -56,8 +42,10 @@ int main(int argc, char** argv) {
             [[maybe_unused]] const auto n = ::read(signalPipe[1], &byte, 1);
             if (graph)
                 graph->close(); // the window's own shut-down
+            else if (title)
+                title->abandon(); // still waiting: nothing read, nothing to store
             else
-                QCoreApplication::quit(); // still in the start window: nothing to store
+                QCoreApplication::quit();
         });
         struct sigaction sa {};
         sa.sa_handler = onSignal;
@@ -67,6 +55,28 @@ int main(int argc, char** argv) {
         sigaction(SIGINT, &sa, nullptr);
     }
 
-    title.show();
-    return app.exec();
+    // A second copy ends at once, before any window.
+    SingleInstance instance;
+    if (!instance.acquire())
+        return 0;
+
+    auto state = MakeAppState(files::programFolder());
+    state->Dialogs = std::make_shared<QtDialogService>();
+
+    // The program ends with the graph window's shut-down, whatever other window is still open.
+    QApplication::setQuitOnLastWindowClosed(false);
+    frmTitle1 startWindow(*state, [&] {
+        graph = std::make_unique<frmGraph>(*state);
+        QObject::connect(graph.get(), &frmGraph::programEnded, &app, &QCoreApplication::quit,
+                         Qt::QueuedConnection);
+        graph->show();
+    });
+    title = &startWindow;
+    QObject::connect(&startWindow, &frmTitle1::abandoned, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+
+    startWindow.show();
+    const int code = app.exec();
+    title = nullptr;
+    return code;
 }

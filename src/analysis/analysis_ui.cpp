@@ -3,12 +3,13 @@
 #include "analysis/frmSpec.h"
 #include "analysis/frmZoneDisplayX.h"
 #include "analysis/pwi_analysis.h"
-#include "analysis/spec_record.h"
 #include "analysis/zone_lines.h"
-#include "app/app_state.h"
 #include "graph/graph_ui.h"
+#include "model/app_state.h"
+#include "model/spec_record.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
+#include "platform/palette.h"
 #include "platform/picture_box.h"
 
 #include <QApplication>
@@ -18,8 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-
-using analysis::QBColor;
+#include <QVBoxLayout>
 
 namespace {
 
@@ -87,9 +87,12 @@ AnalysisUi::~AnalysisUi() = default;
 void AnalysisUi::buildPwiArea() {
     pwiArea_ = new QWidget(qobject_cast<QWidget*>(parent()));
     pwiArea_->setObjectName(QStringLiteral("pwiArea"));
-    auto* grid = new QGridLayout(pwiArea_);
+    auto* outer = new QVBoxLayout(pwiArea_);
+    outer->setSpacing(1);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new QGridLayout;
     grid->setSpacing(1);
-    grid->setContentsMargins(2, 2, 2, 2);
+    outer->addLayout(grid);
 
     // Column of each item: a value and a PWI column. Items 1, 3 and 5 lie beyond the panel's
     // visible columns; they are kept with the others.
@@ -180,49 +183,85 @@ void AnalysisUi::buildPwiArea() {
     grid->addWidget(lblPeakTLow, row, itemColumn[5]);
     grid->addWidget(lblPeakTHigh, row, itemColumn[5] + 1);
     ++row;
-    // Zone set-points.
-    grid->addWidget(makeLabel(pwiArea_, QStringLiteral("TOP")), row + 1, 0);
-    grid->addWidget(makeLabel(pwiArea_, QStringLiteral("BOT")), row + 2, 0);
+    // Zone set-points, in a grid of their own: sixteen narrow zone columns need not share the
+    // widths of the five item columns.
+    auto* zones = new QGridLayout;
+    zones->setSpacing(1);
+    outer->addLayout(zones);
+    const int itemRows = row;
+    row = 0;
+    zones->addWidget(makeLabel(pwiArea_, QStringLiteral("TOP")), row + 1, 0);
+    zones->addWidget(makeLabel(pwiArea_, QStringLiteral("BOT")), row + 2, 0);
     for (int z = 0; z < 16; ++z) {
-        grid->addWidget(makeLabel(pwiArea_, QStringLiteral("Z%1").arg(z + 1)), row, 1 + z);
+        auto* title = makeLabel(pwiArea_, QStringLiteral("Z%1").arg(z + 1));
+        title->setAlignment(Qt::AlignCenter);
+        zones->addWidget(title, row, 1 + z);
         txtTopSZ[z] = new QLineEdit(pwiArea_);
         txtTopSZ[z]->setObjectName(QStringLiteral("txtTopSZ%1").arg(z));
         txtBotSZ[z] = new QLineEdit(pwiArea_);
         txtBotSZ[z]->setObjectName(QStringLiteral("txtBotSZ%1").arg(z));
-        for (QLineEdit* e : {txtTopSZ[z], txtBotSZ[z]})
-            e->setMinimumWidth(24);
-        grid->addWidget(txtTopSZ[z], row + 1, 1 + z);
-        grid->addWidget(txtBotSZ[z], row + 2, 1 + z);
+        zones->addWidget(txtTopSZ[z], row + 1, 1 + z);
+        zones->addWidget(txtBotSZ[z], row + 2, 1 + z);
     }
     static const char* refNames[] = {"Ref PCB", "Cur PCB", "", "OrigPCB", "SimPCB"};
     for (int i = 0; i < 5; ++i) {
         OptPWIRef[i] = new QRadioButton(QString::fromLatin1(refNames[i]), pwiArea_);
         OptPWIRef[i]->setObjectName(QStringLiteral("OptPWIRef%1").arg(i));
-        grid->addWidget(OptPWIRef[i], row + i, 18, 1, 2);
+        // Beside the TOP and BOT lines; "OrigPCB" and "SimPCB" share the places of "Ref PCB"
+        // and "Cur PCB", since a view shows one pair or the other.
+        zones->addWidget(OptPWIRef[i], row + (i == 1 || i == 4 ? 2 : 1), 17);
         connect(OptPWIRef[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 OptPWIRefClick(i);
         });
     }
     OptPWIRef[2]->hide();
-    row += 5;
+    row = itemRows;
     // Verdict line, beyond the panel's visible height.
-    grid->addWidget(makeLabel(pwiArea_, QStringLiteral("Max PWI")), row, 0, 1, 2);
+    auto* maxCaption = makeLabel(pwiArea_, QStringLiteral("Max PWI"));
+    grid->addWidget(maxCaption, row, 0, 1, 2);
     lblMaxPWI = makeCell(pwiArea_, QStringLiteral("lblMaxPWI"));
     grid->addWidget(lblMaxPWI, row, 2);
-    grid->addWidget(makeLabel(pwiArea_, QStringLiteral("%")), row, 3);
+    auto* percent = makeLabel(pwiArea_, QStringLiteral("%"));
+    grid->addWidget(percent, row, 3);
     lblOKNG = makeCell(pwiArea_, QStringLiteral("lblOKNG"));
     grid->addWidget(lblOKNG, row, 4);
+    beyond.insert(beyond.end(), {maxCaption, lblMaxPWI, percent, lblOKNG});
 
     for (QWidget* w : beyond)
         w->hide();
     QFont small = pwiArea_->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     pwiArea_->setFont(small);
-    // Two-word headings wrap onto a second line: leave room for it.
-    const int twoLines = 2 * QFontMetrics(small).lineSpacing() + 2;
-    for (QLabel* h : headings)
-        h->setMinimumHeight(twoLines);
+    const QFontMetrics fm(small);
+    // Every heading takes two lines, a long one broken at its last word, so that none runs into
+    // the units below it.
+    for (QLabel* h : headings) {
+        QString text = h->text();
+        const qsizetype cut = text.lastIndexOf(u' ');
+        if (cut > 0 &&
+            fm.horizontalAdvance(text) > 2 * fm.horizontalAdvance(QStringLiteral("-00.00")))
+            text[cut] = u'\n';
+        h->setText(text);
+        h->setWordWrap(false);
+        h->setFixedHeight(2 * fm.lineSpacing() + 2);
+    }
+    // A cell holds the widest figure it shows ("-12.34", "1200") and never grows past it: a
+    // long value is cut inside its own cell rather than pushing into the next one.
+    const int cellWidth = fm.horizontalAdvance(QStringLiteral("-000.0")) + 4;
+    for (QLabel* l : pwiArea_->findChildren<QLabel*>())
+        if (l->objectName().startsWith(QLatin1String("lbl")) &&
+            !l->objectName().endsWith(QLatin1String("Pdev")))
+            l->setFixedWidth(cellWidth);
+    // Boxes one text line high: the table keeps its rows readable in the panel's height.
+    for (QLabel* l : pwiArea_->findChildren<QLabel*>())
+        if (std::find(headings.begin(), headings.end(), l) == headings.end())
+            l->setFixedHeight(fm.height());
+    const int zoneBoxWidth = fm.horizontalAdvance(QStringLiteral("000")) + 6;
+    for (QLineEdit* e : pwiArea_->findChildren<QLineEdit*>()) {
+        e->setFixedHeight(fm.height() + 4);
+        e->setFixedWidth(e->objectName().contains(QLatin1String("SZ")) ? zoneBoxWidth : cellWidth);
+    }
 
     tavoVerdictArea_ = new QWidget(qobject_cast<QWidget*>(parent()));
     auto* tv = new QGridLayout(tavoVerdictArea_);
@@ -238,6 +277,8 @@ void AnalysisUi::buildTempZoneArea() {
     tempZoneArea_->setObjectName(QStringLiteral("tempZoneArea"));
     auto* grid = new QGridLayout(tempZoneArea_);
     grid->setSpacing(1);
+    // Columns apart, so that one window's "'C/sec" never runs into the next one's "sec".
+    grid->setHorizontalSpacing(6);
     grid->setContentsMargins(2, 2, 2, 2);
     static const char* names[5] = {"Temp Rising", "Preheat 1", "Preheat 2", "Caldro", "Cooling"};
     // Windows 1..5 take two columns each (time, slope); then rise, fall and peak.
@@ -292,6 +333,11 @@ void AnalysisUi::buildTempZoneArea() {
             makeLabel(boxes, QStringLiteral("'C"), QStringLiteral("lblTempUnit%1").arg(i)));
         grid->addWidget(boxes, 1, col, 1, 2);
     }
+    // Units stand over the right-aligned figures they qualify.
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (QLayoutItem* it = grid->itemAtPosition(2, c))
+            if (auto* unit = qobject_cast<QLabel*>(it->widget()))
+                unit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // The caldro window has only a lower limit.
     txtTempB[3]->hide();
     for (int c = 0; c < 8; ++c) {
@@ -545,7 +591,8 @@ void AnalysisUi::AnalyzeProfilePwi() {
     analysis::LegendGreyed greyed{};
     for (int c = 1; c <= 8; ++c)
         greyed[size_t(c - 1)] = legendGreyed && legendGreyed(c);
-    const analysis::PwiGrid grid = analysis::ComputePwiGrid(s_, greyed);
+    const analysis::PwiGrid grid =
+        analysis::ComputePwiGrid(analysis::PwiInputsOf(s_), greyed, s_.Analysis);
     for (int item = 1; item <= 8; ++item) {
         const analysis::PwiItemResult& res = grid.items[size_t(item - 1)];
         for (int c = 1; c <= 8; ++c) {
@@ -610,14 +657,15 @@ void AnalysisUi::RunTempZoneView() {
     analysis::LegendGreyed greyed{};
     for (int c = 1; c <= 8; ++c)
         greyed[size_t(c - 1)] = legendGreyed && legendGreyed(c);
-    applyZoneRows(analysis::AnalyzeTempZones(s_, greyed, analysis::ZoneRunKind::View));
+    applyZoneRows(analysis::AnalyzeTempZones(analysis::ZoneInputsOf(s_), greyed,
+                                             analysis::ZoneRunKind::View, s_.Analysis));
 }
 
 void AnalysisUi::SSCommand7Click() {
     if (graph_.picGraph)
         analysis::DrawZoneLimitLines(*graph_.picGraph, s_.Graph, s_.Options);
-    applyZoneRows(
-        analysis::AnalyzeTempZones(s_, analysis::LegendGreyed{}, analysis::ZoneRunKind::RunButton));
+    applyZoneRows(analysis::AnalyzeTempZones(analysis::ZoneInputsOf(s_), analysis::LegendGreyed{},
+                                             analysis::ZoneRunKind::RunButton, s_.Analysis));
 }
 
 void AnalysisUi::ShowZoneTable() {

@@ -1,7 +1,7 @@
 #include "analysis/frmSpec.h"
 
-#include "analysis/spec_record.h"
-#include "app/app_state.h"
+#include "model/spec_record.h"
+#include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
 
@@ -15,17 +15,33 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <cfloat>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace {
-// A slope limit typed as text; a figure beyond single precision reads as 0.
-float singleOf(const QString& text) {
-    const double v = num::Val(text);
-    return std::fabs(v) <= FLT_MAX ? static_cast<float>(v) : 0.0f;
-}
-int16_t wholeOf(const QString& text) {
-    return num::toInt16Clamped(num::Val(text));
+// What each box of the editor takes. Temperatures are whole degrees whose tenths fit a 16-bit
+// sample, as specs.cfg is held when read; times and the PWI limit are 16-bit and not negative;
+// slopes are degrees per second, which the PWI grid shows in two digits.
+constexpr double SlopeLimit = 99.99;
+constexpr double TempLimit = 3276;
+constexpr double WholeLimit = 32767;
+
+// A box's value, or the message naming the box when the text is not a number in its range.
+// Whole-number fields take the nearest whole number, halves to even.
+struct BoxCheck {
+    std::optional<double> value;
+    QString message;
+};
+BoxCheck checkBox(const QString& text, const QString& name, double lo, double hi, bool whole) {
+    const std::optional<double> v = num::exactNumber(text);
+    if (!v)
+        return {std::nullopt, name + QStringLiteral(" is not a number !")};
+    const double stored = whole ? num::roundHalfEven(*v) : *v;
+    if (stored < lo || stored > hi)
+        return {std::nullopt, name + QStringLiteral(" is out of range !")};
+    return {stored, {}};
 }
 } // namespace
 
@@ -96,8 +112,7 @@ frmSpec::frmSpec(AppState& state, QWidget* parent) : QDialog(parent), s_(state) 
     // gives a list position.
     cboDeltat->setInsertPolicy(QComboBox::NoInsert);
     cboDeltat->setDuplicatesEnabled(true);
-    connect(cboDeltat->lineEdit(), &QLineEdit::textEdited, this,
-            [this] { deltatTyped_ = true; });
+    connect(cboDeltat->lineEdit(), &QLineEdit::textEdited, this, [this] { deltatTyped_ = true; });
     connect(cboDeltat, &QComboBox::currentIndexChanged, this, [this] { deltatTyped_ = false; });
     connect(cboDeltat, &QComboBox::activated, this, [this] { deltatTyped_ = false; });
     form->addWidget(label(QStringLiteral("Delta-t")), row, 0);
@@ -224,17 +239,71 @@ void frmSpec::optSolderPasteClick(int index) {
         selectionChanged();
 }
 
+bool frmSpec::readBoxes(SpecRecord& into) {
+    // Every box is checked before anything is stored: one bad box stores nothing.
+    static const char* windows[] = {"T1 (Temp Rising)", "T2 (Preheat 1)", "T3 (Preheat 2)",
+                                    "T4 (Caldro)",      "T5 (Cooling)",   "T6 (Peak Temp)"};
+    struct Box {
+        QLineEdit* edit;
+        QString name;
+        double lo, hi;
+        bool whole;
+        std::function<void(double)> store;
+    };
+    std::vector<Box> boxes;
+    auto slope = [&](QLineEdit* e, const QString& name, float& field) {
+        boxes.push_back({e, name, -SlopeLimit, SlopeLimit, false,
+                         [&field](double v) { field = static_cast<float>(v); }});
+    };
+    auto whole = [&](QLineEdit* e, const QString& name, double lo, double hi, int16_t& field) {
+        boxes.push_back({e, name, lo, hi, true, [&field](double v) { field = int16_t(v); }});
+    };
+    slope(txtMaxRisingLow, QStringLiteral("Max Rising Slope"), into.MaxRisingLow);
+    slope(txtMaxRisingHigh, QStringLiteral("Max Rising Slope"), into.MaxRisingHigh);
+    slope(txtMaxFallingLow, QStringLiteral("Max Falling Slope"), into.MaxFallingLow);
+    slope(txtMaxFallingHigh, QStringLiteral("Max Falling Slope"), into.MaxFallingHigh);
+    for (int k = 0; k < 6; ++k) {
+        const QString name = QString::fromLatin1(windows[k]) + QStringLiteral(" Temp Range");
+        whole(txtTempA[k], name, -TempLimit, TempLimit, into.TempRangeLow[k + 1]);
+        whole(txtTempB[k], name, -TempLimit, TempLimit, into.TempRangeHigh[k + 1]);
+    }
+    for (int k = 0; k < 5; ++k) {
+        const QString name = QString::fromLatin1(windows[k]) + QStringLiteral(" Time");
+        whole(txtTimeLengthA[k], name, 0, WholeLimit, into.TimeLengthLow[k + 1]);
+        whole(txtTimeLengthB[k], name, 0, WholeLimit, into.TimeLengthHigh[k + 1]);
+    }
+    whole(txtMaxPWI, QStringLiteral("Maximum PWI"), 0, WholeLimit, into.MaxPwi);
+
+    std::vector<double> values;
+    for (const Box& b : boxes) {
+        const BoxCheck c = checkBox(b.edit->text(), b.name, b.lo, b.hi, b.whole);
+        if (!c.value) {
+            s_.Dialogs->msgBox(c.message, dlg::Buttons::Ok, dlg::Icon::Exclamation,
+                               QStringLiteral("Alarm Message"), this);
+            b.edit->setFocus();
+            b.edit->selectAll();
+            return false;
+        }
+        values.push_back(*c.value);
+    }
+    for (size_t i = 0; i < boxes.size(); ++i)
+        boxes[i].store(values[i]);
+    return true;
+}
+
 void frmSpec::sscmdEnterClick() {
+    SpecRecord typed = shown();
+    if (!readBoxes(typed))
+        return;
     if (selectionChanged)
         selectionChanged();
     SpecRecord& p = shown();
     optSolderPaste[s_.Options.SolderPasteIdx]->setText(txtSolderPasteName->text());
 
+    const auto select = p.WindowSelect;
+    p = typed;
+    p.WindowSelect = select;
     p.SolderPasteName = txtSolderPasteName->text();
-    p.MaxRisingLow = singleOf(txtMaxRisingLow->text());
-    p.MaxRisingHigh = singleOf(txtMaxRisingHigh->text());
-    p.MaxFallingLow = singleOf(txtMaxFallingLow->text());
-    p.MaxFallingHigh = singleOf(txtMaxFallingHigh->text());
     // Text typed into the box instead of a chosen item has no list position: 20 s.
     const int pos = cboDeltat->currentIndex();
     const bool chosen =
@@ -244,15 +313,6 @@ void frmSpec::sscmdEnterClick() {
         p.DeltaTIdx = 3;
     else if (p.DeltaTIdx > 5)
         p.DeltaTIdx = 5;
-    for (int k = 0; k < 6; ++k) {
-        p.TempRangeLow[k + 1] = wholeOf(txtTempA[k]->text());
-        p.TempRangeHigh[k + 1] = wholeOf(txtTempB[k]->text());
-    }
-    for (int k = 0; k < 5; ++k) {
-        p.TimeLengthLow[k + 1] = wholeOf(txtTimeLengthA[k]->text());
-        p.TimeLengthHigh[k + 1] = wholeOf(txtTimeLengthB[k]->text());
-    }
-    p.MaxPwi = wholeOf(txtMaxPWI->text());
     // Typed limits are held to what the analyses can use, as specs.cfg is when read.
     ValidateSpecRecord(p);
 

@@ -57,6 +57,9 @@ class frmSpec : public QDialog {
   private:
     void ShowSpecInEditor();
     SpecRecord& shown();
+    // The numeric boxes into a record; false, with a message naming the first bad box and
+    // nothing stored, when one is not a number in its field's range.
+    bool readBoxes(SpecRecord& into);
 
     AppState& s_;
     bool loading_ = false;

@@ -76,7 +76,7 @@ frmZoneDisplayX::frmZoneDisplayX(const AppState& state, QWidget* parent) : QDial
 }
 
 void frmZoneDisplayX::FormLoad(const AppState& s) {
-    const analysis::ZoneTable t = analysis::BuildZoneTable(s);
+    const analysis::ZoneTable t = analysis::BuildZoneTable(analysis::ZoneTableInputsOf(s));
     for (size_t k = 0; k < t.rows.size(); ++k) {
         const analysis::ZoneTableRow& r = t.rows[k];
         lblUpper[k]->setText(r.upper);

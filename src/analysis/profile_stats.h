@@ -8,7 +8,7 @@
 // (s - 1) x dt seconds. The peak position P is a real number, the peak sample's number minus one
 // (within single-precision error), and is compared directly with sample numbers.
 
-#include "app/profile_store.h"
+#include "model/profile_store.h"
 
 #include <QString>
 #include <cstdint>

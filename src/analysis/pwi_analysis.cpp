@@ -1,7 +1,9 @@
 #include "analysis/pwi_analysis.h"
 
 #include "analysis/profile_stats.h"
-#include "app/app_state.h"
+#include "model/analysis_state.h"
+#include "model/options_record.h"
+#include "model/spec_record.h"
 #include "platform/numeric.h"
 
 #include <algorithm>
@@ -36,20 +38,22 @@ std::optional<float> PwiOfSlope(float x, float low, float high) {
     return std::isfinite(pwi) ? std::optional<float>(pwi) : std::nullopt;
 }
 
-bool PwiChannelAnalysed(const AppState& s, int ch, const LegendGreyed& greyed) {
-    if (ch < 1 || ch > 8)
+bool PwiChannelAnalysed(const AnalysisInputs& in, int ch, const LegendGreyed& greyed) {
+    if (ch < 1 || ch > 8 || !in.options)
         return false;
-    if (s.DataChannelMask.size() < ch || s.DataChannelMask[ch - 1] != u'1')
+    if (in.channelMask.size() < ch || in.channelMask[ch - 1] != u'1')
         return false;
-    const double dt = s.sampleInterval(s.Options.SampleTimeIdx);
-    if (s.Graph.ChannelMaxTime[ch] + s.Graph.StartSampleOffset * dt == 0)
+    const double dt = in.sampleInterval;
+    if (in.channelMaxTime[ch] + in.startSampleOffset * dt == 0)
         return false;
-    if (s.Options.CurveShow(1, ch) == 0)
+    if (in.options->CurveShow(1, ch) == 0)
         return false;
     return !greyed[ch - 1];
 }
 
 namespace {
+
+constexpr double ShowablePwi = 32767;
 
 // Judges cells of one item and keeps its spread, largest PWI and verdict colour.
 class ItemJudge {
@@ -76,7 +80,16 @@ class ItemJudge {
             return;
         }
         cell.pwi = LabelUpdate::set(num::format(*pwi, QStringLiteral("##0")));
-        const int p = int(std::fabs(num::Val(cell.pwi.text)));
+        // Judged in floating point: limits a hair apart make figures far beyond any integer.
+        const double p = std::fabs(num::Val(cell.pwi.text));
+        if (p > ShowablePwi) {
+            // Beyond the 16-bit figure the grid and the stored results keep: the cell is blank
+            // and the run can never pass as OK.
+            cell.pwi = LabelUpdate::set(QString());
+            cell.pwiRed = true;
+            grid_.unshowable = true;
+            return;
+        }
         cell.pwiRed = p > limit_;
         if (p > grid_.maxPwi) {
             grid_.maxPwi = p;
@@ -103,27 +116,25 @@ class ItemJudge {
 
 } // namespace
 
-PwiGrid ComputePwiGrid(AppState& s, const LegendGreyed& greyed) {
+PwiGrid ComputePwiGrid(const AnalysisInputs& in, const LegendGreyed& greyed, AnalysisState& a) {
     PwiGrid grid;
-    AnalysisState& a = s.Analysis;
     a.ShownMaxPwiItem = 0;
     a.ShownMaxPwiChannel = 0;
 
-    const SpecRecord* spec = SelectedSpec(s);
-    const int slot = a.AnalysisSlot + 1;
-    const double dt = s.sampleInterval(s.Options.SampleTimeIdx);
-    const int channels = std::clamp<int>(s.DataTempChannelCount, 0, 8);
-    const int n = std::clamp<int>(s.ProfileSampleCount, 0, SamplesPerChannel);
-    const bool usable = spec && slot >= 1 && slot <= 9 && dt > 0;
+    const SpecRecord* spec = in.spec;
+    const double dt = in.sampleInterval;
+    const int channels = std::clamp<int>(in.tempChannelCount, 0, 8);
+    const int n = std::clamp<int>(in.sampleCount, 0, SamplesPerChannel);
+    const bool usable = spec && in.profile && in.options && dt > 0;
     const int limit = spec ? spec->MaxPwi : 0;
 
-    auto analysed = [&](int ch) { return usable && PwiChannelAnalysed(s, ch, greyed); };
+    auto analysed = [&](int ch) { return usable && PwiChannelAnalysed(in, ch, greyed); };
     // The peak position of the PWI statistics: the offset is added to the stored peak time in
     // double precision, the sum is not held in single precision (the "Temp Zone" view does).
     auto peakOf = [&](int ch) {
-        return (double(s.Graph.ChannelMaxTime[ch]) + s.Graph.StartSampleOffset * dt) / dt;
+        return (double(in.channelMaxTime[ch]) + in.startSampleOffset * dt) / dt;
     };
-    auto samples = [&](int ch) -> const Samples& { return s.Store.at(slot, ch).Samples; };
+    auto samples = [&](int ch) -> const Samples& { return (*in.profile)[ch].Samples; };
     const QString timePattern = QStringLiteral("####0.0");
 
     // Windows T1..T5, each only when the specification selects it.
@@ -131,7 +142,7 @@ PwiGrid ComputePwiGrid(AppState& s, const LegendGreyed& greyed) {
         if (!spec || spec->WindowSelect[k] == 0)
             continue;
         ItemJudge judge(grid.items[k - 1], k, limit, grid);
-        const int low = s.Options.TempRangeLow[k], high = s.Options.TempRangeHigh[k];
+        const int low = in.options->TempRangeLow[k], high = in.options->TempRangeHigh[k];
         for (int ch = 1; ch <= channels; ++ch) {
             if (!analysed(ch)) {
                 judge.blank(ch);
@@ -163,7 +174,7 @@ PwiGrid ComputePwiGrid(AppState& s, const LegendGreyed& greyed) {
                 judge.blank(ch);
                 continue;
             }
-            const double x = s.Graph.ChannelMaxTemp[ch] / 10.0;
+            const double x = in.channelMaxTemp[ch] / 10.0;
             judge.judge(ch, x, QStringLiteral("##0.0"),
                         PwiOfPeak(x, spec->TempRangeLow[6], spec->TempRangeHigh[6]));
         }
@@ -200,7 +211,7 @@ PwiGrid ComputePwiGrid(AppState& s, const LegendGreyed& greyed) {
     }
 
     grid.maxPwiText = num::format(grid.maxPwi, QStringLiteral("##0"));
-    grid.ng = grid.maxPwi > limit;
+    grid.ng = grid.maxPwi > limit || grid.unshowable;
     a.ShownMaxPwiItem = int16_t(grid.maxItem);
     a.ShownMaxPwiChannel = int16_t(grid.maxChannel);
     return grid;

@@ -5,11 +5,13 @@
 // +100 at its upper and -100 at its lower limit), the spread per item, the largest PWI and the
 // OK/NG verdict. The result is the text of every grid label; the panel only shows it.
 
+#include "analysis/analysis_inputs.h"
+
 #include <QString>
 #include <array>
 #include <optional>
 
-struct AppState;
+struct AnalysisState;
 struct SpecRecord;
 
 namespace analysis {
@@ -44,7 +46,8 @@ struct PwiItemResult {
 
 struct PwiGrid {
     std::array<PwiItemResult, 8> items; // item 1..8 at 0..7
-    int maxPwi = 0;                     // largest displayed PWI magnitude
+    double maxPwi = 0;                  // largest displayed PWI magnitude, a whole number
+    bool unshowable = false;            // a figure lay beyond what a cell shows: never OK
     QString maxPwiText;                 // "##0"
     bool ng = false;
     int maxItem = 0; // largest cell, 0 when none
@@ -56,11 +59,11 @@ using LegendGreyed = std::array<bool, 8>;
 
 // The analysed-channel rule: "1" in the mask of the profile in use, a peak position other than 0,
 // the main curve shown and the legend box not greyed.
-bool PwiChannelAnalysed(const AppState& s, int channel, const LegendGreyed& greyed);
+bool PwiChannelAnalysed(const AnalysisInputs& in, int channel, const LegendGreyed& greyed);
 
-// Steps of the analysis after the panel set-up: judges every analysed channel of slot
-// AnalysisSlot + 1 (channels 1..DataTempChannelCount), writes the working arrays of the windows
-// and slopes, ShownMaxPwiItem / ShownMaxPwiChannel, and returns the grid texts.
-PwiGrid ComputePwiGrid(AppState& s, const LegendGreyed& greyed);
+// Steps of the analysis after the panel set-up: judges every analysed channel of the profile
+// (channels 1..tempChannelCount, see PwiInputsOf), writes the working arrays of the windows and
+// slopes, ShownMaxPwiItem / ShownMaxPwiChannel into `work`, and returns the grid texts.
+PwiGrid ComputePwiGrid(const AnalysisInputs& in, const LegendGreyed& greyed, AnalysisState& work);
 
 } // namespace analysis

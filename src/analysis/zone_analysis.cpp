@@ -1,7 +1,9 @@
 #include "analysis/zone_analysis.h"
 
 #include "analysis/profile_stats.h"
-#include "app/app_state.h"
+#include "model/analysis_state.h"
+#include "model/options_record.h"
+#include "model/spec_record.h"
 #include "platform/numeric.h"
 
 #include <algorithm>
@@ -19,18 +21,17 @@ ZoneRowTexts blankRow() {
 }
 } // namespace
 
-ZoneTableTexts AnalyzeTempZones(AppState& s, const LegendGreyed& greyed, ZoneRunKind kind) {
+ZoneTableTexts AnalyzeTempZones(const AnalysisInputs& in, const LegendGreyed& greyed,
+                                ZoneRunKind kind, AnalysisState& a) {
     ZoneTableTexts rows;
-    AnalysisState& a = s.Analysis;
     const bool view = kind == ZoneRunKind::View;
-    const SpecRecord* spec = SelectedSpec(s);
-    const double dt = s.sampleInterval(s.Options.SampleTimeIdx);
-    const int slot = s.ActiveSlot + 1;
-    const int n = std::clamp<int>(s.ProfileSampleCount, 0, SamplesPerChannel);
-    const int tempChannels = std::clamp<int>(s.PcbTempChannelCount, 0, 8);
+    const SpecRecord* spec = in.spec;
+    const double dt = in.sampleInterval;
+    const int n = std::clamp<int>(in.sampleCount, 0, SamplesPerChannel);
+    const int tempChannels = std::clamp<int>(in.tempChannelCount, 0, 8);
     const int channels = view ? tempChannels : 8;
-    const QString mask = s.Options.ChannelMask.text();
-    const bool usable = dt > 0 && slot >= 1 && slot <= 9;
+    const QString& mask = in.channelMask;
+    const bool usable = dt > 0 && in.profile && in.options;
 
     for (int c = 1; c <= channels; ++c) {
         a.MaxRiseSlope[c] = 0;
@@ -40,17 +41,16 @@ ZoneTableTexts AnalyzeTempZones(AppState& s, const LegendGreyed& greyed, ZoneRun
     for (int c = 1; c <= channels; ++c) {
         bool part = usable && maskOn(mask, c) && c <= tempChannels;
         if (view)
-            part = part && s.Options.CurveShow(1, c) != 0 && !greyed[c - 1];
+            part = part && in.options->CurveShow(1, c) != 0 && !greyed[c - 1];
         if (!part) {
             rows[c - 1] = blankRow();
             continue;
         }
-        const Samples& v = s.Store.at(slot, c).Samples;
-        const PeakRef peak =
-            PeakReference(s.Graph.ChannelMaxTime[c], s.Graph.StartSampleOffset, dt);
+        const Samples& v = (*in.profile)[c].Samples;
+        const PeakRef peak = PeakReference(in.channelMaxTime[c], in.startSampleOffset, dt);
         ZoneRowTexts row;
         for (int k = 1; k <= 5; ++k) {
-            const int low = s.Options.TempRangeLow[k], high = s.Options.TempRangeHigh[k];
+            const int low = in.options->TempRangeLow[k], high = in.options->TempRangeHigh[k];
             WindowScan w;
             if (k <= 3)
                 w = ScanRisingWindow(v, n, low, high, peak.Position);
@@ -64,7 +64,7 @@ ZoneTableTexts AnalyzeTempZones(AppState& s, const LegendGreyed& greyed, ZoneRun
             row.time[k - 1] = num::format(w.Count * dt, QStringLiteral("####0.0"));
             row.slope[k - 1] = k == 4 ? CaldroSlopeText(v, w, dt, peak) : WindowSlopeText(v, w, dt);
         }
-        row.peak = num::format(s.Graph.ChannelMaxTemp[c] / 10.0, QStringLiteral("##0.0"));
+        row.peak = num::format(in.channelMaxTemp[c] / 10.0, QStringLiteral("##0.0"));
 
         // The "Temp Zone" view measures slopes only from a peak after the first sample.
         if (!view || peak.Time != 0) {
@@ -104,15 +104,6 @@ ZoneLinePlan PlanZoneLimitLines(const OneBased<int16_t, 12>& listed, const Optio
         add(2 * k, k <= 5 ? o.TempRangeHigh[k] : o.PeakTempHigh);
     }
     return plan;
-}
-
-std::optional<float> ZoneLineY(const GraphState& g, double scaleHeight, int tempDegrees) {
-    const double span = double(g.ViewTempMax) - double(g.ViewTempMin);
-    if (!(span > 0))
-        return std::nullopt;
-    const double y = (span * 11.0 / 10.0 + g.ViewTempMin - tempDegrees * 10.0) / span *
-                     scaleHeight * 40.0 / 44.0 * 1000.0 / 1060.0;
-    return static_cast<float>(y);
 }
 
 } // namespace analysis

@@ -11,8 +11,7 @@
 #include <optional>
 #include <vector>
 
-struct AppState;
-struct GraphState;
+struct AnalysisState;
 struct OptionsRecord;
 
 namespace analysis {
@@ -34,10 +33,12 @@ enum class ZoneRunKind {
     RunButton, // the panel's "Run": channels with "1" in the mask, one decimal on max slopes
 };
 
-// Runs the window scans and slope searches on slot ActiveSlot + 1, writes the working arrays and
-// returns the row texts. Channels that take no part get empty labels; acceleration channels
-// (beyond PcbTempChannelCount) never take part.
-ZoneTableTexts AnalyzeTempZones(AppState& s, const LegendGreyed& greyed, ZoneRunKind kind);
+// Runs the window scans and slope searches on the profile (slot ActiveSlot + 1, see
+// ZoneInputsOf), writes the working arrays into `work` and returns the row texts. Channels that
+// take no part get empty labels; acceleration channels (beyond the temperature channels) never
+// take part.
+ZoneTableTexts AnalyzeTempZones(const AnalysisInputs& in, const LegendGreyed& greyed,
+                                ZoneRunKind kind, AnalysisState& work);
 
 // Limit lines. The list holds the temperatures (whole degrees) of the lines on the picture.
 struct ZoneLinePlan {
@@ -49,9 +50,5 @@ struct ZoneLinePlan {
 // the peak range, skipping 0, a temperature already listed and one whose tenfold value does not
 // fit a 16-bit sample.
 ZoneLinePlan PlanZoneLimitLines(const OneBased<int16_t, 12>& listed, const OptionsRecord& o);
-
-// Height of the line of a temperature (whole degrees) on the graph's temperature axis, in the
-// picture's scale units; empty when the view window has no height.
-std::optional<float> ZoneLineY(const GraphState& g, double scaleHeight, int tempDegrees);
 
 } // namespace analysis

@@ -1,7 +1,7 @@
 #include "analysis/zone_table.h"
 
 #include "analysis/profile_stats.h"
-#include "app/app_state.h"
+#include "model/options_record.h"
 #include "platform/numeric.h"
 
 #include <algorithm>
@@ -9,9 +9,11 @@
 
 namespace analysis {
 
-ZoneTable BuildZoneTable(const AppState& s) {
-    const OptionsRecord& o = s.Options;
+ZoneTable BuildZoneTable(const AnalysisInputs& in) {
     ZoneTable t;
+    if (!in.options)
+        return t;
+    const OptionsRecord& o = *in.options;
     const int last = std::clamp<int>(o.ZoneCountMinus1, 0, 23);
     t.zoneCount = last + 1;
     t.closeTop = 1240 + 240 * last;
@@ -23,10 +25,10 @@ ZoneTable BuildZoneTable(const AppState& s) {
     if (o.LineLength <= 0)
         return t;
 
-    const double d = s.sampleInterval(o.SampleTimeIdx);
-    const int n = std::clamp<int>(s.ProfileSampleCount, 0, SamplesPerChannel);
-    const QString mask = o.ChannelMask.text();
-    const int tempChannels = std::clamp<int>(s.PcbTempChannelCount, 0, 8);
+    const double d = in.profile ? in.sampleInterval : 0.0;
+    const int n = std::clamp<int>(in.sampleCount, 0, SamplesPerChannel);
+    const QString& mask = in.channelMask;
+    const int tempChannels = std::clamp<int>(in.tempChannelCount, 0, 8);
     long long cumulative = 0;
     for (int k = 0; k <= last; ++k) {
         const int zone = k + 1;
@@ -51,7 +53,7 @@ ZoneTable BuildZoneTable(const AppState& s) {
                 for (int c = 1; c <= 8; ++c) {
                     if (c > tempChannels || mask.size() < c || mask[c - 1] != u'1')
                         continue;
-                    const Samples& v = s.Store.at(SlotMain, c).Samples;
+                    const Samples& v = (*in.profile)[c].Samples;
                     const int si = sampleAt(v, i), sj = sampleAt(v, j);
                     // No sample, open sensor at the exit, or not connected (40 or below).
                     if (sj < SampleInvalidMin && si > 40 && sj > 40)

@@ -3,11 +3,11 @@
 // times at which the checker enters and leaves it on a conveyor of constant speed (time 0 = entry
 // into zone 1), and per temperature sensor the mean slope of the profile in slot 1 across it.
 
+#include "analysis/analysis_inputs.h"
+
 #include <QString>
 #include <array>
 #include <vector>
-
-struct AppState;
 
 namespace analysis {
 
@@ -28,6 +28,8 @@ struct ZoneTable {
 // Channels that take part: "1" in the settings' channel mask and a temperature channel of the
 // PCB model (acceleration channels have no temperature slope). A LineLength of 0 or less lists
 // no zone (times would have no value).
-ZoneTable BuildZoneTable(const AppState& s);
+// The zones come from the settings record; the slopes from the profile (slot 1, see
+// ZoneTableInputsOf).
+ZoneTable BuildZoneTable(const AnalysisInputs& in);
 
 } // namespace analysis

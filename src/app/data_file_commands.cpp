@@ -1,10 +1,12 @@
 #include "app/data_file_commands.h"
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "platform/files.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace datafile {
 
@@ -113,8 +115,13 @@ std::optional<QString> RunTimeFromName(const QString& path) {
             if (path.mid(i, tag.size()) != tag)
                 continue;
             const qsizetype d = i + tag.size();
-            return QStringLiteral("20") + path.mid(d, 2) + u'-' + path.mid(d + 2, 2) + u'-' +
-                   path.mid(d + 4, 2) + u' ' + path.mid(d + 7, 2) + u':' + path.mid(d + 9, 2);
+            const QString text = QStringLiteral("20") + path.mid(d, 2) + u'-' + path.mid(d + 2, 2) +
+                                 u'-' + path.mid(d + 4, 2) + u' ' + path.mid(d + 7, 2) + u':' +
+                                 path.mid(d + 9, 2);
+            // "2099-13-99 99:99" is no date: the name then carries none.
+            if (!QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm")).isValid())
+                return std::nullopt;
+            return text;
         }
     }
     return std::nullopt;
@@ -141,12 +148,25 @@ OpenOutcome OpenIntoSlot1(AppState& s, const QString& path) {
     // A file that holds not even one whole record is no data file.
     if (channels > 0 && r.recordsRead == 0)
         return {false, QStringLiteral("no channel record in the file")};
+    // The channels a shorter file does not hold have no samples, not the previous file's.
+    for (int ch = r.recordsRead + 1; ch <= channels; ++ch)
+        (*scratch)[ch].fillSamples(SampleNone);
     s.Store[SlotMain] = *scratch;
     if (auto dir = DataDirOf(path))
         s.Options.DataDir = *dir;
     s.ActiveSlot = 0;
     s.SlotFileName[1] = path;
-    return {true, {}};
+    OpenOutcome out{true, {}};
+    out.channelsHeld = std::min(r.recordsRead, channels);
+    s.SlotFileRecords = int16_t(out.channelsHeld);
+    out.incomplete = r.recordsRead < channels;
+    return out;
+}
+
+OpenOutcome RewriteSlot1File(const AppState& s) {
+    DataFileResult r =
+        RewriteProfileDataFile(s.SlotFileName[1], s.Store[SlotMain], s.SlotFileRecords);
+    return {r.ok, r.error};
 }
 
 OpenOutcome WriteSlot1(const AppState& s, const QString& path) {

@@ -49,14 +49,21 @@ std::optional<QString> DataDirOf(const QString& path);
 struct OpenOutcome {
     bool ok = false;
     QString error;
+    int channelsHeld = 0;    // channels the file held whole
+    bool incomplete = false; // fewer than the layout reads: the rest have no samples
 };
 // Reads a data file into slot 1 by the current layout. The records go into a scratch copy of
 // the set, committed only when the read and the folder store both succeed, so a failure leaves
 // slot 1, the file name and ActiveSlot exactly as they were. On success sets DataDir (when it
-// fits), ActiveSlot 0 and SlotFileName(1).
+// fits), ActiveSlot 0 and SlotFileName(1); the channels of the layout past a shorter file's
+// last whole record get no samples, and the outcome says the file is incomplete.
 OpenOutcome OpenIntoSlot1(AppState& s, const QString& path);
 
-// Writes all eight channels of slot 1 to a file, replacing it in one step.
+// Save: writes slot 1 back to the file it came from (SlotFileName(1)): the records it read from
+// there, and the file's own bytes after them as they stand. Replaced in one step.
+OpenOutcome RewriteSlot1File(const AppState& s);
+
+// Save As: writes all eight channels of slot 1 to a file, replacing it in one step.
 OpenOutcome WriteSlot1(const AppState& s, const QString& path);
 
 } // namespace datafile

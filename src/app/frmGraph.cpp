@@ -1,8 +1,6 @@
 #include "app/frmGraph.h"
 
 #include "analysis/analysis_ui.h"
-#include "analysis/spec_record.h"
-#include "app/app_state.h"
 #include "app/artwork.h"
 #include "app/data_file_commands.h"
 #include "app/frmInform.h"
@@ -12,10 +10,13 @@
 #include "device/remote_control.h"
 #include "graph/graph_ui.h"
 #include "live/frmRealDisplay.h"
+#include "model/app_state.h"
+#include "model/spec_record.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
 #include "platform/picture_box.h"
+#include "report/frmExcelConvert.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,9 +29,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -72,10 +75,17 @@ frmGraph::frmGraph(AppState& state, QWidget* parent) : QMainWindow(parent), s_(s
     buildPanels();
     connectParts();
 
-    // A sensible first size: the panels and legend in full, the graph taking the rest.
+    // A sensible first size: the panels and legend in full, the graph taking the rest. A screen
+    // that cannot hold it with the window manager's title bar and borders (a laptop's) gets
+    // the window maximised, so that nothing starts off-screen.
     QSize size(1320, 900);
-    if (QScreen* screen = QApplication::primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size() * 0.95);
+    if (QScreen* screen = QApplication::primaryScreen()) {
+        const QSize room = screen->availableGeometry().size() - QSize(16, 48);
+        if (room.width() < size.width() || room.height() < size.height()) {
+            size = size.boundedTo(room).expandedTo(minimumSizeHint());
+            setWindowState(windowState() | Qt::WindowMaximized);
+        }
+    }
     resize(size);
 
     Timer2.setSingleShot(true);
@@ -197,11 +207,13 @@ void frmGraph::buildMenus() {
     add(mnuFile, mnuFileSaveAs, "mnuFileSaveAs", QStringLiteral("Save As"),
         [this] { mnuFileSaveAs_Click(); });
     add(mnuFile, mnuFileExcelConv, "mnuFileExcelConv", QStringLiteral("Convert to Excel Data"),
-        [] {});
-    add(mnuFile, mnuFilePrint, "mnuFilePrint", QStringLiteral("Print"), [] {});
+        [this] { OpenExcelConvert(s_, lblFileTime->text(), this); });
+    add(mnuFile, mnuFilePrint, "mnuFilePrint", QStringLiteral("Print"),
+        [this] { mnuFilePrint_Click(); });
     add(mnuFile, mnuFilePrinterSetting, "mnuFilePrinterSetting", QStringLiteral("Printer Setting"),
-        [] {});
-    add(mnuFile, mnuFileSaveGraph, "mnuFileSaveGraph", QStringLiteral("Save Graph"), [] {});
+        [this] { mnuFilePrinterSetting_Click(); });
+    add(mnuFile, mnuFileSaveGraph, "mnuFileSaveGraph", QStringLiteral("Save Graph"),
+        [this] { mnuFileSaveGraph_Click(); });
     add(mnuFile, mnuFileExit, "mnuFileExit", QStringLiteral("Exit"),
         [this] { mnuFileExit_Click(); });
 
@@ -222,7 +234,8 @@ void frmGraph::buildMenus() {
     mnuGraph->setObjectName(QStringLiteral("mnuGraph"));
     add(mnuGraph, mnuGraphCompare, "mnuGraphCompare", QStringLiteral("Set Color"),
         [this] { graph->mnuGraphCompare(); });
-    add(mnuGraph, mnuLineStyle, "mnuLineStyle", QStringLiteral("Set Print White-Black"), [] {});
+    add(mnuGraph, mnuLineStyle, "mnuLineStyle", QStringLiteral("Set Print White-Black"),
+        [this] { mnuLineStyle_Click(); });
 
     mnuMeasure = menuBar()->addMenu(QStringLiteral("Measure"));
     mnuMeasure->setObjectName(QStringLiteral("mnuMeasure"));
@@ -245,8 +258,7 @@ void frmGraph::buildMenus() {
 
     // The windows these items open are not part of this build yet; the items say so by being
     // disabled rather than doing nothing when chosen.
-    for (QAction* a : {mnuFileExcelConv, mnuFilePrint, mnuFilePrinterSetting, mnuFileSaveGraph,
-                       mnuLineStyle, mnuFactory})
+    for (QAction* a : {mnuFactory})
         a->setEnabled(false);
 
     // The graph's right-button menu: never on the bar; opening it shows the pop-up window.
@@ -343,7 +355,15 @@ void frmGraph::buildPanels() {
         l->addWidget(area);
     };
     fill(ssframeTime, graph->timeAnalysisArea());
-    fill(ssframePWI, analysis->pwiArea());
+    // The PWI table keeps its rows' natural height in either height of its panel: what the
+    // shorter panel ("View PWI") cannot show scrolls instead of being pressed together.
+    auto* pwiScroll = new QScrollArea;
+    pwiScroll->setObjectName(QStringLiteral("pwiScroll"));
+    pwiScroll->setFrameShape(QFrame::NoFrame);
+    pwiScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    analysis->pwiArea()->adjustSize();
+    pwiScroll->setWidget(analysis->pwiArea());
+    fill(ssframePWI, pwiScroll);
     fill(ssframeTempZone, analysis->tempZoneArea());
     buildTavoPanel();
     buildSimulationPanel();
@@ -442,6 +462,8 @@ void frmGraph::buildPanels() {
     auto* info = new QHBoxLayout;
     lblFileName = label(central, QStringLiteral("lblFileName"));
     lblFileName->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long path must not widen the window: the label takes the room the row leaves.
+    lblFileName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lblFileTime = label(central, QStringLiteral("lblFileTime"));
     lblFileTime->setMinimumWidth(
         lblFileTime->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00  00:00:00")) + 8);
@@ -564,11 +586,12 @@ void frmGraph::buildTavoPanel() {
     lblTavoOKNG[8]->setGeometry(tw(660, 300 + 380 * 8, 900, 330));
 
     // Results and limits in the free middle band.
-    auto result = [&](const char* name, const QString& caption, int x, int y) {
+    auto result = [&](const char* name, const QString& caption, int x, int y, int w = 1100,
+                      int h = 300) {
         auto* cap = new QLabel(caption, p);
-        cap->setGeometry(tw(x, y, 1400, 300));
+        cap->setGeometry(tw(x, y, 1400, h));
         QLabel* l = label(p, QString::fromLatin1(name));
-        l->setGeometry(tw(x + 1400, y, 1100, 300));
+        l->setGeometry(tw(x + 1400, y, w, h));
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
         l->setAlignment(Qt::AlignCenter);
@@ -594,7 +617,8 @@ void frmGraph::buildTavoPanel() {
     }
     analysis->tavoVerdictArea()->hide();
     lblXvLimit = result("lblXvLimit", QStringLiteral("X-v Limit (g)"), 4500, 660);
-    lblZvLimit = result("lblZvLimit", QStringLiteral("Z-v Limit (g)"), 4500, 3240);
+    // Below the edge of the shorter PWI panel ("View PWI"), between the buttons of the last row.
+    lblZvLimit = result("lblZvLimit", QStringLiteral("Z-v Limit (g)"), 4560, 3390, 600, 270);
 
     // Values the Tavo computations read back; never shown.
     for (auto [l, name] : {std::pair{&lblTimeBeforePT, "lblTimeBeforePT"},
@@ -970,6 +994,12 @@ void frmGraph::mnuFileOpen_Click() {
     const auto fromName = datafile::RunTimeFromName(*chosen);
     lblFileTime->setText(fromName ? *fromName : datafile::RunTimeFromFile(*chosen));
     graph->ShowLoadedProfile();
+    if (out.incomplete)
+        s_.Dialogs->msgBox(QStringLiteral("Data file is incomplete !\nIt holds %1 of %2 channels.")
+                               .arg(out.channelsHeld)
+                               .arg(std::clamp<int>(s_.DataChannelCount, 0, 8)),
+                           dlg::Buttons::Ok, dlg::Icon::Exclamation, QStringLiteral("File Open"),
+                           this);
 }
 
 void frmGraph::mnuFileSave_Click() {
@@ -979,7 +1009,7 @@ void frmGraph::mnuFileSave_Click() {
                            dlg::Icon::Exclamation, QStringLiteral("File Save"), this);
         return;
     }
-    const datafile::OpenOutcome out = datafile::WriteSlot1(s_, path);
+    const datafile::OpenOutcome out = datafile::RewriteSlot1File(s_);
     if (!out.ok)
         s_.Dialogs->msgBox(QStringLiteral("File is not saved !") + u'\n' + out.error,
                            dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Save"),
@@ -1231,8 +1261,8 @@ void frmGraph::OptPWI_Click() {
          {sscmdConvRefTolGraph, sscmdConvCurTargetGraph, sscmdTarget2PCB, sscmdDispAllGraph})
         b->setEnabled(false);
     sscmdRunRefPCB1->show();
-    // Reference options, the stored Ref PCB grid, the paste limits table (erasing the zone-limit lines)
-    // and the zone set-points.
+    // Reference options, the stored Ref PCB grid, the paste limits table (erasing the zone-limit
+    // lines) and the zone set-points.
     analysis->ShowPwiView();
     sscmdConvCurTargetGraph->setText(QStringLiteral("3. Run Cur Tavo"));
     setEnabledIfBuilt(sscmdConvRefTolGraph, !lblTavoFileName[0]->text().isEmpty());

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <array>
 #include <functional>
+#include <memory>
 
 struct AppState;
 struct FactoryReadouts;
@@ -22,6 +23,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QToolBar;
@@ -168,6 +170,14 @@ class frmGraph : public QMainWindow {
     void mnuFileSave_Click();
     void mnuFileSaveAs_Click();
     void mnuFileExit_Click();
+    void mnuFilePrint_Click();
+    void mnuFilePrinterSetting_Click();
+    void mnuFileSaveGraph_Click();
+    void mnuLineStyle_Click();
+    // Copies what the window and its panels show into the state, where the printed page reads it.
+    void KeepShownTexts();
+    // The printer the Print command prints on (the printer dialog's choice).
+    QPrinter& cmndlgPrint();
     void mnuPopup_Click();
     void Toolbar1_ButtonClick(const QString& key);
     void OptCursorInform_Click();
@@ -233,4 +243,5 @@ class frmGraph : public QMainWindow {
     QPointer<frmPopUpMenu> popup_;
     std::vector<QWidget*> notBuilt_; // buttons whose windows do not exist yet
     bool shutDownDone_ = false;
+    std::unique_ptr<QPrinter> printer_;
 };

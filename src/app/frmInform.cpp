@@ -1,8 +1,8 @@
 #include "app/frmInform.h"
 
-#include "app/app_state.h"
 #include "app/frmGraph.h"
 #include "app/graph_window_logic.h"
+#include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
 
@@ -451,7 +451,8 @@ bool frmInform::sscmdEnter_Click() {
     if (!WriteSettingsFile(s_))
         return failed();
     const QString dataFile = s_.SlotFileName[1];
-    if (!dataFile.isEmpty() && !WriteProfileDataFile(dataFile, s_.Store[SlotMain], 8).ok)
+    if (!dataFile.isEmpty() &&
+        !RewriteProfileDataFile(dataFile, s_.Store[SlotMain], s_.SlotFileRecords).ok)
         return failed();
     close();
     return true;

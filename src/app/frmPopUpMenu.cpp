@@ -1,6 +1,6 @@
 #include "app/frmPopUpMenu.h"
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "app/artwork.h"
 
 #include <QCloseEvent>

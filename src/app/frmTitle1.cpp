@@ -1,6 +1,6 @@
 #include "app/frmTitle1.h"
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "app/artwork.h"
 #include "app/startup.h"
 #include "platform/twips.h"
@@ -50,7 +50,9 @@ frmTitle1::frmTitle1(AppState& state, std::function<void()> openGraphWindow, QWi
     Timer1.start();
 }
 
-void frmTitle1::Timer1Timer() { s_.SplashTimeUp = true; }
+void frmTitle1::Timer1Timer() {
+    s_.SplashTimeUp = true;
+}
 
 void frmTitle1::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
@@ -68,16 +70,45 @@ void frmTitle1::paintEvent(QPaintEvent*) {
     artwork::drawSplash(p, twips::rect(840, 2520, 5175, 5175));
 }
 
+void frmTitle1::abandon() {
+    if (done_ || abandoned_)
+        return;
+    abandoned_ = true;
+    if (wait_)
+        wait_->quit();
+    else if (!started_) {
+        started_ = true; // activation never runs its steps now
+        finishAbandoned();
+    }
+}
+
+void frmTitle1::finishAbandoned() {
+    Timer1.stop();
+    QApplication::restoreOverrideCursor();
+    close();
+    emit abandoned();
+}
+
 void frmTitle1::FormActivate() {
+    if (abandoned_) {
+        finishAbandoned();
+        return;
+    }
     // Wait for the splash timer, letting the event loop paint and tick meanwhile.
     s_.SplashTimeUp = false;
-    while (!s_.SplashTimeUp) {
+    while (!s_.SplashTimeUp && !abandoned_) {
         QEventLoop loop;
         QTimer poll;
         connect(&poll, &QTimer::timeout, &loop, &QEventLoop::quit);
         connect(&Timer1, &QTimer::timeout, &loop, &QEventLoop::quit);
         poll.start(50);
+        wait_ = &loop;
         loop.exec();
+        wait_ = nullptr;
+    }
+    if (abandoned_) {
+        finishAbandoned();
+        return;
     }
     s_.SplashTimeUp = false;
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 struct AppState;
+class QEventLoop;
 class QLabel;
 
 class frmTitle1 : public QWidget {
@@ -18,16 +19,27 @@ class frmTitle1 : public QWidget {
     QTimer Timer1; // 2000 ms from the window's creation
     bool startupDone() const { return done_; }
 
+    // Ends the start-up where it stands (a shut-down signal during the wait): the settings are
+    // not read, the graph window is not opened, and the window closes and emits abandoned().
+    // Once the graph window is open it does nothing.
+    void abandon();
+
+  signals:
+    void abandoned();
+
   protected:
     void showEvent(QShowEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
   private:
     void FormActivate();
+    void finishAbandoned();
     void Timer1Timer();
 
     AppState& s_;
     std::function<void()> openGraph_;
+    QEventLoop* wait_ = nullptr;
     bool started_ = false;
     bool done_ = false;
+    bool abandoned_ = false;
 };

@@ -1,6 +1,6 @@
 #include "app/startup.h"
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 
 bool CopySettingsZonesToSlot1(AppState& s) {
     ChannelRecord& h = s.Store.at(SlotMain, 1);

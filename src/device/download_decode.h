@@ -4,7 +4,7 @@
 // reference compensation of channel values, and the per-channel sums and averages. All values
 // are tenths of a degree; 4095 marks a sample that holds nothing.
 
-#include "app/profile_store.h"
+#include "model/profile_store.h"
 
 #include <QByteArray>
 #include <cstdint>

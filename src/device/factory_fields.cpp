@@ -1,6 +1,6 @@
 #include "device/factory_fields.h"
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "platform/numeric.h"
 
 int ChannelBoxIndex(int model, int channelCount, int c) {

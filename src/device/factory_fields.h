@@ -1,26 +1,12 @@
 #pragma once
-// The value fields of the factory-information window `frmMain`. Other windows write and read
-// them whether or not the window has been shown: the first access fills them from the settings
-// record (the window's load step) and later writes stay until the window is closed.
+// The load step and lifetime of the factory-information window's value fields (`FactoryFields`,
+// kept in the device state).
+
+#include "model/device_state.h"
 
 #include <QString>
-#include <array>
 
 struct AppState;
-
-struct FactoryFields {
-    bool Loaded = false; // the window exists (shown or hidden)
-
-    QString lblCustomer, lblJobNo, lblBatchNo, lblSolderType, lblMachineNo;
-    QString lblLineSpeed, lblLineLength;
-    QString txtAddInform;
-    QString lblSampleTime, lblTotalSamples;
-    std::array<bool, 10> sschkChannel{}; // "S1".."S8", "X-v", "Z-v"
-
-    // Zone k (1..24) is element k - 1.
-    std::array<QString, 24> lblUpper, lblLower, lblLength;
-    std::array<bool, 24> zoneValueVisible{}; // the three value fields of a zone
-};
 
 // The window's load step: fills every field from the settings record (and sets a line speed of
 // 0 to 100 in the record).

@@ -1,6 +1,6 @@
 #include "device/frmNormalDisplay.h"
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "device/serial_link.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -74,11 +74,25 @@ frmNormalDisplay::frmNormalDisplay(AppState& state, QWidget* parent)
     connect(sscmdRxData, &QPushButton::clicked, this, &frmNormalDisplay::sscmdRxDataClick);
     connect(sscmdCancel, &QPushButton::clicked, this, &frmNormalDisplay::sscmdCancelClick);
 
+    // A block arrives every few milliseconds; repainting the bar and the caption for each would
+    // add to every exchange on the line. Block progress is shown about 30 times a second, the
+    // step captions ("Rx End!", ...) at once.
     download_.onProgress = [this](float p, const QString& status) {
-        ProgressBar1->setValue(int(p + 0.5f));
-        lblStatus->setText(status);
+        pendingBar_ = int(p + 0.5f);
+        pendingStatus_ = status;
+        const bool blockStep = status.startsWith(QStringLiteral("Rx... ")) && p < 100;
+        if (!blockStep || !progressShown_.isValid() || progressShown_.elapsed() >= 33)
+            showProgress();
     };
     FormLoad();
+}
+
+void frmNormalDisplay::showProgress() {
+    progressShown_.start();
+    if (ProgressBar1->value() != pendingBar_)
+        ProgressBar1->setValue(pendingBar_);
+    if (lblStatus->text() != pendingStatus_)
+        lblStatus->setText(pendingStatus_);
 }
 
 void frmNormalDisplay::FormLoad() {
@@ -160,7 +174,10 @@ void frmNormalDisplay::sscmdRxDataClick() {
         return;
     downloading_ = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    progressShown_.invalidate();
     lastResult_ = download_.run(dirPath_, txtFileName->text());
+    if (!pendingStatus_.isNull())
+        showProgress(); // the last block's progress when the download stopped there
     QApplication::restoreOverrideCursor();
     downloading_ = false;
     if (lastResult_ == MemoryDownload::Result::Done)

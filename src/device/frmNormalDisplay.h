@@ -5,6 +5,7 @@
 #include "device/memory_download.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 struct AppState;
 class QComboBox;
@@ -44,11 +45,15 @@ class frmNormalDisplay : public QDialog {
   private:
     void FormLoad();
     void fillFiles();
+    void showProgress();
 
     AppState& s_;
     MemoryDownload download_;
     QString dirPath_;
     bool downloading_ = false;
+    QElapsedTimer progressShown_;
+    int pendingBar_ = 0;
+    QString pendingStatus_;
     MemoryDownload::Result lastResult_ = MemoryDownload::Result::Busy;
 };
 

@@ -1,6 +1,6 @@
 #include "device/frmRS232.h"
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "device/port_resolver.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "device/memory_download.h"
 
-#include "app/app_state.h"
-#include "app/graph_window_logic.h"
 #include "device/download_decode.h"
 #include "device/factory_fields.h"
 #include "device/serial_link.h"
 #include "device/serial_protocol.h"
+#include "graph/legend_format.h"
+#include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
@@ -39,10 +39,12 @@ namespace {
 
 enum class Ask { Ok, Failed, Stopped, PortError };
 
-// One query or block request, sent again until the reply starts with `letter`. With a default,
-// a failed transaction puts the default in place of the reply; without one it is reported.
+// One query or block request, sent again until the reply starts with `letter` and its first
+// `fields` four-digit fields read as numbers (a damaged field is asked for again, as a damaged
+// checksum is). With a default, a failed transaction puts the default in place of the reply;
+// without one it is reported.
 Ask transactUntil(AppState& s, const QByteArray& text, char letter, const char* fallback,
-                  bool repeatFailed) {
+                  bool repeatFailed, int fields = 0) {
     SerialLink& link = DeviceLink(s);
     DeviceState& d = s.Device;
     d.TransmitBuffer = text;
@@ -65,7 +67,8 @@ Ask transactUntil(AppState& s, const QByteArray& text, char letter, const char* 
                 return Ask::Failed;
             d.ReplyBuffer = fallback;
         }
-        if (!d.ReplyBuffer.isEmpty() && d.ReplyBuffer[0] == letter)
+        if (!d.ReplyBuffer.isEmpty() && d.ReplyBuffer[0] == letter &&
+            proto::ReplyFieldsReadable(d.ReplyBuffer, fields))
             return Ask::Ok;
     }
 }
@@ -181,14 +184,14 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
     step(3);
 
     // 8. Internal temperature, until series 0 gives the real maximum.
-    a = transactUntil(s_, "i", 'i', "i0000", false);
+    a = transactUntil(s_, "i", 'i', "i0000", false, 1);
     if (a != Ask::Ok)
         return endOf(a);
     head.MaxIntTempX10 = num::toInt16Clamped(proto::ReplyNumber(d.ReplyBuffer, 2, 4) - 15);
     step(4);
 
     // 9. Battery.
-    a = transactUntil(s_, "v", 'v', "v0000", false);
+    a = transactUntil(s_, "v", 'v', "v0000", false, 1);
     if (a != Ask::Ok)
         return endOf(a);
     const int16_t battery = num::toInt16Clamped(proto::ReplyNumber(d.ReplyBuffer, 2, 4));
@@ -210,7 +213,7 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
     for (int series = 0; series <= 1; ++series) {
         SampleSeries& into = series == 0 ? *intTemp : *refTemp;
         for (int i = 1; i <= B; ++i) {
-            a = transactUntil(s_, proto::BlockRequest(series, i - 1), 'R', nullptr, true);
+            a = transactUntil(s_, proto::BlockRequest(series, i - 1), 'R', nullptr, true, 8);
             if (a != Ask::Ok)
                 return endOf(a);
             const bool ended = decoder.auxBlock(series, i, d.ReplyBuffer, into);
@@ -233,7 +236,7 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
             continue;
         SampleSeries& samples = (*set)[ch].Samples;
         for (int i = 1; i <= B; ++i) {
-            a = transactUntil(s_, proto::BlockRequest(ch + 1, i - 1), 'R', nullptr, true);
+            a = transactUntil(s_, proto::BlockRequest(ch + 1, i - 1), 'R', nullptr, true, 8);
             if (a != Ask::Ok)
                 return endOf(a);
             const DownloadDecoder::ChannelBlock r = decoder.channelBlock(i, d.ReplyBuffer, samples);
@@ -287,6 +290,7 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
 
     filePath_ = *path;
     s_.SlotFileName[1] = *path;
+    s_.SlotFileRecords = int16_t(N);
     const auto when = files::lastWriteTime(*path);
     if (d.GraphHooks.setFileLabels)
         d.GraphHooks.setFileLabels(*path, when ? gw::FormatFileTime(*when) : QString());

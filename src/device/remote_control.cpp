@@ -1,6 +1,6 @@
 #include "device/remote_control.h"
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "device/serial_link.h"
 #include "device/serial_protocol.h"
 

@@ -1,15 +1,20 @@
 #include "device/serial_link.h"
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "device/port_resolver.h"
 #include "device/serial_protocol.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 
 SerialLink::SerialLink(AppState& state) : s_(state) {
+    // Qt's default coarse timers may fire a twentieth of the interval early: a checker answering
+    // at 1.95 s of its 2 s would be taken for silent.
     replyTimer_.setSingleShot(true);
+    replyTimer_.setTimerType(Qt::PreciseTimer);
+    stopPoll_.setTimerType(Qt::PreciseTimer);
     connect(&replyTimer_, &QTimer::timeout, this, [this] {
         s_.Device.ReplyTimedOut = true;
         wake();
@@ -19,6 +24,7 @@ SerialLink::SerialLink(AppState& state) : s_(state) {
     connect(&port_, &QSerialPort::readyRead, this, &SerialLink::onReadyRead);
     connect(&port_, &QSerialPort::bytesWritten, this, [this] { wake(); });
     connect(&port_, &QSerialPort::errorOccurred, this, &SerialLink::onPortError);
+    wait_ = std::make_unique<QEventLoop>();
 }
 
 SerialLink::~SerialLink() {
@@ -98,8 +104,14 @@ void SerialLink::requestStop() {
 }
 
 void SerialLink::wake() {
-    if (wait_)
+    if (waiting_)
         wait_->quit();
+}
+
+void SerialLink::waitForWake() {
+    waiting_ = true;
+    wait_->exec();
+    waiting_ = false;
 }
 
 void SerialLink::onPortError(QSerialPort::SerialPortError e) {
@@ -170,14 +182,17 @@ bool SerialLink::SendCommandFrame() {
         reportPortError();
         return false;
     }
+    // Out to the line now rather than on the event loop's next turn.
+    port_.flush();
     ++sends_;
     d.LinkAborted = false;
     d.AbortRequest = false;
     for (;;) {
-        QEventLoop loop;
-        wait_ = &loop;
-        loop.exec();
-        wait_ = nullptr;
+        // A frame already on the line needs one yield, not a wait for its bytesWritten.
+        if (port_.bytesToWrite() == 0)
+            QCoreApplication::processEvents();
+        else
+            waitForWake();
         if (d.AbortRequest) {
             abortLink();
             return true;
@@ -200,12 +215,8 @@ bool SerialLink::ReceiveReply() {
     d.LinkAborted = false;
     d.AbortRequest = false;
     for (;;) {
-        if (!d.ReplyComplete && !d.ReplyTimedOut && !portFailed_) {
-            QEventLoop loop;
-            wait_ = &loop;
-            loop.exec();
-            wait_ = nullptr;
-        }
+        if (!d.ReplyComplete && !d.ReplyTimedOut && !portFailed_)
+            waitForWake();
         if (d.AbortRequest) {
             replyTimer_.stop();
             abortLink();

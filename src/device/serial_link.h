@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QSerialPort>
 #include <QTimer>
+#include <memory>
 
 class QEventLoop;
 struct AppState;
@@ -66,12 +67,15 @@ class SerialLink : public QObject {
     void abortLink();
     void reportPortError();
     void wake();
+    void waitForWake(); // runs the event loop until wake()
 
     AppState& s_;
     QSerialPort port_;
     QTimer replyTimer_;
     QTimer stopPoll_;
-    QEventLoop* wait_ = nullptr;
+    // One loop for every wait of every exchange: a transaction never nests in another.
+    std::unique_ptr<QEventLoop> wait_;
+    bool waiting_ = false;
     int portNumber_ = 1;
     QString settings_ = QStringLiteral("115200,n,8,2");
     QByteArray frame_;

@@ -61,29 +61,40 @@ QByteArray PollRequest(int index) {
     return "Q" + num::format(index, QStringLiteral("0000")).toLatin1();
 }
 
-int ReplyNumber(const QByteArray& payload, int from, int count) {
+std::optional<int> ReplyNumberChecked(const QByteArray& payload, int from, int count) {
     if (from < 1 || count < 1 || from > payload.size())
         return 0;
-    const QByteArray part = payload.mid(from - 1, count);
-    // Fast path for the common all-digit field; anything else goes through the general reader.
-    bool digits = !part.isEmpty();
-    int v = 0;
-    for (char ch : part) {
-        if (ch < '0' || ch > '9') {
-            digits = false;
-            break;
+    const qsizetype end = std::min<qsizetype>(payload.size(), qsizetype(from - 1) + count);
+    int v = 0, digits = 0, blanks = 0;
+    for (qsizetype i = from - 1; i < end; ++i) {
+        const char ch = payload[i];
+        if (ch >= '0' && ch <= '9') {
+            v = v * 10 + (ch - '0');
+            ++digits;
+        } else if (ch == ' ') {
+            ++blanks;
+        } else {
+            return std::nullopt;
         }
-        v = v * 10 + (ch - '0');
     }
-    if (digits)
-        return v;
-    // A field such as "9E99" reads as a huge number; it is held within the range of int, where
-    // it still ends a series like any value of 3500 and above.
-    return static_cast<int>(std::clamp(num::Val(QString::fromLatin1(part)), -1e9, 1e9));
+    if (digits > 0 && blanks > 0)
+        return std::nullopt;
+    return v;
+}
+
+int ReplyNumber(const QByteArray& payload, int from, int count) {
+    return ReplyNumberChecked(payload, from, count).value_or(0);
 }
 
 int ReplyField(const QByteArray& payload, int k) {
     return ReplyNumber(payload, 4 * k - 2, 4);
+}
+
+bool ReplyFieldsReadable(const QByteArray& payload, int fields) {
+    for (int k = 1; k <= fields; ++k)
+        if (!ReplyNumberChecked(payload, 4 * k - 2, 4))
+            return false;
+    return true;
 }
 
 std::optional<int> DeviceSampleCount(int code) {

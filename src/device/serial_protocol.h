@@ -52,11 +52,18 @@ Judgement JudgeReply(const QByteArray& reply);
 QByteArray BlockRequest(int seriesDigit, int block); // "R" + digit + block "000"
 QByteArray PollRequest(int index);                   // "Q" + index "0000"
 
-// Numeric field k (1-based) of a reply payload with four-digit fields at 4k - 2 .. 4k + 1. The
-// positions are checked against the payload: what is missing or not a number reads as 0.
+// Numeric field k (1-based) of a reply payload with four-digit fields at 4k - 2 .. 4k + 1.
 int ReplyField(const QByteArray& payload, int k);
-// Decimal number in characters from..from + count - 1 (1-based) of a payload; 0 where missing.
+// Decimal number in characters from..from + count - 1 (1-based) of a payload. A field the payload
+// does not reach, or one of blanks only, holds no number and reads as 0; so does a field that is
+// not the checker's (see ReplyNumberChecked).
 int ReplyNumber(const QByteArray& payload, int from, int count);
+// The same, empty when the field holds anything but decimal digits, blanks only or nothing: a
+// sign, an exponent, a point or a blank beside digits is line damage, never the checker's
+// writing, and makes the reply bad.
+std::optional<int> ReplyNumberChecked(const QByteArray& payload, int from, int count);
+// True when the four-digit fields 1..fields of a payload (positions as ReplyField) all read.
+bool ReplyFieldsReadable(const QByteArray& payload, int fields);
 
 // Samples the checker holds per channel for a record-length code (8008, 6144, ... 512); empty
 // for a code outside the table.

@@ -1,7 +1,7 @@
 #include "graph/frmColor.h"
 
-#include "app/app_state.h"
-#include "app/options_record.h"
+#include "model/app_state.h"
+#include "model/options_record.h"
 #include "graph/graph_ui.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
@@ -82,7 +82,10 @@ frmColor::frmColor(AppState& state, GraphUi& graph, QWidget* parent)
         lblFileName[r]->setPalette(pal);
     }
     auto* syncLabel = new QLabel(QStringLiteral("Synchronize Start Temp"), this);
-    syncLabel->setGeometry(twips::rect(840, 7680, 1680, 495));
+    // Right up to its box, two lines when the font needs them; it never runs under the box.
+    syncLabel->setGeometry(twips::rect(120, 7680, 2340, 495));
+    syncLabel->setWordWrap(true);
+    syncLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     chkSyncStartTemp = new QCheckBox(this);
     chkSyncStartTemp->setGeometry(twips::rect(2520, 7800, 300, 300));
     sscmdStore = new QPushButton(QStringLiteral("OK"), this);

@@ -2,6 +2,7 @@
 
 #include "platform/numeric.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace graph {
@@ -142,6 +143,64 @@ std::vector<PlacedText> viewTimeScale(const PlotGeometry& g, const ViewWindow& w
     for (int i = 0; i <= 40; i += 4) {
         const QString t = timeLabelText(w.timeStart + i * span / 40);
         out.push_back({t, timeLabelX(g, i, t), y});
+    }
+    return out;
+}
+
+QRectF textBox(const PlacedText& t, const TextMetrics& m) {
+    return QRectF(t.x, t.y, m.width ? m.width(t.text) : 0, m.height);
+}
+
+namespace {
+bool clashes(const QRectF& a, const QRectF& b, double gap) {
+    return a.adjusted(-gap, 0, gap, 0).intersects(b);
+}
+
+bool clearOf(const QRectF& box, const std::vector<QRectF>& taken, double gap) {
+    return std::none_of(taken.begin(), taken.end(),
+                        [&](const QRectF& t) { return clashes(box, t, gap); });
+}
+
+std::vector<QRectF> boxesOf(const std::vector<PlacedText>& texts, const TextMetrics& m) {
+    std::vector<QRectF> out;
+    for (const PlacedText& t : texts)
+        out.push_back(textBox(t, m));
+    return out;
+}
+} // namespace
+
+std::vector<PlacedText> withoutClashes(const std::vector<PlacedText>& labels,
+                                       const std::vector<PlacedText>& fixed, const TextMetrics& m,
+                                       double gap) {
+    std::vector<QRectF> taken = boxesOf(fixed, m);
+    std::vector<PlacedText> out;
+    for (const PlacedText& t : labels) {
+        const QRectF box = textBox(t, m);
+        if (!clearOf(box, taken, gap))
+            continue;
+        out.push_back(t);
+        taken.push_back(box);
+    }
+    return out;
+}
+
+std::vector<PlacedText> settleZoneLabels(const std::vector<PlacedText>& labels,
+                                         const std::vector<PlacedText>& fixed, const TextMetrics& m,
+                                         double gap) {
+    const std::vector<QRectF> fixedBoxes = boxesOf(fixed, m);
+    std::vector<QRectF> kept;
+    std::vector<PlacedText> out;
+    for (PlacedText t : labels) {
+        QRectF box = textBox(t, m);
+        for (const QRectF& f : fixedBoxes)
+            if (clashes(box, f, gap) && f.center().x() > box.center().x()) {
+                t.x = f.left() - gap - box.width();
+                box.moveLeft(t.x);
+            }
+        if (!clearOf(box, fixedBoxes, gap) || !clearOf(box, kept, gap))
+            continue;
+        out.push_back(t);
+        kept.push_back(box);
     }
     return out;
 }

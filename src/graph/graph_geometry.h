@@ -6,7 +6,9 @@
 // axis lies at 1000/1060 of the height. The view window fills 10/11 of the plot in each
 // direction, so the axes always show 10 % more than the window.
 
+#include <QRectF>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace graph {
@@ -74,6 +76,29 @@ std::vector<PlacedText> viewTemperatureScale(const PlotGeometry& g, const ViewWi
 std::vector<PlacedText> viewAccelerationScale(const PlotGeometry& g, const ViewWindow& w, int div,
                                               int major);
 std::vector<PlacedText> viewTimeScale(const PlotGeometry& g, const ViewWindow& w);
+
+// How large a text prints on the picture, in twips.
+struct TextMetrics {
+    std::function<double(const QString&)> width;
+    double height = 0;
+};
+
+QRectF textBox(const PlacedText& t, const TextMetrics& m);
+
+// The labels that print clear of every fixed text and of each other, at least `gap` twips apart
+// side by side; a later label that would overprint is left out. Scale labels give way to the
+// texts of another scale this way (the acceleration scale to the time axis and its "sec").
+std::vector<PlacedText> withoutClashes(const std::vector<PlacedText>& labels,
+                                       const std::vector<PlacedText>& fixed, const TextMetrics& m,
+                                       double gap);
+
+// Zone labels among the frame's texts: a label that would overprint a text on its right (the
+// zone running past the right end, printed under "g") moves left of it; a label that then
+// still touches another, or one of the texts, is left out, so that crowded zones are labelled
+// every other one rather than printed over each other.
+std::vector<PlacedText> settleZoneLabels(const std::vector<PlacedText>& labels,
+                                         const std::vector<PlacedText>& fixed, const TextMetrics& m,
+                                         double gap);
 
 // A "####0.#" time text without its trailing decimal point.
 QString timeLabelText(double seconds);

@@ -1,7 +1,7 @@
 #include "graph/graph_scale.h"
 
-#include "app/options_record.h"
-#include "app/profile_store.h"
+#include "model/options_record.h"
+#include "model/profile_store.h"
 #include "platform/numeric.h"
 
 #include <algorithm>

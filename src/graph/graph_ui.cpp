@@ -1,12 +1,12 @@
 #include "graph/graph_ui.h"
 
-#include "analysis/zone_lines.h"
 
-#include "app/app_state.h"
-#include "app/graph_window_logic.h"
+#include "model/app_state.h"
+#include "graph/legend_format.h"
 #include "graph/frmColor.h"
 #include "graph/graph_curve.h"
 #include "graph/graph_scale.h"
+#include "graph/zone_line_pen.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
 #include "platform/picture_box.h"
@@ -82,6 +82,12 @@ GraphUi::GraphUi(AppState& state, QWidget* parent) : QObject(parent), s_(state) 
         sscmdColor[i]->setObjectName(QStringLiteral("sscmdColor%1").arg(i));
         lblMaxTemp[i] = new QLabel(legendArea_);
         lblMaxSec[i] = new QLabel(legendArea_);
+        // The widest maximum each can show, so that no opened file changes the legend's width
+        // and with it the graph's.
+        for (auto [l, widest] : {std::pair{lblMaxTemp[i], "-000.00"}, {lblMaxSec[i], "00000.0"}}) {
+            l->setFixedWidth(l->fontMetrics().horizontalAdvance(QString::fromLatin1(widest)) + 6);
+            l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
         legend->addWidget(picLine[i], i, 0);
         legend->addWidget(chkColor[i], i, 1);
         legend->addWidget(sscmdColor[i], i, 2);
@@ -147,6 +153,7 @@ GraphUi::GraphUi(AppState& state, QWidget* parent) : QObject(parent), s_(state) 
     connect(picGraph, &PictureBox::MouseDown, this, &GraphUi::picGraphMouseDown);
     connect(picGraph, &PictureBox::MouseMove, this, &GraphUi::picGraphMouseMove);
     connect(picGraph, &PictureBox::MouseLeave, this, &GraphUi::FormMouseMove);
+    connect(picGraph, &PictureBox::Resized, this, &GraphUi::RepaintAtCurrentSize);
     connect(HScroll1, &QScrollBar::valueChanged, this, &GraphUi::HScroll1Change);
     connect(VScroll1, &QScrollBar::valueChanged, this, &GraphUi::VScroll1Change);
 
@@ -349,6 +356,33 @@ void GraphUi::drawZoneMarks(const ZoneMarks& m) {
     p.DrawWidth = 2;
 }
 
+// The frame's zone marks and scale texts. Everything is placed by the picture's geometry alone;
+// where a small picture brings texts together, the time axis and the temperature scale keep
+// theirs, an acceleration label that would overprint the time axis is left out, and the zone
+// labels make room (see settleZoneLabels).
+void GraphUi::drawFrameTexts(const ZoneMarks& zones, const std::vector<PlacedText>& temperatures,
+                             const std::vector<PlacedText>& accelerations,
+                             const std::vector<PlacedText>& times) {
+    const PlotGeometry pg = geom();
+    const TextMetrics m{[this](const QString& t) { return picGraph->TextWidth(t); },
+                        picGraph->TextHeight(QStringLiteral("0"))};
+    const double gap = 2 * 15; // twips: two pixels between neighbouring texts
+    std::vector<PlacedText> timeAxis = times;
+    timeAxis.push_back({QStringLiteral("sec"), pg.SW - 400, pg.SH * 1040 / 1060 - 100});
+    std::vector<PlacedText> fixed = temperatures;
+    fixed.push_back({QStringLiteral("'C"), 50, 50});
+    if (!simulation()) {
+        for (const PlacedText& t : withoutClashes(accelerations, timeAxis, m, gap))
+            fixed.push_back(t);
+        fixed.push_back({QStringLiteral("g"), pg.SW - 200, 50});
+    }
+    fixed.insert(fixed.end(), timeAxis.begin(), timeAxis.end());
+    ZoneMarks settled = zones;
+    settled.labels = settleZoneLabels(zones.labels, fixed, m, gap);
+    drawZoneMarks(settled);
+    drawScaleTexts(fixed);
+}
+
 void GraphUi::drawDotGrid(int div, int major) {
     PictureBox& p = *picGraph;
     const double SW = p.ScaleWidth(), SH = p.ScaleHeight();
@@ -383,13 +417,20 @@ void GraphUi::ClearTimeAnalysis() {
 
 void GraphUi::DrawFullProfileGraph() {
     auto& g = s_.Graph;
-    auto& o = s_.Options;
     g.FirstZoomPending = true;
     g.ZoomLevel = 0;
     g.ZoomInMode = g.ZoomOutMode = false;
     g.CursorStep = 0;
     ClearTimeAnalysis();
+    paintWholeProfile();
+    s_.Live.LiveRunEnded = true;
+}
 
+// The whole-profile frame and the active set's curves, from the store and the settings alone:
+// painting it again at another size gives the same scale, window and curves.
+void GraphUi::paintWholeProfile() {
+    auto& g = s_.Graph;
+    auto& o = s_.Options;
     const int slot = std::clamp<int>(s_.ActiveSlot + 1, 1, 9);
     const ProfileSet& set = s_.Store[slot];
     const int rl = recordLength();
@@ -412,6 +453,7 @@ void GraphUi::DrawFullProfileGraph() {
     picGraph->beginBatch();
     drawFrameBase(100, fs.div, fs.major);
     setView({0, float(total), 0, fs.fullScaleTemp});
+    ZoneMarks zones;
     if (o.LineLength != 0) {
         ViewWindow zw = view();
         const auto& t = s_.Tavo;
@@ -423,17 +465,11 @@ void GraphUi::DrawFullProfileGraph() {
         std::vector<bool> ng;
         for (bool f : t.ZoneNgFlags)
             ng.push_back(f);
-        drawZoneMarks(windowedZoneMarks(geom(), zw, zoneTable(), ng, false));
+        zones = windowedZoneMarks(geom(), zw, zoneTable(), ng, false);
     }
     const PlotGeometry pg = geom();
-    drawScaleTexts(temperatureScale(pg, fs.div, fs.major, fs.peak));
-    printAt(50, 50, QStringLiteral("'C"), Black);
-    if (!simulation()) {
-        drawScaleTexts(accelerationScale(pg, fs.div, fs.major, fs.peak));
-        printAt(pg.SW - 200, 50, QStringLiteral("g"), Black);
-    }
-    drawScaleTexts(timeScale(pg, total));
-    printAt(pg.SW - 400, pg.SH * 1040 / 1060 - 100, QStringLiteral("sec"), Black);
+    drawFrameTexts(zones, temperatureScale(pg, fs.div, fs.major, fs.peak),
+                   accelerationScale(pg, fs.div, fs.major, fs.peak), timeScale(pg, total));
     drawDotGrid(fs.div, fs.major);
 
     if (s_.ShownSlotMask.size() > s_.ActiveSlot && s_.ActiveSlot >= 0 &&
@@ -443,7 +479,7 @@ void GraphUi::DrawFullProfileGraph() {
     setView({0, float(total), 0, fs.fullScaleTemp});
     writeWindowBoxes();
     picGraph->endBatch();
-    s_.Live.LiveRunEnded = true;
+    lastFrame_ = Frame::Whole;
 }
 
 // The active set's legend and curves in the whole-profile view.
@@ -556,6 +592,11 @@ void GraphUi::DrawLiveGraphFrame() {
     g.ZoomInMode = g.ZoomOutMode = false;
     g.CursorStep = 0;
     ClearTimeAnalysis();
+    paintLiveFrame();
+}
+
+void GraphUi::paintLiveFrame() {
+    auto& g = s_.Graph;
     g.ScalePeakTemp = 3000;
     g.FullScaleTemp = 3000.0f;
     g.TempGridDivisions = 66;
@@ -566,22 +607,20 @@ void GraphUi::DrawLiveGraphFrame() {
 
     picGraph->beginBatch();
     drawFrameBase(50, 66, 6);
+    ZoneMarks zones;
     if (s_.Options.LineLength != 0)
-        drawZoneMarks(plainZoneMarks(geom(), {0, float(total), 0, 3000}, zoneTable()));
+        zones = plainZoneMarks(geom(), {0, float(total), 0, 3000}, zoneTable());
     const PlotGeometry pg = geom();
-    drawScaleTexts(temperatureScale(pg, 66, 6, 3000));
-    printAt(50, 50, QStringLiteral("'C"), Black);
-    if (!simulation()) {
-        drawScaleTexts(accelerationScale(pg, 66, 6, 3000));
-        printAt(pg.SW - 200, 50, QStringLiteral("g"), Black);
-    }
-    drawScaleTexts(timeScale(pg, total));
-    printAt(pg.SW - 400, pg.SH * 1040 / 1060 - 100, QStringLiteral("sec"), Black);
+    drawFrameTexts(zones, temperatureScale(pg, 66, 6, 3000), accelerationScale(pg, 66, 6, 3000),
+                   timeScale(pg, total));
     drawDotGrid(66, 6);
     picGraph->DrawWidth = 1;
-    setView({0, float(total), 0, 5000.0f});
+    // The window is the frame's own, 0 to 300 degrees: a top of 500 would put the mouse
+    // readouts and the typed window out of step with the scale drawn.
+    setView({0, float(total), 0, g.FullScaleTemp});
     writeWindowBoxes();
     picGraph->endBatch();
+    lastFrame_ = Frame::Live;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -599,20 +638,16 @@ void GraphUi::DrawGraphView() {
     drawFrameBase(100, 44, 4);
     const ViewWindow w = view();
     const PlotGeometry pg = geom();
+    ZoneMarks zones;
     if (o.LineLength != 0) {
         std::vector<bool> ng;
         for (bool f : s_.Tavo.ZoneNgFlags)
             ng.push_back(f);
-        drawZoneMarks(windowedZoneMarks(pg, w, zoneTable(), ng, true));
+        zones = windowedZoneMarks(pg, w, zoneTable(), ng, true);
     }
-    drawScaleTexts(viewTemperatureScale(pg, w));
-    printAt(50, 50, QStringLiteral("'C"), Black);
-    if (!simulation()) {
-        drawScaleTexts(viewAccelerationScale(pg, w, g.TempGridDivisions, g.TempGridMajorEvery));
-        printAt(pg.SW - 200, 50, QStringLiteral("g"), Black);
-    }
-    drawScaleTexts(viewTimeScale(pg, w));
-    printAt(pg.SW - 400, pg.SH * 1040 / 1060 - 100, QStringLiteral("sec"), Black);
+    drawFrameTexts(zones, viewTemperatureScale(pg, w),
+                   viewAccelerationScale(pg, w, g.TempGridDivisions, g.TempGridMajorEvery),
+                   viewTimeScale(pg, w));
     drawDotGrid(44, 4);
     p.DrawWidth = 1;
     p.DrawStyle = PictureBox::Solid;
@@ -675,6 +710,7 @@ void GraphUi::DrawGraphView() {
     }
     writeWindowBoxes();
     picGraph->endBatch();
+    lastFrame_ = Frame::View;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -852,13 +888,25 @@ void GraphUi::VScroll1Change() {
 
 void GraphUi::sscmdReDisplayClick() {
     auto& g = s_.Graph;
-    const double secEnd = num::Val(txtSecEnd->text());
-    const double tempEnd = num::Val(txtTempEnd->text());
-    const double secStart = num::Val(txtSecStart->text());
-    const double tempStart = num::Val(txtTempStart->text());
-    if (!(secEnd > secStart && tempEnd > tempStart))
+    // A window beyond these bounds has no picture to show (the longest record is 80 000 s, a
+    // sample holds 16-bit tenths of a degree) and would overflow the picture's positions.
+    constexpr double TimeLimit = 1e6, TempLimit = 3276.7;
+    const auto secEnd = num::typedNumber(txtSecEnd->text(), -TimeLimit, TimeLimit);
+    const auto tempEnd = num::typedNumber(txtTempEnd->text(), -TempLimit, TempLimit);
+    const auto secStart = num::typedNumber(txtSecStart->text(), -TimeLimit, TimeLimit);
+    const auto tempStart = num::typedNumber(txtTempStart->text(), -TempLimit, TempLimit);
+    if (!secEnd || !secStart || !tempEnd || !tempStart) {
+        if (s_.Dialogs)
+            s_.Dialogs->msgBox(!secEnd || !secStart
+                                   ? QStringLiteral("Window time is out of range !")
+                                   : QStringLiteral("Window temperature is out of range !"),
+                               dlg::Buttons::Ok, dlg::Icon::Exclamation,
+                               QStringLiteral("Alarm Message"), picGraph);
         return;
-    setView({float(secStart), float(secEnd), float(tempStart * 10), float(tempEnd * 10)});
+    }
+    if (!(*secEnd > *secStart && *tempEnd > *tempStart))
+        return;
+    setView({float(*secStart), float(*secEnd), float(*tempStart * 10), float(*tempEnd * 10)});
     g.ViewResetPending = true;
     g.CursorX.fill(0);
     g.CursorStep = 0;
@@ -979,6 +1027,57 @@ void GraphUi::ShowLoadedProfile() {
 
     EnableCursorLines();
     setMousePointer(0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A new size
+
+void GraphUi::RepaintAtCurrentSize() {
+    PictureBox& p = *picGraph;
+    if (!p.sizeOutdated())
+        return;
+    auto& g = s_.Graph;
+    // The overlays lie where the old size put them; they come back at their times and
+    // temperatures. Readouts and cursor mode stay as they are.
+    std::array<bool, 7> placed{};
+    for (int k = 1; k <= 6; ++k)
+        placed[size_t(k)] = g.CursorX[k] != 0;
+    const auto zoneLines = g.ZoneLineTemp;
+    const int mode = p.DrawMode, style = p.DrawStyle, width = p.DrawWidth;
+    const QColor fore = p.ForeColor;
+
+    switch (lastFrame_) {
+    case Frame::None:
+        p.Cls();
+        break;
+    case Frame::Whole:
+        paintWholeProfile();
+        DrawProfileCurves();
+        break;
+    case Frame::View:
+        DrawGraphView();
+        DrawProfileCurves();
+        break;
+    case Frame::Live:
+        paintLiveFrame();
+        if (repaintLiveRun)
+            repaintLiveRun();
+        break;
+    }
+
+    for (int e = 1; e <= 12; ++e)
+        AddZoneLimitLine(e, zoneLines[e]);
+    setCursorPen();
+    const PlotGeometry pg = geom();
+    for (int k = 1; k <= 6; ++k)
+        if (placed[size_t(k)]) {
+            g.CursorX[k] = float(pg.timeToX(g.CursorTime[k], view()));
+            drawCursor(k);
+        }
+    p.DrawMode = mode;
+    p.DrawStyle = style;
+    p.DrawWidth = width;
+    p.ForeColor = fore;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1229,7 +1328,7 @@ void GraphUi::FormMouseMove() {
 // The zone-limit pen and its list are the temperature-zone analysis' own (analysis/zone_lines):
 // one drawing routine puts every line on the same pixels, so a removal always meets its line.
 void GraphUi::EraseZoneLimitLines() {
-    analysis::EraseZoneLimitLines(*picGraph, s_.Graph);
+    graph::EraseZoneLimitLines(*picGraph, s_.Graph);
 }
 
 void GraphUi::AddZoneLimitLine(int entry, int tempDeg) {
@@ -1239,16 +1338,20 @@ void GraphUi::AddZoneLimitLine(int entry, int tempDeg) {
     for (int16_t t : g.ZoneLineTemp)
         if (t == tempDeg)
             return;
-    analysis::XorZoneLine(*picGraph, g, tempDeg);
+    graph::XorZoneLine(*picGraph, g, tempDeg);
     g.ZoneLineTemp[entry] = int16_t(tempDeg);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Zoom
 
-void GraphUi::mnuViewZoomIn() { enterZoomMode(true); }
+void GraphUi::mnuViewZoomIn() {
+    enterZoomMode(true);
+}
 
-void GraphUi::mnuViewZoomOut() { enterZoomMode(false); }
+void GraphUi::mnuViewZoomOut() {
+    enterZoomMode(false);
+}
 
 void GraphUi::enterZoomMode(bool zoomIn) {
     auto& g = s_.Graph;

@@ -80,6 +80,10 @@ class GraphUi : public QObject {
     // current window and lists it in ZoneLineTemp(entry); a temperature already listed is
     // neither drawn nor listed again.
     void AddZoneLimitLine(int entry, int tempDeg);
+    // After the picture's widget changed size: paints the last frame again at the new size with
+    // its curves, zone-limit lines and cursor lines (each at its time), so that what is drawn
+    // and the mouse's times and temperatures agree. Connected to the picture's resize.
+    void RepaintAtCurrentSize();
 
     // Commands of the View and Graph menus.
     void mnuViewZoomIn();
@@ -122,6 +126,8 @@ class GraphUi : public QObject {
                                                            // lblMaxIntTemp, lblBatVolt
     std::function<void(double x, double y)> showPopupMenu; // the graph's right-button menu
     std::function<void(int index, bool checked)> chkColorChanged; // mirror into chkSensor
+    // Draws the live run recorded so far into a live frame painted again at a new size.
+    std::function<void()> repaintLiveRun;
 
   signals:
     void mousePointerChanged(int pointer);
@@ -141,9 +147,15 @@ class GraphUi : public QObject {
     void drawFrameBase(double topLine, int div, int major);
     void drawZoneMarks(const graph::ZoneMarks& m);
     void drawScaleTexts(const std::vector<graph::PlacedText>& texts);
+    void drawFrameTexts(const graph::ZoneMarks& zones,
+                        const std::vector<graph::PlacedText>& temperatures,
+                        const std::vector<graph::PlacedText>& accelerations,
+                        const std::vector<graph::PlacedText>& times);
     void printAt(double x, double y, const QString& text, const QColor& color);
     void drawDotGrid(int div, int major);
     void drawFullCurves();
+    void paintWholeProfile();
+    void paintLiveFrame();
     void applyScrollRanges();
     void zoomClick(double x, double y);
     void cursorClick(double x, double y);
@@ -161,6 +173,9 @@ class GraphUi : public QObject {
     QLabel* findShellLabel(const QString& name) const;
 
     AppState& s_;
+    // The frame the picture shows, as the last full redraw left it.
+    enum class Frame { None, Whole, Live, View };
+    Frame lastFrame_ = Frame::None;
     QWidget* plotArea_ = nullptr;
     QWidget* legendArea_ = nullptr;
     QWidget* windowBoxArea_ = nullptr;

@@ -1,10 +1,10 @@
 #include "live/frmRealDisplay.h"
 
 #include "analysis/analysis_ui.h"
-#include "app/app_state.h"
-#include "app/options_record.h"
 #include "device/serial_link.h"
 #include "graph/graph_ui.h"
+#include "model/app_state.h"
+#include "model/options_record.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/numeric.h"

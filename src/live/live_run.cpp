@@ -1,10 +1,10 @@
 #include "live/live_run.h"
 
-#include "app/app_state.h"
 #include "device/factory_fields.h"
 #include "device/memory_download.h"
 #include "device/serial_link.h"
 #include "device/serial_protocol.h"
+#include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/numeric.h"

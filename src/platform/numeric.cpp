@@ -1,11 +1,17 @@
 #include "platform/numeric.h"
 
+#include <QRegularExpression>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
 
 namespace num {
 
-double Val(const QString& text) {
+namespace {
+// The leading number of a text as Val finds it, infinite when it does not fit a double.
+double readLeadingNumber(const QString& text) {
     QString digits;
     digits.reserve(text.size());
     bool seenDigit = false, seenPoint = false, seenExp = false, expSign = false, expDigit = false;
@@ -48,8 +54,37 @@ double Val(const QString& text) {
         digits.truncate(digits.indexOf(u'e'));
     }
     bool ok = false;
-    double v = digits.toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
+    const double v = digits.toDouble(&ok);
+    // Out of range fails the conversion: an overflow comes back infinite, an underflow as 0.
+    if (!ok)
+        return std::isinf(v) ? v : 0.0;
+    return v;
+}
+} // namespace
+
+double Val(const QString& text) {
+    const double v = readLeadingNumber(text);
+    return std::isfinite(v) ? v : 0.0;
+}
+
+std::optional<double> typedNumber(const QString& text, double lo, double hi) {
+    const double v = readLeadingNumber(text);
+    if (!std::isfinite(v) || v < lo || v > hi)
+        return std::nullopt;
+    return v;
+}
+
+std::optional<double> exactNumber(const QString& text) {
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    const QString t = text.trimmed();
+    if (!number.match(t).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
 }
 
 double roundHalfEven(double value) {
@@ -85,6 +120,39 @@ int16_t toInt16Clamped(double value) {
     return static_cast<int16_t>(r);
 }
 
+namespace {
+
+// The shortest decimal text that reads back as the same double (2.675 is "2.675", though the
+// double lies a hair below it), rounded half away from zero to `decimals` places by decimal
+// digit arithmetic, so that no magnitude loses or gains a digit to binary rounding. Returns the
+// whole digits and exactly `decimals` fraction digits of a non-negative finite value.
+std::pair<std::string, std::string> roundDecimal(double magnitude, int decimals) {
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed);
+    const bool written = res.ec == std::errc() && res.ptr != buf;
+    const std::string text = written ? std::string(buf, res.ptr) : std::string(1, '0');
+    const size_t point = text.find('.');
+    std::string whole = point == std::string::npos ? text : text.substr(0, point);
+    std::string frac = point == std::string::npos ? std::string() : text.substr(point + 1);
+    const bool roundUp = frac.size() > size_t(decimals) && frac[size_t(decimals)] >= '5';
+    frac.resize(size_t(decimals), '0');
+    if (roundUp) {
+        std::string digits = whole + frac;
+        int i = int(digits.size()) - 1;
+        while (i >= 0 && digits[size_t(i)] == '9')
+            digits[size_t(i--)] = '0';
+        if (i >= 0)
+            ++digits[size_t(i)];
+        else
+            digits.insert(digits.begin(), '1');
+        whole = digits.substr(0, digits.size() - size_t(decimals));
+        frac = digits.substr(digits.size() - size_t(decimals));
+    }
+    return {whole, frac};
+}
+
+} // namespace
+
 QString format(double value, const QString& pattern) {
     // Split the pattern into literal prefix, the number section and literal suffix.
     int first = -1, last = -1;
@@ -117,17 +185,9 @@ QString format(double value, const QString& pattern) {
     if (!std::isfinite(value))
         value = 0.0;
     const bool negative = value < 0;
-    double magnitude = std::fabs(value);
-    const double scale = std::pow(10.0, maxFrac);
-    // Half away from zero at the shown decimals; the small nudge absorbs binary representation
-    // error (2.675 is stored a hair below itself but is meant as 2.675).
-    double scaled = magnitude * scale;
-    double rounded = std::floor(scaled + 0.5 + 1e-9 * std::max(1.0, scaled));
-    QString digits = QString::number(rounded, 'f', 0);
-    while (digits.size() <= maxFrac)
-        digits.prepend(u'0');
-    QString intDigits = digits.left(digits.size() - maxFrac);
-    QString fracDigits = digits.right(maxFrac);
+    const auto [intText, fracText] = roundDecimal(std::fabs(value), maxFrac);
+    QString intDigits = QString::fromLatin1(intText);
+    QString fracDigits = QString::fromLatin1(fracText);
     // Drop optional trailing decimals.
     while (fracDigits.size() > minFrac && fracDigits.endsWith(u'0'))
         fracDigits.chop(1);
@@ -141,10 +201,10 @@ QString format(double value, const QString& pattern) {
     QString number = intDigits;
     // A pattern with a point keeps it even when every decimal was optional and dropped
     // ("####0.#" shows 12 as "12."); callers that do not want it remove it themselves.
+    // A pattern of optional digits only shows nothing for zero ("####" leaves a zero length
+    // blank), as it shows no digit for the zero before a point (".5").
     if (point >= 0)
         number += u'.' + fracDigits;
-    if (number.isEmpty())
-        number = QStringLiteral("0");
     bool allZero = true;
     for (QChar c : number)
         if (c.isDigit() && c != u'0')

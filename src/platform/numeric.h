@@ -14,6 +14,14 @@ namespace num {
 // reading stops at the first character that cannot continue the number; no number reads as 0.
 double Val(const QString& text);
 
+// A number typed into a box, read as Val reads it, or nothing when it cannot be taken: its
+// digits reach past what a double holds ("1e999") or the value lies outside lo..hi.
+std::optional<double> typedNumber(const QString& text, double lo, double hi);
+
+// A box's whole text as one decimal number (blanks around it allowed, "." the point, an exponent
+// allowed), or nothing when the text is anything else or the number does not fit a double.
+std::optional<double> exactNumber(const QString& text);
+
 // Nearest whole number, halves to the even neighbour.
 double roundHalfEven(double value);
 
@@ -25,7 +33,9 @@ std::optional<int32_t> toInt32(double value);
 int16_t toInt16Clamped(double value);
 
 // Floor, as the language's Int.
-inline double Int(double value) { return std::floor(value); }
+inline double Int(double value) {
+    return std::floor(value);
+}
 
 // Display pattern such as "##0", "##0.0", "####0.#", "0000", "+#0.0", "0 ": '0' a digit always
 // shown, '#' a digit shown when significant, '.' the decimal point, any other character shown as
@@ -33,7 +43,8 @@ inline double Int(double value) { return std::floor(value); }
 QString format(double value, const QString& pattern);
 
 // Plain decimal form of a whole number ("Str$" without the leading blank).
-inline QString whole(long long value) { return QString::number(value); }
+inline QString whole(long long value) {
+    return QString::number(value);
+}
 
 } // namespace num
-

@@ -22,14 +22,9 @@ QSize PictureBox::imageSize() const {
 }
 
 void PictureBox::ensureImage() const {
-    if (image_.size() != imageSize()) {
-        QImage next(imageSize(), QImage::Format_RGB32);
-        next.fill(BackColor);
-        if (!image_.isNull()) {
-            QPainter p(&next);
-            p.drawImage(0, 0, image_);
-        }
-        image_ = next;
+    if (image_.isNull()) {
+        image_ = QImage(imageSize(), QImage::Format_RGB32);
+        image_.fill(BackColor);
     }
 }
 
@@ -54,6 +49,14 @@ int PictureBox::toPixel(double twips) {
 
 void PictureBox::Cls() {
     ensureImage();
+    if (image_.size() != imageSize()) {
+        // A batch painter stays open across the clear: it moves to the new surface.
+        if (batch_)
+            batch_->end();
+        image_ = QImage(imageSize(), QImage::Format_RGB32);
+        if (batch_)
+            batch_->begin(&image_);
+    }
     if (batch_) {
         batch_->setCompositionMode(QPainter::CompositionMode_SourceOver);
         batch_->fillRect(image_.rect(), BackColor);
@@ -275,11 +278,15 @@ void PictureBox::paintEvent(QPaintEvent*) {
     ensureImage();
     QPainter p(this);
     p.drawImage(0, 0, image_);
+    // Until the owner redraws at the new size, a grown widget shows its back colour beyond the
+    // old picture.
+    const QRegion beyond = QRegion(rect()) - QRegion(image_.rect());
+    for (const QRect& r : beyond)
+        p.fillRect(r, BackColor);
 }
 
 void PictureBox::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    ensureImage();
     emit Resized();
 }
 

@@ -1,7 +1,12 @@
 #pragma once
 // A picture box: a drawing surface with a scale in twips over a QImage, the pen settings of the
 // original controls (colour, width, solid or dotted, copy or exclusive-or) and mouse events
-// reported in twips. What is drawn stays until Cls or a resize.
+// reported in twips. What is drawn stays until Cls.
+//
+// The drawing surface keeps the size it had at its last Cls: a resize of the widget only takes
+// effect when the picture is cleared for its next redraw. So the scale that turns positions into
+// twips (ScaleWidth, ScaleHeight, the mouse positions) always belongs to the picture on screen,
+// never to a size nothing has been drawn at yet. Whoever draws listens to Resized and redraws.
 
 #include <QColor>
 #include <QFont>
@@ -18,9 +23,11 @@ class PictureBox : public QWidget {
 
     explicit PictureBox(QWidget* parent = nullptr);
 
-    // Inner size in twips (15 per pixel).
-    double ScaleWidth() const { return imageSize().width() * 15.0; }
-    double ScaleHeight() const { return imageSize().height() * 15.0; }
+    // Inner size in twips (15 per pixel) of the picture as drawn.
+    double ScaleWidth() const { return image().width() * 15.0; }
+    double ScaleHeight() const { return image().height() * 15.0; }
+    // The picture was drawn at a size the widget no longer has.
+    bool sizeOutdated() const { return image().size() != imageSize(); }
 
     QColor BackColor = QColor(255, 255, 255);
     QColor ForeColor = QColor(0, 0, 0);
@@ -30,7 +37,7 @@ class PictureBox : public QWidget {
     double CurrentX = 0;
     double CurrentY = 0;
 
-    // Clears to the back colour and homes the current position.
+    // Clears to the back colour at the widget's current size and homes the current position.
     void Cls();
     // Line from (x1, y1) to (x2, y2) in twips with the pen (colour defaults to ForeColor); the
     // current position moves to the end point.
@@ -68,6 +75,7 @@ class PictureBox : public QWidget {
   signals:
     void MouseDown(int button, int shift, double x, double y);
     void MouseMove(int button, int shift, double x, double y);
+    // The widget's size changed; the picture keeps its old size until the next Cls.
     void Resized();
     // The mouse left the picture.
     void MouseLeave();

@@ -4,7 +4,7 @@
 // report. Both go to fixed folders under a root folder (the user's home by default), are built
 // whole in memory and written through a temporary file renamed over the target.
 
-#include "app/profile_store.h"
+#include "model/profile_store.h"
 
 #include <QByteArray>
 #include <QDateTime>

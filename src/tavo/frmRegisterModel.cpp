@@ -1,6 +1,6 @@
 #include "tavo/frmRegisterModel.h"
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 
 frmRegisterModel::frmRegisterModel(AppState& state, QWidget* parent) : QDialog(parent), s_(state) {
     setObjectName(QStringLiteral("frmRegisterModel"));

@@ -1,6 +1,6 @@
 #include "tavo/frmTavoFileLoad.h"
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 
 #include <QCloseEvent>
 

@@ -4,7 +4,7 @@
 // 1-based; every index is kept within the channel record (1..8008) and a sample outside it reads
 // as 4095 (no sample).
 
-#include "app/profile_store.h"
+#include "model/profile_store.h"
 
 #include <QString>
 #include <vector>

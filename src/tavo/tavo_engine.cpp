@@ -1,6 +1,6 @@
 #include "tavo/tavo_engine.h"
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/numeric.h"

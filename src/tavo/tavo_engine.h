@@ -7,7 +7,7 @@
 // blanks its own file-name label and leaves every set, band, kept copy and earlier label as it
 // was: the work is done on copies that are committed only when the step succeeds.
 
-#include "tavo/tavo_state.h"
+#include "model/tavo_state.h"
 
 struct AppState;
 

@@ -1,6 +1,6 @@
 #include "tavo/tolerance_band.h"
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "platform/numeric.h"
 #include "tavo/peak_window.h"
 #include "tavo/tavo_engine.h"

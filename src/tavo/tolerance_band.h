@@ -3,7 +3,7 @@
 // that depends on where the sample lies against the peak time (before it, within 5 s of it,
 // after it).
 
-#include "app/profile_store.h"
+#include "model/profile_store.h"
 
 struct AppState;
 

@@ -2,8 +2,8 @@
 // A small measured profile in slot 1 with a solder-paste specification selected, at 1 s per
 // sample, four temperature channels of an eight-channel logger.
 
-#include "analysis/spec_record.h"
-#include "app/app_state.h"
+#include "model/spec_record.h"
+#include "model/app_state.h"
 #include "support/test_state.h"
 
 #include <vector>

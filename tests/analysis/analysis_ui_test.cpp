@@ -5,6 +5,7 @@
 
 #include "analysis_fixture.h"
 #include "graph/graph_ui.h"
+#include "platform/palette.h"
 #include "platform/picture_box.h"
 
 #include <QComboBox>
@@ -17,7 +18,6 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-using analysis::QBColor;
 
 namespace {
 QColor fore(const QLabel* l) {
@@ -311,6 +311,50 @@ TEST(SpecEditor, FailedWriteReportsAndKeepsTheWindowOpen) {
     EXPECT_EQ(f.t.dialogs->messages()[0].icon, dlg::Icon::Critical);
     EXPECT_TRUE(ed->isVisible());
     EXPECT_EQ(f.s.Specs[1].MaxPwi, 77);
+}
+
+// "abc" once stored 0, "99999999" 3276, "70000" a Maximum PWI of 32767: a box that is not a
+// number in its field's range is refused by name, and nothing at all is stored or written.
+TEST(SpecEditor, BadEntriesAreRefusedNamingTheBoxAndNothingIsStored) {
+    struct Case {
+        QLineEdit* frmSpec::*box;
+        int index; // for the box arrays, else -1
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {&frmSpec::txtMaxRisingLow, -1, "abc", "Max Rising Slope is not a number !"},
+        {&frmSpec::txtMaxRisingHigh, -1, "1e38", "Max Rising Slope is out of range !"},
+        {&frmSpec::txtMaxFallingLow, -1, "-99999", "Max Falling Slope is out of range !"},
+        {&frmSpec::txtMaxFallingHigh, -1, "2 .5", "Max Falling Slope is not a number !"},
+        {nullptr, 1, "99999999", "T2 (Preheat 1) Temp Range is out of range !"},
+        {nullptr, 6, "-1", "T2 (Preheat 1) Time is out of range !"},
+        {nullptr, 7, "", "T3 (Preheat 2) Time is not a number !"},
+        {&frmSpec::txtMaxPWI, -1, "70000", "Maximum PWI is out of range !"},
+        {&frmSpec::txtMaxPWI, -1, "12abc", "Maximum PWI is not a number !"},
+    };
+    for (const Case& c : cases) {
+        EditorFixture f;
+        ASSERT_TRUE(WriteSpecsFile(f.s));
+        const QByteArray file = f.t.readFile("specs.cfg");
+        const SpecTable before = f.s.Specs;
+        frmSpec* ed = f.editor();
+        ed->txtSolderPasteName->setText(QStringLiteral("Changed"));
+        ed->txtMaxRisingHigh->setText(QStringLiteral("3.5")); // a good box beside the bad one
+        QLineEdit* box = c.box         ? ed->*c.box
+                         : c.index < 6 ? ed->txtTempA[size_t(c.index)]
+                                       : ed->txtTimeLengthA[size_t(c.index - 5)];
+        box->setText(QString::fromLatin1(c.text));
+        ed->sscmdEnter->click();
+        const auto m = f.t.dialogs->messages();
+        ASSERT_EQ(m.size(), 1u) << c.text;
+        EXPECT_EQ(m[0].text, c.message) << c.text;
+        EXPECT_EQ(m[0].title, "Alarm Message");
+        EXPECT_TRUE(ed->isVisible()) << c.text;
+        EXPECT_TRUE(f.s.Specs == before) << c.text;
+        EXPECT_EQ(f.t.readFile("specs.cfg"), file) << c.text;
+        EXPECT_EQ(ed->optSolderPaste[0]->text(), before[1].SolderPasteName.text()) << c.text;
+    }
 }
 
 TEST(SpecEditor, SetDefaultCopiesTheFirstSpecificationButNotItsWindowSelection) {

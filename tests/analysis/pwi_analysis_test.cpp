@@ -58,7 +58,7 @@ TEST(PwiGrid, PreheatTimesPeakAndVerdict) {
     f.preheatProfile(2, 60);
     f.preheatProfile(3, 90);
     f.preheatProfile(4, 45);
-    const PwiGrid g = ComputePwiGrid(f.s, kNoneGreyed);
+    const PwiGrid g = ComputePwiGrid(PwiInputsOf(f.s), kNoneGreyed, f.s.Analysis);
 
     const char* values[] = {"120.0", "60.0", "90.0", "45.0"};
     const char* pwis[] = {"100", "-100", "0", "-150"};
@@ -90,7 +90,7 @@ TEST(PwiGrid, PreheatTimesPeakAndVerdict) {
 TEST(PwiGrid, UnselectedWindowsKeepTheirLabels) {
     AnalysisFixture f;
     f.preheatProfile(1, 90);
-    const PwiGrid g = ComputePwiGrid(f.s, kNoneGreyed);
+    const PwiGrid g = ComputePwiGrid(PwiInputsOf(f.s), kNoneGreyed, f.s.Analysis);
     for (int item : {1, 3, 5}) {
         EXPECT_FALSE(cell(g, item, 1).value.write) << item;
         EXPECT_FALSE(g.items[size_t(item - 1)].spread.write) << item;
@@ -104,7 +104,7 @@ TEST(PwiGrid, MaximumEqualToLimitIsOkOneAboveIsNg) {
         AnalysisFixture f;
         f.s.Specs[1].MaxPwi = int16_t(limit);
         f.preheatProfile(1, 45);
-        const PwiGrid g = ComputePwiGrid(f.s, kNoneGreyed);
+        const PwiGrid g = ComputePwiGrid(PwiInputsOf(f.s), kNoneGreyed, f.s.Analysis);
         EXPECT_EQ(g.maxPwiText, "150");
         EXPECT_EQ(g.ng, limit == 149);
         EXPECT_EQ(cell(g, PwiItemT2, 1).pwiRed, limit == 149);
@@ -124,7 +124,7 @@ TEST_P(PwiExcludedChannel, HasEmptyCellsAndTakesNoPart) {
     f.preheatProfile(2, 45); // the only figure beyond the limit
     LegendGreyed greyed{};
     GetParam().exclude(f, greyed);
-    const PwiGrid g = ComputePwiGrid(f.s, greyed);
+    const PwiGrid g = ComputePwiGrid(PwiInputsOf(f.s), greyed, f.s.Analysis);
     for (int item : {2, 4, 6, 7, 8}) {
         EXPECT_TRUE(cell(g, item, 2).value.write);
         EXPECT_EQ(cell(g, item, 2).value.text, "");
@@ -152,9 +152,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PwiGrid, NoChannelAnalysedBlanksCellsAndSpreadAndIsOk) {
     AnalysisFixture f;
     f.preheatProfile(1, 45);
-    ComputePwiGrid(f.s, kNoneGreyed); // a previous profile's figures
+    ComputePwiGrid(PwiInputsOf(f.s), kNoneGreyed, f.s.Analysis); // a previous profile's figures
     f.s.DataChannelMask = QStringLiteral("00000000");
-    const PwiGrid g = ComputePwiGrid(f.s, kNoneGreyed);
+    const PwiGrid g = ComputePwiGrid(PwiInputsOf(f.s), kNoneGreyed, f.s.Analysis);
     for (int item : {2, 4, 6, 7, 8}) {
         EXPECT_EQ(cell(g, item, 1).value.text, "");
         EXPECT_TRUE(g.items[size_t(item - 1)].spread.write);
@@ -171,7 +171,7 @@ TEST(PwiGrid, SpreadCountsValuesOfAThousandAndMore) {
     f.s.Specs[1].TimeLengthHigh[2] = 1300;
     f.preheatProfile(1, 1200);
     f.preheatProfile(2, 1100);
-    const PwiGrid g = ComputePwiGrid(f.s, kNoneGreyed);
+    const PwiGrid g = ComputePwiGrid(PwiInputsOf(f.s), kNoneGreyed, f.s.Analysis);
     EXPECT_EQ(cell(g, PwiItemT2, 1).value.text, "1200.0");
     EXPECT_EQ(g.items[PwiItemT2 - 1].spread.text, "100.0");
 }
@@ -181,7 +181,7 @@ TEST(PwiGrid, RangeWithoutWidthGivesBlankFigureOutsideTheVerdict) {
     f.s.Specs[1].TimeLengthLow[2] = 90;
     f.s.Specs[1].TimeLengthHigh[2] = 90;
     f.preheatProfile(1, 45);
-    const PwiGrid g = ComputePwiGrid(f.s, kNoneGreyed);
+    const PwiGrid g = ComputePwiGrid(PwiInputsOf(f.s), kNoneGreyed, f.s.Analysis);
     EXPECT_EQ(cell(g, PwiItemT2, 1).value.text, "45.0");
     EXPECT_TRUE(cell(g, PwiItemT2, 1).pwi.write);
     EXPECT_EQ(cell(g, PwiItemT2, 1).pwi.text, "");
@@ -194,7 +194,7 @@ TEST(PwiGrid, EmptySpecificationOfAFirstStartGivesBlankFigures) {
     ResetWindowSelect(f.s.Specs);
     CopySelectedSpecToOptions(f.s);
     f.preheatProfile(1, 90);
-    const PwiGrid g = ComputePwiGrid(f.s, kNoneGreyed);
+    const PwiGrid g = ComputePwiGrid(PwiInputsOf(f.s), kNoneGreyed, f.s.Analysis);
     for (int item : {2, 4, 6, 7, 8})
         EXPECT_EQ(cell(g, item, 1).pwi.text, "") << item;
     EXPECT_EQ(cell(g, PwiItemT2, 1).value.text, "0.0"); // window 0..0 is not measured
@@ -206,7 +206,7 @@ TEST(PwiGrid, SlopeWindowWithoutWidthGivesBlankSlopeFigures) {
     AnalysisFixture f;
     f.s.Specs[1].DeltaTIdx = -1; // 5 x -1 + 5 = 0 s
     f.preheatProfile(1, 90);
-    const PwiGrid g = ComputePwiGrid(f.s, kNoneGreyed);
+    const PwiGrid g = ComputePwiGrid(PwiInputsOf(f.s), kNoneGreyed, f.s.Analysis);
     EXPECT_EQ(cell(g, PwiItemMaxRise, 1).value.text, "0.00");
     EXPECT_EQ(cell(g, PwiItemMaxRise, 1).pwi.text, "");
     EXPECT_EQ(cell(g, PwiItemMaxFall, 1).pwi.text, "");
@@ -225,7 +225,7 @@ TEST(PwiGrid, EqualMagnitudesKeepTheEarliestCell) {
     one.insert(one.end(), 10, 1000);
     f.setChannel(1, one, 5 + 90 + 90 + 1);
     f.preheatProfile(3, 90);
-    const PwiGrid g = ComputePwiGrid(f.s, kNoneGreyed);
+    const PwiGrid g = ComputePwiGrid(PwiInputsOf(f.s), kNoneGreyed, f.s.Analysis);
     ASSERT_EQ(cell(g, PwiItemT4, 3).pwi.text, "-263");
     ASSERT_EQ(cell(g, PwiItemPeak, 1).pwi.text, "-263");
     EXPECT_EQ(f.s.Analysis.ShownMaxPwiItem, PwiItemT4);
@@ -249,12 +249,46 @@ TEST(PwiGrid, PeakPositionAddsTheStartOffsetInDoublePrecision) {
     f.s.DataTempChannelCount = 1;
     f.s.PcbTempChannelCount = 1;
 
-    ComputePwiGrid(f.s, kNoneGreyed);
+    ComputePwiGrid(PwiInputsOf(f.s), kNoneGreyed, f.s.Analysis);
     EXPECT_EQ(f.s.Analysis.TempWindowEntry[4][1], 6);
     EXPECT_EQ(f.s.Analysis.TempWindowCount[4][1], 4);
     EXPECT_EQ(f.s.Analysis.TempWindowExit[4][1], 10);
 
-    AnalyzeTempZones(f.s, kNoneGreyed, ZoneRunKind::View);
+    AnalyzeTempZones(ZoneInputsOf(f.s), kNoneGreyed, ZoneRunKind::View, f.s.Analysis);
     EXPECT_EQ(f.s.Analysis.TempWindowCount[4][1], 11);
     EXPECT_EQ(f.s.Analysis.TempWindowExit[4][1], 17);
+}
+
+// Slope limits a hair apart (0 and 1e-30 in specs.cfg) once made the figure overflow an int and
+// passed the run as OK with a 33-digit PWI beside "Max PWI 100". The figure cannot be shown: the
+// cell is blank and red, and the verdict is NG.
+TEST(PwiGrid, AFigureBeyondWhatACellShowsIsBlankAndNeverOk) {
+    for (float high : {1e-30f, 1e-7f}) {
+        AnalysisFixture f;
+        f.s.Specs[1].MaxRisingLow = 0;
+        f.s.Specs[1].MaxRisingHigh = high;
+        f.s.Specs[1].MaxPwi = 100;
+        f.preheatProfile(1, 90);
+        const PwiGrid g = ComputePwiGrid(PwiInputsOf(f.s), kNoneGreyed, f.s.Analysis);
+        const PwiCell& rise = cell(g, PwiItemMaxRise, 1);
+        EXPECT_TRUE(rise.judged) << high;
+        EXPECT_EQ(rise.pwi.text, "") << high;
+        EXPECT_TRUE(rise.pwiRed) << high;
+        EXPECT_TRUE(g.ng) << high;
+        EXPECT_NE(f.s.Analysis.ShownMaxPwiItem, PwiItemMaxRise) << high;
+        EXPECT_LE(g.maxPwi, 32767) << high;
+    }
+}
+
+// The largest figure a cell shows is judged as a number, not through an integer.
+TEST(PwiGrid, LargeShownFiguresAreJudgedExactly) {
+    AnalysisFixture f;
+    f.s.Specs[1].TimeLengthLow[2] = 60;
+    f.s.Specs[1].TimeLengthHigh[2] = 61; // half a second: 90 s lies 5900 % out
+    f.s.Specs[1].MaxPwi = 5899;
+    f.preheatProfile(1, 90);
+    const PwiGrid g = ComputePwiGrid(PwiInputsOf(f.s), kNoneGreyed, f.s.Analysis);
+    EXPECT_EQ(cell(g, PwiItemT2, 1).pwi.text, "5900");
+    EXPECT_EQ(g.maxPwiText, "5900");
+    EXPECT_TRUE(g.ng);
 }

@@ -1,6 +1,7 @@
 #include "analysis/zone_analysis.h"
 #include "analysis/zone_lines.h"
 #include "analysis/zone_table.h"
+#include "graph/zone_line_pen.h"
 
 #include "analysis_fixture.h"
 #include "platform/picture_box.h"
@@ -16,7 +17,8 @@ const LegendGreyed kNoneGreyed{};
 TEST(TempZoneView, ShowsWindowTimesSlopesPeakAndMaxSlopes) {
     AnalysisFixture f;
     f.preheatProfile(1, 90);
-    const ZoneTableTexts rows = AnalyzeTempZones(f.s, kNoneGreyed, ZoneRunKind::View);
+    const ZoneTableTexts rows =
+        AnalyzeTempZones(ZoneInputsOf(f.s), kNoneGreyed, ZoneRunKind::View, f.s.Analysis);
     ASSERT_TRUE(rows[0].has_value());
     const ZoneRowTexts& r = *rows[0];
     EXPECT_EQ(r.time[1], "90.0");  // Preheat 1: 160 degrees for 90 s
@@ -31,7 +33,8 @@ TEST(TempZoneView, ShowsWindowTimesSlopesPeakAndMaxSlopes) {
 TEST(TempZoneRun, ShowsMaxSlopesWithOneDecimal) {
     AnalysisFixture f;
     f.preheatProfile(1, 90);
-    const ZoneTableTexts rows = AnalyzeTempZones(f.s, kNoneGreyed, ZoneRunKind::RunButton);
+    const ZoneTableTexts rows =
+        AnalyzeTempZones(ZoneInputsOf(f.s), kNoneGreyed, ZoneRunKind::RunButton, f.s.Analysis);
     EXPECT_EQ(rows[0]->maxRise, "+6.0");
     EXPECT_EQ(rows[0]->maxFall, "-14.5");
 }
@@ -40,7 +43,8 @@ TEST(TempZoneView, PeakAtFirstSampleLeavesMaxSlopesEmptyButShowsWindows) {
     AnalysisFixture f;
     f.preheatProfile(1, 90);
     f.s.Graph.ChannelMaxTime[1] = 0;
-    const ZoneTableTexts rows = AnalyzeTempZones(f.s, kNoneGreyed, ZoneRunKind::View);
+    const ZoneTableTexts rows =
+        AnalyzeTempZones(ZoneInputsOf(f.s), kNoneGreyed, ZoneRunKind::View, f.s.Analysis);
     EXPECT_EQ(rows[0]->maxRise, "");
     EXPECT_EQ(rows[0]->maxFall, "");
     EXPECT_EQ(rows[0]->peak, "245.3");
@@ -63,7 +67,7 @@ TEST_P(ZoneParticipation, ChannelsThatTakeNoPartAreBlank) {
         f.preheatProfile(ch, 90);
     LegendGreyed greyed{};
     c.setup(f, greyed);
-    const ZoneTableTexts rows = AnalyzeTempZones(f.s, greyed, c.kind);
+    const ZoneTableTexts rows = AnalyzeTempZones(ZoneInputsOf(f.s), greyed, c.kind, f.s.Analysis);
     ASSERT_TRUE(rows[size_t(c.channel - 1)].has_value());
     const ZoneRowTexts& r = *rows[size_t(c.channel - 1)];
     if (c.takesPart) {
@@ -116,7 +120,8 @@ TEST(TempZoneRun, SetWithoutSamplesShowsZeroWindowsAndSlopes) {
     AnalysisFixture f;
     f.s.Graph.ChannelMaxTemp[1] = 0;
     f.s.Graph.ChannelMaxTime[1] = 0;
-    const ZoneTableTexts rows = AnalyzeTempZones(f.s, kNoneGreyed, ZoneRunKind::RunButton);
+    const ZoneTableTexts rows =
+        AnalyzeTempZones(ZoneInputsOf(f.s), kNoneGreyed, ZoneRunKind::RunButton, f.s.Analysis);
     for (int k = 0; k < 5; ++k) {
         EXPECT_EQ(rows[0]->time[size_t(k)], "0.0");
         EXPECT_EQ(rows[0]->slope[size_t(k)], "+0.0");
@@ -174,7 +179,7 @@ TEST_F(ZoneLinePicture, DrawingAgainRedrawsTheSameLinesAndEraseLeavesACleanPictu
     EXPECT_EQ(g.ZoneLineTemp[1], 100);
     DrawZoneLimitLines(pic, g, o); // the view chosen again with unchanged limits
     EXPECT_EQ(pic.image(), once);
-    EraseZoneLimitLines(pic, g);
+    graph::EraseZoneLimitLines(pic, g);
     EXPECT_EQ(pic.image(), blank);
     for (int16_t t : g.ZoneLineTemp)
         EXPECT_EQ(t, 0);
@@ -195,7 +200,7 @@ TEST(ZoneTable, ExampleZoneSlopeAndTimes) {
     c1.Samples[1] = 250;
     c1.Samples[76] = 1450;
     c1.Samples[151] = 1450;
-    const ZoneTable t = BuildZoneTable(f.s);
+    const ZoneTable t = BuildZoneTable(ZoneTableInputsOf(f.s));
     EXPECT_EQ(t.transitSeconds, 225);
     ASSERT_EQ(t.rows.size(), 2u);
     EXPECT_EQ(t.rows[0].upper, "235");
@@ -222,7 +227,7 @@ TEST(ZoneTable, BoundaryOnHalfASampleRoundsToEven) {
     ChannelRecord& c1 = f.s.Store.at(1, 1);
     for (int s = 1; s <= 10; ++s)
         c1.Samples[s] = int16_t(1000 + 100 * s);
-    const ZoneTable t = BuildZoneTable(f.s);
+    const ZoneTable t = BuildZoneTable(ZoneTableInputsOf(f.s));
     ASSERT_EQ(t.rows.size(), 2u);
     // Zone 1: samples 1 and 3 (2.5 -> 2, + 1) over 5 s; zone 2: samples 4 (3.5 -> 4) and 6.
     EXPECT_EQ(t.rows[0].slope[0], "4.0");
@@ -255,7 +260,7 @@ TEST_P(ZoneTableEdges, RowsAndSlopeCells) {
         f.s.Store.at(1, ch).Samples[61] = 1100;
     }
     c.setup(f);
-    const ZoneTable t = BuildZoneTable(f.s);
+    const ZoneTable t = BuildZoneTable(ZoneTableInputsOf(f.s));
     ASSERT_EQ(t.rows.size(), c.rows);
     if (c.rows > 0) {
         EXPECT_EQ(t.rows[0].slope[0], c.slope1);
@@ -291,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ZoneTable, TwentyFourZonesPlaceTheCloseButtonLowest) {
     AnalysisFixture f;
     f.s.Options.ZoneCountMinus1 = 23;
-    const ZoneTable t = BuildZoneTable(f.s);
+    const ZoneTable t = BuildZoneTable(ZoneTableInputsOf(f.s));
     EXPECT_EQ(t.zoneCount, 24);
     EXPECT_EQ(t.closeTop, 6760);
     EXPECT_EQ(t.windowHeight, 7710);

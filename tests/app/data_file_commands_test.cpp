@@ -19,6 +19,9 @@ TEST(RunTimeFromName, TakesTheDateBehindTheFirstTagFound) {
         {"/runs_Ref_200101_0000/plain.qpx", "2020-01-01 00:00"}, // a folder is matched like a name
         {"/d/ab12_k42hxz_pcb_190307_1405.qpx", nullptr},         // exact case only
         {"/d/profile.qpx", nullptr},
+        {"/d/AB12_K42HXZ_PCB_991399_9999.qpx", nullptr}, // 2099-13-99 99:99 is no date
+        {"/d/AB12_K42HXZ_PCB_200230_1200.qpx", nullptr}, // nor is 30 February
+        {"/d/AB12_K42HXZ_PCB_x.qpx", nullptr},
     };
     for (const Case& c : cases) {
         const auto got = RunTimeFromName(QString::fromLatin1(c.path));
@@ -129,4 +132,37 @@ TEST(OpenIntoSlot1, AFailedReadLeavesSlotOneAndItsNameAlone) {
         EXPECT_EQ(s.SlotFileName[1], "/earlier.qpx");
         EXPECT_EQ(s.ActiveSlot, 4);
     }
+}
+
+// A file cut short (here at 30 000 bytes: one whole record) once left the channels it does not
+// hold showing the previous file's curves at the new file's sampling.
+TEST(OpenIntoSlot1, ChannelsAShortFileDoesNotHoldHaveNoSamples) {
+    TestState t;
+    AppState& s = t.s();
+    s.DataChannelCount = 6;
+    for (int ch = 1; ch <= 8; ++ch)
+        s.Store.at(1, ch).fillSamples(1111); // the previous file
+    ProfileSet file;
+    for (int ch = 1; ch <= 8; ++ch)
+        file[ch].fillSamples(int16_t(100 * ch));
+    ASSERT_TRUE(WriteProfileDataFile(t.path("full.qpx"), file, 8).ok);
+    QFile f(t.path("full.qpx"));
+    ASSERT_TRUE(f.resize(30000));
+
+    const OpenOutcome out = OpenIntoSlot1(s, t.path("full.qpx"));
+    ASSERT_TRUE(out.ok);
+    EXPECT_TRUE(out.incomplete);
+    EXPECT_EQ(out.channelsHeld, 1);
+    EXPECT_EQ(s.Store.at(1, 1).Samples[1], 100);
+    for (int ch = 2; ch <= 6; ++ch) {
+        EXPECT_EQ(s.Store.at(1, ch).Samples[1], SampleNone) << ch;
+        EXPECT_EQ(s.Store.at(1, ch).Samples[8008], SampleNone) << ch;
+    }
+    EXPECT_EQ(s.Store.at(1, 7).Samples[1], 1111); // outside the layout: not this file's
+
+    ASSERT_TRUE(WriteProfileDataFile(t.path("six.qpx"), file, 6).ok);
+    const OpenOutcome whole = OpenIntoSlot1(s, t.path("six.qpx"));
+    EXPECT_TRUE(whole.ok);
+    EXPECT_FALSE(whole.incomplete);
+    EXPECT_EQ(whole.channelsHeld, 6);
 }

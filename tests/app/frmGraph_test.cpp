@@ -220,6 +220,61 @@ TEST(GraphWindowFile, NameWithoutDateShowsTheFilesOwnTime) {
     EXPECT_EQ(g->lblFileTime->text(), QFileInfo(path).lastModified().toString("yyyy-MM-dd hh:mm"));
 }
 
+TEST(GraphWindowFile, AFileShorterThanItsChannelsOpensEmptyChannelsAndSaysSo) {
+    TestState t;
+    auto g = startedWindow(t);
+    const QString earlier = t.path("earlier.qpx");
+    writeDataFile(earlier, 10);
+    t.dialogs->answerFile(earlier);
+    g->mnuFileOpen_Click();
+    t.dialogs->clear();
+
+    const QString cut = t.path("AB12_K42HXZ_PCB_991399_9999.qpx");
+    writeDataFile(cut, 50);
+    QFile(cut).resize(30000);
+    t.dialogs->answerFile(cut);
+    g->mnuFileOpen_Click();
+    const auto msgs = messages(t);
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0].text, "Data file is incomplete !\nIt holds 1 of 8 channels.");
+    EXPECT_EQ(msgs[0].title, "File Open");
+    EXPECT_EQ(msgs[0].icon, dlg::Icon::Exclamation);
+    EXPECT_EQ(t.s().Store.at(1, 1).Samples[1], 51);
+    EXPECT_EQ(t.s().Store.at(1, 2).Samples[1], SampleNone); // not the earlier file's 12
+    // The name's "date" is none: the file's own time is shown.
+    EXPECT_EQ(g->lblFileTime->text(), QFileInfo(cut).lastModified().toString("yyyy-MM-dd hh:mm"));
+}
+
+// File > Save with a six-channel model chosen after opening an eight-record file once wrote
+// 4095 and blank headers over channels 7 and 8 without a word.
+TEST(GraphWindowFile, SaveWritesBackWhatOpenDidNotRead) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->OptPCBProfile[1]->setChecked(true); // K44HXZ: Open reads six records
+    const QString path = t.path("eight.qpx");
+    writeDataFile(path, 40);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(QByteArray(300, '\x11')); // a partial record past the eighth
+    }
+    const QByteArray before = t.readFile("eight.qpx");
+    t.dialogs->answerFile(path);
+    g->mnuFileOpen_Click();
+    ASSERT_EQ(t.s().DataChannelCount, 6);
+    // An edit of a channel that was read is saved; what was not read stands as it was.
+    t.s().Store.at(1, 2).Samples[1] = 999;
+    g->mnuFileSave_Click();
+    EXPECT_TRUE(messages(t).empty());
+    const QByteArray after = t.readFile("eight.qpx");
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.mid(6 * 17012), before.mid(6 * 17012));
+    auto back = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(path, *back).ok);
+    EXPECT_EQ(back->Channels[2].Samples[1], 999);
+    EXPECT_EQ(back->Channels[7].Samples[1], 47);
+}
+
 TEST(GraphWindowFile, FailedOpenChangesNothingAndSaveStillWritesTheOldFile) {
     TestState t;
     auto g = startedWindow(t);
@@ -379,12 +434,12 @@ TEST(GraphWindowCommands, MenusAndToolbarAsBuilt) {
     EXPECT_EQ(tips[10], "Cursor Off");
     EXPECT_EQ(tips[14], "Factory Informations");
     // Items whose windows are not in this build are disabled, on the bar and the toolbar alike.
-    for (QAction* a : {g->mnuFileExcelConv, g->mnuFilePrint, g->mnuFileSaveGraph, g->mnuMeasureReal,
-                       g->mnuFactory})
-        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_FALSE(g->mnuFactory->isEnabled());
+    EXPECT_TRUE(g->mnuMeasureReal->isEnabled());
+    EXPECT_TRUE(g->mnuFileExcelConv->isEnabled());
     for (QAction* a : g->Toolbar1->actions()) {
         if (a->objectName() == "btnReal" || a->objectName() == "btnFactory") {
-            EXPECT_FALSE(a->isEnabled());
+            EXPECT_EQ(a->isEnabled(), a->objectName() == "btnReal");
         }
     }
     EXPECT_TRUE(g->mnuFileOpen->isEnabled());

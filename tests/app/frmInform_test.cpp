@@ -195,6 +195,27 @@ TEST(ProductDialog, OkRewritesTheLoadedDataFileOrReportsItsFailure) {
     EXPECT_EQ(f.g->productInform(), d);
 }
 
+// The dialog's rewrite of the data file keeps the records that slot 1 did not read from it.
+TEST(ProductDialog, OkKeepsTheRecordsTheOpenDidNotRead) {
+    Fixture f;
+    const QString path = f.t.path("run.qpx");
+    auto onDisk = std::make_unique<ProfileSet>();
+    for (int ch = 1; ch <= 8; ++ch)
+        onDisk->Channels[ch].Samples[1] = int16_t(700 + ch);
+    ASSERT_TRUE(WriteProfileDataFile(path, *onDisk, 8).ok);
+    f.s().SlotFileName[1] = path;
+    f.s().SlotFileRecords = 6;
+    frmInform* d = f.g->ShowProductInform();
+    d->txtJobNo->setText("J-44");
+    ASSERT_TRUE(d->sscmdEnter_Click());
+    auto set = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(path, *set).ok);
+    EXPECT_EQ(set->Channels[1].JobNo.trimmed(), "J-44");
+    EXPECT_EQ(set->Channels[7].Samples[1], 707);
+    EXPECT_EQ(set->Channels[8].Samples[1], 708);
+    EXPECT_TRUE(set->Channels[8].JobNo.trimmed().isEmpty());
+}
+
 TEST(ProductDialog, AutoButtonsAndTopToBottom) {
     Fixture f;
     frmInform* d = f.g->ShowProductInform();

@@ -3,7 +3,7 @@
 
 #include "analysis/analysis_ui.h"
 #include "analysis/frmSpec.h"
-#include "analysis/spec_record.h"
+#include "model/spec_record.h"
 #include "app/frmGraph.h"
 #include "app/frmPopUpMenu.h"
 #include "graph/graph_ui.h"
@@ -50,13 +50,15 @@ int16_t reflowSample(int s) {
     return int16_t(std::lround(v));
 }
 
-void writeReflowFile(const QString& path) {
+// `scale` shrinks the temperatures (and with them the texts of the maxima).
+void writeReflowFile(const QString& path, double scale = 1.0) {
     auto set = std::make_unique<ProfileSet>();
     for (int ch = 1; ch <= 8; ++ch) {
         ChannelRecord& c = set->Channels[ch];
         c.fillSamples(SampleNone);
         for (int s = 1; s <= 400; ++s)
-            c.Samples[s] = ch <= 6 ? int16_t(reflowSample(s) + (ch - 1) * 10) : int16_t(100);
+            c.Samples[s] = ch <= 6 ? int16_t(std::lround((reflowSample(s) + (ch - 1) * 10) * scale))
+                                   : int16_t(100);
         c.SampleTimeIdx = 3;  // 1 s
         c.SampleCountIdx = 5; // 500 samples
         c.ChannelMask = QStringLiteral("11111111");
@@ -380,4 +382,80 @@ TEST_F(LoadedWindow, RendersTheOpenedProfileInTheWholeWindow) {
         g->OptCursorInform->click();
         EXPECT_TRUE(g->grab().toImage().save(QDir(dir).filePath("frmGraph_time.png")));
     }
+}
+
+namespace {
+// Clicks the picture where the time axis carries tick `i` of 40 and checks that cursor t1 reads
+// that tick's time, to within what one pixel of the picture stands for.
+void expectCursorReadsTick(frmGraph& g, const AppState& s, int i) {
+    PictureBox* pic = g.graph->picGraph;
+    // What is on screen and what the mouse maps with are one size.
+    ASSERT_EQ(pic->image().size(), pic->size());
+    const graph::PlotGeometry geom{pic->ScaleWidth(), pic->ScaleHeight()};
+    const double span = double(s.Graph.ViewTimeEnd) - s.Graph.ViewTimeStart;
+    const double tick = s.Graph.ViewTimeStart + i * span / 40;
+    const double perPixel = 15 * 1.1 * span / geom.plotWidth();
+    QTest::mouseClick(pic, Qt::LeftButton, {},
+                      QPoint(PictureBox::toPixel(geom.columnX(i)), pic->height() / 2));
+    const QString read = g.graph->lblTTime[0]->text();
+    ASSERT_FALSE(read.isEmpty());
+    EXPECT_NEAR(read.toDouble(), tick, perPixel / 2 + 0.05) << read.toStdString();
+    // The line stands on the tick.
+    EXPECT_NEAR(s.Graph.CursorX[1], geom.columnX(i), 15);
+}
+} // namespace
+
+// Files whose maxima print at different widths, then a smaller and a larger window: the graph
+// is always drawn at the size it has, so a cursor put on an axis tick reads that tick's time.
+TEST(GraphWindowSize, CursorOnATickReadsItsTimeAfterOpeningFilesAndResizing) {
+    TestState t;
+    writeStartFiles(t);
+    auto g = shownWindow(t);
+    g->showNormal();
+    g->resize(1320, 860);
+    QApplication::processEvents();
+    const QString narrow = t.path("AB12_K42HXZ_PCB_Ref_210305_0930.qpx");
+    const QString wide = t.path("AB12_K42HXZ_PCB_Ref_210305_0931.qpx");
+    writeReflowFile(narrow, 0.03); // maxima such as "7.4"
+    writeReflowFile(wide);         // maxima such as "245.0"
+
+    openFile(t, *g, narrow);
+    QApplication::processEvents();
+    const QSize plotSize = g->graph->picGraph->size();
+    EXPECT_EQ(g->graph->lblMaxTemp[0]->text(), "7.4");
+    expectCursorReadsTick(*g, t.s(), 8);
+
+    openFile(t, *g, wide);
+    QApplication::processEvents();
+    EXPECT_EQ(g->graph->lblMaxTemp[0]->text(), "245.0");
+    // The legend's width does not follow its texts, so neither does the graph's.
+    EXPECT_EQ(g->graph->picGraph->size(), plotSize);
+    expectCursorReadsTick(*g, t.s(), 8);
+
+    // A smaller window: the picture is painted again at its new size and the placed cursor
+    // moves with its tick.
+    g->resize(1100, 760);
+    QApplication::processEvents();
+    ASSERT_NE(g->graph->picGraph->size(), plotSize);
+    ASSERT_EQ(g->graph->picGraph->image().size(), g->graph->picGraph->size());
+    {
+        const graph::PlotGeometry geom{g->graph->picGraph->ScaleWidth(),
+                                       g->graph->picGraph->ScaleHeight()};
+        EXPECT_NEAR(t.s().Graph.CursorX[1], geom.columnX(8), 15);
+        // The right-hand scale is painted at the new width: its "g" is on the picture.
+        EXPECT_GT(pixelsOf(g->graph->picGraph->image().copy(
+                               QRect(g->graph->picGraph->width() - 20, 0, 20, 20)),
+                           QColor(0, 0, 0)),
+                  0);
+    }
+    g->graph->mnuViewCursorOff();
+    g->graph->mnuViewCursorOn();
+    expectCursorReadsTick(*g, t.s(), 20);
+
+    // And a larger one.
+    g->resize(1600, 1000);
+    QApplication::processEvents();
+    g->graph->mnuViewCursorOff();
+    g->graph->mnuViewCursorOn();
+    expectCursorReadsTick(*g, t.s(), 32);
 }

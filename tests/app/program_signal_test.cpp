@@ -8,40 +8,79 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
+namespace {
+
+// The program copied into a folder of its own, where it keeps options.cfg, started on the
+// offscreen platform with a runtime folder of its own for its single-copy lock.
+struct RunningProgram {
+    QTemporaryDir folder, runtime;
+    QProcess process;
+
+    QString settings() const { return QDir(folder.path()).filePath("options.cfg"); }
+    QString lock() const { return QDir(runtime.path()).filePath("tavo-ruroderu.lock"); }
+
+    bool start() {
+        if (!folder.isValid() || !runtime.isValid())
+            return false;
+        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner);
+        const QString exe = QDir(folder.path()).filePath("tavo-ruroderu");
+        if (!QFile::copy(RURODERU_EXE, exe))
+            return false;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", runtime.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        process.setProcessEnvironment(env);
+        process.start(exe, {});
+        return process.waitForStarted(10000);
+    }
+    static bool waitFor(const QString& path) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFileInfo::exists(path) && clock.elapsed() < 20000)
+            QTest::qWait(5);
+        return QFileInfo::exists(path);
+    }
+    // Sends the signal and expects a normal end with code 0.
+    void endWith(int sig) {
+        ::kill(pid_t(process.processId()), sig);
+        EXPECT_TRUE(process.waitForFinished(20000)) << sig;
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << sig;
+        EXPECT_EQ(process.exitCode(), 0) << sig;
+    }
+    ~RunningProgram() {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+};
+
+} // namespace
+
 // A session logout or Ctrl+C ends the program through the graph window's own shut-down: the
 // settings file holds a whole record afterwards.
 TEST(ProgramSignals, TermAndIntRunTheWindowsShutDown) {
     for (int sig : {SIGTERM, SIGINT}) {
-        QTemporaryDir folder, runtime;
-        ASSERT_TRUE(folder.isValid() && runtime.isValid());
-        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                  QFileDevice::ExeOwner);
-        // The program keeps options.cfg beside itself when that folder is writable.
-        const QString exe = QDir(folder.path()).filePath("tavo-ruroderu");
-        ASSERT_TRUE(QFile::copy(RURODERU_EXE, exe));
-        const QString settings = QDir(folder.path()).filePath("options.cfg");
-
-        QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_RUNTIME_DIR", runtime.path());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        program.setProcessEnvironment(env);
-        program.start(exe, {});
-        ASSERT_TRUE(program.waitForStarted(10000));
+        RunningProgram program;
+        ASSERT_TRUE(program.start());
         // The start window creates the settings file right before it opens the graph window.
-        QElapsedTimer clock;
-        clock.start();
-        while (!QFileInfo::exists(settings) && clock.elapsed() < 20000)
-            QTest::qWait(20);
-        ASSERT_TRUE(QFileInfo::exists(settings));
-        ::kill(pid_t(program.processId()), sig);
-        EXPECT_TRUE(program.waitForFinished(20000)) << sig;
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << sig;
-        EXPECT_EQ(program.exitCode(), 0) << sig;
-        EXPECT_EQ(QFileInfo(settings).size(), 1772) << sig;
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished();
-        }
+        ASSERT_TRUE(RunningProgram::waitFor(program.settings()));
+        program.endWith(sig);
+        EXPECT_EQ(QFileInfo(program.settings()).size(), 1772) << sig;
+    }
+}
+
+// A signal while the start window waits ends the program there: the graph window never opens and
+// nothing is written, since the settings were not even read yet.
+TEST(ProgramSignals, ASignalDuringTheStartWindowsWaitEndsTheProgram) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        RunningProgram program;
+        ASSERT_TRUE(program.start());
+        // The signal handlers are in place before the single-copy lock is taken; the start
+        // window waits two seconds after that.
+        ASSERT_TRUE(RunningProgram::waitFor(program.lock()));
+        program.endWith(sig);
+        EXPECT_FALSE(QFileInfo::exists(program.settings())) << sig;
     }
 }

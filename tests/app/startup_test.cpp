@@ -1,4 +1,4 @@
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "app/frmGraph.h"
 #include "app/frmTitle1.h"
 #include "app/startup.h"

@@ -139,7 +139,9 @@ TEST(ChannelDecoding, LastBlockRuleCopiesEndValueAfterAverage) {
     EXPECT_EQ(s[506], SampleNone);
 }
 
-TEST(ChannelDecoding, HugeNumberInAFieldEndsSeriesAndChannelLikeAnEndValue) {
+// The download asks again for a reply with a damaged field; handed one all the same, the decoder
+// reads no number there (never a huge one) and ends the series or channel.
+TEST(ChannelDecoding, DamagedFieldReadsAsNoNumberAndEndsSeriesAndChannel) {
     DownloadDecoder dec(64);
     SampleSeries aux = none();
     EXPECT_TRUE(dec.auxBlock(0, 1, "R06009E990600", aux));
@@ -150,6 +152,6 @@ TEST(ChannelDecoding, HugeNumberInAFieldEndsSeriesAndChannelLikeAnEndValue) {
     SampleSeries s = none();
     auto r = dec.channelBlock(1, "R10009E99", s);
     EXPECT_TRUE(r.ended);
-    EXPECT_EQ(s[2], 32767);
+    EXPECT_EQ(s[2], 0);
     EXPECT_EQ(s[3], SampleNone);
 }

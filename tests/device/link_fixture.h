@@ -2,7 +2,7 @@
 // A state whose port COM1 is the slave side of a simulated checker, through the ports/COM1 link
 // in the program folder, with the reply time-out shortened.
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "device/serial_link.h"
 #include "support/checker_sim.h"
 #include "support/test_state.h"

@@ -327,6 +327,32 @@ TEST_F(MemoryDownloadTest, BlockFaultsAreAskedAgainAndTheRunStillArrivesWhole) {
     EXPECT_TRUE(ts.dialogs->asked().empty());
 }
 
+// "-1E5" in a reply once wrapped to an internal temperature of 3107.2 degrees that then
+// compensated every channel sample: a damaged field is asked for again like a damaged checksum.
+TEST_F(MemoryDownloadTest, DamagedReplyFieldsAreAskedAgain) {
+    sim.setRun(handRun(8));
+    ASSERT_EQ(download(), Result::Done);
+    const int cleanBlocks = sim.framesWith('R');
+    for (const char* field : {"-1E5", " 12 ", "1e3"}) {
+        sim.clearFrames();
+        sim.setReplacement('R', std::string("R0700") + field + "060006000600060006000600");
+        sim.setFault('R', {FK::ReplaceText, 1, 0});
+        sim.setReplacement('i', std::string("i") + field);
+        sim.setFault('i', {FK::ReplaceText, 1, 0});
+        ASSERT_EQ(download(), Result::Done) << field;
+        EXPECT_EQ(sim.framesWith('R'), cleanBlocks + 1) << field;
+        EXPECT_EQ(sim.framesWith('i'), 2) << field;
+        EXPECT_EQ(d().IntTempSeries[2], 586) << field;
+        EXPECT_EQ(s().Store[SlotMain][1].MaxIntTempX10, 639) << field;
+        const auto e = handExpect();
+        for (int ch = 1; ch <= 8; ++ch) {
+            expectChannel(s().Store[SlotMain][ch], e[size_t(ch)], ch);
+            EXPECT_EQ(d().ChannelAverage[ch], e[size_t(ch)].average) << field << " " << ch;
+        }
+    }
+    EXPECT_TRUE(ts.dialogs->asked().empty());
+}
+
 TEST_F(MemoryDownloadTest, FailedSamplingQueryShowsPortBoxAndChangesNothing) {
     markSlotOne();
     sim.setFault('s', {FK::Nak, -1});

@@ -197,3 +197,24 @@ TEST_F(SerialLinkTest, MaskReplyHasEightCharactersWhateverTheChannelCount) {
         EXPECT_EQ(d().ReplyBuffer, reply) << mask; // 13 characters framed
     }
 }
+
+// A checker answering just inside the time-out is not silent: the reply wait never ends early
+// (a coarse timer fires up to a twentieth of its interval before it is due).
+TEST_F(SerialLinkTest, ReplyWaitNeverEndsBeforeItsTimeOut) {
+    link().replyTimeoutMs = 500;
+    link().maxCycles = 1;
+    sim.setFault('s', {FK::Silence, -1});
+    ASSERT_TRUE(openFast());
+    // When each frame left, on the program's own thread: a send is written before its wait's
+    // timer is armed, and the next send only after that timer fired.
+    std::vector<std::chrono::steady_clock::time_point> written;
+    QObject::connect(&link().port(), &QSerialPort::bytesWritten, &link(),
+                     [&] { written.push_back(std::chrono::steady_clock::now()); });
+    EXPECT_EQ(transact("s"), Outcome::GaveUp);
+    ASSERT_EQ(written.size(), size_t(proto::MaxSendsPerCycle));
+    // Two milliseconds for the event loop's turn that reports a write; a coarse timer's error at
+    // this interval is up to 25.
+    const auto least = std::chrono::milliseconds(link().replyTimeoutMs - 2);
+    for (size_t k = 1; k < written.size(); ++k)
+        EXPECT_GE(written[k] - written[k - 1], least) << "send " << k + 1;
+}

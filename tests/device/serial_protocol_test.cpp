@@ -68,19 +68,32 @@ TEST(ReplyJudgement, EachReplyShapeIsJudgedByLeadLengthAndChecksum) {
     }
 }
 
-TEST(ReplyFields, FieldsAreReadOnlyWherePresentAndNonNumbersReadZero) {
+TEST(ReplyFields, FieldsAreReadOnlyWherePresentAndBlanksReadZero) {
     const QByteArray block = "R00010002000300040005000600070008";
     for (int k = 1; k <= 8; ++k)
         EXPECT_EQ(ReplyField(block, k), k);
-    EXPECT_EQ(ReplyField("R0012", 2), 0);          // past the end of a short reply
-    EXPECT_EQ(ReplyField("R00", 1), 0);            // only part of the field
-    EXPECT_EQ(ReplyField("R    0123", 1), 0);      // blanks
-    EXPECT_EQ(ReplyField("R12ab", 1), 12);         // leading number
-    EXPECT_EQ(ReplyField("R0001", 0), 0);          // no field 0
-    EXPECT_EQ(ReplyField("R9E99", 1), 1000000000); // held within int, still an end value
-    EXPECT_EQ(ReplyField("R-9E9", 1), -1000000000);
+    EXPECT_TRUE(ReplyFieldsReadable(block, 8));
+    EXPECT_EQ(ReplyField("R0012", 2), 0);     // past the end of a short reply
+    EXPECT_EQ(ReplyField("R00", 1), 0);       // only part of the field
+    EXPECT_EQ(ReplyField("R    0123", 1), 0); // blanks: no number, the end of a series
+    EXPECT_EQ(ReplyField("R0001", 0), 0);     // no field 0
     EXPECT_EQ(ReplyNumber("s7", 2, 1), 7);
     EXPECT_EQ(ReplyNumber("s", 2, 1), 0);
+}
+
+// The checker writes its values as four digits; a sign, an exponent, a point or a blank beside
+// digits is line damage that passed the checksum, never a number to compensate channels with.
+TEST(ReplyFields, AFieldThatIsNotFourDigitsMakesTheReplyBad) {
+    for (const char* field :
+         {"-1E5", " 12 ", "1e3", "12.5", "+123", "9E99", "12ab", "0x1F", "12 3"}) {
+        const QByteArray payload = QByteArray("R0100") + field + "0300";
+        EXPECT_FALSE(ReplyNumberChecked(payload, 6, 4).has_value()) << field;
+        EXPECT_EQ(ReplyField(payload, 2), 0) << field;
+        EXPECT_FALSE(ReplyFieldsReadable(payload, 3)) << field;
+        EXPECT_TRUE(ReplyFieldsReadable(payload, 1)) << field;
+    }
+    EXPECT_TRUE(ReplyFieldsReadable("R0100    0300", 3));
+    EXPECT_TRUE(ReplyFieldsReadable("R0100", 8)); // a short reply ends where it ends
 }
 
 TEST(CommandTexts, BlockAndPollRequestsCarryZeroPaddedNumbers) {

@@ -3,7 +3,7 @@
 // controls of the shell the graph reads or writes by name, a 1300 x 520 pixel picture, and a
 // known eight-channel K42HXZ profile in slot 1.
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "graph/graph_geometry.h"
 #include "graph/graph_scale.h"
 #include "graph/graph_ui.h"

@@ -123,3 +123,83 @@ TEST(ZoneMarks, StrictVariantDrawsNoBoundaryOnTheWindowStart) {
     EXPECT_EQ(windowedZoneMarks(G, w, z, {}, false).boundaryX.size(), 2u);
     EXPECT_EQ(windowedZoneMarks(G, w, z, {}, true).boundaryX.size(), 1u);
 }
+
+namespace {
+// Text of the picture's 9-point font, roughly: 7 pixels a character, 15 pixels high.
+const TextMetrics Font{[](const QString& t) { return 105.0 * t.size(); }, 225};
+constexpr double Gap = 30;
+
+bool apart(const std::vector<PlacedText>& a, const std::vector<PlacedText>& b) {
+    for (const auto& x : a)
+        for (const auto& y : b)
+            if (&x != &y && textBox(x, Font).adjusted(-Gap, 0, Gap, 0).intersects(textBox(y, Font)))
+                return false;
+    return true;
+}
+
+std::vector<PlacedText> timeAxis(const std::vector<PlacedText>& times, const PlotGeometry& g) {
+    auto out = times;
+    out.push_back({QStringLiteral("sec"), g.SW - 400, g.SH * 1040 / 1060 - 100});
+    return out;
+}
+} // namespace
+
+// Whatever size the picture has, no acceleration label prints over the time axis or its
+// "sec"; on a picture of ordinary size the whole-profile scale keeps every label.
+TEST(FrameTexts, AccelerationScaleNeverOverprintsTheTimeAxis) {
+    struct Case {
+        const char* name;
+        double widthPx, heightPx;
+        bool view;
+        size_t keptAtLeast;
+    };
+    const Case cases[] = {
+        {"laptop whole profile", 1000, 300, false, 10}, {"laptop view", 1000, 300, true, 10},
+        {"large whole profile", 1800, 700, false, 10},  {"large view", 1800, 700, true, 10},
+        {"smallest whole profile", 400, 200, false, 5}, {"smallest view", 400, 200, true, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlotGeometry g{c.widthPx * 15, c.heightPx * 15};
+        const ViewWindow w{0, 4000, 0, 3000};
+        const auto accel =
+            c.view ? viewAccelerationScale(g, w, 66, 6) : accelerationScale(g, 66, 6, 3000);
+        const auto axis = timeAxis(c.view ? viewTimeScale(g, w) : timeScale(g, 4000), g);
+        const auto kept = withoutClashes(accel, axis, Font, Gap);
+        EXPECT_TRUE(apart(kept, axis));
+        EXPECT_GE(kept.size(), c.keptAtLeast);
+        EXPECT_LE(kept.size(), accel.size());
+    }
+}
+
+TEST(FrameTexts, CrowdedZoneLabelsAreThinnedNeverPrintedTogether) {
+    // Eight 500 mm zones at 80 cm/min span 300 s; over a 4000 s axis they crowd together.
+    const ZoneTable zones{80, {500, 500, 500, 500, 500, 500, 500, 500}};
+    struct Case {
+        const char* name;
+        double axisSeconds;
+        size_t fewest, most;
+    };
+    const Case cases[] = {{"full view of a short run", 330, 8, 8}, {"long run", 4000, 3, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ViewWindow w{0, float(c.axisSeconds), 0, 3000};
+        const auto marks = windowedZoneMarks(G, w, zones, {}, false);
+        const auto kept = settleZoneLabels(marks.labels, {}, Font, Gap);
+        EXPECT_TRUE(apart(kept, kept));
+        EXPECT_GE(kept.size(), c.fewest);
+        EXPECT_LE(kept.size(), c.most);
+        EXPECT_EQ(kept.front().text, "Z1");
+    }
+}
+
+TEST(FrameTexts, ZoneRunningPastTheEndIsLabelledLeftOfTheAccelerationCaption) {
+    const std::vector<PlacedText> fixed{{QStringLiteral("g"), G.SW - 200, 50}};
+    const std::vector<PlacedText> labels{{QStringLiteral("Z3"), 5000, 120},
+                                         {QStringLiteral("Z4"), G.SW - 300, 120}};
+    const auto kept = settleZoneLabels(labels, fixed, Font, Gap);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_DOUBLE_EQ(kept[0].x, 5000);
+    EXPECT_DOUBLE_EQ(kept[1].x, G.SW - 200 - Gap - 210);
+    EXPECT_TRUE(apart(kept, fixed));
+}

@@ -1,4 +1,4 @@
-#include "app/profile_store.h"
+#include "model/profile_store.h"
 #include "graph/graph_scale.h"
 
 #include <gtest/gtest.h>

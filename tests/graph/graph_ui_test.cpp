@@ -232,8 +232,9 @@ TEST_F(LiveFrame, FixedScaleOverTheProgrammedRecord) {
     ui->DrawLiveGraphFrame();
     EXPECT_EQ(s.ProfileSampleCount, 500);
     EXPECT_FLOAT_EQ(s.Graph.ViewTimeEnd, 5000);
-    EXPECT_FLOAT_EQ(s.Graph.ViewTempMax, 5000);
-    EXPECT_EQ(ui->txtTempEnd->text(), "500");
+    // The window is the one drawn, 0 to 300 degrees, so readouts and boxes agree with the scale.
+    EXPECT_FLOAT_EQ(s.Graph.ViewTempMax, 3000);
+    EXPECT_EQ(ui->txtTempEnd->text(), "300");
     EXPECT_EQ(s.Graph.ScalePeakTemp, 3000);
     EXPECT_EQ(s.Graph.TempGridDivisions, 66);
     EXPECT_TRUE(s.Graph.FirstZoomPending);
@@ -431,10 +432,19 @@ TEST_F(Zooming, LevelsAreBoundedAtZeroAndFive) {
     EXPECT_EQ(s.Graph.ZoomLevel, 0);
     EXPECT_FLOAT_EQ(s.Graph.ViewTimeEnd, 400);
     ui->mnuViewZoomIn();
-    for (int i = 0; i < 7; ++i)
-        zoomAt(100, 1400);
-    EXPECT_LE(s.Graph.ZoomLevel, 5);
-    EXPECT_GE(s.Graph.ViewTempMax - s.Graph.ViewTempMin, 187.5f - 1e-3f);
+    zoomAt(100, 1600);
+    EXPECT_EQ(s.Graph.ZoomLevel, 1);
+    // A window of 320 degrees typed in: halving it never lands between 10 and 20 degrees, where
+    // zooming in is refused, so only the level bound can stop the sixth step.
+    s.Graph.ViewTempMin = 0;
+    s.Graph.ViewTempMax = 3200;
+    for (int i = 0; i < 4; ++i)
+        zoomAt(100, 1600);
+    EXPECT_EQ(s.Graph.ZoomLevel, 5);
+    EXPECT_NEAR(s.Graph.ViewTempMax - s.Graph.ViewTempMin, 200, 1e-3);
+    zoomAt(100, 1600);
+    EXPECT_EQ(s.Graph.ZoomLevel, 5);
+    EXPECT_NEAR(s.Graph.ViewTempMax - s.Graph.ViewTempMin, 200, 1e-3);
 }
 
 TEST_F(Zooming, ZoomHundredAsksForARedrawAndLocksZoomUntilThen) {
@@ -496,15 +506,58 @@ TEST_F(Zooming, TypedWindowTurnsCursorsOnAndBlocksZoom) {
     EXPECT_FLOAT_EQ(s.Graph.ViewTimeEnd, 200);
 }
 
+// "1e38" once made the view infinite: the curves vanished and the boxes read 0. A number that
+// is not finite or lies beyond any window the picture can show is refused with a message.
+TEST_F(ProfileCurves, TypedWindowThatDoesNotFitIsRefusedWithAMessage) {
+    s.ProfileLoaded = true;
+    ui->DrawFullProfileGraph();
+    const ViewWindow before = view();
+    struct Case {
+        int box; // 0 time start, 1 time end, 2 temperature start, 3 temperature end
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {3, "1e38", "Window temperature is out of range !"},
+        {2, "-1e38", "Window temperature is out of range !"},
+        {1, "1e38", "Window time is out of range !"},
+        {0, "-1e999", "Window time is out of range !"},
+        {1, "1e999", "Window time is out of range !"},
+        {3, "3276.8", "Window temperature is out of range !"},
+    };
+    QLineEdit* boxes[] = {ui->txtSecStart, ui->txtSecEnd, ui->txtTempStart, ui->txtTempEnd};
+    for (const Case& c : cases) {
+        const char* fine[] = {"0", "100", "0", "300"};
+        for (int b = 0; b < 4; ++b)
+            boxes[b]->setText(QString::fromLatin1(b == c.box ? c.text : fine[b]));
+        ts.dialogs->clear();
+        ui->sscmdReDisplayClick();
+        const auto m = ts.dialogs->messages();
+        ASSERT_EQ(m.size(), 1u) << c.text;
+        EXPECT_EQ(m[0].text, c.message) << c.text;
+        EXPECT_EQ(m[0].title, "Alarm Message");
+        EXPECT_EQ(view().tempMax, before.tempMax) << c.text;
+        EXPECT_EQ(view().timeEnd, before.timeEnd) << c.text;
+    }
+    // The largest window that fits is shown.
+    for (int b = 0; b < 4; ++b)
+        boxes[b]->setText(
+            QString::fromLatin1(std::array{"0", "1e6", "-3276.7", "3276.7"}[size_t(b)]));
+    ts.dialogs->clear();
+    ui->sscmdReDisplayClick();
+    EXPECT_TRUE(ts.dialogs->messages().empty());
+    EXPECT_FLOAT_EQ(s.Graph.ViewTempMax, 32767);
+    EXPECT_TRUE(std::isfinite(s.Graph.ViewTimeEnd));
+}
+
 TEST_F(ProfileCurves, TypedWindowFarBeforeTimeZeroIsDrawnWithoutWalkingTheEmptyPositions) {
     s.ProfileLoaded = true;
     ui->DrawFullProfileGraph();
-    ui->txtSecStart->setText(QStringLiteral("-1e12"));
+    ui->txtSecStart->setText(QStringLiteral("-1e6"));
     ui->txtSecEnd->setText(QStringLiteral("100"));
     ui->txtTempStart->setText(QStringLiteral("0"));
     ui->txtTempEnd->setText(QStringLiteral("300"));
     ui->sscmdReDisplayClick();
-    EXPECT_FLOAT_EQ(s.Graph.ViewTimeStart, -1e12f);
+    EXPECT_FLOAT_EQ(s.Graph.ViewTimeStart, -1e6f);
     EXPECT_EQ(s.Graph.ViewFirstSample, -32768);
     EXPECT_EQ(s.Graph.ViewLastSample, 32767);
     EXPECT_EQ(ui->txtSecEnd->text(), "100");

@@ -63,9 +63,9 @@ TEST(SingleInstance, SecondProgramCopyEndsWithoutAWindow) {
     second.setProcessEnvironment(env);
     second.start(RURODERU_EXE, {});
     ASSERT_TRUE(second.waitForStarted(10000));
-    // The start window alone would keep it running for two seconds: ending well before that
-    // shows that no window was made.
-    EXPECT_TRUE(second.waitForFinished(1500));
+    // A copy that got past the lock would open the graph window and run until closed: ending by
+    // itself shows that it stopped at the lock (the wait is generous for a loaded machine).
+    EXPECT_TRUE(second.waitForFinished(20000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     if (second.state() != QProcess::NotRunning) {

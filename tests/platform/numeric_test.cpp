@@ -9,17 +9,40 @@ struct ValCase {
 
 TEST(Val, ReadsTheLeadingNumber) {
     const ValCase cases[] = {
-        {"123", 123},      {"  12.5abc", 12.5}, {"1 2 3", 123},  {"-7.25", -7.25},
-        {"+4", 4},         {"abc", 0},          {"", 0},         {".5", 0.5},
-        {"3.1.4", 3.1},    {"12,5", 12},        {"1e3", 1000},   {"2e", 2},
-        {"  -", 0},        {"15.", 15},         {"0012", 12},    {"7-3", 7},
+        {"123", 123},   {"  12.5abc", 12.5}, {"1 2 3", 123}, {"-7.25", -7.25},
+        {"+4", 4},      {"abc", 0},          {"", 0},        {".5", 0.5},
+        {"3.1.4", 3.1}, {"12,5", 12},        {"1e3", 1000},  {"2e", 2},
+        {"  -", 0},     {"15.", 15},         {"0012", 12},   {"7-3", 7},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(num::Val(QString::fromLatin1(c.text)), c.expected) << c.text;
 }
 
+// A typed number that does not fit is refused rather than read as something else.
+TEST(TypedNumber, RefusesWhatIsNotFiniteOrOutsideTheField) {
+    EXPECT_EQ(num::typedNumber("12.5", 0, 100), 12.5);
+    EXPECT_EQ(num::typedNumber("abc", 0, 100), 0.0); // no number reads as 0, as Val does
+    EXPECT_EQ(num::typedNumber("1e-999", -1, 1), 0.0);
+    EXPECT_FALSE(num::typedNumber("1e999", -1e308, 1e308));
+    EXPECT_FALSE(num::typedNumber("-1e999", -1e308, 1e308));
+    EXPECT_FALSE(num::typedNumber("1e38", 0, 100000));
+    EXPECT_FALSE(num::typedNumber("-0.5", 0, 100));
+    EXPECT_EQ(num::typedNumber("100", 0, 100), 100.0);
+    EXPECT_EQ(num::Val("1e999"), 0.0);
+}
+
+TEST(ExactNumber, TakesOnlyATextThatIsOneNumber) {
+    const std::pair<const char*, std::optional<double>> cases[] = {
+        {"12", 12},   {" -3.5 ", -3.5}, {".5", 0.5},   {"7.", 7},   {"1e3", 1000}, {"+4", 4},
+        {"abc", {}},  {"", {}},         {"12abc", {}}, {"1 2", {}}, {"1e999", {}}, {"-", {}},
+        {"0x10", {}}, {"1,5", {}},      {"--1", {}},   {"1e", {}},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(num::exactNumber(QString::fromLatin1(text)), expected) << text;
+}
+
 TEST(RoundHalfEven, StoresHalvesToTheEvenNeighbour) {
-    const std::pair<double, int> cases[] = {{0.5, 0},  {1.5, 2},   {2.5, 2},  {-0.5, 0},
+    const std::pair<double, int> cases[] = {{0.5, 0},   {1.5, 2},    {2.5, 2},    {-0.5, 0},
                                             {-1.5, -2}, {2.4999, 2}, {2.5001, 3}, {-2.6, -3}};
     for (auto [v, e] : cases)
         EXPECT_EQ(*num::toInt16(v), e) << v;
@@ -43,16 +66,58 @@ struct FormatCase {
 
 TEST(Format, RoundsHalfAwayFromZeroAtTheShownDecimals) {
     const FormatCase cases[] = {
-        {234.5, "##0.0", "234.5"},   {0.25, "##0.0", "0.3"},    {-0.25, "##0.0", "-0.3"},
-        {2.5, "##0", "3"},           {-2.5, "##0", "-3"},       {12, "####0.#", "12."},
-        {12.34, "####0.#", "12.3"},  {7, "0000", "0007"},       {2.5, "+#0.0", "+2.5"},
-        {2.5, "#0.0", "2.5"},        {1.005, "##0.0#", "1.01"}, {1.1, "##0.0#", "1.1"},
-        {3, "0 ", "3 "},             {0.04, "0.0", "0.0"},      {-0.04, "0.0", "0.0"},
-        {3.5, "0.00", "3.50"},       {1234.5, "##0", "1235"},   {0.123, "#0.00", "0.12"},
-        {2.675, "0.00", "2.68"},     {0, "##0.0", "0.0"},       {45.678, "##0.00", "45.68"},
+        {234.5, "##0.0", "234.5"},
+        {0.25, "##0.0", "0.3"},
+        {-0.25, "##0.0", "-0.3"},
+        {2.5, "##0", "3"},
+        {-2.5, "##0", "-3"},
+        {12, "####0.#", "12."},
+        {12.34, "####0.#", "12.3"},
+        {7, "0000", "0007"},
+        {2.5, "+#0.0", "+2.5"},
+        {2.5, "#0.0", "2.5"},
+        {1.005, "##0.0#", "1.01"},
+        {1.1, "##0.0#", "1.1"},
+        {3, "0 ", "3 "},
+        {0.04, "0.0", "0.0"},
+        {-0.04, "0.0", "0.0"},
+        {3.5, "0.00", "3.50"},
+        {1234.5, "##0", "1235"},
+        {0.123, "#0.00", "0.12"},
+        {2.675, "0.00", "2.68"},
+        {0, "##0.0", "0.0"},
+        {45.678, "##0.00", "45.68"},
+        {9.95, "0.0", "10.0"},
+        {-999.5, "##0", "-1000"},
+        {0.0000001, "0.0", "0.0"},
+        {0, "####", ""},
+        {0.4, "####", ""},
+        {1250, "####", "1250"},
+        {0.5, "###.0", ".5"},
+        {0, "###.0", ".0"},
+        {-2.5, "###.0", "-2.5"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(num::format(c.value, QString::fromLatin1(c.pattern)), QString::fromLatin1(c.expected))
+        EXPECT_EQ(num::format(c.value, QString::fromLatin1(c.pattern)),
+                  QString::fromLatin1(c.expected))
+            << c.value << " " << c.pattern;
+}
+
+// A large value gets no rounding nudge of its own: the decimal value is rounded, exactly.
+TEST(Format, RoundsExactlyAtEveryMagnitude) {
+    const FormatCase cases[] = {
+        {123456789, "##0.0", "123456789.0"},
+        {123456789.25, "##0.0", "123456789.3"},
+        {123456789.24, "##0.0", "123456789.2"},
+        {99999999.95, "##0.0", "100000000.0"},
+        {4503599627370495.5, "##0", "4503599627370496"},
+        {1e20, "##0", "100000000000000000000"},
+        {-1e20, "##0.0", "-100000000000000000000.0"},
+        {1e-300, "0.00", "0.00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(num::format(c.value, QString::fromLatin1(c.pattern)),
+                  QString::fromLatin1(c.expected))
             << c.value << " " << c.pattern;
 }
 

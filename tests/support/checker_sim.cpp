@@ -102,6 +102,14 @@ void CheckerSim::setFault(char letter, Fault f) {
     std::lock_guard g(m_);
     faults_[letter] = f;
 }
+void CheckerSim::setReplyDelay(std::chrono::microseconds delay) {
+    std::lock_guard g(m_);
+    replyDelay_ = delay;
+}
+void CheckerSim::setReplacement(char letter, const std::string& text) {
+    std::lock_guard g(m_);
+    replacements_[letter] = text;
+}
 void CheckerSim::clearFaults() {
     std::lock_guard g(m_);
     faults_.clear();
@@ -275,6 +283,7 @@ std::string CheckerSim::replyTo(const std::string& text, bool& ack) {
 }
 
 void CheckerSim::handle(const std::string& text, bool checksumOk) {
+    const Clock::time_point received = Clock::now();
     std::string out;
     Fault fault;
     bool faulty = false;
@@ -293,9 +302,11 @@ void CheckerSim::handle(const std::string& text, bool checksumOk) {
         while (running_ && std::chrono::steady_clock::now() < due)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    std::chrono::microseconds delay{0};
     {
         std::lock_guard g(m_);
-        frames_.push_back({text, checksumOk});
+        frames_.push_back({text, checksumOk, received, received});
+        delay = replyDelay_;
         if (!checksumOk) {
             out = std::string(1, NAK);
         } else {
@@ -346,10 +357,15 @@ void CheckerSim::handle(const std::string& text, bool checksumOk) {
                 case FaultKind::EndRun:
                     out = frame("E");
                     break;
+                case FaultKind::ReplaceText:
+                    out = frame(replacements_[letter]);
+                    break;
                 }
             }
         }
     }
+    if (delay.count() > 0 && !out.empty())
+        std::this_thread::sleep_until(received + delay);
     if (faulty && fault.kind == FaultKind::CloseLine) {
         ::close(master_);
         master_ = -1;
@@ -364,6 +380,14 @@ void CheckerSim::handle(const std::string& text, bool checksumOk) {
         send(out.substr(b));
         return;
     }
-    if (!out.empty())
+    if (!out.empty()) {
         send(out);
+        const Clock::time_point replied = Clock::now();
+        std::lock_guard g(m_);
+        for (auto it = frames_.rbegin(); it != frames_.rend(); ++it)
+            if (it->received == received) {
+                it->replied = replied;
+                break;
+            }
+    }
 }

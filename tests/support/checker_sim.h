@@ -28,6 +28,7 @@ class CheckerSim {
         SplitChunks,    // the valid reply in three pieces with pauses between them
         CloseLine,      // the checker's side of the line goes away
         EndRun,         // "E" in place of the reply: the checker ended its run early
+        ReplaceText,    // a valid frame carrying the letter's replacement text (setReplacement)
     };
     struct Fault {
         FaultKind kind = FaultKind::Silence;
@@ -62,9 +63,12 @@ class CheckerSim {
         int stops = 0;
     };
 
+    using Clock = std::chrono::steady_clock;
     struct Frame {
         std::string text; // between STX and the checksum
         bool checksumOk = true;
+        Clock::time_point received{}; // when its last byte was read
+        Clock::time_point replied{};  // when the answer was written; received when none
     };
 
     CheckerSim();
@@ -88,7 +92,12 @@ class CheckerSim {
     // 0 (the default) answers every index at once.
     void setLiveInterval(int intervalMs);
 
+    // Time the checker takes before it answers any frame (none by default).
+    void setReplyDelay(std::chrono::microseconds delay);
+
     void setFault(char letter, Fault f);
+    // The reply text a ReplaceText fault of the letter sends.
+    void setReplacement(char letter, const std::string& text);
     void clearFaults();
 
     std::vector<Frame> frames() const;
@@ -119,6 +128,8 @@ class CheckerSim {
     std::chrono::steady_clock::time_point liveStart_{};
     std::string offsets_ = "00000000000000000000000000000000";
     std::map<char, Fault> faults_;
+    std::map<char, std::string> replacements_;
+    std::chrono::microseconds replyDelay_{0};
     std::vector<Frame> frames_;
     Programmed programmed_;
 };

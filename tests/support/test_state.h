@@ -1,7 +1,7 @@
 #pragma once
 // A fresh application state in its own temporary program folder, with scripted dialogs.
 
-#include "app/app_state.h"
+#include "model/app_state.h"
 #include "platform/dialogs.h"
 
 #include <QTemporaryDir>

@@ -1,0 +1,123 @@
+// The graph window's print, printer-setting, Save Graph and print line-style commands, and the
+// copy of what it shows into the state that the printed page reads.
+
+#include "analysis/analysis_ui.h"
+#include "app/frmGraph.h"
+#include "graph/graph_ui.h"
+#include "model/app_state.h"
+#include "platform/dialogs.h"
+#include "platform/picture_box.h"
+#include "report/frmStyle.h"
+#include "report/print_commands.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QRadioButton>
+
+namespace {
+QColor textColor(const QLabel* l) {
+    return l->palette().color(QPalette::WindowText);
+}
+} // namespace
+
+QPrinter& frmGraph::cmndlgPrint() {
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
+void frmGraph::KeepShownTexts() {
+    GraphReadouts& r = s_.Graph.Readouts;
+    for (size_t k = 0; k < 10; ++k) {
+        r.MaxTemp[k] = graph->lblMaxTemp[k]->text();
+        r.MaxSec[k] = graph->lblMaxSec[k]->text();
+        r.LegendGreyed[k] = graph->legendGreyed(int(k));
+    }
+    for (size_t k = 0; k < 6; ++k) {
+        r.CursorTime[k] = graph->lblTTime[k]->text();
+        for (size_t ch = 0; ch < 8; ++ch)
+            r.CursorTemp[k][ch] = graph->lblTTemp[k][ch]->text();
+    }
+    for (size_t k = 0; k < 5; ++k) {
+        r.CursorSpan[k] = graph->lblTDiff[k]->text();
+        for (size_t ch = 0; ch < 8; ++ch)
+            r.CursorSlope[k][ch] = graph->lblTSlope[k][ch]->text();
+    }
+
+    AnalysisTexts& a = s_.Analysis.Texts;
+    for (size_t k = 0; k < 6; ++k) {
+        a.TempA[k] = analysis->txtTempA[k]->text();
+        a.TempB[k] = analysis->txtTempB[k]->text();
+    }
+    for (int item = 1; item <= 8; ++item)
+        for (int ch = 1; ch <= 8; ++ch) {
+            a.PwiValue[size_t(item - 1)][size_t(ch - 1)] = analysis->valueLabel(item, ch)->text();
+            QLabel* pwi = analysis->pwiLabel(item, ch);
+            a.Pwi[size_t(item - 1)][size_t(ch - 1)] = pwi->text();
+            a.PwiColor[size_t(item - 1)][size_t(ch - 1)] = textColor(pwi);
+        }
+    for (size_t k = 0; k < 5; ++k) {
+        a.TimeLengthA[k] = analysis->lblTimeLengthA[k]->text();
+        a.TimeLengthB[k] = analysis->lblTimeLengthB[k]->text();
+        for (size_t ch = 0; ch < 8; ++ch) {
+            a.ZoneSec[k][ch] = analysis->lblTSec[k][ch]->text();
+            a.ZoneSlope[k][ch] = analysis->lblTSlope[k][ch]->text();
+        }
+    }
+    a.MaxRiseLow = analysis->lblMaxRiseLow->text();
+    a.MaxRiseHigh = analysis->lblMaxRiseHigh->text();
+    a.MaxFallLow = analysis->lblMaxFallLow->text();
+    a.MaxFallHigh = analysis->lblMaxFallHigh->text();
+    a.PeakTLow = analysis->lblPeakTLow->text();
+    a.PeakTHigh = analysis->lblPeakTHigh->text();
+    a.TavoMaxPwi = analysis->lblTavoMaxPWI->text();
+    a.TavoMaxPwiColor = textColor(analysis->lblTavoMaxPWI);
+    a.TavoPwiOkNg = analysis->lblTavoPWIOKNG->text();
+    for (size_t ch = 0; ch < 8; ++ch) {
+        a.PeakT[ch] = analysis->lblPeakT[ch]->text();
+        a.MaxRise[ch] = analysis->lblMaxRise[ch]->text();
+        a.MaxFall[ch] = analysis->lblMaxFall[ch]->text();
+    }
+    a.ShownPwiRef = analysis->OptPWIRef[0]->isChecked() ? 0 : 1;
+    for (int i : {1, 3, 4})
+        if (analysis->OptPWIRef[size_t(i)]->isChecked())
+            a.ShownPwiRef = i;
+
+    GraphWindowTexts& w = s_.Report.Window;
+    w.FileName = lblFileName->text();
+    w.FileTime = lblFileTime->text();
+    w.StartTemp = txtStartTemp->text();
+    w.SolderPaste = cboSolderPaste->currentText();
+    if (OptTempZone->isChecked())
+        w.View = GraphView::TempZone;
+    else if (OptPWI->isChecked())
+        w.View = GraphView::TavoPwi;
+    else if (OptTavo->isChecked())
+        w.View = GraphView::FullTavo;
+    else if (OptSimulation->isChecked())
+        w.View = GraphView::Simulation;
+    else
+        w.View = GraphView::TimeAnalysis;
+}
+
+void frmGraph::mnuFilePrint_Click() {
+    KeepShownTexts();
+    report::PrintReport(s_, cmndlgPrint(), report::TavoPanelTextsOf(s_), this);
+}
+
+void frmGraph::mnuFilePrinterSetting_Click() {
+    KeepShownTexts();
+    report::PrinterSetting(s_, cmndlgPrint(), report::TavoPanelTextsOf(s_), this);
+}
+
+void frmGraph::mnuFileSaveGraph_Click() {
+    report::SaveGraph(s_, graph->picGraph->image(), this);
+}
+
+void frmGraph::mnuLineStyle_Click() {
+    KeepShownTexts();
+    frmStyle w(s_, graph, this);
+    s_.Dialogs->execModal(w);
+}

@@ -1,0 +1,78 @@
+#include "graph/legend_format.h"
+
+#include "platform/numeric.h"
+
+#include <algorithm>
+#include <set>
+
+namespace gw {
+
+std::vector<MaxLabelSlot> MaxLabelPlan(int pcbModel, int pcbChannelCount, int pcbTempChannelCount) {
+    std::vector<MaxLabelSlot> plan;
+    const bool vibration = pcbModel == 0 || pcbModel == 1;
+    const int channels = std::clamp(pcbChannelCount, 0, 8);
+    std::set<int> used;
+    for (int i = 0; i < channels; ++i) {
+        MaxLabelSlot slot;
+        slot.channel = i + 1;
+        if (vibration && i >= pcbTempChannelCount) {
+            // The vibration pair always takes the last two labels, X-v and Z-v.
+            slot.label = i + 10 - channels;
+            slot.temperature = false;
+        } else {
+            slot.label = i;
+            slot.temperature = i < pcbTempChannelCount;
+        }
+        if (slot.label < 0 || slot.label > 9 || !used.insert(slot.label).second)
+            continue;
+        plan.push_back(slot);
+    }
+    return plan;
+}
+
+QString FormatMaxValue(int raw, bool temperature) {
+    return temperature ? num::format(raw / 10.0, QStringLiteral("##0.0"))
+                       : num::format(raw / 3000.0, QStringLiteral("##0.00"));
+}
+
+QString FormatMaxTime(float seconds, int sampleTimeIdx) {
+    return num::format(seconds,
+                       sampleTimeIdx > 2 ? QStringLiteral("####0") : QStringLiteral("####0.0"));
+}
+
+QString FormatFileTime(const QDateTime& t) {
+    return t.toString(QStringLiteral("yyyy-MM-dd  hh:mm:ss"));
+}
+
+Readout BatteryReadout(int milliVolt) {
+    Readout r;
+    if (milliVolt == 0)
+        return r;
+    r.text = num::format(milliVolt / 1000.0, QStringLiteral("0.00"));
+    r.recolour = true;
+    if (milliVolt < 3500) {
+        r.fore = QColor(255, 255, 255);
+        r.back = QColor(255, 0, 0);
+    } else {
+        r.fore = QColor(0, 0, 0);
+        r.back = QColor(255, 255, 255);
+    }
+    return r;
+}
+
+Readout IntTempReadout(int tempX10) {
+    Readout r;
+    if (tempX10 != 0)
+        r.text = num::format(tempX10 / 10.0, QStringLiteral("##0.0"));
+    r.recolour = true;
+    if (tempX10 > 600) {
+        r.fore = QColor(255, 255, 255);
+        r.back = QColor(255, 0, 0);
+    } else {
+        r.fore = QColor(0, 0, 0);
+        r.back = QColor(255, 255, 255);
+    }
+    return r;
+}
+
+} // namespace gw

@@ -1,0 +1,47 @@
+#pragma once
+// How the legend and the logger read-outs show a profile's figures: which label carries each
+// channel's maximum, the number forms of maxima and peak times, the file time and the battery
+// and internal-temperature read-outs with their warning colours.
+
+#include <QColor>
+#include <QDateTime>
+#include <QString>
+#include <vector>
+
+namespace gw {
+
+// One maximum label of the legend: channel (1..8) shown on label index 0..9, as a temperature
+// in degrees or as acceleration in g.
+struct MaxLabelSlot {
+    int channel = 0;
+    int label = 0;
+    bool temperature = true;
+};
+
+// Which legend label shows the maximum of each channel of a PCB profile. On the vibration
+// models (K42HXZ, K44HXZ) the last two channels are X-v and Z-v and land on labels 8 and 9.
+// The layout follows the PCB model's own channel plan, so a Tavo model with another channel
+// count can never push an index past the ten labels or let two channels share one.
+std::vector<MaxLabelSlot> MaxLabelPlan(int pcbModel, int pcbChannelCount, int pcbTempChannelCount);
+
+// "##0.0" degrees for a temperature (tenths stored), "##0.00" g for acceleration (1/3000 g).
+QString FormatMaxValue(int raw, bool temperature);
+// Peak time: whole seconds for intervals of 1 s and more (code above 2), else one decimal.
+QString FormatMaxTime(float seconds, int sampleTimeIdx);
+
+// Last-write time as the graph window shows it: 2019-03-07  14:05:09 (two blanks).
+QString FormatFileTime(const QDateTime& t);
+
+// Logger read-outs of the slot-1 header, with the label colours (text, background).
+struct Readout {
+    QString text;
+    bool recolour = false; // false: the label keeps its colours
+    QColor fore;
+    QColor back;
+};
+// Battery: volts with "0.00"; below 3.5 V white on red. 0 mV blanks the text, colours kept.
+Readout BatteryReadout(int milliVolt);
+// Highest internal temperature: degrees with "##0.0" (blank for 0); above 60.0 white on red.
+Readout IntTempReadout(int tempX10);
+
+} // namespace gw

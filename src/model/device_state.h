@@ -1,0 +1,87 @@
+#pragma once
+// State of the serial link and the checker operations.
+
+#include "platform/bytes.h"
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class SerialLink;
+
+// The value fields of the factory-information window `frmMain`. Other windows write and read
+// them whether or not the window has been shown: the first access fills them from the settings
+// record (the window's load step) and later writes stay until the window is closed.
+struct FactoryFields {
+    bool Loaded = false; // the window exists (shown or hidden)
+
+    QString lblCustomer, lblJobNo, lblBatchNo, lblSolderType, lblMachineNo;
+    QString lblLineSpeed, lblLineLength;
+    QString txtAddInform;
+    QString lblSampleTime, lblTotalSamples;
+    std::array<bool, 10> sschkChannel{}; // "S1".."S8", "X-v", "Z-v"
+
+    // Zone k (1..24) is element k - 1.
+    std::array<QString, 24> lblUpper, lblLower, lblLength;
+    std::array<bool, 24> zoneValueVisible{}; // the three value fields of a zone
+};
+
+constexpr int AuxSeriesLength = 8008;
+
+// What the checker operations write into the graph window, which belongs to the shell. The shell
+// sets these; an unset hook is skipped.
+struct GraphWindowHooks {
+    enum class Legend {
+        Used,        // white box with a line across it in the pen colour; chkColor and
+                     // sscmdColor enabled
+        Off,         // button-face box; chkColor and sscmdColor disabled
+        NotConnected // button-face box with the line across it; the controls left as they are
+    };
+    // Legend box `picLine(box)` (0..9) with its `chkColor(box)` and `sscmdColor(box)`.
+    std::function<void(int box, Legend look, int32_t penColor)> setLegend;
+    // `lblFileName` and `lblFileTime`.
+    std::function<void(const QString& fileName, const QString& fileTime)> setFileLabels;
+};
+
+struct DeviceState {
+    // Serial link buffers and flags, one set for the whole program (see SerialLink).
+    QByteArray TransmitBuffer;
+    QByteArray ReplyBuffer;
+    QByteArray InputChunk;
+    int16_t ChecksumSum = 0;
+    QByteArray ChecksumText; // exactly two characters
+    bool ReplyComplete = false;
+    bool ReplyTimedOut = false;
+    bool TransactionFailed = false;
+    bool PortError = false;
+    bool AbortRequest = false; // a user's Close or Cancel during a serial wait
+    bool LinkAborted = false;
+
+    // Remote Start and Stop give up after this many failed cycles of their command.
+    int RemoteMaxCycles = 3;
+
+    // The one serial port of the program with its transaction; made on first use.
+    std::shared_ptr<SerialLink> Link;
+
+    // The checker's internal-temperature and reference series of the last download or live run
+    // (tenths of a degree; 4095 = nothing stored), and the per-channel sums and averages.
+    OneBased<int16_t, AuxSeriesLength> IntTempSeries = filledSeries();
+    OneBased<int16_t, AuxSeriesLength> RefTempSeries = filledSeries();
+    OneBased<int32_t, 8> ChannelSum;
+    OneBased<int16_t, 8> ChannelAverage;
+    OneBased<float, 8> ChannelEndTime;
+
+    // The factory window's value fields (`frmMain`), which exist before the window is shown.
+    FactoryFields Factory;
+
+    GraphWindowHooks GraphHooks;
+
+    static OneBased<int16_t, AuxSeriesLength> filledSeries() {
+        OneBased<int16_t, AuxSeriesLength> s;
+        s.fill(4095);
+        return s;
+    }
+};

@@ -1,0 +1,83 @@
+#pragma once
+// State of the profile graph: the view window, scale, cursors, zoom and overlays.
+
+#include "platform/bytes.h"
+
+#include <QColor>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+// The graph window's readouts as shown (the printed page copies them verbatim). Index k - 1 is
+// cursor tk, channel ch at ch - 1; spans and slopes between tk and tk+1 at k - 1.
+struct GraphReadouts {
+    std::array<QString, 10> MaxTemp; // lblMaxTemp: S1..S8, X-v, Z-v
+    std::array<QString, 10> MaxSec;  // lblMaxSec
+    std::array<QString, 6> CursorTime;
+    std::array<QString, 5> CursorSpan;
+    std::array<std::array<QString, 8>, 6> CursorTemp;
+    std::array<std::array<QString, 8>, 5> CursorSlope;
+    // The legend box of line k + 1 is greyed: the shown profile does not use the line.
+    std::array<bool, 10> LegendGreyed{};
+};
+
+struct GraphState {
+    // View window and frame parameters.
+    float ViewTimeStart = 0; // seconds
+    float ViewTimeEnd = 0;
+    float ViewTempMin = 0; // tenths of a degree
+    float ViewTempMax = 0;
+    float FullScaleTemp = 0;
+    int16_t ScalePeakTemp = 0;
+    int16_t TempGridDivisions = 0;
+    int16_t TempGridMajorEvery = 0;
+    int16_t StartSampleOffset = 0;
+    // Samples of the active set from the start offset to the end of its valid data.
+    int16_t ValidSampleSpan = 0;
+    // Sample window of the last set the curve drawing handled.
+    int16_t ViewFirstSample = 0;
+    int16_t ViewLastSample = 0;
+    // Last computed curve point, twips.
+    int32_t PenX = 0;
+    int32_t PenY = 0;
+
+    // Curves start at the start temperature (the comparison window's choice).
+    bool SyncStartTemp = false;
+    // The mouse has computed the start offset since the comparison window last stored.
+    bool StartOffsetComputed = false;
+
+    // Cursor lines: 0 off, 1..6 the next click places t1..t6, 7 all placed.
+    int16_t CursorStep = 0;
+    float TrackLineX = 0;
+    OneBased<float, 6> CursorX;    // CursorX1..CursorX6, twips; 0 = not placed
+    OneBased<float, 6> CursorTime; // CursorTime1..CursorTime6, seconds
+    float MouseTime = 0;           // seconds
+    float MouseTemp = 0;           // tenths of a degree
+    int SavedDrawMode = 13;
+    int SavedDrawStyle = 0;
+    QColor SavedForeColor = QColor(0, 0, 0);
+
+    // Zoom.
+    bool ZoomInMode = false;
+    bool ZoomOutMode = false;
+    int16_t ZoomLevel = 0;
+    bool FirstZoomPending = false;
+    bool ViewResetPending = false;
+
+    // Scroll bars: last accepted positions.
+    int HScrollLast = 0;
+    int VScrollLast = 0;
+
+    // Zone-limit lines drawn in exclusive-or, by temperature (whole degrees); 0 = none.
+    OneBased<int16_t, 12> ZoneLineTemp;
+
+    // Per-channel maximum of the active set and its time, left by the full redraw.
+    OneBased<int16_t, 8> ChannelMaxTemp;
+    OneBased<float, 8> ChannelMaxTime;
+
+    // Guards that make handlers return while code sets their controls.
+    bool SuppressCheckEvents = false;
+    bool ScrollGuard = false;
+
+    GraphReadouts Readouts;
+};

@@ -1,0 +1,186 @@
+#include "model/profile_store.h"
+
+#include "platform/files.h"
+#include "platform/record_codec.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <array>
+
+using namespace bytes;
+
+namespace {
+
+// Record layout: offset of every field from the start of a 17012-byte record.
+enum Offset : size_t {
+    OffSamples = 0,
+    OffSampleTimeIdx = 16016,
+    OffSampleCountIdx = 16018,
+    OffChannelMask = 16020,
+    OffMaxIntTempX10 = 16028,
+    OffBatteryMilliVolt = 16030,
+    OffCustomer = 16032,
+    OffJobNo = 16052,
+    OffBatchNo = 16072,
+    OffMachineNo = 16092,
+    OffLineSpeed = 16112,
+    OffLineLength = 16114,
+    OffAddInform = 16116,
+    OffZoneLowerTemp = 16286,
+    OffZoneUpperTemp = 16430,
+    OffZoneLength = 16574,
+    OffZoneCountMinus1 = 16646,
+    OffUniformZoneLength = 16648,
+    OffSolderType = 16650,
+    OffReservedA = 16670,
+    OffReservedB = 16680,
+    OffReservedC = 16690,
+    OffReservedD = 16764,
+    OffReservedE = 16838,
+    OffFanTop = 16890,
+    OffFanBottom = 16938,
+    OffReservedF = 16986,
+    OffReservedG = 16988,
+    OffReservedH = 16990,
+    OffReservedI = 17010,
+    OffEnd = 17012,
+};
+static_assert(OffEnd == ChannelRecord::RecordSize);
+
+} // namespace
+
+namespace {
+template <class C, class Record> void layout(C& c, Record& r) {
+    c.i16s(OffSamples, r.Samples);
+    c.i16(OffSampleTimeIdx, r.SampleTimeIdx);
+    c.i16(OffSampleCountIdx, r.SampleCountIdx);
+    c.text(OffChannelMask, r.ChannelMask);
+    c.i16(OffMaxIntTempX10, r.MaxIntTempX10);
+    c.i16(OffBatteryMilliVolt, r.BatteryMilliVolt);
+    c.text(OffCustomer, r.Customer);
+    c.text(OffJobNo, r.JobNo);
+    c.text(OffBatchNo, r.BatchNo);
+    c.text(OffMachineNo, r.MachineNo);
+    c.i16(OffLineSpeed, r.LineSpeed);
+    c.i16(OffLineLength, r.LineLength);
+    c.text(OffAddInform, r.AddInform);
+    c.f32s(OffZoneLowerTemp, r.ZoneLowerTemp);
+    c.f32s(OffZoneUpperTemp, r.ZoneUpperTemp);
+    c.i16s(OffZoneLength, r.ZoneLength);
+    c.i16(OffZoneCountMinus1, r.ZoneCountMinus1);
+    c.i16(OffUniformZoneLength, r.UniformZoneLength);
+    c.text(OffSolderType, r.SolderType);
+    c.i16s(OffReservedA, r.ReservedA);
+    c.i16s(OffReservedB, r.ReservedB);
+    c.i16s(OffReservedC, r.ReservedC);
+    c.i16s(OffReservedD, r.ReservedD);
+    c.i16s(OffReservedE, r.ReservedE);
+    c.i16s(OffFanTop, r.FanTop);
+    c.i16s(OffFanBottom, r.FanBottom);
+    c.i16(OffReservedF, r.ReservedF);
+    c.i16(OffReservedG, r.ReservedG);
+    c.i32s(OffReservedH, r.ReservedH);
+    c.i16(OffReservedI, r.ReservedI);
+}
+} // namespace
+
+void encodeChannel(const ChannelRecord& r, std::span<uint8_t> b) {
+    if (b.size() < size_t(ChannelRecord::RecordSize))
+        throw std::length_error("channel record buffer too short");
+    Writer w(b);
+    layout(w, r);
+}
+
+void decodeChannel(std::span<const uint8_t> b, ChannelRecord& r) {
+    if (b.size() < size_t(ChannelRecord::RecordSize))
+        throw std::length_error("channel record too short");
+    Reader rd(b);
+    layout(rd, r);
+}
+
+DataFileResult ReadProfileDataFile(const QString& path, ProfileSet& into, int channels) {
+    DataFileResult res;
+    if (channels < 1 || channels > 8) {
+        res.error = QStringLiteral("channel count out of range");
+        return res;
+    }
+    auto r = files::readFile(path, qint64(channels) * ChannelRecord::RecordSize);
+    if (!r.ok) {
+        res.error = r.error;
+        return res;
+    }
+    const int whole = int(r.data.size() / ChannelRecord::RecordSize);
+    const auto* base = reinterpret_cast<const uint8_t*>(r.data.constData());
+    for (int ch = 1; ch <= whole; ++ch)
+        decodeChannel(
+            {base + size_t(ch - 1) * ChannelRecord::RecordSize, size_t(ChannelRecord::RecordSize)},
+            into[ch]);
+    res.ok = true;
+    res.recordsRead = whole;
+    return res;
+}
+
+namespace {
+QByteArray encodeRecords(const ProfileSet& set, int channels) {
+    QByteArray out(qsizetype(channels) * ChannelRecord::RecordSize, '\0');
+    auto* base = reinterpret_cast<uint8_t*>(out.data());
+    for (int ch = 1; ch <= channels; ++ch)
+        encodeChannel(set[ch], {base + size_t(ch - 1) * ChannelRecord::RecordSize,
+                                size_t(ChannelRecord::RecordSize)});
+    return out;
+}
+
+DataFileResult writeWhole(const QString& path, const QByteArray& bytes, int channels) {
+    DataFileResult res;
+    QString err;
+    if (!files::writeFileAtomically(path, bytes, &err)) {
+        res.error = err;
+        return res;
+    }
+    res.ok = true;
+    res.recordsRead = channels;
+    return res;
+}
+} // namespace
+
+DataFileResult WriteProfileDataFile(const QString& path, const ProfileSet& set, int channels) {
+    if (channels < 1 || channels > 8) {
+        DataFileResult res;
+        res.error = QStringLiteral("channel count out of range");
+        return res;
+    }
+    return writeWhole(path, encodeRecords(set, channels), channels);
+}
+
+DataFileResult RewriteProfileDataFile(const QString& path, const ProfileSet& set, int records) {
+    if (!QFileInfo::exists(path))
+        return WriteProfileDataFile(path, set, 8);
+    records = std::clamp(records, 0, 8);
+    const files::ReadResult old = files::readFile(path);
+    if (!old.ok) {
+        DataFileResult res;
+        res.error = old.error; // nothing written: the unread records would be lost
+        return res;
+    }
+    return writeWhole(path,
+                      encodeRecords(set, records) +
+                          old.data.mid(qsizetype(records) * ChannelRecord::RecordSize),
+                      records);
+}
+
+namespace {
+const std::array<DeviceModelInfo, 4> kModels{{
+    {"QLN-K42HXZ", "K42HXZ", "11111111", 8, 6, true},
+    {"QLN-K44HXZ", "K44HXZ", "11111100", 6, 4, true},
+    {"QLN-K48HX", "K48HX", "11111111", 8, 8, false},
+    {"QLN-K42", "K42", "11111100", 6, 6, false},
+}};
+}
+
+bool IsKnownDeviceModel(int model) {
+    return model >= 0 && model < int(kModels.size());
+}
+
+const DeviceModelInfo& DeviceModelTable(int model) {
+    return kModels[IsKnownDeviceModel(model) ? size_t(model) : 0];
+}

@@ -1,0 +1,134 @@
+#pragma once
+// Channel records, profile sets, the nine-slot profile store and the measured-profile data file
+// (*.qpx: 1..8 records of 17012 bytes, channel 1 first, no header).
+
+#include "platform/bytes.h"
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+constexpr int16_t SampleNone = 4095;       // no sample
+constexpr int16_t SampleInvalidMin = 3500; // this and above: open sensor or no data
+constexpr int SamplesPerChannel = 8008;
+
+inline bool IsValidSample(int v) {
+    return v < SampleInvalidMin;
+}
+
+struct ChannelRecord {
+    OneBased<int16_t, SamplesPerChannel> Samples;
+    int16_t SampleTimeIdx = 0;
+    int16_t SampleCountIdx = 0;
+    FixedText<8> ChannelMask;
+    int16_t MaxIntTempX10 = 0;
+    int16_t BatteryMilliVolt = 0;
+    FixedText<20> Customer;
+    FixedText<20> JobNo;
+    FixedText<20> BatchNo;
+    FixedText<20> MachineNo;
+    int16_t LineSpeed = 0;
+    int16_t LineLength = 0;
+    FixedText<170> AddInform;
+    OneBased<float, 36> ZoneLowerTemp;
+    OneBased<float, 36> ZoneUpperTemp;
+    OneBased<int16_t, 36> ZoneLength;
+    int16_t ZoneCountMinus1 = 0;
+    int16_t UniformZoneLength = 0;
+    FixedText<20> SolderType;
+    OneBased<int16_t, 5> ReservedA;
+    OneBased<int16_t, 5> ReservedB;
+    OneBased<int16_t, 37> ReservedC;
+    OneBased<int16_t, 37> ReservedD;
+    OneBased<int16_t, 26> ReservedE;
+    OneBased<int16_t, 24> FanTop;
+    OneBased<int16_t, 24> FanBottom;
+    int16_t ReservedF = 0;
+    int16_t ReservedG = 0;
+    OneBased<int32_t, 5> ReservedH; // four bytes each, carried unchanged
+    int16_t ReservedI = 0;
+
+    static constexpr int RecordSize = 17012;
+
+    void fillSamples(int16_t v) { Samples.fill(v); }
+    bool operator==(const ChannelRecord&) const = default;
+};
+
+void encodeChannel(const ChannelRecord& r, std::span<uint8_t> out); // 17012 bytes
+void decodeChannel(std::span<const uint8_t> in, ChannelRecord& r);  // 17012 bytes
+
+// Eight channel records, channels 1..8.
+struct ProfileSet {
+    OneBased<ChannelRecord, 8> Channels;
+    ChannelRecord& operator[](int channel) { return Channels[channel]; }
+    const ChannelRecord& operator[](int channel) const { return Channels[channel]; }
+    bool operator==(const ProfileSet&) const = default;
+};
+
+enum Slot : int {
+    SlotMain = 1,
+    SlotCurTavo = 2,
+    SlotRefTavo = 3,
+    SlotRefTavoHigh = 4,
+    SlotRefTavoLow = 5,
+    SlotRefPcb = 6,
+    SlotCurPcb = 7,
+    SlotRefPcbHigh = 8,
+    SlotRefPcbLow = 9,
+};
+
+// Nine profile sets addressed by slot 1..9; allocated once and never reallocated.
+class ProfileStore {
+  public:
+    ProfileStore() : sets_(std::make_unique<OneBased<ProfileSet, 9>>()) {}
+    ProfileStore(const ProfileStore&) = delete;
+    ProfileStore& operator=(const ProfileStore&) = delete;
+
+    ProfileSet& operator[](int slot) { return (*sets_)[slot]; }
+    const ProfileSet& operator[](int slot) const { return (*sets_)[slot]; }
+    ChannelRecord& at(int slot, int channel) { return (*sets_)[slot][channel]; }
+    const ChannelRecord& at(int slot, int channel) const { return (*sets_)[slot][channel]; }
+
+  private:
+    std::unique_ptr<OneBased<ProfileSet, 9>> sets_;
+};
+
+struct DataFileResult {
+    bool ok = false;
+    int recordsRead = 0; // whole records taken from the file
+    QString error;       // reason when !ok
+};
+
+// Reads up to `channels` records of a data file into channels 1..n of `into`. Channels the file
+// does not reach keep what they held; a trailing partial record is ignored. On failure `into` is
+// left untouched. Readers should read into a scratch set and commit it when ok.
+DataFileResult ReadProfileDataFile(const QString& path, ProfileSet& into, int channels = 8);
+
+// Writes channels 1..n of a set as the whole content of a data file. The file is replaced in one
+// step, so a failure leaves the previous file as it was.
+DataFileResult WriteProfileDataFile(const QString& path, const ProfileSet& set, int channels = 8);
+
+// Rewrites the data file that records 1..records of a set were read from: those records from the
+// set, then the file's own bytes after them (records that were not read, a partial record,
+// anything past the last record) as they stand, so that no save loses what it did not read. A
+// file that is gone gets all eight records. Replaced in one step.
+DataFileResult RewriteProfileDataFile(const QString& path, const ProfileSet& set, int records);
+
+// Checker models and their channel plans.
+enum DeviceModel : int16_t { ModelK42HXZ = 0, ModelK44HXZ = 1, ModelK48HX = 2, ModelK42 = 3 };
+
+struct DeviceModelInfo {
+    const char* name;     // "QLN-K42HXZ"
+    const char* tag;      // "K42HXZ", as data-file names carry it
+    const char* mask;     // channel mask
+    int channelCount;     // channels of the checker
+    int tempChannelCount; // of which temperature channels
+    bool hasAcceleration; // the last two channels are X-v and Z-v
+};
+
+// Table entry of a model code; an unknown code gives the first model.
+const DeviceModelInfo& DeviceModelTable(int model);
+bool IsKnownDeviceModel(int model);

@@ -1,0 +1,45 @@
+#pragma once
+// Rules between the settings record and the measurement header of the loaded profile: the copies
+// each way, the checker-model rows, and the typed numbers that go into 16-bit settings fields.
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+struct AppState;
+
+namespace gw {
+
+// Takes the header of slot 1, channel 1 into the settings record, checking the header's
+// sampling, mask, line and zone fields on the way (replaced values are written back into the
+// header). Also leaves the header's logger read-outs in ProfileMaxIntTemp / ProfileBatteryMv.
+void TakeSlot1HeaderIntoSettings(AppState& s);
+
+// The first-time set-up's copy of the settings into the header of slot 1, channel 1 (sampling,
+// mask, product texts, line and zone fields with fans, additional text, uniform length). Line
+// speed, zone count and line length are checked in the settings first.
+void PutSettingsIntoSlot1Header(AppState& s);
+
+// Checker-model rows of the two model option groups.
+struct PcbModelRow {
+    QString mask;
+    int channelCount;
+    int tempChannelCount;
+    bool vibration; // X-v and Z-v on the last two channels
+};
+PcbModelRow PcbModelRowOf(int model); // 0..3, an unknown code gives row 0
+int TavoChannelCountOf(int model);    // 0..2 -> 8, 6, 8
+
+// The start temperature as the box shows it: tenths in their shortest decimal form (150 -> "15",
+// 155 -> "15.5").
+QString StartTempText(int16_t tempX10);
+// The box's number times ten into the 16-bit field; out of range gives nothing.
+std::optional<int16_t> StartTempX10FromText(const QString& text);
+// The same for the shut-down, which must always complete: clamped into the field's range.
+int16_t StartTempX10ForShutDown(const QString& text);
+
+// A typed number stored into a 16-bit field after scaling (value x scale, rounded half to even);
+// nothing when it does not fit.
+std::optional<int16_t> EntryToInt16(const QString& text, double scale = 1.0);
+
+} // namespace gw

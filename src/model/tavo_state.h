@@ -1,0 +1,123 @@
+#pragma once
+// Workflow flags of the Tavo/PCB comparison, the texts of the Tavo panel that carry values from
+// one step to the next, the comparison windows of each step and the kept copies of the
+// reference sets.
+
+#include "model/profile_store.h"
+#include "platform/bytes.h"
+
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+
+// The Tavo panel's working labels. A step writes a value here as the text the panel shows and a
+// later step reads back its leading number, so the value used is always the value shown. The
+// graph window mirrors these texts into its labels (TavoHooks::labelsChanged). Verdict labels
+// hold "OK", "NG" or nothing; their colour follows from the text.
+struct TavoLabels {
+    QString lblTimeBeforePT; // TB, seconds before the peak time
+    QString lblTimeAfterPT;  // TA, seconds after it
+    QString lblTolBeforePT;  // band tolerances, whole degrees
+    QString lblTolPT;
+    QString lblTolAfterPT;
+    QString lblXvLimit; // vibration limits, g
+    QString lblZvLimit;
+    QString lblPCBAvePTTime; // average peak times of Ref PCB, Ref Tavo and Cur Tavo
+    QString lblAvePTTime;
+    QString lblTargAvePTTime;
+    std::array<QString, 8> lblMaxTempT{}; // Ref Tavo maxima and their times
+    std::array<QString, 8> lblMaxSecT{};
+    std::array<QString, 10> lblMaxTempTarg{}; // Cur Tavo maxima; 8, 9 = X-v, Z-v
+    std::array<QString, 10> lblMaxSecTarg{};
+    std::array<QString, 10> lblTavoOKNG{}; // verdict per channel; 8, 9 = X-v, Z-v
+    QString lblTavoTotalOKNG;
+    QString lblTavoVibOKNG;
+    QString lblGraphOKNG;
+    QString lblVibGraphOKNG;
+    // File names of the steps: 0 Ref PCB, 1 Ref Tavo, 2 Cur Tavo, 3 converted Cur PCB, 4 loaded
+    // Cur PCB, 5 the project last loaded. Empty: the step is not done.
+    std::array<QString, 6> lblTavoFileName{};
+    // Steps 2 and 3 become usable once the step before has run.
+    bool sscmdConvRefTolGraphEnabled = false;
+    bool sscmdConvCurTargetGraphEnabled = false;
+};
+
+// Check boxes of the Tavo and PCB graphs that choose which sets the judgement shows.
+struct JudgeChecks {
+    bool chkRefGraph = false;
+    bool chkTargetGraph = false;
+    bool chkTolGraph = false;
+    bool chkRefPCB = false;
+    bool chkTargetPCB = false;
+    bool chkTolPCB = false;
+};
+
+// What the comparison needs of the graph window; set by the window, each with a harmless
+// default when unset (nothing greyed, nothing redrawn, PWI box unticked).
+struct TavoHooks {
+    // Caption of the graph window's lblFileName (path of the profile in slot 1); unset: the
+    // slot's own file name.
+    std::function<QString()> fileNameCaption;
+    // Presents the profile just put into slot 1 (ShowLoadedProfile) after the picker's load.
+    std::function<void()> showLoadedProfile;
+    // The panel's texts changed: mirror TavoLabels into the labels and buttons.
+    std::function<void()> labelsChanged;
+    // Legend box picLine(box), 0..9, shows the button-face colour (channel not drawn).
+    std::function<bool(int box)> legendGreyed;
+    // The panel's "PWI" box is ticked.
+    std::function<bool()> tavoPwiTicked;
+    // "Full Tavo" or "Tavo PWI" is the selected view.
+    std::function<bool()> tavoViewSelected;
+    // The judgement's redraw of the shown sets (hourglass, full graph, curves, legend lines).
+    std::function<void()> redrawJudged;
+    // Blanks the PWI grid and the Tavo panel's PWI verdicts (lblTavoMaxPWI, lblTavoPWIOKNG).
+    std::function<void()> clearPwiTable;
+    std::function<void()> clearTavoPwiLabels;
+    // Zeroes every stored PWI grid.
+    std::function<void()> clearPwiRecords;
+    // Analyses slot 1 and stores the grid as the Ref PCB result.
+    std::function<void()> storeRefPcbPwi;
+    // Writes the sample table and the "Test Results" report of the predicted profile in slot 1
+    // under the given text name (no folder, no extension), with n sample rows.
+    std::function<void(const QString& textName, int rows)> writePredictionTexts;
+};
+
+// The reference sets as their builders aligned them. RefPcb and RefTavo are re-cut by the later
+// steps; RefPcbAtRefTavo is the Ref PCB set as the Ref Tavo step left it, so that every current
+// set starts from the same reference window however often it is built.
+struct ProfileBackup {
+    ProfileSet RefPcb;
+    ProfileSet RefTavo;
+    ProfileSet RefPcbAtRefTavo;
+};
+
+struct TavoState {
+    bool TavoMode = false;
+    bool PcbRole = false;
+    bool RefPcbRole = false;
+    bool RefTavoRole = false;
+    bool CurTavoRole = false;
+    bool CurPcbConvertRole = false;
+    bool DisplayAllMode = false;
+    bool TavoClearing = false;
+    bool TavoPanelReady = false;
+    bool FileLoadCancelled = false;
+    bool SuppressListEvents = false;
+    OneBased<bool, 24> ZoneNgFlags;
+
+    // Comparison windows as each step stored them, seconds.
+    float RefPcbTimeBeforePt = 0;
+    float RefPcbTimeAfterPt = 0;
+    float RefTavoTimeBeforePt = 0;
+    float RefTavoTimeAfterPt = 0;
+    float CurTavoTimeBeforePt = 0;
+    float CurTavoTimeAfterPt = 0;
+
+    // Peak times of the slope method, whole seconds; 0 = none found.
+    OneBased<int16_t, 8> SlopePeakTime;
+
+    TavoLabels Labels;
+    TavoHooks Hooks;
+    std::unique_ptr<ProfileBackup> Backup = std::make_unique<ProfileBackup>();
+};

@@ -1,0 +1,182 @@
+#pragma once
+// The printer page the report is written on: a twip scale with a left offset, a current
+// position, print statements whose items continue a line and stop at tab columns, fonts, pens,
+// lines and points. The statement rules live here once; a back end only draws what they place.
+// PainterPage draws on a printer or a PDF file, RecordingPage keeps every item for inspection.
+
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QPolygonF>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QPagedPaintDevice;
+
+namespace report {
+
+// The one face the page is printed in, so the column pitch is the same on every machine.
+inline constexpr const char* PageFontFamily = "DejaVu Sans";
+
+// A pen width of 1 is one dot of a 300-dpi printer.
+inline constexpr double TwipsPerDrawWidth = 1440.0 / 300.0;
+
+// Printable A4 with 5 mm margins, in twips: the size a PDF page is laid out on.
+inline constexpr double A4PrintableWidth = 11906.0 - 2 * 283.0;
+inline constexpr double A4PrintableHeight = 16838.0 - 2 * 283.0;
+
+enum DrawStyleKind { DrawSolid = 0, DrawDotted = 2 };
+
+// The font of a size (points) in pixels of a twip scale.
+QFont pageFont(int pointSize, bool bold, bool underline);
+
+// Print-statement form of a number without a pattern: a blank for the sign of a value that is
+// not negative, the shortest decimal form without a zero before the point, one trailing blank.
+QString PlainNumber(double value);
+
+class PrintPage {
+  public:
+    PrintPage(double scaleWidth, double scaleHeight);
+    virtual ~PrintPage() = default;
+
+    // Scale: x = ScaleLeft is the printable area's left edge; widths and heights stay twips.
+    double ScaleLeft = 0;
+    double ScaleWidth() const { return width_; }
+    double ScaleHeight() const { return height_; }
+
+    double CurrentX = 0;
+    double CurrentY = 0;
+    QColor ForeColor = QColor(0, 0, 0);
+    int DrawStyle = DrawSolid;
+    int DrawWidth = 1;
+    int DrawMode = 13;
+    int ColorMode = 2;
+
+    void setFontSize(int points);
+    void setFontBold(bool on);
+    void setFontUnderline(bool on);
+    int FontSize() const { return fontSize_; }
+    bool FontBold() const { return bold_; }
+    bool FontUnderline() const { return underline_; }
+
+    // Statement items. tab moves to column n (column 1 at x = 0, pitch the font's average
+    // character width); a column left of the position is reached on the next line.
+    PrintPage& tab(int column);
+    PrintPage& text(const QString& item);
+    // Ends the statement's line: one line height lower, at the left.
+    PrintPage& endLine();
+    // A statement of items that ends its line.
+    PrintPage& println(const QString& item) { return text(item).endLine(); }
+
+    double columnX(int column) const { return (column - 1) * columnPitch(); }
+    double columnPitch() const;
+    double lineHeight() const;
+    double textWidth(const QString& s) const;
+
+    // Lines from a start point to an end point; the position moves to the end point. Without a
+    // colour the line takes ForeColor.
+    void line(double x1, double y1, double x2, double y2, std::optional<QColor> color = {});
+    void lineStep(double x1, double y1, double dx, double dy, std::optional<QColor> color = {}) {
+        line(x1, y1, x1 + dx, y1 + dy, color);
+    }
+    // A line from the current position.
+    void lineTo(double x2, double y2, std::optional<QColor> color = {}) {
+        line(CurrentX, CurrentY, x2, y2, color);
+    }
+    void point(double x, double y, std::optional<QColor> color = {});
+
+    // Ends the document: the page goes to the printer. False when the device failed.
+    virtual bool endDoc() = 0;
+    // Abandons the document after a failure.
+    virtual void abortDoc() = 0;
+
+  protected:
+    virtual void drawText(double x, double y, const QString& s, const QFont& font,
+                          const QColor& color) = 0;
+    virtual void drawLine(double x1, double y1, double x2, double y2, const QColor& color,
+                          int style, int width) = 0;
+    virtual void drawPoint(double x, double y, const QColor& color, int width) = 0;
+    QFont font() const { return pageFont(fontSize_, bold_, underline_); }
+
+  private:
+    void metricsChanged();
+    double width_;
+    double height_;
+    int fontSize_ = 10;
+    bool bold_ = false;
+    bool underline_ = false;
+    // Metrics of the font in force.
+    double pitch_ = 0;
+    double lineHeight_ = 0;
+};
+
+// Draws on a printer or PDF writer with a painter whose unit is the twip.
+class PainterPage : public PrintPage {
+  public:
+    // The device's paintable area is the page. begin() must succeed before anything is drawn.
+    explicit PainterPage(QPagedPaintDevice& device);
+    ~PainterPage() override;
+    bool begin();
+    bool endDoc() override;
+    void abortDoc() override;
+
+  protected:
+    void drawText(double x, double y, const QString& s, const QFont& font,
+                  const QColor& color) override;
+    void drawLine(double x1, double y1, double x2, double y2, const QColor& color, int style,
+                  int width) override;
+    void drawPoint(double x, double y, const QColor& color, int width) override;
+
+  private:
+    void place();
+    void flush();
+    QPagedPaintDevice& device_;
+    QPainter painter_;
+    double scale_ = 1;
+    QPolygonF pending_;
+    QPen pendingPen_;
+    double pendingLeft_ = 0;
+};
+
+// What a page was given, item by item, in page coordinates.
+struct PageItem {
+    enum Kind { Text, Line, Point, EndDoc } kind = Text;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    QString text;
+    int fontSize = 0;
+    bool bold = false;
+    bool underline = false;
+    QColor color;
+    int style = 0;
+    int width = 0;
+};
+
+class RecordingPage : public PrintPage {
+  public:
+    explicit RecordingPage(double scaleWidth = A4PrintableWidth,
+                           double scaleHeight = A4PrintableHeight)
+        : PrintPage(scaleWidth, scaleHeight) {}
+    bool endDoc() override;
+    void abortDoc() override { aborted = true; }
+
+    std::vector<PageItem> items;
+    bool aborted = false;
+
+    std::vector<PageItem> texts() const;
+    std::vector<PageItem> lines() const;
+    std::vector<PageItem> points() const;
+    // Column (1-based) that an x was reached by with a tab in a font; 0 when x is not on a
+    // column.
+    int columnOf(double x, int fontSize = 10, bool bold = false) const;
+
+  protected:
+    void drawText(double x, double y, const QString& s, const QFont& font,
+                  const QColor& color) override;
+    void drawLine(double x1, double y1, double x2, double y2, const QColor& color, int style,
+                  int width) override;
+    void drawPoint(double x, double y, const QColor& color, int width) override;
+};
+
+} // namespace report

@@ -1,0 +1,1138 @@
+#include "report/report_sections.h"
+
+#include "graph/graph_ui.h"
+#include "model/app_state.h"
+#include "platform/numeric.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace report {
+
+namespace {
+
+const QColor Black(0, 0, 0);
+const QColor Red(255, 0, 0);
+
+QString fmt(double v, const char* pattern) {
+    return num::format(v, QString::fromLatin1(pattern));
+}
+
+QString sensor(int c) {
+    return QStringLiteral("S") + fmt(c, "0");
+}
+
+// A settings text at its full length; the zero bytes of a field never written print as blanks.
+template <size_t N> QString fixed(const FixedText<N>& f) {
+    QString t = f.text();
+    t.replace(QChar(0), u' ');
+    return t;
+}
+
+int tempChannelRows(const AppState& s) {
+    return std::clamp<int>(s.PcbTempChannelCount, 0, 8);
+}
+
+bool hasAcceleration(int model) {
+    return model <= 1;
+}
+
+const char* modelText(int model) {
+    switch (model) {
+    case 0:
+        return "QLN-K42HXZ";
+    case 1:
+        return "QLN-K44HXZ";
+    case 2:
+        return "QLN-K48HX";
+    case 3:
+        return "QLN-K42";
+    default:
+        return nullptr;
+    }
+}
+
+// The four sides of a table frame plus its dividers, as the analysis tables draw them.
+void drawTableFrame(PrintPage& p, double top, double rule, double bottom, double right,
+                    std::initializer_list<double> dividers) {
+    p.DrawStyle = DrawSolid;
+    p.DrawWidth = 2;
+    const double h = bottom - top;
+    p.lineStep(50, top, right - 50, 0);
+    p.lineStep(50, rule, right - 50, 0);
+    p.lineStep(50, bottom, right - 50, 0);
+    p.lineStep(50, top, 0, h);
+    for (double x : dividers)
+        p.lineStep(x - 50, top, 0, h);
+    p.lineStep(right, top, 0, h);
+}
+
+void underlinedHeading(PrintPage& p, const QString& title) {
+    p.setFontUnderline(true);
+    p.tab(25).println(title);
+    p.setFontUnderline(false);
+}
+
+// Graph box of the page and its view window.
+struct Box {
+    double T = 0, H = 0, W = 0;
+    double tStart = 0, tEnd = 0, vMin = 0, vMax = 0;
+    bool timeOk() const { return tEnd > tStart; }
+    bool tempOk() const { return vMax > vMin; }
+    double xOfTime(double t) const {
+        return W * 40 / 1040 + (t - tStart) / (1.1 * (tEnd - tStart)) * W * 1000 / 1040;
+    }
+    double yOfTemp(double v) const {
+        return T + (vMin + 1.1 * (vMax - vMin) - v) / (vMax - vMin) * H * (40.0 / 44) * 1000 / 1060;
+    }
+    double gridY(int i, int n) const { return T + (1000 - 1000.0 * i / n) * H / 1060; }
+    double divisionX(int k) const { return (1000.0 * k / 44 + 40) * W / 1040; }
+};
+
+Box boxOf(const AppState& s) {
+    Box b;
+    b.T = s.Report.PrintGraphTop;
+    b.H = s.Report.PrintGraphHeight;
+    b.W = s.Report.PrintGraphWidth;
+    b.tStart = s.Graph.ViewTimeStart;
+    b.tEnd = s.Graph.ViewTimeEnd;
+    b.vMin = s.Graph.ViewTempMin;
+    b.vMax = s.Graph.ViewTempMax;
+    return b;
+}
+
+// Divisions of the temperature grid and divisions per major line; the frame's own pair when
+// no graph has been drawn yet.
+std::pair<int, int> gridDivisions(const AppState& s) {
+    const int n = s.Graph.TempGridDivisions;
+    const int m = s.Graph.TempGridMajorEvery;
+    if (n > 0 && m > 0 && n % m == 0 && n > m)
+        return {n, m};
+    return {55, 5};
+}
+
+// The curve line is shown and its legend box says the profile uses it.
+bool lineShown(const AppState& s, int row, int line) {
+    if (line < 1 || line > 10 || row < 1 || row > 7)
+        return false;
+    return s.Options.CurveShow(row, line) != 0 && !s.Graph.Readouts.LegendGreyed[size_t(line - 1)];
+}
+
+bool channelInMask(const QString& mask, int channel) {
+    return channel >= 1 && channel <= mask.size() && mask[channel - 1] == u'1';
+}
+
+// Sample s (0-based) of a channel, or "no sample" outside the record.
+int sampleAt(const AppState& s, int slot, int channel, long s0) {
+    const long i = s0 + 1;
+    if (i < 1 || i > SamplesPerChannel)
+        return SampleNone;
+    return s.Store.at(slot, channel).Samples[i];
+}
+
+// First and last sample of the printed window for an offset; false when the window holds no
+// span to divide by.
+bool sampleWindow(const AppState& s, double dt, int offset, long& first, long& last) {
+    const auto& g = s.Graph;
+    if (dt <= 0 || !(g.ViewTimeEnd > g.ViewTimeStart) || !(g.ViewTempMax > g.ViewTempMin))
+        return false;
+    first = std::min<long>(32767, long(std::floor(g.ViewTimeStart / dt)) + offset);
+    last = std::min<long>(
+        32767, long(std::floor((g.ViewTimeStart + (g.ViewTimeEnd - g.ViewTimeStart) * 1.1) / dt)) +
+                   offset);
+    return last > first;
+}
+
+} // namespace
+
+TavoPanelTexts TavoPanelTextsOf(const AppState&) {
+    // The Tavo panel's captions are not kept in the state yet: the page prints them empty.
+    return {};
+}
+
+int CurveRowOfSlot(int slot) {
+    if (slot == 8)
+        return 4;
+    if (slot == 9)
+        return 5;
+    return slot;
+}
+
+void ApplyPrintLineStyle(PrintPage& p, OptionsRecord& o, int line) {
+    int16_t& style = o.PrintLineStyle[line];
+    if (style > 5)
+        style = 0;
+    static const int widths[] = {1, 2, 3, 1, 4, 5};
+    if (style < 0) {
+        p.DrawStyle = DrawSolid;
+        return;
+    }
+    p.DrawStyle = style == 3 ? DrawDotted : DrawSolid;
+    p.DrawWidth = widths[style];
+}
+
+int StartSampleOffsetOf(const AppState& s, int slot, int tempChannels, double startTemp) {
+    const int length = std::min(s.sampleCount(s.Options.SampleCountIdx), SamplesPerChannel);
+    int offset = 0;
+    for (int ch = 1; ch <= std::min(tempChannels, 8); ++ch) {
+        const auto& samples = s.Store.at(slot, ch).Samples;
+        for (int i = 1; i <= length; ++i) {
+            const int v = samples[i];
+            if (v == SampleNone)
+                break;
+            if (startTemp <= v / 10.0) {
+                if (offset == 0 || i - 1 < offset)
+                    offset = i - 1;
+                break;
+            }
+        }
+    }
+    return offset;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Page, header and footer
+
+void PrintPageSetUp(PrintPage& p) {
+    p.ColorMode = 2;
+    p.setFontSize(20);
+    p.setFontUnderline(true);
+    p.setFontBold(true);
+    p.CurrentX = 0;
+    p.ForeColor = Black;
+    p.DrawMode = 13;
+    p.ScaleLeft = -300;
+    // A fresh page's pen, so the zone table's frames do not depend on an earlier print.
+    p.DrawStyle = DrawSolid;
+    p.DrawWidth = 1;
+}
+
+void PrintRuroderUeport(PrintPage& p, AppState& s, const TavoPanelTexts& tavo) {
+    PrintPageSetUp(p);
+    p.endLine();
+    p.endLine();
+    p.tab(18).println(QStringLiteral("Temperature Profile"));
+    p.ForeColor = Black;
+    p.setFontSize(10);
+    p.setFontUnderline(false);
+    p.setFontBold(false);
+    p.endLine();
+
+    PageFrame frame;
+    frame.top = p.CurrentY - 100;
+    frame.left = 0;
+    PrintHeaderBlock(p, s, frame);
+    PrintZoneSettingTable(p, s);
+    switch (s.Report.Window.View) {
+    case GraphView::TimeAnalysis:
+        PrintTimeAnalysisSection(p, s, tavo, frame);
+        break;
+    case GraphView::TempZone:
+        PrintZoneAnalysisSection(p, s, tavo, frame);
+        break;
+    case GraphView::TavoPwi:
+        PrintTavoPwiSection(p, s, tavo, frame);
+        break;
+    case GraphView::FullTavo:
+        PrintFullTavoSection(p, s, tavo, frame);
+        break;
+    case GraphView::Simulation:
+        break;
+    }
+    PrintGraphLegend(p, s, tavo);
+    PrintGraphAxes(p, s);
+    PrintZoneMarks(p, s);
+    PrintGraphScales(p, s);
+    PrintActiveSetCurves(p, s);
+    PrintCursorLines(p, s);
+    PrintZoneLimitLines(p, s);
+    PrintFooter(p, s, s.clock.now());
+}
+
+void PrintHeaderBlock(PrintPage& p, const AppState& s, PageFrame& frame) {
+    const OptionsRecord& o = s.Options;
+    const GraphWindowTexts& w = s.Report.Window;
+    p.tab(2).text(QStringLiteral("Checked at ")).println(w.FileTime);
+
+    // The name behind the last folder separator that is not the caption's final character.
+    const QString& path = w.FileName;
+    if (!path.isEmpty()) {
+        const qsizetype L = path.size();
+        QString name = path;
+        for (qsizetype i = 1; i < L; ++i) {
+            const QChar c = path[L - i - 1];
+            if (c == u'\\' || c == u'/') {
+                name = path.right(i);
+                break;
+            }
+        }
+        p.tab(2).text(QStringLiteral("File Name(Graph): ")).println(name);
+    }
+
+    p.tab(2).text(QStringLiteral("Customer: ")).text(fixed(o.Customer));
+    p.tab(38).text(QStringLiteral("Job No: ")).text(fixed(o.JobNo));
+    p.tab(75).text(QStringLiteral("Batch No: ")).text(fixed(o.BatchNo));
+    p.tab(109);
+    frame.right = p.CurrentX;
+    p.endLine();
+
+    const int intTemp = s.ProfileMaxIntTemp;
+    const int battery = s.ProfileBatteryMv;
+    p.tab(2).text(QStringLiteral("Internal Temp: ")).text(fmt(intTemp / 10.0, "##0.0"));
+    p.text(QStringLiteral(" 'C "))
+        .text(intTemp < 601 ? QStringLiteral("(OK)") : QStringLiteral("(NG)"));
+    p.tab(38).text(QStringLiteral("Battery Voltage: ")).text(fmt(battery / 1000.0, "0.00"));
+    p.text(QStringLiteral(" V "))
+        .text(battery >= 3500 ? QStringLiteral("(OK)") : QStringLiteral("(NG)"));
+    p.tab(75).text(QStringLiteral("Solder Type: ")).println(fixed(o.SolderType));
+
+    p.tab(2).text(QStringLiteral("Channels: "));
+    const QString mask = o.ChannelMask.text();
+    for (int i = 1; i <= 8; ++i)
+        if (channelInMask(mask, i) && lineShown(s, 1, i))
+            p.text(sensor(i) + u' ');
+    p.tab(38).text(QStringLiteral("Sample Time: "));
+    p.text(PlainNumber(s.sampleInterval(o.SampleTimeIdx))).text(QStringLiteral("sec"));
+    p.tab(75)
+        .text(QStringLiteral("Total Samples: "))
+        .text(PlainNumber(s.sampleCount(o.SampleCountIdx)));
+    p.endLine();
+    p.endLine();
+}
+
+void PrintFooter(PrintPage& p, const AppState& s, const QDateTime& now) {
+    p.ForeColor = Black;
+    p.CurrentY = p.ScaleHeight() - 900;
+    p.setFontSize(15);
+    p.setFontBold(true);
+    p.tab(10).text(QStringLiteral("VORDANEX"));
+    if (const char* model = modelText(s.Options.PcbModel))
+        p.tab(32).text(QString::fromLatin1(model));
+    p.setFontSize(10);
+    p.setFontBold(false);
+    p.tab(75).text(QStringLiteral("Printed at "));
+    p.println(now.toString(QStringLiteral("yyyy-MM-dd  HH:mm:ss")));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Zone-setting table
+
+namespace {
+
+struct ZoneBlockFrame {
+    double top = 0, labelLeft = 0, labelRight = 0, rowTop = 0, bottom = 0;
+};
+
+void drawZoneFrame(PrintPage& p, const ZoneBlockFrame& f) {
+    const double h = f.bottom - f.top;
+    p.lineStep(50, f.top, f.labelRight - 50, 0);
+    p.lineStep(50, f.rowTop, f.labelRight - 50, 0);
+    p.lineStep(50, f.bottom, f.labelRight - 50, 0);
+    p.lineStep(50, f.top, 0, h);
+    p.lineStep(f.labelLeft - 50, f.top, 0, h);
+    p.lineStep(f.labelRight, f.top, 0, h);
+}
+
+// Labels of zones first..last of a block at columns 10, 15, ...; leaves the label line open.
+void zoneLabels(PrintPage& p, int first, int last, ZoneBlockFrame& f) {
+    f.top = p.CurrentY - 100;
+    p.tab(10);
+    f.labelLeft = p.CurrentX;
+    for (int z = first; z <= last; ++z) {
+        p.text(QStringLiteral("Z") + fmt(z, "#0"));
+        p.tab(5 * (z - first + 1) + 10);
+    }
+    f.labelRight = p.CurrentX;
+}
+
+template <class Value>
+void zoneRow(PrintPage& p, const QString& name, int first, int last, Value v) {
+    p.tab(2).text(name);
+    for (int z = first; z <= last; ++z)
+        p.tab(5 * (z - first + 1) + 5).text(fmt(v(z), "##0"));
+}
+
+} // namespace
+
+void PrintZoneSettingTable(PrintPage& p, const AppState& s) {
+    const OptionsRecord& o = s.Options;
+    const int n = std::clamp<int>(o.ZoneCountMinus1 + 1, 1, 24);
+    auto upper = [&](int z) { return double(o.ZoneUpperTemp[z]); };
+    auto lower = [&](int z) { return double(o.ZoneLowerTemp[z]); };
+    auto length = [&](int z) { return double(o.ZoneLength[z]); };
+
+    underlinedHeading(p, QStringLiteral("Zone Setting Temperature"));
+    p.endLine();
+
+    ZoneBlockFrame f;
+    const int last1 = std::min(n, 12);
+    zoneLabels(p, 1, last1, f);
+    p.tab(72).text(QStringLiteral("Machine No : ")).println(fixed(o.MachineNo));
+    p.tab(72).text(QStringLiteral("Line Speed : ")).text(fmt(o.LineSpeed, "##0"));
+    p.println(QStringLiteral(" cm/min"));
+    f.rowTop = p.CurrentY - 100;
+    zoneRow(p, QStringLiteral("Upper"), 1, last1, upper);
+    p.tab(72).text(QStringLiteral("Line Length : ")).text(PlainNumber(o.LineLength));
+    p.println(QStringLiteral(" mm"));
+    zoneRow(p, QStringLiteral("Lower"), 1, last1, lower);
+    p.tab(72)
+        .text(QStringLiteral("Start Temp : "))
+        .text(fmt(num::Val(s.Report.Window.StartTemp), "##0"));
+    p.println(QStringLiteral(" 'C"));
+    zoneRow(p, QStringLiteral("Length"), 1, last1, length);
+    p.tab(72).text(QStringLiteral("Solder Paste : ")).println(s.Report.Window.SolderPaste);
+    f.bottom = p.CurrentY;
+    drawZoneFrame(p, f);
+
+    if (n < 13)
+        return;
+    p.endLine();
+    zoneLabels(p, 13, n, f);
+    p.endLine();
+    p.endLine();
+    f.rowTop = p.CurrentY - 100;
+    zoneRow(p, QStringLiteral("TOP"), 13, n, upper);
+    p.endLine();
+    zoneRow(p, QStringLiteral("BOT"), 13, n, lower);
+    p.endLine();
+    zoneRow(p, QStringLiteral("Length"), 13, n, length);
+    p.endLine();
+    f.bottom = p.CurrentY;
+    drawZoneFrame(p, f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Analysis sections
+
+void PrintPwiSummaryLine(PrintPage& p, const AppState& s, const TavoPanelTexts& tavo) {
+    const AnalysisTexts& a = s.Analysis.Texts;
+    p.text(QStringLiteral(" Max PWI : "));
+    p.ForeColor = a.TavoMaxPwiColor;
+    p.text(a.TavoMaxPwi).text(QStringLiteral(" % ")).text(a.TavoPwiOkNg).text(QStringLiteral(" "));
+    p.ForeColor = Black;
+    const int paste = std::clamp<int>(s.Options.SolderPasteIdx, 0, 9) + 1;
+    p.text(QStringLiteral("(") + fmt(s.Specs[paste].MaxPwi, "#0") + QStringLiteral(" %)"));
+    p.text(QStringLiteral("  Graph OK/NG : "));
+    p.ForeColor = tavo.TotalOkNgColor;
+    p.text(tavo.TotalOkNg);
+    p.ForeColor = Black;
+    p.endLine();
+}
+
+void ClosePageFrame(PrintPage& p, const PageFrame& frame) {
+    const double y = num::roundHalfEven(p.CurrentY);
+    p.lineStep(frame.left, frame.top, frame.right - frame.left, 0);
+    p.lineStep(frame.left, y, frame.right - frame.left, 0);
+    p.lineStep(frame.left, frame.top, 0, y - frame.top);
+    p.lineStep(frame.right, frame.top, 0, y - frame.top);
+}
+
+void PrintTimeAnalysisSection(PrintPage& p, const AppState& s, const TavoPanelTexts& tavo,
+                              const PageFrame& frame) {
+    const GraphReadouts& r = s.Graph.Readouts;
+    const QString sec = QStringLiteral(" sec");
+    p.endLine();
+    underlinedHeading(p, QStringLiteral("Time Analysis"));
+    p.endLine();
+
+    const double top = p.CurrentY - 100;
+    p.tab(6);
+    const double x6 = p.CurrentX;
+    p.text(QStringLiteral("Max'C")).tab(13).text(QStringLiteral("at-sec")).tab(20);
+    const double x20 = p.CurrentX;
+    for (int k = 1; k <= 6; ++k)
+        p.tab(20 + 6 * (k - 1)).text(QStringLiteral("t%1-'C").arg(k));
+    p.tab(56);
+    const double x56 = p.CurrentX;
+    for (int k = 1; k <= 5; ++k)
+        p.tab(56 + 6 * (k - 1)).text(QStringLiteral("/t%1-%2").arg(k + 1).arg(k));
+    p.tab(86);
+    const double x86 = p.CurrentX;
+    p.tab(87).text(QStringLiteral("t1: ")).text(r.CursorTime[0]).println(sec);
+    p.tab(87).text(QStringLiteral("t2: ")).text(r.CursorTime[1]).println(sec);
+
+    const double rowTop = p.CurrentY - 100;
+    for (int c = 1; c <= tempChannelRows(s); ++c) {
+        const size_t i = size_t(c - 1);
+        p.tab(2).text(sensor(c));
+        p.tab(6).text(r.MaxTemp[i]);
+        p.tab(13).text(r.MaxSec[i]);
+        for (int k = 0; k < 6; ++k)
+            p.tab(20 + 6 * k).text(r.CursorTemp[size_t(k)][i]);
+        for (int k = 0; k < 5; ++k)
+            p.tab(56 + 6 * k).text(r.CursorSlope[size_t(k)][i]);
+        if (c <= 4)
+            p.tab(87)
+                .text(QStringLiteral("t%1: ").arg(c + 2))
+                .text(r.CursorTime[size_t(c + 1)])
+                .text(sec);
+        p.endLine();
+    }
+    const double bottom = p.CurrentY;
+    drawTableFrame(p, top, rowTop, bottom, x86, {x6, x20, x56});
+    p.endLine();
+
+    if (hasAcceleration(s.Options.PcbModel)) {
+        p.tab(2)
+            .text(QStringLiteral("X-v"))
+            .tab(6)
+            .text(r.MaxTemp[8] + u'g')
+            .tab(13)
+            .println(r.MaxSec[8]);
+        p.tab(2)
+            .text(QStringLiteral("Z-v"))
+            .tab(6)
+            .text(r.MaxTemp[9] + u'g')
+            .tab(13)
+            .text(r.MaxSec[9]);
+    }
+    for (int k = 1; k <= 5; ++k)
+        p.tab(28 + 14 * (k - 1))
+            .text(QStringLiteral("t%1-%2: ").arg(k + 1).arg(k))
+            .text(r.CursorSpan[size_t(k - 1)]);
+    p.endLine();
+    p.endLine();
+    PrintPwiSummaryLine(p, s, tavo);
+    ClosePageFrame(p, frame);
+}
+
+void PrintZoneAnalysisSection(PrintPage& p, const AppState& s, const TavoPanelTexts& tavo,
+                              const PageFrame& frame) {
+    const AnalysisTexts& a = s.Analysis.Texts;
+    const QString tilde = QStringLiteral("~");
+    const QString unit = QStringLiteral(" 'C");
+    const QString perSec = QStringLiteral("'C/sec");
+    p.endLine();
+    underlinedHeading(p, QStringLiteral("Temperature Zone Analysis"));
+    p.endLine();
+
+    const double top = p.CurrentY - 100;
+    p.tab(6);
+    const double x6 = p.CurrentX;
+    p.text(QStringLiteral("Temp Rising")).tab(20).text(QStringLiteral("Preheat1"));
+    p.tab(34).text(QStringLiteral("Preheat2")).tab(48).text(QStringLiteral("Caldro"));
+    p.tab(62).text(QStringLiteral("Cooling")).tab(76);
+    const double x76 = p.CurrentX;
+    p.text(QStringLiteral("MaxR"))
+        .tab(84)
+        .text(QStringLiteral("MaxF"))
+        .tab(92)
+        .text(QStringLiteral("PeakT"));
+    p.tab(104);
+    const double x104 = p.CurrentX;
+    p.endLine();
+
+    p.tab(6).text(a.TempA[0] + tilde + a.TempB[0] + unit);
+    p.tab(20).text(a.TempA[1] + tilde + a.TempB[1] + unit);
+    p.tab(34).text(a.TempA[2] + tilde + a.TempB[2] + unit);
+    p.tab(48).text(a.TempA[3] + tilde + unit);
+    p.tab(62).text(a.TempA[4] + tilde + a.TempB[4] + unit);
+    p.tab(76).text(QStringLiteral("Slope")).tab(84).text(QStringLiteral("Slope"));
+    p.tab(92).text(a.TempA[5] + tilde + a.TempB[5] + unit);
+    p.endLine();
+
+    for (int k = 0; k < 5; ++k)
+        p.tab(6 + 14 * k).text(QStringLiteral("sec")).tab(13 + 14 * k).text(perSec);
+    p.tab(76).text(perSec).tab(84).text(perSec).tab(92).text(QStringLiteral("'C"));
+    p.endLine();
+    p.endLine();
+
+    const double rowTop = p.CurrentY - 100;
+    for (int c = 1; c <= tempChannelRows(s); ++c) {
+        const size_t i = size_t(c - 1);
+        p.tab(2).text(sensor(c));
+        for (int k = 0; k < 5; ++k) {
+            p.tab(6 + 14 * k).text(a.ZoneSec[size_t(k)][i]);
+            p.tab(13 + 14 * k).text(a.ZoneSlope[size_t(k)][i]);
+        }
+        p.tab(76).text(a.MaxRise[i]).tab(84).text(a.MaxFall[i]).tab(92).text(a.PeakT[i]);
+        p.endLine();
+    }
+    const double bottom = p.CurrentY;
+    drawTableFrame(p, top, rowTop, bottom, x104, {x6, x76});
+    p.endLine();
+    p.endLine();
+    PrintPwiSummaryLine(p, s, tavo);
+    ClosePageFrame(p, frame);
+}
+
+void PrintPwiTable(PrintPage& p, const AppState& s, const TavoPanelTexts& tavo, bool judgement) {
+    const AnalysisTexts& a = s.Analysis.Texts;
+    const QString tilde = QStringLiteral("~");
+    const QString unit = QStringLiteral(" 'C");
+    // The five printed statistics: PWI grid item, column of the value, column of the PWI.
+    struct Stat {
+        int item, valueCol, pwiCol;
+    };
+    static const Stat stats[] = {{PwiItemT2, 6, 12},
+                                 {PwiItemT4, 20, 26},
+                                 {PwiItemMaxRise, 34, 40},
+                                 {PwiItemMaxFall, 48, 54},
+                                 {PwiItemPeak, 62, 68}};
+
+    const double top = p.CurrentY - 100;
+    p.tab(6);
+    const double x6 = p.CurrentX;
+    p.text(QStringLiteral("Preheat")).tab(20).text(QStringLiteral("Caldro"));
+    p.tab(34).text(QStringLiteral("Max Rise")).tab(48).text(QStringLiteral("Max Fall"));
+    p.tab(62).text(QStringLiteral("Peak Temp")).tab(76);
+    if (judgement)
+        p.text(QStringLiteral("Graph")).tab(90);
+    const double right = p.CurrentX;
+    p.endLine();
+
+    p.tab(6).text(a.TempA[1] + tilde + a.TempB[1] + unit);
+    p.tab(20).text(a.TempA[3] + tilde + unit);
+    p.tab(34).text(QStringLiteral("Slope")).tab(48).text(QStringLiteral("Slope"));
+    p.tab(62).text(a.TempA[5] + tilde + a.TempB[5] + unit);
+    if (judgement)
+        p.tab(76).text(QStringLiteral("OK/NG"));
+    p.endLine();
+
+    p.tab(6).text(QStringLiteral("sec")).tab(12).text(QStringLiteral("%"));
+    p.tab(20).text(QStringLiteral("sec")).tab(26).text(QStringLiteral("%"));
+    p.tab(34).text(QStringLiteral("'C/s")).tab(40).text(QStringLiteral("%"));
+    p.tab(48).text(QStringLiteral("'C/s")).tab(54).text(QStringLiteral("%"));
+    p.tab(62).text(QStringLiteral("'C")).tab(68).text(QStringLiteral("%")).tab(76);
+    p.endLine();
+    p.endLine();
+
+    const double rule = p.CurrentY - 100;
+    for (int c = 1; c <= tempChannelRows(s); ++c) {
+        const size_t i = size_t(c - 1);
+        p.tab(2).text(sensor(c));
+        for (const Stat& st : stats) {
+            const size_t item = size_t(st.item - 1);
+            p.tab(st.valueCol).text(a.PwiValue[item][i]);
+            p.ForeColor = a.PwiColor[item][i];
+            p.tab(st.pwiCol).text(a.Pwi[item][i]);
+            p.ForeColor = Black;
+        }
+        if (judgement) {
+            p.ForeColor = tavo.OkNgColor[i];
+            p.tab(76).println(tavo.OkNg[i]);
+            p.ForeColor = Black;
+        }
+    }
+    p.tab(2).text(QStringLiteral("r"));
+    p.tab(6).text(a.TimeLengthA[1] + tilde + a.TimeLengthB[1]);
+    p.tab(20).text(a.TimeLengthA[3] + tilde + a.TimeLengthB[3]);
+    p.tab(34).text(a.MaxRiseLow + tilde + a.MaxRiseHigh);
+    p.tab(48).text(a.MaxFallLow + tilde + a.MaxFallHigh);
+    p.tab(62).text(a.PeakTLow + tilde + a.PeakTHigh);
+    p.endLine();
+    const double bottom = p.CurrentY;
+    drawTableFrame(p, top, rule, bottom, right, {x6});
+}
+
+namespace {
+
+// The file whose PWI the panel shows: the Ref PCB file, else the predicted or loaded Cur PCB.
+QString shownPwiFile(const AppState& s, const TavoPanelTexts& tavo) {
+    if (s.Analysis.Texts.ShownPwiRef == 0)
+        return tavo.FileName[0];
+    return tavo.FileName[3].isEmpty() ? tavo.FileName[4] : tavo.FileName[3];
+}
+
+void accelerationLines(PrintPage& p, const AppState& s, const QString& afterG) {
+    if (!hasAcceleration(s.Options.PcbModel))
+        return;
+    const GraphReadouts& r = s.Graph.Readouts;
+    for (int k : {8, 9}) {
+        p.tab(2).text(k == 8 ? QStringLiteral("X-v : ") : QStringLiteral("Z-v : "));
+        p.text(r.MaxTemp[size_t(k)])
+            .text(afterG)
+            .text(r.MaxSec[size_t(k)])
+            .println(QStringLiteral(" sec"));
+    }
+}
+
+} // namespace
+
+void PrintTavoPwiSection(PrintPage& p, const AppState& s, const TavoPanelTexts& tavo,
+                         const PageFrame& frame) {
+    const AnalysisTexts& a = s.Analysis.Texts;
+    p.endLine();
+    underlinedHeading(p, QStringLiteral("Tavo PWI"));
+    p.endLine();
+    PrintPwiTable(p, s, tavo, false);
+    p.tab(2).text(a.ShownPwiRef == 0 ? QStringLiteral("Ref PCB File Name(PWI) : ")
+                                     : QStringLiteral("Cur PCB File Name(PWI) : "));
+    p.println(shownPwiFile(s, tavo).trimmed());
+    p.endLine();
+    accelerationLines(p, s, QStringLiteral("g  "));
+    p.tab(2).text(QStringLiteral("Max PWI : "));
+    p.ForeColor = a.TavoMaxPwiColor;
+    p.text(a.TavoMaxPwi).text(QStringLiteral(" % ")).text(a.TavoPwiOkNg).text(QStringLiteral(" "));
+    p.ForeColor = Black;
+    const int paste = std::clamp<int>(s.Options.SolderPasteIdx, 0, 9) + 1;
+    p.text(QStringLiteral("(") + fmt(s.Specs[paste].MaxPwi, "#0") + QStringLiteral(" %)"));
+    p.endLine();
+    ClosePageFrame(p, frame);
+}
+
+void PrintFullTavoSection(PrintPage& p, const AppState& s, const TavoPanelTexts& tavo,
+                          const PageFrame& frame) {
+    p.endLine();
+    underlinedHeading(p, QStringLiteral("Full Tavo"));
+    p.endLine();
+    PrintPwiTable(p, s, tavo, true);
+    p.tab(2).text(s.Analysis.Texts.ShownPwiRef == 0 ? QStringLiteral("Ref PCB File Name : ")
+                                                    : QStringLiteral("Cur PCB File Name(PWI) : "));
+    p.println(shownPwiFile(s, tavo).trimmed());
+    p.endLine();
+    accelerationLines(p, s, QStringLiteral("g "));
+    PrintPwiSummaryLine(p, s, tavo);
+    p.tab(2).text(QStringLiteral("Ref PCB File Name : ")).println(tavo.FileName[0]);
+    p.tab(2).text(QStringLiteral("Ref Tavo File Name : ")).println(tavo.FileName[1]);
+    p.tab(2).text(QStringLiteral("Cur Tavo File Name : ")).println(tavo.FileName[2]);
+    p.tab(2).text(QStringLiteral("Cur PCB File Name : "));
+    p.println(tavo.FileName[3].isEmpty() ? tavo.FileName[4] : tavo.FileName[3]);
+    ClosePageFrame(p, frame);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Legend and graph
+
+namespace {
+
+// Draws the legend's sample line of a curve line with its pen.
+void legendSample(PrintPage& p, AppState& s, double x, double y, int row, int line) {
+    if (line < 1 || line > 10)
+        return;
+    OptionsRecord& o = s.Options;
+    if (o.PrintWhiteBlack != 0) {
+        ApplyPrintLineStyle(p, o, line);
+        p.lineStep(x, y, p.ScaleWidth() / 20, 0);
+    } else {
+        p.lineStep(x, y, p.ScaleWidth() / 20, 0, colorFromRecord(o.CurveColor(row, line)));
+    }
+}
+
+} // namespace
+
+void PrintGraphLegend(PrintPage& p, AppState& s, const TavoPanelTexts& tavo) {
+    const OptionsRecord& o = s.Options;
+    const double right = p.ScaleWidth() - 300;
+    p.CurrentX = 0;
+    p.CurrentY += 50;
+    p.endLine();
+    const bool colour = o.PrintWhiteBlack == 0;
+
+    if (s.Report.Window.View == GraphView::FullTavo) {
+        if (tavo.RefGraph || tavo.TargetGraph || tavo.TolGraph) {
+            p.text(QStringLiteral(" Tavo Graph ("));
+            if (tavo.RefGraph)
+                p.text(QStringLiteral(" Ref"));
+            if (tavo.TargetGraph)
+                p.text(QStringLiteral(" Cur"));
+            if (tavo.TolGraph)
+                p.text(QStringLiteral(" H-L"));
+            p.text(QStringLiteral(" )"));
+        }
+        if (tavo.RefPcb || tavo.TargetPcb || tavo.TolPcb) {
+            p.text(QStringLiteral(" PCB Graph ("));
+            if (tavo.RefPcb)
+                p.text(QStringLiteral(" Ref"));
+            if (tavo.TargetPcb)
+                p.text(QStringLiteral(" Cur"));
+            if (tavo.TolPcb)
+                p.text(QStringLiteral(" H-L"));
+            p.text(QStringLiteral(" )"));
+        }
+        p.endLine();
+        static const char* names[] = {"",          "Cur Tavo ", "Ref Tavo ",
+                                      "High T/P ", "Low T/P  ", "Ref PCB  ",
+                                      "Cur PCB  ", "High T/P ", "Low T/P  "};
+        const int count = std::clamp<int>(s.TavoChannelCount, 0, 8);
+        const int n = o.TavoModel >= 2 ? count : count - 2;
+        int rows = 0;
+        for (int slot = 1; slot <= 9 && count > 0; ++slot) {
+            if (s.ShownSlotMask.mid(slot - 1, 1) != u"1")
+                continue;
+            p.text(QString::fromLatin1(names[slot - 1]));
+            ++rows;
+            const double x0 = p.CurrentX;
+            auto colX = [&](int i) { return x0 + (i - 1) * (right - x0) / count; };
+            for (int i = 1; i <= n; ++i) {
+                p.CurrentX = colX(i);
+                p.text(sensor(i));
+            }
+            if (o.TavoModel < 2)
+                for (int i = count - 1; i <= count; ++i) {
+                    p.CurrentX = colX(i);
+                    p.text(i == count - 1 ? QStringLiteral("X-v") : QStringLiteral("Z-v"));
+                }
+            const double y0 = p.CurrentY;
+            if (colour) {
+                p.DrawWidth = 2;
+                p.DrawStyle = DrawSolid;
+            }
+            for (int i = 1; i <= count; ++i) {
+                const int line = i > n && o.TavoModel < 2 ? i + 10 - count : i;
+                legendSample(p, s, colX(i) + 370, y0 + 80, CurveRowOfSlot(slot), line);
+            }
+            p.endLine();
+            if (rows >= 6)
+                break;
+        }
+    } else {
+        const int count = std::clamp<int>(s.PcbChannelCount, 0, 8);
+        const int temps = std::clamp<int>(s.PcbTempChannelCount, 0, count);
+        auto colX = [&](int i) { return right * (i - 1) / std::max(1, count); };
+        for (int i = 1; i <= temps; ++i) {
+            p.CurrentX = colX(i);
+            p.text(sensor(i));
+        }
+        if (o.PcbModel < 2 && count >= 2)
+            for (int i = count - 1; i <= count; ++i) {
+                p.CurrentX = colX(i);
+                p.text(i == count - 1 ? QStringLiteral("X-v") : QStringLiteral("Z-v"));
+            }
+        const double y0 = p.CurrentY;
+        if (colour) {
+            p.DrawWidth = 2;
+            p.DrawStyle = DrawSolid;
+        }
+        const int row = CurveRowOfSlot(s.ActiveSlot + 1);
+        for (int i = 1; i <= count; ++i) {
+            const int line = o.PcbModel < 2 && i > temps ? i + 10 - count : i;
+            legendSample(p, s, colX(i) + 370, y0 + 80, row, line);
+        }
+    }
+    p.endLine();
+}
+
+void PrintGraphAxes(PrintPage& p, AppState& s) {
+    const double T = p.CurrentY;
+    const double H = p.ScaleHeight() - T - 1000;
+    const double W = p.ScaleWidth() * 19 / 20;
+    s.Report.PrintGraphTop = float(T);
+    s.Report.PrintGraphHeight = float(H);
+    s.Report.PrintGraphWidth = float(W);
+    const Box b = boxOf(s);
+    const auto [N, M] = gridDivisions(s);
+
+    p.ForeColor = Black;
+    p.DrawWidth = 3;
+    p.DrawStyle = DrawSolid;
+    p.line(W * 4 / 104, T, W * 4 / 104, T + H * 102 / 106);
+    p.line(W * 3 / 104, T + H * 100 / 106, W, T + H * 100 / 106);
+    for (int i = 1; i <= N; ++i) {
+        const double y = b.gridY(i, N);
+        p.line(i % M == 0 ? W * 30 / 1040 : W * 35 / 1040, y, W * 40 / 1040, y);
+    }
+    for (int k = 1; k <= 44; ++k) {
+        const double x = b.divisionX(k);
+        p.line(x, T + H * 1000 / 1060, x, T + H * (k % 4 == 0 ? 1020 : 1010) / 1060);
+    }
+}
+
+void PrintZoneMarks(PrintPage& p, const AppState& s) {
+    const OptionsRecord& o = s.Options;
+    const Box b = boxOf(s);
+    if (o.LineLength == 0 || o.LineSpeed <= 0 || !b.timeOk())
+        return;
+    const double W = b.W;
+    const double extendedEnd = b.tEnd + 0.1 * (b.tEnd - b.tStart);
+    auto xOf = [&](double t) {
+        return W * 4 / 104 + (t - b.tStart) * (W * 100 / 104 * 10 / 11) / (b.tEnd - b.tStart);
+    };
+    double distance = 0;
+    bool inside = false;
+    const int zones = std::clamp<int>(o.ZoneCountMinus1 + 1, 1, 24);
+    for (int z = 1; z <= zones; ++z) {
+        distance += o.ZoneLength[z];
+        const double e = distance / o.LineSpeed * 6;
+        const double m = (distance - o.ZoneLength[z] / 2.0) / o.LineSpeed * 6;
+        const bool labelFirst = e > b.tStart && !inside;
+        const bool labelLast = e > extendedEnd && inside;
+        if (b.tStart < e && e < extendedEnd) {
+            inside = true;
+            const double x = xOf(e);
+            if (x <= W)
+                p.line(x, b.T, x, b.T + 150);
+        } else {
+            inside = false;
+        }
+        bool place = true;
+        if (labelFirst)
+            p.CurrentX = m < b.tStart ? W * 4 / 104 : xOf(m) - 100;
+        else if (labelLast)
+            p.CurrentX = W - 250;
+        else if (b.tStart < m && m < extendedEnd)
+            p.CurrentX = xOf(m) - 100;
+        else
+            place = false;
+        if (!place)
+            continue;
+        p.CurrentY = b.T + 20;
+        if (s.Tavo.ZoneNgFlags[z])
+            p.ForeColor = Red;
+        p.println(QStringLiteral("Z") + fmt(z, "#0"));
+        p.ForeColor = Black;
+    }
+}
+
+void PrintGraphScales(PrintPage& p, const AppState& s) {
+    const Box b = boxOf(s);
+    const double T = b.T, H = b.H, W = b.W;
+    const auto [N, M] = gridDivisions(s);
+    const double span = b.vMax - b.vMin;
+
+    for (int i = 0; i <= N - M; i += M) {
+        const double value = (b.vMin + span * i / (N - M)) / 10;
+        // The label's width decides its left edge: whole degrees as they round.
+        QString t = fmt(value, "##0.0");
+        const QString cut = t.left(t.size() - 2);
+        const QString shown = t.right(1) >= u"5" ? fmt(num::Val(cut) + 1, "##0") : cut;
+        switch (shown.size()) {
+        case 1:
+            p.CurrentX = 180;
+            break;
+        case 2:
+            p.CurrentX = 100;
+            break;
+        case 3:
+            p.CurrentX = 20;
+            break;
+        default:
+            break;
+        }
+        p.CurrentY = b.gridY(i, N) - 80;
+        p.println(fmt(value, "##0"));
+    }
+    p.CurrentX = 50;
+    p.CurrentY = T + 50;
+    p.println(QStringLiteral("'C"));
+
+    for (int i = 0; i <= N - 2 * M; i += M) {
+        const double value = span * 0.1 * i / (300.0 * (N - M));
+        const QString t = fmt(value, "##0.0#");
+        if (t.size() >= 1 && t.size() <= 5)
+            p.CurrentX = W - 200 - 50 * t.size();
+        p.CurrentY = b.gridY(i + M, N) - 60;
+        p.println(t);
+    }
+    p.CurrentX = W - 200;
+    p.CurrentY = T + 50;
+    p.println(QStringLiteral("g"));
+
+    const double labelY = T + H * 1040 / 1060 - 100;
+    for (int k = 0; k <= 40; k += 4) {
+        p.CurrentX = b.divisionX(k) - 70;
+        QString t = fmt(b.tStart + (b.tEnd - b.tStart) * k / 40, "####0.#");
+        if (t.endsWith(u'.'))
+            t.chop(1);
+        if (t.size() >= 2 && t.size() <= 5)
+            p.CurrentX -= 40 * (t.size() - 1);
+        p.CurrentY = labelY;
+        p.println(t);
+    }
+    p.CurrentX = W - 400;
+    p.CurrentY = labelY;
+    p.println(QStringLiteral("sec"));
+
+    for (int k = 1; k <= 43; ++k)
+        for (int j = 1; j <= N - 1; ++j) {
+            p.DrawWidth = k % 4 == 0 || j % M == 0 ? 4 : 2;
+            p.point(W * 40 / 1040 + 1000 * W * k / 44 / 1040, T + (1000.0 / 1060) * H * j / N);
+        }
+}
+
+void PrintActiveSetCurves(PrintPage& p, AppState& s) {
+    OptionsRecord& o = s.Options;
+    const int slot = s.ActiveSlot + 1;
+    const int temps = std::clamp<int>(s.PcbTempChannelCount, 0, 8);
+    s.Graph.StartSampleOffset = int16_t(
+        StartSampleOffsetOf(s, std::clamp(slot, 1, 9), temps, num::Val(s.Report.Window.StartTemp)));
+
+    p.DrawWidth = 2;
+    p.DrawStyle = DrawSolid;
+    // Nothing to draw without a profile in the active set.
+    if (slot < 1 || slot > 9 || s.SlotFileName[slot].isEmpty())
+        return;
+    const Box b = boxOf(s);
+    const double dt = s.sampleInterval(o.SampleTimeIdx);
+    const long length = s.sampleCount(o.SampleCountIdx);
+    const int row = CurveRowOfSlot(slot);
+    const int channels = std::clamp<int>(s.PcbChannelCount, 0, 8);
+    const bool simulation = s.Report.Window.View == GraphView::Simulation;
+    const double lo = num::roundHalfEven(b.vMin);
+    const double hi = num::roundHalfEven(b.vMin + 1.1 * (b.vMax - b.vMin));
+
+    for (int ch = 1; ch <= channels; ++ch) {
+        const bool acceleration = o.PcbModel < 2 && ch > temps;
+        const int line = acceleration ? ch + 10 - channels : ch;
+        if (!channelInMask(o.ChannelMask.text(), ch) || !lineShown(s, row, line))
+            continue;
+        long first = 0, last = 0;
+        if (!sampleWindow(s, dt, s.Graph.StartSampleOffset, first, last))
+            return;
+        s.Graph.ViewFirstSample = int16_t(first);
+        s.Graph.ViewLastSample = int16_t(last);
+        const double f = acceleration && !simulation ? 1.0 : 1.1;
+        const QColor colour = colorFromRecord(o.CurveColor(row, line));
+        for (long i = std::max(0L, first); i <= last; ++i) {
+            if (i > length)
+                break;
+            const double x =
+                b.W * 40 / 1040 + double(i - first) / (last - first) * b.W * 1000 / 1040;
+            const int v = sampleAt(s, slot, ch, i);
+            if (v < lo) {
+                p.CurrentX = x;
+                p.CurrentY = b.T + b.H * 1000 / 1060;
+                continue;
+            }
+            if (v >= SampleInvalidMin)
+                break;
+            if (v >= hi) {
+                p.CurrentX = x;
+                p.CurrentY = b.T;
+                continue;
+            }
+            const double y = b.T + (b.vMin + f * (b.vMax - b.vMin) - v) / (b.vMax - b.vMin) * b.H *
+                                       (40.0 / 44) * 1000 / 1060;
+            if (i == first) {
+                p.CurrentX = x;
+                p.CurrentY = y;
+            } else if (o.PrintWhiteBlack != 0) {
+                ApplyPrintLineStyle(p, o, line);
+                p.lineTo(x, y);
+            } else {
+                p.lineTo(x, y, colour);
+            }
+        }
+    }
+}
+
+void PrintCursorLines(PrintPage& p, const AppState& s) {
+    const Box b = boxOf(s);
+    p.DrawWidth = 1;
+    p.DrawStyle = DrawSolid;
+    p.ForeColor = Black;
+    if (!b.timeOk())
+        return;
+    for (int k = 1; k <= 6; ++k) {
+        if (s.Graph.CursorX[k] == 0)
+            continue;
+        const double x = b.xOfTime(s.Graph.CursorTime[k]);
+        p.line(x, b.T, x, b.T + b.H);
+        p.CurrentX = x + 50;
+        p.CurrentY = b.T + b.H - 700;
+        p.println(QStringLiteral("t%1").arg(k));
+    }
+}
+
+void PrintZoneLimitLines(PrintPage& p, const AppState& s) {
+    const Box b = boxOf(s);
+    if (s.Report.Window.View == GraphView::TempZone && b.tempOk()) {
+        const OptionsRecord& o = s.Options;
+        std::array<int, 12> drawn{};
+        p.ForeColor = Red;
+        auto limit = [&](int entry, int temp) {
+            if (std::find(drawn.begin(), drawn.end(), temp) != drawn.end())
+                return;
+            drawn[size_t(entry - 1)] = temp;
+            const double y = b.yOfTemp(temp * 10.0);
+            p.line(b.W * 40 / 1040, y, b.W, y);
+        };
+        for (int k = 1; k <= 6; ++k) {
+            limit(2 * k - 1, k <= 5 ? o.TempRangeLow[k] : o.PeakTempLow);
+            limit(2 * k, k <= 5 ? o.TempRangeHigh[k] : o.PeakTempHigh);
+        }
+    }
+    p.ForeColor = Black;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Curves of every shown set
+
+void PrintProfileCurves(PrintPage& p, AppState& s) {
+    OptionsRecord& o = s.Options;
+    p.DrawStyle = DrawSolid;
+    p.DrawWidth = 2;
+
+    int N = 0, A = 0;
+    switch (s.DataModel) {
+    case 0:
+        N = 8, A = 6, s.DataChannelMask = QStringLiteral("11111111");
+        break;
+    case 1:
+        N = 6, A = 4, s.DataChannelMask = QStringLiteral("11111100");
+        break;
+    case 2:
+        N = 8, A = 8, s.DataChannelMask = QStringLiteral("11111111");
+        break;
+    case 3:
+        N = 6, A = 6, s.DataChannelMask = QStringLiteral("11111100");
+        break;
+    default:
+        return;
+    }
+    const Box b = boxOf(s);
+    const double dt = s.sampleInterval(s.Store.at(1, 1).SampleTimeIdx);
+    const long length = s.sampleCount(o.SampleCountIdx);
+    const double startTemp = num::Val(s.Report.Window.StartTemp);
+    const double lo = num::roundHalfEven(b.vMin);
+    const double hi = num::roundHalfEven(b.vMin + (b.vMax - b.vMin) * 11 / 10);
+    const bool vibrationModel = s.DataModel == 0 || s.DataModel == 1;
+
+    for (int slot = 1; slot <= 9; ++slot) {
+        if (s.Graph.SyncStartTemp)
+            s.Graph.StartSampleOffset = int16_t(StartSampleOffsetOf(s, slot, A, startTemp));
+        long first = 0, last = 0;
+        const bool window = sampleWindow(s, dt, s.Graph.StartSampleOffset, first, last);
+        s.Graph.ViewFirstSample = int16_t(first);
+        s.Graph.ViewLastSample = int16_t(last);
+        if (!window || s.SlotFileName[slot].isEmpty() || s.ShownSlotMask.mid(slot - 1, 1) != u"1")
+            continue;
+        const int row = CurveRowOfSlot(slot);
+        for (int c = 1; c <= N; ++c) {
+            const bool vibration = vibrationModel && c > A;
+            // The data model's own channel count puts its vibration channels on lines 9 and 10.
+            const int line = vibration ? c + 10 - N : c;
+            if (!channelInMask(s.DataChannelMask, c) || !lineShown(s, row, line))
+                continue;
+            if (o.CurveColor(row, line) < 0)
+                o.CurveColor(row, line) = 0;
+            const QColor colour = colorFromRecord(o.CurveColor(row, line));
+            const int k = vibration && (row == 1 || row == 2 || row == 7) ? 10 : 11;
+            for (long i = std::max(0L, first); i <= last; ++i) {
+                if (i > length)
+                    break;
+                const double x =
+                    b.W * 40 / 1040 + double(i - first) / (last - first) * b.W * 1000 / 1040;
+                const int v = sampleAt(s, slot, c, i);
+                if (v >= SampleInvalidMin)
+                    break;
+                if (v < lo) {
+                    p.CurrentX = x;
+                    p.CurrentY = num::roundHalfEven(b.T + b.H * 1000 / 1060);
+                    continue;
+                }
+                if (v >= hi) {
+                    p.CurrentX = x;
+                    p.CurrentY = num::roundHalfEven(b.T);
+                    continue;
+                }
+                const double y = num::roundHalfEven(
+                    b.T + (b.vMin + (b.vMax - b.vMin) * k / 10 - v) / (b.vMax - b.vMin) * b.H *
+                              (40.0 / 44) * (1000.0 / 1060));
+                if (i == first) {
+                    p.CurrentX = x;
+                    p.CurrentY = y;
+                } else if (o.PrintWhiteBlack != 0) {
+                    ApplyPrintLineStyle(p, o, line);
+                    p.lineTo(x, y);
+                } else {
+                    p.DrawStyle = DrawSolid;
+                    p.DrawWidth = 2;
+                    p.lineTo(x, y, colour);
+                }
+            }
+        }
+    }
+}
+
+} // namespace report

@@ -1,4 +1,0 @@
-#pragma once
-// State of the printed report and exports.
-
-struct ReportState {};

@@ -1,0 +1,1 @@
+#include "graph/ok.h"

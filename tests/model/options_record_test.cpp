@@ -1,0 +1,255 @@
+#include "model/app_state.h"
+#include "support/test_state.h"
+
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A record built by hand from the file's offset table, not by the program's writer.
+struct Raw {
+    QByteArray b = QByteArray(1772, '\0');
+    void i16(int off, int16_t v) { qToLittleEndian<int16_t>(v, b.data() + off); }
+    void i32(int off, int32_t v) { qToLittleEndian<int32_t>(v, b.data() + off); }
+    void f32(int off, float v) { qToLittleEndian<float>(v, b.data() + off); }
+    void text(int off, int width, const char* t) {
+        QByteArray s(t);
+        s = s.leftJustified(width, ' ', true);
+        b.replace(off, width, s);
+    }
+};
+
+Raw referenceRecord() {
+    Raw r;
+    r.i16(0, 3);
+    r.i16(2, 4);
+    r.text(4, 8, "11110000");
+    r.text(12, 20, "ACME Boards");
+    r.text(32, 20, "J-17");
+    r.text(52, 20, "B-0042");
+    r.text(72, 20, "Oven 3");
+    r.i16(92, 85);
+    r.i16(94, 4200);
+    r.text(96, 170, "lead-free run");
+    for (int i = 0; i < 12; ++i) {
+        r.f32(266 + 4 * i, 100.5f + i);
+        r.f32(314 + 4 * i, 200.25f + i);
+        r.i16(362 + 2 * i, int16_t(300 + i));
+    }
+    r.i16(386, 5);
+    for (int i = 0; i < 70; ++i) {
+        r.i32(388 + 4 * i, 0x00102030 + i);
+        r.i16(688 + 2 * i, (i % 3) ? -1 : 0);
+    }
+    for (int i = 0; i < 10; ++i)
+        r.i16(668 + 2 * i, int16_t(i % 6));
+    r.i16(828, -1);
+    r.text(830, 100, "/home/eng/profiles");
+    r.i16(930, 7);
+    for (int i = 0; i < 13; ++i) {
+        r.i16(932 + 2 * i, int16_t(10 * i));
+        r.i16(958 + 2 * i, int16_t(20 * i));
+        r.i16(984 + 2 * i, int16_t(30 * i));
+        r.i16(1010 + 2 * i, int16_t(40 * i));
+    }
+    r.i16(1036, -1);
+    r.i16(1038, 450);
+    r.text(1040, 20, "SAC305");
+    for (int i = 0; i < 5; ++i) {
+        r.i16(1060 + 2 * i, int16_t(100 + i));
+        r.i16(1070 + 2 * i, int16_t(150 + i));
+    }
+    r.text(1080, 100, "/home/eng/std");
+    for (int i = 0; i < 24; ++i) {
+        r.f32(1180 + 4 * i, 150.0f + i);
+        r.f32(1276 + 4 * i, 160.0f + i);
+        r.i16(1372 + 2 * i, int16_t(400 + i));
+        r.i16(1420 + 2 * i, int16_t(1000 + i));
+        r.i16(1468 + 2 * i, int16_t(2000 + i));
+        r.i16(1516 + 2 * i, int16_t(3000 + i));
+        r.i16(1564 + 2 * i, int16_t(4000 + i));
+        r.i16(1644 + 2 * i, int16_t(50 + i));
+        r.i16(1692 + 2 * i, int16_t(60 + i));
+    }
+    const std::pair<int, int16_t> singles[] = {
+        {1612, 2170}, {1614, 155}, {1616, 235}, {1618, 250}, {1620, 3},  {1622, 60},
+        {1624, 40},   {1626, 5},   {1628, 6},   {1630, 7},   {1632, 600}, {1642, 2},
+        {1740, 11},   {1742, 12},  {1744, 30},  {1746, 13},  {1748, 14}, {1750, 2},
+        {1752, 1},    {1754, 500}, {1756, 300}, {1758, 50},  {1760, 45}, {1762, 15},
+        {1764, 16},   {1766, 17},  {1768, 18},  {1770, -1}};
+    for (auto [off, v] : singles)
+        r.i16(off, v);
+    r.f32(1634, 0.25f);
+    r.f32(1638, 0.5f);
+    return r;
+}
+
+} // namespace
+
+TEST(OptionsFile, ReadPutsEveryFieldInPlace) {
+    TestState t;
+    t.writeFile("options.cfg", referenceRecord().b);
+    ASSERT_TRUE(ReadSettingsFile(t.s()));
+    const OptionsRecord& o = t.s().Options;
+    EXPECT_EQ(o.SampleTimeIdx, 3);
+    EXPECT_EQ(o.SampleCountIdx, 4);
+    EXPECT_EQ(o.ChannelMask.text(), "11110000");
+    EXPECT_EQ(o.Customer.trimmed(), "ACME Boards");
+    EXPECT_EQ(o.MachineNo.text(), QString("Oven 3").leftJustified(20));
+    EXPECT_EQ(o.LineSpeed, 85);
+    EXPECT_EQ(o.LineLength, 4200);
+    EXPECT_EQ(o.Zone12LowerTemp[12], 111.5f);
+    EXPECT_EQ(o.Zone12UpperTemp[1], 200.25f);
+    EXPECT_EQ(o.CommPortIdx, 5);
+    // Curve grid stored line by line: (r, l) is entry (r-1) + 7(l-1).
+    EXPECT_EQ(o.CurveColor(1, 1), 0x00102030);
+    EXPECT_EQ(o.CurveColor(2, 1), 0x00102031);
+    EXPECT_EQ(o.CurveColor(1, 2), 0x00102030 + 7);
+    EXPECT_EQ(o.CurveColor(7, 10), 0x00102030 + 69);
+    EXPECT_EQ(o.CurveShow(1, 1), 0);
+    EXPECT_EQ(o.CurveShow(2, 1), -1);
+    EXPECT_EQ(o.DataDir.trimmed(), "/home/eng/profiles");
+    EXPECT_EQ(o.StdLower[13], 480);
+    EXPECT_EQ(o.SolderType.trimmed(), "SAC305");
+    EXPECT_EQ(o.ZoneUpperTemp[24], 183.0f);
+    EXPECT_EQ(o.ReservedZone4[24], 4023);
+    EXPECT_EQ(o.CaldroTempX10, 2170);
+    EXPECT_EQ(o.XvLimit, 0.25f);
+    EXPECT_EQ(o.ZvLimit, 0.5f);
+    EXPECT_EQ(o.FanBottom[24], 83);
+    EXPECT_EQ(o.CvDeltaIdx, 30);
+    EXPECT_EQ(o.PcbModel, 2);
+    EXPECT_EQ(o.TavoModel, 1);
+    EXPECT_EQ(o.Reserved8, 18);
+    EXPECT_EQ(o.BondMode, -1);
+}
+
+TEST(OptionsFile, WriteReproducesTheRecordByteForByte) {
+    TestState t;
+    const QByteArray reference = referenceRecord().b;
+    t.writeFile("options.cfg", reference);
+    ASSERT_TRUE(ReadSettingsFile(t.s()));
+    t.writeFile("options.cfg", QByteArray()); // make sure the writer rebuilds it all
+    ASSERT_TRUE(WriteSettingsFile(t.s()));
+    EXPECT_EQ(t.readFile("options.cfg"), reference);
+}
+
+TEST(OptionsFile, LongerFileKeepsItsTailAndOnlyTheRecordIsRead) {
+    TestState t;
+    QByteArray content = referenceRecord().b + QByteArray("TAIL-DATA");
+    t.writeFile("options.cfg", content);
+    ASSERT_TRUE(ReadSettingsFile(t.s()));
+    t.s().Options.LineSpeed = 120;
+    ASSERT_TRUE(WriteSettingsFile(t.s()));
+    QByteArray after = t.readFile("options.cfg");
+    ASSERT_EQ(after.size(), content.size());
+    EXPECT_TRUE(after.endsWith("TAIL-DATA"));
+    EXPECT_EQ(uint8_t(after[92]), 120);
+    // Writing twice stores the same record twice.
+    ASSERT_TRUE(WriteSettingsFile(t.s()));
+    EXPECT_EQ(t.readFile("options.cfg"), after);
+}
+
+TEST(OptionsFile, MissingFileIsCreatedEmptyAndFailureDefaultsApply) {
+    TestState t;
+    EXPECT_FALSE(ReadSettingsFile(t.s()));
+    EXPECT_TRUE(QFileInfo::exists(t.path("options.cfg")));
+    EXPECT_EQ(t.readFile("options.cfg").size(), 0);
+    EXPECT_EQ(t.s().Options.SampleTimeIdx, 2);
+    EXPECT_EQ(t.s().Options.SampleCountIdx, 0);
+    EXPECT_EQ(t.s().Options.ChannelMask.text(), "11111111");
+}
+
+TEST(OptionsFile, ShortFileChangesNothingButTheFailureDefaults) {
+    TestState t;
+    t.writeFile("options.cfg", referenceRecord().b.left(1000));
+    t.s().Options.LineSpeed = 77;
+    EXPECT_FALSE(ReadSettingsFile(t.s()));
+    EXPECT_EQ(t.s().Options.LineSpeed, 77);
+    EXPECT_EQ(t.s().Options.SampleTimeIdx, 2);
+}
+
+TEST(OptionsFile, FailedWriteIsReportedAndKeepsTheFile) {
+    TestState t;
+    t.s().ProgramDir = t.path("no-such-folder");
+    QString err;
+    EXPECT_FALSE(WriteSettingsFile(t.s(), &err));
+    EXPECT_FALSE(err.isEmpty());
+}
+
+struct ValidationCase {
+    const char* name;
+    std::function<void(OptionsRecord&)> set;
+    std::function<bool(const OptionsRecord&)> check;
+};
+
+TEST(SettingsValidation, TableRowByRow) {
+    const ValidationCase cases[] = {
+        {"paste 10 -> 0", [](auto& o) { o.SolderPasteIdx = 10; }, [](auto& o) { return o.SolderPasteIdx == 0; }},
+        {"paste 9 kept", [](auto& o) { o.SolderPasteIdx = 9; }, [](auto& o) { return o.SolderPasteIdx == 9; }},
+        {"paste -1 -> 0", [](auto& o) { o.SolderPasteIdx = -1; }, [](auto& o) { return o.SolderPasteIdx == 0; }},
+        {"time 7 -> 0", [](auto& o) { o.SampleTimeIdx = 7; }, [](auto& o) { return o.SampleTimeIdx == 0; }},
+        {"time -3 -> 0", [](auto& o) { o.SampleTimeIdx = -3; }, [](auto& o) { return o.SampleTimeIdx == 0; }},
+        {"time 6 kept", [](auto& o) { o.SampleTimeIdx = 6; }, [](auto& o) { return o.SampleTimeIdx == 6; }},
+        {"time 0 stays 0", [](auto& o) { o.SampleTimeIdx = 0; }, [](auto& o) { return o.SampleTimeIdx == 0; }},
+        {"count 6 -> 0", [](auto& o) { o.SampleCountIdx = 6; }, [](auto& o) { return o.SampleCountIdx == 0; }},
+        {"count 5 kept", [](auto& o) { o.SampleCountIdx = 5; }, [](auto& o) { return o.SampleCountIdx == 5; }},
+        {"pcb model 4 -> 0", [](auto& o) { o.PcbModel = 4; }, [](auto& o) { return o.PcbModel == 0; }},
+        {"pcb model -2 -> 0", [](auto& o) { o.PcbModel = -2; }, [](auto& o) { return o.PcbModel == 0; }},
+        {"pcb model 3 kept", [](auto& o) { o.PcbModel = 3; }, [](auto& o) { return o.PcbModel == 3; }},
+        {"tavo model 3 -> 0", [](auto& o) { o.TavoModel = 3; }, [](auto& o) { return o.TavoModel == 0; }},
+        {"tavo model -1 -> 0", [](auto& o) { o.TavoModel = -1; }, [](auto& o) { return o.TavoModel == 0; }},
+        {"tavo model 2 kept", [](auto& o) { o.TavoModel = 2; }, [](auto& o) { return o.TavoModel == 2; }},
+        {"port 16 -> 0", [](auto& o) { o.CommPortIdx = 16; }, [](auto& o) { return o.CommPortIdx == 0; }},
+        {"port -1 -> 0", [](auto& o) { o.CommPortIdx = -1; }, [](auto& o) { return o.CommPortIdx == 0; }},
+        {"port 15 kept", [](auto& o) { o.CommPortIdx = 15; }, [](auto& o) { return o.CommPortIdx == 15; }},
+        {"speed 0 -> 100", [](auto& o) { o.LineSpeed = 0; }, [](auto& o) { return o.LineSpeed == 100; }},
+        {"speed 201 -> 100", [](auto& o) { o.LineSpeed = 201; }, [](auto& o) { return o.LineSpeed == 100; }},
+        {"speed 200 kept", [](auto& o) { o.LineSpeed = 200; }, [](auto& o) { return o.LineSpeed == 200; }},
+        {"zones 24 -> 0", [](auto& o) { o.ZoneCountMinus1 = 24; }, [](auto& o) { return o.ZoneCountMinus1 == 0; }},
+        {"zones 23 kept", [](auto& o) { o.ZoneCountMinus1 = 23; }, [](auto& o) { return o.ZoneCountMinus1 == 23; }},
+        {"length 10001 -> 100", [](auto& o) { o.LineLength = 10001; }, [](auto& o) { return o.LineLength == 100; }},
+        {"length 10000 kept", [](auto& o) { o.LineLength = 10000; }, [](auto& o) { return o.LineLength == 10000; }},
+        {"mask of model 1", [](auto& o) { o.PcbModel = 1; o.ChannelMask = QString("11111111"); },
+         [](auto& o) { return o.ChannelMask.text() == "11111100"; }},
+        {"mask of model 2", [](auto& o) { o.PcbModel = 2; o.ChannelMask = QString("00000000"); },
+         [](auto& o) { return o.ChannelMask.text() == "11111111"; }},
+    };
+    for (const auto& c : cases) {
+        OptionsRecord o;
+        o.LineSpeed = 100;
+        o.LineLength = 100;
+        c.set(o);
+        bool copied = false;
+        ValidateSettings(o, [&] { copied = true; });
+        EXPECT_TRUE(copied) << c.name;
+        EXPECT_TRUE(c.check(o)) << c.name;
+    }
+}
+
+TEST(SettingsValidation, MaskIsComparedAsAWholeText) {
+    const std::pair<const char*, bool> cases[] = {
+        {"00000000", true}, {"11111111", true}, {"0000000A", true}, {"1111111A", false},
+        {"2", false},       {"20000000", false}, {"        ", false}, {"10102222", true},
+    };
+    for (auto [mask, inRange] : cases)
+        EXPECT_EQ(ChannelMaskInRange(QString::fromLatin1(mask)), inRange) << mask;
+    FixedText<8> fresh; // never assigned: zero bytes sort below "00000000"
+    EXPECT_FALSE(ChannelMaskInRange(fresh.text()));
+}
+
+TEST(SettingsValidation, AllZeroRecordComesOutUsable) {
+    OptionsRecord o;
+    o.ChannelMask = QString();
+    ValidateSettings(o, [] {});
+    EXPECT_EQ(o.SampleTimeIdx, 0);
+    EXPECT_EQ(o.SampleCountIdx, 0);
+    EXPECT_EQ(o.ChannelMask.text(), "11111111");
+    EXPECT_EQ(o.LineSpeed, 100);
+    EXPECT_EQ(o.LineLength, 100);
+    EXPECT_EQ(o.ZoneCountMinus1, 0);
+    EXPECT_EQ(o.CommPortIdx, 0);
+    EXPECT_EQ(o.PcbModel, 0);
+    EXPECT_EQ(o.TavoModel, 0);
+    EXPECT_EQ(o.SolderPasteIdx, 0);
+}

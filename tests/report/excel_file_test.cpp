@@ -1,0 +1,108 @@
+// The workbook file itself, opened as a spreadsheet program opens it.
+
+#include "excel_fixture.h"
+#include "support/xlsx_reader.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+class ExcelFile : public ExcelFixture {
+  protected:
+    ExcelExportResult exportTo(const QString& path) {
+        return ExportExcelWorkbook(ExcelSheetSourceOf(s, QString::fromLatin1(FileTime)), path);
+    }
+};
+
+namespace {
+QString textOf(const XlsxSheet& sheet, const char* ref) {
+    const XlsxCell* c = sheet.cell(QString::fromLatin1(ref));
+    return c && !c->number ? c->text : QStringLiteral("<none>");
+}
+} // namespace
+
+TEST_F(ExcelFile, WorkbookHoldsOneSheetWithTheCellsAndColumnWidths) {
+    const QString path = ts.path("oven.xlsx");
+    const ExcelExportResult r = exportTo(path);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+
+    const XlsxSheet sheet = ReadXlsxFirstSheet(path);
+    ASSERT_TRUE(sheet.ok) << sheet.error.toStdString();
+    EXPECT_EQ(sheet.name, "Sampling Data");
+    const auto book = ReadZipEntry(path, QStringLiteral("xl/workbook.xml"));
+    ASSERT_TRUE(book);
+    EXPECT_EQ(book->count("<sheet "), 1);
+
+    EXPECT_EQ(textOf(sheet, "B1"), "*** QLN-K42HXZ Test Results ***");
+    EXPECT_EQ(textOf(sheet, "C3"), "2019-03-");
+    EXPECT_EQ(textOf(sheet, "D3"), "07  14:05:09");
+    // The fixed-length product texts keep their trailing blanks.
+    EXPECT_EQ(textOf(sheet, "C4"), "ACME" + QString(16, u' '));
+    EXPECT_EQ(textOf(sheet, "A21"), "Sample No");
+    EXPECT_EQ(textOf(sheet, "C22"), ".5");
+    EXPECT_EQ(textOf(sheet, "E22"), "245.6");
+    EXPECT_EQ(textOf(sheet, "I22"), "0.50");
+    EXPECT_EQ(textOf(sheet, "D25"), "100.4");
+    ASSERT_TRUE(sheet.cell("C11") && sheet.cell("C11")->number);
+    EXPECT_DOUBLE_EQ(sheet.cell("C11")->value, 0.5);
+    ASSERT_TRUE(sheet.cell("C12") && sheet.cell("C12")->number);
+    EXPECT_DOUBLE_EQ(sheet.cell("C12")->value, 8000);
+    // An empty text and an invalid reading leave their cells out.
+    EXPECT_EQ(sheet.cell("C10"), nullptr);
+    EXPECT_EQ(sheet.cell("D22"), nullptr);
+    EXPECT_EQ(sheet.cell("A26"), nullptr);
+
+    // Width 8 for every column; the file stores it with the font's padding added.
+    ASSERT_EQ(sheet.columns.size(), 1u);
+    EXPECT_EQ(sheet.columns[0].min, 1);
+    EXPECT_EQ(sheet.columns[0].max, 16384);
+    EXPECT_GT(sheet.columns[0].width, 8.0);
+    EXPECT_LT(sheet.columns[0].width, 9.0);
+}
+
+TEST_F(ExcelFile, AFullEightChannelProfileKeepsEveryRow) {
+    s.Options.PcbModel = 2;
+    for (int ch = 1; ch <= 8; ++ch)
+        for (int i = 1; i <= 8000; ++i)
+            sample(i, ch, int16_t(200 + (i + ch) % 2300));
+    const QString path = ts.path("full.xlsx");
+    const ExcelExportResult r = exportTo(path);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const XlsxSheet sheet = ReadXlsxFirstSheet(path);
+    ASSERT_TRUE(sheet.ok) << sheet.error.toStdString();
+    EXPECT_EQ(textOf(sheet, "A8021"), "8000");
+    EXPECT_EQ(textOf(sheet, "B8021"), "3999.5");
+    EXPECT_EQ(textOf(sheet, "J8021"), "130.8"); // 200 + 8008 % 2300 tenths
+    EXPECT_EQ(sheet.cell("A8022"), nullptr);
+    // Rows 22 to 8021 with ten cells each, and the header block.
+    const auto sampleCells =
+        std::count_if(sheet.cells.begin(), sheet.cells.end(),
+                      [](const auto& c) { return c.first.mid(1).toInt() >= 22; });
+    EXPECT_EQ(sampleCells, 80000);
+}
+
+TEST_F(ExcelFile, ExportingAgainReplacesTheWorkbookAndLeavesNoScratchFile) {
+    const QString path = ts.path("oven.xlsx");
+    ASSERT_TRUE(exportTo(path).ok);
+    s.Store.at(1, 1).Customer = QStringLiteral("Second run");
+    ASSERT_TRUE(exportTo(path).ok);
+    EXPECT_EQ(textOf(ReadXlsxFirstSheet(path), "C4"), "Second run" + QString(10, u' '));
+    const QStringList left = QDir(ts.dir.path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(left, QStringList{"oven.xlsx"});
+}
+
+TEST_F(ExcelFile, AFolderThatCannotTakeTheFileIsReportedWithItsReason) {
+    const QString path = ts.path("no such folder/oven.xlsx");
+    const ExcelExportResult r = exportTo(path);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST_F(ExcelFile, ATargetThatIsAFolderIsReportedAndKept) {
+    QDir(ts.dir.path()).mkdir(QStringLiteral("oven.xlsx"));
+    const QString path = ts.path("oven.xlsx");
+    const ExcelExportResult r = exportTo(path);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_TRUE(QFileInfo(path).isDir());
+}

@@ -1,0 +1,686 @@
+#include "report_fixture.h"
+
+#include "graph/graph_ui.h"
+#include "platform/numeric.h"
+
+using namespace report;
+
+namespace {
+const QColor Black(0, 0, 0);
+const QColor Red(255, 0, 0);
+const QColor Blue(0, 0, 255);
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Header block and footer
+
+TEST_F(ReportFixture, HeaderBlockPrintsTheMeasurementInItsColumns) {
+    PageFrame frame;
+    PrintHeaderBlock(page, s, frame);
+    EXPECT_EQ(lineWith(QStringLiteral("Checked at ")),
+              QStringLiteral("Checked at 2026-12-01 10:20"));
+    EXPECT_EQ(col(get(QStringLiteral("Checked at "))), 2);
+    EXPECT_EQ(lineWith(QStringLiteral("File Name(Graph): ")),
+              QStringLiteral("File Name(Graph): run.qpx"));
+    // The settings texts keep their 20 characters.
+    EXPECT_EQ(col(get(QStringLiteral("Job No: "))), 38);
+    EXPECT_EQ(col(get(QStringLiteral("Batch No: "))), 75);
+    EXPECT_EQ(get(QStringLiteral("Customer: ")).y1, get(QStringLiteral("Batch No: ")).y1);
+    EXPECT_TRUE(find(QStringLiteral("ACME") + QString(16, u' ')));
+    EXPECT_DOUBLE_EQ(frame.right, x(109));
+    EXPECT_EQ(
+        lineWith(QStringLiteral("Internal Temp: ")),
+        QStringLiteral("Internal Temp: 45.5 'C (OK)Battery Voltage: 3.90 V (OK)Solder Type: ") +
+            QStringLiteral("SAC305") + QString(14, u' '));
+    EXPECT_EQ(lineWith(QStringLiteral("Channels: ")),
+              QStringLiteral(
+                  "Channels: S1 S2 S3 S4 S5 S6 S7 S8 Sample Time:  1 secTotal Samples:  500 "));
+    EXPECT_EQ(col(get(QStringLiteral("Total Samples: "))), 75);
+}
+
+TEST_F(ReportFixture, HeaderFileNameIsTheTextBehindTheLastSeparator) {
+    struct Case {
+        const char* caption;
+        const char* printed; // null: no file-name line
+    };
+    const Case cases[] = {
+        {"C:\\QPX\\run.qpx", "run.qpx"},
+        {"/home/eng/data/run.qpx", "run.qpx"},
+        {"run.qpx", "run.qpx"},
+        {"C:\\QPX\\", "QPX\\"},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        page.items.clear();
+        s.Report.Window.FileName = QString::fromLatin1(c.caption);
+        PageFrame frame;
+        PrintHeaderBlock(page, s, frame);
+        const QString line = lineWith(QStringLiteral("File Name(Graph): "));
+        if (c.printed)
+            EXPECT_EQ(line, QStringLiteral("File Name(Graph): ") + QString::fromLatin1(c.printed))
+                << c.caption;
+        else
+            EXPECT_TRUE(line.isEmpty()) << c.caption;
+    }
+}
+
+TEST_F(ReportFixture, HeaderVerdictsOfInternalTemperatureAndBattery) {
+    struct Case {
+        int intTemp, battery;
+        const char* tempText;
+        const char* batteryText;
+    };
+    const Case cases[] = {
+        {600, 3500, "60.0 'C (OK)", "3.50 V (OK)"},
+        {601, 3499, "60.1 'C (NG)", "3.50 V (NG)"},
+    };
+    for (const Case& c : cases) {
+        page.items.clear();
+        s.ProfileMaxIntTemp = int16_t(c.intTemp);
+        s.ProfileBatteryMv = int16_t(c.battery);
+        PageFrame frame;
+        PrintHeaderBlock(page, s, frame);
+        const QString line = lineWith(QStringLiteral("Internal Temp: "));
+        EXPECT_TRUE(line.contains(QString::fromLatin1(c.tempText))) << line.toStdString();
+        EXPECT_TRUE(line.contains(QString::fromLatin1(c.batteryText))) << line.toStdString();
+    }
+}
+
+TEST_F(ReportFixture, ChannelListLeavesOutGreyedHiddenAndUnusedLines) {
+    s.Options.ChannelMask = QStringLiteral("11111100");
+    s.Options.CurveShow(1, 2) = 0;
+    s.Graph.Readouts.LegendGreyed[3] = true; // S4 without data
+    PageFrame frame;
+    PrintHeaderBlock(page, s, frame);
+    EXPECT_TRUE(lineWith(QStringLiteral("Channels: "))
+                    .startsWith(QStringLiteral("Channels: S1 S3 S5 S6 Sample")));
+}
+
+TEST_F(ReportFixture, FooterNamesMakerModelAndPrintingTime) {
+    PrintFooter(page, s, s.clock.now());
+    const PageItem& maker = get(QStringLiteral("VORDANEX"));
+    EXPECT_EQ(maker.fontSize, 15);
+    EXPECT_TRUE(maker.bold);
+    EXPECT_EQ(page.columnOf(maker.x1, 15, true), 10);
+    EXPECT_DOUBLE_EQ(maker.y1, page.ScaleHeight() - 900);
+    EXPECT_EQ(page.columnOf(get(QStringLiteral("QLN-K42HXZ")).x1, 15, true), 32);
+    const PageItem& printed = get(QStringLiteral("Printed at "));
+    EXPECT_EQ(printed.fontSize, 10);
+    EXPECT_EQ(col(printed), 75);
+    EXPECT_TRUE(find(QStringLiteral("2026-12-14  09:05:07")));
+
+    page.items.clear();
+    s.Options.PcbModel = 4;
+    PrintFooter(page, s, s.clock.now());
+    EXPECT_EQ(page.texts().size(), 3u); // maker, "Printed at ", time
+}
+
+// ---------------------------------------------------------------------------------------------
+// Zone-setting table
+
+TEST_F(ReportFixture, ZoneTableBlocksFollowTheZoneCount) {
+    struct Case {
+        int zones;
+        int lastLabelCol;
+        int rightEdgeCol; // of the last block
+        bool secondBlock;
+    };
+    const Case cases[] = {
+        {1, 10, 15, false}, {12, 65, 70, false}, {13, 10, 15, true}, {24, 65, 70, true}};
+    for (const Case& c : cases) {
+        page = RecordingPage();
+        s.Options.ZoneCountMinus1 = int16_t(c.zones - 1);
+        PrintZoneSettingTable(page, s);
+        const QString last = QStringLiteral("Z%1").arg(c.zones);
+        EXPECT_EQ(col(get(last)), c.lastLabelCol) << c.zones;
+        EXPECT_EQ(find(QStringLiteral("TOP")) != nullptr, c.secondBlock) << c.zones;
+        // The right edge is the last vertical line of the last block.
+        const auto lines = page.lines();
+        ASSERT_GE(lines.size(), 6u);
+        EXPECT_NEAR(lines.back().x1, x(c.rightEdgeCol), 1e-6) << c.zones;
+        EXPECT_EQ(count(QStringLiteral("Machine No : ")), 1);
+    }
+}
+
+TEST_F(ReportFixture, ZoneTableRowsAndRightHandTexts) {
+    s.Options.ZoneUpperTemp[1] = 200.5f; // halves round away from zero
+    s.Report.Window.StartTemp = QStringLiteral("abc");
+    PrintZoneSettingTable(page, s);
+    EXPECT_TRUE(get(QStringLiteral("Zone Setting Temperature")).underline);
+    EXPECT_EQ(col(get(QStringLiteral("Upper"))), 2);
+    EXPECT_EQ(lineWith(QStringLiteral("Upper")),
+              QStringLiteral("Upper201250300Line Length :  3000  mm"));
+    EXPECT_EQ(lineWith(QStringLiteral("Lower")), QStringLiteral("Lower190240290Start Temp : 0 'C"));
+    EXPECT_EQ(lineWith(QStringLiteral("Solder Paste")),
+              QStringLiteral("Length500500500Solder Paste : Paste A"));
+    EXPECT_EQ(lineWith(QStringLiteral("Line Speed : ")), QStringLiteral("Line Speed : 60 cm/min"));
+    EXPECT_EQ(col(get(QStringLiteral("Line Speed : "))), 72);
+    EXPECT_EQ(col(get(QStringLiteral("201"))), 10);
+    EXPECT_EQ(col(get(QStringLiteral("300"))), 20);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Analysis sections
+
+namespace {
+void fillCursorReadouts(GraphReadouts& r) {
+    for (int k = 0; k < 6; ++k)
+        r.CursorTime[size_t(k)] = k == 2 ? QString() : QString::number(10.0 * (k + 1), 'f', 1);
+    for (int k = 0; k < 5; ++k)
+        r.CursorSpan[size_t(k)] = QStringLiteral("10.0");
+    for (int c = 0; c < 8; ++c) {
+        r.MaxTemp[size_t(c)] = QStringLiteral("%1.0").arg(230 + c);
+        r.MaxSec[size_t(c)] = QStringLiteral("200");
+        for (int k = 0; k < 6; ++k)
+            r.CursorTemp[size_t(k)][size_t(c)] = QStringLiteral("1%1%2.0").arg(k).arg(c);
+        for (int k = 0; k < 5; ++k)
+            r.CursorSlope[size_t(k)][size_t(c)] = QStringLiteral("%1.%2").arg(k).arg(c);
+    }
+    r.MaxTemp[8] = QStringLiteral("0.35");
+    r.MaxTemp[9] = QString();
+    r.MaxSec[8] = QStringLiteral("120");
+    r.MaxSec[9] = QStringLiteral("130");
+}
+} // namespace
+
+TEST_F(ReportFixture, TimeAnalysisTableColumnsCursorListAndFrame) {
+    fillCursorReadouts(s.Graph.Readouts);
+    s.Analysis.Texts.TavoMaxPwi = QStringLiteral("97");
+    s.Analysis.Texts.TavoMaxPwiColor = Red;
+    s.Analysis.Texts.TavoPwiOkNg = QStringLiteral("NG");
+    tavo.TotalOkNg = QStringLiteral("OK");
+    tavo.TotalOkNgColor = Blue;
+    PageFrame frame{0, 0, x(109)};
+    PrintTimeAnalysisSection(page, s, tavo, frame);
+
+    EXPECT_TRUE(get(QStringLiteral("Time Analysis")).underline);
+    EXPECT_EQ(col(get(QStringLiteral("Time Analysis"))), 25);
+    const int heads[] = {6, 13, 20, 26, 32, 38, 44, 50, 56, 62, 68, 74, 80};
+    const char* names[] = {"Max'C", "at-sec", "t1-'C", "t2-'C", "t3-'C", "t4-'C", "t5-'C",
+                           "t6-'C", "/t2-1",  "/t3-2", "/t4-3", "/t5-4", "/t6-5"};
+    for (int i = 0; i < 13; ++i)
+        EXPECT_EQ(col(get(QString::fromLatin1(names[i]))), heads[i]) << names[i];
+    EXPECT_TRUE(lineWith(QStringLiteral("Max'C")).endsWith(QStringLiteral("/t6-5t1: 10.0 sec")));
+    // Rows for the six temperature channels only; the cursor list continues on rows 1..4, and
+    // the unplaced t3 prints two blanks between colon and unit.
+    EXPECT_EQ(count(QStringLiteral("S6")), 1);
+    EXPECT_FALSE(find(QStringLiteral("S7")));
+    EXPECT_TRUE(lineWith(QStringLiteral("S1")).endsWith(QStringLiteral("t3:  sec")));
+    EXPECT_TRUE(lineWith(QStringLiteral("S4")).endsWith(QStringLiteral("t6: 60.0 sec")));
+    EXPECT_FALSE(lineWith(QStringLiteral("S5")).contains(QStringLiteral("sec")));
+    EXPECT_EQ(col(get(QStringLiteral("123.0"))), 32); // t3 of S4
+    // Acceleration rows: X-v alone, Z-v shares its line with the intervals.
+    EXPECT_EQ(lineWith(QStringLiteral("X-v")), QStringLiteral("X-v0.35g120"));
+    EXPECT_EQ(lineWith(QStringLiteral("Z-v")),
+              QStringLiteral("Z-vg130t2-1: 10.0t3-2: 10.0t4-3: 10.0t5-4: 10.0t6-5: 10.0"));
+    EXPECT_EQ(col(get(QStringLiteral("t6-5: "))), 84);
+    // Table frame (8 lines, solid width 2) and the page frame (4 lines).
+    const auto lines = page.lines();
+    ASSERT_EQ(lines.size(), 12u);
+    EXPECT_EQ(lines[0].width, 2);
+    EXPECT_EQ(lines[0].style, DrawSolid);
+    EXPECT_DOUBLE_EQ(lines[0].x2, x(86));
+    EXPECT_DOUBLE_EQ(lines[4].x1, x(6) - 50);
+    EXPECT_DOUBLE_EQ(lines[7].x1, x(86));
+    EXPECT_DOUBLE_EQ(lines[11].x1, x(109));
+    // Summary line: the verdict in the colour of the maximum, the limit black.
+    EXPECT_EQ(lineWith(QStringLiteral(" Max PWI : ")),
+              QStringLiteral(" Max PWI : 97 % NG (80 %)  Graph OK/NG : OK"));
+    EXPECT_EQ(get(QStringLiteral("NG")).color, Red);
+    EXPECT_EQ(get(QStringLiteral("(80 %)")).color, Black);
+    EXPECT_EQ(get(QStringLiteral("OK")).color, Blue);
+}
+
+TEST_F(ReportFixture, TimeAnalysisWithoutAccelerationPutsTheIntervalsOnALineOfTheirOwn) {
+    fillCursorReadouts(s.Graph.Readouts);
+    s.Options.PcbModel = 2;
+    s.PcbTempChannelCount = 2;
+    PrintTimeAnalysisSection(page, s, tavo, PageFrame{});
+    EXPECT_FALSE(find(QStringLiteral("X-v")));
+    EXPECT_TRUE(lineWith(QStringLiteral("t2-1: ")).startsWith(QStringLiteral("t2-1: ")));
+    // With two channels the cursor list stops at t4.
+    EXPECT_TRUE(find(QStringLiteral("t4: ")));
+    EXPECT_FALSE(find(QStringLiteral("t5: ")));
+}
+
+TEST_F(ReportFixture, ZoneAnalysisHeaderLimitsUnitsAndRows) {
+    auto& a = s.Analysis.Texts;
+    const char* lo[] = {"30", "150", "180", "220", "100", "230"};
+    const char* hi[] = {"150", "180", "200", "260", "220", "250"};
+    for (int k = 0; k < 6; ++k) {
+        a.TempA[size_t(k)] = QString::fromLatin1(lo[k]);
+        a.TempB[size_t(k)] = QString::fromLatin1(hi[k]);
+    }
+    a.ZoneSec[3][0] = QStringLiteral("65.0");
+    a.PeakT[0] = QStringLiteral("245.0");
+    PrintZoneAnalysisSection(page, s, tavo, PageFrame{});
+    EXPECT_EQ(col(get(QStringLiteral("Temp Rising"))), 6);
+    EXPECT_EQ(col(get(QStringLiteral("PeakT"))), 92);
+    EXPECT_EQ(col(get(QStringLiteral("220~ 'C"))), 48); // Caldro: lower limit only
+    EXPECT_EQ(col(get(QStringLiteral("230~250 'C"))), 92);
+    EXPECT_EQ(count(QStringLiteral("'C/sec")), 7);
+    EXPECT_EQ(col(get(QStringLiteral("65.0"))), 48);
+    EXPECT_EQ(col(get(QStringLiteral("245.0"))), 92);
+    // Seven frame lines, the right edge at column 104; the rule lies in the blank line.
+    const auto lines = page.lines();
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_DOUBLE_EQ(lines[6].x1, x(104));
+    EXPECT_DOUBLE_EQ(lines[1].y1, get(QStringLiteral("S1")).y1 - 100);
+    // Two empty lines between the table and the summary.
+    EXPECT_DOUBLE_EQ(get(QStringLiteral(" Max PWI : ")).y1, lines[2].y1 + 2 * page.lineHeight());
+}
+
+TEST_F(ReportFixture, TavoPwiSectionCopiesThePanelWithColours) {
+    auto& a = s.Analysis.Texts;
+    a.TempA[1] = QStringLiteral("150");
+    a.TempB[1] = QStringLiteral("180");
+    a.TempA[3] = QStringLiteral("220");
+    a.PwiValue[PwiItemT2 - 1][0] = QStringLiteral("75.0");
+    a.Pwi[PwiItemT2 - 1][0] = QStringLiteral("120");
+    a.PwiColor[PwiItemT2 - 1][0] = Red;
+    a.PwiValue[PwiItemT4 - 1][0] = QStringLiteral("60.0");
+    a.TimeLengthA[1] = QStringLiteral("60");
+    a.TimeLengthB[1] = QStringLiteral("90");
+    a.PeakTLow = QStringLiteral("230");
+    a.PeakTHigh = QStringLiteral("250");
+    a.ShownPwiRef = 0;
+    tavo.FileName[0] = QStringLiteral("  ref_pcb.qpx ");
+    s.Graph.Readouts.MaxSec[8] = QStringLiteral("120");
+    PrintTavoPwiSection(page, s, tavo, PageFrame{});
+
+    EXPECT_EQ(col(get(QStringLiteral("150~180 'C"))), 6);
+    EXPECT_EQ(col(get(QStringLiteral("220~ 'C"))), 20);
+    EXPECT_EQ(get(QStringLiteral("120")).color, Red);
+    EXPECT_EQ(col(get(QStringLiteral("120"))), 12);
+    EXPECT_EQ(get(QStringLiteral("60.0")).color, Black);
+    EXPECT_EQ(lineWith(QStringLiteral("r60~")), QStringLiteral("r60~90~~~230~250"));
+    // Every channel row stands on its own line.
+    EXPECT_GT(get(QStringLiteral("S2")).y1, get(QStringLiteral("S1")).y1);
+    EXPECT_EQ(col(get(QStringLiteral("S2"))), 2);
+    EXPECT_EQ(lineWith(QStringLiteral("Ref PCB File Name(PWI) : ")),
+              QStringLiteral("Ref PCB File Name(PWI) : ref_pcb.qpx"));
+    EXPECT_EQ(lineWith(QStringLiteral("X-v : ")), QStringLiteral("X-v : g  120 sec"));
+    EXPECT_EQ(lineWith(QStringLiteral("Max PWI : ")), QStringLiteral("Max PWI :  %  (80 %)"));
+    EXPECT_EQ(col(get(QStringLiteral("Max PWI : "))), 2);
+    // Table frame right edge at column 76.
+    EXPECT_DOUBLE_EQ(page.lines()[5].x1, x(76));
+}
+
+TEST_F(ReportFixture, TavoPwiFileLineOfTheCurrentPcb) {
+    s.Analysis.Texts.ShownPwiRef = 1;
+    tavo.FileName[4] = QStringLiteral("loaded.qpx");
+    PrintTavoPwiSection(page, s, tavo, PageFrame{});
+    EXPECT_EQ(lineWith(QStringLiteral("Cur PCB File Name(PWI) : ")),
+              QStringLiteral("Cur PCB File Name(PWI) : loaded.qpx"));
+    page.items.clear();
+    tavo.FileName[3] = QStringLiteral("predicted.qpx");
+    PrintTavoPwiSection(page, s, tavo, PageFrame{});
+    EXPECT_EQ(lineWith(QStringLiteral("Cur PCB File Name(PWI) : ")),
+              QStringLiteral("Cur PCB File Name(PWI) : predicted.qpx"));
+}
+
+TEST_F(ReportFixture, FullTavoSectionAddsTheJudgementAndTheWorkflowFiles) {
+    tavo.OkNg[0] = QStringLiteral("NG");
+    tavo.OkNgColor[0] = Red;
+    tavo.OkNg[1] = QStringLiteral("OK");
+    tavo.OkNgColor[1] = Blue;
+    tavo.FileName[0] = QStringLiteral("ref_pcb.qpx");
+    tavo.FileName[1] = QStringLiteral("ref_tavo.qpx");
+    tavo.FileName[2] = QStringLiteral("cur_tavo.qpx");
+    tavo.FileName[4] = QStringLiteral("cur_pcb.qpx");
+    s.Graph.Readouts.MaxTemp[8] = QStringLiteral("0.35");
+    s.Graph.Readouts.MaxSec[8] = QStringLiteral("120");
+    PrintFullTavoSection(page, s, tavo, PageFrame{});
+
+    EXPECT_EQ(col(get(QStringLiteral("Graph"))), 76);
+    EXPECT_EQ(col(get(QStringLiteral("OK/NG"))), 76);
+    EXPECT_EQ(get(QStringLiteral("NG")).color, Red);
+    EXPECT_EQ(col(get(QStringLiteral("NG"))), 76);
+    EXPECT_EQ(get(QStringLiteral("OK")).color, Blue);
+    EXPECT_DOUBLE_EQ(page.lines()[5].x1, x(90));
+    EXPECT_EQ(count(QStringLiteral("Ref PCB File Name : ")), 2);
+    EXPECT_EQ(lineWith(QStringLiteral("X-v : ")), QStringLiteral("X-v : 0.35g 120 sec"));
+    EXPECT_EQ(lineWith(QStringLiteral("Cur PCB File Name : ")),
+              QStringLiteral("Cur PCB File Name : cur_pcb.qpx"));
+    EXPECT_TRUE(
+        lineWith(QStringLiteral(" Max PWI : ")).endsWith(QStringLiteral("  Graph OK/NG : ")));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Legend, graph and marks
+
+TEST_F(ReportFixture, LegendOfOtherViewsNamesEveryChannelOfThePcbModel) {
+    PrintGraphLegend(page, s, tavo);
+    const QString row = lineWith(QStringLiteral("S1"));
+    EXPECT_EQ(row, QStringLiteral("S1S2S3S4S5S6X-vZ-v"));
+    const double right = page.ScaleWidth() - 300;
+    EXPECT_DOUBLE_EQ(get(QStringLiteral("X-v")).x1, right * 6 / 8);
+    const auto samples = page.lines();
+    ASSERT_EQ(samples.size(), 8u);
+    // Colour printing: width 2 solid in the curve colour of row 1; X-v on line 9.
+    EXPECT_EQ(samples[6].color, QColor(255, 128, 0));
+    EXPECT_EQ(samples[0].width, 2);
+    EXPECT_DOUBLE_EQ(samples[0].x2 - samples[0].x1, page.ScaleWidth() / 20);
+}
+
+TEST_F(ReportFixture, LegendOfTheFullTavoViewNamesShownSetsUpToSixRows) {
+    s.Report.Window.View = GraphView::FullTavo;
+    s.ShownSlotMask = QStringLiteral("111111111");
+    tavo.RefGraph = true;
+    tavo.TolGraph = true;
+    PrintGraphLegend(page, s, tavo);
+    EXPECT_EQ(lineWith(QStringLiteral(" Tavo Graph (")), QStringLiteral(" Tavo Graph ( Ref H-L )"));
+    EXPECT_TRUE(find(QStringLiteral("Cur Tavo ")));
+    EXPECT_TRUE(find(QStringLiteral("Ref PCB  ")));
+    EXPECT_FALSE(find(QStringLiteral("Cur PCB  "))); // seventh shown set
+    EXPECT_EQ(count(QStringLiteral("S1")), 6);
+    // Slot 1's row starts with "S1" at the left.
+    EXPECT_EQ(lineWith(QStringLiteral("S1")), QStringLiteral("S1S2S3S4S5S6X-vZ-v"));
+    EXPECT_EQ(page.lines().size(), 48u);
+}
+
+TEST_F(ReportFixture, LegendInBlackAndWhiteUsesTheLineStyles) {
+    s.Options.PrintWhiteBlack = -1;
+    s.Options.PrintLineStyle[1] = 3;
+    s.Options.PrintLineStyle[2] = 5;
+    s.Options.PrintLineStyle[9] = 7; // read as 0 and stored back as 0
+    PrintGraphLegend(page, s, tavo);
+    const auto l = page.lines();
+    ASSERT_EQ(l.size(), 8u);
+    EXPECT_EQ(l[0].style, DrawDotted);
+    EXPECT_EQ(l[0].width, 1);
+    EXPECT_EQ(l[1].style, DrawSolid);
+    EXPECT_EQ(l[1].width, 5);
+    EXPECT_EQ(l[6].width, 1);
+    EXPECT_EQ(l[6].color, Black);
+    EXPECT_EQ(s.Options.PrintLineStyle[9], 0);
+}
+
+TEST_F(ReportFixture, GraphBoxAxesTicksAndScales) {
+    page.CurrentY = 9000;
+    PrintGraphAxes(page, s);
+    const double T = 9000, H = page.ScaleHeight() - T - 1000, W = page.ScaleWidth() * 19 / 20;
+    EXPECT_FLOAT_EQ(s.Report.PrintGraphTop, float(T));
+    EXPECT_FLOAT_EQ(s.Report.PrintGraphHeight, float(H));
+    EXPECT_FLOAT_EQ(s.Report.PrintGraphWidth, float(W));
+    // Two axes, 55 temperature ticks, 44 time ticks, width 3.
+    const auto l = page.lines();
+    ASSERT_EQ(l.size(), 2u + 55 + 44);
+    EXPECT_EQ(l[0].width, 3);
+    EXPECT_DOUBLE_EQ(l[0].x1, W * 4 / 104);
+    EXPECT_DOUBLE_EQ(l[6].x1, W * 30 / 1040); // i = 5, a major tick
+
+    page.items.clear();
+    PrintGraphScales(page, s);
+    // Temperature labels 0..300 every 30 degrees, their left edge by their width.
+    EXPECT_DOUBLE_EQ(get(QStringLiteral("0")).x1, 180);
+    EXPECT_DOUBLE_EQ(get(QStringLiteral("30")).x1, 100);
+    EXPECT_DOUBLE_EQ(get(QStringLiteral("300")).x1, 20);
+    EXPECT_DOUBLE_EQ(get(QStringLiteral("300")).y1, T + (1000 - 1000.0 * 50 / 55) * H / 1060 - 80);
+    // Time labels 0..500 s over divisions 0..40, "sec", "g" and the acceleration scale.
+    EXPECT_TRUE(find(QStringLiteral("500")));
+    EXPECT_TRUE(find(QStringLiteral("250")));
+    EXPECT_TRUE(find(QStringLiteral("sec")));
+    EXPECT_TRUE(find(QStringLiteral("g")));
+    EXPECT_TRUE(find(QStringLiteral("0.0")));
+    EXPECT_TRUE(find(QStringLiteral("0.9")));
+    EXPECT_EQ(page.points().size(), 43u * 54);
+}
+
+TEST_F(ReportFixture, TemperatureLabelOfNinetyNinePointNineSixStandsAsThreeDigits) {
+    s.Graph.ViewTempMax = 999.6f; // the top label reads 99.96 degrees
+    page.CurrentY = 9000;
+    PrintGraphAxes(page, s);
+    page.items.clear();
+    PrintGraphScales(page, s);
+    EXPECT_DOUBLE_EQ(get(QStringLiteral("100")).x1, 20);
+}
+
+TEST_F(ReportFixture, ZoneMarksTicksLabelsAndNgZonesInRed) {
+    page.CurrentY = 9000;
+    PrintGraphAxes(page, s);
+    page.items.clear();
+    s.Tavo.ZoneNgFlags[2] = true;
+    PrintZoneMarks(page, s);
+    // Zones end at 50, 100 and 150 s (500 mm each at 60 cm/min).
+    EXPECT_EQ(page.lines().size(), 3u);
+    EXPECT_EQ(get(QStringLiteral("Z1")).color, Black);
+    EXPECT_EQ(get(QStringLiteral("Z2")).color, Red);
+    EXPECT_TRUE(find(QStringLiteral("Z3")));
+
+    page.items.clear();
+    s.Options.LineLength = 0;
+    PrintZoneMarks(page, s);
+    EXPECT_TRUE(page.items.empty());
+}
+
+TEST_F(ReportFixture, CursorLinesOfPlacedCursorsOnly) {
+    page.CurrentY = 9000;
+    PrintGraphAxes(page, s);
+    page.items.clear();
+    s.Graph.CursorX[1] = 500;
+    s.Graph.CursorTime[1] = 100;
+    s.Graph.CursorX[4] = 800;
+    s.Graph.CursorTime[4] = 200;
+    PrintCursorLines(page, s);
+    EXPECT_TRUE(find(QStringLiteral("t1")));
+    EXPECT_FALSE(find(QStringLiteral("t3")));
+    EXPECT_TRUE(find(QStringLiteral("t4")));
+    const auto l = page.lines();
+    ASSERT_EQ(l.size(), 2u);
+    const double W = s.Report.PrintGraphWidth;
+    EXPECT_DOUBLE_EQ(l[0].x1, W * 40 / 1040 + 100 / (1.1 * 500) * W * 1000 / 1040);
+    EXPECT_EQ(l[0].width, 1);
+}
+
+TEST_F(ReportFixture, ZoneLimitLinesInTheTempZoneViewOncePerTemperature) {
+    page.CurrentY = 9000;
+    PrintGraphAxes(page, s);
+    page.items.clear();
+    auto& o = s.Options;
+    const int lo[] = {30, 150, 150, 220, 0};
+    const int hi[] = {150, 180, 200, 0, 100};
+    for (int k = 1; k <= 5; ++k) {
+        o.TempRangeLow[k] = int16_t(lo[k - 1]);
+        o.TempRangeHigh[k] = int16_t(hi[k - 1]);
+    }
+    o.PeakTempLow = 230;
+    o.PeakTempHigh = 250;
+    PrintZoneLimitLines(page, s);
+    EXPECT_TRUE(page.lines().empty()); // not the Temp Zone view
+    s.Report.Window.View = GraphView::TempZone;
+    PrintZoneLimitLines(page, s);
+    // 30, 150, 180, 200, 220, 100, 230, 250: shared and zero temperatures draw no second line.
+    const auto l = page.lines();
+    ASSERT_EQ(l.size(), 8u);
+    EXPECT_EQ(l[0].color, Red);
+    EXPECT_EQ(page.ForeColor, Black);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Curves
+
+namespace {
+// Lines drawn inside the graph box (the curves), by colour.
+int linesOfColour(const RecordingPage& p, const QColor& c) {
+    int n = 0;
+    for (const auto& l : p.lines())
+        if (l.color == c)
+            ++n;
+    return n;
+}
+} // namespace
+
+TEST_F(ReportFixture, StartOffsetIsTheEarliestCrossingWhereZeroCountsAsNotFound) {
+    auto& ch1 = s.Store.at(1, 1).Samples;
+    auto& ch2 = s.Store.at(1, 2).Samples;
+    for (int i = 1; i <= 500; ++i) {
+        ch1[i] = 1000; // at 100 degrees from its first sample
+        ch2[i] = int16_t(i < 50 ? 500 : 1000);
+    }
+    for (int c = 3; c <= 6; ++c)
+        s.Store.at(1, c).fillSamples(500);
+    EXPECT_EQ(StartSampleOffsetOf(s, 1, 6, 100), 49);
+    EXPECT_EQ(StartSampleOffsetOf(s, 1, 6, 0), 0);
+    EXPECT_EQ(StartSampleOffsetOf(s, 1, 6, 1000), 0);
+    // A 4095 before the crossing ends that channel's search only.
+    ch2[10] = SampleNone;
+    s.Store.at(1, 3).Samples[80] = 1000;
+    EXPECT_EQ(StartSampleOffsetOf(s, 1, 6, 100), 79);
+}
+
+TEST_F(ReportFixture, ActiveSetCurvesFollowMaskShowFlagsAndLegend) {
+    page.CurrentY = 9000;
+    PrintGraphAxes(page, s);
+    page.items.clear();
+    s.Graph.Readouts.LegendGreyed[1] = true; // S2 not connected
+    s.Options.CurveShow(1, 3) = 0;           // S3 hidden
+    PrintActiveSetCurves(page, s);
+    EXPECT_EQ(linesOfColour(page, colorFromRecord(lineColor(1))), 499);
+    EXPECT_EQ(linesOfColour(page, colorFromRecord(lineColor(2))), 0);
+    EXPECT_EQ(linesOfColour(page, colorFromRecord(lineColor(3))), 0);
+    // Channels 7 and 8 of the K42HXZ are X-v and Z-v, one major division higher.
+    EXPECT_EQ(linesOfColour(page, colorFromRecord(lineColor(9))), 499);
+    const auto l = page.lines();
+    const double T = s.Report.PrintGraphTop, H = s.Report.PrintGraphHeight;
+    const auto& x9 = *std::find_if(l.begin(), l.end(), [](const auto& it) {
+        return it.color == colorFromRecord(lineColor(9));
+    });
+    const double v = s.Store.at(1, 7).Samples[2];
+    EXPECT_NEAR(x9.y2, T + (1.0 * 3000 - v) / 3000 * H * (40.0 / 44) * 1000 / 1060, 1e-6);
+}
+
+TEST_F(ReportFixture, ActiveSlotNineUsesTheLowBandRow) {
+    s.ActiveSlot = 8;
+    s.SlotFileName[9] = QStringLiteral(" ");
+    fillProfile(9);
+    s.Options.CurveColor(5, 1) = 0x123456;
+    page.CurrentY = 9000;
+    PrintGraphAxes(page, s);
+    PrintActiveSetCurves(page, s);
+    EXPECT_EQ(linesOfColour(page, colorFromRecord(0x123456)), 499);
+}
+
+TEST_F(ReportFixture, NoProfileOrAnEmptyViewWindowPrintsNoCurves) {
+    page.CurrentY = 9000;
+    PrintGraphAxes(page, s);
+    const size_t frame = page.items.size();
+    s.Graph.ViewTimeEnd = s.Graph.ViewTimeStart; // first sample = last sample
+    PrintActiveSetCurves(page, s);
+    PrintProfileCurves(page, s);
+    PrintCursorLines(page, s);
+    PrintZoneMarks(page, s);
+    EXPECT_EQ(page.items.size(), frame);
+
+    s.Graph.ViewTimeEnd = 500;
+    s.SlotFileName[1].clear();
+    PrintActiveSetCurves(page, s);
+    PrintProfileCurves(page, s);
+    EXPECT_EQ(page.items.size(), frame);
+}
+
+TEST_F(ReportFixture, WholePageWithNothingLoadedPrintsWithoutCurves) {
+    TestState fresh;
+    AppState& e = fresh.s();
+    e.ShownSlotMask = QStringLiteral("100000000");
+    RecordingPage p;
+    PrintRuroderUeport(p, e, TavoPanelTexts{});
+    PrintProfileCurves(p, e);
+    bool title = false;
+    for (const auto& it : p.texts())
+        title |= it.text == QStringLiteral("Temperature Profile");
+    EXPECT_TRUE(title);
+    for (const auto& it : p.items)
+        EXPECT_TRUE(std::isfinite(it.x1) && std::isfinite(it.y1) && std::isfinite(it.x2) &&
+                    std::isfinite(it.y2));
+}
+
+TEST_F(ReportFixture, ProfileCurvesMapVibrationLinesByTheDataModel) {
+    // A K42HXZ board with a K44HXZ fixture: the vibration channels still use lines 9 and 10.
+    s.TavoChannelCount = 6;
+    s.ShownSlotMask = QStringLiteral("100000000");
+    page.CurrentY = 9000;
+    PrintGraphAxes(page, s);
+    page.items.clear();
+    PrintProfileCurves(page, s);
+    EXPECT_EQ(linesOfColour(page, colorFromRecord(lineColor(9))), 499);
+    EXPECT_EQ(linesOfColour(page, colorFromRecord(lineColor(10))), 499);
+    EXPECT_EQ(linesOfColour(page, colorFromRecord(lineColor(7))), 0);
+    EXPECT_EQ(s.DataChannelMask, QStringLiteral("11111111"));
+}
+
+TEST_F(ReportFixture, ProfileCurvesStoreBlackForASystemColourAndResetBadStyles) {
+    page.CurrentY = 9000;
+    PrintGraphAxes(page, s);
+    s.Options.CurveColor(1, 1) = -1;
+    PrintProfileCurves(page, s);
+    EXPECT_EQ(s.Options.CurveColor(1, 1), 0);
+
+    page.items.clear();
+    s.Options.PrintWhiteBlack = -1;
+    s.Options.PrintLineStyle[1] = 7;
+    s.Options.PrintLineStyle[2] = 3;
+    PrintProfileCurves(page, s);
+    EXPECT_EQ(s.Options.PrintLineStyle[1], 0);
+    int dotted = 0, thin = 0;
+    for (const auto& l : page.lines()) {
+        dotted += l.style == DrawDotted;
+        thin += l.width == 1 && l.style == DrawSolid;
+    }
+    EXPECT_EQ(dotted, 499);
+    EXPECT_GE(thin, 499);
+}
+
+TEST_F(ReportFixture, ProfileCurvesAlignEachShownSetWhenStartSynchronised) {
+    s.Graph.SyncStartTemp = true;
+    s.Report.Window.StartTemp = QStringLiteral("100");
+    s.ShownSlotMask = QStringLiteral("110000000");
+    s.SlotFileName[2] = QStringLiteral(" ");
+    fillProfile(2);
+    for (int c = 1; c <= 8; ++c)
+        for (int i = 1; i <= 500; ++i)
+            s.Store.at(2, c).Samples[i] = int16_t(i <= 100 ? 500 : 1500);
+    s.Options.CurveColor(2, 1) = 0x111111;
+    page.CurrentY = 9000;
+    PrintGraphAxes(page, s);
+    PrintProfileCurves(page, s);
+    // Slot 2 crosses 100 degrees at sample 101: its window starts 100 samples later, so its
+    // curve starts at 150 degrees at the left edge.
+    const double T = s.Report.PrintGraphTop, H = s.Report.PrintGraphHeight;
+    const double y150 =
+        num::roundHalfEven(T + (3300.0 - 1500) / 3000 * H * (40.0 / 44) * (1000.0 / 1060));
+    const auto l = page.lines();
+    const auto first = std::find_if(
+        l.begin(), l.end(), [](const auto& it) { return it.color == colorFromRecord(0x111111); });
+    ASSERT_NE(first, l.end());
+    EXPECT_DOUBLE_EQ(first->y1, y150);
+    EXPECT_NEAR(first->x1, s.Report.PrintGraphWidth * 40.0 / 1040, 1e-3);
+    EXPECT_EQ(s.Graph.StartSampleOffset, 0); // slot 9 leaves the value it computed
+}
+
+TEST_F(ReportFixture, WholePageRunsEverySectionInOrder) {
+    for (GraphView v :
+         {GraphView::TimeAnalysis, GraphView::TempZone, GraphView::TavoPwi, GraphView::FullTavo}) {
+        page = RecordingPage();
+        s.Report.Window.View = v;
+        PrintRuroderUeport(page, s, tavo);
+        PrintProfileCurves(page, s);
+        const QStringList lines = printedLines();
+        EXPECT_EQ(count(QStringLiteral("Temperature Profile")), 1);
+        EXPECT_EQ(get(QStringLiteral("Temperature Profile")).fontSize, 20);
+        const char* heading = v == GraphView::TimeAnalysis ? "Time Analysis"
+                              : v == GraphView::TempZone   ? "Temperature Zone Analysis"
+                              : v == GraphView::TavoPwi    ? "Tavo PWI"
+                                                           : "Full Tavo";
+        EXPECT_TRUE(find(QString::fromLatin1(heading))) << heading;
+        EXPECT_LT(get(QStringLiteral("Zone Setting Temperature")).y1,
+                  get(QString::fromLatin1(heading)).y1);
+        EXPECT_LT(get(QString::fromLatin1(heading)).y1, s.Report.PrintGraphTop);
+        EXPECT_TRUE(find(QStringLiteral("VORDANEX")));
+        EXPECT_GT(s.Report.PrintGraphHeight, 3000) << heading;
+        // The page stays inside the printable width.
+        for (const auto& it : page.texts())
+            EXPECT_LT(it.x1 - 300 + page.textWidth(it.text) * 0, page.ScaleWidth())
+                << it.text.toStdString();
+    }
+}
