@@ -41,7 +41,8 @@ class LiveFixture : public LinkFixture {
         st.Options.DataDir = ts.dir.path();
         for (int l = 1; l <= 10; ++l) {
             st.Options.CurveColor(1, l) = 0x0000FF * l;
-            st.Options.CurveShow(1, l) = -1;
+            for (int row = 1; row <= 7; ++row)
+                st.Options.CurveShow(row, l) = -1;
         }
         st.Live.LoopIntervalMs = 1;
         st.Live.SecondsIntervalMs = 50;

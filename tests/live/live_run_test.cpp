@@ -377,3 +377,61 @@ TEST(LiveNames, NamesAndStamps) {
 }
 
 } // namespace
+
+// ---- the after-run chain ------------------------------------------------------------------------
+
+namespace {
+
+using LiveChain = LiveFixture;
+
+TEST_F(LiveChain, TavoWorkflowFromThreeRecordedRuns) {
+    bool fullTavo = true;
+    s().Live.Hooks.fullTavoView = [&] { return fullTavo; };
+    s().Live.Hooks.tavoPwiView = [&] { return !fullTavo; };
+    s().Live.Hooks.judgeChecks = [](JudgeChecks& c) {
+        c.chkRefGraph = c.chkTargetGraph = c.chkTolGraph = true;
+    };
+    const auto& names = s().Tavo.Labels.lblTavoFileName;
+
+    // "Full Tavo": a PCB run is saved and becomes the reference PCB set.
+    auto pcb = record(LiveRole::RefPcb, "BOARD1");
+    EXPECT_TRUE(pcb->closed());
+    EXPECT_EQ(s().SlotFileName[SlotMain],
+              files::join(pcb->Dir1Path(), "BOARD1_K42HXZ_PCB_Ref_240315_1425.qpx"));
+    EXPECT_EQ(names[0], "BOARD1_K42HXZ_PCB_Ref_240315_1425.qpx");
+    EXPECT_NE(s().Store.at(SlotRefPcb, 1).Samples[1], 0);
+
+    // A Tavo run in the same view becomes the reference Tavo set.
+    auto ref = record(LiveRole::RefTavo, "BOARD1");
+    EXPECT_TRUE(ref->closed());
+    EXPECT_EQ(names[1], "BOARD1_K42HXZ_Tavo_240315_1425.qpx");
+    EXPECT_TRUE(QFileInfo::exists(
+        QDir(ts.dir.path()).filePath("VORDANEX/BOARD1_K42HXZ_Tavo_240315_142530.txt")));
+
+    // "Tavo PWI": the current Tavo run goes on to the prediction and the judgement.
+    fullTavo = false;
+    auto cur = record(LiveRole::CurTavo, "BOARD1");
+    EXPECT_EQ(cur->windowTitle(), "Tavo Ruroderu                      *** Run Current Tavo ***");
+    EXPECT_TRUE(cur->closed());
+    EXPECT_FALSE(names[2].isEmpty());
+    EXPECT_EQ(names[3], "BOARD1_K42HXZ_PCB_240315_1425.qpx");
+    EXPECT_EQ(s().SlotFileName[SlotCurPcb], names[3]);
+    // The judgement ran on the new set (the bands of zero tolerance judge it NG).
+    EXPECT_FALSE(s().Tavo.Labels.lblTavoOKNG[0].isEmpty());
+    EXPECT_FALSE(s().Tavo.Labels.lblTavoTotalOKNG.isEmpty());
+    EXPECT_TRUE(messages().empty()) << messages().front().toStdString();
+}
+
+TEST_F(LiveChain, CurrentTavoRunThatNeverStartedStopsAfterSaveAndStaysOpen) {
+    s().Live.Hooks.tavoPwiView = [] { return true; };
+    s().Options.StartMeasAirTempX10 = 3000; // never reached
+    setProfile(12);
+    auto w = record(LiveRole::CurTavo, "BOARD1");
+    EXPECT_FALSE(w->closed());
+    EXPECT_FALSE(s().Live.LiveRecordingStarted);
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(messages().back(), "No data was recorded !");
+    EXPECT_TRUE(s().Tavo.Labels.lblTavoFileName[2].isEmpty());
+}
+
+} // namespace
