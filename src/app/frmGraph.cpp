@@ -6,6 +6,7 @@
 #include "app/frmInform.h"
 #include "app/frmPopUpMenu.h"
 #include "app/graph_window_logic.h"
+#include "device/frmMain.h"
 #include "device/frmNormalDisplay.h"
 #include "device/remote_control.h"
 #include "graph/graph_ui.h"
@@ -17,6 +18,12 @@
 #include "platform/numeric.h"
 #include "platform/picture_box.h"
 #include "report/frmExcelConvert.h"
+#include "tavo/frmTavoOptions.h"
+#include "tavo/pwi_panel.h"
+#include "tavo/simulation_view.h"
+#include "tavo/tavo_panel.h"
+#include "tavo/tavo_ui_common.h"
+#include "tavo/tavo_workflow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -44,8 +51,7 @@ QRect tw(int x, int y, int w, int h) {
     return QRect(x / 15, y / 15, w / 15, h / 15);
 }
 constexpr int kPanelWidth = 13335;
-constexpr int kPanelHeight = 4215;     // the Tavo panel, and the PWI panel in the Tavo PWI view
-constexpr int kPwiToggleHeight = 3375; // the PWI panel shown by "View PWI"
+constexpr int kPanelHeight = 4215; // the Tavo panel, and the PWI panel in the Tavo PWI view
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, int x, int y, int w,
                     int h = 375) {
@@ -74,6 +80,7 @@ frmGraph::frmGraph(AppState& state, QWidget* parent) : QMainWindow(parent), s_(s
     buildToolbar();
     buildPanels();
     connectParts();
+    connectTavo();
 
     // A sensible first size: the panels and legend in full, the graph taking the rest. A screen
     // that cannot hold it with the window manager's title bar and borders (a laptop's) gets
@@ -189,6 +196,93 @@ void frmGraph::connectParts() {
     s_.Live.Hooks.fullTavoView = [this] { return OptTavo->isChecked(); };
     s_.Live.Hooks.tavoPwiView = [this] { return OptPWI->isChecked(); };
     s_.Live.Hooks.tavoPwiTicked = [this] { return chkTavoPWI->isChecked(); };
+    s_.Live.Hooks.judgeChecks = [this](JudgeChecks& j) {
+        if (tavoPanel)
+            j = tavoPanel->judgeChecks();
+    };
+    s_.Device.GraphHooks.setLegendShown = [this](int box, bool shown) {
+        if (box >= 0 && box <= 9)
+            graph->chkColor[size_t(box)]->setChecked(shown);
+    };
+    s_.Device.GraphHooks.setSampleLabels = [this](const QString& time, const QString& count) {
+        lblSampleTime->setText(time);
+        lblTotalSamples->setText(count);
+    };
+    s_.Device.GraphHooks.startTempText = [this] { return txtStartTemp->text(); };
+    // The factory window's keys into the shell, the analysis and the export; the Tavo options
+    // are wired when their window is part of the build.
+    s_.Device.FactoryHooks.showProductInform = [this] { ShowProductInform(); };
+    s_.Device.FactoryHooks.showPwiOptions = [this] { analysis->ShowSpecEditor(); };
+    s_.Device.FactoryHooks.showExcelConvert = [this] {
+        OpenExcelConvert(s_, lblFileTime->text(), this);
+    };
+}
+
+// The PWI panel's state, the Tavo workflow and the Simulation view over this window's controls.
+void frmGraph::buildTavoWorkflow() {
+    pwiPanel = std::make_unique<tavo::PwiPanel>(ssframePWI);
+    tavo::TavoPanelControls t;
+    t.sscmdLoadVirtualPCB = sscmdLoadVirtualPCB;
+    t.sscmdRunRefPCB = sscmdRunRefPCB;
+    t.sscmdRunRefPCB1 = sscmdRunRefPCB1;
+    t.sscmdLoadPCB = sscmdLoadPCB;
+    t.sscmdLoadProject = sscmdLoadProject;
+    t.sscmdRunCurTavo = sscmdRunCurTavo;
+    t.sscmdConvRefTolGraph = sscmdConvRefTolGraph;
+    t.sscmdRegisterModel = sscmdRegisterModel;
+    t.sscmdConvCurTargetGraph = sscmdConvCurTargetGraph;
+    t.sscmdDispAllGraph = sscmdDispAllGraph;
+    t.sscmdTarget2PCB = sscmdTarget2PCB;
+    t.sscmdViewPWI = sscmdViewPWI;
+    t.chkTavoPWI = chkTavoPWI;
+    t.chkRefGraph = chkRefGraph;
+    t.chkTargetGraph = chkTargetGraph;
+    t.chkTolGraph = chkTolGraph;
+    t.chkRefPCB = chkRefPCB;
+    t.chkTargetPCB = chkTargetPCB;
+    t.chkTolPCB = chkTolPCB;
+    t.lblFileName = lblFileName;
+    t.lblFileTime = lblFileTime;
+    tavoPanel = std::make_unique<tavo::TavoPanel>(s_, *graph, *analysis, *pwiPanel, t, this);
+    tavoPanel->simulationViewSelected = [this] { return OptSimulation->isChecked(); };
+    tavoPanel->runLiveWindow = [this] { ShowLiveRunWindow(s_, this); };
+
+    tavo::SimulationControls m;
+    m.txtTopSZ = txtTopSZ;
+    m.txtBotSZ = txtBotSZ;
+    m.txtFanTopSZ = txtFanTopSZ;
+    m.txtFanBotSZ = txtFanBotSZ;
+    m.cboCVDelta = cboCVDelta;
+    m.lblCV = lblCV;
+    m.lblOrigPCBFileName = lblOrigPCBFileName;
+    m.chkSimGraph = chkSimGraph;
+    m.chkOriginalGraph = chkOriginalGraph;
+    m.chkTavoPWI = chkTavoPWI;
+    m.lblFileName = lblFileName;
+    m.sscmdSimViewPWI = sscmdSimViewPWI;
+    simulationView =
+        std::make_unique<tavo::SimulationView>(s_, *graph, *analysis, *pwiPanel, m, this);
+
+    auto on = [this](QPushButton* b, auto handler, auto* target) {
+        connect(b, &QPushButton::clicked, this, [target, handler] { ((*target).*handler)(); });
+    };
+    using P = tavo::TavoPanel;
+    on(sscmdLoadPCB, &P::sscmdLoadPCB_Click, tavoPanel.get());
+    on(sscmdConvRefTolGraph, &P::sscmdConvRefTolGraph_Click, tavoPanel.get());
+    on(sscmdConvCurTargetGraph, &P::sscmdConvCurTargetGraph_Click, tavoPanel.get());
+    on(sscmdTarget2PCB, &P::sscmdTarget2PCB_Click, tavoPanel.get());
+    on(sscmdDispAllGraph, &P::sscmdDispAllGraph_Click, tavoPanel.get());
+    on(sscmdLoadVirtualPCB, &P::sscmdLoadVirtualPCB_Click, tavoPanel.get());
+    on(sscmdRunCurTavo, &P::sscmdRunCurTavo_Click, tavoPanel.get());
+    on(sscmdRunRefPCB, &P::sscmdRunRefPCB_Click, tavoPanel.get());
+    on(sscmdRunRefPCB1, &P::sscmdRunRefPCB_Click, tavoPanel.get());
+    on(sscmdLoadProject, &P::sscmdLoadProject_Click, tavoPanel.get());
+    on(sscmdRegisterModel, &P::sscmdRegisterModel_Click, tavoPanel.get());
+    using V = tavo::SimulationView;
+    on(sscmdLoadOrigPCB, &V::sscmdLoadOrigPCB_Click, simulationView.get());
+    on(sscmdDispSimGraph, &V::sscmdDispSimGraph_Click, simulationView.get());
+    on(sscmdStoreSimGraph, &V::sscmdStoreSimGraph_Click, simulationView.get());
+    on(sscmdSimViewPWI, &V::sscmdSimViewPWI_Click, simulationView.get());
 }
 
 void frmGraph::buildMenus() {
@@ -255,11 +349,7 @@ void frmGraph::buildMenus() {
     // "Factory" is an item of the bar itself, without a drop-down.
     mnuFactory = menuBar()->addAction(QStringLiteral("Factory"));
     mnuFactory->setObjectName(QStringLiteral("mnuFactory"));
-
-    // The windows these items open are not part of this build yet; the items say so by being
-    // disabled rather than doing nothing when chosen.
-    for (QAction* a : {mnuFactory})
-        a->setEnabled(false);
+    connect(mnuFactory, &QAction::triggered, this, [this] { ShowFactoryWindow(s_, this); });
 
     // The graph's right-button menu: never on the bar; opening it shows the pop-up window.
     mnuPopup = new QMenu(QStringLiteral("PopUp Window"), this);
@@ -532,25 +622,33 @@ void frmGraph::buildTavoPanel() {
 
     connect(sscmdTavoClear, &QPushButton::clicked, this, &frmGraph::sscmdTavoClear_Click);
     connect(sscmdViewPWI, &QPushButton::clicked, this, &frmGraph::sscmdViewPWI_Click);
+    connect(SSCommand12, &QPushButton::clicked, this, &frmGraph::SSCommand12_Click);
     connect(SSCommand11, &QPushButton::clicked, this, [this] { graph->mnuGraphCompare(); });
     connect(sscmdPWIOptions, &QPushButton::clicked, this, [this] { analysis->ShowSpecEditor(); });
-    // The workflow steps, the live runs and the project and Tavo-option windows come with the
-    // Tavo work; until then their buttons stay disabled whatever the panel logic asks.
-    notBuilt_ = {sscmdLoadVirtualPCB,     sscmdRunRefPCB,  sscmdRunRefPCB1,      sscmdLoadPCB,
-                 sscmdLoadProject,        sscmdRunCurTavo, sscmdConvRefTolGraph, sscmdRegisterModel,
-                 sscmdConvCurTargetGraph, SSCommand12,     sscmdDispAllGraph,    sscmdTarget2PCB};
-    for (QWidget* w : notBuilt_)
-        w->setEnabled(false);
 
+    for (auto [box, name, caption, x] :
+         {std::tuple{&chkRefGraph, "chkRefGraph", "Ref", 5760},
+          std::tuple{&chkTargetGraph, "chkTargetGraph", "Cur", 6540},
+          std::tuple{&chkTolGraph, "chkTolGraph", "High-Low", 7320}}) {
+        *box = new QCheckBox(QString::fromLatin1(caption), p);
+        (*box)->setObjectName(QString::fromLatin1(name));
+        (*box)->setGeometry(tw(x, 2235, x == 7320 ? 1200 : 735, 255));
+        (*box)->setChecked(true);
+    }
+    // Row titles of the judgement's two rows of boxes.
+    for (auto [caption, y] : {std::pair{"Tavo", 2235}, std::pair{"PCB", 2490}}) {
+        auto* title = new QLabel(QString::fromLatin1(caption), p);
+        title->setGeometry(tw(5160, y, 600, 255));
+    }
     chkRefPCB = new QCheckBox(QStringLiteral("Ref"), p);
     chkRefPCB->setObjectName(QStringLiteral("chkRefPCB"));
-    chkRefPCB->setGeometry(tw(5760, 2400, 735, 300));
+    chkRefPCB->setGeometry(tw(5760, 2490, 735, 255));
     chkTargetPCB = new QCheckBox(QStringLiteral("Cur"), p);
     chkTargetPCB->setObjectName(QStringLiteral("chkTargetPCB"));
-    chkTargetPCB->setGeometry(tw(6540, 2400, 735, 300));
+    chkTargetPCB->setGeometry(tw(6540, 2490, 735, 255));
     chkTolPCB = new QCheckBox(QStringLiteral("High-Low"), p);
     chkTolPCB->setObjectName(QStringLiteral("chkTolPCB"));
-    chkTolPCB->setGeometry(tw(7320, 2400, 1200, 300));
+    chkTolPCB->setGeometry(tw(7320, 2490, 1200, 255));
 
     // Per-channel column at the left: the line name, then its OK/NG (X-v and Z-v: the current
     // Tavo maximum in g).
@@ -705,11 +803,6 @@ void frmGraph::buildSimulationPanel() {
     sscmdStoreSimGraph = button(p, "sscmdStoreSimGraph", QStringLiteral("Store Simulation Profile"),
                                 6960, 2160, 3015);
     sscmdSimViewPWI = button(p, "sscmdSimViewPWI", QStringLiteral("View PWI"), 11040, 2160, 1335);
-    for (QPushButton* b :
-         {sscmdLoadOrigPCB, sscmdDispSimGraph, sscmdStoreSimGraph, sscmdSimViewPWI}) {
-        b->setEnabled(false);
-        notBuilt_.push_back(b);
-    }
 
     // Remote start and stop sit at the window's lower right, hidden ("Remote Stop" partly over
     // "Remote Start "); their handlers work once a button is shown.
@@ -1157,6 +1250,7 @@ void frmGraph::closeEvent(QCloseEvent* e) {
 // Views, models, paste and legend
 
 void frmGraph::ShowViewPanels(QGroupBox* shown, bool pwiRefOrig) {
+    pwiPanel->set(tavo::PwiPanelState::Hidden);
     for (QGroupBox* f : {ssframeTime, ssframeTavo, ssframePWI, ssframeTempZone, ssframeSimulation})
         if (f != shown)
             f->hide();
@@ -1216,26 +1310,18 @@ void frmGraph::OptTavo_Click() {
         return;
 
     s_.Tavo.TavoPanelReady = true;
-    lblTimeBeforePT->setText(QString::number(o.TimeBeforePT));
-    lblTimeAfterPT->setText(QString::number(o.TimeAfterPT));
-    lblTolBeforePT->setText(QString::number(o.TolBeforePT));
-    lblTolAfterPT->setText(QString::number(o.TolAfterPT));
-    lblTolPT->setText(QString::number(o.TolPT));
-    lblXvLimit->setText(QString::number(double(o.XvLimit), 'g', 7));
-    lblZvLimit->setText(QString::number(double(o.ZvLimit), 'g', 7));
-    for (auto* l : lblMaxTempTavo)
-        l->clear();
-    for (auto* l : lblMaxSecTavo)
-        l->clear();
-    for (int i = 0; i < 10; ++i) {
-        lblMaxTempTarg[i]->clear();
-        lblMaxSecTarg[i]->clear();
-        lblTavoOKNG[i]->clear();
-    }
-    for (QLabel* l : {lblAvePTTime, lblTargAvePTTime, lblPCBAvePTTime, lblTavoTotalOKNG,
-                      lblTavoVibOKNG, lblTavoMaxPWI, lblTavoPWIOKNG, lblGraphOKNG})
-        l->clear();
-    for (auto* l : lblTavoFileName)
+    TavoLabels& L = s_.Tavo.Labels;
+    // The first use of the panel starts every step afresh: all names, maxima and verdicts blank.
+    L = TavoLabels{};
+    L.lblTimeBeforePT = QString::number(o.TimeBeforePT);
+    L.lblTimeAfterPT = QString::number(o.TimeAfterPT);
+    L.lblTolBeforePT = QString::number(o.TolBeforePT);
+    L.lblTolAfterPT = QString::number(o.TolAfterPT);
+    L.lblTolPT = QString::number(o.TolPT);
+    L.lblXvLimit = QString::number(double(o.XvLimit), 'g', 7);
+    L.lblZvLimit = QString::number(double(o.ZvLimit), 'g', 7);
+    ShowTavoLabels();
+    for (QLabel* l : {lblTavoMaxPWI, lblTavoPWIOKNG})
         l->clear();
 
     LegendRebuild(s_.PcbTempChannelCount);
@@ -1253,9 +1339,7 @@ void frmGraph::OptTavo_Click() {
 
 void frmGraph::OptPWI_Click() {
     ShowViewPanels(ssframeTavo, false);
-    ssframePWI->resize(ssframePWI->width(), kPanelHeight / 15);
-    ssframePWI->show();
-    ssframePWI->raise();
+    pwiPanel->set(tavo::PwiPanelState::ShownByView);
     sscmdViewPWI->setText(QStringLiteral("View PWI"));
     for (QPushButton* b :
          {sscmdConvRefTolGraph, sscmdConvCurTargetGraph, sscmdTarget2PCB, sscmdDispAllGraph})
@@ -1276,33 +1360,8 @@ void frmGraph::OptTempZone_Click() {
 }
 
 void frmGraph::OptSimulation_Click() {
-    const OptionsRecord& o = s_.Options;
     ShowViewPanels(ssframeSimulation, true);
-    s_.Analysis.SuppressPwiRefClick = true;
-    analysis->OptPWIRef[3]->setChecked(true);
-    s_.Analysis.SuppressPwiRefClick = false;
-    analysis->ShowPwiResults(3);
-    sscmdSimViewPWI->setText(QStringLiteral("View PWI"));
-    graph->EraseZoneLimitLines();
-    {
-        const QSignalBlocker block(cboCVDelta);
-        cboCVDelta->clear();
-        for (int i = 0; i <= 60; ++i)
-            cboCVDelta->addItem(gw::CvDeltaEntry(i));
-    }
-    cboCVDelta->setCurrentIndex(30);
-    lblCV->setText(num::format(o.LineSpeed, QStringLiteral("##0")));
-    const int count = std::clamp<int>(o.ZoneCountMinus1 + 1, 1, 24);
-    for (int z = 1; z <= 24; ++z) {
-        const bool used = z <= count;
-        auto show = [&](QLineEdit* e, double v) {
-            e->setText(used ? num::format(v, QStringLiteral("##0")) : QString());
-        };
-        show(txtTopSZ[z + 15], o.ZoneUpperTemp[z]);
-        show(txtBotSZ[z + 15], o.ZoneLowerTemp[z]);
-        show(txtFanTopSZ[z - 1], o.FanTop[z]);
-        show(txtFanBotSZ[z - 1], o.FanBottom[z]);
-    }
+    simulationView->OptSimulation_Click();
 }
 
 void frmGraph::LegendRebuild(int channelCount) {
@@ -1391,14 +1450,77 @@ void frmGraph::sscmdTavoClear_Click() {
 }
 
 void frmGraph::sscmdViewPWI_Click() {
-    if (!ssframePWI->isHidden()) {
-        ssframePWI->hide();
-        ssframePWI->resize(ssframePWI->width(), kPanelHeight / 15);
-        sscmdViewPWI->setText(QStringLiteral("View PWI"));
-    } else {
-        ssframePWI->resize(ssframePWI->width(), kPwiToggleHeight / 15);
-        ssframePWI->show();
-        ssframePWI->raise();
-        sscmdViewPWI->setText(QStringLiteral("Off PWI"));
-    }
+    tavoPanel->sscmdViewPWI_Click();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tavo comparison
+
+void frmGraph::connectTavo() {
+    TavoHooks& h = s_.Tavo.Hooks;
+    h.labelsChanged = [this] { ShowTavoLabels(); };
+    h.legendGreyed = [this](int box) { return graph->legendGreyed(box); };
+    h.tavoPwiTicked = [this] { return chkTavoPWI->isChecked(); };
+    h.tavoViewSelected = [this] { return OptTavo->isChecked() || OptPWI->isChecked(); };
+    h.fileNameCaption = [this] { return lblFileName->text(); };
+    h.showLoadedProfile = [this] { graph->ShowLoadedProfile(); };
+    h.clearPwiTable = [this] { analysis->ClearPwiTable(); };
+    h.clearPwiRecords = [this] { analysis->ClearPwiRecords(); };
+    h.clearTavoPwiLabels = [this] {
+        lblTavoMaxPWI->clear();
+        lblTavoPWIOKNG->clear();
+    };
+    h.storeRefPcbPwi = [this] { tavo::StoreSlot1Pwi(s_, *analysis, PwiRecRefPcb); };
+    h.redrawJudged = [this] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        graph->DrawFullProfileGraph();
+        graph->DrawProfileCurves();
+        QApplication::restoreOverrideCursor();
+        // The legend shows the Cur PCB colours of the judged lines.
+        for (int c = 1; c <= 8; ++c)
+            graph->setLegendLine(c - 1, colorFromRecord(s_.Options.CurveColor(7, c)),
+                                 graph->legendGreyed(c - 1));
+    };
+    buildTavoWorkflow();
+}
+
+void frmGraph::ShowTavoLabels() {
+    tavo::TavoPanelLabels p;
+    p.lblTimeBeforePT = lblTimeBeforePT;
+    p.lblTimeAfterPT = lblTimeAfterPT;
+    p.lblTolBeforePT = lblTolBeforePT;
+    p.lblTolPT = lblTolPT;
+    p.lblTolAfterPT = lblTolAfterPT;
+    p.lblXvLimit = lblXvLimit;
+    p.lblZvLimit = lblZvLimit;
+    p.lblPCBAvePTTime = lblPCBAvePTTime;
+    p.lblAvePTTime = lblAvePTTime;
+    p.lblTargAvePTTime = lblTargAvePTTime;
+    p.lblMaxTempT = lblMaxTempTavo;
+    p.lblMaxSecT = lblMaxSecTavo;
+    p.lblMaxTempTarg = lblMaxTempTarg;
+    p.lblMaxSecTarg = lblMaxSecTarg;
+    p.lblTavoOKNG = lblTavoOKNG;
+    p.lblTavoTotalOKNG = lblTavoTotalOKNG;
+    p.lblTavoVibOKNG = lblTavoVibOKNG;
+    p.lblGraphOKNG = lblGraphOKNG;
+    p.lblTavoFileName = lblTavoFileName;
+    tavo::ShowTavoLabels(s_.Tavo.Labels, p);
+    // A built reference makes the next step usable, in the Tavo PWI view too.
+    TavoLabels& L = s_.Tavo.Labels;
+    if (L.sscmdConvRefTolGraphEnabled)
+        sscmdConvRefTolGraph->setEnabled(true);
+    if (L.sscmdConvCurTargetGraphEnabled)
+        sscmdConvCurTargetGraph->setEnabled(true);
+    L.sscmdConvRefTolGraphEnabled = false;
+    L.sscmdConvCurTargetGraphEnabled = false;
+}
+
+void frmGraph::SSCommand12_Click() {
+    // Not modal: the graph window stays usable; a second press brings the open one forward.
+    if (!tavoOptions_)
+        tavoOptions_ = new frmTavoOptions(s_, this);
+    tavoOptions_->show();
+    tavoOptions_->raise();
+    tavoOptions_->activateWindow();
 }

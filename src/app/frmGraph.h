@@ -13,7 +13,6 @@
 #include <memory>
 
 struct AppState;
-struct FactoryReadouts;
 class AnalysisUi;
 class GraphUi;
 class QAction;
@@ -29,6 +28,11 @@ class QRadioButton;
 class QToolBar;
 class frmInform;
 class frmPopUpMenu;
+namespace tavo {
+class PwiPanel;
+class SimulationView;
+class TavoPanel;
+} // namespace tavo
 
 class frmGraph : public QMainWindow {
     Q_OBJECT
@@ -114,7 +118,10 @@ class frmGraph : public QMainWindow {
     QPushButton* sscmdTarget2PCB = nullptr;
     QPushButton* sscmdPWIOptions = nullptr;
     QPushButton* sscmdViewPWI = nullptr;
-    QCheckBox* chkTavoPWI = nullptr; // "PWI": the Tavo steps run the PWI analysis
+    QCheckBox* chkTavoPWI = nullptr;  // "PWI": the Tavo steps run the PWI analysis
+    QCheckBox* chkRefGraph = nullptr; // the Tavo row of the judgement: "Ref", "Cur", "High-Low"
+    QCheckBox* chkTargetGraph = nullptr;
+    QCheckBox* chkTolGraph = nullptr;
     QCheckBox* chkRefPCB = nullptr;
     QCheckBox* chkTargetPCB = nullptr;
     QCheckBox* chkTolPCB = nullptr;
@@ -163,6 +170,11 @@ class frmGraph : public QMainWindow {
     QPushButton* SSCommand2 = nullptr; // "Remote Start "
     QPushButton* SSCommand8 = nullptr; // "Remote Stop"
 
+    // The PWI panel's state, the Tavo workflow and the Simulation view's commands.
+    std::unique_ptr<tavo::PwiPanel> pwiPanel;
+    std::unique_ptr<tavo::TavoPanel> tavoPanel;
+    std::unique_ptr<tavo::SimulationView> simulationView;
+
     // Handlers, callable as the controls call them.
     void Timer1_Timer();
     void Timer2_Timer();
@@ -192,6 +204,7 @@ class frmGraph : public QMainWindow {
     void chkSensor_Click(int index);
     void sscmdTavoClear_Click();
     void sscmdViewPWI_Click();
+    void SSCommand12_Click(); // "Tavo Options"
     void mnuMeasurememory_Click();
     void mnuMeasureMemoryDisplay_Click();
     void SSCommand2_Click();
@@ -202,10 +215,6 @@ class frmGraph : public QMainWindow {
     frmInform* ShowProductInform();
     frmInform* productInform() const;
     frmPopUpMenu* popUpWindow() const;
-
-    // The read-outs of the factory-information window while it exists; unset or returning null
-    // when there is none.
-    std::function<FactoryReadouts*()> factoryReadouts;
 
     // After the product dialog's "OK": the zone set-points of the PWI grid and the fan boxes of
     // the recipe from the settings, for the zones in use (the others emptied).
@@ -221,6 +230,9 @@ class frmGraph : public QMainWindow {
 
   private:
     void connectParts();
+    void connectTavo();
+    void buildTavoWorkflow();
+    void ShowTavoLabels();
     void buildMenus();
     void buildToolbar();
     void buildPanels();
@@ -241,6 +253,7 @@ class frmGraph : public QMainWindow {
     QString cmnDlgFileName_; // the open/save dialog keeps its last name between uses
     QPointer<frmInform> inform_;
     QPointer<frmPopUpMenu> popup_;
+    QPointer<QDialog> tavoOptions_;
     std::vector<QWidget*> notBuilt_; // buttons whose windows do not exist yet
     bool shutDownDone_ = false;
     std::unique_ptr<QPrinter> printer_;

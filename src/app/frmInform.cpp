@@ -2,6 +2,7 @@
 
 #include "app/frmGraph.h"
 #include "app/graph_window_logic.h"
+#include "device/factory_fields.h"
 #include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
@@ -175,8 +176,8 @@ frmInform::frmInform(AppState& state, frmGraph& graph)
     FormLoad();
 }
 
-FactoryReadouts* frmInform::factory() const {
-    return graph_.factoryReadouts ? graph_.factoryReadouts() : nullptr;
+FactoryFields* frmInform::factory() const {
+    return s_.Device.Factory.Loaded ? &s_.Device.Factory : nullptr;
 }
 
 int frmInform::zoneCount() const {
@@ -207,15 +208,15 @@ void frmInform::FormLoad() {
     }
     // Product texts come from the factory window's read-outs; without that window they are the
     // settings' own, as that window would show them.
-    FactoryReadouts* f = factory();
-    auto fromFactory = [&](QLineEdit* e, QLabel* l, const QString& stored) {
-        e->setText(f && l ? l->text() : stored);
+    FactoryFields* f = factory();
+    auto fromFactory = [&](QLineEdit* e, const QString* shown, const QString& stored) {
+        e->setText(f ? *shown : stored);
     };
-    fromFactory(txtCustomer, f ? f->lblCustomer : nullptr, o.Customer.trimmed());
-    fromFactory(txtJobNo, f ? f->lblJobNo : nullptr, o.JobNo.trimmed());
-    fromFactory(txtBatchNo, f ? f->lblBatchNo : nullptr, o.BatchNo.trimmed());
-    fromFactory(txtMachineNo, f ? f->lblMachineNo : nullptr, o.MachineNo.trimmed());
-    fromFactory(txtSolderType, f ? f->lblSolderType : nullptr, o.SolderType.trimmed());
+    fromFactory(txtCustomer, f ? &f->lblCustomer : nullptr, o.Customer.trimmed());
+    fromFactory(txtJobNo, f ? &f->lblJobNo : nullptr, o.JobNo.trimmed());
+    fromFactory(txtBatchNo, f ? &f->lblBatchNo : nullptr, o.BatchNo.trimmed());
+    fromFactory(txtMachineNo, f ? &f->lblMachineNo : nullptr, o.MachineNo.trimmed());
+    fromFactory(txtSolderType, f ? &f->lblSolderType : nullptr, o.SolderType.trimmed());
 
     if (o.LineSpeed == 0)
         o.LineSpeed = 100;
@@ -230,8 +231,7 @@ void frmInform::FormLoad() {
         o.ZoneCountMinus1 = 23;
     cboZoneNo->setCurrentIndex(std::max<int>(o.ZoneCountMinus1, 0));
 
-    txtAddInform->setPlainText(f && f->txtAddInform ? f->txtAddInform->toPlainText()
-                                                    : o.AddInform.trimmed());
+    txtAddInform->setPlainText(f ? f->txtAddInform : o.AddInform.trimmed());
     const int count = zoneCount();
     for (int z = 1; z <= 24; ++z) {
         if (z <= count)
@@ -290,8 +290,10 @@ void frmInform::cmdZoneNoAuto_Click() {
     o.LineLength = *total;
     const QString shown = num::format(o.LineLength, QStringLiteral("###0"));
     txtLineLength->setText(shown);
-    if (FactoryReadouts* f = factory(); f && f->lblLineLength)
-        f->lblLineLength->setText(shown);
+    if (FactoryFields* f = factory()) {
+        f->lblLineLength = shown;
+        FactoryFieldsWritten(s_);
+    }
 }
 
 void frmInform::cmdZoneLengthAuto_Click() {
@@ -322,7 +324,7 @@ void frmInform::Command1_Click() {
 bool frmInform::sscmdEnter_Click() {
     OptionsRecord& o = s_.Options;
     ChannelRecord& h = s_.Store.at(SlotMain, 1);
-    FactoryReadouts* f = factory();
+    FactoryFields* f = factory();
     const int count = zoneCount();
 
     // Every number bound for a 16-bit field is checked before anything is stored.
@@ -373,37 +375,37 @@ bool frmInform::sscmdEnter_Click() {
         return refuse(QStringLiteral("Start Measuring Internal Temp")), false;
 
     // 1. Product texts: factory read-out, settings record, header.
-    auto product = [&](QLineEdit* e, QLabel* readout, auto& optField, auto& headerField) {
+    auto product = [&](QLineEdit* e, QString* readout, auto& optField, auto& headerField) {
         if (readout)
-            readout->setText(e->text());
+            *readout = e->text();
         optField = e->text();
         headerField = optField;
     };
-    product(txtCustomer, f ? f->lblCustomer : nullptr, o.Customer, h.Customer);
-    product(txtJobNo, f ? f->lblJobNo : nullptr, o.JobNo, h.JobNo);
-    product(txtBatchNo, f ? f->lblBatchNo : nullptr, o.BatchNo, h.BatchNo);
-    product(txtSolderType, f ? f->lblSolderType : nullptr, o.SolderType, h.SolderType);
-    product(txtMachineNo, f ? f->lblMachineNo : nullptr, o.MachineNo, h.MachineNo);
+    product(txtCustomer, f ? &f->lblCustomer : nullptr, o.Customer, h.Customer);
+    product(txtJobNo, f ? &f->lblJobNo : nullptr, o.JobNo, h.JobNo);
+    product(txtBatchNo, f ? &f->lblBatchNo : nullptr, o.BatchNo, h.BatchNo);
+    product(txtSolderType, f ? &f->lblSolderType : nullptr, o.SolderType, h.SolderType);
+    product(txtMachineNo, f ? &f->lblMachineNo : nullptr, o.MachineNo, h.MachineNo);
 
     // 2.-5. Conveyor and zone count.
     o.LineSpeed = *lineSpeed;
-    if (f && f->lblLineSpeed)
-        f->lblLineSpeed->setText(num::format(o.LineSpeed, QStringLiteral("##0")));
+    if (f)
+        f->lblLineSpeed = num::format(o.LineSpeed, QStringLiteral("##0"));
     h.LineSpeed = o.LineSpeed;
     o.ZoneCountMinus1 = int16_t(cboZoneNo->currentIndex());
     h.ZoneCountMinus1 = o.ZoneCountMinus1;
     o.LineLength = *lineLength;
     txtLineLength->setText(num::format(o.LineLength, QStringLiteral("###0")));
-    if (f && f->lblLineLength)
-        f->lblLineLength->setText(txtLineLength->text());
+    if (f)
+        f->lblLineLength = txtLineLength->text();
     h.LineLength = o.LineLength;
     o.UniformZoneLength = *uniform;
     h.UniformZoneLength = o.UniformZoneLength;
 
     // 6. Additional text: the factory window keeps all of it, the records their 170 characters.
     const QString add = txtAddInform->toPlainText().left(200);
-    if (f && f->txtAddInform)
-        f->txtAddInform->setPlainText(add);
+    if (f)
+        f->txtAddInform = add;
     o.AddInform = add.left(170);
     h.AddInform = o.AddInform;
 
@@ -411,15 +413,11 @@ bool frmInform::sscmdEnter_Click() {
     for (int z = 1; z <= count; ++z) {
         const ZoneEntry& e = zones[size_t(z - 1)];
         if (f) {
-            for (QLabel* l : {f->lblLower[z - 1], f->lblUpper[z - 1], f->lblLength[z - 1]})
-                if (l)
-                    l->setVisible(true);
-            if (f->lblLower[z - 1])
-                f->lblLower[z - 1]->setText(e.lower);
-            if (f->lblUpper[z - 1])
-                f->lblUpper[z - 1]->setText(e.upper);
-            if (f->lblLength[z - 1])
-                f->lblLength[z - 1]->setText(e.length);
+            const size_t i = size_t(z - 1);
+            f->zoneValueVisible[i] = true;
+            f->lblLower[i] = e.lower;
+            f->lblUpper[i] = e.upper;
+            f->lblLength[i] = e.length;
         }
         o.ZoneLowerTemp[z] = float(num::Val(e.lower));
         h.ZoneLowerTemp[z] = o.ZoneLowerTemp[z];
@@ -432,9 +430,8 @@ bool frmInform::sscmdEnter_Click() {
     }
     // 8. Zones beyond the count: the factory labels are hidden, the settings keep their values.
     for (int z = count + 1; z <= 24 && f; ++z)
-        for (QLabel* l : {f->lblLower[z - 1], f->lblUpper[z - 1], f->lblLength[z - 1]})
-            if (l)
-                l->setVisible(false);
+        f->zoneValueVisible[size_t(z - 1)] = false;
+    FactoryFieldsWritten(s_);
     graph_.ShowZoneSetPoints();
 
     // 9. Temperatures.

@@ -8,28 +8,13 @@
 #include <array>
 
 struct AppState;
+struct FactoryFields;
 class frmGraph;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-
-// The read-outs of the factory-information window that this dialog reads on opening and writes
-// on "OK". The factory window hands them over while it exists; any pointer may be null.
-struct FactoryReadouts {
-    QLabel* lblCustomer = nullptr;
-    QLabel* lblJobNo = nullptr;
-    QLabel* lblBatchNo = nullptr;
-    QLabel* lblMachineNo = nullptr;
-    QLabel* lblSolderType = nullptr;
-    QLabel* lblLineSpeed = nullptr;
-    QLabel* lblLineLength = nullptr;
-    QPlainTextEdit* txtAddInform = nullptr;
-    std::array<QLabel*, 24> lblLower{};
-    std::array<QLabel*, 24> lblUpper{};
-    std::array<QLabel*, 24> lblLength{};
-};
 
 class frmInform : public QWidget {
     Q_OBJECT
@@ -77,7 +62,8 @@ class frmInform : public QWidget {
     void fillColumn(int z);
     void showColumn(int z, bool shown);
     void cboZoneNo_Changed();
-    FactoryReadouts* factory() const;
+    // The factory window's fields while that window exists (shown or not), else null.
+    FactoryFields* factory() const;
     void refuse(const QString& entry);
 
     AppState& s_;

@@ -61,3 +61,8 @@ FactoryFields& FactoryWindowFields(AppState& s) {
 void FactoryWindowClosed(AppState& s) {
     s.Device.Factory = FactoryFields{};
 }
+
+void FactoryFieldsWritten(AppState& s) {
+    if (s.Device.FactoryViewRefresh)
+        s.Device.FactoryViewRefresh();
+}

@@ -18,6 +18,9 @@ FactoryFields& FactoryWindowFields(AppState& s);
 // Closing the window discards its fields; the next access loads them again.
 void FactoryWindowClosed(AppState& s);
 
+// Tells a factory window on screen that its fields were written.
+void FactoryFieldsWritten(AppState& s);
+
 // Box index of channel c (1-based) for a device of n channels: the vibration models (0 and 1)
 // put their last two channels on "X-v" and "Z-v".
 int ChannelBoxIndex(int model, int channelCount, int c);

@@ -278,6 +278,7 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
     f.lblTotalSamples = s_.SampleCountName[countCode + 1];
     for (int ch = 1; ch <= N; ++ch)
         f.sschkChannel[size_t(ch - 1)] = mask[ch - 1] == u'1';
+    FactoryFieldsWritten(s_);
     if (auto& legend = d.GraphHooks.setLegend) {
         using L = GraphWindowHooks::Legend;
         for (int ch = 1; ch <= N; ++ch) {

@@ -47,7 +47,7 @@ RemoteResult remoteCommand(AppState& s, char letter) {
     const int port = link.portNumber();
     link.close();
     if (result == RemoteResult::Failed)
-        ShowPortOpenError(s, port);
+        ShowNoAnswerError(s, port); // the port opened: it is the checker that kept silent
     return result;
 }
 

@@ -7,7 +7,7 @@ enum class RemoteResult {
     Done,          // the checker acknowledged
     PortBusy,      // another operation holds the port: nothing was done
     PortOpenError, // the port would not open (reported)
-    Failed,        // no acknowledgement within the allowed cycles (reported)
+    Failed,        // the checker did not acknowledge within the allowed cycles (reported)
     Stopped,       // a stop request ended the wait
     PortError      // the port failed during the transaction (reported)
 };

@@ -272,9 +272,9 @@ SerialLink::Outcome SerialLink::TransactCommand() {
                 continue;
             break;
         }
-        if (d.ReplyTimedOut || sends >= proto::FailingSendCount)
-            d.TransactionFailed = true;
-        if (d.ReplyBuffer.isEmpty())
+        // A cycle fails only when its sends all went unanswered or were refused: a valid reply
+        // counts on whichever send it came, since the checker has acted on that frame.
+        if (d.ReplyTimedOut || d.ReplyBuffer.isEmpty() || d.ReplyBuffer[0] == proto::NAK)
             d.TransactionFailed = true;
         const proto::Judgement j = proto::JudgeReply(d.ReplyBuffer);
         if (!j.checksum.text.isEmpty()) {
@@ -307,5 +307,12 @@ void ShowPortOpenError(AppState& s, int portNumber) {
     s.Dialogs->msgBox(QStringLiteral("RS-232 Port ") +
                           num::format(portNumber, QStringLiteral("0")) +
                           QStringLiteral(" Open Error !"),
+                      dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Error Message"));
+}
+
+void ShowNoAnswerError(AppState& s, int portNumber) {
+    s.Dialogs->msgBox(QStringLiteral("Checker on RS-232 Port ") +
+                          num::format(portNumber, QStringLiteral("0")) +
+                          QStringLiteral(" does not answer !"),
                       dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Error Message"));
 }

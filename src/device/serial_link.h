@@ -90,3 +90,7 @@ SerialLink& DeviceLink(AppState& s);
 // "RS-232 Port n Open Error !": the message of a port that cannot be opened or a key command
 // that failed; sets PortError.
 void ShowPortOpenError(AppState& s, int portNumber);
+
+// "Checker on RS-232 Port n does not answer !": the port opened but the checker did not answer
+// a command within the cycles allowed.
+void ShowNoAnswerError(AppState& s, int portNumber);

@@ -15,7 +15,6 @@ constexpr char ACK = 0x06;
 constexpr char NAK = 0x15;
 
 constexpr int MaxSendsPerCycle = 6;
-constexpr int FailingSendCount = 5; // a cycle that needed this many sends fails
 constexpr int ReplyTimeoutMs = 2000;
 // The longest reply, the framed poll reply of an eight-channel live run; anything longer is
 // line noise and is dropped.

@@ -1,12 +1,11 @@
 #include "graph/graph_ui.h"
 
-
-#include "model/app_state.h"
-#include "graph/legend_format.h"
 #include "graph/frmColor.h"
 #include "graph/graph_curve.h"
 #include "graph/graph_scale.h"
+#include "graph/legend_format.h"
 #include "graph/zone_line_pen.h"
+#include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
 #include "platform/picture_box.h"
@@ -322,8 +321,9 @@ void GraphUi::drawScaleTexts(const std::vector<PlacedText>& texts) {
 // Frame steps: clear, axes, top line, temperature and time ticks.
 void GraphUi::drawFrameBase(double topLine, int div, int major) {
     PictureBox& p = *picGraph;
-    const double SW = p.ScaleWidth(), SH = p.ScaleHeight();
+    // The clear takes the widget's current size; the scale is read after it.
     p.Cls();
+    const double SW = p.ScaleWidth(), SH = p.ScaleHeight();
     forgetOverlays();
     p.ForeColor = Black;
     p.DrawWidth = 2;
@@ -369,12 +369,18 @@ void GraphUi::drawFrameTexts(const ZoneMarks& zones, const std::vector<PlacedTex
     const double gap = 2 * 15; // twips: two pixels between neighbouring texts
     std::vector<PlacedText> timeAxis = times;
     timeAxis.push_back({QStringLiteral("sec"), pg.SW - 400, pg.SH * 1040 / 1060 - 100});
-    std::vector<PlacedText> fixed = temperatures;
-    fixed.push_back({QStringLiteral("'C"), 50, 50});
+    // On a very low picture the top label of a scale would run into the scale's unit above it;
+    // the unit stays.
+    const PlacedText degrees{QStringLiteral("'C"), 50, 50};
+    std::vector<PlacedText> fixed = withoutClashes(temperatures, {degrees}, m, gap);
+    fixed.push_back(degrees);
     if (!simulation()) {
-        for (const PlacedText& t : withoutClashes(accelerations, timeAxis, m, gap))
+        const PlacedText g{QStringLiteral("g"), pg.SW - 200, 50};
+        std::vector<PlacedText> clear = timeAxis;
+        clear.push_back(g);
+        for (const PlacedText& t : withoutClashes(accelerations, clear, m, gap))
             fixed.push_back(t);
-        fixed.push_back({QStringLiteral("g"), pg.SW - 200, 50});
+        fixed.push_back(g);
     }
     fixed.insert(fixed.end(), timeAxis.begin(), timeAxis.end());
     ZoneMarks settled = zones;
@@ -495,15 +501,12 @@ void GraphUi::drawFullCurves() {
 
     const int slot = std::clamp<int>(s_.ActiveSlot + 1, 1, 9);
     const ProfileSet& set = s_.Store[slot];
-    const int profileChannels = std::clamp<int>(s_.DataChannelCount, 0, 8);
     const int n = std::clamp<int>(s_.Tavo.DisplayAllMode && anyPcbBoxChecked && anyPcbBoxChecked()
                                       ? s_.DataTempChannelCount
                                       : s_.DataChannelCount,
                                   0, 8);
     const int row = colourRow(slot);
     const bool sim = simulation();
-    const bool accelRule =
-        (o.PcbModel == 0 || o.PcbModel == 1 || s_.Tavo.TavoMode) && !s_.Tavo.RefPcbRole && !sim;
     const double d = settingsInterval();
     const int count = std::max<int>(1, s_.ProfileSampleCount);
     const double peak = g.ScalePeakTemp;
@@ -515,11 +518,11 @@ void GraphUi::drawFullCurves() {
     for (int ch = 1; ch <= n; ++ch) {
         g.ChannelMaxTemp[ch] = 0;
         g.ChannelMaxTime[ch] = 0;
-        const int line = curveLineOf(ch, profileChannels, accelRule);
+        // The simulated board has no acceleration curves; they keep their own line numbers there.
+        const bool accel = IsAccelerationChannel(s_.DataModel, ch);
+        const int line = sim ? (ch <= 10 ? ch : 0) : LegendLineOf(s_.DataModel, ch);
         if (line == 0)
             continue;
-        const bool accel =
-            accelRule && ch > profileChannels - 2 ? true : ch > s_.DataTempChannelCount;
         const QColor colour = colorFromRecord(o.CurveColor(row, line));
         setLegendLine(line - 1, colour, false);
         chkColor[size_t(line - 1)]->setEnabled(true);
@@ -962,13 +965,8 @@ void GraphUi::ShowLoadedProfile() {
     s_.ActiveSlot = 0;
 
     const int channels = std::clamp<int>(s_.DataChannelCount, 0, 8);
-    const bool accelRule = o.PcbModel == 0 || o.PcbModel == 1 || s_.Tavo.TavoMode;
-    auto legendIndex = [&](int c) { return curveLineOf(c, channels, accelRule) - 1; };
-    auto isVibration = [&](int c) {
-        if (accelRule && c > channels - 2)
-            return true;
-        return c > s_.PcbTempChannelCount;
-    };
+    auto legendIndex = [&](int c) { return LegendLineOf(s_.DataModel, c) - 1; };
+    auto isVibration = [&](int c) { return IsAccelerationChannel(s_.DataModel, c); };
     // The loader's channel mask: the curve drawing below resets DataChannelMask to the model's.
     const QString mask = s_.DataChannelMask;
     auto maskOn = [&](int c) { return mask.size() >= c && mask[c - 1] == u'1'; };
@@ -1045,6 +1043,10 @@ void GraphUi::RepaintAtCurrentSize() {
     const auto zoneLines = g.ZoneLineTemp;
     const int mode = p.DrawMode, style = p.DrawStyle, width = p.DrawWidth;
     const QColor fore = p.ForeColor;
+    p.DrawMode = PictureBox::CopyPen;
+    p.DrawStyle = PictureBox::Solid;
+    p.DrawWidth = 1;
+    p.ForeColor = Black;
 
     switch (lastFrame_) {
     case Frame::None:

@@ -880,13 +880,15 @@ void frmRealDisplay::pointer(int shape) {
 
 // ---- opening ----------------------------------------------------------------------------------
 
+void ShowLiveRunWindow(AppState& s, QWidget* parent) {
+    frmRealDisplay w(s, parent);
+    s.Dialogs->execModal(w);
+}
+
 void ShowLiveRunWindow(AppState& s, LiveRole role, QWidget* parent) {
     s.Tavo.TavoMode = role != LiveRole::RefPcb;
     s.Tavo.CurTavoRole = role == LiveRole::CurTavo;
-    {
-        frmRealDisplay w(s, parent);
-        s.Dialogs->execModal(w);
-    }
+    ShowLiveRunWindow(s, parent);
     s.Tavo.TavoMode = false;
     s.Tavo.CurTavoRole = false;
 }

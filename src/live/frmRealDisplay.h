@@ -145,3 +145,5 @@ class frmRealDisplay : public QDialog, public live::LiveView {
 // Opens the live-run window modally in a role: sets the workflow flags the role needs before
 // showing it and clears them when it has closed, as each of its openers does.
 void ShowLiveRunWindow(AppState& s, LiveRole role, QWidget* parent = nullptr);
+// Opens it modally in the role the flags already give it (the Tavo panel's buttons set them).
+void ShowLiveRunWindow(AppState& s, QWidget* parent = nullptr);

@@ -44,6 +44,21 @@ struct GraphWindowHooks {
     std::function<void(int box, Legend look, int32_t penColor)> setLegend;
     // `lblFileName` and `lblFileTime`.
     std::function<void(const QString& fileName, const QString& fileTime)> setFileLabels;
+    // The show box `chkColor(box)` ticked or cleared.
+    std::function<void(int box, bool shown)> setLegendShown;
+    // `lblSampleTime` and `lblTotalSamples`.
+    std::function<void(const QString& sampleTime, const QString& totalSamples)> setSampleLabels;
+    // The text of the start-temperature box `txtStartTemp` (degrees C).
+    std::function<QString()> startTempText;
+};
+
+// Keys of the factory window that open windows of other parts of the program. The shell sets
+// them; a key whose hook is unset is refused with a message.
+struct FactoryWindowHooks {
+    std::function<void()> showProductInform; // `frmInform`, not modal
+    std::function<void()> showPwiOptions;    // `frmSpec`, the solder-paste specifications
+    std::function<void()> showExcelConvert;  // `frmExcelConvert`, modal
+    std::function<void()> showTavoOptions;   // `frmTavoOptions`, not modal
 };
 
 struct DeviceState {
@@ -76,8 +91,16 @@ struct DeviceState {
 
     // The factory window's value fields (`frmMain`), which exist before the window is shown.
     FactoryFields Factory;
+    // Set by the factory window while it is on screen: shows the fields again after a write.
+    std::function<void()> FactoryViewRefresh;
+
+    // Calibration offsets the checker last acknowledged from the calibration window, per channel:
+    // tenths of a degree on temperature channels, hundredths of a g on the two vibration
+    // channels. Kept for the run of the program only.
+    OneBased<int16_t, 8> SentOffsets;
 
     GraphWindowHooks GraphHooks;
+    FactoryWindowHooks FactoryHooks;
 
     static OneBased<int16_t, AuxSeriesLength> filledSeries() {
         OneBased<int16_t, AuxSeriesLength> s;

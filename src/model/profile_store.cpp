@@ -184,3 +184,16 @@ bool IsKnownDeviceModel(int model) {
 const DeviceModelInfo& DeviceModelTable(int model) {
     return kModels[IsKnownDeviceModel(model) ? size_t(model) : 0];
 }
+
+bool IsAccelerationChannel(int model, int channel) {
+    if (!IsKnownDeviceModel(model))
+        return false;
+    const DeviceModelInfo& m = DeviceModelTable(model);
+    return m.hasAcceleration && channel > m.tempChannelCount && channel <= m.channelCount;
+}
+
+int LegendLineOf(int model, int channel) {
+    if (IsAccelerationChannel(model, channel))
+        return channel + 10 - DeviceModelTable(model).channelCount;
+    return channel >= 1 && channel <= 10 ? channel : 0;
+}

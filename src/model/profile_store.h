@@ -132,3 +132,10 @@ struct DeviceModelInfo {
 // Table entry of a model code; an unknown code gives the first model.
 const DeviceModelInfo& DeviceModelTable(int model);
 bool IsKnownDeviceModel(int model);
+
+// The one rule for acceleration channels: a channel is X-v or Z-v only when the data's own model
+// has acceleration channels and the channel is one of its last two. A board read without its
+// acceleration channels, or a model with eight thermocouples, has none.
+bool IsAccelerationChannel(int model, int channel);
+// Legend line 1..10 of a channel: X-v and Z-v on lines 9 and 10, every other channel on its own.
+int LegendLineOf(int model, int channel);

@@ -78,9 +78,6 @@ struct TavoHooks {
     std::function<void()> clearPwiRecords;
     // Analyses slot 1 and stores the grid as the Ref PCB result.
     std::function<void()> storeRefPcbPwi;
-    // Writes the sample table and the "Test Results" report of the predicted profile in slot 1
-    // under the given text name (no folder, no extension), with n sample rows.
-    std::function<void(const QString& textName, int rows)> writePredictionTexts;
 };
 
 // The reference sets as their builders aligned them. RefPcb and RefTavo are re-cut by the later

@@ -42,9 +42,9 @@ PrintPage::PrintPage(double scaleWidth, double scaleHeight)
 }
 
 void PrintPage::metricsChanged() {
-    const QFontMetricsF m(pageFont(fontSize_, bold_, false));
-    pitch_ = m.averageCharWidth();
-    lineHeight_ = m.height();
+    metrics_ = std::make_shared<QFontMetricsF>(pageFont(fontSize_, bold_, false));
+    pitch_ = metrics_->averageCharWidth();
+    lineHeight_ = metrics_->height();
 }
 
 void PrintPage::setFontSize(int points) {
@@ -67,7 +67,7 @@ double PrintPage::lineHeight() const {
 }
 
 double PrintPage::textWidth(const QString& s) const {
-    return QFontMetricsF(pageFont(fontSize_, bold_, false)).horizontalAdvance(s);
+    return metrics_->horizontalAdvance(s);
 }
 
 PrintPage& PrintPage::tab(int column) {
@@ -212,7 +212,7 @@ void PainterPage::abortDoc() {
 bool RecordingPage::endDoc() {
     PageItem it;
     it.kind = PageItem::EndDoc;
-    items.push_back(it);
+    items.push_back(std::move(it));
     return true;
 }
 
@@ -227,7 +227,7 @@ void RecordingPage::drawText(double x, double y, const QString& s, const QFont& 
     it.bold = font.bold();
     it.underline = font.underline();
     it.color = color;
-    items.push_back(it);
+    items.push_back(std::move(it));
 }
 
 void RecordingPage::drawLine(double x1, double y1, double x2, double y2, const QColor& color,
@@ -241,7 +241,7 @@ void RecordingPage::drawLine(double x1, double y1, double x2, double y2, const Q
     it.color = color;
     it.style = style;
     it.width = width;
-    items.push_back(it);
+    items.push_back(std::move(it));
 }
 
 void RecordingPage::drawPoint(double x, double y, const QColor& color, int width) {
@@ -251,10 +251,10 @@ void RecordingPage::drawPoint(double x, double y, const QColor& color, int width
     it.y1 = y;
     it.color = color;
     it.width = width;
-    items.push_back(it);
+    items.push_back(std::move(it));
 }
 
-static std::vector<PageItem> ofKind(const std::vector<PageItem>& all, PageItem::Kind k) {
+static std::vector<PageItem> ofKind(const std::deque<PageItem>& all, PageItem::Kind k) {
     std::vector<PageItem> out;
     for (const PageItem& it : all)
         if (it.kind == k)

@@ -6,9 +6,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPolygonF>
 #include <QString>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -108,6 +110,7 @@ class PrintPage {
     bool bold_ = false;
     bool underline_ = false;
     // Metrics of the font in force.
+    std::shared_ptr<QFontMetricsF> metrics_;
     double pitch_ = 0;
     double lineHeight_ = 0;
 };
@@ -161,7 +164,8 @@ class RecordingPage : public PrintPage {
     bool endDoc() override;
     void abortDoc() override { aborted = true; }
 
-    std::vector<PageItem> items;
+    // A deque: a page of long curves grows without moving what it holds.
+    std::deque<PageItem> items;
     bool aborted = false;
 
     std::vector<PageItem> texts() const;

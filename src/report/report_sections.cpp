@@ -709,6 +709,20 @@ void legendSample(PrintPage& p, AppState& s, double x, double y, int row, int li
     }
 }
 
+// " Tavo Graph ( Ref Cur H-L )" with the ticked boxes of a group; nothing when none is ticked.
+void legendGroup(PrintPage& p, const QString& group, bool ref, bool cur, bool band) {
+    if (!ref && !cur && !band)
+        return;
+    p.text(group);
+    if (ref)
+        p.text(QStringLiteral(" Ref"));
+    if (cur)
+        p.text(QStringLiteral(" Cur"));
+    if (band)
+        p.text(QStringLiteral(" H-L"));
+    p.text(QStringLiteral(" )"));
+}
+
 } // namespace
 
 void PrintGraphLegend(PrintPage& p, AppState& s, const TavoPanelTexts& tavo) {
@@ -720,26 +734,9 @@ void PrintGraphLegend(PrintPage& p, AppState& s, const TavoPanelTexts& tavo) {
     const bool colour = o.PrintWhiteBlack == 0;
 
     if (s.Report.Window.View == GraphView::FullTavo) {
-        if (tavo.RefGraph || tavo.TargetGraph || tavo.TolGraph) {
-            p.text(QStringLiteral(" Tavo Graph ("));
-            if (tavo.RefGraph)
-                p.text(QStringLiteral(" Ref"));
-            if (tavo.TargetGraph)
-                p.text(QStringLiteral(" Cur"));
-            if (tavo.TolGraph)
-                p.text(QStringLiteral(" H-L"));
-            p.text(QStringLiteral(" )"));
-        }
-        if (tavo.RefPcb || tavo.TargetPcb || tavo.TolPcb) {
-            p.text(QStringLiteral(" PCB Graph ("));
-            if (tavo.RefPcb)
-                p.text(QStringLiteral(" Ref"));
-            if (tavo.TargetPcb)
-                p.text(QStringLiteral(" Cur"));
-            if (tavo.TolPcb)
-                p.text(QStringLiteral(" H-L"));
-            p.text(QStringLiteral(" )"));
-        }
+        legendGroup(p, QStringLiteral(" Tavo Graph ("), tavo.RefGraph, tavo.TargetGraph,
+                    tavo.TolGraph);
+        legendGroup(p, QStringLiteral(" PCB Graph ("), tavo.RefPcb, tavo.TargetPcb, tavo.TolPcb);
         p.endLine();
         static const char* names[] = {"",          "Cur Tavo ", "Ref Tavo ",
                                       "High T/P ", "Low T/P  ", "Ref PCB  ",
@@ -940,8 +937,63 @@ void PrintGraphScales(PrintPage& p, const AppState& s) {
         }
 }
 
-void PrintActiveSetCurves(PrintPage& p, AppState& s) {
+namespace {
+
+// How one printed curve treats its samples. The page's active set tests the window's bottom
+// before an invalid sample and keeps fractions; the shown sets' curves test an invalid sample
+// first and put every y on a whole twip.
+struct CurveRule {
+    bool invalidFirst = false;
+    bool wholeY = false;
+    double factor = 1.1; // 1.0 raises a vibration curve by one major division
+};
+
+void drawCurve(PrintPage& p, AppState& s, int slot, int channel, int row, int line, long first,
+               long last, const CurveRule& rule) {
     OptionsRecord& o = s.Options;
+    const Box b = boxOf(s);
+    const long length = s.sampleCount(o.SampleCountIdx);
+    const double lo = num::roundHalfEven(b.vMin);
+    const double hi = num::roundHalfEven(b.vMin + (b.vMax - b.vMin) * 11 / 10);
+    auto whole = [&](double y) { return rule.wholeY ? num::roundHalfEven(y) : y; };
+    const QColor colour = colorFromRecord(o.CurveColor(row, line));
+    for (long i = std::max(0L, first); i <= last; ++i) {
+        if (i > length)
+            break;
+        const double x = b.W * 40 / 1040 + double(i - first) / (last - first) * b.W * 1000 / 1040;
+        const int v = sampleAt(s, slot, channel, i);
+        if (rule.invalidFirst && v >= SampleInvalidMin)
+            break;
+        if (v < lo) {
+            p.CurrentX = x;
+            p.CurrentY = whole(b.T + b.H * 1000 / 1060);
+            continue;
+        }
+        if (v >= SampleInvalidMin)
+            break;
+        if (v >= hi) {
+            p.CurrentX = x;
+            p.CurrentY = whole(b.T);
+            continue;
+        }
+        const double y = whole(b.T + (b.vMin + rule.factor * (b.vMax - b.vMin) - v) /
+                                         (b.vMax - b.vMin) * b.H * (40.0 / 44) * (1000.0 / 1060));
+        if (i == first) {
+            p.CurrentX = x;
+            p.CurrentY = y;
+        } else if (o.PrintWhiteBlack != 0) {
+            ApplyPrintLineStyle(p, o, line);
+            p.lineTo(x, y);
+        } else {
+            p.lineTo(x, y, colour);
+        }
+    }
+}
+
+} // namespace
+
+void PrintActiveSetCurves(PrintPage& p, AppState& s) {
+    const OptionsRecord& o = s.Options;
     const int slot = s.ActiveSlot + 1;
     const int temps = std::clamp<int>(s.PcbTempChannelCount, 0, 8);
     s.Graph.StartSampleOffset = int16_t(
@@ -952,14 +1004,10 @@ void PrintActiveSetCurves(PrintPage& p, AppState& s) {
     // Nothing to draw without a profile in the active set.
     if (slot < 1 || slot > 9 || s.SlotFileName[slot].isEmpty())
         return;
-    const Box b = boxOf(s);
     const double dt = s.sampleInterval(o.SampleTimeIdx);
-    const long length = s.sampleCount(o.SampleCountIdx);
     const int row = CurveRowOfSlot(slot);
     const int channels = std::clamp<int>(s.PcbChannelCount, 0, 8);
     const bool simulation = s.Report.Window.View == GraphView::Simulation;
-    const double lo = num::roundHalfEven(b.vMin);
-    const double hi = num::roundHalfEven(b.vMin + 1.1 * (b.vMax - b.vMin));
 
     for (int ch = 1; ch <= channels; ++ch) {
         const bool acceleration = o.PcbModel < 2 && ch > temps;
@@ -971,38 +1019,9 @@ void PrintActiveSetCurves(PrintPage& p, AppState& s) {
             return;
         s.Graph.ViewFirstSample = int16_t(first);
         s.Graph.ViewLastSample = int16_t(last);
-        const double f = acceleration && !simulation ? 1.0 : 1.1;
-        const QColor colour = colorFromRecord(o.CurveColor(row, line));
-        for (long i = std::max(0L, first); i <= last; ++i) {
-            if (i > length)
-                break;
-            const double x =
-                b.W * 40 / 1040 + double(i - first) / (last - first) * b.W * 1000 / 1040;
-            const int v = sampleAt(s, slot, ch, i);
-            if (v < lo) {
-                p.CurrentX = x;
-                p.CurrentY = b.T + b.H * 1000 / 1060;
-                continue;
-            }
-            if (v >= SampleInvalidMin)
-                break;
-            if (v >= hi) {
-                p.CurrentX = x;
-                p.CurrentY = b.T;
-                continue;
-            }
-            const double y = b.T + (b.vMin + f * (b.vMax - b.vMin) - v) / (b.vMax - b.vMin) * b.H *
-                                       (40.0 / 44) * 1000 / 1060;
-            if (i == first) {
-                p.CurrentX = x;
-                p.CurrentY = y;
-            } else if (o.PrintWhiteBlack != 0) {
-                ApplyPrintLineStyle(p, o, line);
-                p.lineTo(x, y);
-            } else {
-                p.lineTo(x, y, colour);
-            }
-        }
+        CurveRule rule;
+        rule.factor = acceleration && !simulation ? 1.0 : 1.1;
+        drawCurve(p, s, slot, ch, row, line, first, last, rule);
     }
 }
 
@@ -1070,12 +1089,8 @@ void PrintProfileCurves(PrintPage& p, AppState& s) {
     default:
         return;
     }
-    const Box b = boxOf(s);
     const double dt = s.sampleInterval(s.Store.at(1, 1).SampleTimeIdx);
-    const long length = s.sampleCount(o.SampleCountIdx);
     const double startTemp = num::Val(s.Report.Window.StartTemp);
-    const double lo = num::roundHalfEven(b.vMin);
-    const double hi = num::roundHalfEven(b.vMin + (b.vMax - b.vMin) * 11 / 10);
     const bool vibrationModel = s.DataModel == 0 || s.DataModel == 1;
 
     for (int slot = 1; slot <= 9; ++slot) {
@@ -1096,41 +1111,11 @@ void PrintProfileCurves(PrintPage& p, AppState& s) {
                 continue;
             if (o.CurveColor(row, line) < 0)
                 o.CurveColor(row, line) = 0;
-            const QColor colour = colorFromRecord(o.CurveColor(row, line));
-            const int k = vibration && (row == 1 || row == 2 || row == 7) ? 10 : 11;
-            for (long i = std::max(0L, first); i <= last; ++i) {
-                if (i > length)
-                    break;
-                const double x =
-                    b.W * 40 / 1040 + double(i - first) / (last - first) * b.W * 1000 / 1040;
-                const int v = sampleAt(s, slot, c, i);
-                if (v >= SampleInvalidMin)
-                    break;
-                if (v < lo) {
-                    p.CurrentX = x;
-                    p.CurrentY = num::roundHalfEven(b.T + b.H * 1000 / 1060);
-                    continue;
-                }
-                if (v >= hi) {
-                    p.CurrentX = x;
-                    p.CurrentY = num::roundHalfEven(b.T);
-                    continue;
-                }
-                const double y = num::roundHalfEven(
-                    b.T + (b.vMin + (b.vMax - b.vMin) * k / 10 - v) / (b.vMax - b.vMin) * b.H *
-                              (40.0 / 44) * (1000.0 / 1060));
-                if (i == first) {
-                    p.CurrentX = x;
-                    p.CurrentY = y;
-                } else if (o.PrintWhiteBlack != 0) {
-                    ApplyPrintLineStyle(p, o, line);
-                    p.lineTo(x, y);
-                } else {
-                    p.DrawStyle = DrawSolid;
-                    p.DrawWidth = 2;
-                    p.lineTo(x, y, colour);
-                }
-            }
+            CurveRule rule;
+            rule.invalidFirst = true;
+            rule.wholeY = true;
+            rule.factor = vibration && (row == 1 || row == 2 || row == 7) ? 1.0 : 1.1;
+            drawCurve(p, s, slot, c, row, line, first, last, rule);
         }
     }
 }

@@ -37,6 +37,8 @@ class frmTavoFileLoad : public QDialog {
     void sscmdFileLoad_Click();
     void sscmdCancel_Click();
 
+    void reject() override;
+
   protected:
     void closeEvent(QCloseEvent* e) override;
 

@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
+#include "report/live_reports.h"
 #include "tavo/kind_tags.h"
 #include "tavo/peak_window.h"
 #include "tavo/tolerance_band.h"
@@ -105,6 +106,17 @@ bool refuse(AppState& s, int firstLabel, int lastLabel, const QString& tb0, cons
     if (s.Dialogs)
         s.Dialogs->msgBox(QStringLiteral("P.T Time Has Some Problems !"), dlg::Buttons::Ok,
                           dlg::Icon::Critical, QStringLiteral("Error Message"));
+    return false;
+}
+
+// A step whose earlier steps are not done: nothing changes but its own (and later) names.
+bool missing(AppState& s, const QString& text, const QString& title, int firstLabel,
+             int lastLabel) {
+    for (int i = firstLabel; i <= lastLabel; ++i)
+        s.Tavo.Labels.lblTavoFileName[size_t(i)].clear();
+    notify(s);
+    if (s.Dialogs)
+        s.Dialogs->msgBox(text, dlg::Buttons::Ok, dlg::Icon::Critical, title);
     return false;
 }
 
@@ -245,6 +257,10 @@ bool BuildRefPcbSet(AppState& s) {
 
 bool BuildRefTavoSet(AppState& s) {
     auto& L = s.Tavo.Labels;
+    // The Ref Tavo set is cut to the Ref PCB window; without a Ref PCB there is none.
+    if (L.lblTavoFileName[0].isEmpty())
+        return missing(s, QStringLiteral("Ref PCB Profile is not Loaded !"),
+                       QStringLiteral("Alarm Message"), 1, 4);
     const QString tb0 = L.lblTimeBeforePT, ta0 = L.lblTimeAfterPT;
     L.sscmdConvCurTargetGraphEnabled = true;
     for (auto* a : {&L.lblMaxTempT, &L.lblMaxSecT})
@@ -351,6 +367,10 @@ bool BuildRefTavoSet(AppState& s) {
 
 bool BuildCurTavoSet(AppState& s) {
     auto& L = s.Tavo.Labels;
+    // The references are re-cut from what the Ref Tavo step kept: both steps must be done.
+    if (L.lblTavoFileName[0].isEmpty() || L.lblTavoFileName[1].isEmpty())
+        return missing(s, QStringLiteral("Ref PCB or Ref Tavo File is not Loaded !"),
+                       QStringLiteral("Alarm"), 2, 2);
     const QString tb0 = L.lblTimeBeforePT, ta0 = L.lblTimeAfterPT;
     for (auto* a : {&L.lblMaxTempTarg, &L.lblMaxSecTarg, &L.lblTavoOKNG})
         for (auto& t : *a)
@@ -391,8 +411,8 @@ bool BuildCurTavoSet(AppState& s) {
 
     // Every current set starts from the reference window of the Ref Tavo step, so building it
     // again never moves the references further.
-    auto w6 = std::make_unique<ProfileSet>(s.Tavo.Backup->RefPcbAtRefTavo);
-    auto w3 = std::make_unique<ProfileSet>(s.Tavo.Backup->RefTavo);
+    auto w6 = std::make_unique<ProfileSet>(s.Store[SlotRefPcb]);
+    auto w3 = std::make_unique<ProfileSet>(s.Store[SlotRefTavo]);
     const bool shift = float(T) < float(tbRef);
     const double a = shift ? (tbRef - T) / tb.dt + 1 : 1.0;
     const double b = (tbRef + taRef) / tb.dt;
@@ -479,37 +499,43 @@ struct Judge {
         }
     }
 
-    // Envelope of a band over channels 1..tch at sample j: the highest High value (below 3500
-    // when capped) and the lowest Low value above 0.
-    static int ceiling(const ProfileSet& high, int tch, long long j, bool capped) {
-        int v = 0;
-        for (int c = 1; c <= tch; ++c) {
-            const int h = SampleAt(high[c], j);
-            if ((!capped || h < SampleInvalidMin) && h > v)
-                v = h;
+    // Envelope of a band over channels 1..tch, by sample: the highest High value (below 3500
+    // when capped) and the lowest Low value above 0. Every channel is judged against it, so it
+    // is worked out once per judgement.
+    struct Envelope {
+        std::vector<int> top, bottom;
+    };
+    Envelope envelope(const ProfileSet& high, const ProfileSet& low, int tch, bool capped) const {
+        Envelope e;
+        e.top.assign(size_t(len) + 2, 0);
+        e.bottom.assign(size_t(len) + 2, SampleNone);
+        for (int j = 1; j <= len + 1; ++j) {
+            int top = 0, bottom = SampleNone;
+            for (int c = 1; c <= tch; ++c) {
+                const int h = SampleAt(high[c], j);
+                if ((!capped || h < SampleInvalidMin) && h > top)
+                    top = h;
+                const int l = SampleAt(low[c], j);
+                if (l > 0 && l < bottom)
+                    bottom = l;
+            }
+            e.top[size_t(j)] = top;
+            e.bottom[size_t(j)] = bottom;
         }
-        return v;
-    }
-    static int floor(const ProfileSet& low, int tch, long long j) {
-        int v = SampleNone;
-        for (int c = 1; c <= tch; ++c) {
-            const int l = SampleAt(low[c], j);
-            if (l > 0 && l < v)
-                v = l;
-        }
-        return v;
+        return e;
     }
 
-    // Walks one temperature channel; true when it judged at least its first sample.
-    bool temperature(int c, const ProfileSet& cur, const ProfileSet& ref, const ProfileSet& high,
-                     const ProfileSet& low, int tch, bool capped, bool ngAllowed, QString& label) {
+    // Walks one temperature channel against the band read one sample ahead; true when it judged
+    // at least its first sample.
+    bool temperature(int c, const ProfileSet& cur, const ProfileSet& ref, const Envelope& band,
+                     bool ngAllowed, QString& label) {
         long long j = 1;
         for (; j <= len; ++j) {
             const int v = SampleAt(cur[c], j), r = SampleAt(ref[c], j);
             if (v == 0 || v == SampleNone || r == 0 || r == SampleNone)
                 break;
-            const int top = ceiling(high, tch, j + 1, capped);
-            const int bottom = floor(low, tch, j + 1);
+            const int top = band.top[size_t(j) + 1];
+            const int bottom = band.bottom[size_t(j) + 1];
             if (bottom != SampleNone && top != 0 && (v < bottom || v > top) && ngAllowed) {
                 label = QStringLiteral("NG");
                 markZone(j);
@@ -571,13 +597,13 @@ void JudgeTavoProfile(AppState& s, const JudgeChecks& k) {
         if (lay.known)
             s.DataChannelMask = lay.mask;
         const int n = lay.channels, tch = lay.tempChannels;
+        const Judge::Envelope band = j.envelope(st[SlotRefTavoHigh], st[SlotRefTavoLow], tch, true);
         for (int c = 1; c <= n; ++c) {
             const int idx = verdictIndex(c, tch, n);
             QString& label = L.lblTavoOKNG[size_t(idx)];
             bool judged;
             if (c <= tch) {
-                judged = j.temperature(c, st[SlotCurTavo], st[SlotRefTavo], st[SlotRefTavoHigh],
-                                       st[SlotRefTavoLow], tch, true,
+                judged = j.temperature(c, st[SlotCurTavo], st[SlotRefTavo], band,
                                        maskOn(s.DataChannelMask, c) && shown(s, 2, c), label);
             } else {
                 judged = j.vibration(st.at(SlotCurTavo, c), c == n - 1 ? o.XvLimit : o.ZvLimit,
@@ -611,11 +637,11 @@ void JudgeTavoProfile(AppState& s, const JudgeChecks& k) {
         s.DataChannelMask = QString::fromLatin1(DeviceModelTable(o.PcbModel).mask);
         const int tch = std::clamp<int>(s.PcbTempChannelCount, 0, 8);
         const QString optMask = o.ChannelMask.text();
+        const Judge::Envelope band = j.envelope(st[SlotRefPcbHigh], st[SlotRefPcbLow], tch, false);
         for (int c = 1; c <= tch; ++c) {
             QString& label = L.lblTavoOKNG[size_t(c - 1)];
             QString ng;
-            const bool judged = j.temperature(c, st[SlotCurPcb], st[SlotRefPcb], st[SlotRefPcbHigh],
-                                              st[SlotRefPcbLow], tch, false,
+            const bool judged = j.temperature(c, st[SlotCurPcb], st[SlotRefPcb], band,
                                               maskOn(optMask, c) && shown(s, 7, c), ng);
             if (!ng.isEmpty())
                 label = ng;
@@ -789,7 +815,7 @@ bool ConvertCurTavoToPcb(AppState& s) {
         return false;
     }
 
-    if (s.Tavo.TavoMode && s.Tavo.Hooks.writePredictionTexts) {
+    if (s.Tavo.TavoMode) {
         const QDateTime again = s.clock.now();
         const QString textTag = tag.isEmpty()
                                     ? QString()
@@ -799,8 +825,20 @@ bool ConvertCurTavoToPcb(AppState& s) {
         const qsizetype us = name.indexOf(u'_');
         const QString base = us < 0 ? name : name.left(us);
         const bool tavoView = s.Tavo.Hooks.tavoViewSelected && s.Tavo.Hooks.tavoViewSelected();
+        const QString textName = (tavoView ? base + textTag : base) + QStringLiteral(".txt");
         const int rows = int(std::clamp<double>(num::roundHalfEven(span), 0, SamplesPerChannel));
-        s.Tavo.Hooks.writePredictionTexts(tavoView ? base + textTag : base, rows);
+        live_reports::WriteSampleTableFile(
+            s.FixedFolderRoot, textName, p1,
+            live_reports::SampleTableLayoutForPcb(o.PcbModel, pcbCh, pcbTemp), rows);
+        const ChannelRecord& h = p1[1];
+        live_reports::TestResultsInput in;
+        in.pcbModel = o.PcbModel;
+        in.pcbChannelCount = pcbCh;
+        in.sampleInterval = s.sampleInterval(h.SampleTimeIdx);
+        in.totalSamples = s.sampleCount(h.SampleCountIdx);
+        in.lastSample = rows;
+        in.checkedAt = again;
+        live_reports::WriteTestResultsFile(s.FixedFolderRoot, textName, p1, in);
     }
     notify(s);
     return true;

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -63,12 +64,13 @@ TEST(GraphWindowPrinting, PrintWritesTheWindowsViewIntoTheStateAndPrintsItToPdf)
     TestState t;
     auto g = startedWindow(t);
     g->txtStartTemp->setText(QStringLiteral("42"));
+    g->OptTempZone->click();
     const QString pdf = t.path(QStringLiteral("page.pdf"));
     g->cmndlgPrint().setOutputFormat(QPrinter::PdfFormat);
     g->cmndlgPrint().setOutputFileName(pdf);
     g->mnuFilePrint_Click();
     EXPECT_EQ(t.s().Report.Window.StartTemp, QStringLiteral("42"));
-    EXPECT_EQ(t.s().Report.Window.View, GraphView::FullTavo);
+    EXPECT_EQ(t.s().Report.Window.View, GraphView::TempZone);
     ASSERT_EQ(t.dialogs->messages().size(), 2u);
     EXPECT_EQ(t.dialogs->messages()[1].text,
               QStringLiteral("All Data Was Transmitted to Printer !\r\nPrinting End ?"));

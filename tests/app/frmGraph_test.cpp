@@ -433,16 +433,18 @@ TEST(GraphWindowCommands, MenusAndToolbarAsBuilt) {
     EXPECT_EQ(tips.front(), "File Open");
     EXPECT_EQ(tips[10], "Cursor Off");
     EXPECT_EQ(tips[14], "Factory Informations");
-    // Items whose windows are not in this build are disabled, on the bar and the toolbar alike.
-    EXPECT_FALSE(g->mnuFactory->isEnabled());
     EXPECT_TRUE(g->mnuMeasureReal->isEnabled());
     EXPECT_TRUE(g->mnuFileExcelConv->isEnabled());
     for (QAction* a : g->Toolbar1->actions()) {
-        if (a->objectName() == "btnReal" || a->objectName() == "btnFactory") {
-            EXPECT_EQ(a->isEnabled(), a->objectName() == "btnReal");
+        if (a->objectName() == "btnReal") {
+            EXPECT_TRUE(a->isEnabled());
+        }
+        if (a->objectName() == "btnFactory") {
+            EXPECT_TRUE(a->isEnabled());
         }
     }
     EXPECT_TRUE(g->mnuFileOpen->isEnabled());
+    EXPECT_TRUE(g->mnuFactory->isEnabled());
 }
 
 TEST(GraphWindowCommands, ToolbarKeysRunTheirMenuHandlers) {
@@ -620,18 +622,6 @@ TEST(GraphWindowPanels, SimulationViewFillsItsRecipe) {
     EXPECT_EQ(g->txtTopSZ[17]->text(), "246");
     EXPECT_EQ(g->txtFanBotSZ[0]->text(), "40");
     EXPECT_TRUE(g->txtTopSZ[18]->text().isEmpty());
-}
-
-TEST(GraphWindowPanels, ButtonsOfWindowsNotBuiltStayDisabled) {
-    TestState t;
-    auto g = startedWindow(t);
-    g->lblTavoFileName[0]->setText("x");
-    g->OptTavo_Click();
-    for (QPushButton* b : {g->sscmdLoadPCB, g->sscmdConvRefTolGraph, g->sscmdDispAllGraph,
-                           g->sscmdRunCurTavo, g->sscmdLoadOrigPCB, g->sscmdDispSimGraph})
-        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-    EXPECT_TRUE(g->sscmdTavoClear->isEnabled());
-    EXPECT_TRUE(g->sscmdViewPWI->isEnabled());
 }
 
 TEST(GraphWindowTicks, ActiveSetFileNameReachesTheLabelsUnlessEmpty) {

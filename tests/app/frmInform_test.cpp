@@ -1,14 +1,18 @@
 #include "analysis/analysis_ui.h"
 #include "app/frmGraph.h"
 #include "app/frmInform.h"
+#include "device/factory_fields.h"
+#include "device/frmMain.h"
 #include "support/test_state.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -243,28 +247,33 @@ TEST(ProductDialog, AutoButtonsAndTopToBottom) {
     EXPECT_EQ(f.s().Options.ZoneLowerTemp[2], 102.0f); // nothing stored yet
 }
 
-TEST(ProductDialog, FactoryReadoutsAreReadAndWrittenWhenThatWindowExists) {
+TEST(ProductDialog, FactoryFieldsAreReadAndWrittenWhenThatWindowExists) {
     Fixture f;
-    QWidget host;
-    FactoryReadouts r;
-    r.lblCustomer = new QLabel("From Factory", &host);
-    r.lblLineLength = new QLabel(&host);
-    r.txtAddInform = new QPlainTextEdit("note", &host);
-    for (int i = 0; i < 24; ++i) {
-        r.lblLower[i] = new QLabel(&host);
-        r.lblUpper[i] = new QLabel(&host);
-        r.lblLength[i] = new QLabel(&host);
-    }
-    f.g->factoryReadouts = [&r] { return &r; };
+    FactoryFields& fields = FactoryWindowFields(f.s()); // the factory window exists, hidden
+    fields.lblCustomer = "From Factory";
+    fields.txtAddInform = "note";
+    int refreshed = 0;
+    f.s().Device.FactoryViewRefresh = [&refreshed] { ++refreshed; };
     frmInform* d = f.g->ShowProductInform();
     EXPECT_EQ(d->txtCustomer->text(), "From Factory");
     EXPECT_EQ(d->txtAddInform->toPlainText(), "note");
     d->txtUpper[0]->setText("245.5");
     ASSERT_TRUE(d->sscmdEnter_Click());
-    EXPECT_EQ(r.lblUpper[0]->text(), "246");
-    EXPECT_EQ(r.lblLineLength->text(), "1200");
-    EXPECT_FALSE(r.lblUpper[3]->isHidden());
-    EXPECT_TRUE(r.lblUpper[4]->isHidden());
+    EXPECT_EQ(fields.lblUpper[0], "246");
+    EXPECT_EQ(fields.lblLineLength, "1200");
+    EXPECT_TRUE(fields.zoneValueVisible[3]);
+    EXPECT_FALSE(fields.zoneValueVisible[4]);
+    EXPECT_GE(refreshed, 1); // a factory window on screen shows what was written
+    f.s().Device.FactoryViewRefresh = nullptr;
+}
+
+TEST(ProductDialog, WithoutTheFactoryWindowStartsFromTheSettings) {
+    Fixture f;
+    FactoryWindowClosed(f.s());
+    frmInform* d = f.g->ShowProductInform();
+    EXPECT_EQ(d->txtCustomer->text(), "ACME");
+    ASSERT_TRUE(d->sscmdEnter_Click());
+    EXPECT_FALSE(f.s().Device.Factory.Loaded); // no hidden window is made by the dialog
 }
 
 TEST(ProductDialog, OkRefillsTheZoneGridAndLeavesTheLimitLines) {
@@ -286,4 +295,40 @@ TEST(ProductDialog, OkRefillsTheZoneGridAndLeavesTheLimitLines) {
         EXPECT_TRUE(f.g->analysis->txtBotSZ[size_t(i)]->text().isEmpty()) << i;
     }
     EXPECT_EQ(f.s().Graph.ZoneLineTemp[1], 150);
+}
+
+TEST(ProductDialog, ReachedFromTheGraphWindowsFactoryWindow) {
+    Fixture f;
+    ASSERT_TRUE(f.g->mnuFactory->isEnabled());
+    QAction* key = f.g->Toolbar1->findChild<QAction*>("btnFactory");
+    ASSERT_TRUE(key);
+    EXPECT_TRUE(key->isEnabled());
+    f.g->Toolbar1_ButtonClick("btnFactory");
+    auto windows = f.g->findChildren<frmMain*>();
+    ASSERT_EQ(windows.size(), 1);
+    frmMain* factory = windows[0];
+    EXPECT_TRUE(factory->isVisible());
+    EXPECT_EQ(factory->lblCustomer->text(), "ACME");
+    f.g->mnuFactory->trigger(); // brings the same window forward
+    EXPECT_EQ(f.g->findChildren<frmMain*>().size(), 1);
+
+    factory->Toolbar1_ButtonClick("btnProductInform");
+    frmInform* d = f.g->productInform();
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(d->isVisible());
+    d->txtCustomer->setText("Zeta");
+    ASSERT_TRUE(d->sscmdEnter_Click());
+    EXPECT_EQ(factory->lblCustomer->text(), "Zeta"); // the factory window shows it at once
+
+    // The factory window's "PWI Options" key reaches the specification editor.
+    factory->Toolbar1_ButtonClick("btnSpec");
+    EXPECT_TRUE(f.g->analysis->specEditor());
+    EXPECT_TRUE(f.t.dialogs->asked().empty());
+
+    // Its Excel key opens the conversion window, modal.
+    factory->Toolbar1_ButtonClick("btnExcelConv");
+    const auto asked = f.t.dialogs->asked();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].kind, ScriptedDialogService::Kind::Modal);
+    EXPECT_EQ(asked[0].windowName, "frmExcelConvert");
 }

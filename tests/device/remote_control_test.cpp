@@ -23,7 +23,7 @@ TEST_F(RemoteControlTest, SixNaksStartANewCycleUntilAck) {
     EXPECT_TRUE(sim.programmed().running);
 }
 
-TEST_F(RemoteControlTest, SilentCheckerIsGivenUpAfterBoundedCyclesAndReported) {
+TEST_F(RemoteControlTest, SilentCheckerIsGivenUpAfterBoundedCyclesAndSaysItDidNotAnswer) {
     sim.setFault('B', {FK::Silence, -1});
     d().RemoteMaxCycles = 2;
     EXPECT_EQ(RemoteStart(s()), RemoteResult::Failed);
@@ -31,7 +31,7 @@ TEST_F(RemoteControlTest, SilentCheckerIsGivenUpAfterBoundedCyclesAndReported) {
     EXPECT_FALSE(link().isOpen());
     auto m = ts.dialogs->messages();
     ASSERT_EQ(m.size(), 1u);
-    EXPECT_EQ(m[0].text, "RS-232 Port 1 Open Error !");
+    EXPECT_EQ(m[0].text, "Checker on RS-232 Port 1 does not answer !");
     EXPECT_EQ(m[0].title, "Error Message");
 }
 
@@ -40,4 +40,15 @@ TEST_F(RemoteControlTest, DoesNothingWhileAnotherOperationHoldsThePort) {
     EXPECT_EQ(RemoteStart(s()), RemoteResult::PortBusy);
     EXPECT_TRUE(sim.frames().empty());
     EXPECT_TRUE(link().isOpen());
+}
+
+TEST_F(RemoteControlTest, PortThatWillNotOpenIsReportedAsSuch) {
+    // COM7 is pinned to a device that does not exist.
+    ASSERT_TRUE(QFile::link(ts.path(QStringLiteral("no-such-device")),
+                            ts.path(QStringLiteral("ports/COM7"))));
+    s().Options.CommPortIdx = 6;
+    EXPECT_EQ(RemoteStart(s()), RemoteResult::PortOpenError);
+    auto m = ts.dialogs->messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, "RS-232 Port 7 Open Error !");
 }

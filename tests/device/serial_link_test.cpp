@@ -31,9 +31,10 @@ TEST_F(SerialLinkTest, InjectedFaultsEndAsTheTransactionRulesSay) {
         bool failed;
         int frames;
     } cases[] = {
-        // Silent four times, valid on the fifth send: that cycle fails, the next succeeds at once.
-        {"valid on fifth send", {FK::Silence, 4}, Outcome::Data, "s2", false, 6},
-        {"valid on sixth send", {FK::Silence, 5}, Outcome::Data, "s2", false, 7},
+        // A valid reply is taken on whichever send of the cycle it arrives.
+        {"valid on fifth send", {FK::Silence, 4}, Outcome::Data, "s2", false, 5},
+        {"valid on sixth send", {FK::Silence, 5}, Outcome::Data, "s2", false, 6},
+        {"silent six times, valid on next cycle", {FK::Silence, 6}, Outcome::Data, "s2", false, 7},
         {"nak six times", {FK::Nak, 6}, Outcome::AckNak, QByteArray(1, proto::NAK), true, 6},
         {"nak twice", {FK::Nak, 2}, Outcome::Data, "s2", false, 3},
         {"wrong checksum", {FK::BadChecksum, 1}, Outcome::Data, "s2", false, 2},
@@ -63,6 +64,18 @@ TEST_F(SerialLinkTest, AckOnFirstSendReturnsUnfailed) {
     EXPECT_EQ(d().ReplyBuffer, QByteArray(1, proto::ACK));
     EXPECT_FALSE(d().TransactionFailed);
     EXPECT_TRUE(sim.programmed().running);
+}
+
+TEST_F(SerialLinkTest, AckOnFifthOrSixthSendIsASuccess) {
+    ASSERT_TRUE(openFast());
+    for (int silent : {4, 5}) {
+        sim.clearFrames();
+        sim.setFault('S', {FK::Silence, silent});
+        EXPECT_EQ(transact("S3"), Outcome::AckNak) << silent;
+        EXPECT_EQ(d().ReplyBuffer, QByteArray(1, proto::ACK)) << silent;
+        EXPECT_FALSE(d().TransactionFailed) << silent;
+        EXPECT_EQ(sim.framesWith('S'), silent + 1);
+    }
 }
 
 TEST_F(SerialLinkTest, ReplyBufferNeverHoldsMoreThanTheLongestReply) {

@@ -376,6 +376,33 @@ TEST_F(CursorLines, ZoneLimitLinesAreErasedAgain) {
         EXPECT_EQ(s.Graph.ZoneLineTemp[i], 0);
 }
 
+// At a new size the picture is painted again with what lay over it: the limit lines at their
+// temperatures and the cursor lines at their times, each where a later erase will meet it.
+TEST_F(CursorLines, NewSizeKeepsLimitLinesAndCursorsWhereTheyBelong) {
+    click(100);
+    click(300);
+    ui->AddZoneLimitLine(1, 150);
+    const QString readout = ui->lblTTime[1]->text();
+    ui->picGraph->resize(900, 400);
+    ui->RepaintAtCurrentSize();
+    ASSERT_EQ(ui->picGraph->image().size(), QSize(900, 400));
+    EXPECT_EQ(s.Graph.ZoneLineTemp[1], 150);
+    EXPECT_NEAR(s.Graph.CursorX[1], geom().timeToX(s.Graph.CursorTime[1], view()), 1e-3);
+    EXPECT_NEAR(s.Graph.CursorX[2], geom().timeToX(s.Graph.CursorTime[2], view()), 1e-3);
+    EXPECT_EQ(ui->lblTTime[1]->text(), readout);
+    EXPECT_EQ(s.Graph.CursorStep, 3);
+    // Removing them leaves the plain picture of the new size.
+    const QImage withOverlays = ui->picGraph->image().copy();
+    ui->EraseZoneLimitLines();
+    ui->mnuViewCursorOff();
+    const QImage cleared = ui->picGraph->image().copy();
+    EXPECT_NE(cleared, withOverlays);
+    // The same picture as a redraw made at this size from the start.
+    ui->DrawFullProfileGraph();
+    ui->DrawProfileCurves();
+    EXPECT_EQ(ui->picGraph->image(), cleared);
+}
+
 TEST_F(CursorLines, CursorOffRestoresThePenAndPointer) {
     click(100);
     ui->mnuViewCursorOff();

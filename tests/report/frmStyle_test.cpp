@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -108,4 +109,22 @@ TEST(frmStyle, AFailedSettingsWriteIsReportedAndTheRecordKept) {
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].icon, dlg::Icon::Critical);
     EXPECT_EQ(t.s().Options, before);
+}
+
+// REPORT_SHOT_OUT names a folder that keeps a picture of the window for a look.
+TEST(frmStyle, RendersEveryRowWithItsSample) {
+    TestState t;
+    t.s().Options.PrintLineStyle[4] = 3;
+    t.s().Options.PrintLineStyle[10] = 5;
+    frmStyle w(t.s(), nullptr);
+    const QImage shot = w.grab().toImage();
+    EXPECT_EQ(shot.size(), w.size() * w.devicePixelRatio());
+    const QString keep = qEnvironmentVariable("REPORT_SHOT_OUT");
+    if (!keep.isEmpty())
+        shot.save(QDir(keep).filePath(QStringLiteral("frmStyle.png")));
+    // Every sample and list lies inside the window.
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_TRUE(w.rect().contains(w.picStyle[k]->geometry()));
+        EXPECT_TRUE(w.rect().contains(w.cboStyle[k]->geometry()));
+    }
 }

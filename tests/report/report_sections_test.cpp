@@ -368,8 +368,10 @@ TEST_F(ReportFixture, LegendOfTheFullTavoViewNamesShownSetsUpToSixRows) {
     s.ShownSlotMask = QStringLiteral("111111111");
     tavo.RefGraph = true;
     tavo.TolGraph = true;
+    tavo.TargetPcb = true;
     PrintGraphLegend(page, s, tavo);
-    EXPECT_EQ(lineWith(QStringLiteral(" Tavo Graph (")), QStringLiteral(" Tavo Graph ( Ref H-L )"));
+    EXPECT_EQ(lineWith(QStringLiteral(" Tavo Graph (")),
+              QStringLiteral(" Tavo Graph ( Ref H-L ) PCB Graph ( Cur )"));
     EXPECT_TRUE(find(QStringLiteral("Cur Tavo ")));
     EXPECT_TRUE(find(QStringLiteral("Ref PCB  ")));
     EXPECT_FALSE(find(QStringLiteral("Cur PCB  "))); // seventh shown set
@@ -572,7 +574,21 @@ TEST_F(ReportFixture, NoProfileOrAnEmptyViewWindowPrintsNoCurves) {
     PrintZoneMarks(page, s);
     EXPECT_EQ(page.items.size(), frame);
 
+    // Codes outside the sample tables: no interval to divide by, no samples to walk.
     s.Graph.ViewTimeEnd = 500;
+    s.Options.SampleTimeIdx = 9;
+    s.Store.at(1, 1).SampleTimeIdx = 9;
+    PrintActiveSetCurves(page, s);
+    PrintProfileCurves(page, s);
+    EXPECT_EQ(page.items.size(), frame);
+    s.Options.SampleTimeIdx = 3;
+    s.Store.at(1, 1).SampleTimeIdx = 3;
+    s.Options.SampleCountIdx = 9;
+    PrintActiveSetCurves(page, s);
+    PrintProfileCurves(page, s);
+    EXPECT_EQ(page.items.size(), frame);
+
+    s.Options.SampleCountIdx = 5;
     s.SlotFileName[1].clear();
     PrintActiveSetCurves(page, s);
     PrintProfileCurves(page, s);

@@ -1,0 +1,159 @@
+#include "device/calibration.h"
+
+#include "device/checker_commands.h"
+#include "device/serial_link.h"
+#include "device/serial_protocol.h"
+#include "model/app_state.h"
+#include "platform/numeric.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace calib {
+
+namespace {
+// Codes per unit: tenths of a degree; the checker counts vibration in 1/174 g.
+double unitsPer(Kind kind) {
+    return kind == Kind::Temperature ? 10.0 : 174.0;
+}
+// Half a step below the limits, so that a value read back from its box compares as typed.
+constexpr double Slack = 1e-9;
+} // namespace
+
+std::vector<ChannelPlan> ChannelPlans(int tavoModel, int channelCount) {
+    std::vector<ChannelPlan> plans;
+    const int n = std::clamp(channelCount, 0, 8);
+    const bool vibration = (tavoModel == 0 || tavoModel == 1) && n >= 2;
+    for (int ch = 1; ch <= n; ++ch) {
+        ChannelPlan p;
+        p.channel = ch;
+        if (vibration && ch > n - 2) {
+            p.kind = Kind::Acceleration;
+            p.column = ch + 9 - n;
+        } else {
+            p.column = ch - 1;
+        }
+        plans.push_back(p);
+    }
+    return plans;
+}
+
+QByteArray EncodeOffset(double value, Kind kind) {
+    const double code = value >= 0 ? value * unitsPer(kind) : -value * unitsPer(kind) + 1000.0;
+    return num::format(code, QStringLiteral("0000")).toLatin1();
+}
+
+double DecodeOffset(int code, Kind kind) {
+    const double units = code < 1000 ? code : 1000 - code;
+    return units / unitsPer(kind);
+}
+
+QString FormatOffset(double value, Kind kind) {
+    return num::format(value,
+                       kind == Kind::Temperature ? QStringLiteral("#0.0") : QStringLiteral("0.00"));
+}
+
+double OffsetLimit(Kind kind) {
+    return kind == Kind::Temperature ? 19.9 : 0.19;
+}
+
+std::optional<QString> StepOffset(const QString& boxText, Kind kind, bool up) {
+    const double v = num::Val(boxText);
+    const double limit = OffsetLimit(kind);
+    const double step = kind == Kind::Temperature ? 0.1 : 0.01;
+    if (up && v < limit)
+        return FormatOffset(v + step, kind);
+    if (!up && v > -limit)
+        return FormatOffset(v - step, kind);
+    return std::nullopt;
+}
+
+std::optional<double> TypedOffset(const QString& boxText, Kind kind) {
+    const double v = num::Val(boxText);
+    if (std::fabs(v) > OffsetLimit(kind) + Slack)
+        return std::nullopt;
+    return v;
+}
+
+int16_t SentOffsetValue(double value, Kind kind) {
+    return num::toInt16Clamped(value * (kind == Kind::Temperature ? 10.0 : 100.0));
+}
+
+QByteArray SetOffsetsCommand(const std::vector<ChannelPlan>& plans,
+                             const std::vector<double>& values) {
+    QByteArray text("O");
+    for (size_t i = 0; i < plans.size() && i < values.size(); ++i)
+        text += EncodeOffset(values[i], plans[i].kind);
+    return text;
+}
+
+std::vector<double> OffsetsFromReply(const QByteArray& payload,
+                                     const std::vector<ChannelPlan>& plans) {
+    std::vector<double> values;
+    for (const ChannelPlan& p : plans)
+        values.push_back(DecodeOffset(proto::ReplyField(payload, p.channel), p.kind));
+    return values;
+}
+
+namespace {
+QString lineSettings(bool rf) {
+    return rf ? proto::PortSettingsRf : proto::PortSettingsFast;
+}
+
+Outcome endOf(AppState& s, checker::CommandEnd e, bool readCommand) {
+    SerialLink& link = DeviceLink(s);
+    const int port = link.portNumber();
+    switch (e) {
+    case checker::CommandEnd::Answered:
+        return Outcome::Done;
+    case checker::CommandEnd::Stopped:
+        return Outcome::Stopped;
+    case checker::CommandEnd::PortError:
+        return Outcome::PortError;
+    case checker::CommandEnd::Refused:
+        break;
+    }
+    // Nothing the checker did not give is taken: the port is closed and the failure reported.
+    link.close();
+    if (readCommand)
+        ShowNoAnswerError(s, port);
+    else
+        ShowPortOpenError(s, port);
+    return Outcome::NoAnswer;
+}
+} // namespace
+
+ReadResult ReadOffsets(AppState& s, bool rf, const std::vector<ChannelPlan>& plans) {
+    ReadResult r;
+    if (DeviceLink(s).inTransaction())
+        return r;
+    if (!checker::OpenPortFor(s, lineSettings(rf))) {
+        r.outcome = Outcome::PortOpenError;
+        return r;
+    }
+    r.outcome = endOf(s, checker::SendUntil(s, "o", 'o', true), true);
+    if (r.outcome != Outcome::Done)
+        return r;
+    r.values = OffsetsFromReply(s.Device.ReplyBuffer, plans);
+    DeviceLink(s).close();
+    return r;
+}
+
+Outcome WriteOffsets(AppState& s, bool rf, const std::vector<ChannelPlan>& plans,
+                     const std::vector<double>& values) {
+    if (DeviceLink(s).inTransaction())
+        return Outcome::Busy;
+    if (!checker::OpenPortFor(s, lineSettings(rf)))
+        return Outcome::PortOpenError;
+    const Outcome o =
+        endOf(s, checker::SendUntil(s, SetOffsetsCommand(plans, values), proto::ACK, true), false);
+    if (o != Outcome::Done)
+        return o;
+    // Only offsets the checker acknowledged are remembered as sent.
+    for (size_t i = 0; i < plans.size() && i < values.size(); ++i)
+        s.Device.SentOffsets[plans[i].channel] = SentOffsetValue(values[i], plans[i].kind);
+    DeviceLink(s).close();
+    return Outcome::Done;
+}
+
+} // namespace calib

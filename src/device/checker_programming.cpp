@@ -1,0 +1,185 @@
+#include "device/checker_programming.h"
+
+#include "device/checker_commands.h"
+#include "device/factory_fields.h"
+#include "device/serial_link.h"
+#include "device/serial_protocol.h"
+#include "model/app_state.h"
+#include "platform/dialogs.h"
+#include "platform/numeric.h"
+
+#include <QLocale>
+#include <algorithm>
+
+namespace program {
+
+namespace {
+// The RF list starts at "0.5s", sampling code 2.
+constexpr int RfFirstCode = 2;
+} // namespace
+
+QStringList SampleTimeChoices(const AppState& s, bool rf) {
+    QStringList list;
+    for (int code = rf ? RfFirstCode : 0; code <= 6; ++code)
+        list << s.SampleTimeName[code + 1];
+    return list;
+}
+
+int SampleTimeIdxFromList(int listIndex, bool rf) {
+    return rf ? listIndex + RfFirstCode : listIndex;
+}
+
+int ListIndexForSampleTime(int sampleTimeIdx, bool rf) {
+    if (!rf)
+        return sampleTimeIdx;
+    return sampleTimeIdx < RfFirstCode ? 0 : sampleTimeIdx - RfFirstCode;
+}
+
+int ListIndexAfterRfChange(int listIndex, bool nowRf) {
+    if (nowRf)
+        return listIndex < RfFirstCode ? 0 : listIndex - RfFirstCode;
+    return listIndex + RfFirstCode;
+}
+
+std::optional<int16_t> StartTempX10FromEntry(const QString& text) {
+    bool ok = false;
+    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return num::toInt16(v * 10.0);
+}
+
+CheckerProgramming::Result CheckerProgramming::run(const Request& r) {
+    SerialLink& link = DeviceLink(s_);
+    if (running_ || link.inTransaction())
+        return Result::Busy;
+    running_ = true;
+    struct Guard {
+        bool& b;
+        ~Guard() { b = false; }
+    } guard{running_};
+
+    if (!checker::OpenPortFor(s_, r.rf ? proto::PortSettingsRf : proto::PortSettingsFast))
+        return Result::PortOpenError;
+    const int port = link.portNumber();
+    progress(-1, QStringLiteral("Tx..."));
+
+    // Sampling time: until the checker has taken it, nothing of the program changes.
+    switch (checker::SendUntil(s_, "S" + QByteArray::number(r.sampleTimeIdx), proto::ACK, true)) {
+    case checker::CommandEnd::Answered:
+        break;
+    case checker::CommandEnd::Refused:
+        link.close();
+        ShowPortOpenError(s_, port);
+        return Result::PortOpenError;
+    case checker::CommandEnd::Stopped:
+        return Result::Stopped;
+    case checker::CommandEnd::PortError:
+        return Result::PortError;
+    }
+    Taken taken;
+    taken.sampleTime = true;
+    progress(100.0f / 3.0f, QStringLiteral("Tx..."));
+
+    // From here on the checker holds new settings: whatever ends the run, the program follows
+    // what the checker took.
+    auto endEarly = [&](checker::CommandEnd e) {
+        link.close();
+        const bool fileOk = follow(r, taken);
+        if (e == checker::CommandEnd::Stopped)
+            return Result::Stopped; // the user's Close: silently
+        QStringList missing;
+        if (!taken.mask)
+            missing << QStringLiteral("Channels");
+        if (!taken.count)
+            missing << QStringLiteral("Total Samples");
+        s_.Dialogs->msgBox(missing.join(QStringLiteral(" and ")) +
+                               QStringLiteral(" not programmed !"),
+                           dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Error Message"));
+        return fileOk ? Result::Partial : Result::FileError;
+    };
+
+    checker::CommandEnd e = checker::SendUntil(s_, "C" + r.mask.toLatin1(), proto::ACK, false);
+    if (e != checker::CommandEnd::Answered)
+        return endEarly(e);
+    taken.mask = true;
+    progress(200.0f / 3.0f, QStringLiteral("Tx..."));
+
+    e = checker::SendUntil(s_, "T" + QByteArray::number(r.sampleCountIdx), proto::ACK, false);
+    if (e != checker::CommandEnd::Answered)
+        return endEarly(e);
+    taken.count = true;
+    progress(100, QStringLiteral("Tx End!"));
+    link.close();
+    return follow(r, taken) ? Result::Done : Result::FileError;
+}
+
+bool CheckerProgramming::follow(const Request& r, const Taken& t) {
+    OptionsRecord& o = s_.Options;
+    ChannelRecord& head = s_.Store.at(SlotMain, 1);
+    FactoryFields& f = FactoryWindowFields(s_);
+    if (t.sampleTime) {
+        o.SampleTimeIdx = int16_t(r.sampleTimeIdx);
+        f.lblSampleTime = s_.SampleTimeName[o.SampleTimeIdx + 1];
+        head.SampleTimeIdx = o.SampleTimeIdx;
+    }
+    if (t.count) {
+        o.SampleCountIdx = int16_t(r.sampleCountIdx);
+        f.lblTotalSamples = s_.SampleCountName[o.SampleCountIdx + 1];
+        head.SampleCountIdx = o.SampleCountIdx;
+    }
+    if (t.mask) {
+        o.ChannelMask = r.mask;
+        f.sschkChannel = r.boxes;
+        head.ChannelMask = o.ChannelMask;
+    }
+    FactoryFieldsWritten(s_);
+
+    // The measured run no longer matches the checker. Its file name goes too, so that no later
+    // save writes the emptied set over the user's file.
+    DeviceState& d = s_.Device;
+    const int n = std::clamp<int>(s_.PcbChannelCount, 0, 8);
+    for (int ch = 1; ch <= n; ++ch) {
+        s_.Store.at(SlotMain, ch).fillSamples(SampleNone);
+        d.ChannelSum[ch] = 0;
+        s_.Graph.ChannelMaxTemp[ch] = 0;
+        s_.Graph.ChannelMaxTime[ch] = 0;
+        d.ChannelEndTime[ch] = 0;
+    }
+    d.IntTempSeries.fill(SampleNone);
+    d.RefTempSeries.fill(SampleNone);
+    s_.ProfileMaxIntTemp = 0;
+    s_.ProfileBatteryMv = 0;
+    s_.SlotFileName[1].clear();
+    o.StartTempX10 = r.startTempX10;
+
+    const bool fileOk = WriteSettingsFile(s_);
+    if (!fileOk)
+        s_.Dialogs->msgBox(QStringLiteral("File is not found !"), dlg::Buttons::Ok,
+                           dlg::Icon::Critical, QStringLiteral("File Open Error"));
+
+    // The legend follows the checker's channels even when the file could not be written.
+    const GraphWindowHooks& g = d.GraphHooks;
+    const QString mask = o.ChannelMask.text();
+    for (int c = 1; c <= n; ++c) {
+        const int k = ChannelBoxIndex(o.PcbModel, n, c);
+        if (k < 0 || k > 9)
+            continue;
+        const bool used = mask.size() >= c && mask[c - 1] == u'1';
+        if (g.setLegend)
+            g.setLegend(k, used ? GraphWindowHooks::Legend::Used : GraphWindowHooks::Legend::Off,
+                        o.CurveColor(1, k + 1));
+        if (g.setLegendShown)
+            g.setLegendShown(k, o.CurveShow(1, k + 1) != 0);
+    }
+    if (g.setSampleLabels && s_.SampleTimeName.valid(o.SampleTimeIdx + 1) &&
+        s_.SampleCountName.valid(o.SampleCountIdx + 1))
+        g.setSampleLabels(s_.SampleTimeName[o.SampleTimeIdx + 1],
+                          s_.SampleCountName[o.SampleCountIdx + 1]);
+    if (g.setFileLabels)
+        g.setFileLabels(QString(), QString());
+    s_.ProfileLoaded = false;
+    return fileOk;
+}
+
+} // namespace program

@@ -1,0 +1,68 @@
+#pragma once
+// "Load Project": browse to a folder, pick one of its project files (*.prj), see the two data
+// files it names and load both in one go: the reference PCB profile into the Ref PCB set, then
+// the reference Tavo profile into the Ref Tavo set, as steps 1 and 2 of the Tavo panel would.
+// Shown without being modal; it closes itself after a complete load.
+
+#include <QDialog>
+#include <QString>
+
+struct AppState;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace tavo {
+
+// Channel plan of a project step: records read, temperature channels, mask, model.
+struct ChannelPlan {
+    int channelCount = 0;
+    int tempChannelCount = 0;
+    QString mask;
+    int model = 0;
+};
+ChannelPlan RefPcbPlan(int pcbModel, int pcbChannelCount, int pcbTempChannelCount);
+ChannelPlan RefTavoPlan(int tavoModel, int tavoChannelCount);
+
+// A project line as a data-file name: cut after the first ".qpx" (exact case), or ".qpx"
+// appended when it has none. "BOARD1" and "BOARD1.qpx.bak" give "BOARD1.qpx"; "BOARD1.QPX"
+// gives "BOARD1.QPX.qpx".
+QString DataFileNameOfLine(const QString& line);
+
+} // namespace tavo
+
+class frmLoadProject : public QDialog {
+    Q_OBJECT
+  public:
+    explicit frmLoadProject(AppState& state, QWidget* parent = nullptr);
+
+    QComboBox* Drive1 = nullptr;
+    QListWidget* Dir1 = nullptr; // sub-folders of the project folder, ".." first
+    QLineEdit* txtRefPCB = nullptr;
+    QLineEdit* txtRefTavo = nullptr;
+    QLineEdit* txtCurProject = nullptr;
+    QListWidget* fileProject = nullptr; // "*.prj" of the folder
+    QPushButton* sscmdLoadProject = nullptr;
+    QPushButton* sscmdCancel = nullptr;
+
+    QString Dir1Path() const { return dirPath_; }
+    void setDir1Path(const QString& path); // Dir1 Change: the project list follows
+    void Drive1_Change();
+    void fileProject_Click();
+    void sscmdLoadProject_Click();
+    void sscmdCancel_Click();
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+
+  private:
+    void FormLoad();
+    void fillProjects();
+    // Steps 4 to 10 of a load for one box: false when the error path was taken.
+    bool readIntoSlot1(QLineEdit* box);
+    void fileNotFound();
+
+    AppState& s_;
+    QString dirPath_;
+};

@@ -1,0 +1,292 @@
+#include "tavo/tavo_workflow.h"
+
+#include "analysis/analysis_ui.h"
+#include "analysis/frmSpec.h"
+#include "graph/graph_ui.h"
+#include "model/app_state.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "tavo/cur_max_labels.h"
+#include "tavo/frmLoadProject.h"
+#include "tavo/frmRegisterModel.h"
+#include "tavo/pwi_panel.h"
+#include "tavo/tavo_engine.h"
+#include "tavo/tavo_ui_common.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+
+namespace tavo {
+
+namespace {
+// Clears the listed workflow flags when a step ends, whichever way it ends.
+class FlagsDown {
+  public:
+    FlagsDown(std::initializer_list<bool*> flags) : flags_(flags) {}
+    ~FlagsDown() {
+        for (bool* f : flags_)
+            *f = false;
+    }
+    FlagsDown(const FlagsDown&) = delete;
+    FlagsDown& operator=(const FlagsDown&) = delete;
+
+  private:
+    std::vector<bool*> flags_;
+};
+
+// Channel mask and temperature channels of the Tavo model, as step 2 leaves them.
+void takeTavoModelMask(AppState& s) {
+    const int n = s.TavoChannelCount;
+    s.DataChannelMask =
+        s.Options.TavoModel == 1 ? QStringLiteral("11111100") : QStringLiteral("11111111");
+    s.DataTempChannelCount = int16_t(TavoTempChannelCount(s.Options.TavoModel, n));
+}
+} // namespace
+
+std::optional<QString> FileTimeOfConvertedName(const QString& name) {
+    if (name.size() < 15)
+        return std::nullopt;
+    const QString t = name.right(15); // yymmdd_hhmm.ext
+    return QStringLiteral("20") + t.mid(0, 2) + u'-' + t.mid(2, 2) + u'-' + t.mid(4, 2) + u' ' +
+           t.mid(7, 2) + u':' + t.mid(9, 2);
+}
+
+TavoPanel::TavoPanel(AppState& state, GraphUi& graph, AnalysisUi& analysis, PwiPanel& pwiPanel,
+                     TavoPanelControls controls, QWidget* window)
+    : s_(state), graph_(graph), analysis_(analysis), pwi_(pwiPanel), c_(controls), window_(window) {
+}
+
+JudgeChecks TavoPanel::judgeChecks() const {
+    JudgeChecks j;
+    j.chkRefGraph = c_.chkRefGraph->isChecked();
+    j.chkTargetGraph = c_.chkTargetGraph->isChecked();
+    j.chkTolGraph = c_.chkTolGraph->isChecked();
+    j.chkRefPCB = c_.chkRefPCB->isChecked();
+    j.chkTargetPCB = c_.chkTargetPCB->isChecked();
+    j.chkTolPCB = c_.chkTolPCB->isChecked();
+    return j;
+}
+
+bool TavoPanel::runPicker() {
+    return RunTavoPicker(s_, simulationViewSelected && simulationViewSelected(), window_);
+}
+
+void TavoPanel::runLive() {
+    if (runLiveWindow) {
+        runLiveWindow();
+        return;
+    }
+    s_.Dialogs->msgBox(QStringLiteral("Live recording is not available in this version !"),
+                       dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Alarm Message"),
+                       window_);
+}
+
+void TavoPanel::labelsChanged() {
+    if (s_.Tavo.Hooks.labelsChanged)
+        s_.Tavo.Hooks.labelsChanged();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Workflow steps
+
+void TavoPanel::sscmdLoadPCB_Click() {
+    TavoState& t = s_.Tavo;
+    ClearZoneNgFlags(s_);
+    bool loaded = false;
+    {
+        FlagsDown down{&t.PcbRole, &t.TavoMode, &t.RefPcbRole};
+        t.TavoMode = t.PcbRole = t.RefPcbRole = true;
+        loaded = runPicker();
+    }
+    if (!loaded)
+        return;
+    BuildRefPcbSet(s_);
+    t.Labels.lblTavoFileName[5].clear();
+    labelsChanged();
+}
+
+void TavoPanel::sscmdConvRefTolGraph_Click() {
+    TavoState& t = s_.Tavo;
+    if (t.TavoClearing)
+        return;
+    if (t.Labels.lblTavoFileName[0].isEmpty()) {
+        s_.Dialogs->msgBox(QStringLiteral("Ref PCB Profile is not Loaded !"), dlg::Buttons::Ok,
+                           dlg::Icon::Critical, QStringLiteral("Alarm Message"), window_);
+        return;
+    }
+    ClearZoneNgFlags(s_);
+    bool loaded = false;
+    {
+        FlagsDown down{&t.TavoMode, &t.RefTavoRole, &t.PcbRole};
+        t.TavoMode = t.RefTavoRole = true;
+        t.PcbRole = false;
+        loaded = runPicker();
+    }
+    if (!loaded)
+        return;
+    BuildRefTavoSet(s_);
+    takeTavoModelMask(s_);
+    ShowCurMaxLabels(s_);
+    t.Labels.lblTavoFileName[5].clear();
+    labelsChanged();
+}
+
+void TavoPanel::sscmdConvCurTargetGraph_Click() {
+    TavoState& t = s_.Tavo;
+    if (Step3RunsLive(pwi_.state())) {
+        if (t.Labels.lblTavoFileName[0].isEmpty() || t.Labels.lblTavoFileName[1].isEmpty()) {
+            s_.Dialogs->msgBox(QStringLiteral("Ref PCB or Ref Tavo File is not Loaded !"),
+                               dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Alarm"),
+                               window_);
+            return;
+        }
+        FlagsDown down{&t.TavoMode, &t.CurTavoRole};
+        t.TavoMode = t.CurTavoRole = true;
+        runLive();
+        return;
+    }
+
+    if (t.TavoClearing)
+        return;
+    ClearZoneNgFlags(s_);
+    FlagsDown down{&t.TavoMode, &t.CurTavoRole, &t.PcbRole};
+    t.TavoMode = t.CurTavoRole = true;
+    t.PcbRole = false;
+    const bool loaded = runPicker();
+    t.CurTavoRole = false;
+    if (!loaded)
+        return;
+    // Tavo mode stays raised while the set is built.
+    ClearTavoJudgeLabels(s_);
+    BuildCurTavoSet(s_);
+    t.TavoMode = false;
+    t.Labels.lblTavoFileName[3].clear();
+    t.Labels.lblTavoFileName[4].clear();
+    labelsChanged();
+}
+
+void TavoPanel::sscmdTarget2PCB_Click() {
+    TavoState& t = s_.Tavo;
+    if (t.TavoClearing)
+        return;
+    ClearZoneNgFlags(s_);
+    FlagsDown down{&t.TavoMode};
+    t.TavoMode = true;
+    // A refused or failed conversion ends the step: slot 1 is not presented as a Cur PCB, no
+    // stale name is shown and no grid is stored as the Cur PCB result.
+    if (!ConvertCurTavoToPcb(s_)) {
+        labelsChanged();
+        return;
+    }
+    graph_.ShowLoadedProfile();
+    ShowCurMaxLabels(s_);
+    t.TavoMode = false;
+    c_.lblFileName->setText(files::join(DataFolderOrProgram(s_), t.Labels.lblTavoFileName[3]));
+    t.Labels.lblTavoFileName[4].clear();
+    labelsChanged();
+    if (const QString name = s_.SlotFileName[SlotCurPcb]; !name.isEmpty())
+        if (const auto when = FileTimeOfConvertedName(name))
+            c_.lblFileTime->setText(*when);
+    if (c_.chkTavoPWI->isChecked())
+        StoreSlot1Pwi(s_, analysis_, 1);
+}
+
+void TavoPanel::sscmdDispAllGraph_Click() {
+    TavoState& t = s_.Tavo;
+    if (t.TavoClearing)
+        return;
+    {
+        FlagsDown down{&t.DisplayAllMode, &t.TavoMode, &t.PcbRole};
+        t.TavoMode = t.DisplayAllMode = true;
+        t.PcbRole = false;
+        JudgeTavoProfile(s_, judgeChecks());
+    }
+    s_.ActiveSlot = 0;
+    labelsChanged();
+    graph_.EnableCursorLines();
+}
+
+void TavoPanel::sscmdLoadVirtualPCB_Click() {
+    TavoState& t = s_.Tavo;
+    ClearZoneNgFlags(s_);
+    bool loaded = false;
+    {
+        FlagsDown down{&t.PcbRole, &t.TavoMode, &t.RefPcbRole};
+        t.TavoMode = t.PcbRole = true;
+        t.RefPcbRole = false;
+        loaded = runPicker();
+    }
+    if (!loaded)
+        return;
+    QString name = c_.lblFileName->text();
+    while (name.endsWith(u' '))
+        name.chop(1);
+    if (const QString part = FilePartOfCaption(name); !part.isEmpty())
+        name = part;
+    t.Labels.lblTavoFileName[4] = name;
+    s_.SlotFileName[SlotCurPcb] = name;
+    const int n = std::clamp(s_.sampleCount(s_.Options.SampleCountIdx), 0, SamplesPerChannel);
+    for (int ch = 1; ch <= std::clamp<int>(s_.PcbChannelCount, 0, 8); ++ch) {
+        const auto& from = s_.Store.at(SlotMain, ch).Samples;
+        std::copy(from.begin(), from.begin() + n, s_.Store.at(SlotCurPcb, ch).Samples.begin());
+    }
+    t.Labels.lblTavoFileName[3].clear();
+    ClearTavoJudgeLabels(s_);
+    analysis_.ClearPwiTable();
+    ShowCurMaxLabels(s_);
+    labelsChanged();
+    if (c_.chkTavoPWI->isChecked())
+        StoreSlot1Pwi(s_, analysis_, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Launch buttons
+
+void TavoPanel::sscmdRunCurTavo_Click() {
+    FlagsDown down{&s_.Tavo.TavoMode};
+    s_.Tavo.TavoMode = true;
+    runLive();
+}
+
+void TavoPanel::sscmdRunRefPCB_Click() {
+    FlagsDown down{&s_.Tavo.TavoMode};
+    s_.Tavo.TavoMode = false;
+    runLive();
+}
+
+namespace {
+// A modeless window of the panel: one at a time, brought to the front when already open.
+template <class W> void showModeless(QPointer<QDialog>& slot, AppState& s, QWidget* parent) {
+    if (!slot) {
+        auto* w = new W(s, parent);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->setModal(false);
+        slot = w;
+    }
+    slot->show();
+    slot->raise();
+    slot->activateWindow();
+}
+} // namespace
+
+void TavoPanel::sscmdLoadProject_Click() {
+    showModeless<frmLoadProject>(project_, s_, window_);
+}
+
+void TavoPanel::sscmdRegisterModel_Click() {
+    showModeless<frmRegisterModel>(register_, s_, window_);
+}
+
+void TavoPanel::sscmdViewPWI_Click() {
+    pwi_.toggle(c_.sscmdViewPWI);
+}
+
+QDialog* TavoPanel::projectWindow() const {
+    return project_.data();
+}
+
+} // namespace tavo

@@ -1,0 +1,312 @@
+#include "tavo/peak_window.h"
+#include "tavo/tolerance_band.h"
+#include "tavo_fixture.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using tavo::BandPartition;
+
+TEST(ToleranceBand, PartitionsAroundThePeakTime) {
+    struct Case {
+        const char* name;
+        double tb, dt;
+        BandPartition p;
+        int lastBefore, lastAround;
+    };
+    const Case cases[] = {
+        {"rounded, 1 s", 57, 1, BandPartition::Rounded, 51, 61},
+        {"exclusive, 1 s", 57, 1, BandPartition::Exclusive, 52, 62},
+        {"rounded, 2 s, bounds end in .5", 58, 2, BandPartition::Rounded, 25, 31},
+    };
+    for (const Case& c : cases) {
+        ProfileSet src, high, low;
+        src[1].fillSamples(1000);
+        src[1].Samples[3] = SampleNone;
+        src[1].Samples[4] = 3600;
+        high[2].fillSamples(7);
+        tavo::BuildBand(src, high, low, c.tb, c.dt, 8000, 1, {5, 3, 8}, c.p);
+        const auto& h = high[1].Samples;
+        EXPECT_EQ(h[1], 1050) << c.name;
+        EXPECT_EQ(h[c.lastBefore], 1050) << c.name;
+        EXPECT_EQ(h[c.lastBefore + 1], 1030) << c.name;
+        EXPECT_EQ(h[c.lastAround], 1030) << c.name;
+        EXPECT_EQ(h[c.lastAround + 1], 1080) << c.name;
+        EXPECT_EQ(h[8000], 1080) << c.name;
+        EXPECT_EQ(h[8001], 0) << c.name; // past the record length: untouched
+        EXPECT_EQ(low[1].Samples[c.lastAround + 1], 920) << c.name;
+        EXPECT_EQ(h[3], SampleNone) << c.name;
+        EXPECT_EQ(h[4], 3650) << c.name;
+        EXPECT_EQ(high[2].Samples[1], 7) << c.name; // outside the channel range
+    }
+}
+
+TEST(ToleranceBand, NeedsAUsableWindow) {
+    struct Case {
+        const char* tb;
+        const char* ta;
+        bool built;
+    };
+    for (const Case& c : {Case{"6", "50", false}, Case{"6.1", "6.1", true}, Case{"", "", false}}) {
+        TavoFixture f;
+        f.s.Store.at(SlotRefPcb, 1).fillSamples(1000);
+        f.s.Tavo.Labels.lblTimeBeforePT = QString::fromLatin1(c.tb);
+        f.s.Tavo.Labels.lblTimeAfterPT = QString::fromLatin1(c.ta);
+        EXPECT_EQ(tavo::BuildRefPcbTolBand(f.s), c.built) << c.tb;
+        EXPECT_EQ(f.s.SlotFileName[SlotRefPcbHigh], c.built ? " " : "") << c.tb;
+    }
+}
+
+namespace {
+
+// Ref and Cur Tavo judged against a band of 1000 +- 20 on every temperature channel.
+struct JudgeFixture : TavoFixture {
+    JudgeFixture() {
+        auto& L = s.Tavo.Labels;
+        L.lblTavoFileName[1] = QStringLiteral("ref");
+        L.lblTavoFileName[2] = QStringLiteral("cur");
+        for (int c = 1; c <= 8; ++c) {
+            for (int slot : {SlotCurTavo, SlotRefTavo})
+                s.Store.at(slot, c).fillSamples(1000);
+            s.Store.at(SlotRefTavoHigh, c).fillSamples(1020);
+            s.Store.at(SlotRefTavoLow, c).fillSamples(980);
+        }
+        for (int c : {7, 8})
+            s.Store.at(SlotCurTavo, c).fillSamples(100);
+        s.Options.XvLimit = 0.5f;
+        s.Options.ZvLimit = 0.5f;
+    }
+    JudgeChecks tavoChecks{true, true, true, false, false, false};
+};
+
+} // namespace
+
+TEST(Judgement, TavoVerdictsPerChannelTotalAndVibration) {
+    struct Case {
+        const char* name;
+        int value; // Cur Tavo channel 2 at sample 100
+        const char* ch2;
+        const char* total;
+    };
+    const Case cases[] = {
+        {"inside", 1000, "OK", "OK"},        {"on the ceiling", 1020, "OK", "OK"},
+        {"a tenth above", 1021, "NG", "NG"}, {"on the floor", 980, "OK", "OK"},
+        {"a tenth below", 979, "NG", "NG"},
+    };
+    for (const Case& c : cases) {
+        JudgeFixture f;
+        f.s.Store.at(SlotCurTavo, 2).Samples[100] = int16_t(c.value);
+        tavo::JudgeTavoProfile(f.s, f.tavoChecks);
+        const auto& L = f.s.Tavo.Labels;
+        EXPECT_EQ(L.lblTavoOKNG[0], "OK") << c.name;
+        EXPECT_EQ(L.lblTavoOKNG[1], c.ch2) << c.name;
+        EXPECT_EQ(L.lblTavoTotalOKNG, c.total) << c.name;
+        EXPECT_EQ(L.lblGraphOKNG, c.total) << c.name;
+        EXPECT_EQ(L.lblTavoOKNG[6], "") << c.name; // X-v is shown at 8, not 6
+        EXPECT_EQ(L.lblTavoOKNG[8], "OK") << c.name;
+        EXPECT_EQ(L.lblTavoVibOKNG, "OK") << c.name;
+        EXPECT_EQ(f.s.ShownSlotMask, "011110000") << c.name;
+        EXPECT_EQ(f.s.ActiveSlot, 1) << c.name;
+    }
+}
+
+TEST(Judgement, VibrationLimitIsInclusiveAtRawOverAThousand) {
+    JudgeFixture f;
+    f.s.Store.at(SlotCurTavo, 8).Samples[50] = 500; // Z-v = 0.5 g with a 0.5 g limit
+    tavo::JudgeTavoProfile(f.s, f.tavoChecks);
+    EXPECT_EQ(f.s.Tavo.Labels.lblTavoOKNG[8], "OK");
+    EXPECT_EQ(f.s.Tavo.Labels.lblTavoOKNG[9], "NG");
+    EXPECT_EQ(f.s.Tavo.Labels.lblTavoVibOKNG, "NG");
+    EXPECT_EQ(f.s.Tavo.Labels.lblTavoTotalOKNG, "OK");
+}
+
+TEST(Judgement, NoJudgedChannelGivesNoTotal) {
+    JudgeFixture f;
+    for (int c = 1; c <= 8; ++c)
+        f.s.Store.at(SlotCurTavo, c).Samples[1] = c <= 6 ? 0 : SampleNone;
+    tavo::JudgeTavoProfile(f.s, f.tavoChecks);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(f.s.Tavo.Labels.lblTavoOKNG[size_t(i)], "") << i;
+    EXPECT_EQ(f.s.Tavo.Labels.lblTavoTotalOKNG, "");
+    EXPECT_EQ(f.s.Tavo.Labels.lblTavoVibOKNG, "");
+}
+
+TEST(Judgement, HiddenOrGreyedChannelsGetNoOk) {
+    JudgeFixture f;
+    f.s.Options.CurveShow(2, 3) = 0;
+    f.s.Tavo.Hooks.legendGreyed = [](int box) { return box == 3; };
+    f.s.Store.at(SlotCurTavo, 3).Samples[10] = 2000;
+    f.s.Store.at(SlotCurTavo, 4).Samples[10] = 2000;
+    tavo::JudgeTavoProfile(f.s, f.tavoChecks);
+    EXPECT_EQ(f.s.Tavo.Labels.lblTavoOKNG[2], "");   // hidden: neither NG nor OK
+    EXPECT_EQ(f.s.Tavo.Labels.lblTavoOKNG[3], "NG"); // greyed: NG still counts
+}
+
+TEST(Judgement, NgSamplesMarkTheirOvenZone) {
+    JudgeFixture f;
+    auto& o = f.s.Options;
+    o.LineLength = 3000;
+    o.LineSpeed = 60; // 10 mm per second
+    o.ZoneCountMinus1 = 2;
+    for (int z = 1; z <= 3; ++z)
+        o.ZoneLength[z] = 1000;
+    f.s.Store.at(SlotCurTavo, 1).Samples[100] = 2000; // 1000 mm: the start of zone 2
+    f.s.Store.at(SlotCurTavo, 1).Samples[400] = 2000; // past the last zone
+    tavo::JudgeTavoProfile(f.s, f.tavoChecks);
+    EXPECT_FALSE(f.s.Tavo.ZoneNgFlags[1]);
+    EXPECT_TRUE(f.s.Tavo.ZoneNgFlags[2]);
+    EXPECT_FALSE(f.s.Tavo.ZoneNgFlags[3]);
+}
+
+TEST(Judgement, PcbJudgementReadsTheFixtureVibrationChannels) {
+    JudgeFixture f;
+    auto& L = f.s.Tavo.Labels;
+    L.lblTavoFileName[0] = QStringLiteral("refpcb");
+    L.lblTavoFileName[3] = QStringLiteral("curpcb");
+    f.s.Options.PcbModel = 1; // 6 channels, 4 temperatures
+    f.s.PcbChannelCount = 6;
+    f.s.PcbTempChannelCount = 4;
+    for (int c = 1; c <= 8; ++c) {
+        for (int slot : {SlotCurPcb, SlotRefPcb})
+            f.s.Store.at(slot, c).fillSamples(1500);
+        f.s.Store.at(SlotRefPcbHigh, c).fillSamples(1550);
+        f.s.Store.at(SlotRefPcbLow, c).fillSamples(1450);
+    }
+    f.s.Store.at(SlotCurTavo, 8).Samples[5] = 900; // the fixture's Z-v
+    f.s.Store.at(SlotCurTavo, 6).Samples[5] = 900; // a fixture temperature, not vibration
+    tavo::JudgeTavoProfile(f.s, {false, false, false, true, true, false});
+    EXPECT_EQ(L.lblTavoOKNG[0], "OK");
+    EXPECT_EQ(L.lblTavoOKNG[8], "OK");
+    EXPECT_EQ(L.lblTavoOKNG[9], "NG");
+    EXPECT_EQ(f.s.ShownSlotMask, "000001100");
+    EXPECT_EQ(f.s.ActiveSlot, 5);
+    EXPECT_EQ(f.s.DataModel, 1);
+}
+
+namespace {
+
+struct PredictFixture : TavoFixture {
+    explicit PredictFixture(int sampleTimeIdx = 3) : TavoFixture(sampleTimeIdx) {
+        auto& L = s.Tavo.Labels;
+        L.lblTavoFileName[0] = QStringLiteral("BOARD1_K42HXZ_PCB_Ref_200513_1405.qpx");
+        L.lblTavoFileName[1] = QStringLiteral("BOARD1_K42HXZ_Tavo_200513_1410.qpx");
+        L.lblTavoFileName[2] = QStringLiteral("BOARD1_K42HXZ_Tavo_200601_0920.qpx");
+        s.clock.setFixed(QDateTime(QDate(2020, 6, 1), QTime(9, 30, 15)));
+        // Current Tavo 1600 and 1700 (mean 1650), reference 1500: r = 1.1.
+        for (int c = 1; c <= 6; ++c) {
+            s.Store.at(SlotCurTavo, c).fillSamples(int16_t(c <= 3 ? 1600 : 1700));
+            s.Store.at(SlotRefTavo, c).fillSamples(1500);
+            s.Store.at(SlotRefPcb, c).fillSamples(2000);
+        }
+        for (int c : {7, 8})
+            s.Store.at(SlotCurTavo, c).fillSamples(int16_t(100 + c));
+    }
+};
+
+} // namespace
+
+TEST(Prediction, RatioModelPlainAndDamped) {
+    PredictFixture f(2); // 0.5 s
+    f.s.Tavo.Labels.lblTimeBeforePT = QStringLiteral("60");
+    f.s.Tavo.Labels.lblTimeAfterPT = QStringLiteral("30");
+    ASSERT_TRUE(tavo::ConvertCurTavoToPcb(f.s));
+    const auto& p = f.s.Store.at(SlotCurPcb, 1).Samples;
+    EXPECT_EQ(p[60], 2050); // damped: the first 30 s
+    EXPECT_EQ(p[61], 2200); // plain up to the peak
+    EXPECT_EQ(p[120], 2200);
+    EXPECT_EQ(p[121], 2050); // damped after it
+    EXPECT_EQ(p[179], 2050);
+    EXPECT_EQ(p[180], SampleNone);
+    EXPECT_EQ(f.s.Store.at(SlotCurPcb, 7).Samples[180], 107); // X-v copied one sample further
+    EXPECT_EQ(f.s.Store.at(SlotCurPcb, 8).Samples[180], 108);
+    EXPECT_EQ(f.s.Store.at(SlotCurPcb, 7).Samples[181], SampleNone);
+    EXPECT_EQ(f.s.Store.at(1, 1).Samples[61], 2200);
+    EXPECT_EQ(f.s.Tavo.Labels.lblTavoFileName[3], "BOARD1_K42HXZ_PCB_200601_0930.qpx");
+    EXPECT_EQ(f.s.SlotFileName[SlotCurPcb], "BOARD1_K42HXZ_PCB_200601_0930.qpx");
+    const QFileInfo file(f.t.path("BOARD1_K42HXZ_PCB_200601_0930.qpx"));
+    EXPECT_TRUE(file.exists());
+    EXPECT_EQ(file.size(), 8 * 17012);
+}
+
+TEST(Prediction, RoundsHalvesToEvenAndCapsAt3000) {
+    struct Case {
+        int cur, ref, R, want;
+    };
+    const Case cases[] = {
+        {2250, 1500, 1001, 1502}, // 1501.5
+        {2250, 1500, 1003, 1504}, // 1504.5
+        {1950, 1500, 2500, 3000}, // 3250
+        {3400, 1, 2500, 3000},    // far beyond 16 bits
+        {1500, 1500, 0, 0},       // no reference PCB sample
+        {0, 1500, 2000, 0},       // no countable current value
+    };
+    for (const Case& c : cases) {
+        PredictFixture f;
+        f.s.Tavo.Labels.lblTimeBeforePT = QStringLiteral("100");
+        f.s.Tavo.Labels.lblTimeAfterPT = QStringLiteral("20");
+        for (int ch = 1; ch <= 6; ++ch) {
+            f.s.Store.at(SlotCurTavo, ch).Samples[50] = int16_t(c.cur);
+            f.s.Store.at(SlotRefTavo, ch).Samples[50] = int16_t(c.ref);
+        }
+        f.s.Store.at(SlotRefPcb, 1).Samples[50] = int16_t(c.R);
+        ASSERT_TRUE(tavo::ConvertCurTavoToPcb(f.s));
+        EXPECT_EQ(f.s.Store.at(SlotCurPcb, 1).Samples[50], c.want) << c.cur << " " << c.R;
+    }
+}
+
+TEST(Prediction, RefusesWithoutTheThreeProfiles) {
+    PredictFixture f;
+    f.s.Tavo.Labels.lblTavoFileName[1].clear();
+    f.s.SlotFileName[SlotCurPcb] = QStringLiteral("old");
+    const ProfileSet before = f.s.Store[SlotCurPcb];
+    EXPECT_FALSE(tavo::ConvertCurTavoToPcb(f.s));
+    EXPECT_EQ(f.messages(), QStringList{"Ref Tavo or Ref PCB or Cur Tavo Profile is not Loaded !"});
+    EXPECT_EQ(f.s.SlotFileName[SlotCurPcb], "");
+    EXPECT_EQ(f.s.Store[SlotCurPcb], before);
+}
+
+TEST(Prediction, TextExportsOnlyInTavoModeWithTheViewTag) {
+    for (bool tavoView : {true, false}) {
+        PredictFixture f(2);
+        f.s.Tavo.Labels.lblTimeBeforePT = QStringLiteral("60");
+        f.s.Tavo.Labels.lblTimeAfterPT = QStringLiteral("30");
+        f.s.Tavo.Hooks.tavoViewSelected = [&] { return tavoView; };
+        const QString name = tavoView ? "BOARD1_K42HXZ_PCB_200601_093015.txt" : "BOARD1.txt";
+        const QString table = f.t.path("VORDANEX/" + name);
+        const QString report = f.t.path("VORDANEX_QRX/" + name);
+        ASSERT_TRUE(tavo::ConvertCurTavoToPcb(f.s));
+        EXPECT_FALSE(QFileInfo::exists(table));
+        f.s.Tavo.TavoMode = true;
+        ASSERT_TRUE(tavo::ConvertCurTavoToPcb(f.s));
+        QFile t(table);
+        ASSERT_TRUE(t.open(QIODevice::ReadOnly)) << table.toStdString();
+        const QByteArray first = t.readLine();
+        // K42HXZ board: six temperature columns, 180 rows written five times.
+        EXPECT_EQ(first, "6         0900      \r\n");
+        EXPECT_TRUE(QFileInfo::exists(report));
+    }
+}
+
+TEST(ClearLabels, KeepsVibrationVerdictsAndTemperatureMaxima) {
+    TavoFixture f;
+    auto& L = f.s.Tavo.Labels;
+    for (auto& t : L.lblTavoOKNG)
+        t = QStringLiteral("NG");
+    for (auto& t : L.lblMaxTempTarg)
+        t = QStringLiteral("1.0");
+    L.lblTavoTotalOKNG = L.lblGraphOKNG = L.lblTavoVibOKNG = QStringLiteral("NG");
+    bool pwiCleared = false;
+    f.s.Tavo.Hooks.clearTavoPwiLabels = [&] { pwiCleared = true; };
+    f.s.Tavo.ZoneNgFlags[2] = true;
+    tavo::ClearTavoJudgeLabels(f.s);
+    EXPECT_EQ(L.lblTavoOKNG[7], "");
+    EXPECT_EQ(L.lblTavoOKNG[8], "NG");
+    EXPECT_EQ(L.lblMaxTempTarg[7], "1.0");
+    EXPECT_EQ(L.lblMaxTempTarg[8], "");
+    EXPECT_EQ(L.lblTavoTotalOKNG, "");
+    EXPECT_EQ(L.lblGraphOKNG, "");
+    EXPECT_EQ(L.lblTavoVibOKNG, "NG");
+    EXPECT_TRUE(pwiCleared);
+    EXPECT_TRUE(f.s.Tavo.ZoneNgFlags[2]);
+}

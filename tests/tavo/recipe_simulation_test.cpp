@@ -1,0 +1,268 @@
+#include "tavo/recipe_simulation.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace tavo;
+
+namespace {
+// Five zones of 500 mm at 60 cm/min, one sample a second: 500 mm take 50 s, so the zone centres
+// lie at sample positions 25, 75, 125, 175 and 225.
+RecipeChange fiveZoneOven(int samples = 400) {
+    RecipeChange c;
+    c.sampleCount = samples;
+    c.interval = 1.0;
+    c.lineSpeed = 60;
+    c.zoneCount = 5;
+    for (int z = 0; z < kMaxZones; ++z) {
+        c.zoneLength[size_t(z)] = z < 5 ? 500 : 0;
+        c.recipeTop[size_t(z)] = 200.0f + 10.0f * float(z);
+        c.editedTop[size_t(z)] = c.recipeTop[size_t(z)];
+    }
+    return c;
+}
+
+std::vector<std::vector<int16_t>> flat(int channels, int samples, int16_t value) {
+    return std::vector<std::vector<int16_t>>(size_t(channels),
+                                             std::vector<int16_t>(size_t(samples), value));
+}
+
+// The change of sample s (1-based) against the flat baseline of 1000.
+int gain(const std::vector<int16_t>& ch, int s) {
+    return ch[size_t(s - 1)] - 1000;
+}
+} // namespace
+
+struct ZoneCase {
+    const char* name;
+    std::vector<std::pair<int, double>> raised; // zone, degrees
+    std::vector<std::pair<int, int>> expected;  // sample, tenths added
+    friend void PrintTo(const ZoneCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ZoneCorrection : public ::testing::TestWithParam<ZoneCase> {};
+
+TEST_P(ZoneCorrection, AddsTheRampOfEachEditedZone) {
+    const ZoneCase& k = GetParam();
+    RecipeChange c = fiveZoneOven();
+    for (auto [z, deg] : k.raised)
+        c.editedTop[size_t(z - 1)] = c.recipeTop[size_t(z - 1)] + deg;
+    auto channels = flat(2, 400, 1000);
+    ASSERT_EQ(SimulateRecipe(c, channels), SimRefusal::None);
+    for (const auto& ch : channels)
+        for (auto [s, tenths] : k.expected)
+            EXPECT_EQ(gain(ch, s), tenths) << "sample " << s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FiveZoneOven, ZoneCorrection,
+    ::testing::Values(
+        ZoneCase{"MiddleZoneRaisedTenDegrees",
+                 {{3, 10}},
+                 {{74, 0}, {75, 0}, {100, 25}, {125, 50}, {150, 25}, {175, 0}, {176, 0}, {1, 0}}},
+        ZoneCase{"FirstZoneStartsAtHalfPlusAStepAtTheEntrance",
+                 {{1, 10}},
+                 {{1, 26}, {25, 50}, {50, 25}, {75, 0}, {76, 0}}},
+        ZoneCase{"TwoNeighboursAddUpToAPlateau",
+                 {{2, 10}, {3, 10}},
+                 {{25, 0}, {50, 25}, {75, 50}, {100, 50}, {125, 50}, {150, 25}, {175, 0}}},
+        ZoneCase{"LastZoneEndsAtHalfAtTheExit",
+                 {{5, 10}},
+                 {{175, 0}, {200, 25}, {225, 50}, {250, 25}, {251, 0}}},
+        ZoneCase{"LoweredZoneSubtracts", {{3, -4}}, {{125, -20}, {100, -10}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RecipeSimulation, UnchangedRecipeGivesTheBaselineSampleForSample) {
+    RecipeChange c = fiveZoneOven(500);
+    std::vector<std::vector<int16_t>> channels(3, std::vector<int16_t>(500));
+    for (size_t ch = 0; ch < 3; ++ch)
+        for (int s = 0; s < 500; ++s)
+            channels[ch][size_t(s)] = int16_t(250 + (s * 7 + int(ch) * 13) % 2000);
+    const auto baseline = channels;
+    std::vector<std::vector<int16_t>> corrected;
+    ASSERT_EQ(SimulateRecipe(c, channels, &corrected), SimRefusal::None);
+    EXPECT_EQ(channels, baseline);
+    EXPECT_EQ(corrected, baseline);
+}
+
+TEST(RecipeSimulation, AFractionalSetPointShownRoundedCountsAsAChange) {
+    // 245.4 is shown in its box as "245"; pressing the button unchanged lowers that zone by 0.4.
+    RecipeChange c = fiveZoneOven();
+    c.recipeTop[2] = 245.4f;
+    c.editedTop[2] = 245;
+    auto channels = flat(1, 400, 1000);
+    ASSERT_EQ(SimulateRecipe(c, channels), SimRefusal::None);
+    EXPECT_EQ(gain(channels[0], 125), -2);
+}
+
+TEST(RecipeSimulation, FasterConveyorCompressesAndCoolsTheProfile) {
+    RecipeChange c = fiveZoneOven(400);
+    c.lineSpeed = 100;
+    c.speedDelta = 30; // factor 0.91, source position 1.3 s
+    std::vector<std::vector<int16_t>> channels(1, std::vector<int16_t>(400));
+    for (int s = 1; s <= 400; ++s)
+        channels[0][size_t(s - 1)] = int16_t(1000 + s);
+    const auto baseline = channels[0];
+    ASSERT_EQ(SimulateRecipe(c, channels), SimRefusal::None);
+    const auto& out = channels[0];
+    // 1.3 x 10 = 13: 1013 x 0.91 = 921.83
+    EXPECT_EQ(out[9], 922);
+    // 1.3 x 5 = 6.5, halves to the even neighbour: sample 6, 1006 x 0.91 = 915.46
+    EXPECT_EQ(out[4], 915);
+    for (int s = 1; s <= 400; ++s) {
+        const double r = 130.0 * s / 100.0;
+        if (r >= 400) {
+            // From the first source position past the record on, the samples stay unscaled.
+            EXPECT_EQ(out[size_t(s - 1)], baseline[size_t(s - 1)]) << s;
+        } else {
+            const int idx = int(std::nearbyint(r));
+            EXPECT_EQ(out[size_t(s - 1)],
+                      int16_t(std::nearbyint(baseline[size_t(idx - 1)] * (1.0 - 90.0 / 1000.0))))
+                << s;
+        }
+    }
+}
+
+TEST(RecipeSimulation, SlowerConveyorStretchesAndWarmsWithoutStoppingEarly) {
+    RecipeChange c = fiveZoneOven(400);
+    c.lineSpeed = 100;
+    c.speedDelta = -30; // factor 1.09, source position 0.7 s
+    auto channels = flat(1, 400, 1000);
+    channels[0][399] = 1200;
+    ASSERT_EQ(SimulateRecipe(c, channels), SimRefusal::None);
+    EXPECT_EQ(channels[0][0], 1090);
+    EXPECT_EQ(channels[0][399], 1090); // 0.7 x 400 = 280: the last sample is re-timed too
+}
+
+TEST(RecipeSimulation, MarkersAreNeverCorrectedOrScaled) {
+    RecipeChange c = fiveZoneOven();
+    c.editedTop[2] += 10;
+    auto channels = flat(1, 400, 1000);
+    channels[0][124] = 4095; // no sample at the centre of the raised zone
+    channels[0][99] = 3600;  // open sensor
+    ASSERT_EQ(SimulateRecipe(c, channels), SimRefusal::None);
+    EXPECT_EQ(channels[0][124], 4095);
+    EXPECT_EQ(channels[0][99], 3600);
+    EXPECT_EQ(gain(channels[0], 126), 49);
+
+    RecipeChange faster = fiveZoneOven();
+    faster.lineSpeed = 100;
+    faster.speedDelta = 10;
+    auto timed = flat(1, 400, 1000);
+    timed[0][10] = 4095; // source of sample 10 (1.1 x 10 = 11)
+    timed[0][21] = 3700; // source of sample 20 (22)
+    ASSERT_EQ(SimulateRecipe(faster, timed), SimRefusal::None);
+    EXPECT_EQ(timed[0][9], 4095);
+    EXPECT_EQ(timed[0][19], 3700);
+    EXPECT_EQ(timed[0][0], 970);
+}
+
+TEST(RecipeSimulation, SpansPastTheRecordAreCutAtItsEnd) {
+    // 0.1 s sampling at 10 cm/min puts zone 3's centre at sample 7500, far past 1000 samples.
+    RecipeChange c = fiveZoneOven(1000);
+    c.interval = 0.1;
+    c.lineSpeed = 10;
+    for (int z = 0; z < 5; ++z)
+        c.editedTop[size_t(z)] += 20;
+    auto channels = flat(1, 1000, 1000);
+    ASSERT_EQ(SimulateRecipe(c, channels), SimRefusal::None);
+    EXPECT_EQ(gain(channels[0], 1), 50);  // zone 1 at the entrance
+    EXPECT_GT(gain(channels[0], 999), 0); // still inside zone 1's ramp
+}
+
+TEST(RecipeSimulation, VeryLowSpeedsReadTheFirstSampleNotBeforeIt) {
+    RecipeChange c = fiveZoneOven(400);
+    c.lineSpeed = 200;
+    c.speedDelta = -30; // 170 / 200: sample 1 reads 0.85, nearest sample 1
+    auto channels = flat(1, 400, 1000);
+    ASSERT_EQ(SimulateRecipe(c, channels), SimRefusal::None);
+    EXPECT_EQ(channels[0][0], 1045);
+}
+
+TEST(RecipeSimulation, CorrectedValuesAreHeldWithinSixteenBits) {
+    RecipeChange c = fiveZoneOven();
+    c.editedTop[2] -= 100; // -500 tenths at the centre
+    auto channels = flat(1, 400, -32700);
+    ASSERT_EQ(SimulateRecipe(c, channels), SimRefusal::None);
+    EXPECT_EQ(channels[0][124], -32768);
+
+    RecipeChange slower = fiveZoneOven();
+    slower.lineSpeed = 100;
+    slower.speedDelta = -30;
+    auto cold = flat(1, 400, -32000);
+    ASSERT_EQ(SimulateRecipe(slower, cold), SimRefusal::None);
+    EXPECT_EQ(cold[0][0], -32768);
+}
+
+struct RefusalCase {
+    const char* name;
+    void (*edit)(RecipeChange&);
+    SimRefusal expected;
+    friend void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RecipeRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(RecipeRefusal, LeavesTheSamplesAlone) {
+    RecipeChange c = fiveZoneOven();
+    GetParam().edit(c);
+    auto channels = flat(2, 400, 1000);
+    std::vector<std::vector<int16_t>> corrected;
+    EXPECT_EQ(SimulateRecipe(c, channels, &corrected), GetParam().expected);
+    EXPECT_FALSE(RefusalText(GetParam().expected).isEmpty());
+    EXPECT_EQ(channels, flat(2, 400, 1000));
+    EXPECT_TRUE(corrected.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, RecipeRefusal,
+    ::testing::Values(RefusalCase{"SpeedDropsToZero",
+                                  [](RecipeChange& c) {
+                                      c.lineSpeed = 30;
+                                      c.speedDelta = -30;
+                                  },
+                                  SimRefusal::SpeedTooLow},
+                      RefusalCase{"NoLineSpeed", [](RecipeChange& c) { c.lineSpeed = 0; },
+                                  SimRefusal::SpeedTooLow},
+                      RefusalCase{"EditedOvenWithAZeroLengthZone",
+                                  [](RecipeChange& c) {
+                                      c.zoneLength[3] = 0;
+                                      c.editedTop[0] += 5;
+                                  },
+                                  SimRefusal::ZoneLengthZero},
+                      RefusalCase{"NoSamplingInterval", [](RecipeChange& c) { c.interval = 0; },
+                                  SimRefusal::NoSampling}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RecipeSimulation, ASpeedChangeAloneNeedsNoZoneLengths) {
+    RecipeChange c = fiveZoneOven();
+    c.zoneLength.fill(0);
+    c.lineSpeed = 100;
+    c.speedDelta = 10;
+    auto channels = flat(1, 400, 1000);
+    EXPECT_EQ(SimulateRecipe(c, channels), SimRefusal::None);
+    EXPECT_EQ(channels[0][0], 970);
+}
+
+TEST(RecipeSimulation, SingleZoneOvenUsesTheFirstZoneRamp) {
+    RecipeChange c = fiveZoneOven();
+    c.zoneCount = 1;
+    c.editedTop[0] += 10;
+    const auto ramps = PlanZoneRamps(c);
+    ASSERT_EQ(ramps.size(), 1u);
+    EXPECT_EQ(ramps[0].kind, RampKind::First);
+    EXPECT_DOUBLE_EQ(ramps[0].bs, 25);
+    EXPECT_DOUBLE_EQ(ramps[0].cs, 75); // half into zone 2 of the settings table
+}
+
+TEST(RecipeSimulation, SecondZoneAsLastZoneReachesHalfIntoTheThird) {
+    RecipeChange c = fiveZoneOven();
+    c.zoneCount = 2;
+    c.editedTop[1] += 10;
+    const auto ramps = PlanZoneRamps(c);
+    ASSERT_EQ(ramps.size(), 1u);
+    EXPECT_EQ(ramps[0].kind, RampKind::Last);
+    EXPECT_DOUBLE_EQ(ramps[0].as, 25);
+    EXPECT_DOUBLE_EQ(ramps[0].bs, 75);
+    EXPECT_DOUBLE_EQ(ramps[0].cs, 125);
+}

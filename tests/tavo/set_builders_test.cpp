@@ -1,0 +1,329 @@
+#include "platform/numeric.h"
+#include "tavo/peak_window.h"
+#include "tavo_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The board run of the worked example: every channel reaches 100.0 degrees at sample 60, peaks
+// at sample 246 (time 245 s) and is below 150.0 degrees from sample 330 on.
+void loadRefPcb(TavoFixture& f) {
+    for (int c = 1; c <= 6; ++c)
+        f.shape(
+            1, c,
+            {{1, 500}, {59, 990}, {60, 1000}, {246, 2400}, {329, 1500}, {330, 1490}, {600, 300}});
+    f.drawMaxima(6);
+    f.s.SlotFileName[1] = QStringLiteral("/data/AB12_K42HXZ_PCB_Ref_240315_0930.qpx");
+}
+
+// A fixture run whose temperature channels drop more than 1.0 degree below their maximum at
+// sample `peak`, with data up to sample `end`.
+void loadTavo(TavoFixture& f, int peak, int end, const char* name) {
+    for (int c = 1; c <= 6; ++c)
+        f.shape(1, c, {{1, 300}, {peak - 2, 1740}, {peak - 1, 1745}, {peak, 1730}, {end, 500}});
+    for (int c = 7; c <= 8; ++c)
+        f.shape(1, c, {{1, 300}, {end, 300}});
+    f.drawMaxima(8);
+    f.s.SlotFileName[1] = QStringLiteral("/data/") + QString::fromLatin1(name);
+}
+
+void buildReferences(TavoFixture& f) {
+    loadRefPcb(f);
+    ASSERT_TRUE(tavo::BuildRefPcbSet(f.s));
+    loadTavo(f, 150, 400, "AB12_K42HXZ_Tavo_240315_0940.qpx");
+    ASSERT_TRUE(tavo::BuildRefTavoSet(f.s));
+}
+
+} // namespace
+
+TEST(RefPcbSet, WorkedExampleCutsSamples60To330) {
+    TavoFixture f;
+    loadRefPcb(f);
+    ASSERT_TRUE(tavo::BuildRefPcbSet(f.s));
+    const auto& L = f.s.Tavo.Labels;
+    EXPECT_EQ(L.lblPCBAvePTTime, "245");
+    EXPECT_EQ(L.lblTimeBeforePT, "185");
+    EXPECT_EQ(L.lblTimeAfterPT, "85");
+    EXPECT_EQ(L.lblTavoFileName[0], "AB12_K42HXZ_PCB_Ref_240315_0930.qpx");
+    EXPECT_TRUE(L.sscmdConvRefTolGraphEnabled);
+    for (int c = 1; c <= 6; ++c) {
+        const auto& six = f.s.Store.at(SlotRefPcb, c).Samples;
+        for (int j = 1; j <= 271; ++j)
+            ASSERT_EQ(six[j], f.s.Store.at(1, c).Samples[59 + j]) << c << " " << j;
+        EXPECT_EQ(six[272], SampleNone);
+        EXPECT_EQ(six[8000], SampleNone);
+        // Band: 185 s before the peak; 5 degrees before, 3 around, 8 after.
+        EXPECT_EQ(f.s.Store.at(SlotRefPcbHigh, c).Samples[10], six[10] + 50);
+        EXPECT_EQ(f.s.Store.at(SlotRefPcbLow, c).Samples[185], six[185] - 30);
+        EXPECT_EQ(f.s.Store.at(SlotRefPcbHigh, c).Samples[200], six[200] + 80);
+        EXPECT_EQ(f.s.Store.at(SlotRefPcbHigh, c).Samples[300], SampleNone);
+    }
+    EXPECT_EQ(f.s.Tavo.Backup->RefPcb, f.s.Store[SlotRefPcb]);
+    EXPECT_FLOAT_EQ(f.s.Tavo.RefPcbTimeBeforePt, 185);
+    EXPECT_FLOAT_EQ(f.s.Tavo.RefPcbTimeAfterPt, 85);
+    EXPECT_EQ(f.s.SlotFileName[SlotRefPcb], " ");
+    EXPECT_TRUE(f.messages().isEmpty());
+}
+
+TEST(RefPcbSet, AShortWindowIsRefusedAndTheOldReferenceStays) {
+    TavoFixture f;
+    loadRefPcb(f);
+    ASSERT_TRUE(tavo::BuildRefPcbSet(f.s));
+    const ProfileSet before = f.s.Store[SlotRefPcb];
+    const ProfileSet band = f.s.Store[SlotRefPcbHigh];
+    // A board that reaches the start temperature only 6 s before its peak.
+    for (int c = 1; c <= 6; ++c)
+        f.shape(1, c, {{1, 500}, {239, 990}, {240, 1000}, {246, 2400}, {329, 1500}, {330, 1490}});
+    f.drawMaxima(6);
+    f.s.SlotFileName[1] = QStringLiteral("/data/CD7_K42HXZ_PCB_Ref_240316_1000.qpx");
+    EXPECT_FALSE(tavo::BuildRefPcbSet(f.s));
+    EXPECT_EQ(f.messages(), QStringList{"P.T Time Has Some Problems !"});
+    EXPECT_EQ(f.t.dialogs->messages()[0].title, "Error Message");
+    EXPECT_EQ(f.s.Tavo.Labels.lblTavoFileName[0], "");
+    EXPECT_EQ(f.s.Tavo.Labels.lblTimeBeforePT, "185");
+    EXPECT_EQ(f.s.Store[SlotRefPcb], before);
+    EXPECT_EQ(f.s.Store[SlotRefPcbHigh], band);
+    EXPECT_EQ(f.s.Tavo.Backup->RefPcb, before);
+}
+
+TEST(RefPcbSet, NoPeakTimeIsRefusedWithAMessage) {
+    TavoFixture f;
+    loadRefPcb(f);
+    ASSERT_TRUE(tavo::BuildRefPcbSet(f.s));
+    const ProfileSet before = f.s.Store[SlotRefPcb];
+    f.s.Tavo.Hooks.legendGreyed = [](int) { return true; };
+    EXPECT_FALSE(tavo::BuildRefPcbSet(f.s));
+    EXPECT_EQ(f.s.Tavo.Labels.lblPCBAvePTTime, "0");
+    EXPECT_EQ(f.s.Tavo.Labels.lblTavoFileName[0], "");
+    EXPECT_EQ(f.messages().size(), 1);
+    EXPECT_EQ(f.s.Store[SlotRefPcb], before);
+}
+
+TEST(RefTavoSet, WorkedExampleSharesOneWindowWithTheRefPcbSet) {
+    TavoFixture f;
+    loadRefPcb(f);
+    ASSERT_TRUE(tavo::BuildRefPcbSet(f.s));
+    const ProfileSet pcb = f.s.Tavo.Backup->RefPcb;
+    loadTavo(f, 150, 400, "AB12_K42HXZ_Tavo_240315_0940.qpx");
+    f.s.Tavo.Labels.lblTavoFileName[2] = QStringLiteral("old cur");
+    ASSERT_TRUE(tavo::BuildRefTavoSet(f.s));
+    const auto& L = f.s.Tavo.Labels;
+    EXPECT_EQ(L.lblAvePTTime, "150");
+    EXPECT_EQ(L.lblTimeBeforePT, "150");
+    EXPECT_EQ(L.lblTimeAfterPT, "85.0");
+    EXPECT_EQ(L.lblTavoFileName[1], "AB12_K42HXZ_Tavo_240315_0940.qpx");
+    EXPECT_EQ(L.lblTavoFileName[2], "");
+    EXPECT_EQ(L.lblMaxTempT[0], "174.5");
+    EXPECT_EQ(L.lblMaxSecT[0], "148.0");
+    EXPECT_EQ(L.lblMaxTempT[6], "0.1"); // X-v: 300 / 3000 g
+    for (int c = 1; c <= 6; ++c) {
+        const auto& six = f.s.Store.at(SlotRefPcb, c).Samples;
+        for (int j = 1; j <= 235; ++j)
+            ASSERT_EQ(six[j], pcb[c].Samples[35 + j]) << c << " " << j;
+        EXPECT_EQ(six[236], SampleNone);
+        const auto& three = f.s.Store.at(SlotRefTavo, c).Samples;
+        for (int j = 1; j <= 235; ++j)
+            ASSERT_EQ(three[j], f.s.Store.at(1, c).Samples[j]);
+        EXPECT_EQ(three[236], SampleNone);
+    }
+    for (int slot : {SlotRefTavo, SlotRefTavoHigh, SlotRefTavoLow})
+        for (int c : {7, 8})
+            EXPECT_EQ(f.s.Store.at(slot, c).Samples[10], SampleNone);
+    // First Ref Tavo band: windows 1..145, 146..155, 156..N around TB = 150.
+    const auto& three = f.s.Store.at(SlotRefTavo, 1).Samples;
+    EXPECT_EQ(f.s.Store.at(SlotRefTavoHigh, 1).Samples[145], three[145] + 50);
+    EXPECT_EQ(f.s.Store.at(SlotRefTavoHigh, 1).Samples[146], three[146] + 30);
+    EXPECT_EQ(f.s.Store.at(SlotRefTavoHigh, 1).Samples[156], three[156] + 80);
+    EXPECT_FLOAT_EQ(f.s.Tavo.RefTavoTimeBeforePt, 150);
+    EXPECT_FLOAT_EQ(f.s.Tavo.RefTavoTimeAfterPt, 85);
+    EXPECT_EQ(f.s.SlotFileName[SlotRefTavo], " ");
+}
+
+TEST(RefTavoSet, K48HXFixtureBandsEveryChannelAndNamesItsSet) {
+    TavoFixture f;
+    f.s.Options.TavoModel = 2;
+    loadRefPcb(f);
+    ASSERT_TRUE(tavo::BuildRefPcbSet(f.s));
+    for (int c = 1; c <= 8; ++c)
+        f.shape(1, c, {{1, 300}, {149, 1745}, {150, 1730}, {400, 500}});
+    f.drawMaxima(8);
+    ASSERT_TRUE(tavo::BuildRefTavoSet(f.s));
+    EXPECT_EQ(f.s.SlotFileName[SlotRefTavo], " ");
+    for (int c : {7, 8}) {
+        EXPECT_EQ(f.s.Store.at(SlotRefTavo, c).Samples[100], f.s.Store.at(1, c).Samples[100]);
+        EXPECT_EQ(f.s.Store.at(SlotRefTavoHigh, c).Samples[100],
+                  f.s.Store.at(1, c).Samples[100] + 50);
+    }
+}
+
+TEST(RefTavoSet, NoPeakTimeLeavesEverySetAndBlanksItsName) {
+    TavoFixture f;
+    buildReferences(f);
+    const ProfileSet six = f.s.Store[SlotRefPcb], three = f.s.Store[SlotRefTavo];
+    const ProfileSet four = f.s.Store[SlotRefTavoHigh];
+    f.t.dialogs->clear();
+    for (int c = 1; c <= 8; ++c)
+        f.s.Graph.ChannelMaxTime[c] = 0;
+    EXPECT_FALSE(tavo::BuildRefTavoSet(f.s));
+    EXPECT_EQ(f.messages().size(), 1);
+    EXPECT_EQ(f.s.Tavo.Labels.lblTavoFileName[1], "");
+    EXPECT_EQ(f.s.Tavo.Labels.lblTavoFileName[0], "AB12_K42HXZ_PCB_Ref_240315_0930.qpx");
+    EXPECT_EQ(f.s.Tavo.Labels.lblTimeBeforePT, "150");
+    EXPECT_EQ(f.s.Store[SlotRefPcb], six);
+    EXPECT_EQ(f.s.Store[SlotRefTavo], three);
+    EXPECT_EQ(f.s.Store[SlotRefTavoHigh], four);
+}
+
+TEST(CurTavoSet, LinesTheCurrentRunUpOnThePeakTime) {
+    TavoFixture f;
+    buildReferences(f);
+    const ProfileSet six = f.s.Store[SlotRefPcb], three = f.s.Store[SlotRefTavo];
+    loadTavo(f, 160, 420, "AB12_K42HXZ_Tavo_240316_0800.qpx");
+    ASSERT_TRUE(tavo::BuildCurTavoSet(f.s));
+    const auto& L = f.s.Tavo.Labels;
+    EXPECT_EQ(L.lblTargAvePTTime, "160");
+    EXPECT_EQ(L.lblTimeBeforePT, "150.0");
+    EXPECT_EQ(L.lblTimeAfterPT, "85.0");
+    EXPECT_EQ(L.lblTavoFileName[2], "AB12_K42HXZ_Tavo_240316_0800.qpx");
+    EXPECT_EQ(L.lblMaxTempTarg[0], "174.5");
+    EXPECT_EQ(L.lblMaxTempTarg[8], "0.10");
+    for (int c = 1; c <= 8; ++c) {
+        for (int j = 1; j <= 235; ++j)
+            ASSERT_EQ(f.s.Store.at(SlotCurTavo, c).Samples[j], f.s.Store.at(1, c).Samples[10 + j]);
+        EXPECT_EQ(f.s.Store.at(SlotCurTavo, c).Samples[236], SampleNone);
+    }
+    EXPECT_EQ(f.s.Store[SlotRefPcb], six);
+    EXPECT_EQ(f.s.Store[SlotRefTavo], three);
+    EXPECT_FLOAT_EQ(f.s.Tavo.CurTavoTimeBeforePt, 150);
+}
+
+TEST(CurTavoSet, BuildingAgainNeverDriftsTheReferences) {
+    TavoFixture f;
+    buildReferences(f);
+    loadTavo(f, 140, 420, "AB12_K42HXZ_Tavo_240316_0800.qpx");
+    ASSERT_TRUE(tavo::BuildCurTavoSet(f.s));
+    EXPECT_EQ(f.s.Tavo.Labels.lblTimeBeforePT, "140");
+    const ProfileSet six = f.s.Store[SlotRefPcb], three = f.s.Store[SlotRefTavo];
+    const ProfileSet eight = f.s.Store[SlotRefPcbHigh];
+    EXPECT_EQ(six[1].Samples[1], f.s.Tavo.Backup->RefPcbAtRefTavo[1].Samples[11]);
+    ASSERT_TRUE(tavo::BuildCurTavoSet(f.s));
+    ASSERT_TRUE(tavo::BuildCurTavoSet(f.s));
+    EXPECT_EQ(f.s.Store[SlotRefPcb], six);
+    EXPECT_EQ(f.s.Store[SlotRefTavo], three);
+    EXPECT_EQ(f.s.Store[SlotRefPcbHigh], eight);
+}
+
+TEST(CurTavoSet, ARefusedRunKeepsEveryEarlierSet) {
+    TavoFixture f;
+    buildReferences(f);
+    loadTavo(f, 160, 420, "AB12_K42HXZ_Tavo_240316_0800.qpx");
+    ASSERT_TRUE(tavo::BuildCurTavoSet(f.s));
+    const ProfileSet two = f.s.Store[SlotCurTavo], six = f.s.Store[SlotRefPcb];
+    f.t.dialogs->clear();
+    // A run that ends 5 s after its peak: TA is cut to 5 s and the window is refused.
+    loadTavo(f, 160, 165, "AB12_K42HXZ_Tavo_240316_0900.qpx");
+    EXPECT_FALSE(tavo::BuildCurTavoSet(f.s));
+    EXPECT_EQ(f.messages(), QStringList{"P.T Time Has Some Problems !"});
+    EXPECT_EQ(f.s.Tavo.Labels.lblTavoFileName[2], "");
+    EXPECT_EQ(f.s.Tavo.Labels.lblTimeBeforePT, "150.0");
+    EXPECT_EQ(f.s.Tavo.Labels.lblTimeAfterPT, "85.0");
+    EXPECT_EQ(f.s.Store[SlotCurTavo], two);
+    EXPECT_EQ(f.s.Store[SlotRefPcb], six);
+}
+
+TEST(PeakTime, DropMethodStopsAtTheFirstSampleMoreThanOneDegreeDown) {
+    struct Case {
+        const char* name;
+        int next; // the sample after the maximum of 2000
+        float want;
+    };
+    const Case cases[] = {
+        {"exactly 1.0 degree keeps walking", 1990, 12},
+        {"1.1 degrees stops", 1989, 11},
+        {"0 never stops", 0, 12},
+        {"4095 never stops", 4095, 12},
+    };
+    for (const Case& c : cases) {
+        ChannelRecord r;
+        r.fillSamples(1995);
+        r.Samples[10] = 2000;
+        r.Samples[11] = int16_t(c.next);
+        r.Samples[12] = 1900;
+        EXPECT_FLOAT_EQ(tavo::DropPeakTime(r, 2000, 9, 1.0, 8000), c.want) << c.name;
+    }
+    ChannelRecord flat;
+    flat.fillSamples(2000);
+    EXPECT_FLOAT_EQ(tavo::DropPeakTime(flat, 2000, 9, 1.0, 8000), 8001);
+}
+
+TEST(PeakTime, SlopeMethodNeedsMoreThanTenDegreesInTenSeconds) {
+    struct Case {
+        int fall;
+        int16_t want;
+    };
+    for (const Case& c : {Case{100, 0}, Case{101, 50}}) {
+        ChannelRecord r;
+        r.fillSamples(2000);
+        for (int j = 51; j <= 8008; ++j)
+            r.Samples[j] = int16_t(2000 - c.fall * std::min(j - 50, 10) / 10);
+        EXPECT_EQ(tavo::SlopePeakTime(r, 1.0, 1.0, 8000), c.want) << c.fall;
+    }
+}
+
+TEST(PeakTime, MeanIsShownAndUsedInWholeSeconds) {
+    EXPECT_DOUBLE_EQ(tavo::MeanPeakTime({157, 158}), 157.5);
+    EXPECT_EQ(num::format(tavo::MeanPeakTime({157, 158}), "0"), "158");
+    EXPECT_EQ(num::format(tavo::MeanPeakTime({157, 157.8}), "0"), "157");
+    EXPECT_DOUBLE_EQ(tavo::MeanPeakTime({}), 0);
+}
+
+TEST(PeakTime, ShortenedWindowEndsAtTheDataEnd) {
+    ProfileSet set;
+    for (int c = 1; c <= 6; ++c) {
+        set[c].fillSamples(1000);
+        for (int j = 1201; j <= 8008; ++j)
+            set[c].Samples[j] = SampleNone;
+    }
+    const int e = tavo::DataEnd(set, 6, 8000, 8001);
+    EXPECT_EQ(e, 1201);
+    EXPECT_EQ(tavo::PlainNumber(e * 0.5 - 157), "443.5");
+    EXPECT_EQ(tavo::PlainNumber(185), "185");
+}
+
+TEST(WindowCopy, RealBoundsStartAtTheEvenNeighbourAndStayInTheRecord) {
+    ChannelRecord src, dst;
+    for (int j = 1; j <= 8008; ++j)
+        src.Samples[j] = int16_t(j);
+    tavo::AlignedWindowCopy(src, dst, 12.5, 15.5, 1, 8000);
+    EXPECT_EQ(dst.Samples[1], 12);
+    EXPECT_EQ(dst.Samples[4], 15);
+    EXPECT_EQ(dst.Samples[5], SampleNone);
+    // A window that reaches past the record reads 4095 there.
+    tavo::AlignedWindowCopy(src, dst, 8006, 8010, 1, 8000);
+    EXPECT_EQ(dst.Samples[3], 8008);
+    EXPECT_EQ(dst.Samples[4], SampleNone);
+    // Shifting within one record.
+    tavo::AlignedWindowCopy(src, src, 11, 20, 1, 8000);
+    EXPECT_EQ(src.Samples[1], 11);
+    EXPECT_EQ(src.Samples[10], 20);
+    EXPECT_EQ(src.Samples[11], SampleNone);
+}
+
+TEST(CurTavoSet, NeedsBothReferenceSteps) {
+    TavoFixture f;
+    buildReferences(f);
+    const ProfileSet six = f.s.Store[SlotRefPcb];
+    f.s.Tavo.Labels.lblTavoFileName[1].clear();
+    f.t.dialogs->clear();
+    loadTavo(f, 160, 420, "AB12_K42HXZ_Tavo_240316_0800.qpx");
+    EXPECT_FALSE(tavo::BuildCurTavoSet(f.s));
+    EXPECT_EQ(f.messages(), QStringList{"Ref PCB or Ref Tavo File is not Loaded !"});
+    EXPECT_EQ(f.s.Store[SlotRefPcb], six);
+    EXPECT_EQ(f.s.SlotFileName[SlotCurTavo], "");
+
+    TavoFixture g;
+    loadTavo(g, 150, 400, "AB12_K42HXZ_Tavo_240315_0940.qpx");
+    EXPECT_FALSE(tavo::BuildRefTavoSet(g.s));
+    EXPECT_EQ(g.messages(), QStringList{"Ref PCB Profile is not Loaded !"});
+}

@@ -1,0 +1,580 @@
+// The Tavo workflow, the project window and the Simulation view driven through the graph
+// window's own buttons on the offscreen platform. The Tavo file picker is answered as a user's
+// "File Load" would end: the chosen file in slot 1, its path in the file caption, the profile
+// presented, the window accepted.
+#include "analysis/analysis_ui.h"
+#include "app/frmGraph.h"
+#include "graph/graph_ui.h"
+#include "platform/numeric.h"
+#include "support/test_state.h"
+#include "tavo/frmLoadProject.h"
+#include "tavo/project_file.h"
+#include "tavo/pwi_panel.h"
+#include "tavo/simulation_view.h"
+#include "tavo/tavo_workflow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A reflow run at 1 s per sample, 1000 samples: 25 degrees rising to `peak` at 300 s, falling to
+// 40 degrees at 500 s; channels 7 and 8 carry a little vibration.
+void writeRun(const QString& path, double peak, double lateBy = 0) {
+    auto set = std::make_unique<ProfileSet>();
+    for (int ch = 1; ch <= 8; ++ch) {
+        ChannelRecord& r = set->Channels[ch];
+        r.fillSamples(SampleNone);
+        r.SampleTimeIdx = 3;  // 1 s
+        r.SampleCountIdx = 4; // 1000 samples
+        r.ChannelMask = QStringLiteral("11111111");
+        r.LineSpeed = 60;
+        r.LineLength = 2500;
+        r.ZoneCountMinus1 = 4;
+        for (int z = 1; z <= 5; ++z) {
+            r.ZoneLength[z] = 500;
+            r.ZoneUpperTemp[z] = float(150 + 20 * z);
+            r.ZoneLowerTemp[z] = float(140 + 20 * z);
+            r.FanTop[z] = int16_t(50 + z);
+            r.FanBottom[z] = int16_t(40 + z);
+        }
+        for (int i = 1; i <= 1000; ++i) {
+            const double t = i - lateBy;
+            double deg = t <= 300   ? 25 + (peak - 25) * std::max(t, 0.0) / 300
+                         : t <= 500 ? peak - (peak - 40) * (t - 300) / 200
+                                    : 40;
+            deg += ch * 0.3;
+            r.Samples[i] = ch <= 6 ? int16_t(std::lround(deg * 10)) : int16_t(90 + ch);
+        }
+    }
+    ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
+}
+
+struct Flags {
+    bool TavoMode, PcbRole, RefPcbRole, RefTavoRole, CurTavoRole;
+    bool operator==(const Flags&) const = default;
+};
+Flags flagsOf(const AppState& s) {
+    const TavoState& t = s.Tavo;
+    return {t.TavoMode, t.PcbRole, t.RefPcbRole, t.RefTavoRole, t.CurTavoRole};
+}
+constexpr Flags kNoFlags{false, false, false, false, false};
+
+class TavoWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        g = std::make_unique<frmGraph>(t.s());
+        g->Timer1.stop();
+        g->Timer2_Timer();
+        AppState& s = t.s();
+        s.Options.TavoStartTemp = 50;
+        s.Options.TavoEndTemp = 100;
+        s.Options.TolBeforePT = 10;
+        s.Options.TolAfterPT = 10;
+        s.Options.TolPT = 10;
+        s.Options.XvLimit = 1;
+        s.Options.ZvLimit = 1;
+        s.Options.DataDir = QDir::toNativeSeparators(data());
+        QDir().mkpath(data());
+        g->OptTavo->setChecked(true);
+        s.Tavo.TavoPanelReady = false;
+        g->OptTavo_Click();
+    }
+    QString data() const { return t.path(QStringLiteral("runs")); }
+    QString file(const QString& name) const { return QDir(data()).filePath(name); }
+
+    // The next picker loads `path`; the flags it saw are kept in `seen`.
+    void pickerLoads(const QString& path) {
+        t.dialogs->answerModal([this, path](QDialog& d) {
+            EXPECT_EQ(d.objectName(), "frmTavoFileLoad");
+            seen = flagsOf(t.s());
+            auto set = std::make_unique<ProfileSet>();
+            EXPECT_TRUE(ReadProfileDataFile(path, *set, 8).ok);
+            t.s().Store[SlotMain] = *set;
+            t.s().SlotFileName[SlotMain] = path;
+            g->lblFileName->setText(path);
+            g->graph->ShowLoadedProfile();
+            return int(QDialog::Accepted);
+        });
+    }
+    // The next picker is closed without "File Load".
+    void pickerCloses() {
+        t.dialogs->answerModal([this](QDialog&) {
+            seen = flagsOf(t.s());
+            return int(QDialog::Rejected);
+        });
+    }
+    QString name(int i) const { return g->lblTavoFileName[size_t(i)]->text(); }
+
+    TestState t;
+    std::unique_ptr<frmGraph> g;
+    Flags seen{};
+};
+
+} // namespace
+
+TEST_F(TavoWindow, PanelButtonsAreEnabledInTheFullTavoView) {
+    for (QPushButton* b :
+         {g->sscmdLoadPCB, g->sscmdConvRefTolGraph, g->sscmdConvCurTargetGraph, g->sscmdTarget2PCB,
+          g->sscmdDispAllGraph, g->sscmdLoadVirtualPCB, g->sscmdLoadProject, g->sscmdRegisterModel,
+          g->SSCommand12, g->sscmdRunCurTavo, g->sscmdRunRefPCB})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    g->OptSimulation->setChecked(true);
+    g->OptSimulation_Click();
+    for (QPushButton* b :
+         {g->sscmdLoadOrigPCB, g->sscmdDispSimGraph, g->sscmdStoreSimGraph, g->sscmdSimViewPWI})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+}
+
+TEST_F(TavoWindow, WholeWorkflowFromReferencesToJudgedPrediction) {
+    AppState& s = t.s();
+    writeRun(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"), 245);
+    writeRun(file("AB12_K42HXZ_Tavo_200519_1010.qpx"), 230);
+    writeRun(file("AB12_K42HXZ_Tavo_200519_1100.qpx"), 231, 3);
+    g->chkTavoPWI->setChecked(true);
+
+    pickerLoads(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"));
+    g->sscmdLoadPCB->click();
+    EXPECT_EQ(seen, (Flags{true, true, true, false, false}));
+    EXPECT_EQ(flagsOf(s), kNoFlags);
+    ASSERT_EQ(name(0), "AB12_K42HXZ_PCB_Ref_200519_1000.qpx") << "Ref PCB set not built";
+    EXPECT_TRUE(g->sscmdConvRefTolGraph->isEnabled());
+
+    pickerLoads(file("AB12_K42HXZ_Tavo_200519_1010.qpx"));
+    g->sscmdConvRefTolGraph->click();
+    EXPECT_EQ(seen, (Flags{true, false, false, true, false}));
+    EXPECT_EQ(flagsOf(s), kNoFlags);
+    ASSERT_EQ(name(1), "AB12_K42HXZ_Tavo_200519_1010.qpx");
+    EXPECT_EQ(s.DataChannelMask, "11111111");
+    EXPECT_FALSE(g->lblMaxTempTarg[0]->text().isEmpty());
+    EXPECT_FALSE(g->lblMaxTempTarg[8]->text().isEmpty()); // X-v in g
+
+    // Step 3 from a file in the Full Tavo view.
+    pickerLoads(file("AB12_K42HXZ_Tavo_200519_1100.qpx"));
+    g->sscmdConvCurTargetGraph->click();
+    EXPECT_EQ(seen, (Flags{true, false, false, false, true}));
+    EXPECT_EQ(flagsOf(s), kNoFlags);
+    ASSERT_EQ(name(2), "AB12_K42HXZ_Tavo_200519_1100.qpx");
+
+    // Step 4: the prediction is written into the data folder and shown with its time.
+    g->sscmdTarget2PCB->click();
+    EXPECT_EQ(flagsOf(s), kNoFlags);
+    const QString predicted = name(3);
+    ASSERT_FALSE(predicted.isEmpty());
+    EXPECT_TRUE(predicted.startsWith("AB12_K42HXZ_PCB_"));
+    EXPECT_TRUE(QFileInfo::exists(file(predicted))) << predicted.toStdString();
+    EXPECT_EQ(g->lblFileName->text(), QDir::toNativeSeparators(file(predicted)));
+    EXPECT_EQ(g->lblFileTime->text(), *tavo::FileTimeOfConvertedName(predicted));
+    // The PWI grid of the predicted profile is stored as "Cur PCB".
+    EXPECT_TRUE(g->analysis->OptPWIRef[1]->isChecked());
+    EXPECT_FALSE(g->analysis->valueLabel(PwiItemPeak, 1)->text().isEmpty());
+    EXPECT_EQ(s.Analysis.PwiResults[1].value(1, PwiItemPeak),
+              float(num::Val(g->analysis->valueLabel(PwiItemPeak, 1)->text())));
+
+    // Display All judges the current Tavo run against the reference band.
+    g->sscmdDispAllGraph->click();
+    EXPECT_EQ(flagsOf(s), kNoFlags);
+    EXPECT_FALSE(s.Tavo.DisplayAllMode);
+    EXPECT_EQ(s.ActiveSlot, 0);
+    EXPECT_EQ(g->lblTavoTotalOKNG->text(), "OK");
+    EXPECT_EQ(g->lblTavoOKNG[0]->text(), "OK");
+    EXPECT_EQ(g->lblTavoOKNG[0]->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+
+    // Load Cur PCB: the predicted label goes, the loaded one comes.
+    pickerLoads(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"));
+    g->sscmdLoadVirtualPCB->click();
+    EXPECT_EQ(seen, (Flags{true, true, false, false, false}));
+    EXPECT_EQ(flagsOf(s), kNoFlags);
+    EXPECT_EQ(name(3), "");
+    EXPECT_EQ(name(4), "AB12_K42HXZ_PCB_Ref_200519_1000.qpx");
+    EXPECT_EQ(s.SlotFileName[SlotCurPcb], name(4));
+    EXPECT_EQ(s.Store.at(SlotCurPcb, 1).Samples[300], s.Store.at(SlotMain, 1).Samples[300]);
+
+    // Tavo Clear: every name gone, step 2 refuses until step 1 is done again.
+    g->sscmdTavoClear->click();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(name(i), "") << i;
+    EXPECT_FALSE(s.Tavo.TavoClearing);
+    t.dialogs->clear();
+    g->sscmdConvRefTolGraph->click();
+    ASSERT_EQ(t.dialogs->messages().size(), 1u);
+    EXPECT_EQ(t.dialogs->messages()[0].text, "Ref PCB Profile is not Loaded !");
+    EXPECT_EQ(t.dialogs->messages()[0].title, "Alarm Message");
+}
+
+TEST_F(TavoWindow, StepThreeRecordsLiveOnlyInTheTavoPwiView) {
+    AppState& s = t.s();
+    writeRun(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"), 245);
+    writeRun(file("AB12_K42HXZ_Tavo_200519_1010.qpx"), 230);
+    pickerLoads(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"));
+    g->sscmdLoadPCB->click();
+    pickerLoads(file("AB12_K42HXZ_Tavo_200519_1010.qpx"));
+    g->sscmdConvRefTolGraph->click();
+    ASSERT_EQ(name(1), "AB12_K42HXZ_Tavo_200519_1010.qpx");
+
+    int liveRuns = 0;
+    g->tavoPanel->runLiveWindow = [&] {
+        ++liveRuns;
+        seen = flagsOf(s);
+    };
+    // "View PWI" in the Full Tavo view: the panel is short and step 3 still loads a file.
+    g->sscmdViewPWI->click();
+    EXPECT_EQ(g->pwiPanel->state(), tavo::PwiPanelState::ShownByToggle);
+    EXPECT_EQ(g->ssframePWI->height(), 3375 / 15);
+    pickerCloses();
+    g->sscmdConvCurTargetGraph->click();
+    EXPECT_EQ(liveRuns, 0);
+    EXPECT_EQ(flagsOf(s), kNoFlags);
+
+    g->OptPWI->setChecked(true);
+    g->OptPWI_Click();
+    EXPECT_EQ(g->pwiPanel->state(), tavo::PwiPanelState::ShownByView);
+    EXPECT_EQ(g->sscmdViewPWI->text(), "View PWI");
+    g->sscmdConvCurTargetGraph->click();
+    EXPECT_EQ(liveRuns, 1);
+    EXPECT_EQ(seen, (Flags{true, false, false, false, true}));
+    EXPECT_EQ(flagsOf(s), kNoFlags);
+
+    // Without the reference Tavo profile the live branch refuses before anything is raised.
+    s.Tavo.Labels.lblTavoFileName[1].clear();
+    t.dialogs->clear();
+    g->sscmdConvCurTargetGraph->click();
+    EXPECT_EQ(liveRuns, 1);
+    ASSERT_EQ(t.dialogs->messages().size(), 1u);
+    EXPECT_EQ(t.dialogs->messages()[0].text, "Ref PCB or Ref Tavo File is not Loaded !");
+    EXPECT_EQ(t.dialogs->messages()[0].title, "Alarm");
+}
+
+TEST_F(TavoWindow, RunButtonsRaiseTavoModeOnlyForTheReferenceTavoRun) {
+    AppState& s = t.s();
+    std::vector<bool> tavoMode;
+    g->tavoPanel->runLiveWindow = [&] { tavoMode.push_back(s.Tavo.TavoMode); };
+    s.Tavo.TavoMode = true;
+    g->sscmdRunRefPCB->click();
+    g->sscmdRunCurTavo->click();
+    g->OptPWI->setChecked(true);
+    g->OptPWI_Click();
+    g->sscmdRunRefPCB1->click();
+    EXPECT_EQ(tavoMode, (std::vector<bool>{false, true, false}));
+    EXPECT_FALSE(s.Tavo.TavoMode);
+}
+
+TEST_F(TavoWindow, WithoutTheLiveWindowARunIsRefusedWithAMessage) {
+    g->tavoPanel->runLiveWindow = nullptr;
+    g->sscmdRunCurTavo->click();
+    ASSERT_EQ(t.dialogs->messages().size(), 1u);
+    EXPECT_FALSE(t.s().Tavo.TavoMode);
+}
+
+TEST_F(TavoWindow, ClosingThePickerAnyWayButFileLoadIsACancel) {
+    AppState& s = t.s();
+    writeRun(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"), 245);
+    s.Tavo.ZoneNgFlags[3] = true;
+    for (QPushButton* b : {g->sscmdLoadPCB, g->sscmdLoadVirtualPCB}) {
+        pickerCloses();
+        b->click();
+        EXPECT_EQ(flagsOf(s), kNoFlags) << b->objectName().toStdString();
+        EXPECT_FALSE(s.Tavo.FileLoadCancelled);
+        EXPECT_EQ(name(0), "");
+        EXPECT_EQ(name(4), "");
+        EXPECT_FALSE(s.Tavo.ZoneNgFlags[3]);
+    }
+    // A picker that flags its own Cancel is a cancel too, and the flag is reset.
+    t.dialogs->answerModal([&](QDialog&) {
+        s.Tavo.FileLoadCancelled = true;
+        return int(QDialog::Accepted);
+    });
+    g->sscmdLoadPCB->click();
+    EXPECT_FALSE(s.Tavo.FileLoadCancelled);
+    EXPECT_EQ(name(0), "");
+}
+
+TEST_F(TavoWindow, StepFourStopsWhenTheConversionRefuses) {
+    AppState& s = t.s();
+    g->chkTavoPWI->setChecked(true);
+    g->lblFileName->setText(QStringLiteral("/somewhere/else.qpx"));
+    g->lblFileTime->setText(QStringLiteral("2019-01-01  00:00:00"));
+    s.Analysis.PwiResults[1].MaxPwi = 77;
+    g->sscmdTarget2PCB->click();
+    const auto messages = t.dialogs->messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Ref Tavo or Ref PCB or Cur Tavo Profile is not Loaded !");
+    EXPECT_EQ(flagsOf(s), kNoFlags);
+    EXPECT_EQ(g->lblFileName->text(), "/somewhere/else.qpx");
+    EXPECT_EQ(g->lblFileTime->text(), "2019-01-01  00:00:00");
+    EXPECT_EQ(s.Analysis.PwiResults[1].MaxPwi, 77);
+}
+
+TEST_F(TavoWindow, ClearingBlocksTheStepsThatTestIt) {
+    AppState& s = t.s();
+    s.Tavo.Labels.lblTavoFileName[0] = QStringLiteral("x.qpx");
+    s.Tavo.TavoClearing = true;
+    for (QPushButton* b : {g->sscmdConvRefTolGraph, g->sscmdConvCurTargetGraph, g->sscmdTarget2PCB,
+                           g->sscmdDispAllGraph})
+        b->click();
+    EXPECT_TRUE(t.dialogs->asked().empty());
+    EXPECT_EQ(flagsOf(s), kNoFlags);
+}
+
+TEST_F(TavoWindow, ViewPwiToggleAndTheViewsKeepTheStateExplicit) {
+    EXPECT_EQ(g->pwiPanel->state(), tavo::PwiPanelState::Hidden);
+    g->sscmdViewPWI->click();
+    EXPECT_TRUE(g->ssframePWI->isVisible() || !g->isVisible());
+    EXPECT_FALSE(g->ssframePWI->isHidden());
+    EXPECT_EQ(g->sscmdViewPWI->text(), "Off PWI");
+    // The bottom row stays reachable: the short panel ends above it.
+    EXPECT_LE(g->ssframePWI->geometry().bottom(), g->sscmdViewPWI->geometry().top());
+    g->sscmdViewPWI->click();
+    EXPECT_TRUE(g->ssframePWI->isHidden());
+    EXPECT_EQ(g->ssframePWI->height(), 4215 / 15);
+    EXPECT_EQ(g->sscmdViewPWI->text(), "View PWI");
+
+    g->sscmdViewPWI->click();
+    g->OptPWI->setChecked(true);
+    g->OptPWI_Click();
+    EXPECT_EQ(g->ssframePWI->height(), 4215 / 15);
+    EXPECT_EQ(g->sscmdViewPWI->text(), "View PWI");
+    g->OptTavo->setChecked(true);
+    g->OptTavo_Click();
+    EXPECT_TRUE(g->ssframePWI->isHidden());
+    EXPECT_EQ(g->pwiPanel->state(), tavo::PwiPanelState::Hidden);
+}
+
+TEST_F(TavoWindow, ProjectLoadsBothReferencesAndKeepsItsName) {
+    AppState& s = t.s();
+    writeRun(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"), 245);
+    writeRun(file("AB12_K42HXZ_Tavo_200519_1010.qpx"), 230);
+    ASSERT_TRUE(tavo::WriteProjectFile(file("LINE_A.prj"),
+                                       {QStringLiteral("AB12_K42HXZ_PCB_Ref_200519_1000"),
+                                        QStringLiteral("AB12_K42HXZ_Tavo_200519_1010.qpx")}));
+
+    g->sscmdLoadProject->click();
+    auto* w = qobject_cast<frmLoadProject*>(g->tavoPanel->projectWindow());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Dir1Path(), QDir::toNativeSeparators(data()));
+    ASSERT_EQ(w->fileProject->count(), 1);
+    w->fileProject->setCurrentRow(0);
+    w->fileProject_Click();
+    EXPECT_EQ(w->txtRefPCB->text(), "AB12_K42HXZ_PCB_Ref_200519_1000");
+    EXPECT_EQ(w->txtCurProject->text(), "LINE_A.prj");
+    QPointer<QDialog> open(w);
+    w->sscmdLoadProject->click();
+    EXPECT_EQ(flagsOf(s), kNoFlags);
+    EXPECT_EQ(name(0), "AB12_K42HXZ_PCB_Ref_200519_1000.qpx");
+    EXPECT_EQ(name(1), "AB12_K42HXZ_Tavo_200519_1010.qpx");
+    EXPECT_EQ(name(5), "LINE_A");
+    EXPECT_EQ(s.DataChannelMask, "11111111");
+    EXPECT_FALSE(g->lblMaxTempTarg[0]->text().isEmpty());
+    EXPECT_TRUE(open.isNull() || !open->isVisible());
+
+    // Reopened, the window selects the project and shows what it loaded.
+    frmLoadProject again(s, g.get());
+    ASSERT_NE(again.fileProject->currentItem(), nullptr);
+    EXPECT_EQ(again.fileProject->currentItem()->text(), "LINE_A.prj");
+    EXPECT_EQ(again.txtRefTavo->text(), "AB12_K42HXZ_Tavo_200519_1010.qpx");
+}
+
+TEST_F(TavoWindow, ProjectErrorsAreReportedOnceAndLeaveNoFlagRaised) {
+    AppState& s = t.s();
+    writeRun(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"), 245);
+    ASSERT_TRUE(tavo::WriteProjectFile(
+        file("MISSING.prj"),
+        {QStringLiteral("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"), QStringLiteral("NOT_THERE.qpx")}));
+    QFile bad(file("BAD.prj"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("../../etc/passwd\r\nX.qpx\r\n");
+    bad.close();
+
+    frmLoadProject w(s, g.get());
+    ASSERT_EQ(w.fileProject->count(), 2);
+    w.fileProject->setCurrentRow(0); // BAD.prj
+    w.fileProject_Click();
+    ASSERT_EQ(t.dialogs->messages().size(), 1u);
+    EXPECT_EQ(t.dialogs->messages()[0].text, "File is not found !");
+    EXPECT_EQ(w.txtRefPCB->text(), "");
+
+    t.dialogs->clear();
+    w.fileProject->setCurrentRow(1); // MISSING.prj: the Ref Tavo file is not there
+    w.fileProject_Click();
+    w.sscmdLoadProject_Click();
+    EXPECT_EQ(name(0), "AB12_K42HXZ_PCB_Ref_200519_1000.qpx");
+    EXPECT_EQ(name(1), "");
+    EXPECT_EQ(name(5), "");
+    ASSERT_EQ(t.dialogs->messages().size(), 1u);
+    EXPECT_EQ(t.dialogs->messages()[0].text, "File is not found !");
+    EXPECT_EQ(t.dialogs->messages()[0].title, "File Open Error");
+    EXPECT_EQ(flagsOf(s), kNoFlags);
+
+    // A data file shorter than its channel plan is refused, slot 1 kept.
+    QFile shortFile(file("SHORT.qpx"));
+    ASSERT_TRUE(shortFile.open(QIODevice::WriteOnly));
+    shortFile.write(QByteArray(ChannelRecord::RecordSize * 2, '\0'));
+    shortFile.close();
+    ASSERT_TRUE(tavo::WriteProjectFile(file("MISSING.prj"),
+                                       {QStringLiteral("SHORT.qpx"), QStringLiteral("SHORT.qpx")}));
+    const int16_t before = s.Store.at(SlotMain, 1).Samples[300];
+    t.dialogs->clear();
+    w.fileProject_Click();
+    w.sscmdLoadProject_Click();
+    ASSERT_EQ(t.dialogs->messages().size(), 1u);
+    EXPECT_EQ(s.Store.at(SlotMain, 1).Samples[300], before);
+    EXPECT_EQ(flagsOf(s), kNoFlags);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Simulation view
+
+class SimulationWindow : public TavoWindow {
+  protected:
+    void SetUp() override {
+        TavoWindow::SetUp();
+        g->OptSimulation->setChecked(true);
+        g->OptSimulation_Click();
+        writeRun(file("AB12_K42HXZ_PCB_0101.qpx"), 245);
+    }
+    void loadBaseline() {
+        pickerLoads(file("AB12_K42HXZ_PCB_0101.qpx"));
+        g->sscmdLoadOrigPCB->click();
+    }
+};
+
+TEST_F(SimulationWindow, EnteringTheViewFillsTheRecipeAndStartsTheDeltaAtZero) {
+    EXPECT_EQ(g->cboCVDelta->count(), 61);
+    EXPECT_EQ(g->cboCVDelta->currentIndex(), 30);
+    EXPECT_EQ(g->cboCVDelta->itemText(0), "+30");
+    EXPECT_EQ(g->cboCVDelta->itemText(21), "+09");
+    EXPECT_EQ(g->cboCVDelta->currentText(), "0");
+    EXPECT_EQ(g->cboCVDelta->itemText(60), "-30");
+    EXPECT_TRUE(g->ssframePWI->isHidden());
+    EXPECT_TRUE(g->analysis->OptPWIRef[3]->isChecked());
+}
+
+TEST_F(SimulationWindow, NoBaselineNoSimulation) {
+    g->sscmdDispSimGraph->click();
+    ASSERT_EQ(t.dialogs->messages().size(), 1u);
+    EXPECT_EQ(t.dialogs->messages()[0].text, "Original Profile is not Loaded !");
+    EXPECT_EQ(t.dialogs->messages()[0].title, "Alarm Message");
+}
+
+TEST_F(SimulationWindow, UnchangedRecipeSimulatesTheBaselineAndStoresIt) {
+    AppState& s = t.s();
+    g->chkTavoPWI->setChecked(true);
+    // The boxes hold another recipe until the baseline is loaded; the load shows its own.
+    g->txtTopSZ[16]->setText(QStringLiteral("999"));
+    loadBaseline();
+    EXPECT_EQ(flagsOf(s), kNoFlags);
+    EXPECT_EQ(g->lblOrigPCBFileName->text(), "AB12_K42HXZ_PCB_0101.qpx");
+    EXPECT_EQ(g->txtTopSZ[16]->text(), "170");
+    EXPECT_EQ(g->txtFanTopSZ[0]->text(), "51");
+    EXPECT_EQ(g->lblCV->text(), "60");
+    EXPECT_TRUE(g->analysis->OptPWIRef[3]->isChecked());
+
+    // Nothing run yet: storing is refused.
+    t.dialogs->clear();
+    g->sscmdStoreSimGraph->click();
+    ASSERT_EQ(t.dialogs->messages().size(), 1u);
+    EXPECT_TRUE(t.dialogs->asked().size() == 1); // no save dialog
+
+    g->chkSimGraph->setChecked(true);
+    g->chkOriginalGraph->setChecked(true);
+    g->sscmdDispSimGraph->click();
+    for (int ch = 1; ch <= s.PcbTempChannelCount; ++ch)
+        for (int i = 1; i <= 1000; ++i)
+            ASSERT_EQ(s.Store.at(SlotCurTavo, ch).Samples[i],
+                      s.Store.at(SlotRefTavo, ch).Samples[i])
+                << ch << " " << i;
+    EXPECT_EQ(s.ShownSlotMask, "011000000");
+    EXPECT_EQ(s.ActiveSlot, 1);
+    EXPECT_TRUE(g->analysis->OptPWIRef[4]->isChecked());
+
+    // Stored at "+10": the file carries the simulated speed, the temperature channels only.
+    g->cboCVDelta->setCurrentIndex(20);
+    g->sscmdDispSimGraph->click();
+    t.dialogs->clear();
+    const QString out = file("stored_Sim.qpx");
+    t.dialogs->answerFile(out);
+    g->sscmdStoreSimGraph->click();
+    ASSERT_FALSE(t.dialogs->asked().empty());
+    EXPECT_EQ(t.dialogs->asked()[0].file.fileName, "AB12_K42HXZ_PCB_0101_Sim");
+    EXPECT_EQ(QFileInfo(out).size(), qint64(ChannelRecord::RecordSize) * s.PcbTempChannelCount);
+    auto back = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(out, *back, 8).ok);
+    EXPECT_EQ((*back)[1].LineSpeed, 70);
+    EXPECT_EQ((*back)[1].FanTop[1], 51);
+    EXPECT_EQ((*back)[1].Samples[100], s.Store.at(SlotCurTavo, 1).Samples[100]);
+}
+
+TEST_F(SimulationWindow, StoreChecksTheFanBoxesBeforeTouchingTheSet) {
+    AppState& s = t.s();
+    loadBaseline();
+    g->sscmdDispSimGraph->click();
+    const int16_t speedBefore = s.Store.at(SlotCurTavo, 1).LineSpeed;
+    g->txtFanTopSZ[2]->setText(QStringLiteral("40000"));
+    t.dialogs->clear();
+    g->sscmdStoreSimGraph->click();
+    ASSERT_EQ(t.dialogs->asked().size(), 1u);
+    EXPECT_EQ(t.dialogs->asked()[0].kind, ScriptedDialogService::Kind::Message);
+    EXPECT_EQ(s.Store.at(SlotCurTavo, 1).LineSpeed, speedBefore);
+}
+
+TEST_F(SimulationWindow, ACancelledOrFailedWriteIsReported) {
+    loadBaseline();
+    g->sscmdDispSimGraph->click();
+    t.dialogs->clear();
+    t.dialogs->answerFile(QString()); // Cancel
+    g->sscmdStoreSimGraph->click();
+    ASSERT_EQ(t.dialogs->messages().size(), 1u);
+    EXPECT_EQ(t.dialogs->messages()[0].text, "Simulation Profile is not stored !");
+    t.dialogs->clear();
+    t.dialogs->answerFile(file("no_such_folder/x.qpx"));
+    g->sscmdStoreSimGraph->click();
+    const auto messages = t.dialogs->messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith("File is not saved !"));
+}
+
+TEST_F(SimulationWindow, RaisedZoneAndFasterConveyorChangeTheSimulatedProfile) {
+    AppState& s = t.s();
+    loadBaseline();
+    // Zone 3 of five 500 mm zones at 60 cm/min, 1 s: its centre is sample 125.
+    g->txtTopSZ[18]->setText(QString::number(s.Options.ZoneUpperTemp[3] + 10));
+    g->sscmdDispSimGraph->click();
+    EXPECT_EQ(s.Store.at(SlotCurTavo, 1).Samples[125],
+              s.Store.at(SlotRefTavo, 1).Samples[125] + 50);
+    EXPECT_EQ(s.Store.at(SlotRefTavoHigh, 1).Samples[125], s.Store.at(SlotCurTavo, 1).Samples[125]);
+    EXPECT_EQ(s.Store.at(SlotMain, 1).Samples[125], s.Store.at(SlotCurTavo, 1).Samples[125]);
+    EXPECT_EQ(s.ShownSlotMask, "000000000");
+    EXPECT_EQ(s.ActiveSlot, 0);
+
+    // A speed change that stops the conveyor is refused and changes nothing.
+    s.Options.LineSpeed = 20;
+    g->cboCVDelta->setCurrentIndex(60); // -30
+    const int16_t before = s.Store.at(SlotCurTavo, 1).Samples[200];
+    t.dialogs->clear();
+    g->sscmdDispSimGraph->click();
+    ASSERT_EQ(t.dialogs->messages().size(), 1u);
+    EXPECT_EQ(s.Store.at(SlotCurTavo, 1).Samples[200], before);
+}
+
+TEST_F(SimulationWindow, ViewPwiTogglesTheShortPanel) {
+    g->sscmdSimViewPWI->click();
+    EXPECT_FALSE(g->ssframePWI->isHidden());
+    EXPECT_EQ(g->ssframePWI->height(), 3375 / 15);
+    EXPECT_EQ(g->sscmdSimViewPWI->text(), "Off PWI");
+    g->sscmdSimViewPWI->click();
+    EXPECT_TRUE(g->ssframePWI->isHidden());
+    EXPECT_EQ(g->ssframePWI->height(), 4215 / 15);
+    EXPECT_EQ(g->sscmdSimViewPWI->text(), "View PWI");
+}

@@ -1,0 +1,288 @@
+#include "model/options_record.h"
+#include "tavo/frmRegisterModel.h"
+#include "tavo/frmTavoFileLoad.h"
+#include "tavo/frmTavoOptions.h"
+#include "tavo/kind_tags.h"
+#include "tavo/project_file.h"
+#include "tavo_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using tavo::PickerRole;
+
+TEST(KindTags, ByRoleAndModel) {
+    EXPECT_EQ(tavo::KindTag(PickerRole::RefPcb, 0), "_K42HXZ_PCB_Ref_");
+    EXPECT_EQ(tavo::KindTag(PickerRole::CurPcb, 3), "_K42_PCB_");
+    EXPECT_EQ(tavo::KindTag(PickerRole::OrigPcb, 2), "_K48HX_PCB_");
+    EXPECT_EQ(tavo::KindTag(PickerRole::CurTavo, 1), "_K44HXZ_Tavo_");
+    EXPECT_EQ(tavo::KindTag(PickerRole::RefTavo, 3), "");
+    EXPECT_EQ(tavo::RunTimeFromName("/d/AB12_K42HXZ_PCB_Ref_240315_0930.qpx"), "2024-03-15 09:30");
+    EXPECT_EQ(tavo::RunTimeFromName("/d/AB12_K42HXZ_Tavo_240315_0930.qpx"), "2024-03-15 09:30");
+    EXPECT_EQ(tavo::RunTimeFromName("/d/AB12_K42HXZ_PCB_240316_1410.qpx"), "2024-03-16 14:10");
+    EXPECT_FALSE(tavo::RunTimeFromName("/d/plain.qpx"));
+    EXPECT_EQ(tavo::ProductModelOf("AB12_K42HXZ_PCB_Ref_240315_0930.qpx"), "AB12");
+    EXPECT_EQ(tavo::ProductModelOf("BOARD"), "BOARD");
+    EXPECT_EQ(tavo::ProductModelOf("_x.qpx"), "");
+}
+
+TEST(ProjectFile, PlainNamesOnly) {
+    struct Case {
+        const char* name;
+        bool plain;
+    };
+    const Case cases[] = {{"AB12_K42HXZ_PCB_Ref_240315_0930.qpx", true},
+                          {"", true},
+                          {"../etc/passwd", false},
+                          {"sub/a.qpx", false},
+                          {"/abs/a.qpx", false},
+                          {"C:\\a.qpx", false},
+                          {"..", false},
+                          {"a..b.qpx", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(tavo::IsPlainFileName(QString::fromLatin1(c.name)), c.plain) << c.name;
+    EXPECT_EQ(tavo::ProjectNameOf("Line3.prj"), "Line3");
+    EXPECT_EQ(tavo::ProjectNameOf("Line3 old"), "Line3");
+    EXPECT_EQ(tavo::ProjectNameOf(".x"), "");
+}
+
+TEST(ProjectFile, ReadsTheLastPairAndRefusesOutsideNames) {
+    TestState t;
+    struct Case {
+        const char* content;
+        std::optional<std::pair<const char*, const char*>> want;
+    };
+    const Case cases[] = {
+        {"a.qpx\r\nb.qpx\r\n", std::pair{"a.qpx", "b.qpx"}},
+        {"a.qpx\nb.qpx\nc.qpx\n", std::pair{"c.qpx", "b.qpx"}},
+        {"a.qpx\r\n\r\n", std::pair{"a.qpx", ""}},
+        {"", std::pair{"", ""}},
+        {"a.qpx\r\n../../secret.qpx\r\n", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        t.writeFile("p.prj", c.content);
+        const auto p = tavo::ReadProjectFile(t.path("p.prj"));
+        ASSERT_EQ(bool(p), bool(c.want)) << c.content;
+        if (p) {
+            EXPECT_EQ(p->RefPcbName, c.want->first);
+            EXPECT_EQ(p->RefTavoName, c.want->second);
+        }
+    }
+    ASSERT_TRUE(tavo::WriteProjectFile(t.path("w.prj"), {"a.qpx", "b.qpx"}));
+    EXPECT_EQ(t.readFile("w.prj"), "a.qpx\r\nb.qpx\r\n");
+    EXPECT_FALSE(tavo::WriteProjectFile(t.path("w.prj"), {"/x.qpx", ""}));
+}
+
+TEST(TavoOptions, StoresRoundedValuesWritesTheFileAndRefreshesThePanel) {
+    TavoFixture f;
+    f.s.Options.TavoStartTemp = 100;
+    f.s.Options.XvLimit = 2;
+    int refreshed = 0;
+    f.s.Tavo.Hooks.labelsChanged = [&] { ++refreshed; };
+    frmTavoOptions w(f.s);
+    EXPECT_EQ(w.windowTitle(), "Tavo Ruroderu  *** Tavo Options ***");
+    EXPECT_EQ(w.txtTimeBeforePT->text(), "100");
+    EXPECT_EQ(w.txtXvLimit->text(), "2");
+    w.txtTimeBeforePT->setText("40.5");
+    w.txtTimeAfterPT->setText("41.5");
+    w.txtTolBeforePT->setText("-3");
+    w.txtXvLimit->setText("1.50");
+    w.chkBond->setChecked(true);
+    w.sscmdEnter->click();
+    EXPECT_EQ(f.s.Options.TavoStartTemp, 40);
+    EXPECT_EQ(f.s.Options.TavoEndTemp, 42);
+    EXPECT_EQ(f.s.Options.TolBeforePT, -3);
+    EXPECT_FLOAT_EQ(f.s.Options.XvLimit, 1.5f);
+    EXPECT_EQ(f.s.Options.BondMode, -1);
+    EXPECT_EQ(f.s.Tavo.Labels.lblXvLimit, "1.5");
+    EXPECT_EQ(f.s.Tavo.Labels.lblTolBeforePT, "-3");
+    EXPECT_EQ(refreshed, 1);
+    const QByteArray file = f.t.readFile("options.cfg");
+    ASSERT_EQ(file.size(), OptionsRecord::RecordSize);
+    OptionsRecord back;
+    decodeOptions(std::span(reinterpret_cast<const uint8_t*>(file.data()), size_t(file.size())),
+                  back);
+    EXPECT_EQ(back.TavoStartTemp, 40);
+}
+
+TEST(TavoOptions, RefusesAnEntryThatIsNoNumberOrOutOfRange) {
+    for (const char* bad : {"", "abc", "40000", "1e3x"}) {
+        TavoFixture f;
+        const OptionsRecord before = f.s.Options;
+        frmTavoOptions w(f.s);
+        w.txtTolPT->setText(QString::fromLatin1(bad));
+        w.txtTimeBeforePT->setText("77");
+        w.sscmdEnter->click();
+        EXPECT_EQ(f.s.Options, before) << bad;
+        EXPECT_EQ(f.messages(), QStringList{"Input Value is not valid !"}) << bad;
+        EXPECT_FALSE(QFile::exists(f.t.path("options.cfg"))) << bad;
+    }
+    TavoFixture f;
+    const OptionsRecord before = f.s.Options;
+    frmTavoOptions w(f.s);
+    w.txtTimeBeforePT->setText("55");
+    w.sscmdExit->click();
+    EXPECT_EQ(f.s.Options, before);
+}
+
+namespace {
+
+QByteArray dataFile(int records, int16_t value) {
+    ProfileSet set;
+    for (int c = 1; c <= 8; ++c)
+        set[c].fillSamples(value);
+    QByteArray out;
+    for (int c = 1; c <= records; ++c) {
+        QByteArray rec(ChannelRecord::RecordSize, 0);
+        encodeChannel(set[c],
+                      std::span(reinterpret_cast<uint8_t*>(rec.data()), size_t(rec.size())));
+        out += rec;
+    }
+    return out;
+}
+
+struct PickerFixture : TavoFixture {
+    PickerFixture() {
+        t.writeFile("AB12_K42HXZ_PCB_Ref_240315_0930.qpx", dataFile(8, 1111));
+        t.writeFile("CD7_K42HXZ_PCB_Ref_240316_1000.qpx", dataFile(8, 2222));
+        t.writeFile("AB12_K42HXZ_Tavo_240315_0940.qpx", dataFile(8, 3333));
+        t.writeFile("AB12_K42HXZ_Tavo_240316_0800.qpx", dataFile(3, 4444)); // cut short
+        t.writeFile("AB12_K42HXZ_PCB_240316_1410.qpx", dataFile(8, 5555));
+        s.Options.DataDir = QDir(t.dir.path()).absolutePath();
+        s.Device.GraphHooks.setFileLabels = [this](const QString& n, const QString& time) {
+            shownName = n;
+            shownTime = time;
+        };
+        s.Tavo.Hooks.showLoadedProfile = [this] { ++shown; };
+    }
+    QString shownName, shownTime;
+    int shown = 0;
+};
+
+QStringList items(const QListWidget& l) {
+    QStringList out;
+    for (int i = 0; i < l.count(); ++i)
+        out << l.item(i)->text();
+    return out;
+}
+
+} // namespace
+
+TEST(Picker, RefPcbListsEveryProductModelAndLoadsWithoutAcceleration) {
+    PickerFixture f;
+    f.s.Tavo.PcbRole = f.s.Tavo.RefPcbRole = true;
+    frmTavoFileLoad w(f.s, false);
+    EXPECT_EQ(w.windowTitle(), "Tavo Ruroderu                *** Load Ref PCB Profile ***");
+    EXPECT_EQ(items(*w.File1), (QStringList{"AB12_K42HXZ_PCB_Ref_240315_0930.qpx",
+                                            "CD7_K42HXZ_PCB_Ref_240316_1000.qpx"}));
+    ASSERT_EQ(w.Combo1->count(), 2);
+    EXPECT_EQ(w.Combo1->itemText(1), "CD7");
+    EXPECT_EQ(f.s.DataChannelCount, 6);
+    EXPECT_EQ(f.s.DataChannelMask, "11111100");
+    w.Combo1->setCurrentIndex(1);
+    w.Combo1_Click();
+    EXPECT_EQ(w.txtFileName->text(), "CD7_K42HXZ_PCB_Ref_240316_1000.qpx");
+    f.s.Store.at(1, 7).fillSamples(7);
+    w.sscmdFileLoad->click();
+    EXPECT_EQ(f.s.Store.at(1, 6).Samples[10], 2222);
+    EXPECT_EQ(f.s.Store.at(1, 7).Samples[10], 7); // the acceleration channels are not read
+    EXPECT_FALSE(f.s.Tavo.FileLoadCancelled);
+    EXPECT_EQ(f.shownTime, "2024-03-16 10:00");
+    EXPECT_EQ(f.shown, 1);
+    EXPECT_EQ(f.s.SlotFileName[1], f.t.path("CD7_K42HXZ_PCB_Ref_240316_1000.qpx"));
+}
+
+TEST(Picker, ACurrentBoardOfTheReferenceModelOnly) {
+    PickerFixture f;
+    f.s.Tavo.PcbRole = true;
+    f.s.Tavo.Labels.lblTavoFileName[0] = "AB12_K42HXZ_PCB_Ref_240315_0930.qpx";
+    frmTavoFileLoad w(f.s, false);
+    EXPECT_EQ(w.role(), PickerRole::CurPcb);
+    EXPECT_EQ(items(*w.File1), (QStringList{"AB12_K42HXZ_PCB_240316_1410.qpx",
+                                            "AB12_K42HXZ_PCB_Ref_240315_0930.qpx"}));
+    EXPECT_EQ(f.s.DataChannelCount, 8);
+    EXPECT_EQ(f.s.DataChannelMask, "11111111");
+}
+
+TEST(Picker, AShortFileIsRefusedAndSlotOneStays) {
+    PickerFixture f;
+    frmTavoFileLoad w(f.s, false);
+    EXPECT_EQ(w.role(), PickerRole::CurTavo);
+    const ProfileSet before = f.s.Store[1];
+    w.File1->setCurrentRow(1);
+    EXPECT_EQ(w.txtFileName->text(), "AB12_K42HXZ_Tavo_240316_0800.qpx");
+    w.sscmdFileLoad->click();
+    EXPECT_EQ(f.messages(), QStringList{"File is not found !"});
+    EXPECT_EQ(f.s.Store[1], before);
+    EXPECT_EQ(f.shown, 0);
+}
+
+TEST(Picker, TheCloseBoxCountsAsClose) {
+    PickerFixture f;
+    {
+        frmTavoFileLoad w(f.s, false);
+        w.show();
+        w.close();
+    }
+    EXPECT_TRUE(f.s.Tavo.FileLoadCancelled);
+    f.s.Tavo.FileLoadCancelled = false;
+    frmTavoFileLoad w(f.s, false);
+    w.sscmdCancel->click();
+    EXPECT_TRUE(f.s.Tavo.FileLoadCancelled);
+}
+
+TEST(RegisterProject, SavesAskesBeforeOverwritingAndRefusesBadNames) {
+    PickerFixture f;
+    f.s.Tavo.Labels.lblTavoFileName[0] = "AB12_K42HXZ_PCB_Ref_240315_0930.qpx";
+    f.s.Tavo.Labels.lblTavoFileName[1] = "AB12_K42HXZ_Tavo_240315_0940.qpx";
+    auto* w = new frmRegisterModel(f.s);
+    EXPECT_EQ(w->cboModelList->currentText(), "AB12");
+    EXPECT_EQ(items(*w->fileRefPCB), QStringList{"AB12_K42HXZ_PCB_Ref_240315_0930.qpx"});
+    EXPECT_EQ(w->txtRefPCB->text(), "AB12_K42HXZ_PCB_Ref_240315_0930.qpx");
+    EXPECT_EQ(w->txtNewProject->text(), "*.prj");
+    w->sscmdSave->click();
+    EXPECT_EQ(f.messages(), QStringList{"Project Name is not valid !"});
+
+    w->txtNewProject->setText("Line3 old");
+    w->sscmdSave->click();
+    EXPECT_EQ(f.t.readFile("Line3.prj"),
+              "AB12_K42HXZ_PCB_Ref_240315_0930.qpx\r\nAB12_K42HXZ_Tavo_240315_0940.qpx\r\n");
+    EXPECT_EQ(w->txtCurProject->text(), "Line3.prj");
+
+    f.t.dialogs->clear();
+    f.t.dialogs->answerMessage(dlg::Answer::No);
+    w->txtRefTavo->setText("other.qpx");
+    w->txtNewProject->setText("line3");
+    w->sscmdSave->click();
+    EXPECT_EQ(f.messages(), QStringList{"Do you overwrite on the same project name ?"});
+    EXPECT_EQ(f.t.readFile("Line3.prj"),
+              "AB12_K42HXZ_PCB_Ref_240315_0930.qpx\r\nAB12_K42HXZ_Tavo_240315_0940.qpx\r\n");
+
+    f.t.dialogs->clear();
+    w->txtNewProject->setText("sub/escape");
+    w->sscmdSave->click();
+    EXPECT_EQ(f.messages(), QStringList{"Project Name is not valid !"});
+    // A name is cut at its first ".": "../x" can only ever name ".prj" in this folder.
+    w->txtNewProject->setText("../escape");
+    w->sscmdSave->click();
+    EXPECT_TRUE(QFile::exists(f.t.path(".prj")));
+    EXPECT_FALSE(QFile::exists(QDir(f.t.dir.path()).absoluteFilePath("../escape.prj")));
+
+    // Clicking a project shows its pair.
+    f.t.writeFile("Other.prj", "x.qpx\r\ny.qpx\r\n");
+    w->setFolder(w->folder());
+    for (int i = 0; i < w->fileProject->count(); ++i)
+        if (w->fileProject->item(i)->text() == "Other.prj")
+            w->fileProject->setCurrentRow(i);
+    w->fileProject_Click();
+    EXPECT_EQ(w->txtRefPCB->text(), "x.qpx");
+    EXPECT_EQ(w->txtRefTavo->text(), "y.qpx");
+    EXPECT_EQ(w->txtCurProject->text(), "Other.prj");
+    delete w;
+}
