@@ -10,6 +10,7 @@
 #include "device/frmNormalDisplay.h"
 #include "device/remote_control.h"
 #include "graph/graph_ui.h"
+#include "live/frmRealDisplay.h"
 #include "model/app_state.h"
 #include "model/spec_record.h"
 #include "platform/dialogs.h"
@@ -190,6 +191,15 @@ void frmGraph::connectParts() {
         lblFileName->setText(name);
         lblFileTime->setText(time);
     };
+    s_.Live.Hooks.graph = graph;
+    s_.Live.Hooks.analysis = analysis;
+    s_.Live.Hooks.fullTavoView = [this] { return OptTavo->isChecked(); };
+    s_.Live.Hooks.tavoPwiView = [this] { return OptPWI->isChecked(); };
+    s_.Live.Hooks.tavoPwiTicked = [this] { return chkTavoPWI->isChecked(); };
+    s_.Live.Hooks.judgeChecks = [this](JudgeChecks& j) {
+        if (tavoPanel)
+            j = tavoPanel->judgeChecks();
+    };
     s_.Device.GraphHooks.setLegendShown = [this](int box, bool shown) {
         if (box >= 0 && box <= 9)
             graph->chkColor[size_t(box)]->setChecked(shown);
@@ -235,6 +245,7 @@ void frmGraph::buildTavoWorkflow() {
     t.lblFileTime = lblFileTime;
     tavoPanel = std::make_unique<tavo::TavoPanel>(s_, *graph, *analysis, *pwiPanel, t, this);
     tavoPanel->simulationViewSelected = [this] { return OptSimulation->isChecked(); };
+    tavoPanel->runLiveWindow = [this] { ShowLiveRunWindow(s_, this); };
 
     tavo::SimulationControls m;
     m.txtTopSZ = txtTopSZ;
@@ -322,7 +333,9 @@ void frmGraph::buildMenus() {
 
     mnuMeasure = menuBar()->addMenu(QStringLiteral("Measure"));
     mnuMeasure->setObjectName(QStringLiteral("mnuMeasure"));
-    add(mnuMeasure, mnuMeasureReal, "mnuMeasureReal", QStringLiteral("Real Display"), [] {});
+    // "Real Display" records a run as the reference PCB run: it sets no workflow flag.
+    add(mnuMeasure, mnuMeasureReal, "mnuMeasureReal", QStringLiteral("Real Display"),
+        [this] { ShowLiveRunWindow(s_, LiveRole::RefPcb, this); });
     // The download and its redraw stay out of reach of the user: both items are hidden.
     add(mnuMeasure, mnuMeasurememory, "mnuMeasurememory", QStringLiteral("Memory Store"),
         [this] { mnuMeasurememory_Click(); });
@@ -337,10 +350,6 @@ void frmGraph::buildMenus() {
     mnuFactory = menuBar()->addAction(QStringLiteral("Factory"));
     mnuFactory->setObjectName(QStringLiteral("mnuFactory"));
     connect(mnuFactory, &QAction::triggered, this, [this] { ShowFactoryWindow(s_, this); });
-
-    // The window this item opens is not part of this build yet; the item says so by being
-    // disabled rather than doing nothing when chosen.
-    mnuMeasureReal->setEnabled(false);
 
     // The graph's right-button menu: never on the bar; opening it shows the pop-up window.
     mnuPopup = new QMenu(QStringLiteral("PopUp Window"), this);

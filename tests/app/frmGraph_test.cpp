@@ -433,13 +433,11 @@ TEST(GraphWindowCommands, MenusAndToolbarAsBuilt) {
     EXPECT_EQ(tips.front(), "File Open");
     EXPECT_EQ(tips[10], "Cursor Off");
     EXPECT_EQ(tips[14], "Factory Informations");
-    // Items whose windows are not in this build are disabled, on the bar and the toolbar alike.
-    for (QAction* a : {g->mnuMeasureReal})
-        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_TRUE(g->mnuMeasureReal->isEnabled());
     EXPECT_TRUE(g->mnuFileExcelConv->isEnabled());
     for (QAction* a : g->Toolbar1->actions()) {
         if (a->objectName() == "btnReal") {
-            EXPECT_FALSE(a->isEnabled());
+            EXPECT_TRUE(a->isEnabled());
         }
         if (a->objectName() == "btnFactory") {
             EXPECT_TRUE(a->isEnabled());

@@ -90,6 +90,10 @@ void CheckerSim::setLive(char liveLetter, int liveLength) {
     liveLetter_ = liveLetter;
     liveLength_ = liveLength;
 }
+void CheckerSim::setLiveInterval(int intervalMs) {
+    std::lock_guard g(m_);
+    liveIntervalMs_ = intervalMs;
+}
 void CheckerSim::setOffsets(const std::string& offsetFields) {
     std::lock_guard g(m_);
     offsets_ = offsetFields;
@@ -263,6 +267,7 @@ std::string CheckerSim::replyTo(const std::string& text, bool& ack) {
         ack = true;
         return "";
     case 'B':
+        liveStart_ = std::chrono::steady_clock::now();
         programmed_.running = true;
         ++programmed_.starts;
         ack = true;
@@ -282,6 +287,21 @@ void CheckerSim::handle(const std::string& text, bool checksumOk) {
     std::string out;
     Fault fault;
     bool faulty = false;
+    if (checksumOk && !text.empty() && text[0] == 'Q') {
+        // A live poll waits until the checker has sampled the index it asks for.
+        std::chrono::steady_clock::time_point due;
+        {
+            std::lock_guard g(m_);
+            int idx = 0;
+            for (size_t i = 1; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+                idx = idx * 10 + (text[i] - '0');
+            due = liveStart_ + std::chrono::milliseconds(int64_t(idx) * liveIntervalMs_);
+            if (liveIntervalMs_ <= 0 || !programmed_.running)
+                due = {};
+        }
+        while (running_ && std::chrono::steady_clock::now() < due)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     std::chrono::microseconds delay{0};
     {
         std::lock_guard g(m_);
@@ -292,7 +312,9 @@ void CheckerSim::handle(const std::string& text, bool checksumOk) {
         } else {
             const char letter = text.empty() ? '\0' : text[0];
             auto it = faults_.find(letter);
-            if (it != faults_.end() && it->second.times != 0) {
+            if (it != faults_.end() && it->second.after > 0) {
+                --it->second.after;
+            } else if (it != faults_.end() && it->second.times != 0) {
                 fault = it->second;
                 faulty = true;
                 if (it->second.times > 0)
@@ -331,6 +353,9 @@ void CheckerSim::handle(const std::string& text, bool checksumOk) {
                 case FaultKind::SplitChunks:
                     break;
                 case FaultKind::CloseLine:
+                    break;
+                case FaultKind::EndRun:
+                    out = frame("E");
                     break;
                 case FaultKind::ReplaceText:
                     out = frame(replacements_[letter]);

@@ -27,12 +27,14 @@ class CheckerSim {
         NoiseBeforeStx, // bytes of line noise, then the valid frame
         SplitChunks,    // the valid reply in three pieces with pauses between them
         CloseLine,      // the checker's side of the line goes away
+        EndRun,         // "E" in place of the reply: the checker ended its run early
         ReplaceText,    // a valid frame carrying the letter's replacement text (setReplacement)
     };
     struct Fault {
         FaultKind kind = FaultKind::Silence;
         int times = 1;    // frames of the letter it applies to; -1 for all
         int pauseMs = 20; // between the pieces of a split reply
+        int after = 0;    // frames of the letter answered normally before the fault applies
     };
 
     // One run in the checker's memory. series[0] is the internal temperature, series[1] the
@@ -85,6 +87,10 @@ class CheckerSim {
     // the checker is running and the index is below liveLength, else "E".
     void setLive(char liveLetter, int liveLength);
     void setOffsets(const std::string& offsetFields); // "o" reply after the letter
+    // Sampling clock of a live run: with an interval, index i of a run started by "B" is
+    // sampled i intervals after the start, and a poll for it is answered only from then on.
+    // 0 (the default) answers every index at once.
+    void setLiveInterval(int intervalMs);
 
     // Time the checker takes before it answers any frame (none by default).
     void setReplyDelay(std::chrono::microseconds delay);
@@ -118,6 +124,8 @@ class CheckerSim {
     Run run_;
     char liveLetter_ = 'Q';
     int liveLength_ = 0;
+    int liveIntervalMs_ = 0;
+    std::chrono::steady_clock::time_point liveStart_{};
     std::string offsets_ = "00000000000000000000000000000000";
     std::map<char, Fault> faults_;
     std::map<char, std::string> replacements_;

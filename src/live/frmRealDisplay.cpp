@@ -1,0 +1,894 @@
+#include "live/frmRealDisplay.h"
+
+#include "analysis/analysis_ui.h"
+#include "device/serial_link.h"
+#include "graph/graph_ui.h"
+#include "model/app_state.h"
+#include "model/options_record.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/numeric.h"
+#include "platform/picture_box.h"
+#include "platform/twips.h"
+#include "tavo/tavo_engine.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStorageInfo>
+#include <exception>
+
+namespace {
+
+QRect at(int left, int top, int width, int height) {
+    return twips::rect(left, top, width, height);
+}
+
+QFont boldFont(int points = 10) {
+    QFont f;
+    f.setPointSize(points);
+    f.setBold(true);
+    return f;
+}
+
+void paint(QLabel* l, const QColor& fore, const QColor& back) {
+    if (!l)
+        return;
+    l->setAutoFillBackground(true);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, fore);
+    p.setColor(QPalette::Window, back);
+    l->setPalette(p);
+}
+
+const QColor kWhite(255, 255, 255), kBlack(0, 0, 0), kLightRed(255, 0, 0);
+
+// Caption of each role; 22 blanks between the program's name and the role.
+QString roleCaption(LiveRole r) {
+    const QString head = QStringLiteral("Tavo Ruroderu") + QString(22, u' ');
+    switch (r) {
+    case LiveRole::CurTavo:
+        return head + QStringLiteral("*** Run Current Tavo ***");
+    case LiveRole::RefTavo:
+        return head + QStringLiteral("*** Run Reference Tavo ***");
+    case LiveRole::RefPcb:
+        break;
+    }
+    return head + QStringLiteral("*** Run Reference PCB ***");
+}
+
+} // namespace
+
+frmRealDisplay::frmRealDisplay(AppState& state, QWidget* parent) : QDialog(parent), s_(state) {
+    setObjectName(QStringLiteral("frmRealDisplay"));
+    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                    Qt::WindowCloseButtonHint) &
+                   ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint |
+                     Qt::WindowContextHelpButtonHint));
+    setFixedSize(twips::px(10200), twips::px(6240));
+
+    // Folder and files.
+    Drive1 = new QComboBox(this);
+    Drive1->setGeometry(at(120, 120, 3300, 315));
+    Dir1 = new QListWidget(this);
+    Dir1->setGeometry(at(120, 480, 3300, 1860));
+    File1 = new QListWidget(this);
+    File1->setGeometry(at(120, 2400, 3300, 1860));
+    auto* lblFile = new QLabel(QStringLiteral("File Name"), this);
+    lblFile->setGeometry(at(120, 4380, 1200, 315));
+    lblFile->setFont(boldFont());
+    txtFileName = new QLineEdit(this);
+    txtFileName->setObjectName(QStringLiteral("txtFileName"));
+    txtFileName->setGeometry(at(1320, 4380, 2100, 315));
+
+    // Channel rows.
+    static const char* names[10] = {"S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "X-v", "Z-v"};
+    for (int k = 0; k < 10; ++k) {
+        const int y = 120 + k * 405;
+        lblSensor[size_t(k)] = new QLabel(QString::fromLatin1(names[k]), this);
+        lblSensor[size_t(k)]->setGeometry(at(3600, y, 720, 345));
+        lblSensor[size_t(k)]->setAlignment(Qt::AlignCenter);
+        lblSensor[size_t(k)]->setFont(boldFont());
+        lblSValue[size_t(k)] = new QLabel(this);
+        lblSValue[size_t(k)]->setObjectName(QStringLiteral("lblSValue%1").arg(k));
+        lblSValue[size_t(k)]->setGeometry(at(4380, y, 1260, 345));
+        lblSValue[size_t(k)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        lblSValue[size_t(k)]->setFont(boldFont(12));
+        lblSValue[size_t(k)]->setFrameShape(QFrame::Panel);
+        lblSValue[size_t(k)]->setFrameShadow(QFrame::Sunken);
+        paint(lblSValue[size_t(k)], kBlack, kWhite);
+        lblUnit[size_t(k)] = new QLabel(k < 8 ? QStringLiteral("'C") : QStringLiteral("g"), this);
+        lblUnit[size_t(k)]->setGeometry(at(5700, y, 420, 345));
+        if (k >= 8)
+            paint(lblSensor[size_t(k)], kBlack, QColor(0xFF, 0xC0, 0xFF));
+    }
+
+    // Run time, counters, link lamps.
+    auto caption = [this](const QString& text, int x, int y, int w) {
+        auto* l = new QLabel(text, this);
+        l->setGeometry(at(x, y, w, 315));
+        return l;
+    };
+    caption(QStringLiteral("Full Run Time"), 6360, 120, 1500);
+    txtRealRunTime = new QLineEdit(this);
+    txtRealRunTime->setObjectName(QStringLiteral("txtRealRunTime"));
+    txtRealRunTime->setGeometry(at(7920, 120, 1320, 315));
+    txtRealRunTime->setAlignment(Qt::AlignRight);
+    caption(QStringLiteral("sec"), 9300, 120, 600);
+    caption(QStringLiteral("Run Time"), 6360, 540, 1500);
+    SSPanelTime = new QLabel(this);
+    SSPanelTime->setObjectName(QStringLiteral("SSPanelTime"));
+    SSPanelTime->setGeometry(at(7920, 540, 1320, 315));
+    SSPanelTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    SSPanelTime->setFrameShape(QFrame::Panel);
+    SSPanelTime->setFrameShadow(QFrame::Sunken);
+    caption(QStringLiteral("s"), 9300, 540, 600);
+    caption(QStringLiteral("Time"), 6360, 960, 1500);
+    lblTime = new QLabel(this);
+    lblTime->setObjectName(QStringLiteral("lblTime"));
+    lblTime->setGeometry(at(7920, 960, 1320, 315));
+    lblTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblTime->setFrameShape(QFrame::Panel);
+    lblTime->setFrameShadow(QFrame::Sunken);
+    caption(QStringLiteral("s"), 9300, 960, 600);
+
+    ssfrmComStatus = new QGroupBox(QStringLiteral("Com Status"), this);
+    ssfrmComStatus->setGeometry(at(6360, 1380, 3540, 660));
+    ssoptTx = new QRadioButton(QStringLiteral("Tx"), ssfrmComStatus);
+    ssoptTx->setGeometry(at(360, 300, 1200, 300));
+    ssoptRx = new QRadioButton(QStringLiteral("Rx"), ssfrmComStatus);
+    ssoptRx->setGeometry(at(1920, 300, 1200, 300));
+    for (QRadioButton* r : {ssoptTx, ssoptRx}) {
+        // Lamps, not choices.
+        r->setAutoExclusive(false);
+        r->setAttribute(Qt::WA_TransparentForMouseEvents);
+        r->setFocusPolicy(Qt::NoFocus);
+    }
+
+    // Start thresholds.
+    caption(QStringLiteral("Start Measuring Air Temp"), 6360, 2160, 2400);
+    caption(QStringLiteral(">"), 8160, 2475, 180);
+    lblStartMeasAirTemp = caption(QString(), 8340, 2475, 720);
+    lblStartMeasAirTemp->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    caption(QStringLiteral("'C"), 9120, 2475, 420);
+    caption(QStringLiteral("Start Measuring    Internal Temp"), 6360, 2820, 2900);
+    caption(QStringLiteral("<"), 8160, 3135, 180);
+    lblStartMeasIntTemp = caption(QString(), 8340, 3135, 720);
+    lblStartMeasIntTemp->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    caption(QStringLiteral("'C"), 9120, 3135, 420);
+    caption(QStringLiteral("Start Measuring  Battery Voltage"), 6360, 3480, 2900);
+    caption(QStringLiteral(">"), 8160, 3795, 180);
+    lblStartMeasBatVolt = caption(QStringLiteral("3.5"), 8340, 3795, 720);
+    lblStartMeasBatVolt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    caption(QStringLiteral("V"), 9120, 3795, 420);
+
+    // Calibration wait: kept hidden, as designed.
+    sschkCalib = new QCheckBox(QStringLiteral("Calib"), this);
+    sschkCalib->setGeometry(at(6360, 4200, 1000, 300));
+    sschkCalib->hide();
+    lblWaitTime = new QLabel(this);
+    lblWaitTime->setGeometry(at(7440, 4200, 800, 300));
+    lblWaitTime->hide();
+
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setGeometry(at(120, 4860, 7200, 300));
+    ProgressBar1->setRange(0, 1000); // tenths of a percent: a 500-sample run moves 0.2 each
+    ProgressBar1->setTextVisible(false);
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setGeometry(at(7440, 4860, 2460, 300));
+    lblStatus->setFont(boldFont());
+    paint(lblStatus, kBlack, kWhite);
+
+    auto button = [this](const QString& text, int x) {
+        auto* b = new QPushButton(text, this);
+        b->setGeometry(at(x, 5460, 2160, 480));
+        b->setFont(boldFont());
+        return b;
+    };
+    sscmdStart = button(QStringLiteral("Start"), 480);
+    sscmdStop = button(QStringLiteral("Stop"), 2880);
+    sscmdSave = button(QStringLiteral("Save"), 5280);
+    sscmdCancel = button(QStringLiteral("Close"), 7680);
+    sscmdStart->setObjectName(QStringLiteral("sscmdStart"));
+    sscmdStop->setObjectName(QStringLiteral("sscmdStop"));
+    sscmdSave->setObjectName(QStringLiteral("sscmdSave"));
+    sscmdCancel->setObjectName(QStringLiteral("sscmdCancel"));
+
+    Timer1.setInterval(s_.Live.SecondsIntervalMs);
+    Timer2.setInterval(s_.Live.LoopIntervalMs);
+    Timer2.setSingleShot(true);
+    Timer3.setInterval(s_.Live.CalibIntervalMs);
+
+    connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1Change(); });
+    connect(Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        setDir1Path(item->text() == QStringLiteral("..") ? QFileInfo(dirPath_).dir().absolutePath()
+                                                         : QDir(dirPath_).filePath(item->text()));
+    });
+    connect(File1, &QListWidget::itemClicked, this, [this] { File1Click(); });
+    connect(sscmdStart, &QPushButton::clicked, this, &frmRealDisplay::sscmdStartClick);
+    connect(sscmdStop, &QPushButton::clicked, this, &frmRealDisplay::sscmdStopClick);
+    connect(sscmdSave, &QPushButton::clicked, this, [this] { sscmdSaveClick(); });
+    connect(sscmdCancel, &QPushButton::clicked, this, &frmRealDisplay::sscmdCancelClick);
+    connect(&Timer1, &QTimer::timeout, this, &frmRealDisplay::Timer1Timer);
+    connect(&Timer2, &QTimer::timeout, this, &frmRealDisplay::Timer2Timer);
+    connect(&Timer3, &QTimer::timeout, this, &frmRealDisplay::Timer3Timer);
+    connect(&stopWatch_, &QTimer::timeout, this, &frmRealDisplay::stopWatchTick);
+
+    FormLoad();
+}
+
+frmRealDisplay::~frmRealDisplay() {
+    stopWatch_.stop();
+    Timer1.stop();
+    Timer2.stop();
+    Timer3.stop();
+}
+
+// ---- loading and the lists ------------------------------------------------------------------
+
+void frmRealDisplay::FormLoad() {
+    LiveState& L = s_.Live;
+    L.LiveRunEnded = true;
+    L.LiveRunActive = false;
+    L.LiveStopRequest = false;
+    s_.Device.AbortRequest = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (QScreen* sc = QApplication::primaryScreen())
+        move(sc->availableGeometry().width() - width(), 0);
+
+    role_ = !s_.Tavo.TavoMode     ? LiveRole::RefPcb
+            : s_.Tavo.CurTavoRole ? LiveRole::CurTavo
+                                  : LiveRole::RefTavo;
+    setWindowTitle(roleCaption(role_));
+
+    // Drives: mount points, the root first.
+    {
+        const QSignalBlocker block(Drive1);
+        Drive1->clear();
+        QStringList roots;
+        for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
+            if (v.isValid() && v.isReady())
+                roots << v.rootPath();
+        roots.removeDuplicates();
+        std::sort(roots.begin(), roots.end(), [](const QString& a, const QString& b) {
+            return a.size() != b.size() ? a.size() < b.size() : a < b;
+        });
+        Drive1->addItems(roots);
+    }
+
+    const bool tavo = s_.Tavo.TavoMode;
+    const QString tag = live::RunKindTag(tavo, s_.Options.TavoModel, s_.Options.PcbModel);
+    const QString refPcb = s_.Tavo.Labels.lblTavoFileName[0];
+    const QString base = live::LiveBaseName(refPcb.section(u'_', 0, 0));
+    pattern_ = refPcb.isEmpty() ? QStringLiteral("*") + tag + QStringLiteral("*.qpx")
+                                : base + tag + QStringLiteral("*.qpx");
+
+    // A stored folder that has gone away leaves the lists at the program folder.
+    QString folder = QDir::fromNativeSeparators(s_.ProgramDir);
+    const QString dataDir = s_.Options.DataDir.text().section(QStringLiteral("  "), 0, 0);
+    if (QDir::isAbsolutePath(dataDir) && QFileInfo(dataDir).isDir())
+        folder = dataDir;
+    setDir1Path(folder);
+    {
+        const QSignalBlocker block(Drive1);
+        const int idx = Drive1->findText(QStorageInfo(folder).rootPath());
+        if (idx >= 0)
+            Drive1->setCurrentIndex(idx);
+    }
+    if (File1->count() == 0) {
+        txtFileName->setText(refPcb.isEmpty() ? QStringLiteral("*.qpx")
+                                              : QStringLiteral("*.qpx") + QString(10, u' '));
+    } else {
+        File1->setCurrentRow(0);
+        File1Click();
+        if (!refPcb.isEmpty())
+            txtFileName->setText(base + QStringLiteral(".qpx"));
+    }
+    lblStatus->setText(QStringLiteral("Ready"));
+
+    // Channel rows of the role and model.
+    const int model = tavo ? s_.Options.TavoModel : s_.Options.PcbModel;
+    const int count = tavo ? s_.TavoChannelCount : s_.PcbChannelCount;
+    const int temps = tavo ? s_.TavoChannelCount - 2 : s_.PcbTempChannelCount;
+    for (int k = 0; k < 10; ++k) {
+        bool shown;
+        if (model >= 2)
+            shown = k < count;
+        else
+            shown = k < temps || k >= 8;
+        for (QLabel* l : {lblSensor[size_t(k)], lblSValue[size_t(k)], lblUnit[size_t(k)]})
+            l->setVisible(shown);
+    }
+
+    // Run time: the whole record unless a shorter time is stored. A duration that does not fit
+    // the settings field is shown but not stored.
+    const double T = double(s_.sampleCount(s_.Options.SampleCountIdx)) *
+                     s_.sampleInterval(s_.Options.SampleTimeIdx);
+    if (s_.Options.FullRunTime != 0 && T > s_.Options.FullRunTime) {
+        txtRealRunTime->setText(num::whole(s_.Options.FullRunTime));
+    } else {
+        txtRealRunTime->setText(num::format(T, "0"));
+        if (auto v = num::toInt16(T))
+            s_.Options.FullRunTime = *v;
+    }
+    lblStartMeasAirTemp->setText(num::format(s_.Options.StartMeasAirTempX10 / 10.0, "#0.0"));
+    lblStartMeasIntTemp->setText(num::format(s_.Options.StartMeasIntTempX10 / 10.0, "#0.0"));
+    L.CalibWaitCount = 0;
+}
+
+void frmRealDisplay::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+void frmRealDisplay::Drive1Change() {
+    if (Drive1->currentIndex() >= 0)
+        setDir1Path(Drive1->currentText());
+}
+
+void frmRealDisplay::setDir1Path(const QString& path) {
+    QString p = QDir::cleanPath(path);
+    if (!QFileInfo(p).isDir())
+        p = QDir::cleanPath(QDir::fromNativeSeparators(s_.ProgramDir));
+    dirPath_ = QDir::toNativeSeparators(p);
+    Dir1->clear();
+    QDir dir(p);
+    if (!dir.isRoot())
+        Dir1->addItem(QStringLiteral(".."));
+    Dir1->addItems(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
+    fillFiles();
+}
+
+void frmRealDisplay::fillFiles() {
+    File1->clear();
+    const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern_),
+                                QRegularExpression::CaseInsensitiveOption);
+    const QDir dir(QDir::fromNativeSeparators(dirPath_));
+    for (const QString& n : dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
+        if (re.match(n).hasMatch())
+            File1->addItem(n);
+}
+
+void frmRealDisplay::File1Click() {
+    if (File1->currentItem())
+        txtFileName->setText(live::DefaultDataName(File1->currentItem()->text()));
+}
+
+// ---- Start, Stop, timers --------------------------------------------------------------------
+
+void frmRealDisplay::sscmdStartClick() {
+    if (busy_ > 0 && DeviceLink(s_).inTransaction())
+        return; // a second Start while the first still talks to the checker
+    ++busy_;
+    lastStart_ = live::StartLiveRun(s_, *this);
+    --busy_;
+    if (closeRequested_)
+        closeSteps();
+}
+
+void frmRealDisplay::sscmdStopClick() {
+    s_.Live.LiveStopRequest = true;
+    // A checker that has stopped answering would keep the poll waiting: once a poll had to be
+    // sent again after Stop, its wait is given up.
+    if (s_.Live.LiveRunActive) {
+        stopSends_ = DeviceLink(s_).sendsMade();
+        stopWatch_.start(std::max(1, DeviceLink(s_).replyTimeoutMs));
+    }
+}
+
+void frmRealDisplay::stopWatchTick() {
+    SerialLink& link = DeviceLink(s_);
+    if (!s_.Live.LiveRunActive || s_.Live.LiveRunEnded) {
+        stopWatch_.stop();
+        return;
+    }
+    if (link.inTransaction() && link.sendsMade() > stopSends_ + 1)
+        link.requestStop();
+}
+
+void frmRealDisplay::Timer1Timer() {
+    ++s_.Live.LiveRunSeconds;
+    SSPanelTime->setText(num::whole(s_.Live.LiveRunSeconds));
+}
+
+void frmRealDisplay::Timer3Timer() {
+    if (!sschkCalib->isChecked())
+        return;
+    ++s_.Live.CalibWaitCount;
+    lblWaitTime->setText(num::whole(200 - s_.Live.CalibWaitCount));
+    if (s_.Live.CalibWaitCount >= 200)
+        Timer3.stop();
+}
+
+void frmRealDisplay::Timer2Timer() {
+    Timer2.stop();
+    LiveState& L = s_.Live;
+    ++busy_;
+    if (L.LiveRunActive && !L.LiveRunEnded)
+        live::PollLiveSample(s_, *this);
+    --busy_;
+    if (closeRequested_) {
+        // Close during the run: the run has ended above; nothing more is asked of the checker.
+        if (!L.LiveRunEnded)
+            live::AbortLiveRun(s_, *this);
+        L.LiveRunActive = false;
+        closeSteps();
+        return;
+    }
+    if (L.LiveRunEnded) {
+        ++busy_;
+        endOfRun();
+        --busy_;
+        if (closeRequested_) {
+            L.LiveRunActive = false;
+            closeSteps();
+            return;
+        }
+        if (chainAbandoned_)
+            return;
+    }
+    if (L.LiveRunActive) {
+        Timer2.start(L.LoopIntervalMs);
+        return;
+    }
+    afterRunChain();
+}
+
+void frmRealDisplay::endOfRun() {
+    LiveState& L = s_.Live;
+    const bool tavo = s_.Tavo.TavoMode;
+    chainAbandoned_ = false;
+    // E1.
+    if (tavo) {
+        if (s_.Options.TavoModel == 0 || s_.Options.TavoModel == 2)
+            s_.DataChannelMask = QStringLiteral("11111111");
+        else if (s_.Options.TavoModel == 1)
+            s_.DataChannelMask = QStringLiteral("11111100");
+    } else {
+        s_.DataChannelMask = s_.Options.ChannelMask.text();
+    }
+    // E2. Maxima of each channel on the graph window's rows.
+    GraphUi* g = s_.Live.Hooks.graph;
+    const int tc = std::min<int>(s_.TavoChannelCount, 8);
+    for (int c = 1; c <= tc; ++c) {
+        int i = c - 1, m = s_.PcbTempChannelCount;
+        if ((c == tc - 1 || c == tc) && (tavo || s_.Options.PcbModel <= 1)) {
+            i = c + 9 - tc;
+            m = tc - 2;
+        }
+        if (!g || i < 0 || i > 9)
+            continue;
+        const bool on = c <= s_.DataChannelMask.size() && s_.DataChannelMask[c - 1] == u'1' &&
+                        s_.Options.CurveShow(1, i + 1) != 0;
+        QString temp, time;
+        if (on) {
+            temp = c <= m ? num::format(s_.Graph.ChannelMaxTemp[c] / 10.0, "##0.0")
+                          : num::format(s_.Graph.ChannelMaxTemp[c] / 3000.0, "##0.00");
+            time = num::format(s_.Graph.ChannelMaxTime[c],
+                               s_.Options.SampleTimeIdx == 0 ? "####0.0" : "####0");
+        }
+        g->lblMaxTemp[size_t(i)]->setText(temp);
+        g->lblMaxSec[size_t(i)]->setText(time);
+    }
+    // E3..E8: header of the run and the checker's battery.
+    ChannelRecord& head = s_.Store.at(SlotMain, 1);
+    head.ChannelMask = s_.Options.ChannelMask.text();
+    SerialLink& link = DeviceLink(s_);
+    if (!link.isOpen()) {
+        link.setPortNumber(s_.Options.CommPortIdx + 1);
+        if (!link.open())
+            ShowPortOpenError(s_, link.portNumber());
+    }
+    head.MaxIntTempX10 = s_.ProfileMaxIntTemp;
+    live::Ask a = live::Ask::NoAnswer;
+    if (link.isOpen())
+        a = live::AskChecker(s_, "v", 'v', "v0000");
+    if (a == live::Ask::Aborted) {
+        chainAbandoned_ = true;
+        return;
+    }
+    if (a != live::Ask::Ok)
+        s_.Device.ReplyBuffer = "v0000";
+    s_.ProfileBatteryMv =
+        num::toInt16Clamped(num::Val(QString::fromLatin1(s_.Device.ReplyBuffer.mid(1, 4))));
+    head.BatteryMilliVolt = s_.ProfileBatteryMv;
+    // E9..E12: battery and internal temperature with their alarm colours.
+    QLabel* intTemp = g && g->shellLabel ? g->shellLabel(QStringLiteral("lblMaxIntTemp")) : nullptr;
+    QLabel* bat = g && g->shellLabel ? g->shellLabel(QStringLiteral("lblBatVolt")) : nullptr;
+    if (intTemp && s_.ProfileMaxIntTemp != 0)
+        intTemp->setText(num::format(s_.ProfileMaxIntTemp / 10.0, "##0.0"));
+    if (bat)
+        bat->setText(num::format(s_.ProfileBatteryMv / 1000.0, "0.00"));
+    const bool batLow = s_.ProfileBatteryMv < 3500;
+    paint(bat, batLow ? kWhite : kBlack, batLow ? kLightRed : kWhite);
+    const bool hot = s_.ProfileMaxIntTemp > 600;
+    paint(intTemp, hot ? kWhite : kBlack, hot ? kLightRed : kWhite);
+    // E13, E14.
+    if (g)
+        g->EnableCursorLines();
+    pointer(14);
+    L.LiveRunActive = false;
+    L.LiveStopRequest = false;
+}
+
+bool frmRealDisplay::reportFailure(const QString& cause) {
+    s_.Dialogs->msgBox(cause, dlg::Buttons::Ok, dlg::Icon::Critical,
+                       QStringLiteral("Error Message"));
+    pointer(0);
+    return false;
+}
+
+void frmRealDisplay::afterRunChain() {
+    Timer2.stop();
+    DeviceLink(s_).close();
+    const bool fullTavo = s_.Live.Hooks.fullTavoView && s_.Live.Hooks.fullTavoView();
+    const bool tavoPwi = s_.Live.Hooks.tavoPwiView && s_.Live.Hooks.tavoPwiView();
+    const bool tavo = s_.Tavo.TavoMode;
+    try {
+        if (tavoPwi && tavo) {
+            currentTavoChain();
+            return;
+        }
+        if ((fullTavo || tavoPwi) && !tavo) {
+            // A reference set is built only from a run that was saved.
+            if (sscmdSaveClick() != live::SaveResult::Saved)
+                return;
+            sscmdCancelClick();
+            tavo::BuildRefPcbSet(s_);
+            return;
+        }
+        if (fullTavo && tavo) {
+            if (sscmdSaveClick() != live::SaveResult::Saved)
+                return;
+            sscmdCancelClick();
+            tavo::BuildRefTavoSet(s_);
+            return;
+        }
+    } catch (const std::exception& e) {
+        reportFailure(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+bool frmRealDisplay::currentTavoChain() {
+    // C3.1, C3.2: nothing goes on from a run that was not saved.
+    if (sscmdSaveClick() != live::SaveResult::Saved || !s_.ProfileLoaded ||
+        !s_.Live.LiveRecordingStarted)
+        return false;
+    GraphUi* g = s_.Live.Hooks.graph;
+    AnalysisUi* an = s_.Live.Hooks.analysis;
+    if (!tavo::BuildCurTavoSet(s_))
+        return false;
+    if (!tavo::ConvertCurTavoToPcb(s_))
+        return false;
+    if (g)
+        g->ShowLoadedProfile();
+    const QString cur = s_.SlotFileName[SlotCurPcb];
+    if (!cur.isEmpty()) {
+        // Only the time label changes here; the file label keeps what the prediction left.
+        if (QLabel* l = g && g->shellLabel ? g->shellLabel(QStringLiteral("lblFileTime")) : nullptr)
+            l->setText(live::FileTimeFromStampedName(cur));
+    }
+    if (an && s_.Live.Hooks.tavoPwiTicked && s_.Live.Hooks.tavoPwiTicked()) {
+        s_.Analysis.AnalysisSlot = 0;
+        an->AnalyzeProfilePwi();
+        s_.Analysis.SuppressPwiRefClick = true;
+        an->OptPWIRef[1]->setChecked(true);
+        an->StorePwiResults(1);
+    }
+    JudgeChecks checks;
+    if (s_.Live.Hooks.judgeChecks)
+        s_.Live.Hooks.judgeChecks(checks);
+    tavo::JudgeTavoProfile(s_, checks);
+    sscmdCancelClick();
+    s_.Analysis.SuppressPwiRefClick = false;
+    s_.Tavo.DisplayAllMode = false;
+    if (g)
+        g->EnableCursorLines();
+    s_.ActiveSlot = 0;
+    return true;
+}
+
+// ---- Save and Close -------------------------------------------------------------------------
+
+live::SaveResult frmRealDisplay::sscmdSaveClick() {
+    return live::SaveLiveRun(s_, *this);
+}
+
+void frmRealDisplay::sscmdCancelClick() {
+    LiveState& L = s_.Live;
+    if (busy_ > 0) {
+        // Inside Start or a poll step: abandon the wait there; the window closes when it
+        // returns, after the run has ended.
+        closeRequested_ = true;
+        L.LiveStopRequest = true;
+        DeviceLink(s_).requestStop();
+        return;
+    }
+    if (!L.LiveRunEnded) {
+        // Between two steps of a run: the run ends without asking the checker anything more.
+        Timer2.stop();
+        live::AbortLiveRun(s_, *this);
+        L.LiveRunActive = false;
+    }
+    closeSteps();
+}
+
+void frmRealDisplay::closeSteps() {
+    if (closed_)
+        return;
+    closed_ = true;
+    stopWatch_.stop();
+    Timer1.stop();
+    Timer2.stop();
+    Timer3.stop();
+    // A run time too long for the settings field is stored as the longest it holds.
+    s_.Options.FullRunTime = num::toInt16Clamped(num::Val(txtRealRunTime->text()));
+    QString err;
+    if (!WriteSettingsFile(s_, &err))
+        s_.Dialogs->msgBox(QStringLiteral("Cannot write the settings: ") + err, dlg::Buttons::Ok,
+                           dlg::Icon::Exclamation, QStringLiteral("File Save"));
+    DeviceLink(s_).close();
+    s_.Device.AbortRequest = true;
+    pointer(0);
+    done(QDialog::Accepted);
+}
+
+void frmRealDisplay::closeEvent(QCloseEvent* e) {
+    // The window system's close is Stop, then Close.
+    if (!closed_) {
+        e->ignore();
+        sscmdStopClick();
+        sscmdCancelClick();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+void frmRealDisplay::reject() {
+    if (closed_) {
+        QDialog::reject();
+        return;
+    }
+    sscmdStopClick();
+    sscmdCancelClick();
+}
+
+// ---- what the run shows ---------------------------------------------------------------------
+
+void frmRealDisplay::drawLiveFrame() {
+    if (GraphUi* g = s_.Live.Hooks.graph)
+        g->DrawLiveGraphFrame();
+    else
+        s_.ProfileSampleCount = int16_t(s_.sampleCount(s_.Options.SampleCountIdx));
+}
+
+void frmRealDisplay::startLegend(int line, bool used, int32_t penColor) {
+    if (s_.Device.GraphHooks.setLegend)
+        s_.Device.GraphHooks.setLegend(
+            line - 1, used ? GraphWindowHooks::Legend::Used : GraphWindowHooks::Legend::Off,
+            penColor);
+    if (line >= 1 && line <= 10)
+        lblSValue[size_t(line - 1)]->setAutoFillBackground(used);
+}
+
+void frmRealDisplay::runLegend(int line, bool open, int32_t penColor) {
+    if (GraphUi* g = s_.Live.Hooks.graph)
+        g->setLegendLine(line - 1, colorFromRecord(penColor), open);
+}
+
+double frmRealDisplay::plotScaleWidth() const {
+    GraphUi* g = s_.Live.Hooks.graph;
+    return g ? g->picGraph->ScaleWidth() : 15600.0;
+}
+
+double frmRealDisplay::plotScaleHeight() const {
+    GraphUi* g = s_.Live.Hooks.graph;
+    return g ? g->picGraph->ScaleHeight() : 7950.0;
+}
+
+void frmRealDisplay::beginPlot() {
+    if (GraphUi* g = s_.Live.Hooks.graph) {
+        g->picGraph->DrawWidth = 1;
+        g->picGraph->DrawStyle = PictureBox::Solid;
+        g->picGraph->DrawMode = PictureBox::CopyPen;
+        g->picGraph->beginBatch();
+    }
+}
+
+void frmRealDisplay::endPlot() {
+    if (GraphUi* g = s_.Live.Hooks.graph)
+        g->picGraph->endBatch();
+}
+
+void frmRealDisplay::plotPoint(int32_t color, int32_t x, int32_t y) {
+    if (GraphUi* g = s_.Live.Hooks.graph)
+        g->picGraph->PSet(x, y, colorFromRecord(color));
+}
+
+void frmRealDisplay::plotLine(int32_t color, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    if (GraphUi* g = s_.Live.Hooks.graph)
+        g->picGraph->Line(x0, y0, x1, y1, colorFromRecord(color));
+}
+
+void frmRealDisplay::windowBoxes(const QString& secStart, const QString& secEnd,
+                                 const QString& tempStart, const QString& tempEnd) {
+    if (GraphUi* g = s_.Live.Hooks.graph) {
+        // Only when they change: a step redraws no more than it must.
+        auto set = [](QLineEdit* e, const QString& t) {
+            if (e && e->text() != t)
+                e->setText(t);
+        };
+        set(g->txtSecStart, secStart);
+        set(g->txtSecEnd, secEnd);
+        set(g->txtTempStart, tempStart);
+        set(g->txtTempEnd, tempEnd);
+    }
+}
+
+void frmRealDisplay::sampleLabels(const QString& sampleTime, const QString& totalSamples) {
+    GraphUi* g = s_.Live.Hooks.graph;
+    if (!g || !g->shellLabel)
+        return;
+    if (QLabel* l = g->shellLabel(QStringLiteral("lblSampleTime")))
+        l->setText(sampleTime);
+    if (QLabel* l = g->shellLabel(QStringLiteral("lblTotalSamples")))
+        l->setText(totalSamples);
+}
+
+void frmRealDisplay::clearRunLabels() {
+    GraphUi* g = s_.Live.Hooks.graph;
+    if (!g)
+        return;
+    for (int i = 0; i < 10; ++i) {
+        g->lblMaxTemp[size_t(i)]->clear();
+        g->lblMaxSec[size_t(i)]->clear();
+    }
+    if (g->shellLabel)
+        for (const char* n : {"lblMaxIntTemp", "lblBatVolt"})
+            if (QLabel* l = g->shellLabel(QString::fromLatin1(n))) {
+                l->clear();
+                paint(l, kBlack, kWhite);
+            }
+}
+
+void frmRealDisplay::clearTavoResultLabels() {
+    TavoLabels& t = s_.Tavo.Labels;
+    for (int i = 0; i < 10; ++i) {
+        t.lblMaxTempTarg[size_t(i)].clear();
+        t.lblMaxSecTarg[size_t(i)].clear();
+        t.lblTavoOKNG[size_t(i)].clear();
+    }
+    t.lblTargAvePTTime.clear();
+    t.lblTavoTotalOKNG.clear();
+    t.lblTavoVibOKNG.clear();
+    t.lblGraphOKNG.clear();
+    t.lblVibGraphOKNG.clear();
+    if (AnalysisUi* an = s_.Live.Hooks.analysis) {
+        an->lblTavoMaxPWI->clear();
+        an->lblTavoPWIOKNG->clear();
+    }
+    if (s_.Tavo.Hooks.labelsChanged)
+        s_.Tavo.Hooks.labelsChanged();
+}
+
+bool frmRealDisplay::tavoViewSelected() const {
+    const LiveHooks& h = s_.Live.Hooks;
+    return (h.fullTavoView && h.fullTavoView()) || (h.tavoPwiView && h.tavoPwiView());
+}
+
+void frmRealDisplay::fileLabels(const QString& path, const QString& time) {
+    if (s_.Device.GraphHooks.setFileLabels)
+        s_.Device.GraphHooks.setFileLabels(path, time);
+}
+
+void frmRealDisplay::lamps(bool tx, bool rx) {
+    if (ssoptTx->isChecked() != tx)
+        ssoptTx->setChecked(tx);
+    if (ssoptRx->isChecked() != rx)
+        ssoptRx->setChecked(rx);
+}
+
+void frmRealDisplay::clearReadouts() {
+    ProgressBar1->setValue(0);
+    SSPanelTime->clear();
+    for (QLabel* l : lblSValue)
+        l->clear();
+    lblTime->clear();
+}
+
+void frmRealDisplay::readout(int line, const QString& text) {
+    if (line >= 1 && line <= 10 && lblSValue[size_t(line - 1)]->text() != text)
+        lblSValue[size_t(line - 1)]->setText(text);
+}
+
+void frmRealDisplay::timeText(const QString& text) {
+    if (lblTime->text() != text)
+        lblTime->setText(text);
+}
+
+void frmRealDisplay::progress(double percent) {
+    ProgressBar1->setValue(int(std::clamp(percent, 0.0, 100.0) * 10 + 0.5));
+}
+
+void frmRealDisplay::status(const QString& text) {
+    lblStatus->setText(text);
+}
+QString frmRealDisplay::runTimeText() const {
+    return txtRealRunTime->text();
+}
+QString frmRealDisplay::fileNameText() const {
+    return txtFileName->text();
+}
+QString frmRealDisplay::folder() const {
+    return dirPath_;
+}
+double frmRealDisplay::batteryLimitVolts() const {
+    return num::Val(lblStartMeasBatVolt->text());
+}
+bool frmRealDisplay::calibTicked() const {
+    return sschkCalib->isChecked();
+}
+
+void frmRealDisplay::calibDone() {
+    Timer3.stop();
+    lblWaitTime->setText(QStringLiteral("0"));
+}
+
+void frmRealDisplay::secondsTimer(bool on) {
+    if (on)
+        Timer1.start(s_.Live.SecondsIntervalMs);
+    else
+        Timer1.stop();
+}
+
+void frmRealDisplay::loopTimer(bool on) {
+    if (on)
+        Timer2.start(s_.Live.LoopIntervalMs);
+    else
+        Timer2.stop();
+}
+
+void frmRealDisplay::calibTimer(bool on) {
+    if (on)
+        Timer3.start(s_.Live.CalibIntervalMs);
+    else
+        Timer3.stop();
+}
+
+void frmRealDisplay::pointer(int shape) {
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    if (shape == 11)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (GraphUi* g = s_.Live.Hooks.graph; g && shape == 14)
+        g->setMousePointer(14);
+}
+
+// ---- opening ----------------------------------------------------------------------------------
+
+void ShowLiveRunWindow(AppState& s, QWidget* parent) {
+    frmRealDisplay w(s, parent);
+    s.Dialogs->execModal(w);
+}
+
+void ShowLiveRunWindow(AppState& s, LiveRole role, QWidget* parent) {
+    s.Tavo.TavoMode = role != LiveRole::RefPcb;
+    s.Tavo.CurTavoRole = role == LiveRole::CurTavo;
+    ShowLiveRunWindow(s, parent);
+    s.Tavo.TavoMode = false;
+    s.Tavo.CurTavoRole = false;
+}

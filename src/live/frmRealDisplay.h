@@ -1,0 +1,149 @@
+#pragma once
+// The live-run window: records a run from the checker while the graph window draws it, in one
+// of three roles (current Tavo, reference Tavo, reference PCB run) chosen by the workflow flags
+// TavoMode and CurTavoRole that the opener sets before showing it. After the run it saves the
+// profile and hands it on to the Tavo comparison, chosen by the graph window's view.
+
+#include "live/live_run.h"
+
+#include <QDialog>
+#include <QTimer>
+#include <array>
+
+struct AppState;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+// The role a window is opened in.
+enum class LiveRole { RefPcb, RefTavo, CurTavo };
+
+class frmRealDisplay : public QDialog, public live::LiveView {
+    Q_OBJECT
+  public:
+    // The role is read from s.Tavo.TavoMode and s.Tavo.CurTavoRole as the window loads.
+    explicit frmRealDisplay(AppState& state, QWidget* parent = nullptr);
+    ~frmRealDisplay() override;
+
+    LiveRole role() const { return role_; }
+
+    QComboBox* Drive1 = nullptr;
+    QListWidget* Dir1 = nullptr;
+    QListWidget* File1 = nullptr;
+    QLineEdit* txtFileName = nullptr;
+    QLineEdit* txtRealRunTime = nullptr;
+    QLabel* SSPanelTime = nullptr;
+    QLabel* lblTime = nullptr;
+    QGroupBox* ssfrmComStatus = nullptr;
+    QRadioButton* ssoptTx = nullptr;
+    QRadioButton* ssoptRx = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QLabel* lblStatus = nullptr;
+    std::array<QLabel*, 10> lblSValue{};
+    std::array<QLabel*, 10> lblSensor{};
+    std::array<QLabel*, 10> lblUnit{};
+    QLabel* lblStartMeasAirTemp = nullptr;
+    QLabel* lblStartMeasIntTemp = nullptr;
+    QLabel* lblStartMeasBatVolt = nullptr;
+    QPushButton* sscmdStart = nullptr;
+    QPushButton* sscmdStop = nullptr;
+    QPushButton* sscmdSave = nullptr;
+    QPushButton* sscmdCancel = nullptr;
+    QCheckBox* sschkCalib = nullptr;
+    QLabel* lblWaitTime = nullptr;
+    QTimer Timer1; // seconds of the run
+    QTimer Timer2; // poll loop
+    QTimer Timer3; // calibration countdown
+
+    QString Dir1Path() const { return dirPath_; }
+    void setDir1Path(const QString& path); // Dir1 Change
+    void Drive1Change();
+    void File1Click();
+
+    void sscmdStartClick();
+    void sscmdStopClick();
+    live::SaveResult sscmdSaveClick();
+    void sscmdCancelClick();
+    void Timer1Timer();
+    void Timer2Timer();
+    void Timer3Timer();
+
+    // Outcome of the last Start, for the opener and tests.
+    live::StartResult lastStart() const { return lastStart_; }
+    // The window has finished (Close ran).
+    bool closed() const { return closed_; }
+
+    // live::LiveView
+    void drawLiveFrame() override;
+    void startLegend(int line, bool used, int32_t penColor) override;
+    void runLegend(int line, bool open, int32_t penColor) override;
+    double plotScaleWidth() const override;
+    double plotScaleHeight() const override;
+    void beginPlot() override;
+    void endPlot() override;
+    void plotPoint(int32_t color, int32_t x, int32_t y) override;
+    void plotLine(int32_t color, int32_t x0, int32_t y0, int32_t x1, int32_t y1) override;
+    void windowBoxes(const QString& secStart, const QString& secEnd, const QString& tempStart,
+                     const QString& tempEnd) override;
+    void sampleLabels(const QString& sampleTime, const QString& totalSamples) override;
+    void clearRunLabels() override;
+    void clearTavoResultLabels() override;
+    bool tavoViewSelected() const override;
+    void fileLabels(const QString& path, const QString& time) override;
+    void lamps(bool tx, bool rx) override;
+    void clearReadouts() override;
+    void readout(int line, const QString& text) override;
+    void timeText(const QString& text) override;
+    void progress(double percent) override;
+    void status(const QString& text) override;
+    QString runTimeText() const override;
+    QString fileNameText() const override;
+    QString folder() const override;
+    double batteryLimitVolts() const override;
+    bool calibTicked() const override;
+    void calibDone() override;
+    void secondsTimer(bool on) override;
+    void loopTimer(bool on) override;
+    void calibTimer(bool on) override;
+    void pointer(int shape) override;
+
+  protected:
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void reject() override; // Escape: as the window system's close
+
+  private:
+    void FormLoad();
+    void fillFiles();
+    void endOfRun();      // E1..E14; false when the battery query was abandoned
+    void afterRunChain(); // C1..C3
+    bool currentTavoChain();
+    void closeSteps();
+    void stopWatchTick();
+    // A chain step that failed: its cause is shown and the chain ends.
+    bool reportFailure(const QString& cause);
+
+    AppState& s_;
+    LiveRole role_ = LiveRole::RefPcb;
+    QString dirPath_;
+    QString pattern_;
+    live::StartResult lastStart_ = live::StartResult::Abandoned;
+    int busy_ = 0; // inside Start or a tick: a serial wait may be running
+    bool closeRequested_ = false;
+    bool closed_ = false;
+    bool chainAbandoned_ = false;
+    QTimer stopWatch_; // gives up a poll that Stop finds waiting on a silent checker
+    long long stopSends_ = 0;
+};
+
+// Opens the live-run window modally in a role: sets the workflow flags the role needs before
+// showing it and clears them when it has closed, as each of its openers does.
+void ShowLiveRunWindow(AppState& s, LiveRole role, QWidget* parent = nullptr);
+// Opens it modally in the role the flags already give it (the Tavo panel's buttons set them).
+void ShowLiveRunWindow(AppState& s, QWidget* parent = nullptr);
