@@ -727,6 +727,7 @@ SaveResult SaveLiveRun(AppState& s, LiveView& v) {
     v.pointer(0);
     s.ProfileLoaded = true;
     s.SlotFileName[SlotMain] = path;
+    s.SlotFileRecords = int16_t(std::clamp<int>(s.DataChannelCount, 1, 8));
     v.fileLabels(path, FileTimeFromStampedName(base + stamp + QStringLiteral(".qpx")));
     finish();
     if (!reportOk) {

@@ -274,6 +274,7 @@ bool frmLoadProject::readIntoSlot1(QLineEdit* box) {
     }
     s_.Store[SlotMain] = *scratch;
     s_.SlotFileName[SlotMain] = path;
+    s_.SlotFileRecords = int16_t(read.recordsRead);
     const auto written = files::lastWriteTime(path);
     const QString when =
         written ? written->toString(QStringLiteral("yyyy-MM-dd  HH:mm:ss")) : QString();

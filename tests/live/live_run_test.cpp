@@ -63,11 +63,14 @@ TEST_F(LiveRun, SavedRunWritesTheDataFileAndTheTestResultsReport) {
     s().Options.ChannelMask = QStringLiteral("11111111");
     s().PcbTempChannelCount = 8;
     setProfile(12, 250, 3600, false); // trigger at index 6: six samples
+    s().SlotFileRecords = 3;          // a shorter file opened before the run
     auto w = record(LiveRole::RefPcb, "Board1 test");
     ASSERT_EQ(w->sscmdSaveClick(), live::SaveResult::Saved);
     const QString data = files::join(w->Dir1Path(), "Board1_K48HX_PCB_Ref_240315_1425.qpx");
     EXPECT_EQ(s().Live.LastSavedFile, data);
     EXPECT_EQ(s().SlotFileName[SlotMain], data);
+    // A later Save rewrites all eight records of the run's own file.
+    EXPECT_EQ(s().SlotFileRecords, 8);
     EXPECT_TRUE(s().ProfileLoaded);
     EXPECT_EQ(w->lblStatus->text(), "Save End!");
     EXPECT_EQ(s().Options.DataDir.trimmed(), w->Dir1Path());
