@@ -1,9 +1,10 @@
 #include "device/frmNormalDisplay.h"
 
-#include "model/app_state.h"
 #include "device/serial_link.h"
+#include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/folder_lists.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -144,10 +145,7 @@ void frmNormalDisplay::setDir1Path(const QString& path) {
         p = QDir::cleanPath(QDir::fromNativeSeparators(s_.ProgramDir));
     dirPath_ = QDir::toNativeSeparators(p);
     Dir1->clear();
-    QDir dir(p);
-    if (!dir.isRoot())
-        Dir1->addItem(QStringLiteral(".."));
-    Dir1->addItems(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
+    Dir1->addItems(folders::SubFolders(p));
     fillFiles();
 }
 

@@ -7,6 +7,7 @@
 #include "model/options_record.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/folder_lists.h"
 #include "platform/numeric.h"
 #include "platform/picture_box.h"
 #include "platform/twips.h"
@@ -346,21 +347,13 @@ void frmRealDisplay::setDir1Path(const QString& path) {
         p = QDir::cleanPath(QDir::fromNativeSeparators(s_.ProgramDir));
     dirPath_ = QDir::toNativeSeparators(p);
     Dir1->clear();
-    QDir dir(p);
-    if (!dir.isRoot())
-        Dir1->addItem(QStringLiteral(".."));
-    Dir1->addItems(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
+    Dir1->addItems(folders::SubFolders(p));
     fillFiles();
 }
 
 void frmRealDisplay::fillFiles() {
     File1->clear();
-    const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern_),
-                                QRegularExpression::CaseInsensitiveOption);
-    const QDir dir(QDir::fromNativeSeparators(dirPath_));
-    for (const QString& n : dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
-        if (re.match(n).hasMatch())
-            File1->addItem(n);
+    File1->addItems(folders::MatchingFiles(QDir::fromNativeSeparators(dirPath_), pattern_));
 }
 
 void frmRealDisplay::File1Click() {

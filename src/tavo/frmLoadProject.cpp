@@ -3,6 +3,7 @@
 #include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/folder_lists.h"
 #include "tavo/project_file.h"
 #include "tavo/tavo_engine.h"
 #include "tavo/tavo_ui_common.h"
@@ -215,10 +216,7 @@ void frmLoadProject::setDir1Path(const QString& path) {
     }
     dirPath_ = QDir::toNativeSeparators(p);
     Dir1->clear();
-    QDir dir(p);
-    if (!dir.isRoot())
-        Dir1->addItem(QStringLiteral(".."));
-    Dir1->addItems(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
+    Dir1->addItems(folders::SubFolders(p));
     fillProjects();
 }
 

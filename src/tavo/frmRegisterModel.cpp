@@ -3,7 +3,7 @@
 #include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
-#include "tavo/folder_lists.h"
+#include "platform/folder_lists.h"
 #include "tavo/kind_tags.h"
 #include "tavo/project_file.h"
 
@@ -106,7 +106,7 @@ frmRegisterModel::frmRegisterModel(AppState& state, QWidget* parent)
     connect(Drive1, &QComboBox::currentTextChanged, this,
             [this](const QString& root) { setFolder(root); });
     connect(Dir1, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* it) { setFolder(tavo::EnterFolder(folder_, it->text())); });
+            [this](QListWidgetItem* it) { setFolder(folders::EnterFolder(folder_, it->text())); });
     connect(cboModelList, &QComboBox::activated, this, [this] { cboModelList_Click(); });
     connect(fileRefPCB, &QListWidget::itemClicked, this, [this] { fileRefPCB_Click(); });
     connect(fileRefTavo, &QListWidget::itemClicked, this, [this] { fileRefTavo_Click(); });
@@ -123,7 +123,7 @@ void frmRegisterModel::FormLoad() {
     tavoNameTag_ = tavo::KindTag(tavo::PickerRole::RefTavo, o.TavoModel);
     refPcbPattern_ = QStringLiteral("*") + refPcbNameTag_ + QStringLiteral("*.qpx");
     refTavoPattern_ = QStringLiteral("*") + tavoNameTag_ + QStringLiteral("*.qpx");
-    setFolder(tavo::StartFolder(o.DataDir.text(), s_.ProgramDir));
+    setFolder(folders::StartFolder(o.DataDir.text(), s_.ProgramDir));
     s_.Tavo.SuppressListEvents = true;
 
     cboModelList->clear();
@@ -175,24 +175,24 @@ void frmRegisterModel::setFolder(const QString& folder) {
     quietly(s_, [&] {
         {
             const QSignalBlocker block(Drive1);
-            tavo::FillDrives(*Drive1, folder);
+            folders::FillDrives(*Drive1, folder);
         }
-        tavo::FillFolders(*Dir1, folder);
+        folders::FillFolders(*Dir1, folder);
         fillLists();
     });
 }
 
 void frmRegisterModel::fillLists() {
     fileRefPCB->clear();
-    fileRefPCB->addItems(tavo::MatchingFiles(folder_, refPcbPattern_));
+    fileRefPCB->addItems(folders::MatchingFiles(folder_, refPcbPattern_));
     fileRefTavo->clear();
-    fileRefTavo->addItems(tavo::MatchingFiles(folder_, refTavoPattern_));
+    fileRefTavo->addItems(folders::MatchingFiles(folder_, refTavoPattern_));
     fileProject->clear();
-    fileProject->addItems(tavo::MatchingFiles(folder_, QStringLiteral("*.prj")));
+    fileProject->addItems(folders::MatchingFiles(folder_, QStringLiteral("*.prj")));
 }
 
 void frmRegisterModel::fillDirs() {
-    tavo::FillFolders(*Dir1, folder_);
+    folders::FillFolders(*Dir1, folder_);
 }
 
 void frmRegisterModel::cboModelList_Click() {
@@ -287,7 +287,7 @@ void frmRegisterModel::sscmdSave_Click() {
         s_.Dialogs->msgBox(QStringLiteral("File is not found !"), dlg::Buttons::Ok,
                            dlg::Icon::Critical, QStringLiteral("File Open Error"), this);
     fileProject->clear();
-    fileProject->addItems(tavo::MatchingFiles(folder_, QStringLiteral("*.prj")));
+    fileProject->addItems(folders::MatchingFiles(folder_, QStringLiteral("*.prj")));
     txtNewProject->setText(QStringLiteral("*.prj"));
     selectByName(*fileProject, fileName, Qt::CaseSensitive);
     txtCurProject->setText(fileProject->currentItem() ? fileProject->currentItem()->text()

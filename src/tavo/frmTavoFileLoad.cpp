@@ -3,7 +3,7 @@
 #include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
-#include "tavo/folder_lists.h"
+#include "platform/folder_lists.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -89,7 +89,7 @@ frmTavoFileLoad::frmTavoFileLoad(AppState& state, bool simulationView, QWidget* 
     connect(Drive1, &QComboBox::currentTextChanged, this,
             [this](const QString& root) { setFolder(root); });
     connect(Dir1, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* it) { setFolder(tavo::EnterFolder(folder_, it->text())); });
+            [this](QListWidgetItem* it) { setFolder(folders::EnterFolder(folder_, it->text())); });
     connect(File1, &QListWidget::currentRowChanged, this, [this] { File1_Click(); });
     connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
     connect(sscmdFileLoad, &QPushButton::clicked, this, &frmTavoFileLoad::sscmdFileLoad_Click);
@@ -145,7 +145,7 @@ void frmTavoFileLoad::FormLoad(bool simulationView) {
     const QString refPcb = t.Labels.lblTavoFileName[0];
     pattern_ = (refPcb.isEmpty() ? QStringLiteral("*") : tavo::ProductModelOf(refPcb)) + tag_ +
                QStringLiteral("*.qpx");
-    setFolder(tavo::StartFolder(o.DataDir.text(), s_.ProgramDir));
+    setFolder(folders::StartFolder(o.DataDir.text(), s_.ProgramDir));
 
     t.SuppressListEvents = true;
     Combo1->clear();
@@ -169,16 +169,16 @@ void frmTavoFileLoad::setFolder(const QString& folder) {
     folder_ = folder;
     {
         const QSignalBlocker block(Drive1);
-        tavo::FillDrives(*Drive1, folder);
+        folders::FillDrives(*Drive1, folder);
     }
-    tavo::FillFolders(*Dir1, folder);
+    folders::FillFolders(*Dir1, folder);
     fillFiles();
 }
 
 void frmTavoFileLoad::fillFiles() {
     const QSignalBlocker block(File1);
     File1->clear();
-    File1->addItems(tavo::MatchingFiles(folder_, pattern_));
+    File1->addItems(folders::MatchingFiles(folder_, pattern_));
     txtFileName->clear();
     if (File1->count() > 0) {
         File1->setCurrentRow(0);
@@ -187,7 +187,7 @@ void frmTavoFileLoad::fillFiles() {
 }
 
 void frmTavoFileLoad::fillDirs() {
-    tavo::FillFolders(*Dir1, folder_);
+    folders::FillFolders(*Dir1, folder_);
 }
 
 void frmTavoFileLoad::File1_Click() {

@@ -1,4 +1,4 @@
-#include "tavo/folder_lists.h"
+#include "platform/folder_lists.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -6,7 +6,7 @@
 #include <QStorageInfo>
 #include <algorithm>
 
-namespace tavo {
+namespace folders {
 
 QStringList DriveRoots() {
     QStringList roots;
@@ -80,4 +80,4 @@ QString StartFolder(const QString& dataDir, const QString& programDir) {
     return programDir;
 }
 
-} // namespace tavo
+} // namespace folders

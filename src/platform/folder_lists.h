@@ -1,5 +1,5 @@
 #pragma once
-// The drive, folder and file lists of the Tavo windows: mount points (the root first), the
+// The drive, folder and file lists of the file windows: mount points (the root first), the
 // sub-folders of a folder, and the files of a folder that match a wildcard pattern, matched and
 // sorted without regard to case.
 
@@ -9,7 +9,7 @@
 class QComboBox;
 class QListWidget;
 
-namespace tavo {
+namespace folders {
 
 QStringList DriveRoots();
 QStringList SubFolders(const QString& folder); // ".." first unless the folder is a root
@@ -26,4 +26,4 @@ QString EnterFolder(const QString& folder, const QString& entry);
 // when it is an absolute path that exists, else the program folder.
 QString StartFolder(const QString& dataDir, const QString& programDir);
 
-} // namespace tavo
+} // namespace folders
