@@ -1,6 +1,7 @@
 #include "device/checker_commands.h"
 
 #include "device/serial_link.h"
+#include "device/serial_protocol.h"
 #include "model/app_state.h"
 
 namespace checker {
@@ -16,7 +17,7 @@ bool OpenPortFor(AppState& s, const QString& lineSettings) {
 }
 
 CommandEnd SendUntil(AppState& s, const QByteArray& text, char expect, bool refusedEnds,
-                     const char* fallback) {
+                     const char* fallback, int fields) {
     SerialLink& link = DeviceLink(s);
     DeviceState& d = s.Device;
     d.TransmitBuffer = text;
@@ -38,7 +39,8 @@ CommandEnd SendUntil(AppState& s, const QByteArray& text, char expect, bool refu
             d.ReplyBuffer = fallback;
         else if (d.TransactionFailed && refusedEnds)
             return CommandEnd::Refused;
-        if (!d.ReplyBuffer.isEmpty() && d.ReplyBuffer[0] == expect)
+        if (!d.ReplyBuffer.isEmpty() && d.ReplyBuffer[0] == expect &&
+            proto::ReplyFieldsReadable(d.ReplyBuffer, fields))
             return CommandEnd::Answered;
     }
 }

@@ -20,10 +20,12 @@ enum class CommandEnd {
     Stopped,  // the user's Close: the port is closed already
     PortError // the port failed; its message has been shown and the port closed
 };
-// Frames `text` and sends it until the reply starts with `expect` (ACK for a setting). When a
-// whole cycle goes unanswered or refused: with a `fallback` that text is taken as the reply;
-// otherwise with `refusedEnds` the command ends, and without it the frame is sent again.
+// Frames `text` and sends it until the reply starts with `expect` (ACK for a setting) and its
+// first `fields` four-digit fields read as numbers (a damaged field is asked for again, as a
+// damaged checksum is). When a whole cycle goes unanswered or refused: with a `fallback` that
+// text is taken as the reply; otherwise with `refusedEnds` the command ends, and without it the
+// frame is sent again.
 CommandEnd SendUntil(AppState& s, const QByteArray& text, char expect, bool refusedEnds,
-                     const char* fallback = nullptr);
+                     const char* fallback = nullptr, int fields = 0);
 
 } // namespace checker

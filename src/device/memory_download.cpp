@@ -1,5 +1,6 @@
 #include "device/memory_download.h"
 
+#include "device/checker_commands.h"
 #include "device/download_decode.h"
 #include "device/factory_fields.h"
 #include "device/serial_link.h"
@@ -45,32 +46,17 @@ enum class Ask { Ok, Failed, Stopped, PortError };
 // without one it is reported.
 Ask transactUntil(AppState& s, const QByteArray& text, char letter, const char* fallback,
                   bool repeatFailed, int fields = 0) {
-    SerialLink& link = DeviceLink(s);
-    DeviceState& d = s.Device;
-    d.TransmitBuffer = text;
-    link.FrameCommand();
-    for (;;) {
-        switch (link.TransactCommand()) {
-        case SerialLink::Outcome::Aborted:
-        case SerialLink::Outcome::Busy:
-            return Ask::Stopped;
-        case SerialLink::Outcome::PortError:
-            return Ask::PortError;
-        case SerialLink::Outcome::GaveUp:
-            return Ask::Failed;
-        case SerialLink::Outcome::Data:
-        case SerialLink::Outcome::AckNak:
-            break;
-        }
-        if (d.TransactionFailed && !repeatFailed) {
-            if (!fallback)
-                return Ask::Failed;
-            d.ReplyBuffer = fallback;
-        }
-        if (!d.ReplyBuffer.isEmpty() && d.ReplyBuffer[0] == letter &&
-            proto::ReplyFieldsReadable(d.ReplyBuffer, fields))
-            return Ask::Ok;
+    switch (checker::SendUntil(s, text, letter, !repeatFailed, fallback, fields)) {
+    case checker::CommandEnd::Answered:
+        return Ask::Ok;
+    case checker::CommandEnd::Refused:
+        return Ask::Failed;
+    case checker::CommandEnd::Stopped:
+        return Ask::Stopped;
+    case checker::CommandEnd::PortError:
+        break;
     }
+    return Ask::PortError;
 }
 
 void showFileError(AppState& s) {
