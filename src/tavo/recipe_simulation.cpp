@@ -19,17 +19,88 @@ int16_t saturate16(double v) {
     return int16_t(v);
 }
 
-// Adds a correction to the sample nearest to position p; false once p lies past the channel.
-bool correctAt(std::span<int16_t> samples, double p, double correction) {
-    const double idx = num::roundHalfEven(p);
-    if (idx > double(samples.size()))
-        return false;
-    if (idx >= 1) {
-        int16_t& v = samples[size_t(idx) - 1];
-        if (v < kInvalidMin)
-            v = saturate16(num::roundHalfEven(double(v) + correction));
+// Adds a correction to sample i (1-based); markers are left as they are.
+void correctSample(std::span<int16_t> samples, long long i, double correction) {
+    int16_t& v = samples[size_t(i - 1)];
+    if (v < kInvalidMin)
+        v = saturate16(num::roundHalfEven(double(v) + correction));
+}
+
+// A position of a ramp's passes and the correction it carries there.
+struct RampPoint {
+    double p;
+    double correction;
+};
+
+// The positions of one ramp in order along the oven: the rising pass from its first position up
+// to the zone centre, then the falling pass from one past the centre to its end. Past the record
+// only the first position is kept, as the far end for the samples before it.
+std::vector<RampPoint> rampPoints(const ZoneRamp& r, size_t n) {
+    const double k = kCorrectionPerDegree;
+    const double d = r.delta;
+    std::vector<RampPoint> points;
+    auto add = [&](double p, double correction) {
+        points.push_back({p, correction});
+        return num::roundHalfEven(p) <= double(n);
+    };
+    // Rising from the previous centre (zone 1: from the first sample) to this centre.
+    const double first = r.kind == RampKind::First ? 1.0 : r.as;
+    for (long long i = 0;; ++i) {
+        const double p = first + double(i);
+        if (p > r.bs)
+            break;
+        const double corr = r.kind == RampKind::First ? k * d * (p + r.bs) / (2 * r.bs)
+                                                      : k * d * (p - r.as) / (r.bs - r.as);
+        if (!add(p, corr))
+            return points;
     }
-    return true;
+    // Falling to the next centre; the last zone falls to half at the oven exit.
+    for (long long i = 1;; ++i) {
+        const double p = r.bs + double(i);
+        if (p > r.cs)
+            break;
+        const double corr = r.kind == RampKind::Last
+                                ? k * d * (2 * r.cs - r.bs - p) / (2 * (r.cs - r.bs))
+                                : k * d * (r.cs - p) / (r.cs - r.bs);
+        if (!add(p, corr))
+            return points;
+    }
+    return points;
+}
+
+// Corrects every sample from the one nearest to the ramp's first position to the one nearest to
+// its last. A sample that exactly one position rounds to takes that position's correction. The
+// rounded positions do not meet every sample once: one can fall between the two passes, and
+// positions on halves go two to an even sample and none to the odd one between. Such a sample
+// takes the correction interpolated at its own place between the positions either side of it,
+// so the corrected span has no one-sample notches or spikes.
+void applyRamp(std::span<int16_t> samples, const std::vector<RampPoint>& points) {
+    if (points.empty())
+        return;
+    auto nearestSample = [](const RampPoint& q) { return num::roundHalfEven(q.p); };
+    const double last = std::min(double(samples.size()), nearestSample(points.back()));
+    const double from = std::max(1.0, nearestSample(points.front()));
+    if (from > last)
+        return;
+    size_t j = 0; // the first position that does not round to a sample before i
+    for (long long i = (long long)from; double(i) <= last; ++i) {
+        while (j < points.size() && nearestSample(points[j]) < double(i))
+            ++j;
+        size_t hits = 0;
+        while (j + hits < points.size() && nearestSample(points[j + hits]) == double(i))
+            ++hits;
+        double corr;
+        if (hits == 1) {
+            corr = points[j].correction;
+        } else {
+            // No position: the neighbours are the last one before and the first one after. Two
+            // positions (i - 0.5 and i + 0.5): they are the neighbours themselves.
+            const RampPoint& a = hits == 0 ? points[j - 1] : points[j];
+            const RampPoint& b = points[j + (hits == 0 ? 0 : hits - 1)];
+            corr = a.correction + (b.correction - a.correction) * (double(i) - a.p) / (b.p - a.p);
+        }
+        correctSample(samples, i, corr);
+    }
 }
 } // namespace
 
@@ -111,32 +182,8 @@ void ApplyZoneRamps(const RecipeChange& c, const std::vector<ZoneRamp>& ramps,
                     std::span<int16_t> samples) {
     const size_t n = std::min(samples.size(), size_t(std::max(c.sampleCount, 0)));
     samples = samples.first(n);
-    const double k = kCorrectionPerDegree;
-    for (const ZoneRamp& r : ramps) {
-        const double d = r.delta;
-        // Rising from the previous centre (zone 1: from the first sample) to this centre.
-        const double first = r.kind == RampKind::First ? 1.0 : r.as;
-        for (long long i = 0;; ++i) {
-            const double p = first + double(i);
-            if (p > r.bs)
-                break;
-            const double corr = r.kind == RampKind::First ? k * d * (p + r.bs) / (2 * r.bs)
-                                                          : k * d * (p - r.as) / (r.bs - r.as);
-            if (!correctAt(samples, p, corr))
-                break;
-        }
-        // Falling to the next centre; the last zone falls to half at the oven exit.
-        for (long long i = 1;; ++i) {
-            const double p = r.bs + double(i);
-            if (p > r.cs)
-                break;
-            const double corr = r.kind == RampKind::Last
-                                    ? k * d * (2 * r.cs - r.bs - p) / (2 * (r.cs - r.bs))
-                                    : k * d * (r.cs - p) / (r.cs - r.bs);
-            if (!correctAt(samples, p, corr))
-                break;
-        }
-    }
+    for (const ZoneRamp& r : ramps)
+        applyRamp(samples, rampPoints(r, n));
 }
 
 void ApplySpeedChange(const RecipeChange& c, std::span<const int16_t> source,

@@ -55,7 +55,9 @@ struct ZoneRamp {
 std::vector<ZoneRamp> PlanZoneRamps(const RecipeChange& c);
 
 // Step one: adds the ramps of the edited zones to one channel's samples 1..N (at [0..N-1]).
-// Positions are real; each corrects the sample nearest to it (halves to even), and the ramps of
+// Positions are real, one sample apart; each gives its correction to the sample nearest to it
+// (halves to even), and every sample of the span that no single position lands on takes the
+// correction interpolated at its own place, so a span is corrected without gaps. The ramps of
 // neighbouring zones add up. Positions outside 1..N are skipped, samples at or above the invalid
 // marker (3500) are left as they are, and the sums are held within 16 bits.
 void ApplyZoneRamps(const RecipeChange& c, const std::vector<ZoneRamp>& ramps,

@@ -189,10 +189,13 @@ TEST(Zoom, InThenOutGivesTheSpansBack) {
 }
 
 TEST(Zoom, NarrowTemperatureWindowRefusesZoomingIn) {
-    EXPECT_FALSE(zoomInRefused(375));
-    EXPECT_TRUE(zoomInRefused(187.5));
-    EXPECT_TRUE(zoomInRefused(100));
-    EXPECT_FALSE(zoomInRefused(50)); // a narrower typed window passes
+    // Refused from 10.0 up to but not including 20.0 degrees (spans in tenths).
+    const std::pair<double, bool> cases[] = {
+        {375, false}, {200, false},  {199.9, true}, {187.5, true},
+        {100, true},  {99.9, false}, {50, false}, // a narrower typed window passes
+    };
+    for (auto [span, refused] : cases)
+        EXPECT_EQ(zoomInRefused(span), refused) << span;
 }
 
 TEST(Readouts, ReadingRules) {

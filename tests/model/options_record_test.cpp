@@ -2,6 +2,10 @@
 #include "support/test_state.h"
 
 #include <QtEndian>
+#include <algorithm>
+#include <functional>
+#include <variant>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -122,6 +126,234 @@ TEST(OptionsFile, ReadPutsEveryFieldInPlace) {
     EXPECT_EQ(o.TavoModel, 1);
     EXPECT_EQ(o.Reserved8, 18);
     EXPECT_EQ(o.BondMode, -1);
+}
+
+namespace {
+
+// The record's layout written out field by field from the file's offset table, so that a field
+// read from or written to its neighbour's place shows. Every element gets a value of its own,
+// derived from its offset.
+using ElementRef = std::variant<int16_t*, int32_t*, float*>;
+
+struct NumberField {
+    const char* name;
+    int offset;
+    int count;
+    std::function<ElementRef(OptionsRecord&, int)> at; // element 1..count
+};
+
+struct TextField {
+    const char* name;
+    int offset;
+    int width;
+    std::function<QString(const OptionsRecord&)> get;
+    std::function<void(OptionsRecord&, const QString&)> set;
+};
+
+template <class T> NumberField one(const char* name, int offset, T OptionsRecord::*m) {
+    return {name, offset, 1, [m](OptionsRecord& o, int) -> ElementRef { return &(o.*m); }};
+}
+template <class T, size_t N>
+NumberField many(const char* name, int offset, OneBased<T, N> OptionsRecord::*m) {
+    return {name, offset, int(N),
+            [m](OptionsRecord& o, int i) -> ElementRef { return &(o.*m)[i]; }};
+}
+template <class T> NumberField grid(const char* name, int offset, CurveGrid<T> OptionsRecord::*m) {
+    return {name, offset, 70,
+            [m](OptionsRecord& o, int i) -> ElementRef { return &(o.*m).flat(i); }};
+}
+template <size_t N> TextField text(const char* name, int offset, FixedText<N> OptionsRecord::*m) {
+    return {name, offset, int(N), [m](const OptionsRecord& o) { return (o.*m).text(); },
+            [m](OptionsRecord& o, const QString& t) { o.*m = t; }};
+}
+
+using O = OptionsRecord;
+
+const std::vector<NumberField>& numberFields() {
+    static const std::vector<NumberField> fields = {
+        one("SampleTimeIdx", 0, &O::SampleTimeIdx),
+        one("SampleCountIdx", 2, &O::SampleCountIdx),
+        one("LineSpeed", 92, &O::LineSpeed),
+        one("LineLength", 94, &O::LineLength),
+        many("Zone12LowerTemp", 266, &O::Zone12LowerTemp),
+        many("Zone12UpperTemp", 314, &O::Zone12UpperTemp),
+        many("Zone12Length", 362, &O::Zone12Length),
+        one("CommPortIdx", 386, &O::CommPortIdx),
+        grid("CurveColor", 388, &O::CurveColor),
+        many("PrintLineStyle", 668, &O::PrintLineStyle),
+        grid("CurveShow", 688, &O::CurveShow),
+        one("PrintWhiteBlack", 828, &O::PrintWhiteBlack),
+        one("ZoneCountMinus1", 930, &O::ZoneCountMinus1),
+        many("StdTime", 932, &O::StdTime),
+        many("StdTemp", 958, &O::StdTemp),
+        many("StdUpper", 984, &O::StdUpper),
+        many("StdLower", 1010, &O::StdLower),
+        one("RfLink", 1036, &O::RfLink),
+        one("UniformZoneLength", 1038, &O::UniformZoneLength),
+        many("TempRangeLow", 1060, &O::TempRangeLow),
+        many("TempRangeHigh", 1070, &O::TempRangeHigh),
+        many("ZoneLowerTemp", 1180, &O::ZoneLowerTemp),
+        many("ZoneUpperTemp", 1276, &O::ZoneUpperTemp),
+        many("ZoneLength", 1372, &O::ZoneLength),
+        many("ReservedZone1", 1420, &O::ReservedZone1),
+        many("ReservedZone2", 1468, &O::ReservedZone2),
+        many("ReservedZone3", 1516, &O::ReservedZone3),
+        many("ReservedZone4", 1564, &O::ReservedZone4),
+        one("CaldroTempX10", 1612, &O::CaldroTempX10),
+        one("StartTempX10", 1614, &O::StartTempX10),
+        one("PeakTempLow", 1616, &O::PeakTempLow),
+        one("PeakTempHigh", 1618, &O::PeakTempHigh),
+        one("SolderPasteIdx", 1620, &O::SolderPasteIdx),
+        one("TimeBeforePT", 1622, &O::TimeBeforePT),
+        one("TimeAfterPT", 1624, &O::TimeAfterPT),
+        one("TolBeforePT", 1626, &O::TolBeforePT),
+        one("TolAfterPT", 1628, &O::TolAfterPT),
+        one("TolPT", 1630, &O::TolPT),
+        one("FullRunTime", 1632, &O::FullRunTime),
+        one("XvLimit", 1634, &O::XvLimit),
+        one("ZvLimit", 1638, &O::ZvLimit),
+        one("FanKindIdx", 1642, &O::FanKindIdx),
+        many("FanTop", 1644, &O::FanTop),
+        many("FanBottom", 1692, &O::FanBottom),
+        one("Reserved1", 1740, &O::Reserved1),
+        one("Reserved2", 1742, &O::Reserved2),
+        one("CvDeltaIdx", 1744, &O::CvDeltaIdx),
+        one("Reserved3", 1746, &O::Reserved3),
+        one("Reserved4", 1748, &O::Reserved4),
+        one("PcbModel", 1750, &O::PcbModel),
+        one("TavoModel", 1752, &O::TavoModel),
+        one("StartMeasAirTempX10", 1754, &O::StartMeasAirTempX10),
+        one("StartMeasIntTempX10", 1756, &O::StartMeasIntTempX10),
+        one("TavoStartTemp", 1758, &O::TavoStartTemp),
+        one("TavoEndTemp", 1760, &O::TavoEndTemp),
+        one("Reserved5", 1762, &O::Reserved5),
+        one("Reserved6", 1764, &O::Reserved6),
+        one("Reserved7", 1766, &O::Reserved7),
+        one("Reserved8", 1768, &O::Reserved8),
+        one("BondMode", 1770, &O::BondMode),
+    };
+    return fields;
+}
+
+const std::vector<TextField>& textFields() {
+    static const std::vector<TextField> fields = {
+        text("ChannelMask", 4, &O::ChannelMask),
+        text("Customer", 12, &O::Customer),
+        text("JobNo", 32, &O::JobNo),
+        text("BatchNo", 52, &O::BatchNo),
+        text("MachineNo", 72, &O::MachineNo),
+        text("AddInform", 96, &O::AddInform),
+        text("DataDir", 830, &O::DataDir),
+        text("SolderType", 1040, &O::SolderType),
+        text("StdDir", 1080, &O::StdDir),
+    };
+    return fields;
+}
+
+int elementWidth(const ElementRef& r) {
+    return std::holds_alternative<int16_t*>(r) ? 2 : 4;
+}
+
+// The value every element holds: its offset turned into a number no other element has, with
+// both halves of a 4-byte value filled.
+int16_t i16At(int off) {
+    return int16_t(1000 + off);
+}
+int32_t i32At(int off) {
+    return (off + 1) * 65537;
+}
+float f32At(int off) {
+    return float(off) + 0.25f;
+}
+QString textAt(int off, int width) {
+    return QStringLiteral("T%1").arg(off).leftJustified(width, QChar(u'a' + off % 26));
+}
+
+// Calls fn(name, element, offset, ref) for every number element, in file order per field.
+template <class Fn> void forEachElement(OptionsRecord& o, Fn&& fn) {
+    for (const NumberField& f : numberFields()) {
+        int off = f.offset;
+        for (int i = 1; i <= f.count; ++i) {
+            const ElementRef r = f.at(o, i);
+            fn(f.name, i, off, r);
+            off += elementWidth(r);
+        }
+    }
+}
+
+Raw distinctRecord() {
+    Raw raw;
+    OptionsRecord scratch;
+    forEachElement(scratch, [&](const char*, int, int off, const ElementRef& r) {
+        if (std::holds_alternative<int16_t*>(r))
+            raw.i16(off, i16At(off));
+        else if (std::holds_alternative<int32_t*>(r))
+            raw.i32(off, i32At(off));
+        else
+            raw.f32(off, f32At(off));
+    });
+    for (const TextField& f : textFields())
+        raw.text(f.offset, f.width, textAt(f.offset, f.width).toLatin1().constData());
+    return raw;
+}
+
+} // namespace
+
+TEST(OptionsFile, TheFieldTableOfTheseTestsCoversTheWholeRecord) {
+    std::vector<std::pair<int, int>> spans; // offset, width
+    OptionsRecord scratch;
+    for (const NumberField& f : numberFields())
+        spans.emplace_back(f.offset, f.count * elementWidth(f.at(scratch, 1)));
+    for (const TextField& f : textFields())
+        spans.emplace_back(f.offset, f.width);
+    std::sort(spans.begin(), spans.end());
+    int next = 0;
+    for (auto [off, width] : spans) {
+        EXPECT_EQ(off, next) << "gap or overlap before offset " << off;
+        next = off + width;
+    }
+    EXPECT_EQ(next, OptionsRecord::RecordSize);
+}
+
+TEST(OptionsFile, ReadGivesEveryFieldTheBytesAtItsOwnOffset) {
+    TestState t;
+    t.writeFile("options.cfg", distinctRecord().b);
+    ASSERT_TRUE(ReadSettingsFile(t.s()));
+    OptionsRecord& o = t.s().Options;
+    forEachElement(o, [](const char* name, int i, int off, const ElementRef& r) {
+        if (auto p = std::get_if<int16_t*>(&r))
+            EXPECT_EQ(**p, i16At(off)) << name << "(" << i << ")";
+        else if (auto q = std::get_if<int32_t*>(&r))
+            EXPECT_EQ(**q, i32At(off)) << name << "(" << i << ")";
+        else
+            EXPECT_EQ(*std::get<float*>(r), f32At(off)) << name << "(" << i << ")";
+    });
+    for (const TextField& f : textFields())
+        EXPECT_EQ(f.get(o), textAt(f.offset, f.width)) << f.name;
+}
+
+TEST(OptionsFile, WritePutsEveryFieldAtItsOwnOffset) {
+    TestState t;
+    OptionsRecord& o = t.s().Options;
+    forEachElement(o, [](const char*, int, int off, const ElementRef& r) {
+        if (auto p = std::get_if<int16_t*>(&r))
+            **p = i16At(off);
+        else if (auto q = std::get_if<int32_t*>(&r))
+            **q = i32At(off);
+        else
+            *std::get<float*>(r) = f32At(off);
+    });
+    for (const TextField& f : textFields())
+        f.set(o, textAt(f.offset, f.width));
+    ASSERT_TRUE(WriteSettingsFile(t.s()));
+    const QByteArray written = t.readFile("options.cfg");
+    const QByteArray expected = distinctRecord().b;
+    ASSERT_EQ(written.size(), expected.size());
+    for (int off = 0; off < expected.size(); ++off)
+        if (written[off] != expected[off]) {
+            ADD_FAILURE() << "first differing byte at offset " << off;
+            break;
+        }
 }
 
 TEST(OptionsFile, WriteReproducesTheRecordByteForByte) {

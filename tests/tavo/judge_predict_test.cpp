@@ -111,6 +111,43 @@ TEST(Judgement, TavoVerdictsPerChannelTotalAndVibration) {
     }
 }
 
+TEST(Judgement, TheBandIsReadOneSampleAhead) {
+    // The band steps between samples 100 and 101 on every channel; the current value at sample
+    // 100 is judged against the band of sample 101.
+    struct Case {
+        const char* name;
+        int highTo100, highFrom101, lowTo100, lowFrom101;
+        int value; // Cur Tavo channel 2 at sample 100
+        const char* ch2;
+    };
+    const Case cases[] = {
+        {"ceiling rises: above it at s, inside at s + 1", 1020, 1050, 980, 980, 1040, "OK"},
+        {"ceiling falls: inside at s, above it at s + 1", 1050, 1020, 980, 980, 1040, "NG"},
+        {"ceiling rises: inside at both", 1020, 1050, 980, 980, 1010, "OK"},
+        {"floor falls: below it at s, inside at s + 1", 1020, 1020, 980, 950, 960, "OK"},
+        {"floor rises: inside at s, below it at s + 1", 1020, 1020, 950, 980, 960, "NG"},
+        {"floor falls: inside at both", 1020, 1020, 980, 950, 990, "OK"},
+    };
+    for (const Case& c : cases) {
+        JudgeFixture f;
+        for (int ch = 1; ch <= 8; ++ch) {
+            auto& high = f.s.Store.at(SlotRefTavoHigh, ch);
+            auto& low = f.s.Store.at(SlotRefTavoLow, ch);
+            high.fillSamples(int16_t(c.highFrom101));
+            low.fillSamples(int16_t(c.lowFrom101));
+            for (int j = 1; j <= 100; ++j) {
+                high.Samples[j] = int16_t(c.highTo100);
+                low.Samples[j] = int16_t(c.lowTo100);
+            }
+        }
+        f.s.Store.at(SlotCurTavo, 2).Samples[100] = int16_t(c.value);
+        tavo::JudgeTavoProfile(f.s, f.tavoChecks);
+        EXPECT_EQ(f.s.Tavo.Labels.lblTavoOKNG[0], "OK") << c.name;
+        EXPECT_EQ(f.s.Tavo.Labels.lblTavoOKNG[1], c.ch2) << c.name;
+        EXPECT_EQ(f.s.Tavo.Labels.lblTavoTotalOKNG, c.ch2) << c.name;
+    }
+}
+
 TEST(Judgement, VibrationLimitIsInclusiveAtRawOverAThousand) {
     JudgeFixture f;
     f.s.Store.at(SlotCurTavo, 8).Samples[50] = 500; // Z-v = 0.5 g with a 0.5 g limit

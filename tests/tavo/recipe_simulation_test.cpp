@@ -37,6 +37,9 @@ struct ZoneCase {
     const char* name;
     std::vector<std::pair<int, double>> raised; // zone, degrees
     std::vector<std::pair<int, int>> expected;  // sample, tenths added
+    int lineSpeed = 60;                         // cm/min
+    double interval = 1.0;                      // s
+    int samples = 400;
     friend void PrintTo(const ZoneCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -44,10 +47,12 @@ class ZoneCorrection : public ::testing::TestWithParam<ZoneCase> {};
 
 TEST_P(ZoneCorrection, AddsTheRampOfEachEditedZone) {
     const ZoneCase& k = GetParam();
-    RecipeChange c = fiveZoneOven();
+    RecipeChange c = fiveZoneOven(k.samples);
+    c.lineSpeed = k.lineSpeed;
+    c.interval = k.interval;
     for (auto [z, deg] : k.raised)
         c.editedTop[size_t(z - 1)] = c.recipeTop[size_t(z - 1)] + deg;
-    auto channels = flat(2, 400, 1000);
+    auto channels = flat(2, k.samples, 1000);
     ASSERT_EQ(SimulateRecipe(c, channels), SimRefusal::None);
     for (const auto& ch : channels)
         for (auto [s, tenths] : k.expected)
@@ -69,7 +74,37 @@ INSTANTIATE_TEST_SUITE_P(
         ZoneCase{"LastZoneEndsAtHalfAtTheExit",
                  {{5, 10}},
                  {{175, 0}, {200, 25}, {225, 50}, {250, 25}, {251, 0}}},
-        ZoneCase{"LoweredZoneSubtracts", {{3, -4}}, {{125, -20}, {100, -10}}}),
+        ZoneCase{"LoweredZoneSubtracts", {{3, -4}}, {{125, -20}, {100, -10}}},
+        ZoneCase{"LastZoneReachesTheRecordsLastSample",
+                 {{5, 10}},
+                 {{225, 50}, {249, 26}, {250, 25}},
+                 60,
+                 1.0,
+                 250},
+        // At 70 cm/min the centres lie between samples (zone 3: 64.29, 107.14, 150): the
+        // rising pass ends at 106.29 and the falling pass starts at 108.14.
+        ZoneCase{"SampleBetweenThePassesIsOnTheRamp",
+                 {{3, 10}},
+                 {{64, 0}, {65, 1}, {106, 49}, {107, 49}, {108, 49}, {149, 1}, {150, 0}},
+                 70},
+        // At 2 s per sample every position of zone 3 is a half (37.5, 38.5, ... 87.5), and
+        // halves go to the even neighbour: each sample is still corrected exactly once.
+        ZoneCase{"HalfPositionsCorrectEverySampleOnce",
+                 {{3, 10}},
+                 {{37, 0},
+                  {38, 1},
+                  {39, 3},
+                  {50, 25},
+                  {61, 47},
+                  {62, 49},
+                  {63, 49},
+                  {64, 47},
+                  {75, 25},
+                  {86, 3},
+                  {87, 1},
+                  {88, 0}},
+                 60,
+                 2.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecipeSimulation, UnchangedRecipeGivesTheBaselineSampleForSample) {
