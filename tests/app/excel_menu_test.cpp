@@ -91,7 +91,7 @@ TEST(GraphWindowExcel, AnOpenedDataFileExportsItsSamplesBesideIt) {
     for (const auto& [ref, want] : cells) {
         const XlsxCell* c = sheet.cell(QString::fromLatin1(ref));
         ASSERT_TRUE(c) << ref;
-        EXPECT_EQ(c->text, want) << ref;
+        EXPECT_EQ(c->shown(), want) << ref;
     }
     ASSERT_TRUE(sheet.cell("C12"));
     EXPECT_EQ(sheet.cell("C12")->value, 500);
