@@ -32,15 +32,22 @@ void progressTo(const ExcelProgress& progress, int percent) {
 
 // A value as the pattern shows it: the number that text reads, in the pattern as the cell's
 // number format, so the cell shows exactly that text. A pattern that shows nothing ("####" for
-// 0) leaves the cell empty.
+// 0) leaves the cell empty. Where only optional decimals follow the point and none shows
+// ("##0.#" gives "42."), spreadsheet programs differ on showing the bare point: it is then a
+// literal of the format.
 void numberCell(SheetWriter& out, int row, int column, double value, const char* pattern) {
-    const QString shown = num::format(value, QString::fromLatin1(pattern));
+    QString format = QString::fromLatin1(pattern);
+    const QString shown = num::format(value, format);
     if (shown.isEmpty())
         return;
-    if (const auto v = num::exactNumber(shown))
-        out.number(row, column, *v, QString::fromLatin1(pattern));
-    else
+    const auto v = num::exactNumber(shown);
+    if (!v) {
         out.text(row, column, shown);
+        return;
+    }
+    if (shown.endsWith(u'.'))
+        format = format.left(format.indexOf(u'.')) + QStringLiteral("\".\"");
+    out.number(row, column, *v, format);
 }
 
 // The column plan of the sample rows: which channels there are and which are accelerations.

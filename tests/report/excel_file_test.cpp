@@ -24,6 +24,35 @@ QString textOf(const XlsxSheet& sheet, const char* ref) {
     const XlsxCell* c = sheet.cell(QString::fromLatin1(ref));
     return c && !c->number ? c->text : QStringLiteral("<none>");
 }
+// REPORT_XLSX_OUT names a folder that keeps a workbook for a look with a spreadsheet program,
+// beside a CSV of what each of its cells shows.
+void keep(const XlsxSheet& sheet, const QString& workbook, const QString& name) {
+    const QString folder = qEnvironmentVariable("REPORT_XLSX_OUT");
+    if (folder.isEmpty())
+        return;
+    QFile::remove(QDir(folder).filePath(name + QStringLiteral(".xlsx")));
+    QFile::copy(workbook, QDir(folder).filePath(name + QStringLiteral(".xlsx")));
+    std::map<int, std::map<int, QString>> rows;
+    int width = 0;
+    for (const auto& [ref, cell] : sheet.cells) {
+        int column = 0, i = 0;
+        while (i < ref.size() && ref[i].isLetter())
+            column = column * 26 + (ref[i++].toLatin1() - 'A' + 1);
+        rows[ref.mid(i).toInt()][column] = cell.shown();
+        width = std::max(width, column);
+    }
+    QFile csv(QDir(folder).filePath(name + QStringLiteral(".shown.csv")));
+    if (!csv.open(QIODevice::WriteOnly))
+        return;
+    const int last = rows.empty() ? 0 : rows.rbegin()->first;
+    for (int r = 1; r <= last; ++r) {
+        QStringList line;
+        for (int c = 1; c <= width; ++c)
+            line << rows[r][c];
+        csv.write(line.join(u',').toUtf8() + '\n');
+    }
+}
+
 // What a number cell shows: its value in its number format.
 QString shownOf(const XlsxSheet& sheet, const char* ref) {
     const XlsxCell* c = sheet.cell(QString::fromLatin1(ref));
@@ -38,6 +67,7 @@ TEST_F(ExcelFile, WorkbookHoldsOneSheetWithTheCellsAndColumnWidths) {
 
     const XlsxSheet sheet = ReadXlsxFirstSheet(path);
     ASSERT_TRUE(sheet.ok) << sheet.error.toStdString();
+    keep(sheet, path, QStringLiteral("oven"));
     EXPECT_EQ(sheet.name, "Sampling Data");
     const auto book = ReadZipEntry(path, QStringLiteral("xl/workbook.xml"));
     ASSERT_TRUE(book);
@@ -91,6 +121,7 @@ TEST_F(ExcelFile, AFullEightChannelProfileKeepsEveryRow) {
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     const XlsxSheet sheet = ReadXlsxFirstSheet(path);
     ASSERT_TRUE(sheet.ok) << sheet.error.toStdString();
+    keep(sheet, path, QStringLiteral("full"));
     EXPECT_EQ(shownOf(sheet, "A8021"), "8000");
     EXPECT_EQ(shownOf(sheet, "B8021"), "3999.5");
     EXPECT_EQ(shownOf(sheet, "J8021"), "130.8"); // 200 + 8008 % 2300 tenths

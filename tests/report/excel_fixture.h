@@ -1,9 +1,9 @@
 #pragma once
 // A small profile in slot 1 and a sheet writer that records what the export writes.
 
-#include "platform/numeric.h"
 #include "report/excel_export.h"
 #include "support/test_state.h"
+#include "support/xlsx_reader.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -47,7 +47,7 @@ class RecordingSheet : public SheetWriter {
         const Cell* c = at(ref);
         if (!c || !c->number)
             return QStringLiteral("<none>");
-        return c->format.isEmpty() ? QString::number(c->value) : num::format(c->value, c->format);
+        return ShowNumber(c->value, c->format.isEmpty() ? QStringLiteral("General") : c->format);
     }
     bool rowWritten(int row) const {
         const auto it = cells.lower_bound({row, 0});

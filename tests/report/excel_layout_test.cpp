@@ -163,6 +163,8 @@ TEST_F(ExcelLayout, ValuesAreNumberCellsInTheirPatternsAndLabelsStayTexts) {
         ASSERT_TRUE(cell) << text;
         EXPECT_FALSE(cell->number) << text;
     }
+    // A whole internal temperature shows its bare point as a literal of the format.
+    s.Store.at(1, 1).MaxIntTempX10 = 420;
     // A value is stored as it shows: 5/3000 g shows as 0.00 and holds 0.
     s.Store.at(1, 1).BatteryMilliVolt = 1;
     sample(1, 7, 5); // 5/3000 g shows as 0.00
@@ -170,6 +172,9 @@ TEST_F(ExcelLayout, ValuesAreNumberCellsInTheirPatternsAndLabelsStayTexts) {
     EXPECT_DOUBLE_EQ(again.at("C14")->value, 0.001);
     EXPECT_DOUBLE_EQ(again.at("I22")->value, 0.0);
     EXPECT_EQ(again.shownAt("I22"), "0.00");
+    EXPECT_DOUBLE_EQ(again.at("C13")->value, 42);
+    EXPECT_EQ(again.at("C13")->format, "##0\".\"");
+    EXPECT_EQ(again.shownAt("C13"), "42.");
 }
 
 TEST_F(ExcelLayout, TemperatureModelsDivideEveryChannelByTen) {

@@ -90,10 +90,19 @@ std::vector<QString> styleFormats(const QString& path) {
 
 } // namespace
 
+QString ShowNumber(double value, const QString& format) {
+    if (format == u"General")
+        return QString::number(value, 'g', 15);
+    const qsizetype quote = format.indexOf(u'"');
+    if (quote < 0)
+        return num::format(value, format);
+    QString literal = format.mid(quote);
+    literal.remove(u'"');
+    return num::format(value, format.left(quote)) + literal;
+}
+
 QString XlsxCell::shown() const {
-    if (!number)
-        return text;
-    return format == u"General" ? QString::number(value, 'g', 15) : num::format(value, format);
+    return number ? ShowNumber(value, format) : text;
 }
 
 std::optional<QByteArray> ReadZipEntry(const QString& archive, const QString& entry) {

@@ -45,3 +45,7 @@ struct XlsxSheet {
 };
 
 XlsxSheet ReadXlsxFirstSheet(const QString& path);
+
+// A number as a number format shows it: "General" as its shortest form, a code of "#", "0" and
+// "." as the program's display patterns read it, followed by any quoted literal ("##0\".\"").
+QString ShowNumber(double value, const QString& format);
