@@ -111,18 +111,47 @@ TEST(TavoOptions, StoresRoundedValuesWritesTheFileAndRefreshesThePanel) {
     EXPECT_EQ(back.TavoStartTemp, 40);
 }
 
-TEST(TavoOptions, RefusesAnEntryThatIsNoNumberOrOutOfRange) {
-    for (const char* bad : {"", "abc", "40000", "1e3x"}) {
+// The refusal once read only "Input Value is not valid !", and an X-v limit of -1 was stored.
+// Each box is refused by name, nothing is stored and nothing is written.
+TEST(TavoOptions, RefusesAnEntryThatIsNoNumberOrOutOfRangeNamingTheBox) {
+    struct Case {
+        QLineEdit* frmTavoOptions::*box;
+        const char* text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {&frmTavoOptions::txtTolPT, "", "High-Low Limit -5 ~ P.T ~ +5 sec: a whole number"},
+        {&frmTavoOptions::txtTolPT, "abc", "High-Low Limit -5 ~ P.T ~ +5 sec: a whole number"},
+        {&frmTavoOptions::txtTolPT, "40000", "High-Low Limit -5 ~ P.T ~ +5 sec: a whole number"},
+        {&frmTavoOptions::txtTolPT, "1e3x", "High-Low Limit -5 ~ P.T ~ +5 sec: a whole number"},
+        {&frmTavoOptions::txtTimeAfterPT, "x", "Tavo End Temp: a whole number"},
+        {&frmTavoOptions::txtXvLimit, "-1", "X-v Limit: a number of 0 g or more"},
+        {&frmTavoOptions::txtZvLimit, "-0.5", "Z-v Limit: a number of 0 g or more"},
+        {&frmTavoOptions::txtZvLimit, "g", "Z-v Limit: a number of 0 g or more"},
+    };
+    for (const Case& c : cases) {
         TavoFixture f;
         const OptionsRecord before = f.s.Options;
         frmTavoOptions w(f.s);
-        w.txtTolPT->setText(QString::fromLatin1(bad));
+        (w.*c.box)->setText(QString::fromLatin1(c.text));
         w.txtTimeBeforePT->setText("77");
         w.sscmdEnter->click();
-        EXPECT_EQ(f.s.Options, before) << bad;
-        EXPECT_EQ(f.messages(), QStringList{"Input Value is not valid !"}) << bad;
-        EXPECT_FALSE(QFile::exists(f.t.path("options.cfg"))) << bad;
+        EXPECT_EQ(f.s.Options, before) << c.text;
+        const QStringList m = f.messages();
+        ASSERT_EQ(m.size(), 1) << c.text;
+        EXPECT_TRUE(m[0].startsWith(QStringLiteral("Input Value is not valid !\n") +
+                                    QString::fromLatin1(c.reason)))
+            << m[0].toStdString();
+        EXPECT_FALSE(QFile::exists(f.t.path("options.cfg"))) << c.text;
     }
+    // A limit of 0 g is a limit.
+    TavoFixture zero;
+    frmTavoOptions z(zero.s);
+    z.txtXvLimit->setText("0");
+    z.sscmdEnter->click();
+    EXPECT_TRUE(zero.messages().isEmpty());
+    EXPECT_FLOAT_EQ(zero.s.Options.XvLimit, 0.0f);
+
     TavoFixture f;
     const OptionsRecord before = f.s.Options;
     frmTavoOptions w(f.s);
