@@ -79,6 +79,26 @@ TEST(ProjectFile, ReadsTheLastPairAndRefusesOutsideNames) {
     EXPECT_FALSE(tavo::WriteProjectFile(t.path("w.prj"), {"/x.qpx", ""}));
 }
 
+// "基板1_K42HXZ_PCB_Ref.qpx" was stored as "??1_K42HXZ_PCB_Ref.qpx" and reported as saved. A name
+// the one-byte file cannot hold is refused and nothing is written; Latin-1 names read back the
+// same.
+TEST(ProjectFile, ANameTheFileCannotHoldIsRefused) {
+    TestState t;
+    const QString board = QString::fromUtf8("\u57fa\u677f1_K42HXZ_PCB_Ref.qpx");
+    QString error;
+    EXPECT_FALSE(tavo::WriteProjectFile(t.path("w.prj"), {board, "b.qpx"}, &error));
+    EXPECT_TRUE(error.contains(board));
+    EXPECT_FALSE(QFile::exists(t.path("w.prj")));
+    EXPECT_FALSE(tavo::WriteProjectFile(t.path("w.prj"), {"a.qpx", board}));
+    EXPECT_FALSE(QFile::exists(t.path("w.prj")));
+
+    const QString western = QString::fromUtf8("Pr\u00fcfung_K42HXZ_PCB_Ref.qpx");
+    ASSERT_TRUE(tavo::WriteProjectFile(t.path("w.prj"), {western, "b.qpx"}));
+    const auto back = tavo::ReadProjectFile(t.path("w.prj"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->RefPcbName, western);
+}
+
 TEST(TavoOptions, StoresRoundedValuesWritesTheFileAndRefreshesThePanel) {
     TavoFixture f;
     f.s.Options.TavoStartTemp = 100;
@@ -302,6 +322,16 @@ TEST(RegisterProject, SavesAskesBeforeOverwritingAndRefusesBadNames) {
     w->sscmdSave->click();
     EXPECT_TRUE(QFile::exists(f.t.path(".prj")));
     EXPECT_FALSE(QFile::exists(QDir(f.t.dir.path()).absoluteFilePath("../escape.prj")));
+
+    // A name the project file cannot hold is refused by name, and nothing is written.
+    f.t.dialogs->clear();
+    const QString board = QString::fromUtf8("\u57fa\u677f1_K42HXZ_PCB_Ref_240315_0930.qpx");
+    w->txtRefPCB->setText(board);
+    w->txtNewProject->setText("Board");
+    w->sscmdSave->click();
+    ASSERT_EQ(f.messages().size(), 1);
+    EXPECT_TRUE(f.messages()[0].startsWith("File Name is not valid for a project !\n" + board));
+    EXPECT_FALSE(QFile::exists(f.t.path("Board.prj")));
 
     // Clicking a project shows its pair.
     f.t.writeFile("Other.prj", "x.qpx\r\ny.qpx\r\n");
