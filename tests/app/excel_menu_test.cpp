@@ -51,8 +51,9 @@ TEST(GraphWindowExcel, MenuAndToolbarKeyOpenTheWindowWithTheShownDate) {
         modals += a.kind == ScriptedDialogService::Kind::Modal && a.windowName == "frmExcelConvert";
     EXPECT_EQ(modals, 2);
     const auto msgs = t.dialogs->messages();
-    ASSERT_EQ(msgs.size(), 1u);
-    EXPECT_EQ(msgs[0].text, "No loaded data files !");
+    ASSERT_EQ(msgs.size(), 2u);
+    EXPECT_EQ(msgs[0].text, "The End !\n" + QDir::toNativeSeparators(t.path("oven.xlsx")));
+    EXPECT_EQ(msgs[1].text, "No loaded data files !");
 }
 
 TEST(GraphWindowExcel, AnOpenedDataFileExportsItsSamplesBesideIt) {

@@ -267,7 +267,10 @@ TEST(Picker, AShortFileIsRefusedAndSlotOneStays) {
     w.File1->setCurrentRow(1);
     EXPECT_EQ(w.txtFileName->text(), "AB12_K42HXZ_Tavo_240316_0800.qpx");
     w.sscmdFileLoad->click();
-    EXPECT_EQ(f.messages(), QStringList{"File is not found !"});
+    // The file is there but short; it once read "File is not found !".
+    EXPECT_EQ(
+        f.messages(),
+        QStringList{"Data file is incomplete !\nIt holds 3 of 8 channels; nothing is loaded."});
     EXPECT_EQ(f.s.Store[1], before);
     EXPECT_EQ(f.shown, 0);
 }
