@@ -253,6 +253,30 @@ struct EditorFixture : UiFixture {
         return ui.specEditor();
     }
 };
+
+// An open editor over a written specs.cfg, to press "OK" on entries it must refuse.
+struct RefusingEditor : EditorFixture {
+    QByteArray file;
+    SpecTable before;
+    frmSpec* ed = nullptr;
+    RefusingEditor() {
+        EXPECT_TRUE(WriteSpecsFile(s));
+        file = t.readFile("specs.cfg");
+        before = s.Specs;
+        ed = editor();
+    }
+    // "OK" refused with the one message, kept the window open, stored and wrote nothing.
+    void expectRefused(const char* message) {
+        ed->sscmdEnter->click();
+        const auto m = t.dialogs->messages();
+        ASSERT_EQ(m.size(), 1u) << message;
+        EXPECT_EQ(m[0].text, message);
+        EXPECT_EQ(m[0].title, "Alarm Message");
+        EXPECT_TRUE(ed->isVisible()) << message;
+        EXPECT_TRUE(s.Specs == before) << message;
+        EXPECT_EQ(t.readFile("specs.cfg"), file) << message;
+    }
+};
 } // namespace
 
 // Choosing a paste once pushed it into the graph window at once. It selects the paste for the
@@ -351,26 +375,16 @@ TEST(SpecEditor, BadEntriesAreRefusedNamingTheBoxAndNothingIsStored) {
         {&frmSpec::txtMaxPWI, -1, "12abc", "Maximum PWI is not a number !"},
     };
     for (const Case& c : cases) {
-        EditorFixture f;
-        ASSERT_TRUE(WriteSpecsFile(f.s));
-        const QByteArray file = f.t.readFile("specs.cfg");
-        const SpecTable before = f.s.Specs;
-        frmSpec* ed = f.editor();
+        RefusingEditor f;
+        frmSpec* ed = f.ed;
         ed->txtSolderPasteName->setText(QStringLiteral("Changed"));
         ed->txtMaxRisingHigh->setText(QStringLiteral("3.5")); // a good box beside the bad one
         QLineEdit* box = c.box         ? ed->*c.box
                          : c.index < 6 ? ed->txtTempA[size_t(c.index)]
                                        : ed->txtTimeLengthA[size_t(c.index - 5)];
         box->setText(QString::fromLatin1(c.text));
-        ed->sscmdEnter->click();
-        const auto m = f.t.dialogs->messages();
-        ASSERT_EQ(m.size(), 1u) << c.text;
-        EXPECT_EQ(m[0].text, c.message) << c.text;
-        EXPECT_EQ(m[0].title, "Alarm Message");
-        EXPECT_TRUE(ed->isVisible()) << c.text;
-        EXPECT_TRUE(f.s.Specs == before) << c.text;
-        EXPECT_EQ(f.t.readFile("specs.cfg"), file) << c.text;
-        EXPECT_EQ(ed->optSolderPaste[0]->text(), before[1].SolderPasteName.text()) << c.text;
+        f.expectRefused(c.message);
+        EXPECT_EQ(ed->optSolderPaste[0]->text(), f.before[1].SolderPasteName.text()) << c.text;
     }
 }
 
@@ -402,11 +416,8 @@ TEST(SpecEditor, RangesWhoseEndsStandInTheWrongOrderAreRefused) {
         {nullptr, 1, "150", "150", nullptr},
     };
     for (const Case& c : cases) {
-        EditorFixture f;
-        ASSERT_TRUE(WriteSpecsFile(f.s));
-        const QByteArray file = f.t.readFile("specs.cfg");
-        const SpecTable before = f.s.Specs;
-        frmSpec* ed = f.editor();
+        RefusingEditor f;
+        frmSpec* ed = f.ed;
         QLineEdit* low = nullptr;
         QLineEdit* high = nullptr;
         if (c.box == &frmSpec::txtMaxRisingLow) {
@@ -424,17 +435,12 @@ TEST(SpecEditor, RangesWhoseEndsStandInTheWrongOrderAreRefused) {
         }
         low->setText(QString::fromLatin1(c.low));
         high->setText(QString::fromLatin1(c.high));
-        ed->sscmdEnter->click();
-        const auto m = f.t.dialogs->messages();
-        if (!c.message) {
-            EXPECT_TRUE(m.empty()) << c.low << "~" << c.high;
+        if (c.message) {
+            f.expectRefused(c.message);
             continue;
         }
-        ASSERT_EQ(m.size(), 1u) << c.message;
-        EXPECT_EQ(m[0].text, c.message);
-        EXPECT_TRUE(ed->isVisible()) << c.message;
-        EXPECT_TRUE(f.s.Specs == before) << c.message;
-        EXPECT_EQ(f.t.readFile("specs.cfg"), file) << c.message;
+        ed->sscmdEnter->click();
+        EXPECT_TRUE(f.t.dialogs->messages().empty()) << c.low << "~" << c.high;
     }
 }
 
