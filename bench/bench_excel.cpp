@@ -35,7 +35,7 @@ class NullSheet : public SheetWriter {
   public:
     void setColumnWidth(double) override {}
     void text(int, int, const QString& t) override { benchmark::DoNotOptimize(t.size()); }
-    void number(int, int, double v) override { benchmark::DoNotOptimize(v); }
+    void number(int, int, double v, const QString&) override { benchmark::DoNotOptimize(v); }
 };
 } // namespace
 

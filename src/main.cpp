@@ -1,7 +1,7 @@
-#include "model/app_state.h"
 #include "app/artwork.h"
 #include "app/frmGraph.h"
 #include "app/frmTitle1.h"
+#include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/single_instance.h"
@@ -55,13 +55,15 @@ int main(int argc, char** argv) {
         sigaction(SIGINT, &sa, nullptr);
     }
 
-    // A second copy ends at once, before any window.
+    // A second copy ends at once, before any window; a lock that cannot be made at all is
+    // reported, and the start ends as a failure.
+    auto dialogs = std::make_shared<QtDialogService>();
     SingleInstance instance;
-    if (!instance.acquire())
-        return 0;
+    if (const auto code = ClaimProgramLock(instance, *dialogs))
+        return *code;
 
     auto state = MakeAppState(files::programFolder());
-    state->Dialogs = std::make_shared<QtDialogService>();
+    state->Dialogs = dialogs;
 
     // The program ends with the graph window's shut-down, whatever other window is still open.
     QApplication::setQuitOnLastWindowClosed(false);

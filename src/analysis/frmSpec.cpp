@@ -1,7 +1,7 @@
 #include "analysis/frmSpec.h"
 
-#include "model/spec_record.h"
 #include "model/app_state.h"
+#include "model/spec_record.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
 
@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -234,9 +235,7 @@ void frmSpec::optSolderPasteClick(int index) {
     s_.Options.SolderPasteIdx = int16_t(index);
     optSolderPaste[index]->setText(s_.Specs[index + 1].SolderPasteName.text());
     ShowSpecInEditor();
-    // The list, the printed paste and the judged paste stay the same one.
-    if (selectionChanged)
-        selectionChanged();
+    // The graph window's list and displays stay as they are until "OK".
 }
 
 bool frmSpec::readBoxes(SpecRecord& into) {
@@ -274,18 +273,61 @@ bool frmSpec::readBoxes(SpecRecord& into) {
     }
     whole(txtMaxPWI, QStringLiteral("Maximum PWI"), 0, WholeLimit, into.MaxPwi);
 
+    auto refuse = [this](QLineEdit* box, const QString& message) {
+        s_.Dialogs->msgBox(message, dlg::Buttons::Ok, dlg::Icon::Exclamation,
+                           QStringLiteral("Alarm Message"), this);
+        box->setFocus();
+        box->selectAll();
+        return false;
+    };
     std::vector<double> values;
+    std::map<const QLineEdit*, double> typed;
     for (const Box& b : boxes) {
         const BoxCheck c = checkBox(b.edit->text(), b.name, b.lo, b.hi, b.whole);
-        if (!c.value) {
-            s_.Dialogs->msgBox(c.message, dlg::Buttons::Ok, dlg::Icon::Exclamation,
-                               QStringLiteral("Alarm Message"), this);
-            b.edit->setFocus();
-            b.edit->selectAll();
-            return false;
-        }
+        if (!c.value)
+            return refuse(b.edit, c.message);
         values.push_back(*c.value);
+        typed[b.edit] = *c.value;
     }
+
+    // Each pair of boxes is a range. Its ends in the wrong order would turn every PWI of the
+    // range inside out, so such a pair is refused too. The cooling window is entered from above:
+    // its left box holds the upper temperature. The caldro window has a lower end only. A
+    // temperature window whose left box is 0 is switched off and has no order.
+    struct Range {
+        QLineEdit* first;
+        QLineEdit* second;
+        QString name;
+        bool upperFirst = false;
+        bool offAtZero = false;
+    };
+    std::vector<Range> ranges = {
+        {txtMaxRisingLow, txtMaxRisingHigh, QStringLiteral("Max Rising Slope")},
+        {txtMaxFallingLow, txtMaxFallingHigh, QStringLiteral("Max Falling Slope")},
+    };
+    for (int k = 0; k < 6; ++k)
+        if (k != 3)
+            ranges.push_back({txtTempA[k], txtTempB[k],
+                              QString::fromLatin1(windows[k]) + QStringLiteral(" Temp Range"),
+                              k == 4, k < 5});
+    for (int k = 0; k < 5; ++k)
+        ranges.push_back({txtTimeLengthA[k], txtTimeLengthB[k],
+                          QString::fromLatin1(windows[k]) + QStringLiteral(" Time")});
+    for (const Range& r : ranges) {
+        const double a = typed[r.first], b = typed[r.second];
+        if (r.offAtZero && a == 0)
+            continue;
+        const auto text = [](double v) { return QString::number(v, 'g', 7); };
+        if (!r.upperFirst && a > b)
+            return refuse(r.first, r.name + QStringLiteral(": the low end ") + text(a) +
+                                       QStringLiteral(" is above the high end ") + text(b) +
+                                       QStringLiteral(" !"));
+        if (r.upperFirst && a < b)
+            return refuse(r.first, r.name + QStringLiteral(": the upper end ") + text(a) +
+                                       QStringLiteral(" is below the lower end ") + text(b) +
+                                       QStringLiteral(" !"));
+    }
+
     for (size_t i = 0; i < boxes.size(); ++i)
         boxes[i].store(values[i]);
     return true;

@@ -38,8 +38,8 @@ class frmSpec : public QDialog {
     QPushButton* sscmdEnter = nullptr;
     QPushButton* sscmdExit = nullptr;
 
-    // The selected paste changed here (a paste chosen, or "OK"): the graph window's list and the
-    // displays of the selected specification follow it.
+    // "OK" made the paste chosen here the selected one: the graph window's list and the displays
+    // of the selected specification follow it. Choosing a paste alone changes neither.
     std::function<void()> selectionChanged;
     // "OK" stored and wrote the specifications: the graph window refreshes its displays.
     std::function<void()> specsStored;
@@ -58,7 +58,8 @@ class frmSpec : public QDialog {
     void ShowSpecInEditor();
     SpecRecord& shown();
     // The numeric boxes into a record; false, with a message naming the first bad box and
-    // nothing stored, when one is not a number in its field's range.
+    // nothing stored, when one is not a number in its field's range or a range's ends stand in
+    // the wrong order.
     bool readBoxes(SpecRecord& into);
 
     AppState& s_;

@@ -145,9 +145,12 @@ OpenOutcome OpenIntoSlot1(AppState& s, const QString& path) {
     DataFileResult r = ReadProfileDataFile(path, *scratch, channels);
     if (!r.ok)
         return {false, r.error};
-    // A file that holds not even one whole record is no data file.
-    if (channels > 0 && r.recordsRead == 0)
-        return {false, QStringLiteral("no channel record in the file")};
+    // A file that holds not even one whole record is no data file: it is there, but too short.
+    if (channels > 0 && r.recordsRead == 0) {
+        OpenOutcome none{false, QStringLiteral("no channel record in the file")};
+        none.incomplete = true;
+        return none;
+    }
     // The channels a shorter file does not hold have no samples, not the previous file's.
     for (int ch = r.recordsRead + 1; ch <= channels; ++ch)
         (*scratch)[ch].fillSamples(SampleNone);

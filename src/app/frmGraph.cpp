@@ -1077,8 +1077,11 @@ void frmGraph::mnuFileOpen_Click() {
 
     const datafile::OpenOutcome out = datafile::OpenIntoSlot1(s_, *chosen);
     if (!out.ok) {
-        s_.Dialogs->msgBox(QStringLiteral("File is not found !"), dlg::Buttons::Ok,
-                           dlg::Icon::Critical, QStringLiteral("File Open Error"), this);
+        s_.Dialogs->msgBox(
+            out.incomplete
+                ? IncompleteDataFileText(0, std::clamp<int>(s_.DataChannelCount, 0, 8), false)
+                : QStringLiteral("File is not found !"),
+            dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Open Error"), this);
         return;
     }
     lblFileName->setText(*chosen);

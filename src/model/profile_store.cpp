@@ -120,6 +120,13 @@ DataFileResult ReadProfileDataFile(const QString& path, ProfileSet& into, int ch
     return res;
 }
 
+QString IncompleteDataFileText(int held, int channels, bool loaded) {
+    return QStringLiteral("Data file is incomplete !\nIt holds %1 of %2 channels")
+               .arg(held)
+               .arg(channels) +
+           (loaded ? QStringLiteral(".") : QStringLiteral("; nothing is loaded."));
+}
+
 namespace {
 QByteArray encodeRecords(const ProfileSet& set, int channels) {
     QByteArray out(qsizetype(channels) * ChannelRecord::RecordSize, '\0');

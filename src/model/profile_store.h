@@ -107,6 +107,10 @@ struct DataFileResult {
 // left untouched. Readers should read into a scratch set and commit it when ok.
 DataFileResult ReadProfileDataFile(const QString& path, ProfileSet& into, int channels = 8);
 
+// What the user is told of a data file that is there but holds fewer whole channel records
+// than it is read for: how many it holds of how many, and whether nothing of it was loaded.
+QString IncompleteDataFileText(int held, int channels, bool loaded);
+
 // Writes channels 1..n of a set as the whole content of a data file. The file is replaced in one
 // step, so a failure leaves the previous file as it was.
 DataFileResult WriteProfileDataFile(const QString& path, const ProfileSet& set, int channels = 8);

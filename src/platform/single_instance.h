@@ -4,15 +4,36 @@
 #include <QLockFile>
 #include <QString>
 #include <memory>
+#include <optional>
+
+class DialogService;
 
 class SingleInstance {
   public:
+    enum class Claim {
+        Acquired,          // this process now holds the lock
+        HeldByAnotherCopy, // a running copy holds it
+        Failed,            // the lock file cannot be made at all (see failure())
+    };
+
     // lockPath empty: the default lock in the per-user runtime folder.
     explicit SingleInstance(const QString& lockPath = QString());
-    // True when this process now holds the lock; false when another copy holds it.
-    bool acquire();
+    Claim claim();
+    // True when this process now holds the lock.
+    bool acquire() { return claim() == Claim::Acquired; }
+    QString path() const { return path_; }
+    // Why the last claim failed, in words for the user.
+    QString failure() const { return failure_; }
     static QString defaultLockPath();
 
   private:
+    QString path_;
+    QString failure_;
     std::unique_ptr<QLockFile> lock_;
 };
+
+// What a starting copy does about the lock: nothing when it holds it; end quietly (status 0)
+// when another copy runs; when the lock cannot be made (an unwritable runtime folder), tell the
+// user why and end with a failure status, so a start that did not happen never looks like one
+// that was merely refused.
+std::optional<int> ClaimProgramLock(SingleInstance& lock, DialogService& dialogs);

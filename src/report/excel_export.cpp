@@ -5,6 +5,10 @@
 #include "platform/numeric.h"
 #include "report/xlsx_sheet_writer.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -24,6 +28,26 @@ constexpr double AccelUnitsPerG = 3000.0;
 void progressTo(const ExcelProgress& progress, int percent) {
     if (progress)
         progress(percent);
+}
+
+// A value as the pattern shows it: the number that text reads, in the pattern as the cell's
+// number format, so the cell shows exactly that text. A pattern that shows nothing ("####" for
+// 0) leaves the cell empty. Where only optional decimals follow the point and none shows
+// ("##0.#" gives "42."), spreadsheet programs differ on showing the bare point: it is then a
+// literal of the format.
+void numberCell(SheetWriter& out, int row, int column, double value, const char* pattern) {
+    QString format = QString::fromLatin1(pattern);
+    const QString shown = num::format(value, format);
+    if (shown.isEmpty())
+        return;
+    const auto v = num::exactNumber(shown);
+    if (!v) {
+        out.text(row, column, shown);
+        return;
+    }
+    if (shown.endsWith(u'.'))
+        format = format.left(format.indexOf(u'.')) + QStringLiteral("\".\"");
+    out.number(row, column, *v, format);
 }
 
 // The column plan of the sample rows: which channels there are and which are accelerations.
@@ -47,9 +71,6 @@ Channels channelsOf(const ExcelSheetSource& src) {
 
 void writeHeader(const ExcelSheetSource& src, const ChannelRecord& h, SheetWriter& out,
                  const ExcelProgress& progress) {
-    auto fmt = [](double v, const char* pattern) {
-        return num::format(v, QString::fromLatin1(pattern));
-    };
     out.text(RowTitle, 2,
              IsKnownDeviceModel(src.pcbModel)
                  ? QStringLiteral("*** ") + QLatin1String(DeviceModelTable(src.pcbModel).name) +
@@ -63,13 +84,9 @@ void writeHeader(const ExcelSheetSource& src, const ChannelRecord& h, SheetWrite
     out.text(RowCheckedAt, 4, src.fileTime.size() > 8 ? src.fileTime.mid(8) : QString());
 
     const std::pair<const char*, QString> rows[] = {
-        {"Customer Name: ", h.Customer.text()},
-        {"Job No: ", h.JobNo.text()},
-        {"Batch No: ", h.BatchNo.text()},
-        {"Solder Type: ", h.SolderType.text()},
+        {"Customer Name: ", h.Customer.text()}, {"Job No: ", h.JobNo.text()},
+        {"Batch No: ", h.BatchNo.text()},       {"Solder Type: ", h.SolderType.text()},
         {"Machine No: ", h.MachineNo.text()},
-        {"Line Speed(cm/min): ", fmt(h.LineSpeed, "##0")},
-        {"Line Length(mm): ", fmt(h.LineLength, "####")},
     };
     int row = 4;
     for (const auto& [caption, value] : rows) {
@@ -77,20 +94,24 @@ void writeHeader(const ExcelSheetSource& src, const ChannelRecord& h, SheetWrite
         out.text(row, 3, value);
         ++row;
     }
+    out.text(9, 1, QStringLiteral("Line Speed(cm/min): "));
+    numberCell(out, 9, 3, h.LineSpeed, "##0");
+    out.text(10, 1, QStringLiteral("Line Length(mm): "));
+    numberCell(out, 10, 3, h.LineLength, "####");
     progressTo(progress, 2);
 
     out.text(11, 1, QStringLiteral("Sampling Time(sec): "));
     if (src.sampleInterval)
-        out.number(11, 3, *src.sampleInterval);
+        out.number(11, 3, *src.sampleInterval, QString());
     out.text(12, 1, QStringLiteral("Total Samples: "));
     if (src.totalSamples)
-        out.number(12, 3, *src.totalSamples);
+        out.number(12, 3, *src.totalSamples, QString());
     progressTo(progress, 3);
 
     out.text(13, 1, QStringLiteral("Highest Int Temp('C): "));
-    out.text(13, 3, fmt(h.MaxIntTempX10 / 10.0, "##0.#"));
+    numberCell(out, 13, 3, h.MaxIntTempX10 / 10.0, "##0.#");
     out.text(14, 1, QStringLiteral("Battery Volt(V): "));
-    out.text(14, 3, fmt(h.BatteryMilliVolt / 1000.0, "0.0##"));
+    numberCell(out, 14, 3, h.BatteryMilliVolt / 1000.0, "0.0##");
     progressTo(progress, 4);
 }
 
@@ -114,7 +135,7 @@ void writeZones(const ExcelSheetSource& src, const ChannelRecord& h, SheetWriter
     for (const ZoneRow& r : rows) {
         out.text(row, 1, QString::fromLatin1(r.caption));
         for (int z = 1; z <= zones; ++z)
-            out.text(row, z + 2, num::format(r.value(z), QStringLiteral("##0")));
+            numberCell(out, row, z + 2, r.value(z), "##0");
         ++row;
     }
 }
@@ -158,14 +179,15 @@ void writeSamples(const ExcelSheetSource& src, const Channels& ch, SheetWriter& 
             if (!IsValidSample(v))
                 continue;
             if (!started) {
-                out.text(row, 1, num::format(i, QStringLiteral("###0")));
+                numberCell(out, row, 1, i, "###0");
                 if (!src.sampleTimeName.isEmpty())
-                    out.text(row, 2, num::format((i - 1) * step, QStringLiteral("###0.0")));
+                    numberCell(out, row, 2, (i - 1) * step, "###0.0");
                 started = true;
             }
-            out.text(row, k + 2,
-                     ch.isAccel(k) ? num::format(v / AccelUnitsPerG, QStringLiteral("0.00"))
-                                   : num::format(v / 10.0, QStringLiteral("###.0")));
+            if (ch.isAccel(k))
+                numberCell(out, row, k + 2, v / AccelUnitsPerG, "0.00");
+            else
+                numberCell(out, row, k + 2, v / 10.0, "###.0");
         }
         const int percent = int(num::roundHalfEven(i * 95.0 / count)) + 5;
         if (percent != shown) {
@@ -218,14 +240,74 @@ QString WorkbookPathFor(const QString& dataFile) {
     return dataFile + QStringLiteral(".xlsx");
 }
 
+namespace {
+
+bool sameFile(const QString& a, const QString& b) {
+    const QFileInfo fa(a), fb(b);
+    if (fa.exists() && fb.exists())
+        return fa.canonicalFilePath() == fb.canonicalFilePath();
+    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+}
+
+// A folder left without its lock (the export was killed before it took one) counts as stale
+// only once it is this old, so that an export that has just made its folder keeps it.
+constexpr qint64 UnlockedScratchSeconds = 3600;
+
+} // namespace
+
+bool IsOpenDataFile(const AppState& s, const QString& path) {
+    const QString dataDir = s.Options.DataDir.trimmed();
+    const QString folder = QDir::isAbsolutePath(dataDir) ? dataDir : s.ProgramDir;
+    for (int slot = 1; slot <= 9; ++slot) {
+        const QString name = s.SlotFileName[slot].trimmed();
+        if (name.isEmpty())
+            continue;
+        if (sameFile(QDir::isAbsolutePath(name) ? name : QDir(folder).filePath(name), path))
+            return true;
+    }
+    return false;
+}
+
+void RemoveStaleExportScratch(const QString& tempDir) {
+    const QDir temp(tempDir);
+    const QString pattern = QString::fromLatin1(ExportScratchPrefix) + u'*';
+    for (const QFileInfo& f : temp.entryInfoList({pattern}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (f.isSymLink())
+            continue;
+        const QString lockPath =
+            QDir(f.filePath()).filePath(QString::fromLatin1(ExportScratchLock));
+        if (QFileInfo::exists(lockPath)) {
+            // A lock whose export is gone is taken over; one that is still held is left alone.
+            QLockFile lock(lockPath);
+            lock.setStaleLockTime(0);
+            if (!lock.tryLock(0))
+                continue;
+            lock.unlock();
+        } else if (f.lastModified().secsTo(QDateTime::currentDateTime()) < UnlockedScratchSeconds) {
+            continue;
+        }
+        QDir(f.filePath()).removeRecursively();
+    }
+}
+
 ExcelExportResult ExportExcelWorkbook(const ExcelSheetSource& src, const QString& path,
                                       const ExcelProgress& progress) {
     ExcelExportResult r;
+    RemoveStaleExportScratch(QDir::tempPath());
     // The library writes the whole file itself; it is built aside and then copied over the
     // target in one step, so a failure never leaves a broken or half-written workbook there.
-    QTemporaryDir scratch;
+    // The folder's lock tells a later export that this one is still running.
+    QTemporaryDir scratch(
+        QDir(QDir::tempPath())
+            .filePath(QString::fromLatin1(ExportScratchPrefix) + QStringLiteral("XXXXXX")));
     if (!scratch.isValid()) {
         r.error = scratch.errorString();
+        return r;
+    }
+    QLockFile running(scratch.filePath(QString::fromLatin1(ExportScratchLock)));
+    running.setStaleLockTime(0);
+    if (!running.tryLock(0)) {
+        r.error = QStringLiteral("The scratch folder cannot be locked.");
         return r;
     }
     const QString built = scratch.filePath(QStringLiteral("sheet.xlsx"));

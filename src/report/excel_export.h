@@ -18,7 +18,9 @@ class SheetWriter {
     // Width of every column of the sheet, in characters of the standard font.
     virtual void setColumnWidth(double width) = 0;
     virtual void text(int row, int column, const QString& text) = 0;
-    virtual void number(int row, int column, double value) = 0;
+    // A number cell; format is the spreadsheet's number format it is shown in ("##0.0"), empty
+    // for the general one.
+    virtual void number(int row, int column, double value, const QString& format) = 0;
 };
 
 // What the sheet is made of. The sampling and record-length codes come from channel 1's header;
@@ -41,8 +43,10 @@ ExcelSheetSource ExcelSheetSourceOf(const AppState& s, const QString& fileTime);
 // Progress of a sheet being written, 1 to 100.
 using ExcelProgress = std::function<void(int percent)>;
 
-// Writes the whole sheet. Sample rows end at the first sample at which no tested temperature
-// channel holds a reading.
+// Writes the whole sheet. Labels and product texts are text cells; every number is a number cell
+// in the number format that shows it as the pattern formats it ("###.0" shows 24.5 as "24.5"
+// and 0.5 as ".5"), so the sheet reads as before and can be summed and charted. Sample rows end
+// at the first sample at which no tested temperature channel holds a reading.
 void WriteExcelDataSheet(const ExcelSheetSource& src, SheetWriter& out,
                          const ExcelProgress& progress = {});
 
@@ -50,12 +54,26 @@ void WriteExcelDataSheet(const ExcelSheetSource& src, SheetWriter& out,
 // without a "." gets ".xlsx" appended.
 QString WorkbookPathFor(const QString& dataFile);
 
+// Whether a file is one the profile store has open: the data file of any slot. A slot's name
+// without a folder names a file in the last data folder (or the program folder), where the
+// workflow keeps such files. The workbook must never be written over one.
+bool IsOpenDataFile(const AppState& s, const QString& path);
+
 struct ExcelExportResult {
     bool ok = false;
     QString error; // reason when !ok
 };
 
 // Writes the sheet as a workbook file at `path`. An existing file is replaced only by a complete
-// new one; on failure it is left as it was.
+// new one; on failure it is left as it was. The workbook is built in a scratch folder of the
+// temporary folder first; the scratch folders that earlier exports left behind (a killed run)
+// are removed on the way, never one that a running export still holds.
 ExcelExportResult ExportExcelWorkbook(const ExcelSheetSource& src, const QString& path,
                                       const ExcelProgress& progress = {});
+
+// The scratch folders of the export: their name pattern in the temporary folder, and the lock a
+// running export holds in its own.
+inline constexpr const char* ExportScratchPrefix = "tavo-ruroderu-xlsx-";
+inline constexpr const char* ExportScratchLock = "export.lock";
+// Removes the scratch folders in `tempDir` that no running export holds.
+void RemoveStaleExportScratch(const QString& tempDir);

@@ -5,6 +5,7 @@
 #include "report/excel_export.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -123,20 +124,31 @@ void frmExcelConvert::sscmdOK_Click() {
                            dlg::Icon::Exclamation, Title, this);
         return;
     }
-    setStatus(QStringLiteral("Converting .qpx To .xls ..."));
-    const QString target = WorkbookPathFor(dataFile);
-    const ExcelExportResult r = ExportExcelWorkbook(ExcelSheetSourceOf(s_, fileTime_), target,
-                                                    [this](int percent) { setProgress(percent); });
-    if (!r.ok) {
+    const QString target = QDir::toNativeSeparators(WorkbookPathFor(dataFile));
+    auto notSaved = [&](const QString& why) {
         // The window stays open so the user can free the folder or the disk and try again.
         setStatus(QStringLiteral("Ready !"));
         setProgress(0);
         s_.Dialogs->msgBox(QStringLiteral("The Excel file is not saved !") + u'\n' + target +
-                               u'\n' + r.error,
+                               u'\n' + why,
                            dlg::Buttons::Ok, dlg::Icon::Critical, Title, this);
+    };
+    // A data file named like the workbook (opened through "All Files") would be lost under it.
+    if (IsOpenDataFile(s_, target)) {
+        notSaved(QStringLiteral("A data file in use has this name; it is not written over."));
+        return;
+    }
+    setStatus(QStringLiteral("Converting .qpx To .xls ..."));
+    const ExcelExportResult r = ExportExcelWorkbook(ExcelSheetSourceOf(s_, fileTime_), target,
+                                                    [this](int percent) { setProgress(percent); });
+    if (!r.ok) {
+        notSaved(r.error);
         return;
     }
     setStatus(QStringLiteral("The End !"));
+    // Where the workbook went, before the window closes.
+    s_.Dialogs->msgBox(QStringLiteral("The End !") + u'\n' + target, dlg::Buttons::Ok,
+                       dlg::Icon::None, Title, this);
     accept();
 }
 

@@ -3,15 +3,18 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPrinter>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace report {
 
-QFont pageFont(int pointSize, bool bold, bool underline) {
+QFont pageFont(int pointSize, bool bold, bool underline, double typeScale) {
     QFont f(QString::fromLatin1(PageFontFamily));
-    f.setStyleHint(QFont::SansSerif);
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
     // One point is 20 twips, and a twip is the page's pixel.
-    f.setPixelSize(std::max(1, pointSize * 20));
+    f.setPixelSize(std::max(1, int(std::lround(pointSize * 20 * typeScale))));
     f.setBold(bold);
     f.setUnderline(underline);
     f.setKerning(false);
@@ -36,13 +39,23 @@ QString PlainNumber(double value) {
     return (value < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + digits + u' ';
 }
 
+namespace {
+// Lets a computed position that should lie on another one pass for it.
+constexpr double Hair = 0.5;
+} // namespace
+
 PrintPage::PrintPage(double scaleWidth, double scaleHeight)
     : width_(scaleWidth), height_(scaleHeight) {
+    // The grid's columns must fit between the left offset and the printable area's right edge.
+    const double fullPitch = QFontMetricsF(pageFont(10, false, false)).averageCharWidth();
+    if (fullPitch > 0)
+        typeScale_ = std::clamp((scaleWidth - PageLeftOffset) / (PageGridColumns * fullPitch), 0.1,
+                                PageTypeScale);
     metricsChanged();
 }
 
 void PrintPage::metricsChanged() {
-    metrics_ = std::make_shared<QFontMetricsF>(pageFont(fontSize_, bold_, false));
+    metrics_ = std::make_shared<QFontMetricsF>(pageFont(fontSize_, bold_, false, typeScale_));
     pitch_ = metrics_->averageCharWidth();
     lineHeight_ = metrics_->height();
 }
@@ -72,17 +85,28 @@ double PrintPage::textWidth(const QString& s) const {
 
 PrintPage& PrintPage::tab(int column) {
     const double x = columnX(std::max(1, column));
+    const double blank = textWidth(QStringLiteral(" "));
     // A hair of tolerance: positions reached by earlier tabs are sums of the same pitch.
-    if (CurrentX > x + 0.01)
+    if (CurrentX > x + Hair && x <= lastTabX_ + Hair) {
         endLine();
-    CurrentX = x;
+        CurrentX = x;
+    } else if (textSinceTab_ && CurrentX > x - blank + Hair) {
+        CurrentX += blank;
+    } else {
+        // Never back over what an earlier stop of this line moved past.
+        CurrentX = std::max(CurrentX, x);
+    }
+    lastTabX_ = x;
+    textSinceTab_ = false;
     return *this;
 }
 
 PrintPage& PrintPage::text(const QString& item) {
     if (!item.isEmpty()) {
+        texts_.push_back(textBox(CurrentX, CurrentY, item));
         drawText(CurrentX, CurrentY, item, font(), ForeColor);
         CurrentX += textWidth(item);
+        textSinceTab_ = true;
     }
     return *this;
 }
@@ -90,19 +114,99 @@ PrintPage& PrintPage::text(const QString& item) {
 PrintPage& PrintPage::endLine() {
     CurrentX = 0;
     CurrentY += lineHeight_;
+    lastTabX_ = 0;
+    textSinceTab_ = false;
     return *this;
+}
+
+QRectF PrintPage::textBox(double x, double y, const QString& s) const {
+    return QRectF(x, y, textWidth(s), lineHeight_);
+}
+
+bool PrintPage::overlapsText(const QRectF& box) const {
+    const QRectF inner = box.adjusted(Hair, Hair, -Hair, -Hair);
+    for (const QRectF& t : texts_)
+        if (t.intersects(inner))
+            return true;
+    return false;
+}
+
+double PrintPage::clearance() const {
+    return std::max(1, DrawWidth) * TwipsPerDrawWidth / 2 + 10;
+}
+
+void PrintPage::lineClearOfText(double x1, double y1, double x2, double y2,
+                                std::optional<QColor> color) {
+    const bool vertical = x1 == x2;
+    if (!vertical && y1 != y2) {
+        line(x1, y1, x2, y2, color);
+        return;
+    }
+    // The stretch along the line that each crossed text takes, widened by the pen's clearance.
+    const double at = vertical ? x1 : y1;
+    const double from = vertical ? std::min(y1, y2) : std::min(x1, x2);
+    const double to = vertical ? std::max(y1, y2) : std::max(x1, x2);
+    const double c = clearance();
+    std::vector<std::pair<double, double>> gaps;
+    for (const QRectF& t : texts_) {
+        const QRectF r = t.adjusted(-c, -c, c, c);
+        const double across0 = vertical ? r.left() : r.top();
+        const double across1 = vertical ? r.right() : r.bottom();
+        if (at <= across0 || at >= across1)
+            continue;
+        const double along0 = vertical ? r.top() : r.left();
+        const double along1 = vertical ? r.bottom() : r.right();
+        if (along1 > from && along0 < to)
+            gaps.emplace_back(along0, along1);
+    }
+    std::sort(gaps.begin(), gaps.end());
+    const QColor pen = color.value_or(ForeColor);
+    auto piece = [&](double a, double b) {
+        if (b - a <= Hair)
+            return;
+        if (vertical)
+            drawLine(at, a, at, b, pen, DrawStyle, DrawWidth);
+        else
+            drawLine(a, at, b, at, pen, DrawStyle, DrawWidth);
+    };
+    double start = from;
+    for (const auto& [g0, g1] : gaps) {
+        if (g0 > start)
+            piece(start, g0);
+        start = std::max(start, g1);
+    }
+    if (start < to)
+        piece(start, to);
+    movedTo(x2, y2);
+}
+
+void PrintPage::pointClearOfText(double x, double y, std::optional<QColor> color) {
+    const double c = clearance();
+    for (const QRectF& t : texts_)
+        if (t.adjusted(-c, -c, c, c).contains(x, y)) {
+            movedTo(x, y);
+            return;
+        }
+    point(x, y, color);
 }
 
 void PrintPage::line(double x1, double y1, double x2, double y2, std::optional<QColor> color) {
     drawLine(x1, y1, x2, y2, color.value_or(ForeColor), DrawStyle, DrawWidth);
-    CurrentX = x2;
-    CurrentY = y2;
+    movedTo(x2, y2);
 }
 
 void PrintPage::point(double x, double y, std::optional<QColor> color) {
     drawPoint(x, y, color.value_or(ForeColor), DrawWidth);
+    movedTo(x, y);
+}
+
+// A drawing leaves the position where it ended, on no line of text: a tab stop left of it goes
+// to the next line.
+void PrintPage::movedTo(double x, double y) {
     CurrentX = x;
     CurrentY = y;
+    lastTabX_ = std::numeric_limits<double>::infinity();
+    textSinceTab_ = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -223,7 +327,7 @@ void RecordingPage::drawText(double x, double y, const QString& s, const QFont& 
     it.x1 = x;
     it.y1 = y;
     it.text = s;
-    it.fontSize = font.pixelSize() / 20;
+    it.fontSize = FontSize();
     it.bold = font.bold();
     it.underline = font.underline();
     it.color = color;
@@ -271,8 +375,14 @@ std::vector<PageItem> RecordingPage::points() const {
     return ofKind(items, PageItem::Point);
 }
 
+QRectF RecordingPage::boxOf(const PageItem& text) const {
+    const QFontMetricsF m(pageFont(text.fontSize, text.bold, false, typeScale()));
+    return QRectF(text.x1, text.y1, m.horizontalAdvance(text.text), m.height());
+}
+
 int RecordingPage::columnOf(double x, int fontSize, bool bold) const {
-    const double pitch = QFontMetricsF(pageFont(fontSize, bold, false)).averageCharWidth();
+    const double pitch =
+        QFontMetricsF(pageFont(fontSize, bold, false, typeScale())).averageCharWidth();
     const double c = x / pitch + 1;
     const double r = std::round(c);
     return std::fabs(c - r) < 1e-6 && r >= 1 ? int(r) : 0;

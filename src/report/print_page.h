@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPolygonF>
+#include <QRectF>
 #include <QString>
 #include <deque>
 #include <memory>
@@ -19,8 +20,17 @@ class QPagedPaintDevice;
 
 namespace report {
 
-// The one face the page is printed in, so the column pitch is the same on every machine.
-inline constexpr const char* PageFontFamily = "DejaVu Sans";
+// The one face the page is printed in. Its pitch is fixed, so every character of a value takes
+// exactly one column of the tab grid and a value never runs wider than the columns counted for it.
+inline constexpr const char* PageFontFamily = "DejaVu Sans Mono";
+
+// The tab grid reaches column 109 (the page frame's right edge). A fixed-pitch face at the page's
+// nominal sizes is too wide for that on paper, so every size is printed smaller by one factor:
+// at most this one, less on a page too narrow for the grid's columns.
+inline constexpr double PageTypeScale = 0.8;
+inline constexpr int PageGridColumns = 110;
+// The left offset of the page's scale: the grid's x = 0 lies this far inside the printable area.
+inline constexpr double PageLeftOffset = 300;
 
 // A pen width of 1 is one dot of a 300-dpi printer.
 inline constexpr double TwipsPerDrawWidth = 1440.0 / 300.0;
@@ -31,8 +41,8 @@ inline constexpr double A4PrintableHeight = 16838.0 - 2 * 283.0;
 
 enum DrawStyleKind { DrawSolid = 0, DrawDotted = 2 };
 
-// The font of a size (points) in pixels of a twip scale.
-QFont pageFont(int pointSize, bool bold, bool underline);
+// The font of a nominal size (points) in pixels of a twip scale, printed at typeScale of it.
+QFont pageFont(int pointSize, bool bold, bool underline, double typeScale = 1.0);
 
 // Print-statement form of a number without a pattern: a blank for the sign of a value that is
 // not negative, the shortest decimal form without a zero before the point, one trailing blank.
@@ -64,7 +74,10 @@ class PrintPage {
     bool FontUnderline() const { return underline_; }
 
     // Statement items. tab moves to column n (column 1 at x = 0, pitch the font's average
-    // character width); a column left of the position is reached on the next line.
+    // character width); a column at or left of the line's previous tab stop that the position
+    // has passed is reached on the next line. When the text after the previous tab stop ran into
+    // or past a later column, the next item keeps the line and stands one blank behind it, so
+    // two values never touch.
     PrintPage& tab(int column);
     PrintPage& text(const QString& item);
     // Ends the statement's line: one line height lower, at the left.
@@ -76,6 +89,22 @@ class PrintPage {
     double columnPitch() const;
     double lineHeight() const;
     double textWidth(const QString& s) const;
+    // How much smaller than their nominal sizes the page's fonts are printed.
+    double typeScale() const { return typeScale_; }
+
+    // The box a text printed at (x, y) takes in the font in force: its width by one line height.
+    QRectF textBox(double x, double y, const QString& s) const;
+    // Whether a box overlaps a text printed on the page so far.
+    bool overlapsText(const QRectF& box) const;
+    // A horizontal or vertical line that leaves a gap wherever it would cross a printed text, so
+    // marks drawn over the graph never strike through its labels; any other line is drawn whole.
+    // The position moves to the end point.
+    void lineClearOfText(double x1, double y1, double x2, double y2,
+                         std::optional<QColor> color = {});
+    // A point that is left out where it would fall on a printed text.
+    void pointClearOfText(double x, double y, std::optional<QColor> color = {});
+    // How far a mark drawn with the pen in force keeps off a text: half its width and a hair.
+    double clearance() const;
 
     // Lines from a start point to an end point; the position moves to the end point. Without a
     // colour the line takes ForeColor.
@@ -100,12 +129,14 @@ class PrintPage {
     virtual void drawLine(double x1, double y1, double x2, double y2, const QColor& color,
                           int style, int width) = 0;
     virtual void drawPoint(double x, double y, const QColor& color, int width) = 0;
-    QFont font() const { return pageFont(fontSize_, bold_, underline_); }
+    QFont font() const { return pageFont(fontSize_, bold_, underline_, typeScale_); }
 
   private:
     void metricsChanged();
+    void movedTo(double x, double y);
     double width_;
     double height_;
+    double typeScale_ = PageTypeScale;
     int fontSize_ = 10;
     bool bold_ = false;
     bool underline_ = false;
@@ -113,6 +144,12 @@ class PrintPage {
     std::shared_ptr<QFontMetricsF> metrics_;
     double pitch_ = 0;
     double lineHeight_ = 0;
+    // Where the last tab stop of the current line went, and whether text followed it: a tab stop
+    // further right keeps the line even when that text ran into its column.
+    double lastTabX_ = 0;
+    bool textSinceTab_ = false;
+    // Boxes of the texts printed so far, in page coordinates.
+    std::vector<QRectF> texts_;
 };
 
 // Draws on a printer or PDF writer with a painter whose unit is the twip.
@@ -174,6 +211,8 @@ class RecordingPage : public PrintPage {
     // Column (1-based) that an x was reached by with a tab in a font; 0 when x is not on a
     // column.
     int columnOf(double x, int fontSize = 10, bool bold = false) const;
+    // The box a recorded text item takes.
+    QRectF boxOf(const PageItem& text) const;
 
   protected:
     void drawText(double x, double y, const QString& s, const QFont& font,

@@ -227,6 +227,11 @@ void PrintPageSetUp(PrintPage& p) {
 }
 
 void PrintRuroderUeport(PrintPage& p, AppState& s, const TavoPanelTexts& tavo) {
+    PrintPageHead(p, s, tavo);
+    PrintPageGraph(p, s, tavo);
+}
+
+void PrintPageHead(PrintPage& p, const AppState& s, const TavoPanelTexts& tavo) {
     PrintPageSetUp(p);
     p.endLine();
     p.endLine();
@@ -258,6 +263,9 @@ void PrintRuroderUeport(PrintPage& p, AppState& s, const TavoPanelTexts& tavo) {
     case GraphView::Simulation:
         break;
     }
+}
+
+void PrintPageGraph(PrintPage& p, AppState& s, const TavoPanelTexts& tavo) {
     PrintGraphLegend(p, s, tavo);
     PrintGraphAxes(p, s);
     PrintZoneMarks(p, s);
@@ -265,6 +273,7 @@ void PrintRuroderUeport(PrintPage& p, AppState& s, const TavoPanelTexts& tavo) {
     PrintActiveSetCurves(p, s);
     PrintCursorLines(p, s);
     PrintZoneLimitLines(p, s);
+    PrintDotGrid(p, s);
     PrintFooter(p, s, s.clock.now());
 }
 
@@ -322,6 +331,8 @@ void PrintHeaderBlock(PrintPage& p, const AppState& s, PageFrame& frame) {
 void PrintFooter(PrintPage& p, const AppState& s, const QDateTime& now) {
     p.ForeColor = Black;
     p.CurrentY = p.ScaleHeight() - 900;
+    // From the left, so the marks drawn last never push the footer a line down.
+    p.CurrentX = 0;
     p.setFontSize(15);
     p.setFontBold(true);
     p.tab(10).text(QStringLiteral("VORDANEX"));
@@ -815,6 +826,9 @@ void PrintGraphLegend(PrintPage& p, AppState& s, const TavoPanelTexts& tavo) {
             const int line = o.PcbModel < 2 && i > temps ? i + 10 - count : i;
             legendSample(p, s, colX(i) + 370, y0 + 80, row, line);
         }
+        // The row ends here; the blank line below it holds the scales' unit labels, as the
+        // Full Tavo legend's last empty line does.
+        p.endLine();
     }
     p.endLine();
 }
@@ -844,16 +858,98 @@ void PrintGraphAxes(PrintPage& p, AppState& s) {
     }
 }
 
+namespace {
+
+// A text of the graph and where its box starts.
+struct PlacedText {
+    QString text;
+    double x = 0;
+    double y = 0;
+};
+
+// The labels of the scales. The numbers stand beside their ticks, never on them: the temperature
+// labels end half a blank before the major ticks and are centred on their lines, the
+// acceleration labels end near the plot's right end, the time labels are centred under their
+// ticks. The unit labels "'C" and "g" stand in the blank line above the plot, above their scales.
+struct ScaleLabels {
+    std::vector<PlacedText> temperature;
+    std::vector<PlacedText> acceleration;
+    std::vector<PlacedText> time;
+    PlacedText tempUnit, accelUnit, timeUnit;
+};
+
+double labelGap(const PrintPage& p) {
+    return p.textWidth(QStringLiteral(" ")) / 2;
+}
+
+ScaleLabels layOutScaleLabels(const PrintPage& p, const AppState& s) {
+    const Box b = boxOf(s);
+    const double T = b.T, H = b.H, W = b.W;
+    const auto [N, M] = gridDivisions(s);
+    const double span = b.vMax - b.vMin;
+    const double lh = p.lineHeight();
+    const double gap = labelGap(p);
+    ScaleLabels out;
+
+    const double tempRight = W * 30 / 1040 - gap;
+    for (int i = 0; i <= N - M; i += M) {
+        const QString t = fmt((b.vMin + span * i / (N - M)) / 10, "##0");
+        out.temperature.push_back({t, tempRight - p.textWidth(t), b.gridY(i, N) - lh / 2});
+    }
+    const QString degrees = QStringLiteral("'C");
+    out.tempUnit = {degrees, tempRight - p.textWidth(degrees), T - lh};
+
+    const double accelRight = W - 100;
+    for (int i = 0; i <= N - 2 * M; i += M) {
+        const QString t = fmt(span * 0.1 * i / (300.0 * (N - M)), "##0.0#");
+        out.acceleration.push_back({t, accelRight - p.textWidth(t), b.gridY(i + M, N) - lh / 2});
+    }
+    const QString g = QStringLiteral("g");
+    out.accelUnit = {g, accelRight - p.textWidth(g), T - lh};
+
+    // Below the longest ticks, and not higher than the scale's own place for a tall graph.
+    const double timeY = std::max(T + H * 1040 / 1060 - 100, T + H * 1020 / 1060 + gap);
+    double lastRight = 0;
+    for (int k = 0; k <= 40; k += 4) {
+        QString t = fmt(b.tStart + (b.tEnd - b.tStart) * k / 40, "####0.#");
+        if (t.endsWith(u'.'))
+            t.chop(1);
+        const double x = b.divisionX(k) - p.textWidth(t) / 2;
+        out.time.push_back({t, x, timeY});
+        lastRight = x + p.textWidth(t);
+    }
+    out.timeUnit = {QStringLiteral("sec"),
+                    std::max(W - 400, lastRight + p.textWidth(QStringLiteral(" "))), timeY};
+    return out;
+}
+
+void printAt(PrintPage& p, const PlacedText& t) {
+    p.CurrentX = t.x;
+    p.CurrentY = t.y;
+    p.println(t.text);
+}
+
+} // namespace
+
 void PrintZoneMarks(PrintPage& p, const AppState& s) {
     const OptionsRecord& o = s.Options;
     const Box b = boxOf(s);
     if (o.LineLength == 0 || o.LineSpeed <= 0 || !b.timeOk())
         return;
     const double W = b.W;
+    const double axis = W * 4 / 104;
     const double extendedEnd = b.tEnd + 0.1 * (b.tEnd - b.tStart);
     auto xOf = [&](double t) {
-        return W * 4 / 104 + (t - b.tStart) * (W * 100 / 104 * 10 / 11) / (b.tEnd - b.tStart);
+        return axis + (t - b.tStart) * (W * 100 / 104 * 10 / 11) / (b.tEnd - b.tStart);
     };
+    enum class Align { Centre, Left, Right };
+    struct Label {
+        int zone;
+        double at;
+        Align align;
+    };
+    std::vector<double> ticks;
+    std::vector<Label> labels;
     double distance = 0;
     bool inside = false;
     const int zones = std::clamp<int>(o.ZoneCountMinus1 + 1, 1, 24);
@@ -866,93 +962,78 @@ void PrintZoneMarks(PrintPage& p, const AppState& s) {
         if (b.tStart < e && e < extendedEnd) {
             inside = true;
             const double x = xOf(e);
-            if (x <= W)
+            if (x <= W) {
                 p.line(x, b.T, x, b.T + 150);
+                ticks.push_back(x);
+            }
         } else {
             inside = false;
         }
-        bool place = true;
         if (labelFirst)
-            p.CurrentX = m < b.tStart ? W * 4 / 104 : xOf(m) - 100;
+            labels.push_back(m < b.tStart ? Label{z, axis, Align::Left}
+                                          : Label{z, xOf(m), Align::Centre});
         else if (labelLast)
-            p.CurrentX = W - 250;
+            labels.push_back({z, W, Align::Right});
         else if (b.tStart < m && m < extendedEnd)
-            p.CurrentX = xOf(m) - 100;
-        else
-            place = false;
-        if (!place)
-            continue;
-        p.CurrentY = b.T + 20;
-        if (s.Tavo.ZoneNgFlags[z])
+            labels.push_back({z, xOf(m), Align::Centre});
+    }
+
+    // A name sits between the boundary ticks of its zone. Where the zone is too narrow on paper
+    // for it, or it would meet another text, it goes below the ticks, a line lower each time it
+    // still meets one.
+    const ScaleLabels scale = layOutScaleLabels(p, s);
+    const double lh = p.lineHeight();
+    const double tick = p.clearance();
+    auto clear = [&](const QRectF& box) {
+        for (double x : ticks)
+            if (x > box.left() - tick && x < box.right() + tick && box.top() < b.T + 150 + tick)
+                return false;
+        for (const PlacedText& a : scale.acceleration)
+            if (p.textBox(a.x, a.y, a.text).intersects(box))
+                return false;
+        return !p.overlapsText(box);
+    };
+    for (const Label& l : labels) {
+        const QString text = QStringLiteral("Z") + fmt(l.zone, "#0");
+        const double w = p.textWidth(text);
+        double x = l.align == Align::Centre  ? l.at - w / 2
+                   : l.align == Align::Right ? l.at - w
+                                             : l.at;
+        // Clear of the temperature axis, which runs down the plot's whole height.
+        x = std::max(x, axis + tick);
+        double y = b.T + 20;
+        for (int tries = 0; tries < 5 && !clear(p.textBox(x, y, text)); ++tries)
+            y = tries == 0 ? b.T + 150 + tick : y + lh;
+        if (s.Tavo.ZoneNgFlags[l.zone])
             p.ForeColor = Red;
-        p.println(QStringLiteral("Z") + fmt(z, "#0"));
+        printAt(p, {text, x, y});
         p.ForeColor = Black;
     }
 }
 
 void PrintGraphScales(PrintPage& p, const AppState& s) {
+    const ScaleLabels l = layOutScaleLabels(p, s);
+    for (const PlacedText& t : l.temperature)
+        printAt(p, t);
+    printAt(p, l.tempUnit);
+    for (const PlacedText& t : l.acceleration)
+        printAt(p, t);
+    printAt(p, l.accelUnit);
+    for (const PlacedText& t : l.time)
+        printAt(p, t);
+    printAt(p, l.timeUnit);
+}
+
+// Drawn after every label of the graph, so it can leave out the dots that would fall on one.
+void PrintDotGrid(PrintPage& p, const AppState& s) {
     const Box b = boxOf(s);
     const double T = b.T, H = b.H, W = b.W;
     const auto [N, M] = gridDivisions(s);
-    const double span = b.vMax - b.vMin;
-
-    for (int i = 0; i <= N - M; i += M) {
-        const double value = (b.vMin + span * i / (N - M)) / 10;
-        // The label's width decides its left edge: whole degrees as they round.
-        QString t = fmt(value, "##0.0");
-        const QString cut = t.left(t.size() - 2);
-        const QString shown = t.right(1) >= u"5" ? fmt(num::Val(cut) + 1, "##0") : cut;
-        switch (shown.size()) {
-        case 1:
-            p.CurrentX = 180;
-            break;
-        case 2:
-            p.CurrentX = 100;
-            break;
-        case 3:
-            p.CurrentX = 20;
-            break;
-        default:
-            break;
-        }
-        p.CurrentY = b.gridY(i, N) - 80;
-        p.println(fmt(value, "##0"));
-    }
-    p.CurrentX = 50;
-    p.CurrentY = T + 50;
-    p.println(QStringLiteral("'C"));
-
-    for (int i = 0; i <= N - 2 * M; i += M) {
-        const double value = span * 0.1 * i / (300.0 * (N - M));
-        const QString t = fmt(value, "##0.0#");
-        if (t.size() >= 1 && t.size() <= 5)
-            p.CurrentX = W - 200 - 50 * t.size();
-        p.CurrentY = b.gridY(i + M, N) - 60;
-        p.println(t);
-    }
-    p.CurrentX = W - 200;
-    p.CurrentY = T + 50;
-    p.println(QStringLiteral("g"));
-
-    const double labelY = T + H * 1040 / 1060 - 100;
-    for (int k = 0; k <= 40; k += 4) {
-        p.CurrentX = b.divisionX(k) - 70;
-        QString t = fmt(b.tStart + (b.tEnd - b.tStart) * k / 40, "####0.#");
-        if (t.endsWith(u'.'))
-            t.chop(1);
-        if (t.size() >= 2 && t.size() <= 5)
-            p.CurrentX -= 40 * (t.size() - 1);
-        p.CurrentY = labelY;
-        p.println(t);
-    }
-    p.CurrentX = W - 400;
-    p.CurrentY = labelY;
-    p.println(QStringLiteral("sec"));
-
     for (int k = 1; k <= 43; ++k)
         for (int j = 1; j <= N - 1; ++j) {
             p.DrawWidth = k % 4 == 0 || j % M == 0 ? 4 : 2;
-            p.point(W * 40 / 1040 + 1000 * W * k / 44 / 1040, T + (1000.0 / 1060) * H * j / N);
+            p.pointClearOfText(W * 40 / 1040 + 1000 * W * k / 44 / 1040,
+                               T + (1000.0 / 1060) * H * j / N);
         }
 }
 
@@ -1051,15 +1132,27 @@ void PrintCursorLines(PrintPage& p, const AppState& s) {
     p.ForeColor = Black;
     if (!b.timeOk())
         return;
+    // The names stand low in the plot, above the time axis; a name that would meet another
+    // text goes a line higher. The lines, drawn after the names, leave a gap at every text they
+    // pass, the time labels included.
+    const double lh = p.lineHeight();
+    const double axisY = b.T + b.H * 100 / 106;
+    const double low = std::min(b.T + b.H - 700, axisY - lh - labelGap(p));
+    std::array<double, 7> x{};
     for (int k = 1; k <= 6; ++k) {
         if (s.Graph.CursorX[k] == 0)
             continue;
-        const double x = b.xOfTime(s.Graph.CursorTime[k]);
-        p.line(x, b.T, x, b.T + b.H);
-        p.CurrentX = x + 50;
-        p.CurrentY = b.T + b.H - 700;
-        p.println(QStringLiteral("t%1").arg(k));
+        x[size_t(k)] = b.xOfTime(s.Graph.CursorTime[k]);
+        const QString name = QStringLiteral("t%1").arg(k);
+        double y = low;
+        for (int tries = 0; tries < 6 && p.overlapsText(p.textBox(x[size_t(k)] + 50, y, name));
+             ++tries)
+            y -= lh;
+        printAt(p, {name, x[size_t(k)] + 50, y});
     }
+    for (int k = 1; k <= 6; ++k)
+        if (s.Graph.CursorX[k] != 0)
+            p.lineClearOfText(x[size_t(k)], b.T, x[size_t(k)], b.T + b.H);
 }
 
 void PrintZoneLimitLines(PrintPage& p, const AppState& s) {
@@ -1073,7 +1166,7 @@ void PrintZoneLimitLines(PrintPage& p, const AppState& s) {
                 return;
             drawn[size_t(entry - 1)] = temp;
             const double y = b.yOfTemp(temp * 10.0);
-            p.line(b.W * 40 / 1040, y, b.W, y);
+            p.lineClearOfText(b.W * 40 / 1040, y, b.W, y);
         };
         for (int k = 1; k <= 6; ++k) {
             limit(2 * k - 1, k <= 5 ? o.TempRangeLow[k] : o.PeakTempLow);

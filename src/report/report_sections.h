@@ -44,6 +44,12 @@ void PrintRuroderUeport(PrintPage& p, AppState& s, const TavoPanelTexts& tavo);
 // The curves of every shown profile set into the graph box the page laid out.
 void PrintProfileCurves(PrintPage& p, AppState& s);
 
+// The two halves of the page: set-up, title, header, zone table and the view's analysis section,
+// which frame their tables; then legend, graph with its marks and the active set's curves, and
+// the footer.
+void PrintPageHead(PrintPage& p, const AppState& s, const TavoPanelTexts& tavo);
+void PrintPageGraph(PrintPage& p, AppState& s, const TavoPanelTexts& tavo);
+
 // The page's parts, in page order.
 void PrintPageSetUp(PrintPage& p);
 void PrintHeaderBlock(PrintPage& p, const AppState& s, PageFrame& frame);
@@ -66,6 +72,8 @@ void PrintGraphScales(PrintPage& p, const AppState& s);
 void PrintActiveSetCurves(PrintPage& p, AppState& s);
 void PrintCursorLines(PrintPage& p, const AppState& s);
 void PrintZoneLimitLines(PrintPage& p, const AppState& s);
+// The graph's dot grid, after every label of the graph so that no dot falls on one.
+void PrintDotGrid(PrintPage& p, const AppState& s);
 void PrintFooter(PrintPage& p, const AppState& s, const QDateTime& now);
 
 // Pen of a printed curve line in black and white; a stored style above 5 becomes 0.

@@ -41,10 +41,25 @@ void XlsxSheetWriter::text(int row, int column, const QString& text) {
                                  utf8.constData(), nullptr));
 }
 
-void XlsxSheetWriter::number(int row, int column, double value) {
+lxw_format* XlsxSheetWriter::numberFormat(const QString& format) {
+    if (format.isEmpty() || !book_)
+        return nullptr;
+    const auto known = formats_.find(format);
+    if (known != formats_.end())
+        return known->second;
+    lxw_format* f = workbook_add_format(book_);
+    if (f) {
+        const QByteArray code = format.toUtf8();
+        format_set_num_format(f, code.constData());
+    }
+    formats_[format] = f;
+    return f;
+}
+
+void XlsxSheetWriter::number(int row, int column, double value, const QString& format) {
     if (sheet_)
         check(worksheet_write_number(sheet_, lxw_row_t(row - 1), lxw_col_t(column - 1), value,
-                                     nullptr));
+                                     numberFormat(format)));
 }
 
 bool XlsxSheetWriter::close() {
@@ -53,5 +68,6 @@ bool XlsxSheetWriter::close() {
     check(workbook_close(book_));
     book_ = nullptr;
     sheet_ = nullptr;
+    formats_.clear();
     return error_.isEmpty();
 }

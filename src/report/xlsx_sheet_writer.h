@@ -5,9 +5,11 @@
 #include "report/excel_export.h"
 
 #include <QString>
+#include <map>
 
 struct lxw_workbook;
 struct lxw_worksheet;
+struct lxw_format;
 
 class XlsxSheetWriter : public SheetWriter {
   public:
@@ -19,7 +21,7 @@ class XlsxSheetWriter : public SheetWriter {
     void setColumnWidth(double width) override;
     // An empty text leaves the cell empty.
     void text(int row, int column, const QString& text) override;
-    void number(int row, int column, double value) override;
+    void number(int row, int column, double value, const QString& format) override;
 
     // Writes the file. False when it or any cell before it failed; error() then says why.
     bool close();
@@ -27,7 +29,10 @@ class XlsxSheetWriter : public SheetWriter {
 
   private:
     void check(int code);
+    // The cell format of a number format, made once per workbook.
+    lxw_format* numberFormat(const QString& format);
     lxw_workbook* book_ = nullptr;
     lxw_worksheet* sheet_ = nullptr;
     QString error_;
+    std::map<QString, lxw_format*> formats_;
 };

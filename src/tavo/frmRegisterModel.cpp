@@ -262,6 +262,18 @@ void frmRegisterModel::sscmdSave_Click() {
                                dlg::Icon::Critical, QStringLiteral("Alarm"), this);
         return;
     }
+    // The project file holds one byte per character: a name beyond that would be stored
+    // garbled and later load nothing, or another file.
+    for (const QString& name : {txtRefPCB->text(), txtRefTavo->text()})
+        if (!tavo::ProjectFileCanHold(name)) {
+            if (s_.Dialogs)
+                s_.Dialogs->msgBox(
+                    QStringLiteral("File Name is not valid for a project !\n") + name +
+                        QStringLiteral("\nA project file keeps Western European letters only; "
+                                       "rename the data file."),
+                    dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Alarm"), this);
+            return;
+        }
     s_.Tavo.SuppressListEvents = true;
     const QString fileName = project + QStringLiteral(".prj");
     for (int i = 0; i < fileProject->count(); ++i) {

@@ -226,8 +226,10 @@ void frmTavoFileLoad::sscmdFileLoad_Click() {
     const DataFileResult r = ReadProfileDataFile(path, *scratch, channels);
     if (!r.ok || r.recordsRead < channels) {
         if (s_.Dialogs)
-            s_.Dialogs->msgBox(QStringLiteral("File is not found !"), dlg::Buttons::Ok,
-                               dlg::Icon::Critical, QStringLiteral("File Open Error"), this);
+            s_.Dialogs->msgBox(r.ok ? IncompleteDataFileText(r.recordsRead, channels, false)
+                                    : QStringLiteral("File is not found !"),
+                               dlg::Buttons::Ok, dlg::Icon::Critical,
+                               QStringLiteral("File Open Error"), this);
         return;
     }
     s_.Store[SlotMain] = *scratch;

@@ -131,32 +131,51 @@ void frmTavoOptions::FormLoad() {
 
 void frmTavoOptions::sscmdEnter_Click() {
     // Every box is checked before anything is stored, so a refused entry leaves the record as
-    // it was.
-    QLineEdit* const whole[] = {txtTimeBeforePT, txtTimeAfterPT, txtTolBeforePT, txtTolAfterPT,
-                                txtTolPT};
+    // it was. The message names the box and what it takes.
+    const QString wholeRule = QStringLiteral("a whole number from -32768 to 32767");
+    struct Whole {
+        QLineEdit* box;
+        const char* name;
+    };
+    const Whole whole[] = {{txtTimeBeforePT, "Tavo Start Temp"},
+                           {txtTimeAfterPT, "Tavo End Temp"},
+                           {txtTolBeforePT, "High-Low Limit ~ (P.T -5 sec)"},
+                           {txtTolAfterPT, "High-Low Limit (P.T+5 sec) ~"},
+                           {txtTolPT, "High-Low Limit -5 ~ P.T ~ +5 sec"}};
     int16_t values[5] = {};
     std::optional<float> limits[2];
     QLineEdit* bad = nullptr;
+    QString why;
     for (int i = 0; i < 5 && !bad; ++i) {
-        const auto v = typedNumber(whole[i]->text());
+        const auto v = typedNumber(whole[i].box->text());
         const auto stored = v ? num::toInt16(*v) : std::nullopt;
-        if (!stored)
-            bad = whole[i];
-        else
+        if (!stored) {
+            bad = whole[i].box;
+            why = QString::fromLatin1(whole[i].name) + QStringLiteral(": ") + wholeRule;
+        } else {
             values[i] = *stored;
+        }
     }
-    QLineEdit* const real[] = {txtXvLimit, txtZvLimit};
+    // A vibration limit is the largest acceleration allowed: below 0 every run would fail it.
+    struct Limit {
+        QLineEdit* box;
+        const char* name;
+    };
+    const Limit real[] = {{txtXvLimit, "X-v Limit"}, {txtZvLimit, "Z-v Limit"}};
     for (int i = 0; i < 2 && !bad; ++i) {
-        const auto v = typedNumber(real[i]->text());
-        if (!v || std::fabs(*v) > double(std::numeric_limits<float>::max()))
-            bad = real[i];
-        else
+        const auto v = typedNumber(real[i].box->text());
+        if (!v || *v < 0 || *v > double(std::numeric_limits<float>::max())) {
+            bad = real[i].box;
+            why = QString::fromLatin1(real[i].name) + QStringLiteral(": a number of 0 g or more");
+        } else {
             limits[i] = float(*v);
+        }
     }
     if (bad) {
         if (s_.Dialogs)
-            s_.Dialogs->msgBox(QStringLiteral("Input Value is not valid !"), dlg::Buttons::Ok,
-                               dlg::Icon::Critical, QStringLiteral("Alarm Message"), this);
+            s_.Dialogs->msgBox(QStringLiteral("Input Value is not valid !\n") + why,
+                               dlg::Buttons::Ok, dlg::Icon::Critical,
+                               QStringLiteral("Alarm Message"), this);
         bad->setFocus();
         bad->selectAll();
         return;

@@ -52,12 +52,25 @@ std::optional<ProjectFile> ReadProjectFile(const QString& path, QString* error) 
     return p;
 }
 
+bool ProjectFileCanHold(const QString& name) {
+    for (const QChar c : name)
+        if (c.unicode() > 0xFF)
+            return false;
+    return true;
+}
+
 bool WriteProjectFile(const QString& path, const ProjectFile& p, QString* error) {
     if (!IsPlainFileName(p.RefPcbName) || !IsPlainFileName(p.RefTavoName)) {
         if (error)
             *error = QStringLiteral("a project names plain file names only");
         return false;
     }
+    for (const QString& name : {p.RefPcbName, p.RefTavoName})
+        if (!ProjectFileCanHold(name)) {
+            if (error)
+                *error = QStringLiteral("the project file cannot hold the name ") + name;
+            return false;
+        }
     QByteArray data =
         bytes::toLatin1(p.RefPcbName) + "\r\n" + bytes::toLatin1(p.RefTavoName) + "\r\n";
     return files::writeFileAtomically(path, data, error);

@@ -21,8 +21,13 @@ bool IsPlainFileName(const QString& name);
 // that is taken is not a plain file name; `error` says why.
 std::optional<ProjectFile> ReadProjectFile(const QString& path, QString* error = nullptr);
 
+// Whether a file name can stand in a project file, which holds one byte per character: every
+// character is one of ISO 8859-1. Any other would be stored as "?" and name another file.
+bool ProjectFileCanHold(const QString& name);
+
 // Writes the two lines (CR LF, one byte per character), replacing the file whole. False with a
-// reason on failure, and when a name is not a plain file name.
+// reason on failure, when a name is not a plain file name, and when the file cannot hold a name
+// as it is; nothing is written then.
 bool WriteProjectFile(const QString& path, const ProjectFile& p, QString* error = nullptr);
 
 // The project name of a typed entry: the text up to its first "." or blank ("Line3.prj" and

@@ -18,7 +18,6 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-
 namespace {
 QColor fore(const QLabel* l) {
     return l->palette().color(QPalette::WindowText);
@@ -254,23 +253,65 @@ struct EditorFixture : UiFixture {
         return ui.specEditor();
     }
 };
+
+// An open editor over a written specs.cfg, to press "OK" on entries it must refuse.
+struct RefusingEditor : EditorFixture {
+    QByteArray file;
+    SpecTable before;
+    frmSpec* ed = nullptr;
+    RefusingEditor() {
+        EXPECT_TRUE(WriteSpecsFile(s));
+        file = t.readFile("specs.cfg");
+        before = s.Specs;
+        ed = editor();
+    }
+    // "OK" refused with the one message, kept the window open, stored and wrote nothing.
+    void expectRefused(const char* message) {
+        ed->sscmdEnter->click();
+        const auto m = t.dialogs->messages();
+        ASSERT_EQ(m.size(), 1u) << message;
+        EXPECT_EQ(m[0].text, message);
+        EXPECT_EQ(m[0].title, "Alarm Message");
+        EXPECT_TRUE(ed->isVisible()) << message;
+        EXPECT_TRUE(s.Specs == before) << message;
+        EXPECT_EQ(t.readFile("specs.cfg"), file) << message;
+    }
+};
 } // namespace
 
-TEST(SpecEditor, ChoosingAPasteSelectsItAtOnceAndKeepsTheListInStep) {
+// Choosing a paste once pushed it into the graph window at once. It selects the paste for the
+// analyses, but the graph window's list and displays change only with "OK".
+TEST(SpecEditor, ChoosingAPasteSelectsItButTheGraphWindowWaitsForOk) {
     EditorFixture f;
     ASSERT_TRUE(WriteSpecsFile(f.s));
     const QByteArray before = f.t.readFile("specs.cfg");
+    f.ui.FillPwiSpecTable();
+    f.ui.FillTempZoneRangeBoxes();
     frmSpec* ed = f.editor();
     ASSERT_NE(ed, nullptr);
     EXPECT_EQ(ed->windowTitle(), "Tavo Ruroderu              *** PWI Options ***");
+    f.s.Specs[3] = f.s.Specs[1];
     f.s.Specs[3].TempRangeLow[2] = 155;
+    const OptionsRecord options = f.s.Options;
+    const QString shownP = f.ui.txtTempAP[1]->text(), shownZone = f.ui.txtTempA[1]->text();
     ed->optSolderPaste[2]->setChecked(true);
     EXPECT_EQ(f.s.Options.SolderPasteIdx, 2);
-    EXPECT_EQ(f.listRefreshes, 1);
-    EXPECT_EQ(f.s.Options.TempRangeLow[2], 155); // the judged paste is the listed one
-    EXPECT_EQ(f.ui.txtTempAP[1]->text(), "155");
+    EXPECT_EQ(ed->txtTempA[1]->text(), "155");
     ed->sscmdExit->click();
+    EXPECT_EQ(f.listRefreshes, 0);
+    EXPECT_EQ(f.s.Options.TempRangeLow[2], options.TempRangeLow[2]);
+    EXPECT_EQ(f.ui.txtTempAP[1]->text(), shownP);
+    EXPECT_EQ(f.ui.txtTempA[1]->text(), shownZone);
     EXPECT_EQ(f.t.readFile("specs.cfg"), before);
+
+    // "OK" on the chosen paste brings the graph window to it.
+    ed = f.editor();
+    ed->optSolderPaste[2]->setChecked(true);
+    ed->sscmdEnter->click();
+    EXPECT_GT(f.listRefreshes, 0);
+    EXPECT_EQ(f.s.Options.TempRangeLow[2], 155);
+    EXPECT_EQ(f.ui.txtTempAP[1]->text(), "155");
+    EXPECT_EQ(f.ui.txtTempA[1]->text(), "155");
 }
 
 TEST(SpecEditor, OkStoresWritesAndRefreshesTheDisplays) {
@@ -334,26 +375,72 @@ TEST(SpecEditor, BadEntriesAreRefusedNamingTheBoxAndNothingIsStored) {
         {&frmSpec::txtMaxPWI, -1, "12abc", "Maximum PWI is not a number !"},
     };
     for (const Case& c : cases) {
-        EditorFixture f;
-        ASSERT_TRUE(WriteSpecsFile(f.s));
-        const QByteArray file = f.t.readFile("specs.cfg");
-        const SpecTable before = f.s.Specs;
-        frmSpec* ed = f.editor();
+        RefusingEditor f;
+        frmSpec* ed = f.ed;
         ed->txtSolderPasteName->setText(QStringLiteral("Changed"));
         ed->txtMaxRisingHigh->setText(QStringLiteral("3.5")); // a good box beside the bad one
         QLineEdit* box = c.box         ? ed->*c.box
                          : c.index < 6 ? ed->txtTempA[size_t(c.index)]
                                        : ed->txtTimeLengthA[size_t(c.index - 5)];
         box->setText(QString::fromLatin1(c.text));
+        f.expectRefused(c.message);
+        EXPECT_EQ(ed->optSolderPaste[0]->text(), f.before[1].SolderPasteName.text()) << c.text;
+    }
+}
+
+// "999~150" was stored, turning the range's PWI inside out. A pair of boxes whose ends stand in
+// the wrong order is refused by name and nothing is stored; the cooling window's left box holds
+// its upper temperature, so there the order is the other way round.
+TEST(SpecEditor, RangesWhoseEndsStandInTheWrongOrderAreRefused) {
+    struct Case {
+        QLineEdit* frmSpec::*box; // null: a box of the arrays
+        int index;
+        const char* low;
+        const char* high;
+        const char* message; // null: accepted
+    };
+    const Case cases[] = {
+        {nullptr, 1, "999", "150",
+         "T2 (Preheat 1) Temp Range: the low end 999 is above the high end 150 !"},
+        {nullptr, 5, "260", "230",
+         "T6 (Peak Temp) Temp Range: the low end 260 is above the high end 230 !"},
+        {nullptr, 4, "150", "200",
+         "T5 (Cooling) Temp Range: the upper end 150 is below the lower end 200 !"},
+        {nullptr, 4, "200", "150", nullptr},
+        {nullptr, 4, "0", "150", nullptr}, // the cooling window switched off
+        {nullptr, 7, "90", "60", "T3 (Preheat 2) Time: the low end 90 is above the high end 60 !"},
+        {&frmSpec::txtMaxRisingLow, -1, "3", "1",
+         "Max Rising Slope: the low end 3 is above the high end 1 !"},
+        {&frmSpec::txtMaxFallingLow, -1, "-1", "-4",
+         "Max Falling Slope: the low end -1 is above the high end -4 !"},
+        {nullptr, 1, "150", "150", nullptr},
+    };
+    for (const Case& c : cases) {
+        RefusingEditor f;
+        frmSpec* ed = f.ed;
+        QLineEdit* low = nullptr;
+        QLineEdit* high = nullptr;
+        if (c.box == &frmSpec::txtMaxRisingLow) {
+            low = ed->txtMaxRisingLow;
+            high = ed->txtMaxRisingHigh;
+        } else if (c.box == &frmSpec::txtMaxFallingLow) {
+            low = ed->txtMaxFallingLow;
+            high = ed->txtMaxFallingHigh;
+        } else if (c.index < 6) {
+            low = ed->txtTempA[size_t(c.index)];
+            high = ed->txtTempB[size_t(c.index)];
+        } else {
+            low = ed->txtTimeLengthA[size_t(c.index - 5)];
+            high = ed->txtTimeLengthB[size_t(c.index - 5)];
+        }
+        low->setText(QString::fromLatin1(c.low));
+        high->setText(QString::fromLatin1(c.high));
+        if (c.message) {
+            f.expectRefused(c.message);
+            continue;
+        }
         ed->sscmdEnter->click();
-        const auto m = f.t.dialogs->messages();
-        ASSERT_EQ(m.size(), 1u) << c.text;
-        EXPECT_EQ(m[0].text, c.message) << c.text;
-        EXPECT_EQ(m[0].title, "Alarm Message");
-        EXPECT_TRUE(ed->isVisible()) << c.text;
-        EXPECT_TRUE(f.s.Specs == before) << c.text;
-        EXPECT_EQ(f.t.readFile("specs.cfg"), file) << c.text;
-        EXPECT_EQ(ed->optSolderPaste[0]->text(), before[1].SolderPasteName.text()) << c.text;
+        EXPECT_TRUE(f.t.dialogs->messages().empty()) << c.low << "~" << c.high;
     }
 }
 

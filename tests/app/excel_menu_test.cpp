@@ -51,8 +51,9 @@ TEST(GraphWindowExcel, MenuAndToolbarKeyOpenTheWindowWithTheShownDate) {
         modals += a.kind == ScriptedDialogService::Kind::Modal && a.windowName == "frmExcelConvert";
     EXPECT_EQ(modals, 2);
     const auto msgs = t.dialogs->messages();
-    ASSERT_EQ(msgs.size(), 1u);
-    EXPECT_EQ(msgs[0].text, "No loaded data files !");
+    ASSERT_EQ(msgs.size(), 2u);
+    EXPECT_EQ(msgs[0].text, "The End !\n" + QDir::toNativeSeparators(t.path("oven.xlsx")));
+    EXPECT_EQ(msgs[1].text, "No loaded data files !");
 }
 
 TEST(GraphWindowExcel, AnOpenedDataFileExportsItsSamplesBesideIt) {
@@ -91,7 +92,7 @@ TEST(GraphWindowExcel, AnOpenedDataFileExportsItsSamplesBesideIt) {
     for (const auto& [ref, want] : cells) {
         const XlsxCell* c = sheet.cell(QString::fromLatin1(ref));
         ASSERT_TRUE(c) << ref;
-        EXPECT_EQ(c->text, want) << ref;
+        EXPECT_EQ(c->shown(), want) << ref;
     }
     ASSERT_TRUE(sheet.cell("C12"));
     EXPECT_EQ(sheet.cell("C12")->value, 500);

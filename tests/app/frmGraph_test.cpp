@@ -284,13 +284,17 @@ TEST(GraphWindowFile, FailedOpenChangesNothingAndSaveStillWritesTheOldFile) {
     g->mnuFileOpen_Click();
     t.dialogs->clear();
 
+    // A file there but shorter than one record once read "File is not found !".
     t.writeFile("broken.qpx", QByteArray(17012 + 100, '\0').left(50)); // not one whole record
     for (const QString& bad : {t.path("broken.qpx"), t.path("gone.qpx")}) {
         t.dialogs->answerFile(bad);
         g->mnuFileOpen_Click();
         const auto msgs = messages(t);
         ASSERT_EQ(msgs.size(), 1u);
-        EXPECT_EQ(msgs[0].text, "File is not found !");
+        EXPECT_EQ(msgs[0].text, bad.endsWith("broken.qpx")
+                                    ? "Data file is incomplete !\nIt holds 0 of 8 channels; "
+                                      "nothing is loaded."
+                                    : "File is not found !");
         EXPECT_EQ(msgs[0].title, "File Open Error");
         EXPECT_EQ(msgs[0].icon, dlg::Icon::Critical);
         t.dialogs->clear();

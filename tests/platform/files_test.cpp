@@ -1,3 +1,4 @@
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/single_instance.h"
 
@@ -48,10 +49,40 @@ TEST(SingleInstance, SecondLockIsRefused) {
     EXPECT_FALSE(b.acquire());
 }
 
+// A lock that could not be made for another reason than a running copy (an unwritable runtime
+// folder) once ended the start silently with status 0, as if another copy ran.
+TEST(SingleInstance, ALockThatCannotBeMadeIsReportedAndTheStartFails) {
+    QTemporaryDir dir;
+    QFile notAFolder(dir.filePath("runtime"));
+    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    notAFolder.close();
+    const QString path = dir.filePath("runtime/tavo-ruroderu.lock");
+
+    SingleInstance broken(path);
+    ScriptedDialogService dialogs;
+    EXPECT_EQ(ClaimProgramLock(broken, dialogs), std::optional<int>(1));
+    const auto m = dialogs.messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_TRUE(m[0].text.startsWith("Tavo Ruroderu cannot start !\n"));
+    EXPECT_TRUE(m[0].text.contains(QDir::toNativeSeparators(path)));
+    EXPECT_FALSE(broken.failure().isEmpty());
+    EXPECT_TRUE(m[0].text.endsWith(broken.failure()));
+    EXPECT_EQ(m[0].icon, dlg::Icon::Critical);
+
+    // A running copy: end quietly; no lock held by anyone: go on.
+    SingleInstance first(dir.filePath("lock"));
+    ScriptedDialogService quiet;
+    EXPECT_EQ(ClaimProgramLock(first, quiet), std::nullopt);
+    SingleInstance second(dir.filePath("lock"));
+    EXPECT_EQ(second.claim(), SingleInstance::Claim::HeldByAnotherCopy);
+    EXPECT_EQ(ClaimProgramLock(second, quiet), std::optional<int>(0));
+    EXPECT_TRUE(quiet.messages().empty());
+}
+
 TEST(SingleInstance, SecondProgramCopyEndsWithoutAWindow) {
     QTemporaryDir runtime;
-    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                              QFileDevice::ExeOwner);
+    QFile::setPermissions(runtime.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     SingleInstance first; // stands for the copy already running
     ASSERT_TRUE(first.acquire());

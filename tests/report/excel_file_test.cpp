@@ -5,6 +5,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 class ExcelFile : public ExcelFixture {
   protected:
@@ -18,6 +24,40 @@ QString textOf(const XlsxSheet& sheet, const char* ref) {
     const XlsxCell* c = sheet.cell(QString::fromLatin1(ref));
     return c && !c->number ? c->text : QStringLiteral("<none>");
 }
+// REPORT_XLSX_OUT names a folder that keeps a workbook for a look with a spreadsheet program,
+// beside a CSV of what each of its cells shows.
+void keep(const XlsxSheet& sheet, const QString& workbook, const QString& name) {
+    const QString folder = qEnvironmentVariable("REPORT_XLSX_OUT");
+    if (folder.isEmpty())
+        return;
+    QFile::remove(QDir(folder).filePath(name + QStringLiteral(".xlsx")));
+    QFile::copy(workbook, QDir(folder).filePath(name + QStringLiteral(".xlsx")));
+    std::map<int, std::map<int, QString>> rows;
+    int width = 0;
+    for (const auto& [ref, cell] : sheet.cells) {
+        int column = 0, i = 0;
+        while (i < ref.size() && ref[i].isLetter())
+            column = column * 26 + (ref[i++].toLatin1() - 'A' + 1);
+        rows[ref.mid(i).toInt()][column] = cell.shown();
+        width = std::max(width, column);
+    }
+    QFile csv(QDir(folder).filePath(name + QStringLiteral(".shown.csv")));
+    if (!csv.open(QIODevice::WriteOnly))
+        return;
+    const int last = rows.empty() ? 0 : rows.rbegin()->first;
+    for (int r = 1; r <= last; ++r) {
+        QStringList line;
+        for (int c = 1; c <= width; ++c)
+            line << rows[r][c];
+        csv.write(line.join(u',').toUtf8() + '\n');
+    }
+}
+
+// What a number cell shows: its value in its number format.
+QString shownOf(const XlsxSheet& sheet, const char* ref) {
+    const XlsxCell* c = sheet.cell(QString::fromLatin1(ref));
+    return c && c->number ? c->shown() : QStringLiteral("<none>");
+}
 } // namespace
 
 TEST_F(ExcelFile, WorkbookHoldsOneSheetWithTheCellsAndColumnWidths) {
@@ -27,6 +67,7 @@ TEST_F(ExcelFile, WorkbookHoldsOneSheetWithTheCellsAndColumnWidths) {
 
     const XlsxSheet sheet = ReadXlsxFirstSheet(path);
     ASSERT_TRUE(sheet.ok) << sheet.error.toStdString();
+    keep(sheet, path, QStringLiteral("oven"));
     EXPECT_EQ(sheet.name, "Sampling Data");
     const auto book = ReadZipEntry(path, QStringLiteral("xl/workbook.xml"));
     ASSERT_TRUE(book);
@@ -38,10 +79,21 @@ TEST_F(ExcelFile, WorkbookHoldsOneSheetWithTheCellsAndColumnWidths) {
     // The fixed-length product texts keep their trailing blanks.
     EXPECT_EQ(textOf(sheet, "C4"), "ACME" + QString(16, u' '));
     EXPECT_EQ(textOf(sheet, "A21"), "Sample No");
-    EXPECT_EQ(textOf(sheet, "C22"), ".5");
-    EXPECT_EQ(textOf(sheet, "E22"), "245.6");
-    EXPECT_EQ(textOf(sheet, "I22"), "0.50");
-    EXPECT_EQ(textOf(sheet, "D25"), "100.4");
+    EXPECT_EQ(shownOf(sheet, "C22"), ".5");
+    EXPECT_EQ(shownOf(sheet, "E22"), "245.6");
+    EXPECT_EQ(shownOf(sheet, "I22"), "0.50");
+    EXPECT_EQ(shownOf(sheet, "D25"), "100.4");
+    // Numbers carry their patterns as number formats, in the file's styles.
+    const std::pair<const char*, const char*> formats[] = {
+        {"C9", "##0"},     {"C13", "##0.#"}, {"C14", "0.0##"}, {"C17", "##0"},    {"A22", "###0"},
+        {"B22", "###0.0"}, {"C22", "###.0"}, {"I22", "0.00"},  {"C11", "General"}};
+    for (const auto& [ref, format] : formats) {
+        const XlsxCell* c = sheet.cell(QString::fromLatin1(ref));
+        ASSERT_TRUE(c && c->number) << ref;
+        EXPECT_EQ(c->format, QString::fromLatin1(format)) << ref;
+    }
+    EXPECT_DOUBLE_EQ(sheet.cell("C22")->value, 0.5);
+    EXPECT_DOUBLE_EQ(sheet.cell("J22")->value, -0.1);
     ASSERT_TRUE(sheet.cell("C11") && sheet.cell("C11")->number);
     EXPECT_DOUBLE_EQ(sheet.cell("C11")->value, 0.5);
     ASSERT_TRUE(sheet.cell("C12") && sheet.cell("C12")->number);
@@ -69,9 +121,10 @@ TEST_F(ExcelFile, AFullEightChannelProfileKeepsEveryRow) {
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     const XlsxSheet sheet = ReadXlsxFirstSheet(path);
     ASSERT_TRUE(sheet.ok) << sheet.error.toStdString();
-    EXPECT_EQ(textOf(sheet, "A8021"), "8000");
-    EXPECT_EQ(textOf(sheet, "B8021"), "3999.5");
-    EXPECT_EQ(textOf(sheet, "J8021"), "130.8"); // 200 + 8008 % 2300 tenths
+    keep(sheet, path, QStringLiteral("full"));
+    EXPECT_EQ(shownOf(sheet, "A8021"), "8000");
+    EXPECT_EQ(shownOf(sheet, "B8021"), "3999.5");
+    EXPECT_EQ(shownOf(sheet, "J8021"), "130.8"); // 200 + 8008 % 2300 tenths
     EXPECT_EQ(sheet.cell("A8022"), nullptr);
     // Rows 22 to 8021 with ten cells each, and the header block.
     const auto sampleCells =
@@ -105,4 +158,80 @@ TEST_F(ExcelFile, ATargetThatIsAFolderIsReportedAndKept) {
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.isEmpty());
     EXPECT_TRUE(QFileInfo(path).isDir());
+}
+
+namespace {
+// A scratch folder as an export makes it, in `temp`; with a lock naming `pid` when pid > 0.
+QString scratchFolder(const QString& temp, const QString& suffix, qint64 pid) {
+    const QString dir = QDir(temp).filePath(QString::fromLatin1(ExportScratchPrefix) + suffix);
+    QDir().mkpath(dir);
+    QFile(QDir(dir).filePath(QStringLiteral("sheet.xlsx"))).open(QIODevice::WriteOnly);
+    if (pid > 0) {
+        // The lock file as a lock of this program writes it, but naming another process.
+        const QString lockPath = QDir(dir).filePath(QString::fromLatin1(ExportScratchLock));
+        {
+            QLockFile lock(lockPath);
+            EXPECT_TRUE(lock.tryLock(0));
+            QFile f(lockPath);
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            QByteArray content = f.readAll();
+            content = QByteArray::number(pid) + content.mid(content.indexOf('\n'));
+            lock.unlock();
+            QFile out(lockPath);
+            EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(content);
+        }
+    }
+    return dir;
+}
+
+qint64 goneProcess() {
+    QProcess p;
+    p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
+    p.waitForFinished();
+    return p.readAllStandardOutput().trimmed().toLongLong();
+}
+
+void makeOld(const QString& path) {
+    const struct timespec old[2] = {{std::time(nullptr) - 7200, 0}, {std::time(nullptr) - 7200, 0}};
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), old, 0);
+}
+} // namespace
+
+// A killed export once left its scratch folder behind for good. The next export removes the
+// folders of earlier runs, but not one that a running export holds, nor anything else.
+TEST(ExportScratch, FoldersOfGoneExportsAreRemovedOthersKept) {
+    QTemporaryDir temp;
+    const QString dead = scratchFolder(temp.path(), QStringLiteral("dead01"), goneProcess());
+    const QString live = scratchFolder(temp.path(), QStringLiteral("live01"), 0);
+    QLockFile running(QDir(live).filePath(QString::fromLatin1(ExportScratchLock)));
+    ASSERT_TRUE(running.tryLock(0));
+    const QString oldUnlocked = scratchFolder(temp.path(), QStringLiteral("old001"), 0);
+    makeOld(oldUnlocked);
+    const QString newUnlocked = scratchFolder(temp.path(), QStringLiteral("new001"), 0);
+    const QString other = QDir(temp.path()).filePath(QStringLiteral("other-program-XXXX"));
+    QDir().mkpath(other);
+    makeOld(other);
+
+    RemoveStaleExportScratch(temp.path());
+    EXPECT_FALSE(QFileInfo::exists(dead));
+    EXPECT_FALSE(QFileInfo::exists(oldUnlocked));
+    EXPECT_TRUE(QFileInfo::exists(QDir(live).filePath(QStringLiteral("sheet.xlsx"))));
+    EXPECT_TRUE(QFileInfo::exists(newUnlocked));
+    EXPECT_TRUE(QFileInfo::exists(other));
+}
+
+TEST_F(ExcelFile, AnExportClearsEarlierScratchAndLeavesNoneOfItsOwn) {
+    QTemporaryDir temp;
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    const QString dead = scratchFolder(temp.path(), QStringLiteral("dead02"), goneProcess());
+    const ExcelExportResult r = exportTo(ts.path("oven.xlsx"));
+    if (oldTemp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTemp);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dead));
+    EXPECT_TRUE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }

@@ -3,6 +3,7 @@
 
 #include "report/excel_export.h"
 #include "support/test_state.h"
+#include "support/xlsx_reader.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -15,10 +16,15 @@ class RecordingSheet : public SheetWriter {
         bool number = false;
         QString text;
         double value = 0;
+        QString format; // of a number cell; empty: the general format
     };
     void setColumnWidth(double w) override { width = w; }
-    void text(int row, int column, const QString& t) override { put(row, column, {false, t, 0}); }
-    void number(int row, int column, double v) override { put(row, column, {true, {}, v}); }
+    void text(int row, int column, const QString& t) override {
+        put(row, column, {false, t, 0, {}});
+    }
+    void number(int row, int column, double v, const QString& format) override {
+        put(row, column, {true, {}, v, format});
+    }
 
     // "B1" -> column 2, row 1.
     static std::pair<int, int> position(const QString& ref) {
@@ -34,6 +40,14 @@ class RecordingSheet : public SheetWriter {
     QString textAt(const QString& ref) const {
         const Cell* c = at(ref);
         return c && !c->number ? c->text : QStringLiteral("<none>");
+    }
+    // What a number cell shows: its value in its number format, whose codes ("#", "0", ".")
+    // read as the program's display patterns do.
+    QString shownAt(const QString& ref) const {
+        const Cell* c = at(ref);
+        if (!c || !c->number)
+            return QStringLiteral("<none>");
+        return ShowNumber(c->value, c->format.isEmpty() ? QStringLiteral("General") : c->format);
     }
     bool rowWritten(int row) const {
         const auto it = cells.lower_bound({row, 0});

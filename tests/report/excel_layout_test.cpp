@@ -24,21 +24,21 @@ TEST_F(ExcelLayout, HeaderBlockHoldsTitleDateProductAndLoggerTexts) {
         {"A8", "Machine No: "},
         {"C8", "M2" + QString(18, u' ')},
         {"A9", "Line Speed(cm/min): "},
-        {"C9", "80"},
         {"A10", "Line Length(mm): "},
-        {"C10", ""}, // "####" shows nothing for a zero length
         {"A11", "Sampling Time(sec): "},
         {"A12", "Total Samples: "},
         {"A13", "Highest Int Temp('C): "},
-        {"C13", "42.5"},
         {"A14", "Battery Volt(V): "},
-        {"C14", "3.65"},
         {"B15", "--- Zone Setting ---"},
         {"B20", "--- Sampling Data ---"},
     };
     for (const auto& [ref, want] : texts)
         EXPECT_EQ(sheet.textAt(QString::fromLatin1(ref)), want) << ref;
-    // Only the sampling time and the record length are numbers.
+    // The settings' numbers are numbers that show as the patterns format them.
+    EXPECT_EQ(sheet.shownAt("C9"), "80");
+    EXPECT_EQ(sheet.shownAt("C13"), "42.5");
+    EXPECT_EQ(sheet.shownAt("C14"), "3.65");
+    EXPECT_EQ(sheet.at("C10"), nullptr); // "####" shows nothing for a zero length
     ASSERT_TRUE(sheet.at("C11") && sheet.at("C11")->number);
     EXPECT_DOUBLE_EQ(sheet.at("C11")->value, 0.5);
     ASSERT_TRUE(sheet.at("C12") && sheet.at("C12")->number);
@@ -65,9 +65,12 @@ TEST_F(ExcelLayout, NumbersOfTheHeaderFollowTheirPatterns) {
         h.BatteryMilliVolt = int16_t(c.batteryMv);
         h.LineLength = int16_t(c.lineLength);
         const RecordingSheet sheet = write();
-        EXPECT_EQ(sheet.textAt("C13"), c.intTemp) << c.intTempX10;
-        EXPECT_EQ(sheet.textAt("C14"), c.battery) << c.batteryMv;
-        EXPECT_EQ(sheet.textAt("C10"), c.length) << c.lineLength;
+        EXPECT_EQ(sheet.shownAt("C13"), c.intTemp) << c.intTempX10;
+        EXPECT_EQ(sheet.shownAt("C14"), c.battery) << c.batteryMv;
+        if (*c.length)
+            EXPECT_EQ(sheet.shownAt("C10"), c.length) << c.lineLength;
+        else
+            EXPECT_EQ(sheet.at("C10"), nullptr) << c.lineLength;
     }
 }
 
@@ -81,9 +84,9 @@ TEST_F(ExcelLayout, ZoneTableHasTheSettingsRecordsZoneCountWithTheHeadersValues)
     for (int z = 1; z <= 12; ++z) {
         const QChar col(u'A' + z + 1);
         EXPECT_EQ(sheet.textAt(col + QStringLiteral("16")), QStringLiteral("Z%1").arg(z));
-        EXPECT_EQ(sheet.textAt(col + QStringLiteral("17")), QString::number(100 + z));
-        EXPECT_EQ(sheet.textAt(col + QStringLiteral("18")), QString::number(91 + z)) << z;
-        EXPECT_EQ(sheet.textAt(col + QStringLiteral("19")), QString::number(300 + z));
+        EXPECT_EQ(sheet.shownAt(col + QStringLiteral("17")), QString::number(100 + z));
+        EXPECT_EQ(sheet.shownAt(col + QStringLiteral("18")), QString::number(91 + z)) << z;
+        EXPECT_EQ(sheet.shownAt(col + QStringLiteral("19")), QString::number(300 + z));
     }
     for (const char* past : {"O16", "O17", "O18", "O19", "B16", "B17"})
         EXPECT_EQ(sheet.at(QString::fromLatin1(past)), nullptr) << past;
@@ -120,20 +123,65 @@ TEST_F(ExcelLayout, SampleRowsHoldNumberTimeAndEachReadingUntilNoTemperatureRead
         {"B24", "1.0"},  {"A25", "4"},     {"B25", "1.5"}, {"D25", "100.4"},
     };
     for (const auto& [ref, want] : cells)
-        EXPECT_EQ(sheet.textAt(QString::fromLatin1(ref)), want) << ref;
+        EXPECT_EQ(sheet.shownAt(QString::fromLatin1(ref)), want) << ref;
     // 3500 and above leave the cell empty; zero is a reading and is written.
     EXPECT_EQ(sheet.at("D22"), nullptr);
-    EXPECT_EQ(sheet.textAt("C23"), ".0");
+    EXPECT_EQ(sheet.shownAt("C23"), ".0");
     // Sample 5 has no temperature reading: the rows end there, sample 6 is not exported.
     EXPECT_FALSE(sheet.rowWritten(26));
     EXPECT_FALSE(sheet.rowWritten(27));
 }
 
+// Once every value was a text cell, so the sheet could be neither summed nor charted. The values
+// are number cells holding the number their text reads, in the pattern as number format; the
+// labels, product texts and the date stay texts.
+TEST_F(ExcelLayout, ValuesAreNumberCellsInTheirPatternsAndLabelsStayTexts) {
+    s.Store.at(1, 1).LineLength = 1250;
+    const RecordingSheet sheet = write();
+    struct Case {
+        const char* ref;
+        double value;
+        const char* format;
+    };
+    const Case numbers[] = {
+        {"C9", 80, "##0"},       {"C10", 1250, "####"},  {"C11", 0.5, ""},
+        {"C12", 8000, ""},       {"C13", 42.5, "##0.#"}, {"C14", 3.65, "0.0##"},
+        {"C17", 101, "##0"},     {"C18", 92, "##0"},     {"E19", 303, "##0"},
+        {"A22", 1, "###0"},      {"B23", 0.5, "###0.0"}, {"C22", 0.5, "###.0"},
+        {"E22", 245.6, "###.0"}, {"F22", 0, "###.0"},    {"I22", 0.5, "0.00"},
+        {"J22", -0.1, "0.00"},
+    };
+    for (const Case& c : numbers) {
+        const auto* cell = sheet.at(QString::fromLatin1(c.ref));
+        ASSERT_TRUE(cell && cell->number) << c.ref;
+        EXPECT_DOUBLE_EQ(cell->value, c.value) << c.ref;
+        EXPECT_EQ(cell->format, QString::fromLatin1(c.format)) << c.ref;
+    }
+    for (const char* text :
+         {"B1", "A3", "C3", "D3", "A4", "C4", "C8", "A9", "A17", "C16", "A21", "C21", "I21"}) {
+        const auto* cell = sheet.at(QString::fromLatin1(text));
+        ASSERT_TRUE(cell) << text;
+        EXPECT_FALSE(cell->number) << text;
+    }
+    // A whole internal temperature shows its bare point as a literal of the format.
+    s.Store.at(1, 1).MaxIntTempX10 = 420;
+    // A value is stored as it shows: 5/3000 g shows as 0.00 and holds 0.
+    s.Store.at(1, 1).BatteryMilliVolt = 1;
+    sample(1, 7, 5); // 5/3000 g shows as 0.00
+    const RecordingSheet again = write();
+    EXPECT_DOUBLE_EQ(again.at("C14")->value, 0.001);
+    EXPECT_DOUBLE_EQ(again.at("I22")->value, 0.0);
+    EXPECT_EQ(again.shownAt("I22"), "0.00");
+    EXPECT_DOUBLE_EQ(again.at("C13")->value, 42);
+    EXPECT_EQ(again.at("C13")->format, "##0\".\"");
+    EXPECT_EQ(again.shownAt("C13"), "42.");
+}
+
 TEST_F(ExcelLayout, TemperatureModelsDivideEveryChannelByTen) {
     s.Options.PcbModel = 2;
     const RecordingSheet sheet = write();
-    EXPECT_EQ(sheet.textAt("I22"), "150.0");
-    EXPECT_EQ(sheet.textAt("J22"), "-30.0");
+    EXPECT_EQ(sheet.shownAt("I22"), "150.0");
+    EXPECT_EQ(sheet.shownAt("J22"), "-30.0");
 }
 
 TEST_F(ExcelLayout, TimeColumnStepsByTheSamplingTime) {
@@ -149,9 +197,9 @@ TEST_F(ExcelLayout, TimeColumnStepsByTheSamplingTime) {
     for (const Case& c : cases) {
         s.Store.at(1, 1).SampleTimeIdx = int16_t(c.code);
         const RecordingSheet sheet = write();
-        EXPECT_EQ(sheet.textAt("B22"), "0.0");
-        EXPECT_EQ(sheet.textAt("B23"), c.b23) << c.code;
-        EXPECT_EQ(sheet.textAt("B25"), c.b25) << c.code;
+        EXPECT_EQ(sheet.shownAt("B22"), "0.0");
+        EXPECT_EQ(sheet.shownAt("B23"), c.b23) << c.code;
+        EXPECT_EQ(sheet.shownAt("B25"), c.b25) << c.code;
         EXPECT_DOUBLE_EQ(sheet.at("C11")->value, c.interval);
     }
 }

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 using namespace report;
@@ -131,7 +132,10 @@ TEST_F(PrintCommand, PdfOfEveryViewCarriesThePageTexts) {
         QProcess p;
         p.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         ASSERT_TRUE(p.waitForFinished(30000));
-        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        // The extractor spaces the fixed-pitch columns by its own measure: runs of blanks count
+        // as one.
+        QString text = QString::fromUtf8(p.readAllStandardOutput());
+        text.replace(QRegularExpression(QStringLiteral(" +")), QStringLiteral(" "));
         // REPORT_PDF_OUT names a folder that keeps the pages for a look.
         const QString keep = qEnvironmentVariable("REPORT_PDF_OUT");
         if (!keep.isEmpty())

@@ -60,8 +60,10 @@ TEST(PrintPage, FontSizeSetsPitchAndLineHeightAndItemsCarryTheFont) {
     const double pitch10 = p.columnPitch();
     p.setFontSize(20);
     EXPECT_NEAR(p.columnPitch(), 2 * pitch10, pitch10 * 0.05);
+    const double pitch20 = p.columnPitch();
     p.setFontBold(true);
-    EXPECT_GT(p.columnPitch(), 2 * pitch10);
+    // The face is fixed-pitch: bold letters keep the grid.
+    EXPECT_DOUBLE_EQ(p.columnPitch(), pitch20);
     p.setFontUnderline(true);
     p.text(QStringLiteral("Title"));
     const PageItem it = p.texts().front();

@@ -414,19 +414,39 @@ TEST_F(ReportFixture, GraphBoxAxesTicksAndScales) {
 
     page.items.clear();
     PrintGraphScales(page, s);
-    // Temperature labels 0..300 every 30 degrees, their left edge by their width.
-    EXPECT_DOUBLE_EQ(get(QStringLiteral("0")).x1, 180);
-    EXPECT_DOUBLE_EQ(get(QStringLiteral("30")).x1, 100);
-    EXPECT_DOUBLE_EQ(get(QStringLiteral("300")).x1, 20);
-    EXPECT_DOUBLE_EQ(get(QStringLiteral("300")).y1, T + (1000 - 1000.0 * 50 / 55) * H / 1060 - 80);
-    // Time labels 0..500 s over divisions 0..40, "sec", "g" and the acceleration scale.
+    // Temperature labels 0..300 every 30 degrees, each ending half a blank before the major
+    // ticks and centred on its line.
+    const double gap = page.textWidth(QStringLiteral(" ")) / 2;
+    for (const char* t : {"0", "30", "300"}) {
+        const PageItem& label = get(QString::fromLatin1(t));
+        EXPECT_DOUBLE_EQ(label.x1 + page.textWidth(label.text), W * 30 / 1040 - gap) << t;
+    }
+    EXPECT_DOUBLE_EQ(get(QStringLiteral("300")).y1 + page.lineHeight() / 2,
+                     T + (1000 - 1000.0 * 50 / 55) * H / 1060);
+    // The units stand in the line above the plot.
+    EXPECT_DOUBLE_EQ(get(QStringLiteral("'C")).y1, T - page.lineHeight());
+    EXPECT_DOUBLE_EQ(get(QStringLiteral("g")).y1, T - page.lineHeight());
+    // Time labels 0..500 s over divisions 0..40, centred under their ticks, below the longest.
+    const PageItem& t250 = get(QStringLiteral("250"));
+    EXPECT_DOUBLE_EQ(t250.x1 + page.textWidth(t250.text) / 2, (1000.0 * 20 / 44 + 40) * W / 1040);
+    EXPECT_GE(t250.y1, T + H * 1020 / 1060);
     EXPECT_TRUE(find(QStringLiteral("500")));
-    EXPECT_TRUE(find(QStringLiteral("250")));
     EXPECT_TRUE(find(QStringLiteral("sec")));
-    EXPECT_TRUE(find(QStringLiteral("g")));
     EXPECT_TRUE(find(QStringLiteral("0.0")));
     EXPECT_TRUE(find(QStringLiteral("0.9")));
-    EXPECT_EQ(page.points().size(), 43u * 54);
+    EXPECT_TRUE(page.points().empty());
+    // The dot grid leaves out the dots on the labels inside the plot (the acceleration scale).
+    PrintDotGrid(page, s);
+    const auto dots = page.points();
+    EXPECT_LT(dots.size(), 43u * 54);
+    EXPECT_GT(dots.size(), 43u * 54 - 100);
+    for (const PageItem& d : dots)
+        EXPECT_FALSE(page.overlapsText(QRectF(d.x1 - 1, d.y1 - 1, 2, 2)));
+    RecordingPage bare;
+    bare.CurrentY = 9000;
+    PrintGraphAxes(bare, s);
+    PrintDotGrid(bare, s);
+    EXPECT_EQ(bare.points().size(), 43u * 54);
 }
 
 TEST_F(ReportFixture, TemperatureLabelOfNinetyNinePointNineSixStandsAsThreeDigits) {
@@ -435,7 +455,10 @@ TEST_F(ReportFixture, TemperatureLabelOfNinetyNinePointNineSixStandsAsThreeDigit
     PrintGraphAxes(page, s);
     page.items.clear();
     PrintGraphScales(page, s);
-    EXPECT_DOUBLE_EQ(get(QStringLiteral("100")).x1, 20);
+    // Printed as 100, and right-aligned with the other labels.
+    const PageItem& top = get(QStringLiteral("100"));
+    const PageItem& bottom = get(QStringLiteral("0"));
+    EXPECT_DOUBLE_EQ(top.x1 + page.textWidth(top.text), bottom.x1 + page.textWidth(bottom.text));
 }
 
 TEST_F(ReportFixture, ZoneMarksTicksLabelsAndNgZonesInRed) {

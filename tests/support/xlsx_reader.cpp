@@ -1,5 +1,7 @@
 #include "support/xlsx_reader.h"
 
+#include "platform/numeric.h"
+
 #include <QFile>
 #include <QXmlStreamReader>
 #include <zlib.h>
@@ -55,7 +57,53 @@ std::vector<QString> sharedStrings(const QString& path) {
     return out;
 }
 
+// The format code of each cell style (cellXfs, by index): built-in ids by the codes the format
+// gives them, custom ones from numFmts.
+std::vector<QString> styleFormats(const QString& path) {
+    std::vector<QString> out;
+    const auto xml = ReadZipEntry(path, QStringLiteral("xl/styles.xml"));
+    if (!xml)
+        return out;
+    std::map<int, QString> codes = {{0, QStringLiteral("General")},  {1, QStringLiteral("0")},
+                                    {2, QStringLiteral("0.00")},     {3, QStringLiteral("#,##0")},
+                                    {4, QStringLiteral("#,##0.00")}, {49, QStringLiteral("@")}};
+    QXmlStreamReader x(*xml);
+    bool inCellXfs = false;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == u"numFmt") {
+            const auto a = x.attributes();
+            codes[a.value(QLatin1String("numFmtId")).toInt()] =
+                a.value(QLatin1String("formatCode")).toString();
+        } else if (x.isStartElement() && x.name() == u"cellXfs") {
+            inCellXfs = true;
+        } else if (x.isEndElement() && x.name() == u"cellXfs") {
+            inCellXfs = false;
+        } else if (inCellXfs && x.isStartElement() && x.name() == u"xf") {
+            const int id = x.attributes().value(QLatin1String("numFmtId")).toInt();
+            const auto code = codes.find(id);
+            out.push_back(code == codes.end() ? QStringLiteral("#%1").arg(id) : code->second);
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+QString ShowNumber(double value, const QString& format) {
+    if (format == u"General")
+        return QString::number(value, 'g', 15);
+    const qsizetype quote = format.indexOf(u'"');
+    if (quote < 0)
+        return num::format(value, format);
+    QString literal = format.mid(quote);
+    literal.remove(u'"');
+    return num::format(value, format.left(quote)) + literal;
+}
+
+QString XlsxCell::shown() const {
+    return number ? ShowNumber(value, format) : text;
+}
 
 std::optional<QByteArray> ReadZipEntry(const QString& archive, const QString& entry) {
     QFile f(archive);
@@ -114,6 +162,7 @@ XlsxSheet ReadXlsxFirstSheet(const QString& path) {
             sheet.name = b.attributes().value(QLatin1String("name")).toString();
 
     const std::vector<QString> shared = sharedStrings(path);
+    const std::vector<QString> formats = styleFormats(path);
     sheet.xml = *xml;
     QXmlStreamReader x(*xml);
     while (!x.atEnd()) {
@@ -128,6 +177,9 @@ XlsxSheet ReadXlsxFirstSheet(const QString& path) {
             const QString ref = a.value(QLatin1String("r")).toString();
             const QString type = a.value(QLatin1String("t")).toString();
             XlsxCell c;
+            const auto style = size_t(a.value(QLatin1String("s")).toInt());
+            if (style < formats.size())
+                c.format = formats[style];
             while (!x.atEnd()) {
                 x.readNext();
                 if (x.isStartElement() && x.name() == u"v") {

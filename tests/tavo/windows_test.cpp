@@ -79,6 +79,26 @@ TEST(ProjectFile, ReadsTheLastPairAndRefusesOutsideNames) {
     EXPECT_FALSE(tavo::WriteProjectFile(t.path("w.prj"), {"/x.qpx", ""}));
 }
 
+// "基板1_K42HXZ_PCB_Ref.qpx" was stored as "??1_K42HXZ_PCB_Ref.qpx" and reported as saved. A name
+// the one-byte file cannot hold is refused and nothing is written; Latin-1 names read back the
+// same.
+TEST(ProjectFile, ANameTheFileCannotHoldIsRefused) {
+    TestState t;
+    const QString board = QString::fromUtf8("\u57fa\u677f1_K42HXZ_PCB_Ref.qpx");
+    QString error;
+    EXPECT_FALSE(tavo::WriteProjectFile(t.path("w.prj"), {board, "b.qpx"}, &error));
+    EXPECT_TRUE(error.contains(board));
+    EXPECT_FALSE(QFile::exists(t.path("w.prj")));
+    EXPECT_FALSE(tavo::WriteProjectFile(t.path("w.prj"), {"a.qpx", board}));
+    EXPECT_FALSE(QFile::exists(t.path("w.prj")));
+
+    const QString western = QString::fromUtf8("Pr\u00fcfung_K42HXZ_PCB_Ref.qpx");
+    ASSERT_TRUE(tavo::WriteProjectFile(t.path("w.prj"), {western, "b.qpx"}));
+    const auto back = tavo::ReadProjectFile(t.path("w.prj"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->RefPcbName, western);
+}
+
 TEST(TavoOptions, StoresRoundedValuesWritesTheFileAndRefreshesThePanel) {
     TavoFixture f;
     f.s.Options.TavoStartTemp = 100;
@@ -111,18 +131,47 @@ TEST(TavoOptions, StoresRoundedValuesWritesTheFileAndRefreshesThePanel) {
     EXPECT_EQ(back.TavoStartTemp, 40);
 }
 
-TEST(TavoOptions, RefusesAnEntryThatIsNoNumberOrOutOfRange) {
-    for (const char* bad : {"", "abc", "40000", "1e3x"}) {
+// The refusal once read only "Input Value is not valid !", and an X-v limit of -1 was stored.
+// Each box is refused by name, nothing is stored and nothing is written.
+TEST(TavoOptions, RefusesAnEntryThatIsNoNumberOrOutOfRangeNamingTheBox) {
+    struct Case {
+        QLineEdit* frmTavoOptions::*box;
+        const char* text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {&frmTavoOptions::txtTolPT, "", "High-Low Limit -5 ~ P.T ~ +5 sec: a whole number"},
+        {&frmTavoOptions::txtTolPT, "abc", "High-Low Limit -5 ~ P.T ~ +5 sec: a whole number"},
+        {&frmTavoOptions::txtTolPT, "40000", "High-Low Limit -5 ~ P.T ~ +5 sec: a whole number"},
+        {&frmTavoOptions::txtTolPT, "1e3x", "High-Low Limit -5 ~ P.T ~ +5 sec: a whole number"},
+        {&frmTavoOptions::txtTimeAfterPT, "x", "Tavo End Temp: a whole number"},
+        {&frmTavoOptions::txtXvLimit, "-1", "X-v Limit: a number of 0 g or more"},
+        {&frmTavoOptions::txtZvLimit, "-0.5", "Z-v Limit: a number of 0 g or more"},
+        {&frmTavoOptions::txtZvLimit, "g", "Z-v Limit: a number of 0 g or more"},
+    };
+    for (const Case& c : cases) {
         TavoFixture f;
         const OptionsRecord before = f.s.Options;
         frmTavoOptions w(f.s);
-        w.txtTolPT->setText(QString::fromLatin1(bad));
+        (w.*c.box)->setText(QString::fromLatin1(c.text));
         w.txtTimeBeforePT->setText("77");
         w.sscmdEnter->click();
-        EXPECT_EQ(f.s.Options, before) << bad;
-        EXPECT_EQ(f.messages(), QStringList{"Input Value is not valid !"}) << bad;
-        EXPECT_FALSE(QFile::exists(f.t.path("options.cfg"))) << bad;
+        EXPECT_EQ(f.s.Options, before) << c.text;
+        const QStringList m = f.messages();
+        ASSERT_EQ(m.size(), 1) << c.text;
+        EXPECT_TRUE(m[0].startsWith(QStringLiteral("Input Value is not valid !\n") +
+                                    QString::fromLatin1(c.reason)))
+            << m[0].toStdString();
+        EXPECT_FALSE(QFile::exists(f.t.path("options.cfg"))) << c.text;
     }
+    // A limit of 0 g is a limit.
+    TavoFixture zero;
+    frmTavoOptions z(zero.s);
+    z.txtXvLimit->setText("0");
+    z.sscmdEnter->click();
+    EXPECT_TRUE(zero.messages().isEmpty());
+    EXPECT_FLOAT_EQ(zero.s.Options.XvLimit, 0.0f);
+
     TavoFixture f;
     const OptionsRecord before = f.s.Options;
     frmTavoOptions w(f.s);
@@ -218,7 +267,10 @@ TEST(Picker, AShortFileIsRefusedAndSlotOneStays) {
     w.File1->setCurrentRow(1);
     EXPECT_EQ(w.txtFileName->text(), "AB12_K42HXZ_Tavo_240316_0800.qpx");
     w.sscmdFileLoad->click();
-    EXPECT_EQ(f.messages(), QStringList{"File is not found !"});
+    // The file is there but short; it once read "File is not found !".
+    EXPECT_EQ(
+        f.messages(),
+        QStringList{"Data file is incomplete !\nIt holds 3 of 8 channels; nothing is loaded."});
     EXPECT_EQ(f.s.Store[1], before);
     EXPECT_EQ(f.shown, 0);
 }
@@ -273,6 +325,16 @@ TEST(RegisterProject, SavesAskesBeforeOverwritingAndRefusesBadNames) {
     w->sscmdSave->click();
     EXPECT_TRUE(QFile::exists(f.t.path(".prj")));
     EXPECT_FALSE(QFile::exists(QDir(f.t.dir.path()).absoluteFilePath("../escape.prj")));
+
+    // A name the project file cannot hold is refused by name, and nothing is written.
+    f.t.dialogs->clear();
+    const QString board = QString::fromUtf8("\u57fa\u677f1_K42HXZ_PCB_Ref_240315_0930.qpx");
+    w->txtRefPCB->setText(board);
+    w->txtNewProject->setText("Board");
+    w->sscmdSave->click();
+    ASSERT_EQ(f.messages().size(), 1);
+    EXPECT_TRUE(f.messages()[0].startsWith("File Name is not valid for a project !\n" + board));
+    EXPECT_FALSE(QFile::exists(f.t.path("Board.prj")));
 
     // Clicking a project shows its pair.
     f.t.writeFile("Other.prj", "x.qpx\r\ny.qpx\r\n");
