@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <algorithm>
 
 SerialLink::SerialLink(AppState& state) : s_(state) {
     // Qt's default coarse timers may fire a twentieth of the interval early: a checker answering
@@ -75,14 +76,53 @@ bool SerialLink::setSettings(const QString& settings) {
 bool SerialLink::open() {
     if (port_.isOpen())
         return true;
+    openFailure_ = {};
     const QString device = ResolvePortDevice(s_.ProgramDir, portNumber_);
-    if (device.isEmpty())
+    if (device.isEmpty()) {
+        openFailure_.reason = PortOpenFailure::Reason::NoDevice;
         return false;
+    }
     port_.setPortName(device);
     if (auto ls = proto::ParseLineSettings(settings_))
         applySettings(port_, *ls);
     portFailed_ = false;
-    return port_.open(QIODevice::ReadWrite);
+    if (!port_.open(QIODevice::ReadWrite)) {
+        openFailure_ = ExplainOpenFailure(device, port_.error(), port_.errorString());
+        return false;
+    }
+    lastInputAt_ = std::chrono::steady_clock::now();
+    return true;
+}
+
+long long SerialLink::silentForMs() const {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now() - lastInputAt_).count();
+}
+
+void SerialLink::discardLateReplies(int frames, int quietMs) {
+    if (frames <= 0 || inTransaction_ || !port_.isOpen())
+        return;
+    QTimer quiet;
+    quiet.setSingleShot(true);
+    quiet.setTimerType(Qt::PreciseTimer);
+    bool quietEnded = false;
+    connect(&quiet, &QTimer::timeout, this, [&] {
+        quietEnded = true;
+        wake();
+    });
+    lateRepliesSeen_ = 0;
+    long long before = sends_;
+    quiet.start(quietMs);
+    while (!quietEnded && lateRepliesSeen_ < frames && port_.isOpen() && !portFailed_ &&
+           !s_.Device.AbortRequest && sends_ == before) {
+        const int seen = lateRepliesSeen_;
+        waitForWake();
+        if (port_.bytesAvailable() > 0)
+            onReadyRead();
+        if (lateRepliesSeen_ != seen)
+            quiet.start(quietMs); // still answering: give it the quiet time again
+    }
+    lateRepliesSeen_ = -1;
 }
 
 void SerialLink::close() {
@@ -134,8 +174,18 @@ void SerialLink::onPortError(QSerialPort::SerialPortError e) {
 void SerialLink::onReadyRead() {
     DeviceState& d = s_.Device;
     d.InputChunk = port_.readAll();
-    if (!inTransaction_)
-        return; // nothing is waiting for it; the next send drops what is left
+    if (!d.InputChunk.isEmpty())
+        lastInputAt_ = std::chrono::steady_clock::now();
+    if (!inTransaction_) {
+        // Nothing is waiting for it: dropped (counted when late replies are being discarded).
+        if (lateRepliesSeen_ >= 0) {
+            for (char c : std::as_const(d.InputChunk))
+                if (c == proto::ETX || c == proto::ACK || c == proto::NAK)
+                    ++lateRepliesSeen_;
+            wake();
+        }
+        return;
+    }
     d.ReplyBuffer += d.InputChunk;
     if (d.ReplyBuffer.size() > proto::MaxReplyLength) {
         // Never a reply of ours: drop it so that the buffer cannot grow with line noise.
@@ -178,6 +228,8 @@ bool SerialLink::SendCommandFrame() {
     }
     // Whatever is left from an earlier exchange must not be taken for this reply.
     d.InputChunk = port_.readAll();
+    if (!d.InputChunk.isEmpty())
+        lastInputAt_ = std::chrono::steady_clock::now();
     port_.clear(QSerialPort::Input);
     d.ReplyComplete = false;
     d.ReplyBuffer.clear();
@@ -273,7 +325,7 @@ SerialLink::Outcome SerialLink::TransactCommand() {
             ++sends;
             if (d.LinkAborted)
                 return Outcome::Aborted;
-            if (sends < proto::MaxSendsPerCycle &&
+            if (sends < std::clamp(sendsPerCycle, 1, proto::MaxSendsPerCycle) &&
                 (d.ReplyBuffer.isEmpty() || d.ReplyBuffer[0] == proto::NAK))
                 continue;
             break;
@@ -308,11 +360,21 @@ SerialLink& DeviceLink(AppState& s) {
     return *s.Device.Link;
 }
 
+static QString portOpenErrorText(int portNumber) {
+    return QStringLiteral("RS-232 Port ") + num::format(portNumber, QStringLiteral("0")) +
+           QStringLiteral(" Open Error !");
+}
+
 void ShowPortOpenError(AppState& s, int portNumber) {
     s.Device.PortError = true;
-    s.Dialogs->msgBox(QStringLiteral("RS-232 Port ") +
-                          num::format(portNumber, QStringLiteral("0")) +
-                          QStringLiteral(" Open Error !"),
+    s.Dialogs->msgBox(portOpenErrorText(portNumber), dlg::Buttons::Ok, dlg::Icon::Critical,
+                      QStringLiteral("Error Message"));
+}
+
+void ShowPortOpenFailure(AppState& s, const SerialLink& link) {
+    s.Device.PortError = true;
+    s.Dialogs->msgBox(portOpenErrorText(link.portNumber()) + QStringLiteral("\n\n") +
+                          DescribeOpenFailure(link.openFailure(), link.portNumber()),
                       dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Error Message"));
 }
 
