@@ -7,44 +7,11 @@
 #include "fuzz_support.h"
 #include "live/live_run.h"
 #include "platform/dialogs.h"
+#include "support/recording_live_view.h"
 
 #include <QFile>
 
 namespace {
-
-// Shows nothing; reads as a live-run window with a long run time and no file name.
-class QuietView : public live::LiveView {
-  public:
-    void drawLiveFrame() override {}
-    void startLegend(int, bool, int32_t) override {}
-    void runLegend(int, bool, int32_t) override {}
-    double plotScaleWidth() const override { return 15600.0; }
-    double plotScaleHeight() const override { return 7950.0; }
-    void plotPoint(int32_t, int32_t, int32_t) override {}
-    void plotLine(int32_t, int32_t, int32_t, int32_t, int32_t) override {}
-    void windowBoxes(const QString&, const QString&, const QString&, const QString&) override {}
-    void sampleLabels(const QString&, const QString&) override {}
-    void clearRunLabels() override {}
-    void clearTavoResultLabels() override {}
-    bool tavoViewSelected() const override { return false; }
-    void fileLabels(const QString&, const QString&) override {}
-    void lamps(bool, bool) override {}
-    void clearReadouts() override {}
-    void readout(int, const QString&) override {}
-    void timeText(const QString&) override {}
-    void progress(double) override {}
-    void status(const QString&) override {}
-    QString runTimeText() const override { return QStringLiteral("800"); }
-    QString fileNameText() const override { return QStringLiteral("*.qpx"); }
-    QString folder() const override { return QString(); }
-    double batteryLimitVolts() const override { return 3.5; }
-    bool calibTicked() const override { return false; }
-    void calibDone() override {}
-    void secondsTimer(bool) override {}
-    void loopTimer(bool) override {}
-    void calibTimer(bool) override {}
-    void pointer(int) override {}
-};
 
 AppState& runState() {
     AppState& s = fuzz::state();
@@ -96,7 +63,7 @@ void prepare(AppState& s, bool recording) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray reply(reinterpret_cast<const char*>(data), qsizetype(size));
     AppState& s = runState();
-    QuietView view;
+    RecordingLiveView view; // a long run time and no file name
     for (bool recording : {false, true}) {
         prepare(s, recording);
         const LiveState before = s.Live;

@@ -1,6 +1,5 @@
 #include "device/serial_link.h"
 
-#include "device/port_resolver.h"
 #include "device/serial_protocol.h"
 #include "model/app_state.h"
 #include "platform/dialogs.h"
@@ -10,7 +9,8 @@
 #include <QEventLoop>
 #include <algorithm>
 
-SerialLink::SerialLink(AppState& state) : s_(state) {
+SerialLink::SerialLink(AppState& state, std::unique_ptr<SerialLine> line)
+    : s_(state), line_(std::move(line)), io_(line_->io()) {
     // Qt's default coarse timers may fire a twentieth of the interval early: a checker answering
     // at 1.95 s of its 2 s would be taken for silent.
     replyTimer_.setSingleShot(true);
@@ -22,46 +22,21 @@ SerialLink::SerialLink(AppState& state) : s_(state) {
     });
     stopPoll_.setInterval(stopPollMs);
     connect(&stopPoll_, &QTimer::timeout, this, [this] { wake(); });
-    connect(&port_, &QSerialPort::readyRead, this, &SerialLink::onReadyRead);
-    connect(&port_, &QSerialPort::bytesWritten, this, [this] { wake(); });
-    connect(&port_, &QSerialPort::errorOccurred, this, &SerialLink::onPortError);
+    connect(&io_, &QIODevice::readyRead, this, &SerialLink::onReadyRead);
+    connect(&io_, &QIODevice::bytesWritten, this, [this] { wake(); });
+    line_->onFailure = [this] { onLineFailed(); };
     wait_ = std::make_unique<QEventLoop>();
 }
 
 SerialLink::~SerialLink() {
-    if (port_.isOpen())
-        port_.close();
+    line_->onFailure = nullptr;
+    if (line_->isOpen())
+        line_->close();
 }
 
 void SerialLink::setPortNumber(int n) {
-    if (!port_.isOpen())
+    if (!line_->isOpen())
         portNumber_ = n;
-}
-
-static void applySettings(QSerialPort& port, const proto::LineSettings& ls) {
-    port.setBaudRate(ls.baud);
-    port.setDataBits(static_cast<QSerialPort::DataBits>(ls.dataBits));
-    switch (ls.parity) {
-    case 'e':
-        port.setParity(QSerialPort::EvenParity);
-        break;
-    case 'o':
-        port.setParity(QSerialPort::OddParity);
-        break;
-    case 'm':
-        port.setParity(QSerialPort::MarkParity);
-        break;
-    case 's':
-        port.setParity(QSerialPort::SpaceParity);
-        break;
-    default:
-        port.setParity(QSerialPort::NoParity);
-        break;
-    }
-    port.setStopBits(ls.stopBits == 2   ? QSerialPort::TwoStop
-                     : ls.stopBits == 3 ? QSerialPort::OneAndHalfStop
-                                        : QSerialPort::OneStop);
-    port.setFlowControl(QSerialPort::NoFlowControl);
 }
 
 bool SerialLink::setSettings(const QString& settings) {
@@ -69,27 +44,18 @@ bool SerialLink::setSettings(const QString& settings) {
     if (!ls)
         return false;
     settings_ = settings;
-    applySettings(port_, *ls);
+    if (line_->isOpen())
+        line_->applySettings(*ls);
     return true;
 }
 
 bool SerialLink::open() {
-    if (port_.isOpen())
+    if (line_->isOpen())
         return true;
-    openFailure_ = {};
-    const QString device = ResolvePortDevice(s_.ProgramDir, portNumber_);
-    if (device.isEmpty()) {
-        openFailure_.reason = PortOpenFailure::Reason::NoDevice;
-        return false;
-    }
-    port_.setPortName(device);
-    if (auto ls = proto::ParseLineSettings(settings_))
-        applySettings(port_, *ls);
     portFailed_ = false;
-    if (!port_.open(QIODevice::ReadWrite)) {
-        openFailure_ = ExplainOpenFailure(device, port_.error(), port_.errorString());
+    if (!line_->open(portNumber_,
+                     proto::ParseLineSettings(settings_).value_or(proto::LineSettings{})))
         return false;
-    }
     lastInputAt_ = std::chrono::steady_clock::now();
     return true;
 }
@@ -100,7 +66,7 @@ long long SerialLink::silentForMs() const {
 }
 
 void SerialLink::discardLateReplies(int frames, int quietMs) {
-    if (frames <= 0 || inTransaction_ || !port_.isOpen())
+    if (frames <= 0 || inTransaction_ || !line_->isOpen())
         return;
     QTimer quiet;
     quiet.setSingleShot(true);
@@ -113,11 +79,11 @@ void SerialLink::discardLateReplies(int frames, int quietMs) {
     lateRepliesSeen_ = 0;
     long long before = sends_;
     quiet.start(quietMs);
-    while (!quietEnded && lateRepliesSeen_ < frames && port_.isOpen() && !portFailed_ &&
+    while (!quietEnded && lateRepliesSeen_ < frames && line_->isOpen() && !portFailed_ &&
            !s_.Device.AbortRequest && sends_ == before) {
         const int seen = lateRepliesSeen_;
         waitForWake();
-        if (port_.bytesAvailable() > 0)
+        if (io_.bytesAvailable() > 0)
             onReadyRead();
         if (lateRepliesSeen_ != seen)
             quiet.start(quietMs); // still answering: give it the quiet time again
@@ -126,8 +92,8 @@ void SerialLink::discardLateReplies(int frames, int quietMs) {
 }
 
 void SerialLink::close() {
-    if (port_.isOpen())
-        port_.close();
+    if (line_->isOpen())
+        line_->close();
 }
 
 void SerialLink::FrameCommand() {
@@ -154,26 +120,14 @@ void SerialLink::waitForWake() {
     waiting_ = false;
 }
 
-void SerialLink::onPortError(QSerialPort::SerialPortError e) {
-    // Only a failure of the line itself ends a transaction; a setting the device does not take
-    // (for example an unusual baud rate) leaves the port usable.
-    switch (e) {
-    case QSerialPort::ReadError:
-    case QSerialPort::WriteError:
-    case QSerialPort::ResourceError:
-    case QSerialPort::NotOpenError:
-    case QSerialPort::UnknownError:
-        portFailed_ = true;
-        wake();
-        break;
-    default:
-        break;
-    }
+void SerialLink::onLineFailed() {
+    portFailed_ = true;
+    wake();
 }
 
 void SerialLink::onReadyRead() {
     DeviceState& d = s_.Device;
-    d.InputChunk = port_.readAll();
+    d.InputChunk = io_.readAll();
     if (!d.InputChunk.isEmpty())
         lastInputAt_ = std::chrono::steady_clock::now();
     if (!inTransaction_) {
@@ -222,23 +176,23 @@ void SerialLink::reportPortError() {
 bool SerialLink::SendCommandFrame() {
     DeviceState& d = s_.Device;
     d.PortError = false;
-    if (!port_.isOpen() || portFailed_) {
+    if (!line_->isOpen() || portFailed_) {
         reportPortError();
         return false;
     }
     // Whatever is left from an earlier exchange must not be taken for this reply.
-    d.InputChunk = port_.readAll();
+    d.InputChunk = io_.readAll();
     if (!d.InputChunk.isEmpty())
         lastInputAt_ = std::chrono::steady_clock::now();
-    port_.clear(QSerialPort::Input);
+    line_->dropInput();
     d.ReplyComplete = false;
     d.ReplyBuffer.clear();
-    if (port_.write(frame_) != frame_.size()) {
+    if (io_.write(frame_) != frame_.size()) {
         reportPortError();
         return false;
     }
     // Out to the line now rather than on the event loop's next turn.
-    port_.flush();
+    line_->flushOutput();
     if (onTurnaround && replyCompletedAt_ != std::chrono::steady_clock::time_point{})
         onTurnaround(std::chrono::steady_clock::now() - replyCompletedAt_);
     replyCompletedAt_ = {};
@@ -247,7 +201,7 @@ bool SerialLink::SendCommandFrame() {
     d.AbortRequest = false;
     for (;;) {
         // A frame already on the line needs one yield, not a wait for its bytesWritten.
-        if (port_.bytesToWrite() == 0)
+        if (io_.bytesToWrite() == 0)
             QCoreApplication::processEvents();
         else
             waitForWake();
@@ -255,11 +209,11 @@ bool SerialLink::SendCommandFrame() {
             abortLink();
             return true;
         }
-        if (portFailed_ || !port_.isOpen()) {
+        if (portFailed_ || !line_->isOpen()) {
             reportPortError();
             return false;
         }
-        if (port_.bytesToWrite() == 0)
+        if (io_.bytesToWrite() == 0)
             return true;
     }
 }
@@ -280,11 +234,11 @@ bool SerialLink::ReceiveReply() {
             abortLink();
             return true;
         }
-        if (portFailed_ || !port_.isOpen()) {
+        if (portFailed_ || !line_->isOpen()) {
             reportPortError();
             return false;
         }
-        if (port_.bytesAvailable() > 0)
+        if (io_.bytesAvailable() > 0)
             onReadyRead();
         if (d.ReplyComplete || d.ReplyTimedOut)
             break;
@@ -352,12 +306,6 @@ SerialLink::Outcome SerialLink::TransactCommand() {
             return Outcome::GaveUp;
         }
     }
-}
-
-SerialLink& DeviceLink(AppState& s) {
-    if (!s.Device.Link)
-        s.Device.Link = std::make_shared<SerialLink>(s);
-    return *s.Device.Link;
 }
 
 static QString portOpenErrorText(int portNumber) {

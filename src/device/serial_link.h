@@ -1,12 +1,12 @@
 #pragma once
-// The program's one serial port and the framed request/reply transaction with the checker.
-// Buffers and flags live in AppState::Device; this class owns the port and the reply timer and
-// runs the waits, which yield to the event loop so that buttons and timers stay alive.
+// The framed request/reply transaction with the checker over one line (SerialLine: the
+// system's serial port in the program, a line in memory in tests). Buffers and flags live in
+// AppState::Device; this class owns the line and the reply timer and runs the waits, which
+// yield to the event loop so that buttons and timers stay alive. Qt Core only.
 
-#include "device/port_resolver.h"
+#include "device/serial_line.h"
 
 #include <QObject>
-#include <QSerialPort>
 #include <QTimer>
 #include <chrono>
 #include <functional>
@@ -18,7 +18,7 @@ struct AppState;
 class SerialLink : public QObject {
     Q_OBJECT
   public:
-    explicit SerialLink(AppState& state);
+    SerialLink(AppState& state, std::unique_ptr<SerialLine> line);
     ~SerialLink() override;
 
     // Port number n ("COMn"), taken only while the port is closed.
@@ -30,8 +30,8 @@ class SerialLink : public QObject {
     // Opens port portNumber() on the device it resolves to; false when it cannot, with the
     // device and the reason in openFailure().
     bool open();
-    const PortOpenFailure& openFailure() const { return openFailure_; }
-    bool isOpen() const { return port_.isOpen(); }
+    const PortOpenFailure& openFailure() const { return line_->openFailure(); }
+    bool isOpen() const { return line_->isOpen(); }
     void close();
 
     // TransmitBuffer: command text in, CommandFrame out.
@@ -78,20 +78,21 @@ class SerialLink : public QObject {
     // from that reply's last byte to the new frame being written (its own turnaround).
     std::function<void(std::chrono::nanoseconds)> onTurnaround;
 
-    QSerialPort& port() { return port_; }
+    SerialLine& line() { return *line_; }
 
   private:
     bool SendCommandFrame(); // false on a port error
     bool ReceiveReply();     // false on a port error
     void onReadyRead();      // the receive event
-    void onPortError(QSerialPort::SerialPortError e);
+    void onLineFailed();
     void abortLink();
     void reportPortError();
     void wake();
     void waitForWake(); // runs the event loop until wake()
 
     AppState& s_;
-    QSerialPort port_;
+    std::unique_ptr<SerialLine> line_;
+    QIODevice& io_;
     QTimer replyTimer_;
     QTimer stopPoll_;
     // One loop for every wait of every exchange: a transaction never nests in another.
@@ -106,7 +107,6 @@ class SerialLink : public QObject {
     long long sends_ = 0;
     std::chrono::steady_clock::time_point replyCompletedAt_{};
     std::chrono::steady_clock::time_point lastInputAt_{};
-    PortOpenFailure openFailure_;
 };
 
 // Sets how long the link tries a frame for the life of a scope, and puts the earlier bounds
@@ -130,7 +130,8 @@ class CycleBounds {
     int cycles_, sends_;
 };
 
-// The program's serial link, made on first use.
+// The program's serial link, made on first use over the system's serial port (serial_port.cpp)
+// unless one was set in the state already.
 SerialLink& DeviceLink(AppState& s);
 
 // "RS-232 Port n Open Error !": the message of a port that cannot be opened or a key command

@@ -672,7 +672,7 @@ StepResult PollLiveSample(AppState& s, LiveView& v) {
         return endTest(s, v, plan);
     case PollEnd::Silent:
         s.Dialogs->msgBox(QStringLiteral("No reply from the checker for ") +
-                              num::whole(s.Live.SilenceLimitMs / 1000) +
+                              QString::number(s.Live.SilenceLimitMs / 1000.0) +
                               QStringLiteral(" s: the run has ended !"),
                           dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Error Message"));
         endRun(s, v, plan);

@@ -4,7 +4,7 @@
 
 #include "live_fixture.h"
 
-#include "device/port_resolver.h"
+#include "device/serial_port.h"
 
 #include <QApplication>
 #include <QCheckBox>

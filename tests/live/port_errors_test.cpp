@@ -7,8 +7,8 @@
 #include "device/calibration.h"
 #include "device/checker_programming.h"
 #include "device/memory_download.h"
-#include "device/port_resolver.h"
 #include "device/remote_control.h"
+#include "device/serial_port.h"
 
 #include <QSerialPort>
 #include <functional>

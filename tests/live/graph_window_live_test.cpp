@@ -1,5 +1,5 @@
-// The factory window after live runs: whichever way it is opened, it shows the checker's
-// settings as the last run left them, the acceleration channels on "X-v" and "Z-v".
+// The graph window around live runs: the factory window it opens shows the checker's settings as
+// the last run left them, whichever way it is opened; its shut-down closes the serial port.
 
 #include "live_fixture.h"
 
@@ -12,9 +12,9 @@
 
 namespace {
 
-using FactoryAfterLiveRuns = LiveFixture;
+using GraphWindowAroundLiveRuns = LiveFixture;
 
-TEST_F(FactoryAfterLiveRuns, ToolbarAndMenuShowTheSettingsOfTheLastRun) {
+TEST_F(GraphWindowAroundLiveRuns, ToolbarAndMenuShowTheSettingsOfTheLastRun) {
     // A K44HXZ: six channels, the last two measuring acceleration.
     s().Options.PcbModel = 1;
     s().Options.TavoModel = 1;
@@ -68,6 +68,16 @@ TEST_F(FactoryAfterLiveRuns, ToolbarAndMenuShowTheSettingsOfTheLastRun) {
         f->close();
         delete f;
     }
+}
+
+TEST_F(GraphWindowAroundLiveRuns, ShuttingTheGraphWindowDownClosesTheSerialPort) {
+    ASSERT_TRUE(link().open());
+    frmGraph g(s());
+    g.Timer1.stop();
+    g.Timer2.stop();
+    g.show();
+    g.close();
+    EXPECT_FALSE(link().isOpen());
 }
 
 } // namespace
