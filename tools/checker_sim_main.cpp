@@ -1,7 +1,11 @@
 // checker-sim: runs a simulated checker holding a short sample run and prints the path of the
 // serial device to point the program at (link it as ports/COMn in the program folder).
 //
-//   checker-sim [model 0..3]
+//   checker-sim [model 0..3] [sampling interval in ms] [hold|nak|ack]
+//
+// With an interval the checker samples a live run on its own clock and treats a poll for an index
+// it has not sampled yet as the third argument says: holds the answer (the default), or answers
+// NAK or ACK.
 
 #include "support/checker_sim.h"
 
@@ -10,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 namespace {
@@ -43,6 +48,14 @@ int main(int argc, char** argv) {
             run.series[c + 2].push_back(curve(n, count, int(c)));
     sim.setRun(run);
     sim.setLive('Q', count);
+    if (argc > 2)
+        sim.setLiveInterval(std::atoi(argv[2]));
+    if (argc > 3) {
+        const std::string mode = argv[3];
+        sim.setNotYet(mode == "nak"   ? CheckerSim::NotYet::Nak
+                      : mode == "ack" ? CheckerSim::NotYet::Ack
+                                      : CheckerSim::NotYet::Hold);
+    }
     if (!sim.start()) {
         std::fprintf(stderr, "checker-sim: cannot open a pseudo-terminal\n");
         return 1;

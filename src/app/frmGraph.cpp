@@ -9,6 +9,7 @@
 #include "device/frmMain.h"
 #include "device/frmNormalDisplay.h"
 #include "device/remote_control.h"
+#include "device/serial_link.h"
 #include "graph/graph_ui.h"
 #include "live/frmRealDisplay.h"
 #include "model/app_state.h"
@@ -1230,8 +1231,8 @@ void frmGraph::ShutDownSteps() {
     // The start temperature is held within its field, so the shut-down always completes.
     s_.Options.StartTempX10 = gw::StartTempX10ForShutDown(txtStartTemp->text());
     WriteSettingsFile(s_);
-    if (MSComm1.isOpen())
-        MSComm1.close();
+    if (s_.Device.Link) // the program's one serial port
+        s_.Device.Link->close();
 }
 
 void frmGraph::mnuFileExit_Click() {

@@ -6,7 +6,6 @@
 
 #include <QMainWindow>
 #include <QPointer>
-#include <QSerialPort>
 #include <QTimer>
 #include <array>
 #include <functional>
@@ -47,7 +46,6 @@ class frmGraph : public QMainWindow {
 
     GraphUi* graph = nullptr;
     AnalysisUi* analysis = nullptr;
-    QSerialPort MSComm1; // the program's one serial port
 
     // Menus.
     QMenu* mnuFile = nullptr;

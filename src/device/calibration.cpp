@@ -111,6 +111,7 @@ Outcome endOf(AppState& s, checker::CommandEnd e, bool readCommand) {
     case checker::CommandEnd::PortError:
         return Outcome::PortError;
     case checker::CommandEnd::Refused:
+    case checker::CommandEnd::Silent:
         break;
     }
     // Nothing the checker did not give is taken: the port is closed and the failure reported.
@@ -131,7 +132,7 @@ ReadResult ReadOffsets(AppState& s, bool rf, const std::vector<ChannelPlan>& pla
         r.outcome = Outcome::PortOpenError;
         return r;
     }
-    r.outcome = endOf(s, checker::SendUntil(s, "o", 'o', true), true);
+    r.outcome = endOf(s, checker::SendUntil(s, "o", 'o', true, nullptr, 8), true);
     if (r.outcome != Outcome::Done)
         return r;
     r.values = OffsetsFromReply(s.Device.ReplyBuffer, plans);

@@ -69,7 +69,9 @@ CheckerProgramming::Result CheckerProgramming::run(const Request& r) {
     case checker::CommandEnd::Answered:
         break;
     case checker::CommandEnd::Refused:
+    case checker::CommandEnd::Silent:
         link.close();
+        progress(-1, QStringLiteral("Ready"));
         ShowPortOpenError(s_, port);
         return Result::PortOpenError;
     case checker::CommandEnd::Stopped:
@@ -85,6 +87,7 @@ CheckerProgramming::Result CheckerProgramming::run(const Request& r) {
     // what the checker took.
     auto endEarly = [&](checker::CommandEnd e) {
         link.close();
+        progress(-1, QStringLiteral("Ready"));
         const bool fileOk = follow(r, taken);
         if (e == checker::CommandEnd::Stopped)
             return Result::Stopped; // the user's Close: silently
@@ -99,13 +102,13 @@ CheckerProgramming::Result CheckerProgramming::run(const Request& r) {
         return fileOk ? Result::Partial : Result::FileError;
     };
 
-    checker::CommandEnd e = checker::SendUntil(s_, "C" + r.mask.toLatin1(), proto::ACK, false);
+    checker::CommandEnd e = checker::SendUntil(s_, "C" + r.mask.toLatin1(), proto::ACK, true);
     if (e != checker::CommandEnd::Answered)
         return endEarly(e);
     taken.mask = true;
     progress(200.0f / 3.0f, QStringLiteral("Tx..."));
 
-    e = checker::SendUntil(s_, "T" + QByteArray::number(r.sampleCountIdx), proto::ACK, false);
+    e = checker::SendUntil(s_, "T" + QByteArray::number(r.sampleCountIdx), proto::ACK, true);
     if (e != checker::CommandEnd::Answered)
         return endEarly(e);
     taken.count = true;

@@ -9,6 +9,15 @@ int ChannelBoxIndex(int model, int channelCount, int c) {
     return c - 1;
 }
 
+void ShowChannelBoxes(FactoryFields& f, const QString& mask, int model, int channelCount) {
+    f.sschkChannel.fill(false);
+    for (int c = 1; c <= channelCount && c <= 8; ++c) {
+        const int box = ChannelBoxIndex(model, channelCount, c);
+        if (box >= 0 && box < 10)
+            f.sschkChannel[size_t(box)] = mask.size() >= c && mask[c - 1] == u'1';
+    }
+}
+
 void FactoryFieldsLoad(AppState& s) {
     FactoryFields& f = s.Device.Factory;
     const OptionsRecord& o = s.Options;
@@ -19,13 +28,7 @@ void FactoryFieldsLoad(AppState& s) {
     if (s.SampleCountName.valid(o.SampleCountIdx + 1))
         f.lblTotalSamples = s.SampleCountName[o.SampleCountIdx + 1];
 
-    const QString mask = o.ChannelMask.text();
-    const int n = s.PcbChannelCount;
-    for (int c = 1; c <= n && c <= 8; ++c) {
-        int box = ChannelBoxIndex(o.PcbModel, n, c);
-        if (box >= 0 && box < 10)
-            f.sschkChannel[size_t(box)] = mask.size() >= c && mask[c - 1] == u'1';
-    }
+    ShowChannelBoxes(f, o.ChannelMask.text(), o.PcbModel, s.PcbChannelCount);
 
     f.lblCustomer = o.Customer.trimmed();
     f.lblJobNo = o.JobNo.trimmed();

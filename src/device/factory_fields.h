@@ -24,3 +24,7 @@ void FactoryFieldsWritten(AppState& s);
 // Box index of channel c (1-based) for a device of n channels: the vibration models (0 and 1)
 // put their last two channels on "X-v" and "Z-v".
 int ChannelBoxIndex(int model, int channelCount, int c);
+
+// Clears the ten channel boxes, then ticks the box of each channel c = 1..channelCount that
+// character c of `mask` marks "1".
+void ShowChannelBoxes(FactoryFields& f, const QString& mask, int model, int channelCount);

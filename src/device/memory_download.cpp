@@ -50,6 +50,7 @@ Ask transactUntil(AppState& s, const QByteArray& text, char letter, const char* 
     case checker::CommandEnd::Answered:
         return Ask::Ok;
     case checker::CommandEnd::Refused:
+    case checker::CommandEnd::Silent:
         return Ask::Failed;
     case checker::CommandEnd::Stopped:
         return Ask::Stopped;
@@ -96,7 +97,7 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
     if (!link.isOpen()) {
         link.setPortNumber(s_.Options.CommPortIdx + 1);
         if (!link.open()) {
-            ShowPortOpenError(s_, link.portNumber());
+            ShowPortOpenFailure(s_, link);
             return Result::PortOpenError;
         }
     }
@@ -127,6 +128,12 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
     auto endOf = [&](Ask a) {
         if (a == Ask::PortError)
             return Result::PortError;
+        if (a == Ask::Failed) {
+            // The checker has stopped answering: nothing of the partial run is kept.
+            link.close();
+            ShowNoAnswerError(s_, portNumber);
+            return Result::NoAnswer;
+        }
         return Result::Stopped; // silently: the user's Close already closed the port
     };
 

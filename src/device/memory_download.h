@@ -27,6 +27,7 @@ class MemoryDownload {
         FileRefused,   // the name or folder cannot take the file
         Stopped,       // the user's Close
         PortError,     // the port failed during a transaction
+        NoAnswer,      // the checker stopped answering (reported)
         Busy           // a download is already running
     };
     Result run(const QString& folder, const QString& fileNameText);

@@ -1,8 +1,8 @@
 #include "device/remote_control.h"
 
-#include "model/app_state.h"
 #include "device/serial_link.h"
 #include "device/serial_protocol.h"
+#include "model/app_state.h"
 
 #include <QApplication>
 
@@ -15,7 +15,7 @@ RemoteResult remoteCommand(AppState& s, char letter) {
         return RemoteResult::PortBusy;
     link.setPortNumber(s.Options.CommPortIdx + 1);
     if (!link.open()) {
-        ShowPortOpenError(s, link.portNumber());
+        ShowPortOpenFailure(s, link);
         QApplication::restoreOverrideCursor();
         return RemoteResult::PortOpenError;
     }
@@ -25,9 +25,8 @@ RemoteResult remoteCommand(AppState& s, char letter) {
 
     // A checker that never acknowledges must not keep the program trying for ever: each turn is
     // one cycle of at most six sends, and only a bounded number of turns is made.
-    const int savedCycles = link.maxCycles;
-    link.maxCycles = 1;
     RemoteResult result = RemoteResult::Failed;
+    const CycleBounds bounds(link, 1, proto::MaxSendsPerCycle);
     for (int turn = 0; turn < std::max(1, d.RemoteMaxCycles); ++turn) {
         const SerialLink::Outcome o = link.TransactCommand();
         if (o == SerialLink::Outcome::Aborted || o == SerialLink::Outcome::Busy) {
@@ -43,7 +42,6 @@ RemoteResult remoteCommand(AppState& s, char letter) {
             break;
         }
     }
-    link.maxCycles = savedCycles;
     const int port = link.portNumber();
     link.close();
     if (result == RemoteResult::Failed)

@@ -1,6 +1,5 @@
 #include "device/serial_link.h"
 
-#include "device/port_resolver.h"
 #include "device/serial_protocol.h"
 #include "model/app_state.h"
 #include "platform/dialogs.h"
@@ -8,8 +7,10 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <algorithm>
 
-SerialLink::SerialLink(AppState& state) : s_(state) {
+SerialLink::SerialLink(AppState& state, std::unique_ptr<SerialLine> line)
+    : s_(state), line_(std::move(line)), io_(line_->io()) {
     // Qt's default coarse timers may fire a twentieth of the interval early: a checker answering
     // at 1.95 s of its 2 s would be taken for silent.
     replyTimer_.setSingleShot(true);
@@ -21,46 +22,21 @@ SerialLink::SerialLink(AppState& state) : s_(state) {
     });
     stopPoll_.setInterval(stopPollMs);
     connect(&stopPoll_, &QTimer::timeout, this, [this] { wake(); });
-    connect(&port_, &QSerialPort::readyRead, this, &SerialLink::onReadyRead);
-    connect(&port_, &QSerialPort::bytesWritten, this, [this] { wake(); });
-    connect(&port_, &QSerialPort::errorOccurred, this, &SerialLink::onPortError);
+    connect(&io_, &QIODevice::readyRead, this, &SerialLink::onReadyRead);
+    connect(&io_, &QIODevice::bytesWritten, this, [this] { wake(); });
+    line_->onFailure = [this] { onLineFailed(); };
     wait_ = std::make_unique<QEventLoop>();
 }
 
 SerialLink::~SerialLink() {
-    if (port_.isOpen())
-        port_.close();
+    line_->onFailure = nullptr;
+    if (line_->isOpen())
+        line_->close();
 }
 
 void SerialLink::setPortNumber(int n) {
-    if (!port_.isOpen())
+    if (!line_->isOpen())
         portNumber_ = n;
-}
-
-static void applySettings(QSerialPort& port, const proto::LineSettings& ls) {
-    port.setBaudRate(ls.baud);
-    port.setDataBits(static_cast<QSerialPort::DataBits>(ls.dataBits));
-    switch (ls.parity) {
-    case 'e':
-        port.setParity(QSerialPort::EvenParity);
-        break;
-    case 'o':
-        port.setParity(QSerialPort::OddParity);
-        break;
-    case 'm':
-        port.setParity(QSerialPort::MarkParity);
-        break;
-    case 's':
-        port.setParity(QSerialPort::SpaceParity);
-        break;
-    default:
-        port.setParity(QSerialPort::NoParity);
-        break;
-    }
-    port.setStopBits(ls.stopBits == 2   ? QSerialPort::TwoStop
-                     : ls.stopBits == 3 ? QSerialPort::OneAndHalfStop
-                                        : QSerialPort::OneStop);
-    port.setFlowControl(QSerialPort::NoFlowControl);
 }
 
 bool SerialLink::setSettings(const QString& settings) {
@@ -68,26 +44,56 @@ bool SerialLink::setSettings(const QString& settings) {
     if (!ls)
         return false;
     settings_ = settings;
-    applySettings(port_, *ls);
+    if (line_->isOpen())
+        line_->applySettings(*ls);
     return true;
 }
 
 bool SerialLink::open() {
-    if (port_.isOpen())
+    if (line_->isOpen())
         return true;
-    const QString device = ResolvePortDevice(s_.ProgramDir, portNumber_);
-    if (device.isEmpty())
-        return false;
-    port_.setPortName(device);
-    if (auto ls = proto::ParseLineSettings(settings_))
-        applySettings(port_, *ls);
     portFailed_ = false;
-    return port_.open(QIODevice::ReadWrite);
+    if (!line_->open(portNumber_,
+                     proto::ParseLineSettings(settings_).value_or(proto::LineSettings{})))
+        return false;
+    lastInputAt_ = std::chrono::steady_clock::now();
+    return true;
+}
+
+long long SerialLink::silentForMs() const {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now() - lastInputAt_).count();
+}
+
+void SerialLink::discardLateReplies(int frames, int quietMs) {
+    if (frames <= 0 || inTransaction_ || !line_->isOpen())
+        return;
+    QTimer quiet;
+    quiet.setSingleShot(true);
+    quiet.setTimerType(Qt::PreciseTimer);
+    bool quietEnded = false;
+    connect(&quiet, &QTimer::timeout, this, [&] {
+        quietEnded = true;
+        wake();
+    });
+    lateRepliesSeen_ = 0;
+    long long before = sends_;
+    quiet.start(quietMs);
+    while (!quietEnded && lateRepliesSeen_ < frames && line_->isOpen() && !portFailed_ &&
+           !s_.Device.AbortRequest && sends_ == before) {
+        const int seen = lateRepliesSeen_;
+        waitForWake();
+        if (io_.bytesAvailable() > 0)
+            onReadyRead();
+        if (lateRepliesSeen_ != seen)
+            quiet.start(quietMs); // still answering: give it the quiet time again
+    }
+    lateRepliesSeen_ = -1;
 }
 
 void SerialLink::close() {
-    if (port_.isOpen())
-        port_.close();
+    if (line_->isOpen())
+        line_->close();
 }
 
 void SerialLink::FrameCommand() {
@@ -114,28 +120,26 @@ void SerialLink::waitForWake() {
     waiting_ = false;
 }
 
-void SerialLink::onPortError(QSerialPort::SerialPortError e) {
-    // Only a failure of the line itself ends a transaction; a setting the device does not take
-    // (for example an unusual baud rate) leaves the port usable.
-    switch (e) {
-    case QSerialPort::ReadError:
-    case QSerialPort::WriteError:
-    case QSerialPort::ResourceError:
-    case QSerialPort::NotOpenError:
-    case QSerialPort::UnknownError:
-        portFailed_ = true;
-        wake();
-        break;
-    default:
-        break;
-    }
+void SerialLink::onLineFailed() {
+    portFailed_ = true;
+    wake();
 }
 
 void SerialLink::onReadyRead() {
     DeviceState& d = s_.Device;
-    d.InputChunk = port_.readAll();
-    if (!inTransaction_)
-        return; // nothing is waiting for it; the next send drops what is left
+    d.InputChunk = io_.readAll();
+    if (!d.InputChunk.isEmpty())
+        lastInputAt_ = std::chrono::steady_clock::now();
+    if (!inTransaction_) {
+        // Nothing is waiting for it: dropped (counted when late replies are being discarded).
+        if (lateRepliesSeen_ >= 0) {
+            for (char c : std::as_const(d.InputChunk))
+                if (c == proto::ETX || c == proto::ACK || c == proto::NAK)
+                    ++lateRepliesSeen_;
+            wake();
+        }
+        return;
+    }
     d.ReplyBuffer += d.InputChunk;
     if (d.ReplyBuffer.size() > proto::MaxReplyLength) {
         // Never a reply of ours: drop it so that the buffer cannot grow with line noise.
@@ -172,21 +176,23 @@ void SerialLink::reportPortError() {
 bool SerialLink::SendCommandFrame() {
     DeviceState& d = s_.Device;
     d.PortError = false;
-    if (!port_.isOpen() || portFailed_) {
+    if (!line_->isOpen() || portFailed_) {
         reportPortError();
         return false;
     }
     // Whatever is left from an earlier exchange must not be taken for this reply.
-    d.InputChunk = port_.readAll();
-    port_.clear(QSerialPort::Input);
+    d.InputChunk = io_.readAll();
+    if (!d.InputChunk.isEmpty())
+        lastInputAt_ = std::chrono::steady_clock::now();
+    line_->dropInput();
     d.ReplyComplete = false;
     d.ReplyBuffer.clear();
-    if (port_.write(frame_) != frame_.size()) {
+    if (io_.write(frame_) != frame_.size()) {
         reportPortError();
         return false;
     }
     // Out to the line now rather than on the event loop's next turn.
-    port_.flush();
+    line_->flushOutput();
     if (onTurnaround && replyCompletedAt_ != std::chrono::steady_clock::time_point{})
         onTurnaround(std::chrono::steady_clock::now() - replyCompletedAt_);
     replyCompletedAt_ = {};
@@ -195,7 +201,7 @@ bool SerialLink::SendCommandFrame() {
     d.AbortRequest = false;
     for (;;) {
         // A frame already on the line needs one yield, not a wait for its bytesWritten.
-        if (port_.bytesToWrite() == 0)
+        if (io_.bytesToWrite() == 0)
             QCoreApplication::processEvents();
         else
             waitForWake();
@@ -203,11 +209,11 @@ bool SerialLink::SendCommandFrame() {
             abortLink();
             return true;
         }
-        if (portFailed_ || !port_.isOpen()) {
+        if (portFailed_ || !line_->isOpen()) {
             reportPortError();
             return false;
         }
-        if (port_.bytesToWrite() == 0)
+        if (io_.bytesToWrite() == 0)
             return true;
     }
 }
@@ -228,11 +234,11 @@ bool SerialLink::ReceiveReply() {
             abortLink();
             return true;
         }
-        if (portFailed_ || !port_.isOpen()) {
+        if (portFailed_ || !line_->isOpen()) {
             reportPortError();
             return false;
         }
-        if (port_.bytesAvailable() > 0)
+        if (io_.bytesAvailable() > 0)
             onReadyRead();
         if (d.ReplyComplete || d.ReplyTimedOut)
             break;
@@ -273,7 +279,7 @@ SerialLink::Outcome SerialLink::TransactCommand() {
             ++sends;
             if (d.LinkAborted)
                 return Outcome::Aborted;
-            if (sends < proto::MaxSendsPerCycle &&
+            if (sends < std::clamp(sendsPerCycle, 1, proto::MaxSendsPerCycle) &&
                 (d.ReplyBuffer.isEmpty() || d.ReplyBuffer[0] == proto::NAK))
                 continue;
             break;
@@ -302,17 +308,21 @@ SerialLink::Outcome SerialLink::TransactCommand() {
     }
 }
 
-SerialLink& DeviceLink(AppState& s) {
-    if (!s.Device.Link)
-        s.Device.Link = std::make_shared<SerialLink>(s);
-    return *s.Device.Link;
+static QString portOpenErrorText(int portNumber) {
+    return QStringLiteral("RS-232 Port ") + num::format(portNumber, QStringLiteral("0")) +
+           QStringLiteral(" Open Error !");
 }
 
 void ShowPortOpenError(AppState& s, int portNumber) {
     s.Device.PortError = true;
-    s.Dialogs->msgBox(QStringLiteral("RS-232 Port ") +
-                          num::format(portNumber, QStringLiteral("0")) +
-                          QStringLiteral(" Open Error !"),
+    s.Dialogs->msgBox(portOpenErrorText(portNumber), dlg::Buttons::Ok, dlg::Icon::Critical,
+                      QStringLiteral("Error Message"));
+}
+
+void ShowPortOpenFailure(AppState& s, const SerialLink& link) {
+    s.Device.PortError = true;
+    s.Dialogs->msgBox(portOpenErrorText(link.portNumber()) + QStringLiteral("\n\n") +
+                          DescribeOpenFailure(link.openFailure(), link.portNumber()),
                       dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Error Message"));
 }
 

@@ -1,10 +1,12 @@
 #pragma once
-// The program's one serial port and the framed request/reply transaction with the checker.
-// Buffers and flags live in AppState::Device; this class owns the port and the reply timer and
-// runs the waits, which yield to the event loop so that buttons and timers stay alive.
+// The framed request/reply transaction with the checker over one line (SerialLine: the
+// system's serial port in the program, a line in memory in tests). Buffers and flags live in
+// AppState::Device; this class owns the line and the reply timer and runs the waits, which
+// yield to the event loop so that buttons and timers stay alive. Qt Core only.
+
+#include "device/serial_line.h"
 
 #include <QObject>
-#include <QSerialPort>
 #include <QTimer>
 #include <chrono>
 #include <functional>
@@ -16,7 +18,7 @@ struct AppState;
 class SerialLink : public QObject {
     Q_OBJECT
   public:
-    explicit SerialLink(AppState& state);
+    SerialLink(AppState& state, std::unique_ptr<SerialLine> line);
     ~SerialLink() override;
 
     // Port number n ("COMn"), taken only while the port is closed.
@@ -25,9 +27,11 @@ class SerialLink : public QObject {
     // A settings string such as "115200,n,8,2"; applied at once when the port is open.
     bool setSettings(const QString& settings);
     QString settings() const { return settings_; }
-    // Opens port portNumber() on the device it resolves to; false when it cannot.
+    // Opens port portNumber() on the device it resolves to; false when it cannot, with the
+    // device and the reason in openFailure().
     bool open();
-    bool isOpen() const { return port_.isOpen(); }
+    const PortOpenFailure& openFailure() const { return line_->openFailure(); }
+    bool isOpen() const { return line_->isOpen(); }
     void close();
 
     // TransmitBuffer: command text in, CommandFrame out.
@@ -55,6 +59,18 @@ class SerialLink : public QObject {
     int stopPollMs = 20; // how often a wait looks at a stop flag set directly in the state
     // Failed cycles before TransactCommand gives up; 0 = never (the checker protocol's rule).
     int maxCycles = 0;
+    // Sends of one frame in a cycle before the cycle is judged (the protocol's six). A caller
+    // that paces its own repeats takes one.
+    int sendsPerCycle = 6;
+
+    // Milliseconds since the checker's side last sent a byte (any byte: a reply, a NAK, noise),
+    // or since the port was opened when it has sent none since.
+    long long silentForMs() const;
+    // After a reply that came while earlier sends of the same frame were still unanswered, the
+    // checker may yet answer those too: such late replies are read and dropped, up to `frames`
+    // of them, until the line has been quiet for `quietMs`, so that none is taken for the reply
+    // to the next command.
+    void discardLateReplies(int frames, int quietMs);
 
     // Frames written since the link was made (for the status of long operations and benches).
     long long sendsMade() const { return sends_; }
@@ -62,20 +78,21 @@ class SerialLink : public QObject {
     // from that reply's last byte to the new frame being written (its own turnaround).
     std::function<void(std::chrono::nanoseconds)> onTurnaround;
 
-    QSerialPort& port() { return port_; }
+    SerialLine& line() { return *line_; }
 
   private:
     bool SendCommandFrame(); // false on a port error
     bool ReceiveReply();     // false on a port error
     void onReadyRead();      // the receive event
-    void onPortError(QSerialPort::SerialPortError e);
+    void onLineFailed();
     void abortLink();
     void reportPortError();
     void wake();
     void waitForWake(); // runs the event loop until wake()
 
     AppState& s_;
-    QSerialPort port_;
+    std::unique_ptr<SerialLine> line_;
+    QIODevice& io_;
     QTimer replyTimer_;
     QTimer stopPoll_;
     // One loop for every wait of every exchange: a transaction never nests in another.
@@ -86,16 +103,43 @@ class SerialLink : public QObject {
     QByteArray frame_;
     bool inTransaction_ = false;
     bool portFailed_ = false;
+    int lateRepliesSeen_ = -1; // counting late replies while >= 0
     long long sends_ = 0;
     std::chrono::steady_clock::time_point replyCompletedAt_{};
+    std::chrono::steady_clock::time_point lastInputAt_{};
 };
 
-// The program's serial link, made on first use.
+// Sets how long the link tries a frame for the life of a scope, and puts the earlier bounds
+// back at its end.
+class CycleBounds {
+  public:
+    CycleBounds(SerialLink& link, int maxCycles, int sendsPerCycle)
+        : link_(link), cycles_(link.maxCycles), sends_(link.sendsPerCycle) {
+        link.maxCycles = maxCycles;
+        link.sendsPerCycle = sendsPerCycle;
+    }
+    ~CycleBounds() {
+        link_.maxCycles = cycles_;
+        link_.sendsPerCycle = sends_;
+    }
+    CycleBounds(const CycleBounds&) = delete;
+    CycleBounds& operator=(const CycleBounds&) = delete;
+
+  private:
+    SerialLink& link_;
+    int cycles_, sends_;
+};
+
+// The program's serial link, made on first use over the system's serial port (serial_port.cpp)
+// unless one was set in the state already.
 SerialLink& DeviceLink(AppState& s);
 
 // "RS-232 Port n Open Error !": the message of a port that cannot be opened or a key command
 // that failed; sets PortError.
 void ShowPortOpenError(AppState& s, int portNumber);
+// The same message for a port that would not open, followed by the device the port resolved to
+// and why it would not open (and what to do about it).
+void ShowPortOpenFailure(AppState& s, const SerialLink& link);
 
 // "Checker on RS-232 Port n does not answer !": the port opened but the checker did not answer
 // a command within the cycles allowed.

@@ -83,8 +83,15 @@ frmRealDisplay::frmRealDisplay(AppState& state, QWidget* parent) : QDialog(paren
     // Folder and files.
     Drive1 = new QComboBox(this);
     Drive1->setGeometry(at(120, 120, 3300, 315));
+    // The folder the run will be saved in, above the list of its sub-folders.
+    lblDir1 = new QLabel(this);
+    lblDir1->setObjectName(QStringLiteral("lblDir1"));
+    lblDir1->setGeometry(at(120, 480, 3300, 315));
+    lblDir1->setFrameShape(QFrame::Panel);
+    lblDir1->setFrameShadow(QFrame::Sunken);
+    paint(lblDir1, kBlack, kWhite);
     Dir1 = new QListWidget(this);
-    Dir1->setGeometry(at(120, 480, 3300, 1860));
+    Dir1->setGeometry(at(120, 840, 3300, 1500));
     File1 = new QListWidget(this);
     File1->setGeometry(at(120, 2400, 3300, 1860));
     auto* lblFile = new QLabel(QStringLiteral("File Name"), this);
@@ -226,13 +233,11 @@ frmRealDisplay::frmRealDisplay(AppState& state, QWidget* parent) : QDialog(paren
     connect(&Timer1, &QTimer::timeout, this, &frmRealDisplay::Timer1Timer);
     connect(&Timer2, &QTimer::timeout, this, &frmRealDisplay::Timer2Timer);
     connect(&Timer3, &QTimer::timeout, this, &frmRealDisplay::Timer3Timer);
-    connect(&stopWatch_, &QTimer::timeout, this, &frmRealDisplay::stopWatchTick);
 
     FormLoad();
 }
 
 frmRealDisplay::~frmRealDisplay() {
-    stopWatch_.stop();
     Timer1.stop();
     Timer2.stop();
     Timer3.stop();
@@ -346,6 +351,9 @@ void frmRealDisplay::setDir1Path(const QString& path) {
     if (!QFileInfo(p).isDir())
         p = QDir::cleanPath(QDir::fromNativeSeparators(s_.ProgramDir));
     dirPath_ = QDir::toNativeSeparators(p);
+    lblDir1->setToolTip(dirPath_);
+    lblDir1->setText(
+        lblDir1->fontMetrics().elidedText(dirPath_, Qt::ElideMiddle, lblDir1->width() - 6));
     Dir1->clear();
     Dir1->addItems(folders::SubFolders(p));
     fillFiles();
@@ -364,33 +372,28 @@ void frmRealDisplay::File1Click() {
 // ---- Start, Stop, timers --------------------------------------------------------------------
 
 void frmRealDisplay::sscmdStartClick() {
-    if (busy_ > 0 && DeviceLink(s_).inTransaction())
-        return; // a second Start while the first still talks to the checker
+    // Nothing while Start still talks to the checker or a run records.
+    if (busy_ > 0 || recording())
+        return;
+    sscmdStart->setEnabled(false);
     ++busy_;
     lastStart_ = live::StartLiveRun(s_, *this);
     --busy_;
-    if (closeRequested_)
+    if (closeRequested_) {
         closeSteps();
+        return;
+    }
+    sscmdStart->setEnabled(lastStart_ != live::StartResult::Started);
+}
+
+bool frmRealDisplay::recording() const {
+    return s_.Live.LiveRunActive && !s_.Live.LiveRunEnded;
 }
 
 void frmRealDisplay::sscmdStopClick() {
+    // The poll step looks at it after each reply and each repeat, so a silent checker cannot
+    // keep it waiting longer than one reply time-out.
     s_.Live.LiveStopRequest = true;
-    // A checker that has stopped answering would keep the poll waiting: once a poll had to be
-    // sent again after Stop, its wait is given up.
-    if (s_.Live.LiveRunActive) {
-        stopSends_ = DeviceLink(s_).sendsMade();
-        stopWatch_.start(std::max(1, DeviceLink(s_).replyTimeoutMs));
-    }
-}
-
-void frmRealDisplay::stopWatchTick() {
-    SerialLink& link = DeviceLink(s_);
-    if (!s_.Live.LiveRunActive || s_.Live.LiveRunEnded) {
-        stopWatch_.stop();
-        return;
-    }
-    if (link.inTransaction() && link.sendsMade() > stopSends_ + 1)
-        link.requestStop();
 }
 
 void frmRealDisplay::Timer1Timer() {
@@ -438,6 +441,7 @@ void frmRealDisplay::Timer2Timer() {
         Timer2.start(L.LoopIntervalMs);
         return;
     }
+    sscmdStart->setEnabled(true);
     afterRunChain();
 }
 
@@ -481,15 +485,18 @@ void frmRealDisplay::endOfRun() {
     ChannelRecord& head = s_.Store.at(SlotMain, 1);
     head.ChannelMask = s_.Options.ChannelMask.text();
     SerialLink& link = DeviceLink(s_);
+    // A checker that has just gone quiet is asked once: a dead line must not hold the end of the
+    // run for long.
+    const live::Tries tries = live::CheckerQuiet(s_) ? live::Tries::Once : live::Tries::Patient;
     if (!link.isOpen()) {
         link.setPortNumber(s_.Options.CommPortIdx + 1);
         if (!link.open())
-            ShowPortOpenError(s_, link.portNumber());
+            ShowPortOpenFailure(s_, link);
     }
     head.MaxIntTempX10 = s_.ProfileMaxIntTemp;
     live::Ask a = live::Ask::NoAnswer;
     if (link.isOpen())
-        a = live::AskChecker(s_, "v", 'v', "v0000");
+        a = live::AskChecker(s_, "v", 'v', "v0000", 1, tries);
     if (a == live::Ask::Aborted) {
         chainAbandoned_ = true;
         return;
@@ -602,20 +609,21 @@ live::SaveResult frmRealDisplay::sscmdSaveClick() {
 }
 
 void frmRealDisplay::sscmdCancelClick() {
-    LiveState& L = s_.Live;
-    if (busy_ > 0) {
-        // Inside Start or a poll step: abandon the wait there; the window closes when it
-        // returns, after the run has ended.
-        closeRequested_ = true;
-        L.LiveStopRequest = true;
-        DeviceLink(s_).requestStop();
+    if (recording()) {
+        // Recorded samples are never thrown away: the run is stopped the normal way (the checker
+        // told to stop, its battery read) and can then be saved.
+        if (s_.Dialogs->msgBox(QStringLiteral("A run is recording. Stop the run?"),
+                               dlg::Buttons::YesNo, dlg::Icon::Question,
+                               QStringLiteral("Tavo Ruroderu"), this) == dlg::Answer::Yes)
+            sscmdStopClick();
         return;
     }
-    if (!L.LiveRunEnded) {
-        // Between two steps of a run: the run ends without asking the checker anything more.
-        Timer2.stop();
-        live::AbortLiveRun(s_, *this);
-        L.LiveRunActive = false;
+    if (busy_ > 0) {
+        // Inside Start or the battery query after a run: abandon the wait there; the window
+        // closes when it returns.
+        closeRequested_ = true;
+        DeviceLink(s_).requestStop();
+        return;
     }
     closeSteps();
 }
@@ -624,7 +632,6 @@ void frmRealDisplay::closeSteps() {
     if (closed_)
         return;
     closed_ = true;
-    stopWatch_.stop();
     Timer1.stop();
     Timer2.stop();
     Timer3.stop();
@@ -641,10 +648,9 @@ void frmRealDisplay::closeSteps() {
 }
 
 void frmRealDisplay::closeEvent(QCloseEvent* e) {
-    // The window system's close is Stop, then Close.
+    // The window system's close is the Close button.
     if (!closed_) {
         e->ignore();
-        sscmdStopClick();
         sscmdCancelClick();
         return;
     }
@@ -656,7 +662,6 @@ void frmRealDisplay::reject() {
         QDialog::reject();
         return;
     }
-    sscmdStopClick();
     sscmdCancelClick();
 }
 
@@ -867,6 +872,8 @@ void frmRealDisplay::pointer(int shape) {
         QApplication::restoreOverrideCursor();
     if (shape == 11)
         QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (shape == 13) // busy, while the buttons stay usable
+        QApplication::setOverrideCursor(Qt::BusyCursor);
     if (GraphUi* g = s_.Live.Hooks.graph; g && shape == 14)
         g->setMousePointer(14);
 }

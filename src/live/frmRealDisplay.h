@@ -34,6 +34,7 @@ class frmRealDisplay : public QDialog, public live::LiveView {
     LiveRole role() const { return role_; }
 
     QComboBox* Drive1 = nullptr;
+    QLabel* lblDir1 = nullptr; // the folder Dir1 shows, where Save writes
     QListWidget* Dir1 = nullptr;
     QListWidget* File1 = nullptr;
     QLineEdit* txtFileName = nullptr;
@@ -125,7 +126,7 @@ class frmRealDisplay : public QDialog, public live::LiveView {
     void afterRunChain(); // C1..C3
     bool currentTavoChain();
     void closeSteps();
-    void stopWatchTick();
+    bool recording() const; // a run is under way: started and not yet ended
     // A chain step that failed: its cause is shown and the chain ends.
     bool reportFailure(const QString& cause);
 
@@ -138,8 +139,6 @@ class frmRealDisplay : public QDialog, public live::LiveView {
     bool closeRequested_ = false;
     bool closed_ = false;
     bool chainAbandoned_ = false;
-    QTimer stopWatch_; // gives up a poll that Stop finds waiting on a silent checker
-    long long stopSends_ = 0;
 };
 
 // Opens the live-run window modally in a role: sets the workflow flags the role needs before

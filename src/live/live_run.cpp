@@ -1,5 +1,6 @@
 #include "live/live_run.h"
 
+#include "device/checker_commands.h"
 #include "device/factory_fields.h"
 #include "device/memory_download.h"
 #include "device/serial_link.h"
@@ -10,7 +11,9 @@
 #include "platform/numeric.h"
 #include "report/live_reports.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QTimer>
 #include <algorithm>
 
 namespace live {
@@ -131,48 +134,29 @@ QString FileTimeFromStampedName(const QString& name) {
 
 // ---- serial exchanges -----------------------------------------------------------------------
 
-Ask AskChecker(AppState& s, const QByteArray& command, char letter, const char* fallback) {
-    SerialLink& link = DeviceLink(s);
-    DeviceState& d = s.Device;
-    d.TransmitBuffer = command;
-    link.FrameCommand();
-    const int bound = std::max(1, s.Live.MaxCommandCycles);
-    const int savedCycles = link.maxCycles;
-    link.maxCycles = bound;
-    struct Restore {
-        SerialLink& l;
-        int v;
-        ~Restore() { l.maxCycles = v; }
-    } restore{link, savedCycles};
-    // Replies that answer something else (an ACK where data was asked, a stray letter) are
-    // asked again, but not without end.
-    for (int tries = 0; tries < bound * 2; ++tries) {
-        switch (link.TransactCommand()) {
-        case SerialLink::Outcome::Aborted:
-        case SerialLink::Outcome::Busy:
-            return Ask::Aborted;
-        case SerialLink::Outcome::PortError:
-            return Ask::PortError;
-        case SerialLink::Outcome::GaveUp:
-            return Ask::NoAnswer;
-        case SerialLink::Outcome::Data:
-        case SerialLink::Outcome::AckNak:
-            break;
-        }
-        if (d.TransactionFailed) {
-            // Five sends or more: a query takes its default reply, "s" has none and fails, a
-            // command waiting for ACK is sent again.
-            if (fallback)
-                d.ReplyBuffer = fallback;
-            else if (letter != ACK)
-                return Ask::Failed;
-            else
-                continue;
-        }
-        if (!d.ReplyBuffer.isEmpty() && d.ReplyBuffer[0] == letter)
-            return Ask::Ok;
+Ask AskChecker(AppState& s, const QByteArray& command, char letter, const char* fallback,
+               int fields, Tries tries) {
+    checker::Patience p;
+    p.cycles = tries == Tries::Once ? 1 : std::max(1, s.Live.MaxCommandCycles);
+    p.sendsPerCycle = tries == Tries::Once ? 1 : proto::MaxSendsPerCycle;
+    switch (checker::SendUntil(s, command, letter, letter != ACK, fallback, fields, p)) {
+    case checker::CommandEnd::Answered:
+        return Ask::Ok;
+    case checker::CommandEnd::Refused:
+        return Ask::Failed;
+    case checker::CommandEnd::Silent:
+        return Ask::NoAnswer;
+    case checker::CommandEnd::Stopped:
+        return Ask::Aborted;
+    case checker::CommandEnd::PortError:
+        break;
     }
-    return Ask::NoAnswer;
+    return Ask::PortError;
+}
+
+bool CheckerQuiet(AppState& s) {
+    const SerialLink& link = DeviceLink(s);
+    return !link.isOpen() || link.silentForMs() >= link.replyTimeoutMs;
 }
 
 void ShowNoAnswer(AppState& s) {
@@ -185,23 +169,30 @@ void ShowNoAnswer(AppState& s) {
 StartResult StartLiveRun(AppState& s, LiveView& v) {
     LiveState& L = s.Live;
     SerialLink& link = DeviceLink(s);
+    // A run that records goes on untouched: a second Start must not cost it its samples.
+    if (L.LiveRunActive && !L.LiveRunEnded)
+        return StartResult::PortBusy;
     L.LiveRecordingStarted = false;
     link.setSettings(kLiveSettings);
     if (link.isOpen())
         return StartResult::PortBusy;
 
+    auto idle = [&] {
+        v.pointer(0);
+        v.status(QStringLiteral("Ready"));
+    };
     auto portError = [&] {
         link.close();
         ShowPortOpenError(s, link.portNumber());
-        v.pointer(0);
+        idle();
         return StartResult::PortError;
     };
     // A query that did not get through: abandoned silently, a silent checker with a message.
     auto failed = [&](Ask a) {
-        if (a == Ask::PortError)
+        if (a == Ask::PortError || a == Ask::Failed)
             return portError();
         link.close();
-        v.pointer(0);
+        idle();
         if (a == Ask::NoAnswer) {
             ShowNoAnswer(s);
             return StartResult::NoAnswer;
@@ -210,20 +201,27 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
     };
 
     link.setPortNumber(s.Options.CommPortIdx + 1);
-    if (!link.open())
-        return portError();
+    if (!link.open()) {
+        ShowPortOpenFailure(s, link);
+        idle();
+        return StartResult::PortError;
+    }
     v.clearReadouts();
     v.lamps(false, false);
+    // The checker may take a while to answer, or not answer at all: say so at once.
+    v.status(QStringLiteral("Waiting for the checker..."));
+    v.pointer(13);
 
     if (!L.LiveRunActive) {
         // Battery.
-        Ask a = AskChecker(s, "v", 'v', "v0000");
+        Ask a = AskChecker(s, "v", 'v', "v0000", 1);
         if (a != Ask::Ok)
             return failed(a);
         s.ProfileBatteryMv =
             num::toInt16Clamped(num::Val(QString::fromLatin1(s.Device.ReplyBuffer.mid(1, 4))));
         if (v.batteryLimitVolts() * 1000 > s.ProfileBatteryMv) {
             link.close();
+            idle();
             s.Dialogs->msgBox(
                 QStringLiteral("Battery Voltage ") +
                     num::format(s.ProfileBatteryMv / 1000.0, "#0.0") + QStringLiteral(" V"),
@@ -258,6 +256,7 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
         const int countCode = code(tReply, '9');
         if (!s.SampleTimeValue.valid(sampleCode + 1) || !s.SampleCountValue.valid(countCode + 1)) {
             link.close();
+            idle();
             s.Dialogs->msgBox(QStringLiteral("Sampling Time or Total Samples of the checker is "
                                              "out of range !"),
                               dlg::Buttons::Ok, dlg::Icon::Critical,
@@ -272,6 +271,14 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
         head.SampleTimeIdx = int16_t(sampleCode);
         s.Options.SampleCountIdx = int16_t(countCode);
         head.SampleCountIdx = int16_t(countCode);
+        // The factory window shows the checker's settings as they now are.
+        if (s.Device.Factory.Loaded) {
+            FactoryFields& f = s.Device.Factory;
+            f.lblSampleTime = s.SampleTimeName[sampleCode + 1];
+            f.lblTotalSamples = s.SampleCountName[countCode + 1];
+            ShowChannelBoxes(f, mask, s.Options.PcbModel, s.PcbChannelCount);
+            FactoryFieldsWritten(s);
+        }
 
         // Channel plan and legend of the run.
         const bool tavo = s.Tavo.TavoMode;
@@ -322,6 +329,7 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
     L.LivePollIndex = 0;
     L.LowReadingCount.fill(0);
     v.loopTimer(true);
+    v.pointer(0);
     v.status(QStringLiteral("Displaying..."));
     if (v.calibTicked())
         v.calibTimer(true);
@@ -355,7 +363,9 @@ Decoded decodeReply(AppState& s, LiveView& v, const QByteArray& reply, const Cha
     const bool alternate = reply[0] == 'q';
     const int16_t intTemp = ReplyField(reply, 1);
 
-    if (L.LivePollIndex == 0 && intTemp >= s.Options.StartMeasIntTempX10) {
+    // A limit of 0 or below is one never set (a fresh settings file holds 0): it refuses nothing.
+    if (L.LivePollIndex == 0 && s.Options.StartMeasIntTempX10 > 0 &&
+        intTemp >= s.Options.StartMeasIntTempX10) {
         // The checker is too warm to start: stop it and refuse the run.
         const Ask a = AskChecker(s, "E", ACK, nullptr);
         v.secondsTimer(false);
@@ -515,19 +525,29 @@ void drawSample(AppState& s, LiveView& v, const ChannelPlan& plan) {
 }
 
 // The end of the run: averages, "E" to the checker, the Tavo sample table, the normal ending.
+// Whatever ended the run, the checker is told to stop while the line can still carry it; a
+// checker that has just gone quiet (or a line that failed) is told once rather than patiently.
 void endRun(AppState& s, LiveView& v, const ChannelPlan& plan) {
     LiveState& L = s.Live;
+    SerialLink& link = DeviceLink(s);
     if (L.LiveSampleCount != 0)
         for (int k = 1; k <= plan.count; ++k)
             s.Device.ChannelAverage[k] =
                 num::toInt16Clamped(double(s.Device.ChannelSum[k]) / L.LiveSampleCount);
-    const Ask a = AskChecker(s, "E", ACK, nullptr);
-    if (a == Ask::Aborted || a == Ask::PortError) {
-        AbortLiveRun(s, v);
-        return;
+    const bool quiet = CheckerQuiet(s);
+    if (!link.isOpen()) {
+        link.setPortNumber(s.Options.CommPortIdx + 1);
+        link.open(); // the run's settings are still set; a port that stays shut takes no "E"
     }
-    if (a == Ask::NoAnswer)
-        ShowNoAnswer(s);
+    if (link.isOpen()) {
+        const Ask a = AskChecker(s, "E", ACK, nullptr, 0, quiet ? Tries::Once : Tries::Patient);
+        if (a == Ask::Aborted) {
+            AbortLiveRun(s, v);
+            return;
+        }
+        if (a == Ask::NoAnswer && !quiet)
+            ShowNoAnswer(s);
+    }
     v.secondsTimer(false);
     if (s.Tavo.TavoMode) {
         const QString name = SampleTableName(v.fileNameText(), s.Options.TavoModel,
@@ -549,54 +569,132 @@ void endRun(AppState& s, LiveView& v, const ChannelPlan& plan) {
     L.LivePollIndex = 0;
     L.LiveRunEnded = true;
     L.LiveRunActive = false;
+    v.progress(100); // the run is complete, whatever share of the record it filled
     v.status(QStringLiteral("Display End!"));
+}
+
+// 9. End test: the record is full, Stop or the checker's "E", or the typed run time is reached.
+StepResult endTest(AppState& s, LiveView& v, const ChannelPlan& plan) {
+    LiveState& L = s.Live;
+    const double runTime = num::Val(v.runTimeText());
+    const double dt = interval(s);
+    const bool timeUp = dt > 0 && runTime / dt <= L.LiveSampleCount;
+    if (L.LiveSampleCount >= s.ProfileSampleCount || L.LiveStopRequest || timeUp) {
+        endRun(s, v, plan);
+        return StepResult::Ended;
+    }
+    return StepResult::Running;
+}
+
+// A reply the step can use: the checker's end, or a sample whose fields are all four digits.
+bool usableReply(const QByteArray& r, int fields) {
+    if (r.isEmpty())
+        return false;
+    if (r[0] == 'E')
+        return true;
+    return (r[0] == 'Q' || r[0] == 'q') && proto::ReplyFieldsReadable(r, fields);
+}
+
+int repeatPaceMs(const AppState& s) {
+    if (s.Live.RepeatPaceMs > 0)
+        return s.Live.RepeatPaceMs;
+    return int(std::clamp(interval(s) * 1000.0 / 20.0, 20.0, 250.0));
+}
+
+// Lets the event loop run for `ms` (Stop, Close and the timers stay alive).
+void pause(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+enum class PollEnd { Reply, Stopped, Silent, LineFailed, Abandoned };
+
+// Asks for the sample with the poll request already framed, one send at a time, until the
+// checker gives a usable reply. A checker that answers anything else (it has not sampled the
+// index yet, or the line is noisy) is asked again after a short pause; only silence for
+// SilenceLimitMs ends the wait, and Stop is seen after at most one reply time-out.
+PollEnd askForSample(AppState& s, int fields) {
+    LiveState& L = s.Live;
+    SerialLink& link = DeviceLink(s);
+    DeviceState& d = s.Device;
+    // One send per exchange: the step itself decides when to ask again.
+    const CycleBounds bounds(link, 1, 1);
+    // Sends that went unanswered: a checker that holds its answer may answer each of them late.
+    int unanswered = 0;
+    for (;;) {
+        switch (link.TransactCommand()) {
+        case SerialLink::Outcome::Aborted:
+        case SerialLink::Outcome::Busy:
+            return PollEnd::Abandoned;
+        case SerialLink::Outcome::PortError:
+            return PollEnd::LineFailed;
+        case SerialLink::Outcome::Data:
+            if (usableReply(d.ReplyBuffer, fields)) {
+                const QByteArray reply = d.ReplyBuffer;
+                link.discardLateReplies(unanswered, std::min(250, link.replyTimeoutMs / 2 + 1));
+                d.ReplyBuffer = reply;
+                return PollEnd::Reply;
+            }
+            break;
+        case SerialLink::Outcome::AckNak:
+        case SerialLink::Outcome::GaveUp:
+            break;
+        }
+        const bool timedOut = d.ReplyTimedOut;
+        if (timedOut)
+            ++unanswered;
+        if (L.LiveStopRequest)
+            return PollEnd::Stopped;
+        if (link.silentForMs() >= L.SilenceLimitMs)
+            return PollEnd::Silent;
+        if (!timedOut)
+            pause(repeatPaceMs(s));
+        if (L.LiveStopRequest)
+            return PollEnd::Stopped;
+    }
 }
 
 } // namespace
 
 StepResult PollLiveSample(AppState& s, LiveView& v) {
-    LiveState& L = s.Live;
-    SerialLink& link = DeviceLink(s);
     DeviceState& d = s.Device;
 
     // 1-2. Request and reply: "Q" and the index, until the checker answers "Q", "q" or "E".
-    d.TransmitBuffer = QByteArray("Q") + num::format(L.LivePollIndex, "0000").toLatin1();
-    link.FrameCommand();
+    d.TransmitBuffer = proto::PollRequest(s.Live.LivePollIndex);
+    DeviceLink(s).FrameCommand();
     v.lamps(true, false);
-    const int bound = std::max(1, L.MaxCommandCycles);
-    const int savedCycles = link.maxCycles;
-    link.maxCycles = bound;
-    bool answered = false;
-    for (int tries = 0; tries < bound * 2 && !answered; ++tries) {
-        const SerialLink::Outcome o = link.TransactCommand();
-        if (o == SerialLink::Outcome::Aborted || o == SerialLink::Outcome::Busy ||
-            o == SerialLink::Outcome::PortError) {
-            // Stop or Close abandoned the wait, or the line failed: the run ends here.
-            link.maxCycles = savedCycles;
-            AbortLiveRun(s, v);
-            return StepResult::Ended;
-        }
-        if (o == SerialLink::Outcome::GaveUp)
-            break;
-        const char c = d.ReplyBuffer.isEmpty() ? 0 : d.ReplyBuffer[0];
-        answered = c == 'Q' || c == 'q' || c == 'E';
-    }
-    link.maxCycles = savedCycles;
-    if (!answered) {
-        ShowNoAnswer(s);
-        AbortLiveRun(s, v);
+    const ChannelPlan plan = applyPlan(s);
+    switch (askForSample(s, 2 + plan.count)) {
+    case PollEnd::Reply:
+        return HandleLiveReply(s, v, d.ReplyBuffer);
+    case PollEnd::Stopped:
+        return endTest(s, v, plan);
+    case PollEnd::Silent:
+        s.Dialogs->msgBox(QStringLiteral("No reply from the checker for ") +
+                              QString::number(s.Live.SilenceLimitMs / 1000.0) +
+                              QStringLiteral(" s: the run has ended !"),
+                          dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Error Message"));
+        endRun(s, v, plan);
         return StepResult::Ended;
+    case PollEnd::LineFailed:
+        // The line's own message has been shown; the samples recorded so far are kept.
+        endRun(s, v, plan);
+        return StepResult::Ended;
+    case PollEnd::Abandoned:
+        break;
     }
-
-    return HandleLiveReply(s, v, d.ReplyBuffer);
+    AbortLiveRun(s, v);
+    return StepResult::Ended;
 }
 
 StepResult HandleLiveReply(AppState& s, LiveView& v, const QByteArray& reply) {
     LiveState& L = s.Live;
-    if (reply.isEmpty())
-        return StepResult::Running;
     // 3. Channel plan of the run.
     const ChannelPlan plan = applyPlan(s);
+    // Anything but the checker's end or a sample of four-digit fields is asked for again.
+    if (!usableReply(reply, 2 + plan.count))
+        return StepResult::Running;
 
     if (reply[0] == 'E') {
         L.LiveStopRequest = true;
@@ -626,16 +724,7 @@ StepResult HandleLiveReply(AppState& s, LiveView& v, const QByteArray& reply) {
         }
         }
     }
-
-    // 9. End test.
-    const double runTime = num::Val(v.runTimeText());
-    const double dt = interval(s);
-    const bool timeUp = dt > 0 && runTime / dt <= L.LiveSampleCount;
-    if (L.LiveSampleCount >= s.ProfileSampleCount || L.LiveStopRequest || timeUp) {
-        endRun(s, v, plan);
-        return StepResult::Ended;
-    }
-    return StepResult::Running;
+    return endTest(s, v, plan);
 }
 
 // ---- save -----------------------------------------------------------------------------------
@@ -698,11 +787,14 @@ SaveResult SaveLiveRun(AppState& s, LiveView& v) {
     const QString path = files::join(folder, base + stamp + QStringLiteral(".qpx"));
     L.LastSavedFile = path;
     v.status(QStringLiteral("Save..."));
+    // The factory window shows the run's channels on their boxes, the acceleration channels of
+    // the models that carry them on "X-v" and "Z-v".
     FactoryFields& f = FactoryWindowFields(s);
-    for (int k = 1; k <= 8; ++k)
-        f.sschkChannel[size_t(k - 1)] =
-            k <= s.DataChannelMask.size() && s.DataChannelMask[k - 1] == u'1';
+    ShowChannelBoxes(f, s.DataChannelMask,
+                     s.Tavo.TavoMode ? s.Options.TavoModel : s.Options.PcbModel,
+                     s.DataChannelCount);
     f.lblTotalSamples = s.SampleCountName[std::clamp(s.Options.SampleCountIdx + 1, 1, 6)];
+    FactoryFieldsWritten(s);
 
     const DataFileResult w =
         WriteProfileDataFile(path, s.Store[SlotMain], std::clamp<int>(s.DataChannelCount, 1, 8));

@@ -116,11 +116,19 @@ enum class SaveResult {
 // The Save button.
 SaveResult SaveLiveRun(AppState& s, LiveView& v);
 
-// Replies used by the run and the after-run chain, bounded by s.Live.MaxCommandCycles.
+// Replies used by the run and the after-run chain.
 enum class Ask { Ok, Aborted, NoAnswer, Failed, PortError };
-// Sends `command` until the reply begins with `letter` (ACK for 0x06). A failed exchange takes
-// `fallback` when there is one; without one it is Failed (or, waiting for ACK, sent again).
-Ask AskChecker(AppState& s, const QByteArray& command, char letter, const char* fallback);
+// How long a command is tried: the run's start and a normal end ask patiently (MaxCommandCycles
+// cycles); a checker that has just gone quiet, or a line that failed, is asked once.
+enum class Tries { Patient, Once };
+// Sends `command` until the reply begins with `letter` (ACK for 0x06) and its first `fields`
+// four-digit fields read. A failed exchange takes `fallback` when there is one; without one it
+// is Failed (or, waiting for ACK, sent again). NoAnswer when the checker stayed silent.
+Ask AskChecker(AppState& s, const QByteArray& command, char letter, const char* fallback,
+               int fields = 0, Tries tries = Tries::Patient);
+// The checker has answered nothing of late: its port is closed, or it has sent no byte for a
+// reply time-out. The end of a run then asks it only once.
+bool CheckerQuiet(AppState& s);
 // "No reply from the checker !": a silent checker ended what was waiting for it.
 void ShowNoAnswer(AppState& s);
 

@@ -77,6 +77,10 @@ struct DeviceState {
 
     // Remote Start and Stop give up after this many failed cycles of their command.
     int RemoteMaxCycles = 3;
+    // A checker command of the download, programming or calibration gives up after this many
+    // failed cycles (six sends each) on a silent or refusing checker, or after six times as
+    // many replies that answer something else.
+    int GiveUpCycles = 3;
 
     // The one serial port of the program with its transaction; made on first use.
     std::shared_ptr<SerialLink> Link;

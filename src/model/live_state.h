@@ -49,8 +49,16 @@ struct LiveState {
     int LoopIntervalMs = 100;     // poll loop
     int SecondsIntervalMs = 1040; // run-time counter
     int CalibIntervalMs = 1000;   // calibration countdown
-    // Failed cycles of one command before a live exchange gives up on a silent checker.
+    // Failed cycles of one command of the run's start and end before it gives up on a silent
+    // checker.
     int MaxCommandCycles = 3;
+    // A poll is asked again for as long as the checker answers anything; the run ends only when
+    // the checker has sent no byte at all for this long (three times the longest sampling
+    // interval, 10 s).
+    int SilenceLimitMs = 30000;
+    // Pause before a poll answered with something other than a sample is sent again; 0: a
+    // twentieth of the sampling interval, within 20..250 ms.
+    int RepeatPaceMs = 0;
 
     LiveHooks Hooks;
 };

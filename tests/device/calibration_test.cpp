@@ -148,6 +148,19 @@ TEST_F(CalibrationWindow, OldReadsTheOffsetsAndEnablesNewSet) {
     EXPECT_EQ(link().settings(), proto::PortSettingsFast);
 }
 
+// A field such as "-1E9" is line damage: the offsets are asked for again, as after a damaged
+// checksum, and never read from it.
+TEST_F(CalibrationWindow, AnOffsetReplyWithADamagedFieldIsAskedAgain) {
+    sim.setOffsets("000510010000000000091033");
+    sim.setReplacement('o', "o0005-1E9000000000000000000000");
+    sim.setFault('o', {FK::ReplaceText, 1});
+    frmCalib w(s(), nullptr);
+    EXPECT_TRUE(w.SSCommand3_Click());
+    EXPECT_EQ(sim.framesWith('o'), 2);
+    EXPECT_EQ(w.txtTempOffset[1]->text(), "-0.1");
+    EXPECT_TRUE(ts.dialogs->messages().empty());
+}
+
 TEST_F(CalibrationWindow, FailedReadIsReportedAndLeavesTheBoxesAndNewSetAlone) {
     s().Device.SentOffsets[1] = 12;
     sim.setFault('o', {FK::Nak, 6});

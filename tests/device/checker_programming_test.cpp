@@ -271,3 +271,49 @@ TEST_F(ProgramCheckerWindow, CloseDuringProgrammingEndsSilently) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());
 }
+
+// A checker that refuses or ignores the channels or the record length once held the program
+// resending for ever (hundreds of frames a second, or "Tx..." without end): the command gives up
+// after its failed cycles and the user learns what was not programmed.
+TEST_F(ProgramCheckerWindow, ARefusedOrSilentChannelOrLengthCommandGivesUpAndSaysWhat) {
+    struct Case {
+        const char* name;
+        char letter;
+        CheckerSim::Fault fault;
+        const char* message;
+        bool maskTaken;
+    } cases[] = {
+        {"channels refused",
+         'C',
+         {FK::Nak, -1},
+         "Channels and Total Samples not programmed !",
+         false},
+        {"channels answered with another letter",
+         'C',
+         {FK::WrongLetter, -1},
+         "Channels and Total Samples not programmed !",
+         false},
+        {"length unanswered", 'T', {FK::Silence, -1}, "Total Samples not programmed !", true},
+    };
+    s().Device.GiveUpCycles = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.clearFaults();
+        sim.clearFrames();
+        ts.dialogs->clear();
+        sim.setFault(c.letter, c.fault);
+        frmChecker w(s(), nullptr);
+        w.sschkChannel[7]->setChecked(true);
+        EXPECT_EQ(w.sscmdStartTx_Click(), Result::Partial);
+        // Two failed cycles of six sends at most (twelve answers of another letter at most).
+        EXPECT_LE(sim.framesWith(c.letter), 2 * 6);
+        EXPECT_GE(sim.framesWith(c.letter), 2);
+        EXPECT_FALSE(link().isOpen());
+        EXPECT_EQ(w.lblStatus->text(), "Ready");
+        const auto m = ts.dialogs->messages();
+        ASSERT_EQ(m.size(), 2u); // the question, then what was not programmed
+        EXPECT_EQ(m[1].text, c.message);
+        // The program follows what the checker took.
+        EXPECT_EQ(stored().ChannelMask.text(), c.maskTaken ? "11110001" : "11110000");
+    }
+}

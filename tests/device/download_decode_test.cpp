@@ -155,3 +155,24 @@ TEST(ChannelDecoding, DamagedFieldReadsAsNoNumberAndEndsSeriesAndChannel) {
     EXPECT_EQ(s[2], 0);
     EXPECT_EQ(s[3], SampleNone);
 }
+
+// The compensation starts above 5.0 degrees after the range correction: a raw 46 corrects to 50
+// and stays as it is, a raw 47 corrects to 51 and is compensated (here by +100 for an internal
+// and a reference reading of 100.0 degrees each).
+TEST(ChannelDecoding, CompensationStartsAbove50AfterTheCorrection) {
+    struct Row {
+        int raw, stored;
+    } rows[] = {{46, 50}, {47, 151}, {2000, 2103}};
+    for (const Row& r : rows) {
+        DownloadDecoder dec(64);
+        SampleSeries it = none(), rt = none();
+        it[1] = 1000;
+        rt[1] = 1000;
+        dec.setAux(it, rt);
+        dec.startChannel();
+        SampleSeries s = none();
+        dec.channelBlock(1, block({r.raw, r.raw, r.raw, r.raw, r.raw, r.raw, r.raw, r.raw}), s);
+        EXPECT_EQ(s[1], r.stored) << r.raw;
+        EXPECT_EQ(s[8], r.stored) << r.raw;
+    }
+}

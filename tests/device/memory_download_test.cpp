@@ -366,6 +366,24 @@ TEST_F(MemoryDownloadTest, FailedSamplingQueryShowsPortBoxAndChangesNothing) {
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()); // no empty file left behind
 }
 
+// A checker that stops answering in the middle of the blocks once kept the download resending
+// until the user pressed Close: it gives up after its failed cycles and says so.
+TEST_F(MemoryDownloadTest, CheckerFallingSilentMidDownloadIsGivenUpWithAMessage) {
+    markSlotOne();
+    sim.setRun(handRun(8));
+    sim.setFault('R', {FK::Silence, -1, 20, 3});
+    d().GiveUpCycles = 1;
+    link().replyTimeoutMs = 50;
+    EXPECT_EQ(download(), Result::NoAnswer);
+    EXPECT_EQ(sim.framesWith('R'), 3 + 6); // one failed cycle of six sends
+    const auto m = ts.dialogs->messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, "Checker on RS-232 Port 1 does not answer !");
+    EXPECT_FALSE(link().isOpen());
+    expectSlotOneUntouched();
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+}
+
 TEST_F(MemoryDownloadTest, CloseDuringDownloadEndsSilentlyAndKeepsOldFileAndSlot) {
     markSlotOne();
     files::writeFileAtomically(files::join(folder, QStringLiteral("run7.qpx")), "old content");
@@ -411,7 +429,9 @@ TEST_F(MemoryDownloadTest, PortThatCannotOpenShowsPortBox) {
     markSlotOne();
     EXPECT_EQ(download(), Result::PortOpenError);
     ASSERT_EQ(ts.dialogs->messages().size(), 1u);
-    EXPECT_EQ(ts.dialogs->messages()[0].text, "RS-232 Port 16 Open Error !");
+    EXPECT_EQ(ts.dialogs->messages()[0].text,
+              "RS-232 Port 16 Open Error !\n\n"
+              "COM16: no such device (no serial device found for this port).");
     expectSlotOneUntouched();
 }
 

@@ -50,5 +50,6 @@ TEST_F(RemoteControlTest, PortThatWillNotOpenIsReportedAsSuch) {
     EXPECT_EQ(RemoteStart(s()), RemoteResult::PortOpenError);
     auto m = ts.dialogs->messages();
     ASSERT_EQ(m.size(), 1u);
-    EXPECT_EQ(m[0].text, "RS-232 Port 7 Open Error !");
+    EXPECT_EQ(m[0].text, "RS-232 Port 7 Open Error !\n\nCOM7 is " + ts.path("no-such-device") +
+                             ": no such device.");
 }

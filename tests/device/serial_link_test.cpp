@@ -221,7 +221,7 @@ TEST_F(SerialLinkTest, ReplyWaitNeverEndsBeforeItsTimeOut) {
     // When each frame left, on the program's own thread: a send is written before its wait's
     // timer is armed, and the next send only after that timer fired.
     std::vector<std::chrono::steady_clock::time_point> written;
-    QObject::connect(&link().port(), &QSerialPort::bytesWritten, &link(),
+    QObject::connect(&link().line().io(), &QIODevice::bytesWritten, &link(),
                      [&] { written.push_back(std::chrono::steady_clock::now()); });
     EXPECT_EQ(transact("s"), Outcome::GaveUp);
     ASSERT_EQ(written.size(), size_t(proto::MaxSendsPerCycle));

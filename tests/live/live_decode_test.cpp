@@ -26,8 +26,8 @@ TEST(LiveDecode, AlternateCorrectionTableB) {
 TEST(LiveDecode, ReferenceClampTableCWithTableB) {
     struct Row {
         int raw, ref, out;
-    } rows[] = {{1000, 1430, 990},  {1000, 1411, 971},  {1000, 1410, 970},
-                {1000, 1449, 1009}, {1000, 1450, 1010}, {5000, 1450, 5019}};
+    } rows[] = {{1000, 1430, 990},  {1000, 1411, 971},  {1000, 1410, 970},  {1000, 1449, 1009},
+                {1000, 1450, 1010}, {5000, 1450, 5019}, {1000, 1500, 1010}, {1000, 1300, 970}};
     for (auto r : rows)
         EXPECT_EQ(ReferenceClampCompensation(AlternateCorrection(int16_t(r.raw)), int16_t(r.ref)),
                   r.out)

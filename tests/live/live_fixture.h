@@ -3,8 +3,12 @@
 // the live-run window are short and the checker samples a known profile.
 
 #include "../device/link_fixture.h"
+#include "graph/graph_ui.h"
 #include "live/frmRealDisplay.h"
+#include "live/live_decode.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/picture_box.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -48,6 +52,7 @@ class LiveFixture : public LinkFixture {
         st.Live.SecondsIntervalMs = 50;
         st.Live.CalibIntervalMs = 1;
         st.Live.MaxCommandCycles = 2;
+        st.Live.SilenceLimitMs = 1000;
         link().replyTimeoutMs = 100;
         st.clock.setFixed(QDateTime(QDate(2024, 3, 15), QTime(14, 25, 30)));
         setProfile(kLength);
@@ -93,10 +98,52 @@ class LiveFixture : public LinkFixture {
         return w;
     }
 
+    // The graph window's part a run draws on and writes its end-of-run labels into: the graph
+    // inside a plain window that also holds the shell's labels it reads by name.
+    GraphUi* attachGraph() {
+        graphWindow = std::make_unique<QWidget>();
+        for (const char* name :
+             {"lblSampleTime", "lblTotalSamples", "lblMaxIntTemp", "lblBatVolt", "lblFileTime"}) {
+            auto* l = new QLabel(graphWindow.get());
+            l->setObjectName(QString::fromLatin1(name));
+        }
+        auto* ui = new GraphUi(s(), graphWindow.get());
+        ui->picGraph->resize(1040, 530);
+        s().Live.Hooks.graph = ui;
+        return ui;
+    }
+    QLabel* shellLabel(const char* name) const {
+        return graphWindow->findChild<QLabel*>(QString::fromLatin1(name));
+    }
+
+    // Sample n of the saved run, decoded as the run decodes what the checker sends at index
+    // trigger + n - 1.
+    static int16_t expectedSample(int channel, int index) {
+        return int16_t(channel >= 7 ? live::VibrationScaling(kVibrationRaw)
+                                    : live::StandardCorrection(int16_t(rawTemp(index))) + 25);
+    }
+    // Saves the ended run and checks that the data file holds every sample the checker took,
+    // from the start trigger at index `trigger` to its end before index `length`, and nothing
+    // after: no sample lost, none twice.
+    void expectEverySampleSaved(frmRealDisplay& w, int trigger, int length) {
+        ASSERT_EQ(w.sscmdSaveClick(), live::SaveResult::Saved);
+        auto set = std::make_unique<ProfileSet>();
+        ASSERT_TRUE(ReadProfileDataFile(s().Live.LastSavedFile, *set).ok);
+        for (int c = 1; c <= 8; ++c) {
+            const ChannelRecord& ch = set->Channels[c];
+            for (int i = trigger; i < length; ++i)
+                ASSERT_EQ(ch.Samples[i - trigger + 1], expectedSample(c, i))
+                    << "channel " << c << " index " << i;
+            EXPECT_EQ(ch.Samples[length - trigger + 1], SampleNone) << "channel " << c;
+        }
+    }
+
     std::vector<QString> messages() const {
         std::vector<QString> out;
         for (const dlg::Message& m : ts.dialogs->messages())
             out.push_back(m.text);
         return out;
     }
+
+    std::unique_ptr<QWidget> graphWindow;
 };

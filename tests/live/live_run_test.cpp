@@ -128,7 +128,7 @@ TEST_F(LiveRun, RunTimeEndsTheRecording) {
     waitFor([&] { return s().Live.LiveRunEnded && !w->Timer2.isActive(); });
     EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[10], decoded(rawTemp(15)));
     EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[11], SampleNone);
-    EXPECT_EQ(w->ProgressBar1->value(), 20); // 10 of 500 samples: 2.0 %
+    EXPECT_EQ(w->ProgressBar1->value(), 1000); // a finished run shows 100 %
 }
 
 // ---- faults ---------------------------------------------------------------------------------
@@ -196,7 +196,7 @@ TEST_F(LiveRun, SilentCheckerDuringTheRunEndsIt) {
     EXPECT_FALSE(s().Live.LiveRunActive);
     EXPECT_FALSE(link().isOpen());
     ASSERT_FALSE(messages().empty());
-    EXPECT_EQ(messages().front(), "No reply from the checker !");
+    EXPECT_EQ(messages().front(), "No reply from the checker for 1 s: the run has ended !");
 }
 
 TEST_F(LiveRun, StopWhileTheCheckerIsSilentAbandonsTheWait) {
@@ -211,15 +211,19 @@ TEST_F(LiveRun, StopWhileTheCheckerIsSilentAbandonsTheWait) {
     EXPECT_FALSE(link().isOpen());
 }
 
-TEST_F(LiveRun, WindowSystemCloseDuringARunEndsItAndCloses) {
+TEST_F(LiveRun, WindowSystemCloseDuringARunAsksThenEndsItAndAnotherCloseCloses) {
     auto w = std::make_unique<frmRealDisplay>(s());
     w->show();
     w->sscmdStartClick();
     waitFor([&] { return s().Live.LiveRecordingStarted; });
+    ts.dialogs->answerMessage(dlg::Answer::Yes);
     w->close();
-    EXPECT_TRUE(waitFor([&] { return w->closed(); }, 5000));
-    EXPECT_TRUE(s().Live.LiveRunEnded);
+    EXPECT_TRUE(waitFor([&] { return s().Live.LiveRunEnded && !w->Timer2.isActive(); }, 5000));
+    EXPECT_FALSE(w->closed());
     EXPECT_FALSE(link().isOpen());
+    EXPECT_FALSE(sim.programmed().running);
+    w->close();
+    EXPECT_TRUE(w->closed());
     EXPECT_FALSE(w->isVisible());
 }
 
@@ -282,6 +286,51 @@ TEST_F(LiveRun, AnUnusableReplyIsPolledAgainAndGreysNothing) {
               live::StepResult::Running);
     EXPECT_EQ(L.LiveSampleCount, 7);
     EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[7], 1020);
+}
+
+// Every channel at 70.9 'C at index 6 (684 corrects to 709), 72.3 'C at index 7: a reading
+// equal to the start temperature starts the recording, one a tenth below waits.
+TEST_F(LiveRun, AReadingEqualToTheStartTemperatureStartsTheRecording) {
+    struct Row {
+        int startTemp, firstIndex;
+    } rows[] = {{709, 6}, {710, 7}, {708, 6}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.startTemp);
+        s().Options.StartMeasAirTempX10 = int16_t(r.startTemp);
+        setProfile(12);
+        auto w = record(LiveRole::RefPcb);
+        EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[1], decoded(rawTemp(r.firstIndex)));
+        EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[12 - r.firstIndex + 1], SampleNone);
+    }
+}
+
+// A corrected reading of 51 is a live channel, 50 an open one (held at the channel's previous
+// value): "Q" 47 corrects to 51 and 46 to 50; "q" 57 to 51 and 56 to 50.
+TEST_F(LiveRun, ACorrectedReadingOf51IsLiveAnd50IsOpen) {
+    struct Row {
+        char letter;
+        int raw;
+        bool live;
+        int stored;  // when live
+        int trigger; // first recorded index: "q" corrects 684 to 682 and starts at 712 -> 706
+    } rows[] = {{'Q', 47, true, 76, 6},
+                {'Q', 46, false, 0, 6},
+                {'q', 57, true, 51, 8},
+                {'q', 56, false, 0, 8}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(1, r.letter) + std::to_string(r.raw));
+        setProfile(24);
+        CheckerSim::Run run = sim.run();
+        run.series[3][20] = r.raw; // channel 2 at index 20
+        sim.setRun(run);
+        sim.setLive(r.letter, 24);
+        auto w = record(LiveRole::RefPcb);
+        const ChannelRecord& ch2 = s().Store.at(SlotMain, 2);
+        const int n = 20 - r.trigger + 1;
+        EXPECT_EQ(ch2.Samples[n], r.live ? r.stored : ch2.Samples[n - 1]);
+        EXPECT_NE(ch2.Samples[n - 1], 0);
+        EXPECT_EQ(s().Live.LegendOpen[2], false); // one low reading greys nothing
+    }
 }
 
 TEST_F(LiveRun, LastTemperatureChannelDisabledStillStartsAndSaves) {

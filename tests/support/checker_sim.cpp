@@ -94,6 +94,17 @@ void CheckerSim::setLiveInterval(int intervalMs) {
     std::lock_guard g(m_);
     liveIntervalMs_ = intervalMs;
 }
+void CheckerSim::setNotYet(NotYet mode) {
+    std::lock_guard g(m_);
+    notYet_ = mode;
+}
+void CheckerSim::noiseBurst(char letter, FaultKind kind, int count, int after) {
+    Fault f;
+    f.kind = kind;
+    f.times = count;
+    f.after = after;
+    setFault(letter, f);
+}
 void CheckerSim::setOffsets(const std::string& offsetFields) {
     std::lock_guard g(m_);
     offsets_ = offsetFields;
@@ -287,9 +298,12 @@ void CheckerSim::handle(const std::string& text, bool checksumOk) {
     std::string out;
     Fault fault;
     bool faulty = false;
+    // A live poll for an index the checker has not sampled yet: held until it has, or answered
+    // at once with NAK or ACK.
+    bool notYet = false;
     if (checksumOk && !text.empty() && text[0] == 'Q') {
-        // A live poll waits until the checker has sampled the index it asks for.
         std::chrono::steady_clock::time_point due;
+        NotYet mode;
         {
             std::lock_guard g(m_);
             int idx = 0;
@@ -298,9 +312,14 @@ void CheckerSim::handle(const std::string& text, bool checksumOk) {
             due = liveStart_ + std::chrono::milliseconds(int64_t(idx) * liveIntervalMs_);
             if (liveIntervalMs_ <= 0 || !programmed_.running)
                 due = {};
+            mode = notYet_;
         }
-        while (running_ && std::chrono::steady_clock::now() < due)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (mode == NotYet::Hold) {
+            while (running_ && std::chrono::steady_clock::now() < due)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } else {
+            notYet = std::chrono::steady_clock::now() < due;
+        }
     }
     std::chrono::microseconds delay{0};
     {
@@ -323,6 +342,8 @@ void CheckerSim::handle(const std::string& text, bool checksumOk) {
             bool ack = false;
             const std::string reply = replyTo(text, ack);
             out = ack ? std::string(1, ACK) : reply.empty() ? std::string() : frame(reply);
+            if (notYet)
+                out = std::string(1, notYet_ == NotYet::Nak ? NAK : ACK);
             if (faulty) {
                 const std::string payload = ack ? std::string("A") : reply;
                 switch (fault.kind) {
@@ -360,6 +381,17 @@ void CheckerSim::handle(const std::string& text, bool checksumOk) {
                 case FaultKind::ReplaceText:
                     out = frame(replacements_[letter]);
                     break;
+                case FaultKind::Garbage: {
+                    // Noise that sometimes looks like the start or end of a frame.
+                    static const std::string kinds[] = {
+                        std::string("\x7f\xff\x13Q9", 5),
+                        std::string("\x02Q\xe1\x80#\x03", 6),
+                        std::string("\x02\x02\x02\x03", 4),
+                        std::string("\xfeQ0250\x06\x03\x15", 9),
+                    };
+                    out = kinds[size_t(garbageSent_++) % 4];
+                    break;
+                }
                 }
             }
         }

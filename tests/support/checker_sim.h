@@ -29,6 +29,7 @@ class CheckerSim {
         CloseLine,      // the checker's side of the line goes away
         EndRun,         // "E" in place of the reply: the checker ended its run early
         ReplaceText,    // a valid frame carrying the letter's replacement text (setReplacement)
+        Garbage,        // bytes that are no frame of the checker's (line noise)
     };
     struct Fault {
         FaultKind kind = FaultKind::Silence;
@@ -91,6 +92,13 @@ class CheckerSim {
     // sampled i intervals after the start, and a poll for it is answered only from then on.
     // 0 (the default) answers every index at once.
     void setLiveInterval(int intervalMs);
+    // What the checker does with a poll for an index it has not sampled yet: holds the answer
+    // until it has (the default), or answers NAK or ACK at once and waits to be asked again.
+    enum class NotYet { Hold, Nak, Ack };
+    void setNotYet(NotYet mode);
+    // A burst of line noise on the replies to `letter`: `count` replies, after `after` frames of
+    // the letter were answered normally, are bad checksums, garbage or NAKs.
+    void noiseBurst(char letter, FaultKind kind, int count, int after);
 
     // Time the checker takes before it answers any frame (none by default).
     void setReplyDelay(std::chrono::microseconds delay);
@@ -125,6 +133,8 @@ class CheckerSim {
     char liveLetter_ = 'Q';
     int liveLength_ = 0;
     int liveIntervalMs_ = 0;
+    NotYet notYet_ = NotYet::Hold;
+    int garbageSent_ = 0;
     std::chrono::steady_clock::time_point liveStart_{};
     std::string offsets_ = "00000000000000000000000000000000";
     std::map<char, Fault> faults_;

@@ -1,0 +1,54 @@
+#pragma once
+// The line a serial link talks through: a device that frames are written to and replies read
+// from, opened by port number with its line settings. The program's line is the system's serial
+// port (serial_port.h); tests use a line in memory. Qt Core only.
+
+#include "device/serial_protocol.h"
+
+#include <QIODevice>
+#include <QString>
+#include <functional>
+
+// Why a port would not open.
+struct PortOpenFailure {
+    enum class Reason {
+        None,
+        NoDevice,         // the port resolves to no device, or the device is not there
+        PermissionDenied, // the user may not use the device (not in its group)
+        Busy,             // another program holds the device
+        Other             // whatever else the system said (detail)
+    };
+    Reason reason = Reason::None;
+    QString device; // the path the port resolved to; empty when it resolved to none
+    QString group;  // the device's group, for the permission remedy
+    QString detail; // the system's own text
+};
+
+// "COM2 is /dev/ttyUSB0: permission denied. ..." for the message box, with the remedy.
+QString DescribeOpenFailure(const PortOpenFailure& f, int portNumber);
+
+class SerialLine {
+  public:
+    virtual ~SerialLine() = default;
+
+    // The device frames go out on and replies come in on.
+    virtual QIODevice& io() = 0;
+    // Opens port n ("COMn") with the settings; false when it cannot, with the reason in
+    // openFailure().
+    virtual bool open(int portNumber, const proto::LineSettings& settings) = 0;
+    // New settings for the open line.
+    virtual void applySettings(const proto::LineSettings& settings) = 0;
+    virtual bool isOpen() const = 0;
+    virtual void close() { io().close(); }
+    // Drops whatever has arrived and not been read, what the system holds included.
+    virtual void dropInput() { io().readAll(); }
+    // Puts what was written on the line now rather than on the event loop's next turn.
+    virtual void flushOutput() {}
+
+    const PortOpenFailure& openFailure() const { return failure_; }
+    // Told when the line fails under the link: a device that went away, a read or write error.
+    std::function<void()> onFailure;
+
+  protected:
+    PortOpenFailure failure_;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// The program's serial line: the system's serial port that port n ("COMn") resolves to
+// (port_resolver.h), opened with Qt's serial port, and why it would not open.
+
+#include "device/serial_line.h"
+
+#include <QSerialPort>
+
+class SerialPortLine : public SerialLine {
+  public:
+    // Ports are resolved against the program folder (its ports/COMn links).
+    explicit SerialPortLine(const QString& programDir);
+
+    QIODevice& io() override { return port_; }
+    bool open(int portNumber, const proto::LineSettings& settings) override;
+    void applySettings(const proto::LineSettings& settings) override;
+    bool isOpen() const override { return port_.isOpen(); }
+    void dropInput() override;
+    void flushOutput() override { port_.flush(); }
+
+  private:
+    QString programDir_;
+    QSerialPort port_;
+};
+
+// The reason from what is known of the device: Qt reports a device that another program holds
+// and one the user may not open alike, so the file's own access rights tell them apart.
+PortOpenFailure::Reason ClassifyOpenFailure(bool exists, bool accessDenied,
+                                            QSerialPort::SerialPortError error);
+// Looks at the device after a failed open.
+PortOpenFailure ExplainOpenFailure(const QString& device, QSerialPort::SerialPortError error,
+                                   const QString& errorText);

@@ -1,0 +1,229 @@
+// The link's framing, retry and reply rules over a line in memory: each case runs in
+// milliseconds. The pseudo-terminal suites (serial_link_test.cpp and the operations' tests) run
+// the same rules through the system's serial port.
+
+#include "device/checker_commands.h"
+#include "device/serial_link.h"
+#include "device/serial_protocol.h"
+#include "model/app_state.h"
+#include "support/memory_line.h"
+#include "support/test_state.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Outcome = SerialLink::Outcome;
+using Answer = MemoryLine::Answer;
+
+const QByteArray kNak(1, proto::NAK), kAck(1, proto::ACK);
+
+class LinkOverMemory : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        line = &UseMemoryLine(s());
+        ASSERT_TRUE(link().isOpen());
+    }
+    AppState& s() { return ts.s(); }
+    SerialLink& link() { return *s().Device.Link; }
+    DeviceState& d() { return s().Device; }
+    Outcome transact(const QByteArray& text) {
+        d().TransmitBuffer = text;
+        link().FrameCommand();
+        return link().TransactCommand();
+    }
+
+    TestState ts;
+    MemoryLine* line = nullptr;
+};
+
+TEST_F(LinkOverMemory, FramesGoOutAsTheCheckerReadsThem) {
+    struct Case {
+        QByteArray text, bytes;
+    } cases[] = {
+        {"s", QByteArray::fromHex("0273373303")},
+        {"C11111111", QByteArray::fromHex("02433131313131313131434203")},
+        {"Q0001", QByteArray::fromHex("025130303031313203")},
+        {"", QByteArray::fromHex("02302003")},
+    };
+    for (const Case& c : cases) {
+        line->written.clear();
+        line->script({{kAck}});
+        EXPECT_EQ(transact(c.text), Outcome::AckNak);
+        ASSERT_EQ(line->written.size(), 1u);
+        EXPECT_EQ(line->written[0], c.bytes) << c.text.data();
+    }
+}
+
+TEST_F(LinkOverMemory, RepliesEndAsTheTransactionRulesSay) {
+    const QByteArray s2 = QByteArray::fromHex("027332413503"); // "s2", sum 0xA5
+    struct Case {
+        const char* name;
+        std::vector<Answer> script;
+        Outcome outcome;
+        QByteArray reply;
+        bool failed;
+        size_t sends;
+    } cases[] = {
+        {"valid on the first send", {{s2}}, Outcome::Data, "s2", false, 1},
+        {"valid on the fifth send", {{}, {}, {}, {}, {s2}}, Outcome::Data, "s2", false, 5},
+        {"valid on the sixth send", {{}, {}, {}, {}, {}, {s2}}, Outcome::Data, "s2", false, 6},
+        {"six silent sends, valid in the next cycle",
+         {{}, {}, {}, {}, {}, {}, {s2}},
+         Outcome::Data,
+         "s2",
+         false,
+         7},
+        {"nak six times",
+         {{kNak}, {kNak}, {kNak}, {kNak}, {kNak}, {kNak}},
+         Outcome::AckNak,
+         kNak,
+         true,
+         6},
+        {"nak twice", {{kNak}, {kNak}, {s2}}, Outcome::Data, "s2", false, 3},
+        {"wrong checksum",
+         {{QByteArray::fromHex("027332413603")}, {s2}},
+         Outcome::Data,
+         "s2",
+         false,
+         2},
+        {"four characters",
+         {{QByteArray::fromHex("02733203")}, {s2}},
+         Outcome::Data,
+         "s2",
+         false,
+         2},
+        {"longer than any reply",
+         {{MemoryLine::frame("s" + QByteArray(48, '0'))}, {s2}},
+         Outcome::Data,
+         "s2",
+         false,
+         2},
+        {"noise before the frame", {{"\x7f\x55zz" + s2}, {s2}}, Outcome::Data, "s2", false, 2},
+        {"in three pieces", {{s2, 0, 3, 3}}, Outcome::Data, "s2", false, 1},
+        {"late by less than the time-out", {{s2, 10}}, Outcome::Data, "s2", false, 1},
+        {"acknowledged", {{kAck}}, Outcome::AckNak, kAck, false, 1},
+        {"another letter", {{MemoryLine::frame("Z2")}}, Outcome::Data, "Z2", false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        line->written.clear();
+        for (const Answer& a : c.script)
+            line->script({a});
+        EXPECT_EQ(transact("s"), c.outcome);
+        EXPECT_EQ(d().ReplyBuffer, c.reply);
+        EXPECT_EQ(d().TransactionFailed, c.failed);
+        EXPECT_EQ(line->written.size(), c.sends);
+        EXPECT_TRUE(ts.dialogs->asked().empty());
+    }
+}
+
+TEST_F(LinkOverMemory, BoundedCyclesGiveUpOnASilentChecker) {
+    link().maxCycles = 2;
+    EXPECT_EQ(transact("s"), Outcome::GaveUp);
+    EXPECT_EQ(line->written.size(), 12u);
+    EXPECT_TRUE(d().ReplyBuffer.isEmpty());
+    link().sendsPerCycle = 1;
+    line->written.clear();
+    EXPECT_EQ(transact("s"), Outcome::GaveUp);
+    EXPECT_EQ(line->written.size(), 2u);
+}
+
+TEST_F(LinkOverMemory, StopRequestDuringAWaitAbortsSilentlyAndClosesTheLine) {
+    QTimer::singleShot(10, &link(), [this] { link().requestStop(); });
+    EXPECT_EQ(transact("s"), Outcome::Aborted);
+    EXPECT_TRUE(d().LinkAborted);
+    EXPECT_FALSE(line->isOpen());
+    EXPECT_TRUE(ts.dialogs->asked().empty());
+}
+
+TEST_F(LinkOverMemory, ALineThatFailsIsAPortErrorWithItsMessage) {
+    line->fail();
+    EXPECT_EQ(transact("s"), Outcome::PortError);
+    EXPECT_TRUE(d().PortError);
+    EXPECT_FALSE(line->isOpen());
+    ASSERT_EQ(ts.dialogs->messages().size(), 1u);
+    EXPECT_EQ(ts.dialogs->messages()[0].text, "Com Port 1 Error !");
+}
+
+TEST_F(LinkOverMemory, ASecondTransactionWhileOneWaitsIsRefused) {
+    Outcome inner = Outcome::Data;
+    QTimer::singleShot(5, &link(), [&] { inner = transact("t"); });
+    line->script({{MemoryLine::frame("s2"), 15}});
+    EXPECT_EQ(transact("s"), Outcome::Data);
+    EXPECT_EQ(inner, Outcome::Busy);
+    EXPECT_EQ(line->written.size(), 1u);
+}
+
+// A checker that holds its answer answers every send of the frame, the ones that timed out
+// late: those late replies are dropped, never taken for the reply to the next command.
+TEST_F(LinkOverMemory, LateRepliesToEarlierSendsAreDropped) {
+    const QByteArray first = MemoryLine::frame("Q0250143010001000"),
+                     next = MemoryLine::frame("Q0250143020002000");
+    // The first send times out at 20 ms; its answer comes at 30 ms, during the second send's
+    // wait, and the second send's answer at 50 ms, once the reply has been taken and before the
+    // checker answers the next command.
+    line->script({{first, 30}, {first, 30}, {next, 30}});
+    EXPECT_EQ(transact("Q0001"), Outcome::Data);
+    EXPECT_EQ(d().ReplyBuffer, "Q0250143010001000");
+    link().discardLateReplies(1, 40);
+    EXPECT_EQ(transact("Q0002"), Outcome::Data);
+    EXPECT_EQ(d().ReplyBuffer, "Q0250143020002000");
+}
+
+TEST_F(LinkOverMemory, SilenceCountsFromTheCheckersLastByteOfAnyKind) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 30)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_GE(link().silentForMs(), 30);
+    line->arrive("\x7f"); // noise is a sign of life too
+    QCoreApplication::processEvents();
+    EXPECT_LT(link().silentForMs(), 30);
+}
+
+// ---- one command until the checker gives what it asks for -------------------------------------
+
+TEST_F(LinkOverMemory, ACommandIsAskedAgainForADamagedFieldAndGivesUpWithinItsBound) {
+    d().GiveUpCycles = 2;
+    struct Case {
+        const char* name;
+        std::vector<Answer> script;
+        char expect;
+        bool refusedEnds;
+        checker::CommandEnd end;
+        size_t sends;
+    } cases[] = {
+        {"damaged field, then a good one",
+         {{MemoryLine::frame("v-1E9")}, {MemoryLine::frame("v3600")}},
+         'v',
+         true,
+         checker::CommandEnd::Answered,
+         2},
+        {"a refused cycle ends it",
+         {{kNak}, {kNak}, {kNak}, {kNak}, {kNak}, {kNak}},
+         'v',
+         true,
+         checker::CommandEnd::Refused,
+         6},
+        {"silent for its cycles", {}, proto::ACK, false, checker::CommandEnd::Silent, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        line->written.clear();
+        for (const Answer& a : c.script)
+            line->script({a});
+        EXPECT_EQ(checker::SendUntil(s(), c.expect == 'v' ? "v" : "E", c.expect, c.refusedEnds,
+                                     nullptr, 1),
+                  c.end);
+        EXPECT_EQ(line->written.size(), c.sends);
+        if (c.end == checker::CommandEnd::Answered) {
+            EXPECT_EQ(d().ReplyBuffer, "v3600");
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,369 @@
+// How a live run ends, against the simulated checker through the real serial code: a checker
+// that answers "not yet" or a noisy line costs no sample, only silence ends a run, every ending
+// tells the checker to stop and keeps what was recorded, and the window says what happens.
+
+#include "live_fixture.h"
+
+#include "device/serial_port.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSerialPort>
+
+namespace {
+
+using FK = CheckerSim::FaultKind;
+using NotYet = CheckerSim::NotYet;
+
+class LiveRecording : public LiveFixture {
+  protected:
+    // The checker's run: `length` indexes at the sampling code given, sampled every
+    // `intervalMs` of real time (the checker's clock may run faster than its code says).
+    void checkerRun(int length, int sampleCode, int intervalMs) {
+        setProfile(length);
+        CheckerSim::Run r = sim.run();
+        r.sampleCode = sampleCode;
+        sim.setRun(r);
+        sim.setLiveInterval(intervalMs);
+        // The run time the window proposes is the whole record at this code.
+        s().Options.SampleTimeIdx = int16_t(sampleCode);
+        s().Options.FullRunTime = 0;
+    }
+    // Starts a run in a shown window and waits until it records.
+    std::unique_ptr<frmRealDisplay> startRecording() {
+        auto w = std::make_unique<frmRealDisplay>(s());
+        w->txtFileName->setText("BOARD7.qpx");
+        w->show();
+        w->sscmdStartClick();
+        EXPECT_TRUE(waitFor([&] { return s().Live.LiveRecordingStarted; }));
+        return w;
+    }
+    bool runEnded(frmRealDisplay& w) {
+        return waitFor([&] {
+            return s().Live.LiveRunEnded && !s().Live.LiveRunActive && !w.Timer2.isActive();
+        });
+    }
+};
+
+// A checker asked for an index it has not sampled yet may hold its answer, or answer NAK or ACK
+// and wait to be asked again. Any "not yet" once ended the run after its first poll.
+TEST_F(LiveRecording, EverySampleIsSavedWhateverTheCheckerAnswersBeforeItHasSampled) {
+    struct Case {
+        const char* name;
+        NotYet mode;
+        int sampleCode;
+        int intervalMs;
+    } cases[] = {
+        {"hold, 0.1 s", NotYet::Hold, 0, 100}, {"hold, 10 s", NotYet::Hold, 6, 150},
+        {"nak, 0.1 s", NotYet::Nak, 0, 100},   {"nak, 10 s", NotYet::Nak, 6, 150},
+        {"ack, 0.1 s", NotYet::Ack, 0, 100},   {"ack, 10 s", NotYet::Ack, 6, 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ts.dialogs->clear();
+        sim.clearFrames();
+        sim.setNotYet(c.mode);
+        checkerRun(24, c.sampleCode, c.intervalMs);
+        auto w = record(LiveRole::RefPcb);
+        EXPECT_EQ(w->lastStart(), live::StartResult::Started);
+        EXPECT_EQ(w->lblStatus->text(), "Display End!");
+        EXPECT_TRUE(messages().empty()) << messages().front().toStdString();
+        EXPECT_EQ(s().Options.SampleTimeIdx, c.sampleCode);
+        EXPECT_FALSE(sim.programmed().running); // told to stop
+        expectEverySampleSaved(*w, 6, 24);
+    }
+}
+
+// Three bad checksums, three garbage frames or forty NAKs in a row once ended the run with a
+// message that the checker did not answer.
+TEST_F(LiveRecording, EverySampleIsSavedThroughABurstOfLineNoise) {
+    struct Case {
+        const char* name;
+        FK kind;
+        int count;
+    } cases[] = {
+        {"bad checksums", FK::BadChecksum, 3},
+        {"garbage frames", FK::Garbage, 3},
+        {"nak flood", FK::Nak, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ts.dialogs->clear();
+        sim.clearFaults();
+        setProfile(24);
+        sim.noiseBurst('Q', c.kind, c.count, 12);
+        auto w = record(LiveRole::RefPcb);
+        EXPECT_TRUE(messages().empty()) << messages().front().toStdString();
+        EXPECT_FALSE(sim.programmed().running);
+        expectEverySampleSaved(*w, 6, 24);
+    }
+}
+
+// The reply field "-1E9" once went in as -32768 and came out of the range corrections as
+// -32754, recorded, summed and saved.
+TEST_F(LiveRecording, AReplyWhoseFieldIsNotFourDigitsIsAskedAgain) {
+    setProfile(24);
+    sim.setReplacement('Q', "q0250145006001000-1E9100010001000010000100");
+    sim.setFault('Q', {FK::ReplaceText, 1, 0, 10});
+    sim.setReplacement('v', "v3-E9"); // the battery at the start, too
+    sim.setFault('v', {FK::ReplaceText, 1});
+    auto w = record(LiveRole::RefPcb);
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(s().ProfileBatteryMv, 3600);
+    expectEverySampleSaved(*w, 6, 24);
+
+    // Handed to the run directly, such a reply changes nothing.
+    LiveState& L = s().Live;
+    L.LiveRunEnded = false;
+    L.LiveRunActive = true;
+    const int32_t count = L.LiveSampleCount = 5, index = L.LivePollIndex = 11;
+    for (const QByteArray& bad : {QByteArray("q0250145006001000-1E9100010001000010000100"),
+                                  QByteArray("Q02501430+100100010001000100010000100 100"),
+                                  QByteArray("Z02501430100010001000100010001000010000100")})
+        EXPECT_EQ(live::HandleLiveReply(s(), *w, bad), live::StepResult::Running) << bad.data();
+    EXPECT_EQ(L.LiveSampleCount, count);
+    EXPECT_EQ(L.LivePollIndex, index);
+}
+
+// ---- endings ----------------------------------------------------------------------------------
+
+TEST_F(LiveRecording, OnlySilenceEndsARunAndTheCheckerIsStillToldToStop) {
+    setProfile(40);
+    sim.setFault('Q', {FK::Silence, -1, 20, 20}); // polls 0..6, 6 again, 7..18 answered
+    auto w = record(LiveRole::RefPcb);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], "No reply from the checker for 1 s: the run has ended !");
+    EXPECT_EQ(w->lblStatus->text(), "Display End!");
+    EXPECT_EQ(sim.programmed().stops, 1);
+    EXPECT_FALSE(sim.programmed().running);
+    EXPECT_EQ(sim.framesWith('v'), 2); // the battery at the start and at the end
+    expectEverySampleSaved(*w, 6, 19);
+}
+
+TEST_F(LiveRecording, StopWhileTheCheckerIsSilentTellsItToStopAndKeepsTheSamples) {
+    s().Live.SilenceLimitMs = 60000; // only Stop ends this run
+    setProfile(40);
+    sim.setFault('Q', {FK::Silence, -1, 20, 20});
+    auto w = startRecording();
+    // Stop is pressed while the step waits on the silent checker, once three polls went
+    // unanswered.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (sim.framesWith('Q') >= 23) {
+            watch.stop();
+            w->sscmdStopClick();
+        }
+    });
+    watch.start(5);
+    ASSERT_TRUE(waitFor([&] { return s().Live.LiveRunEnded && !w->Timer2.isActive(); }, 3000));
+    EXPECT_TRUE(messages().empty()) << messages().front().toStdString();
+    EXPECT_FALSE(sim.programmed().running);
+    EXPECT_EQ(sim.programmed().stops, 1);
+    expectEverySampleSaved(*w, 6, 19);
+}
+
+// After a line that died mid-run the saved header once held an earlier checker's battery.
+TEST_F(LiveRecording, ALineThatFailsKeepsTheSamplesAndNoEarlierBattery) {
+    attachGraph();
+    s().ProfileBatteryMv = 3720;
+    s().Store.at(SlotMain, 1).BatteryMilliVolt = 3720;
+    setProfile(40);
+    sim.setFault('Q', {FK::CloseLine, 1, 20, 20});
+    auto w = record(LiveRole::RefPcb);
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(messages()[0], "Com Port 1 Error !");
+    EXPECT_EQ(s().ProfileBatteryMv, 0);
+    EXPECT_EQ(s().Store.at(SlotMain, 1).BatteryMilliVolt, 0);
+    EXPECT_EQ(shellLabel("lblBatVolt")->text(), "0.00");
+    EXPECT_EQ(shellLabel("lblBatVolt")->palette().color(QPalette::Window), QColor(255, 0, 0));
+    EXPECT_EQ(shellLabel("lblMaxIntTemp")->text(), "25.0");
+    expectEverySampleSaved(*w, 6, 19);
+    auto saved = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(s().Live.LastSavedFile, *saved).ok);
+    EXPECT_EQ(saved->Channels[1].BatteryMilliVolt, 0);
+}
+
+// Close during a recording once ended the run at once, told the checker nothing and made the
+// samples unsavable.
+TEST_F(LiveRecording, CloseWhileRecordingAsksAndThenEndsTheRunTheNormalWay) {
+    sim.setLiveInterval(20);
+    auto w = startRecording();
+    ts.dialogs->answerMessage(dlg::Answer::No);
+    w->sscmdCancelClick();
+    ASSERT_EQ(ts.dialogs->messages().size(), 1u);
+    EXPECT_EQ(ts.dialogs->messages()[0].text, "A run is recording. Stop the run?");
+    EXPECT_EQ(ts.dialogs->messages()[0].buttons, dlg::Buttons::YesNo);
+    EXPECT_FALSE(w->closed());
+    EXPECT_FALSE(s().Live.LiveRunEnded);
+
+    ts.dialogs->answerMessage(dlg::Answer::Yes);
+    w->close(); // the window system's close asks the same
+    EXPECT_EQ(ts.dialogs->messages().size(), 2u);
+    ASSERT_TRUE(runEnded(*w));
+    EXPECT_FALSE(w->closed());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(sim.programmed().running);
+    EXPECT_EQ(sim.framesWith('v'), 2); // the battery is read at the end as always
+    EXPECT_GT(s().Device.ChannelSum[1], 0);
+    EXPECT_EQ(w->sscmdSaveClick(), live::SaveResult::Saved);
+    w->sscmdCancelClick();
+    EXPECT_TRUE(w->closed());
+}
+
+// A second Start once restarted the run and cleared its started flag, so that Save said
+// "No data was recorded !" under hundreds of drawn samples.
+TEST_F(LiveRecording, StartDoesNothingWhileARunRecords) {
+    sim.setLiveInterval(10);
+    auto w = startRecording();
+    EXPECT_FALSE(w->sscmdStart->isEnabled());
+    w->sscmdStartClick();
+    EXPECT_TRUE(s().Live.LiveRecordingStarted);
+    EXPECT_EQ(sim.programmed().starts, 1);
+    ASSERT_TRUE(runEnded(*w));
+    EXPECT_TRUE(w->sscmdStart->isEnabled());
+    EXPECT_EQ(w->sscmdSaveClick(), live::SaveResult::Saved);
+    EXPECT_TRUE(messages().empty());
+}
+
+// ---- what the window shows ---------------------------------------------------------------------
+
+// With no checker answering, the window once showed its previous status with the lamps off
+// until the message came.
+TEST_F(LiveRecording, StartShowsAtOnceThatItWaitsForTheChecker) {
+    sim.setFault('v', {FK::Silence, -1});
+    auto w = std::make_unique<frmRealDisplay>(s());
+    w->show();
+    QString status;
+    Qt::CursorShape cursor = Qt::ArrowCursor;
+    QTimer::singleShot(50, [&] {
+        status = w->lblStatus->text();
+        if (const QCursor* c = QApplication::overrideCursor())
+            cursor = c->shape();
+        w->sscmdCancelClick(); // Close still works
+    });
+    w->sscmdStartClick();
+    EXPECT_EQ(status, "Waiting for the checker...");
+    EXPECT_EQ(cursor, Qt::BusyCursor);
+    EXPECT_EQ(w->lastStart(), live::StartResult::Abandoned);
+    EXPECT_TRUE(w->closed());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(LiveRecording, AStartTheCheckerDoesNotAnswerEndsReady) {
+    sim.setFault('v', {FK::Silence, -1});
+    auto w = std::make_unique<frmRealDisplay>(s());
+    w->sscmdStartClick();
+    EXPECT_EQ(w->lastStart(), live::StartResult::NoAnswer);
+    EXPECT_EQ(w->lblStatus->text(), "Ready");
+    EXPECT_TRUE(w->sscmdStart->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The folder box once showed "/" with a list of "..", while Save wrote into the last data
+// folder; and a finished run stood at about 98 %.
+TEST_F(LiveRecording, TheWindowShowsTheFolderItSavesInAndAFinishedRunAtFullProgress) {
+    const QString folder = files::join(ts.dir.path(), "runs");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    s().Options.DataDir = folder;
+    setProfile(12);
+    auto w = record(LiveRole::RefPcb);
+    EXPECT_EQ(w->lblDir1->toolTip(), QDir::toNativeSeparators(folder));
+    EXPECT_TRUE(w->lblDir1->text().endsWith("runs"));
+    EXPECT_EQ(w->ProgressBar1->value(), 1000);
+    ASSERT_EQ(w->sscmdSaveClick(), live::SaveResult::Saved);
+    EXPECT_EQ(QFileInfo(s().Live.LastSavedFile).absolutePath(), folder);
+}
+
+// A fresh settings file holds an internal-temperature limit of 0, which once refused every
+// first run ("Internal Temp 25.0 'C").
+TEST_F(LiveRecording, AnInternalTemperatureLimitNeverSetRefusesNothing) {
+    struct Case {
+        int limit, intTemp;
+        bool refused;
+    } cases[] = {{0, 250, false}, {-10, 250, false}, {600, 600, true}, {600, 599, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limit);
+        SCOPED_TRACE(c.intTemp);
+        ts.dialogs->clear();
+        s().Options.StartMeasIntTempX10 = int16_t(c.limit);
+        setProfile(12, c.intTemp);
+        auto w = record(LiveRole::RefPcb);
+        EXPECT_EQ(s().Live.LiveRecordingStarted, !c.refused);
+        if (c.refused) {
+            ASSERT_EQ(messages().size(), 1u);
+            EXPECT_EQ(messages()[0], "Internal Temp 60.0 'C");
+        } else {
+            EXPECT_TRUE(messages().empty());
+        }
+    }
+}
+
+// ---- the end of a run on the graph window
+// ---------------------------------------------------------
+
+TEST_F(LiveRecording, TheEndOfARunShowsMaximaBatteryAndInternalTemperatureOnTheGraphWindow) {
+    struct Case {
+        const char* name;
+        int sampleCode;
+        int battery;
+        int intTemp;
+        const char* maxTime; // of channel 1's peak, sample 95
+        bool batteryAlarm, intTempAlarm;
+    } cases[] = {
+        {"0.5 s, battery 3499 mV, 60.1 'C", 2, 3499, 601, "47", true, true},
+        {"0.1 s, battery 3500 mV, 60.0 'C", 0, 3500, 600, "9.4", false, false},
+    };
+    GraphUi* g = attachGraph();
+    s().Options.StartMeasIntTempX10 = 700;
+    const QColor white(255, 255, 255), black(0, 0, 0), lightRed(255, 0, 0);
+    auto colours = [](QLabel* l) {
+        return std::make_pair(l->palette().color(QPalette::WindowText),
+                              l->palette().color(QPalette::Window));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setProfile(120, c.intTemp, 3600);
+        CheckerSim::Run r = sim.run();
+        r.sampleCode = c.sampleCode;
+        for (int i = 50; i < 120; ++i)
+            r.series[4][size_t(i)] = 3500; // channel 3 reads 351.4 'C from index 50 on
+        sim.setRun(r);
+        // The battery is good at the start and as the case says at the end.
+        sim.setReplacement('v', "v" + std::to_string(c.battery));
+        sim.setFault('v', {FK::ReplaceText, 1, 0, 1});
+        auto w = record(LiveRole::RefPcb);
+        ASSERT_TRUE(messages().empty()) << messages().front().toStdString();
+
+        // S1 peaks at 202.8 'C at sample 95; the acceleration channels 7 and 8 of a K42HXZ show
+        // on the X-v and Z-v rows (label indices 8 and 9), in g.
+        EXPECT_EQ(g->lblMaxTemp[0]->text(), "202.8");
+        EXPECT_EQ(g->lblMaxSec[0]->text(), c.maxTime);
+        EXPECT_EQ(g->lblMaxTemp[8]->text(), "0.57");
+        EXPECT_EQ(g->lblMaxTemp[9]->text(), "0.57");
+        EXPECT_EQ(g->lblMaxSec[8]->text(), c.sampleCode == 0 ? "0.0" : "0");
+        EXPECT_TRUE(g->lblMaxTemp[6]->text().isEmpty());
+        EXPECT_TRUE(g->lblMaxTemp[7]->text().isEmpty());
+
+        QLabel* bat = shellLabel("lblBatVolt");
+        QLabel* hot = shellLabel("lblMaxIntTemp");
+        EXPECT_EQ(bat->text(), "3.50");
+        EXPECT_EQ(s().Store.at(SlotMain, 1).BatteryMilliVolt, c.battery);
+        EXPECT_EQ(colours(bat),
+                  c.batteryAlarm ? std::make_pair(white, lightRed) : std::make_pair(black, white));
+        EXPECT_EQ(hot->text(), c.intTemp == 601 ? "60.1" : "60.0");
+        EXPECT_EQ(colours(hot),
+                  c.intTempAlarm ? std::make_pair(white, lightRed) : std::make_pair(black, white));
+
+        // A reading of 350.0 'C or more greys its legend box and zeroes the channel.
+        EXPECT_TRUE(g->legendGreyed(2));
+        EXPECT_FALSE(g->legendGreyed(0));
+        EXPECT_EQ(s().Store.at(SlotMain, 3).Samples[50 - 6 + 1], 3514);
+        EXPECT_EQ(s().Store.at(SlotMain, 3).Samples[50 - 6 + 2], 0);
+        EXPECT_TRUE(w->lblSValue[2]->text().isEmpty());
+        sim.clearFaults();
+        ts.dialogs->clear();
+    }
+}
+
+} // namespace

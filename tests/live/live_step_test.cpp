@@ -1,0 +1,153 @@
+// The poll step of a live run on its own: a recording view in place of the windows and a line in
+// memory in place of the checker's port, so that each rule is one short exchange.
+
+#include "device/serial_link.h"
+#include "device/serial_protocol.h"
+#include "live/live_run.h"
+#include "model/app_state.h"
+#include "support/memory_line.h"
+#include "support/recording_live_view.h"
+#include "support/test_state.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Answer = MemoryLine::Answer;
+
+class LiveStep : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        line = &UseMemoryLine(s());
+        // The checker acknowledges whatever is not scripted ("E" at the end of a run).
+        line->answer = [](const QByteArray&) { return Answer{QByteArray(1, proto::ACK)}; };
+
+        AppState& st = s();
+        st.Options.PcbModel = 0; // six temperatures, X-v and Z-v
+        st.PcbChannelCount = 8;
+        st.PcbTempChannelCount = 6;
+        st.TavoChannelCount = 8;
+        st.Options.ChannelMask = QStringLiteral("11111111");
+        st.Options.SampleTimeIdx = 2; // 0.5 s
+        st.Options.StartMeasAirTempX10 = 700;
+        st.Options.StartMeasIntTempX10 = 600;
+        st.ProfileSampleCount = 500;
+        st.Live.RepeatPaceMs = 1;
+        st.Live.SilenceLimitMs = 100;
+        for (int c = 1; c <= 8; ++c)
+            st.Store.at(SlotMain, c).fillSamples(SampleNone);
+        LiveState& L = st.Live;
+        L.LiveRunActive = true;
+        L.LiveRunEnded = false;
+    }
+    AppState& s() { return ts.s(); }
+    SerialLink& link() { return *s().Device.Link; }
+
+    // A "Q" reply: internal temperature 25.0 'C, reference 143.0 'C, six temperature channels
+    // at `raw`, both acceleration channels at 100.
+    static QByteArray reply(int raw) {
+        const QByteArray t = QByteArray::number(raw).rightJustified(4, '0');
+        return "Q02501430" + t.repeated(6) + "01000100";
+    }
+
+    TestState ts;
+    MemoryLine* line = nullptr;
+    RecordingLiveView view;
+};
+
+TEST_F(LiveStep, WaitingForTheStartShowsTheTemperaturesAndRecordsNothing) {
+    // 600 corrects to 625: below the start temperature of 70.0 'C.
+    EXPECT_EQ(live::HandleLiveReply(s(), view, reply(600)), live::StepResult::Running);
+    EXPECT_EQ(view.readouts[1], "62.7");
+    EXPECT_EQ(view.readouts[6], "62.7");
+    EXPECT_EQ(s().Live.LivePollIndex, 1);
+    EXPECT_EQ(s().Live.LiveSampleCount, 0);
+    EXPECT_FALSE(s().Live.LiveRecordingStarted);
+    EXPECT_EQ(view.points, 0);
+    EXPECT_TRUE(view.progresses.empty());
+}
+
+// With a record length of 500 samples the bar moves a fifth of a percent a sample; a finished
+// run shows the whole bar, whatever share of the record it filled.
+TEST_F(LiveStep, ProgressIsTheRecordedShareAndAFinishedRunShowsItFull) {
+    live::HandleLiveReply(s(), view, reply(675)); // 700 after the correction: the trigger
+    EXPECT_TRUE(s().Live.LiveRecordingStarted);
+    EXPECT_EQ(s().Live.LivePollIndex, 0); // the same index is asked again and recorded
+    live::HandleLiveReply(s(), view, reply(675));
+    live::HandleLiveReply(s(), view, reply(689));
+    s().Live.LiveStopRequest = true;
+    EXPECT_EQ(live::HandleLiveReply(s(), view, reply(689)), live::StepResult::Ended);
+    EXPECT_EQ(view.progresses, (std::vector<double>{0.2, 0.4, 0.6, 100}));
+    EXPECT_EQ(view.statuses.back(), "Display End!");
+    EXPECT_EQ(line->written.back(), QByteArray::fromHex("0245343503")); // "E" to the checker
+    EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[3], 714);
+    EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[4], SampleNone);
+}
+
+TEST_F(LiveStep, TheFirstSampleIsAPointAndTheCurvesStartWithTheSecond) {
+    live::HandleLiveReply(s(), view, reply(675));
+    live::HandleLiveReply(s(), view, reply(675));
+    EXPECT_EQ(view.points, 8);
+    EXPECT_EQ(view.lines, 0);
+    EXPECT_EQ(view.time, "0.0");
+    EXPECT_TRUE(view.rx);
+    EXPECT_TRUE(view.secondsOn);
+    live::HandleLiveReply(s(), view, reply(700));
+    EXPECT_EQ(view.lines, 8);
+    EXPECT_EQ(view.time, "0.5");
+    EXPECT_EQ(view.readouts[1], "72.5");
+    EXPECT_EQ(view.readouts[9], "0.57"); // X-v in g
+}
+
+// Three low readings in a row hold the channel's last value, the fourth zeroes it and greys its
+// legend box for the rest of the run.
+TEST_F(LiveStep, ALowChannelIsHeldThreeTimesThenZeroedAndGreyed) {
+    live::HandleLiveReply(s(), view, reply(1000));
+    live::HandleLiveReply(s(), view, reply(1000)); // sample 1: 995 + 25
+    QByteArray low = reply(1000);
+    low.replace(9, 4, "0030"); // channel 1 reads 3.4 'C after the correction
+    for (int k = 0; k < 4; ++k)
+        live::HandleLiveReply(s(), view, low);
+    const ChannelRecord& ch1 = s().Store.at(SlotMain, 1);
+    EXPECT_EQ(ch1.Samples[2], 1020);
+    EXPECT_EQ(ch1.Samples[4], 1020);
+    EXPECT_EQ(ch1.Samples[5], 0);
+    EXPECT_TRUE(view.legendOpen[1]);
+    live::HandleLiveReply(s(), view, reply(1000));
+    EXPECT_EQ(ch1.Samples[6], 0); // greyed for the rest of the run
+    EXPECT_EQ(s().Store.at(SlotMain, 2).Samples[6], 1020);
+}
+
+TEST_F(LiveStep, APollAnsweredNotYetIsAskedAgainUntilTheSampleComes) {
+    s().Live.LiveRecordingStarted = true;
+    s().Live.LiveSampleCount = 3;
+    s().Live.LivePollIndex = 9;
+    line->script({{QByteArray(1, proto::NAK)},
+                  {QByteArray(1, proto::ACK)},
+                  {MemoryLine::frame("q0250145006001000-1E9100010001000010000100")},
+                  {MemoryLine::frame(reply(1000))}});
+    EXPECT_EQ(live::PollLiveSample(s(), view), live::StepResult::Running);
+    ASSERT_EQ(line->written.size(), 4u);
+    for (const QByteArray& f : line->written)
+        EXPECT_EQ(f, proto::FrameCommand("Q0009"));
+    EXPECT_EQ(s().Live.LiveSampleCount, 4);
+    EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[4], 1020);
+}
+
+TEST_F(LiveStep, OnlySilenceEndsTheWaitAndTheCheckerIsToldToStop) {
+    s().Live.LiveRecordingStarted = true;
+    s().Live.LiveSampleCount = 3;
+    line->answer = [](const QByteArray& frame) {
+        return frame.mid(1, 1) == "E" ? Answer{QByteArray(1, proto::ACK)} : Answer{};
+    };
+    EXPECT_EQ(live::PollLiveSample(s(), view), live::StepResult::Ended);
+    EXPECT_GE(line->written.size(), 5u); // at least 100 ms of 20-ms waits, then "E"
+    EXPECT_EQ(line->written.back(), QByteArray::fromHex("0245343503"));
+    ASSERT_EQ(ts.dialogs->messages().size(), 1u);
+    EXPECT_EQ(ts.dialogs->messages()[0].text,
+              "No reply from the checker for 0.1 s: the run has ended !");
+    EXPECT_TRUE(s().Live.LiveRunEnded);
+    EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[3], SampleNone); // nothing made up
+}
+
+} // namespace

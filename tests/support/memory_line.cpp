@@ -1,0 +1,122 @@
+#include "support/memory_line.h"
+
+#include "device/serial_link.h"
+#include "model/app_state.h"
+#include "support/checker_sim.h"
+
+#include <QTimer>
+#include <algorithm>
+
+class MemoryLine::Device : public QIODevice {
+  public:
+    explicit Device(MemoryLine& owner) : owner_(owner) {}
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return in_.size() + QIODevice::bytesAvailable(); }
+    qint64 bytesToWrite() const override { return 0; }
+    void push(const QByteArray& bytes) {
+        in_ += bytes;
+        emit readyRead();
+    }
+    void drop() { in_.clear(); }
+
+  protected:
+    qint64 readData(char* data, qint64 max) override {
+        const qint64 n = std::min<qint64>(max, in_.size());
+        std::copy_n(in_.constData(), n, data);
+        in_.remove(0, n);
+        return n;
+    }
+    qint64 writeData(const char* data, qint64 len) override {
+        owner_.onWritten(QByteArray(data, len));
+        QTimer::singleShot(0, this, [this, len] { emit bytesWritten(len); });
+        return len;
+    }
+
+  private:
+    MemoryLine& owner_;
+    QByteArray in_;
+};
+
+MemoryLine::MemoryLine() : device_(std::make_unique<Device>(*this)) {}
+MemoryLine::~MemoryLine() = default;
+
+QIODevice& MemoryLine::io() {
+    return *device_;
+}
+
+bool MemoryLine::open(int portNumber, const proto::LineSettings& s) {
+    failure_ = {};
+    if (refuse) {
+        failure_ = *refuse;
+        return false;
+    }
+    openedPort = portNumber;
+    settings = s;
+    device_->drop();
+    return device_->open(QIODevice::ReadWrite | QIODevice::Unbuffered);
+}
+
+bool MemoryLine::isOpen() const {
+    return device_->isOpen();
+}
+
+void MemoryLine::close() {
+    ++generation_;
+    device_->close();
+    device_->drop();
+}
+
+void MemoryLine::script(std::initializer_list<Answer> answers) {
+    script_.insert(script_.end(), answers.begin(), answers.end());
+}
+
+void MemoryLine::arrive(const QByteArray& bytes, int afterMs) {
+    const int gen = generation_;
+    QTimer::singleShot(afterMs, device_.get(), [this, bytes, gen] {
+        if (gen == generation_ && device_->isOpen())
+            device_->push(bytes);
+    });
+}
+
+void MemoryLine::fail() {
+    QTimer::singleShot(0, device_.get(), [this] {
+        if (onFailure)
+            onFailure();
+    });
+}
+
+void MemoryLine::onWritten(const QByteArray& bytes) {
+    written.push_back(bytes);
+    Answer a;
+    if (!script_.empty()) {
+        a = script_.front();
+        script_.pop_front();
+    } else if (answer) {
+        a = answer(bytes);
+    }
+    if (a.bytes.isEmpty())
+        return;
+    const int pieces = std::clamp<int>(a.pieces, 1, int(a.bytes.size()));
+    const qsizetype size = a.bytes.size() / pieces;
+    for (int k = 0; k < pieces; ++k) {
+        const qsizetype from = k * size;
+        const QByteArray piece = k == pieces - 1 ? a.bytes.mid(from) : a.bytes.mid(from, size);
+        arrive(piece, a.delayMs + k * a.pauseMs);
+    }
+}
+
+QByteArray MemoryLine::frame(const QByteArray& text) {
+    // The checker's own framing, not the program's, so that the two are tested against each
+    // other.
+    return QByteArray::fromStdString(CheckerSim::frame(text.toStdString()));
+}
+
+MemoryLine& UseMemoryLine(AppState& s, int replyTimeoutMs) {
+    auto line = std::make_unique<MemoryLine>();
+    MemoryLine& l = *line;
+    s.Device.Link = std::make_shared<SerialLink>(s, std::move(line));
+    s.Device.Link->replyTimeoutMs = replyTimeoutMs;
+    s.Device.Link->stopPollMs = 2;
+    s.Device.Link->open();
+    return l;
+}

@@ -1,0 +1,66 @@
+#pragma once
+// A serial line in memory, so that the link's framing, retry and reply rules are tested in
+// milliseconds without a pseudo-terminal. Each frame the link writes is kept and answered from a
+// script: a reply, a reply in pieces or late, or silence. What the checker sends arrives on a
+// later turn of the event loop, as it does from a port.
+
+#include "device/serial_line.h"
+
+#include <QByteArray>
+#include <deque>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct AppState;
+
+class MemoryLine : public SerialLine {
+  public:
+    struct Answer {
+        QByteArray bytes; // empty: silence
+        int delayMs = 0;  // before the first byte
+        int pieces = 1;   // delivered in this many pieces...
+        int pauseMs = 0;  // ...this far apart
+    };
+
+    MemoryLine();
+    ~MemoryLine() override;
+
+    QIODevice& io() override;
+    bool open(int portNumber, const proto::LineSettings& settings) override;
+    void applySettings(const proto::LineSettings& s) override { settings = s; }
+    bool isOpen() const override;
+    void close() override;
+
+    // Answers to the frames to come, in order; past the script `answer` decides (silence when it
+    // is unset).
+    void script(std::initializer_list<Answer> answers);
+    std::function<Answer(const QByteArray& frame)> answer;
+    // Bytes the checker sends unasked.
+    void arrive(const QByteArray& bytes, int afterMs = 0);
+    // The line fails under the link, as an unplugged adapter does.
+    void fail();
+
+    // What the link wrote, one entry per write, and the line's state.
+    std::vector<QByteArray> written;
+    proto::LineSettings settings;
+    int openedPort = 0;
+    // When set, the line refuses to open for this reason.
+    std::optional<PortOpenFailure> refuse;
+
+    // Frames as the checker writes them.
+    static QByteArray frame(const QByteArray& text);
+
+  private:
+    class Device;
+    void onWritten(const QByteArray& bytes);
+    std::unique_ptr<Device> device_;
+    std::deque<Answer> script_;
+    int generation_ = 0; // bytes on their way when the line closes never arrive
+};
+
+// Makes the program's link one over a new line in memory, its port open and its reply time-out
+// short, and returns the line.
+MemoryLine& UseMemoryLine(AppState& s, int replyTimeoutMs = 20);
