@@ -1,6 +1,8 @@
 #include "app/frmGraph.h"
 
 #include "analysis/analysis_ui.h"
+#include "analysis/tavo_pwi_panel.h"
+#include "analysis/temp_zone_panel.h"
 #include "app/artwork.h"
 #include "app/data_file_commands.h"
 #include "app/frmInform.h"
@@ -16,6 +18,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
+#include "platform/panel_widgets.h"
 #include "platform/picture_box.h"
 #include "report/frmExcelConvert.h"
 #include "tavo/frmTavoOptions.h"
@@ -433,11 +436,13 @@ void frmGraph::buildPanels() {
     };
     ssframeTime = frame("ssframeTime", QStringLiteral("Time Analysis"), kPanelHeight);
     ssframeTavo = frame("ssframeTavo", QStringLiteral("Full Tavo"), kPanelHeight);
-    ssframeTempZone =
-        frame("ssframeTempZone", QStringLiteral("Temperature Zone Analysis"), kPanelHeight);
+    ssframeTempZone = analysis->ssframeTempZone;
+    ssframeTempZone->setParent(panelHost);
+    ssframeTempZone->setGeometry(tw(0, 0, kPanelWidth, kPanelHeight));
     ssframeSimulation = frame("ssframeSimulation", QStringLiteral("Simulation"), 2775);
-    ssframePWI = frame("ssframePWI", QStringLiteral("Tavo PWI"), kPanelHeight);
-    ssframePWI->resize(8655 / 15, kPanelHeight / 15);
+    ssframePWI = analysis->ssframePWI;
+    ssframePWI->setParent(panelHost);
+    ssframePWI->setGeometry(tw(0, 0, 8655, kPanelHeight));
     auto fill = [](QGroupBox* f, QWidget* area) {
         auto* l = new QVBoxLayout(f);
         l->setContentsMargins(4, 4, 4, 4);
@@ -445,16 +450,6 @@ void frmGraph::buildPanels() {
         l->addWidget(area);
     };
     fill(ssframeTime, graph->timeAnalysisArea());
-    // The PWI table keeps its rows' natural height in either height of its panel: what the
-    // shorter panel ("View PWI") cannot show scrolls instead of being pressed together.
-    auto* pwiScroll = new QScrollArea;
-    pwiScroll->setObjectName(QStringLiteral("pwiScroll"));
-    pwiScroll->setFrameShape(QFrame::NoFrame);
-    pwiScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    analysis->pwiArea()->adjustSize();
-    pwiScroll->setWidget(analysis->pwiArea());
-    fill(ssframePWI, pwiScroll);
-    fill(ssframeTempZone, analysis->tempZoneArea());
     buildTavoPanel();
     buildSimulationPanel();
     ssframePWI->raise();
@@ -699,21 +694,20 @@ void frmGraph::buildTavoPanel() {
     lblTavoVibOKNG = result("lblTavoVibOKNG", QStringLiteral("Vibration"), 4500, 1380);
     lblTavoVibOKNG->hide();
     lblGraphOKNG = result("lblGraphOKNG", QStringLiteral("Graph"), 1680, 660);
-    // The PWI verdict labels are the analysis' own, placed here.
-    lblTavoMaxPWI = analysis->lblTavoMaxPWI;
-    lblTavoPWIOKNG = analysis->lblTavoPWIOKNG;
+    // The PWI verdict pair, which the PWI analysis writes and the stored grids keep.
+    lblTavoMaxPWI = ui::makeCell(p, QStringLiteral("lblTavoMaxPWI"));
+    lblTavoPWIOKNG = ui::makeCell(p, QStringLiteral("lblTavoPWIOKNG"));
+    analysis->lblTavoMaxPWI = lblTavoMaxPWI;
+    analysis->lblTavoPWIOKNG = lblTavoPWIOKNG;
     for (auto [l, caption, x] :
          {std::tuple{lblTavoMaxPWI, "Max PWI", 3780}, std::tuple{lblTavoPWIOKNG, "PWI", 6300}}) {
         auto* cap = new QLabel(QString::fromLatin1(caption), p);
         cap->setGeometry(tw(x, 1920, 900, 300));
-        l->setParent(p);
         l->setGeometry(tw(x + 900, 1920, 1100, 300));
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
         l->setAlignment(Qt::AlignCenter);
-        l->show();
     }
-    analysis->tavoVerdictArea()->hide();
     lblXvLimit = result("lblXvLimit", QStringLiteral("X-v Limit (g)"), 4500, 660);
     // Below the edge of the shorter PWI panel ("View PWI"), between the buttons of the last row.
     lblZvLimit = result("lblZvLimit", QStringLiteral("Z-v Limit (g)"), 4560, 3390, 600, 270);
@@ -1003,8 +997,8 @@ void frmGraph::RedrawTick() {
     }
     if (s_.ProfileLoaded)
         for (int k = 1; k <= 5; ++k) {
-            analysis->txtTempA[k - 1]->setText(QString::number(o.TempRangeLow[k]));
-            analysis->txtTempB[k - 1]->setText(QString::number(o.TempRangeHigh[k]));
+            ssframeTempZone->txtTempA[size_t(k - 1)]->setText(QString::number(o.TempRangeLow[k]));
+            ssframeTempZone->txtTempB[size_t(k - 1)]->setText(QString::number(o.TempRangeHigh[k]));
         }
 
     // Name and time of the active set's file; an empty name leaves both labels as they are.
@@ -1207,15 +1201,10 @@ void frmGraph::SSCommand8_Click() {
 
 void frmGraph::ShowZoneSetPoints() {
     // Only the boxes change: the zone-limit lines on the graph and the specification table stay.
+    ssframePWI->showZoneSetPoints(s_.Options, true);
     const int count = std::clamp<int>(s_.Options.ZoneCountMinus1 + 1, 1, 24);
     for (int z = 1; z <= 24; ++z) {
         const bool used = z <= count;
-        if (z <= 16) {
-            analysis->txtBotSZ[size_t(z - 1)]->setText(
-                used ? num::format(s_.Options.ZoneLowerTemp[z], QStringLiteral("##0")) : QString());
-            analysis->txtTopSZ[size_t(z - 1)]->setText(
-                used ? num::format(s_.Options.ZoneUpperTemp[z], QStringLiteral("##0")) : QString());
-        }
         txtFanTopSZ[z - 1]->setText(used ? num::format(s_.Options.FanTop[z], QStringLiteral("##0"))
                                          : QString());
         txtFanBotSZ[z - 1]->setText(
@@ -1251,14 +1240,12 @@ void frmGraph::closeEvent(QCloseEvent* e) {
 
 void frmGraph::ShowViewPanels(QGroupBox* shown, bool pwiRefOrig) {
     pwiPanel->set(tavo::PwiPanelState::Hidden);
-    for (QGroupBox* f : {ssframeTime, ssframeTavo, ssframePWI, ssframeTempZone, ssframeSimulation})
+    for (QGroupBox* f : std::initializer_list<QGroupBox*>{ssframeTime, ssframeTavo, ssframePWI,
+                                                          ssframeTempZone, ssframeSimulation})
         if (f != shown)
             f->hide();
     shown->show();
-    analysis->OptPWIRef[0]->setVisible(!pwiRefOrig);
-    analysis->OptPWIRef[1]->setVisible(!pwiRefOrig);
-    analysis->OptPWIRef[3]->setVisible(pwiRefOrig);
-    analysis->OptPWIRef[4]->setVisible(pwiRefOrig);
+    ssframePWI->showReferenceOptions(pwiRefOrig);
 }
 
 void frmGraph::setEnabledIfBuilt(QWidget* w, bool on) {
@@ -1273,8 +1260,8 @@ void frmGraph::OptCursorInform_Click() {
     std::array<int16_t, 6> low{}, high{};
     bool fits = true;
     for (int k = 0; k < 6 && fits; ++k) {
-        const auto a = gw::EntryToInt16(analysis->txtTempA[k]->text());
-        const auto b = gw::EntryToInt16(analysis->txtTempB[k]->text());
+        const auto a = gw::EntryToInt16(ssframeTempZone->txtTempA[size_t(k)]->text());
+        const auto b = gw::EntryToInt16(ssframeTempZone->txtTempB[size_t(k)]->text());
         fits = a && b;
         low[k] = a.value_or(0);
         high[k] = b.value_or(0);

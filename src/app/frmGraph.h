@@ -26,6 +26,8 @@ class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QToolBar;
+class TavoPwiPanel;
+class TempZonePanel;
 class frmInform;
 class frmPopUpMenu;
 namespace tavo {
@@ -85,8 +87,8 @@ class frmGraph : public QMainWindow {
     QRadioButton* OptSimulation = nullptr;
     QGroupBox* ssframeTime = nullptr;
     QGroupBox* ssframeTavo = nullptr;
-    QGroupBox* ssframePWI = nullptr;
-    QGroupBox* ssframeTempZone = nullptr;
+    TavoPwiPanel* ssframePWI = nullptr;       // the analysis' PWI grid
+    TempZonePanel* ssframeTempZone = nullptr; // the analysis' zone table
     QGroupBox* ssframeSimulation = nullptr;
 
     // Models, paste, start temperature, file and logger read-outs.

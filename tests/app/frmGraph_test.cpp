@@ -1,4 +1,6 @@
 #include "analysis/analysis_ui.h"
+#include "analysis/tavo_pwi_panel.h"
+#include "analysis/temp_zone_panel.h"
 #include "app/frmGraph.h"
 #include "app/frmPopUpMenu.h"
 #include "graph/graph_ui.h"
@@ -532,10 +534,10 @@ TEST(GraphWindowPanels, TavoModelShowsOrHidesTheVibrationMaxima) {
 TEST(GraphWindowPanels, TimeAnalysisStoresTheRangeBoxes) {
     TestState t;
     auto g = startedWindow(t);
-    g->analysis->txtTempA[0]->setText("12.5");
-    g->analysis->txtTempB[0]->setText("13.5");
-    g->analysis->txtTempA[1]->setText("abc");
-    g->analysis->txtTempB[5]->setText("250");
+    g->ssframeTempZone->txtTempA[0]->setText("12.5");
+    g->ssframeTempZone->txtTempB[0]->setText("13.5");
+    g->ssframeTempZone->txtTempA[1]->setText("abc");
+    g->ssframeTempZone->txtTempB[5]->setText("250");
     t.s().Tavo.TavoMode = true;
     g->OptCursorInform_Click();
     EXPECT_EQ(t.s().Options.TempRangeLow[1], 12);
@@ -552,8 +554,8 @@ TEST(GraphWindowPanels, OutOfRangeRangeBoxIsRefusedAndNothingStored) {
     TestState t;
     auto g = startedWindow(t);
     t.s().Options.TempRangeLow[1] = 150;
-    g->analysis->txtTempA[0]->setText("99");
-    g->analysis->txtTempB[3]->setText("40000");
+    g->ssframeTempZone->txtTempA[0]->setText("99");
+    g->ssframeTempZone->txtTempB[3]->setText("40000");
     g->OptCursorInform_Click();
     EXPECT_EQ(t.s().Options.TempRangeLow[1], 150);
     const auto msgs = messages(t);
@@ -575,8 +577,8 @@ TEST(GraphWindowPanels, SolderPasteChoiceCopiesItsWindows) {
     EXPECT_EQ(t.s().Options.CaldroTempX10, 2170);
     EXPECT_EQ(t.s().Options.PeakTempHigh, 250);
     EXPECT_EQ(t.s().Options.TempRangeLow[1], 30);
-    EXPECT_EQ(g->analysis->txtTempA[3]->text(), "217");
-    EXPECT_EQ(g->analysis->txtTempB[5]->text(), "250");
+    EXPECT_EQ(g->ssframeTempZone->txtTempA[3]->text(), "217");
+    EXPECT_EQ(g->ssframeTempZone->txtTempB[5]->text(), "250");
 }
 
 TEST(GraphWindowPanels, FullTavoKeepsResultsUntilTavoClear) {
@@ -615,8 +617,8 @@ TEST(GraphWindowPanels, SimulationViewFillsItsRecipe) {
     o.FanBottom[1] = 40;
     g->OptSimulation_Click();
     EXPECT_FALSE(g->ssframeSimulation->isHidden());
-    EXPECT_TRUE(g->analysis->OptPWIRef[0]->isHidden());
-    EXPECT_FALSE(g->analysis->OptPWIRef[3]->isHidden());
+    EXPECT_TRUE(g->ssframePWI->OptPWIRef[0]->isHidden());
+    EXPECT_FALSE(g->ssframePWI->OptPWIRef[3]->isHidden());
     ASSERT_EQ(g->cboCVDelta->count(), 61);
     EXPECT_EQ(g->cboCVDelta->currentText(), "0");
     EXPECT_EQ(g->txtTopSZ[17]->text(), "246");

@@ -1,4 +1,6 @@
 #include "analysis/analysis_ui.h"
+#include "analysis/tavo_pwi_panel.h"
+#include "analysis/temp_zone_panel.h"
 #include "app/frmGraph.h"
 #include "app/frmInform.h"
 #include "device/factory_fields.h"
@@ -280,20 +282,20 @@ TEST(ProductDialog, WithoutTheFactoryWindowStartsFromTheSettings) {
 TEST(ProductDialog, OkRefillsTheZoneGridAndLeavesTheLimitLines) {
     Fixture f;
     for (int i = 0; i < 16; ++i) {
-        f.g->analysis->txtTopSZ[size_t(i)]->setText("999");
-        f.g->analysis->txtBotSZ[size_t(i)]->setText("999");
+        f.g->ssframePWI->txtTopSZ[size_t(i)]->setText("999");
+        f.g->ssframePWI->txtBotSZ[size_t(i)]->setText("999");
     }
     f.s().Graph.ZoneLineTemp[1] = 150; // a zone-limit line on the graph
     frmInform* d = f.g->ShowProductInform();
     d->cboZoneNo->setCurrentIndex(1); // two zones
     d->txtUpper[1]->setText("230");
     ASSERT_TRUE(d->sscmdEnter_Click());
-    EXPECT_EQ(f.g->analysis->txtTopSZ[0]->text(), "201");
-    EXPECT_EQ(f.g->analysis->txtBotSZ[0]->text(), "101");
-    EXPECT_EQ(f.g->analysis->txtTopSZ[1]->text(), "230");
+    EXPECT_EQ(f.g->ssframePWI->txtTopSZ[0]->text(), "201");
+    EXPECT_EQ(f.g->ssframePWI->txtBotSZ[0]->text(), "101");
+    EXPECT_EQ(f.g->ssframePWI->txtTopSZ[1]->text(), "230");
     for (int i = 2; i < 16; ++i) {
-        EXPECT_TRUE(f.g->analysis->txtTopSZ[size_t(i)]->text().isEmpty()) << i;
-        EXPECT_TRUE(f.g->analysis->txtBotSZ[size_t(i)]->text().isEmpty()) << i;
+        EXPECT_TRUE(f.g->ssframePWI->txtTopSZ[size_t(i)]->text().isEmpty()) << i;
+        EXPECT_TRUE(f.g->ssframePWI->txtBotSZ[size_t(i)]->text().isEmpty()) << i;
     }
     EXPECT_EQ(f.s().Graph.ZoneLineTemp[1], 150);
 }

@@ -3,6 +3,8 @@
 // "File Load" would end: the chosen file in slot 1, its path in the file caption, the profile
 // presented, the window accepted.
 #include "analysis/analysis_ui.h"
+#include "analysis/tavo_pwi_panel.h"
+#include "analysis/temp_zone_panel.h"
 #include "app/frmGraph.h"
 #include "graph/graph_ui.h"
 #include "platform/numeric.h"
@@ -178,10 +180,10 @@ TEST_F(TavoWindow, WholeWorkflowFromReferencesToJudgedPrediction) {
     EXPECT_EQ(g->lblFileName->text(), QDir::toNativeSeparators(file(predicted)));
     EXPECT_EQ(g->lblFileTime->text(), *tavo::FileTimeOfConvertedName(predicted));
     // The PWI grid of the predicted profile is stored as "Cur PCB".
-    EXPECT_TRUE(g->analysis->OptPWIRef[1]->isChecked());
-    EXPECT_FALSE(g->analysis->valueLabel(PwiItemPeak, 1)->text().isEmpty());
+    EXPECT_TRUE(g->ssframePWI->OptPWIRef[1]->isChecked());
+    EXPECT_FALSE(g->ssframePWI->valueLabel(PwiItemPeak, 1)->text().isEmpty());
     EXPECT_EQ(s.Analysis.PwiResults[1].value(1, PwiItemPeak),
-              float(num::Val(g->analysis->valueLabel(PwiItemPeak, 1)->text())));
+              float(num::Val(g->ssframePWI->valueLabel(PwiItemPeak, 1)->text())));
 
     // Display All judges the current Tavo run against the reference band.
     g->sscmdDispAllGraph->click();
@@ -458,7 +460,7 @@ TEST_F(SimulationWindow, EnteringTheViewFillsTheRecipeAndStartsTheDeltaAtZero) {
     EXPECT_EQ(g->cboCVDelta->currentText(), "0");
     EXPECT_EQ(g->cboCVDelta->itemText(60), "-30");
     EXPECT_TRUE(g->ssframePWI->isHidden());
-    EXPECT_TRUE(g->analysis->OptPWIRef[3]->isChecked());
+    EXPECT_TRUE(g->ssframePWI->OptPWIRef[3]->isChecked());
 }
 
 TEST_F(SimulationWindow, NoBaselineNoSimulation) {
@@ -479,7 +481,7 @@ TEST_F(SimulationWindow, UnchangedRecipeSimulatesTheBaselineAndStoresIt) {
     EXPECT_EQ(g->txtTopSZ[16]->text(), "170");
     EXPECT_EQ(g->txtFanTopSZ[0]->text(), "51");
     EXPECT_EQ(g->lblCV->text(), "60");
-    EXPECT_TRUE(g->analysis->OptPWIRef[3]->isChecked());
+    EXPECT_TRUE(g->ssframePWI->OptPWIRef[3]->isChecked());
 
     // Nothing run yet: storing is refused.
     t.dialogs->clear();
@@ -497,7 +499,7 @@ TEST_F(SimulationWindow, UnchangedRecipeSimulatesTheBaselineAndStoresIt) {
                 << ch << " " << i;
     EXPECT_EQ(s.ShownSlotMask, "011000000");
     EXPECT_EQ(s.ActiveSlot, 1);
-    EXPECT_TRUE(g->analysis->OptPWIRef[4]->isChecked());
+    EXPECT_TRUE(g->ssframePWI->OptPWIRef[4]->isChecked());
 
     // Stored at "+10": the file carries the simulated speed, the temperature channels only.
     g->cboCVDelta->setCurrentIndex(20);
