@@ -26,7 +26,6 @@
 #include "tavo/simulation_view.h"
 #include "tavo/tavo_panel.h"
 #include "tavo/tavo_ui_common.h"
-#include "tavo/tavo_workflow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -132,7 +131,8 @@ void frmGraph::connectParts() {
         return cboCVDelta->count() > 0 ? cboCVDelta->currentIndex() : 30;
     };
     graph->anyPcbBoxChecked = [this] {
-        return chkRefPCB->isChecked() || chkTargetPCB->isChecked() || chkTolPCB->isChecked();
+        const JudgeChecks j = ssframeTavo->judgeChecks();
+        return j.chkRefPCB || j.chkTargetPCB || j.chkTolPCB;
     };
     graph->startTempText = [this] { return txtStartTemp->text(); };
     graph->shellLabel = [this](const QString& name) -> QLabel* {
@@ -149,7 +149,7 @@ void frmGraph::connectParts() {
     };
     graph->chkColorChanged = [this](int index, bool on) {
         s_.Graph.SuppressCheckEvents = true;
-        chkSensor[size_t(index)]->setChecked(on);
+        ssframeTavo->chkSensor[size_t(index)]->setChecked(on);
         s_.Graph.SuppressCheckEvents = false;
     };
 
@@ -161,15 +161,17 @@ void frmGraph::connectParts() {
         cboSolderPaste->addItems(PasteListItems(s_.Specs));
         cboSolderPaste->setCurrentIndex(s_.Options.SolderPasteIdx);
     };
-    analysis->tavoPwiTicked = [this] { return chkTavoPWI->isChecked(); };
+    analysis->tavoPwiTicked = [this] { return ssframeTavo->chkTavoPWI->isChecked(); };
     analysis->tavoFileShown = [this] {
         for (int i = 0; i <= 4; ++i)
-            if (!lblTavoFileName[size_t(i)]->text().isEmpty())
+            if (!ssframeTavo->lblTavoFileName[size_t(i)]->text().isEmpty())
                 return true;
         return false;
     };
     analysis->simulationViewSelected = [this] { return OptSimulation->isChecked(); };
     analysis->legendGreyed = [this](int channel) { return graph->legendGreyed(channel - 1); };
+    analysis->lblTavoMaxPWI = ssframeTavo->lblTavoMaxPWI;
+    analysis->lblTavoPWIOKNG = ssframeTavo->lblTavoPWIOKNG;
 
     using Legend = GraphWindowHooks::Legend;
     s_.Device.GraphHooks.setLegend = [this](int box, Legend look, int32_t pen) {
@@ -198,11 +200,8 @@ void frmGraph::connectParts() {
     s_.Live.Hooks.analysis = analysis;
     s_.Live.Hooks.fullTavoView = [this] { return OptTavo->isChecked(); };
     s_.Live.Hooks.tavoPwiView = [this] { return OptPWI->isChecked(); };
-    s_.Live.Hooks.tavoPwiTicked = [this] { return chkTavoPWI->isChecked(); };
-    s_.Live.Hooks.judgeChecks = [this](JudgeChecks& j) {
-        if (tavoPanel)
-            j = tavoPanel->judgeChecks();
-    };
+    s_.Live.Hooks.tavoPwiTicked = [this] { return ssframeTavo->chkTavoPWI->isChecked(); };
+    s_.Live.Hooks.judgeChecks = [this](JudgeChecks& j) { j = ssframeTavo->judgeChecks(); };
     s_.Device.GraphHooks.setLegendShown = [this](int box, bool shown) {
         if (box >= 0 && box <= 9)
             graph->chkColor[size_t(box)]->setChecked(shown);
@@ -214,7 +213,7 @@ void frmGraph::connectParts() {
     s_.Device.GraphHooks.startTempText = [this] { return txtStartTemp->text(); };
     // The factory window's keys into the shell, the analysis, the export and the Tavo options.
     s_.Device.FactoryHooks.showProductInform = [this] { ShowProductInform(); };
-    s_.Device.FactoryHooks.showTavoOptions = [this] { SSCommand12_Click(); };
+    s_.Device.FactoryHooks.showTavoOptions = [this] { ssframeTavo->SSCommand12_Click(); };
     s_.Device.FactoryHooks.showPwiOptions = [this] { analysis->ShowSpecEditor(); };
     s_.Device.FactoryHooks.showExcelConvert = [this] {
         OpenExcelConvert(s_, lblFileTime->text(), this);
@@ -222,34 +221,7 @@ void frmGraph::connectParts() {
 }
 
 // The PWI panel's state, the Tavo workflow and the Simulation view over this window's controls.
-void frmGraph::buildTavoWorkflow() {
-    pwiPanel = std::make_unique<tavo::PwiPanel>(ssframePWI);
-    tavo::TavoPanelControls t;
-    t.sscmdLoadVirtualPCB = sscmdLoadVirtualPCB;
-    t.sscmdRunRefPCB = sscmdRunRefPCB;
-    t.sscmdRunRefPCB1 = sscmdRunRefPCB1;
-    t.sscmdLoadPCB = sscmdLoadPCB;
-    t.sscmdLoadProject = sscmdLoadProject;
-    t.sscmdRunCurTavo = sscmdRunCurTavo;
-    t.sscmdConvRefTolGraph = sscmdConvRefTolGraph;
-    t.sscmdRegisterModel = sscmdRegisterModel;
-    t.sscmdConvCurTargetGraph = sscmdConvCurTargetGraph;
-    t.sscmdDispAllGraph = sscmdDispAllGraph;
-    t.sscmdTarget2PCB = sscmdTarget2PCB;
-    t.sscmdViewPWI = sscmdViewPWI;
-    t.chkTavoPWI = chkTavoPWI;
-    t.chkRefGraph = chkRefGraph;
-    t.chkTargetGraph = chkTargetGraph;
-    t.chkTolGraph = chkTolGraph;
-    t.chkRefPCB = chkRefPCB;
-    t.chkTargetPCB = chkTargetPCB;
-    t.chkTolPCB = chkTolPCB;
-    t.lblFileName = lblFileName;
-    t.lblFileTime = lblFileTime;
-    tavoPanel = std::make_unique<tavo::TavoPanel>(s_, *graph, *analysis, *pwiPanel, t, this);
-    tavoPanel->simulationViewSelected = [this] { return OptSimulation->isChecked(); };
-    tavoPanel->runLiveWindow = [this] { ShowLiveRunWindow(s_, this); };
-
+void frmGraph::buildSimulationView() {
     tavo::SimulationControls m;
     m.txtTopSZ = txtTopSZ;
     m.txtBotSZ = txtBotSZ;
@@ -260,7 +232,7 @@ void frmGraph::buildTavoWorkflow() {
     m.lblOrigPCBFileName = lblOrigPCBFileName;
     m.chkSimGraph = chkSimGraph;
     m.chkOriginalGraph = chkOriginalGraph;
-    m.chkTavoPWI = chkTavoPWI;
+    m.chkTavoPWI = ssframeTavo->chkTavoPWI;
     m.lblFileName = lblFileName;
     m.sscmdSimViewPWI = sscmdSimViewPWI;
     simulationView =
@@ -269,18 +241,6 @@ void frmGraph::buildTavoWorkflow() {
     auto on = [this](QPushButton* b, auto handler, auto* target) {
         connect(b, &QPushButton::clicked, this, [target, handler] { ((*target).*handler)(); });
     };
-    using P = tavo::TavoPanel;
-    on(sscmdLoadPCB, &P::sscmdLoadPCB_Click, tavoPanel.get());
-    on(sscmdConvRefTolGraph, &P::sscmdConvRefTolGraph_Click, tavoPanel.get());
-    on(sscmdConvCurTargetGraph, &P::sscmdConvCurTargetGraph_Click, tavoPanel.get());
-    on(sscmdTarget2PCB, &P::sscmdTarget2PCB_Click, tavoPanel.get());
-    on(sscmdDispAllGraph, &P::sscmdDispAllGraph_Click, tavoPanel.get());
-    on(sscmdLoadVirtualPCB, &P::sscmdLoadVirtualPCB_Click, tavoPanel.get());
-    on(sscmdRunCurTavo, &P::sscmdRunCurTavo_Click, tavoPanel.get());
-    on(sscmdRunRefPCB, &P::sscmdRunRefPCB_Click, tavoPanel.get());
-    on(sscmdRunRefPCB1, &P::sscmdRunRefPCB_Click, tavoPanel.get());
-    on(sscmdLoadProject, &P::sscmdLoadProject_Click, tavoPanel.get());
-    on(sscmdRegisterModel, &P::sscmdRegisterModel_Click, tavoPanel.get());
     using V = tavo::SimulationView;
     on(sscmdLoadOrigPCB, &V::sscmdLoadOrigPCB_Click, simulationView.get());
     on(sscmdDispSimGraph, &V::sscmdDispSimGraph_Click, simulationView.get());
@@ -435,7 +395,9 @@ void frmGraph::buildPanels() {
         return f;
     };
     ssframeTime = frame("ssframeTime", QStringLiteral("Time Analysis"), kPanelHeight);
-    ssframeTavo = frame("ssframeTavo", QStringLiteral("Full Tavo"), kPanelHeight);
+    pwiPanel = std::make_unique<tavo::PwiPanel>();
+    ssframeTavo = new tavo::TavoPanel(s_, *graph, *analysis, *pwiPanel, panelHost);
+    ssframeTavo->setGeometry(tw(0, 0, kPanelWidth, kPanelHeight));
     ssframeTempZone = analysis->ssframeTempZone;
     ssframeTempZone->setParent(panelHost);
     ssframeTempZone->setGeometry(tw(0, 0, kPanelWidth, kPanelHeight));
@@ -443,6 +405,7 @@ void frmGraph::buildPanels() {
     ssframePWI = analysis->ssframePWI;
     ssframePWI->setParent(panelHost);
     ssframePWI->setGeometry(tw(0, 0, 8655, kPanelHeight));
+    pwiPanel->setFrame(ssframePWI);
     auto fill = [](QGroupBox* f, QWidget* area) {
         auto* l = new QVBoxLayout(f);
         l->setContentsMargins(4, 4, 4, 4);
@@ -450,7 +413,6 @@ void frmGraph::buildPanels() {
         l->addWidget(area);
     };
     fill(ssframeTime, graph->timeAnalysisArea());
-    buildTavoPanel();
     buildSimulationPanel();
     ssframePWI->raise();
 
@@ -582,157 +544,6 @@ void frmGraph::buildPanels() {
     side->addWidget(graph->legendArea());
     side->addStretch(1);
     lower->addLayout(side);
-}
-
-void frmGraph::buildTavoPanel() {
-    QWidget* p = ssframeTavo;
-    sscmdLoadVirtualPCB =
-        button(p, "sscmdLoadVirtualPCB", QStringLiteral("Load Cur PCB (Ref PCB or Cur PCB) "), 1680,
-               240, 4335);
-    sscmdRunRefPCB = button(p, "sscmdRunRefPCB", QStringLiteral("Run Ref PCB"), 6600, 240, 1695);
-    sscmdRunRefPCB1 = button(p, "sscmdRunRefPCB1", QStringLiteral("Run Ref PCB"), 8760, 120, 1695);
-    sscmdLoadPCB = button(p, "sscmdLoadPCB", QStringLiteral("1. Load Ref PCB"), 8760, 600, 1935);
-    sscmdLoadProject = button(p, "sscmdLoadProject", QStringLiteral("Project"), 10800, 600, 975);
-    sscmdTavoClear = button(p, "sscmdTavoClear", QStringLiteral("Tavo Clear"), 4560, 960, 1455);
-    sscmdRunCurTavo = button(p, "sscmdRunCurTavo", QStringLiteral("Run Ref Tavo"), 6600, 960, 1695);
-    sscmdConvRefTolGraph = button(p, "sscmdConvRefTolGraph",
-                                  QStringLiteral("2. Load Ref Tavo Profile"), 8760, 1320, 4455);
-    sscmdRegisterModel =
-        button(p, "sscmdRegisterModel", QStringLiteral("Register Project"), 1680, 1920, 1935);
-    sscmdConvCurTargetGraph =
-        button(p, "sscmdConvCurTargetGraph", QStringLiteral("3. Load Current Tavo Profile"), 8760,
-               2040, 4455);
-    SSCommand12 = button(p, "SSCommand12", QStringLiteral("Tavo Options"), 1680, 2760, 1935);
-    SSCommand11 = button(p, "SSCommand11", QStringLiteral("Color"), 4080, 2760, 1095);
-    sscmdDispAllGraph =
-        button(p, "sscmdDispAllGraph", QStringLiteral("Display All Graph"), 5760, 2760, 2535);
-    sscmdTarget2PCB =
-        button(p, "sscmdTarget2PCB", QStringLiteral("4. Cur Tavo -> Cur PCB"), 8760, 2760, 4455);
-    sscmdPWIOptions = button(p, "sscmdPWIOptions", QStringLiteral("PWI Options"), 1680, 3600, 1935);
-    sscmdViewPWI = button(p, "sscmdViewPWI", QStringLiteral("View PWI"), 6600, 3600, 1695);
-
-    chkTavoPWI = new QCheckBox(QStringLiteral("PWI"), p);
-    chkTavoPWI->setObjectName(QStringLiteral("chkTavoPWI"));
-    chkTavoPWI->setGeometry(tw(3780, 3640, 900, 300));
-
-    connect(sscmdTavoClear, &QPushButton::clicked, this, &frmGraph::sscmdTavoClear_Click);
-    connect(sscmdViewPWI, &QPushButton::clicked, this, &frmGraph::sscmdViewPWI_Click);
-    connect(SSCommand12, &QPushButton::clicked, this, &frmGraph::SSCommand12_Click);
-    connect(SSCommand11, &QPushButton::clicked, this, [this] { graph->mnuGraphCompare(); });
-    connect(sscmdPWIOptions, &QPushButton::clicked, this, [this] { analysis->ShowSpecEditor(); });
-
-    for (auto [box, name, caption, x] :
-         {std::tuple{&chkRefGraph, "chkRefGraph", "Ref", 5760},
-          std::tuple{&chkTargetGraph, "chkTargetGraph", "Cur", 6540},
-          std::tuple{&chkTolGraph, "chkTolGraph", "High-Low", 7320}}) {
-        *box = new QCheckBox(QString::fromLatin1(caption), p);
-        (*box)->setObjectName(QString::fromLatin1(name));
-        (*box)->setGeometry(tw(x, 2235, x == 7320 ? 1200 : 735, 255));
-        (*box)->setChecked(true);
-    }
-    // Row titles of the judgement's two rows of boxes.
-    for (auto [caption, y] : {std::pair{"Tavo", 2235}, std::pair{"PCB", 2490}}) {
-        auto* title = new QLabel(QString::fromLatin1(caption), p);
-        title->setGeometry(tw(5160, y, 600, 255));
-    }
-    chkRefPCB = new QCheckBox(QStringLiteral("Ref"), p);
-    chkRefPCB->setObjectName(QStringLiteral("chkRefPCB"));
-    chkRefPCB->setGeometry(tw(5760, 2490, 735, 255));
-    chkTargetPCB = new QCheckBox(QStringLiteral("Cur"), p);
-    chkTargetPCB->setObjectName(QStringLiteral("chkTargetPCB"));
-    chkTargetPCB->setGeometry(tw(6540, 2490, 735, 255));
-    chkTolPCB = new QCheckBox(QStringLiteral("High-Low"), p);
-    chkTolPCB->setObjectName(QStringLiteral("chkTolPCB"));
-    chkTolPCB->setGeometry(tw(7320, 2490, 1200, 255));
-
-    // Per-channel column at the left: the line name, then its OK/NG (X-v and Z-v: the current
-    // Tavo maximum in g).
-    static const char* lineNames[] = {"S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "X-v", "Z-v"};
-    for (int i = 0; i < 10; ++i) {
-        const int y = 300 + 380 * i;
-        auto* name = new QLabel(QString::fromLatin1(lineNames[i]), p);
-        name->setGeometry(tw(120, y, 540, 330));
-        chkSensor[i] = new QCheckBox(QString::fromLatin1(lineNames[i]), p);
-        chkSensor[i]->setObjectName(QStringLiteral("chkSensor%1").arg(i));
-        chkSensor[i]->hide();
-        connect(chkSensor[i], &QCheckBox::toggled, this, [this, i] { chkSensor_Click(i); });
-        lblTavoOKNG[i] = label(p, QStringLiteral("lblTavoOKNG%1").arg(i));
-        lblMaxTempTarg[i] = label(p, QStringLiteral("lblMaxTempTarg%1").arg(i));
-        lblMaxSecTarg[i] = label(p, QStringLiteral("lblMaxSecTarg%1").arg(i));
-        for (QLabel* l : {lblTavoOKNG[i], lblMaxTempTarg[i], lblMaxSecTarg[i]}) {
-            l->setGeometry(tw(660, y, 900, 330));
-            l->setFrameShape(QFrame::Panel);
-            l->setFrameShadow(QFrame::Sunken);
-            l->setAlignment(Qt::AlignCenter);
-            l->hide();
-        }
-        if (i < 8) {
-            lblMaxTempTavo[i] = label(p, QStringLiteral("lblMaxTempTavo%1").arg(i));
-            lblMaxSecTavo[i] = label(p, QStringLiteral("lblMaxSecTavo%1").arg(i));
-            lblMaxTempTavo[i]->hide();
-            lblMaxSecTavo[i]->hide();
-            lblTavoOKNG[i]->show();
-        } else {
-            lblMaxTempTarg[i]->show();
-        }
-    }
-    lblTavoOKNG[8]->setGeometry(tw(660, 300 + 380 * 8, 900, 330));
-
-    // Results and limits in the free middle band.
-    auto result = [&](const char* name, const QString& caption, int x, int y, int w = 1100,
-                      int h = 300) {
-        auto* cap = new QLabel(caption, p);
-        cap->setGeometry(tw(x, y, 1400, h));
-        QLabel* l = label(p, QString::fromLatin1(name));
-        l->setGeometry(tw(x + 1400, y, w, h));
-        l->setFrameShape(QFrame::Panel);
-        l->setFrameShadow(QFrame::Sunken);
-        l->setAlignment(Qt::AlignCenter);
-        return l;
-    };
-    lblTavoTotalOKNG = result("lblTavoTotalOKNG", QStringLiteral("Total"), 1680, 1380);
-    lblTavoVibOKNG = result("lblTavoVibOKNG", QStringLiteral("Vibration"), 4500, 1380);
-    lblTavoVibOKNG->hide();
-    lblGraphOKNG = result("lblGraphOKNG", QStringLiteral("Graph"), 1680, 660);
-    // The PWI verdict pair, which the PWI analysis writes and the stored grids keep.
-    lblTavoMaxPWI = ui::makeCell(p, QStringLiteral("lblTavoMaxPWI"));
-    lblTavoPWIOKNG = ui::makeCell(p, QStringLiteral("lblTavoPWIOKNG"));
-    analysis->lblTavoMaxPWI = lblTavoMaxPWI;
-    analysis->lblTavoPWIOKNG = lblTavoPWIOKNG;
-    for (auto [l, caption, x] :
-         {std::tuple{lblTavoMaxPWI, "Max PWI", 3780}, std::tuple{lblTavoPWIOKNG, "PWI", 6300}}) {
-        auto* cap = new QLabel(QString::fromLatin1(caption), p);
-        cap->setGeometry(tw(x, 1920, 900, 300));
-        l->setGeometry(tw(x + 900, 1920, 1100, 300));
-        l->setFrameShape(QFrame::Panel);
-        l->setFrameShadow(QFrame::Sunken);
-        l->setAlignment(Qt::AlignCenter);
-    }
-    lblXvLimit = result("lblXvLimit", QStringLiteral("X-v Limit (g)"), 4500, 660);
-    // Below the edge of the shorter PWI panel ("View PWI"), between the buttons of the last row.
-    lblZvLimit = result("lblZvLimit", QStringLiteral("Z-v Limit (g)"), 4560, 3390, 600, 270);
-
-    // Values the Tavo computations read back; never shown.
-    for (auto [l, name] : {std::pair{&lblTimeBeforePT, "lblTimeBeforePT"},
-                           {&lblTimeAfterPT, "lblTimeAfterPT"},
-                           {&lblTolBeforePT, "lblTolBeforePT"},
-                           {&lblTolAfterPT, "lblTolAfterPT"},
-                           {&lblTolPT, "lblTolPT"},
-                           {&lblAvePTTime, "lblAvePTTime"},
-                           {&lblTargAvePTTime, "lblTargAvePTTime"},
-                           {&lblPCBAvePTTime, "lblPCBAvePTTime"}}) {
-        *l = label(p, QString::fromLatin1(name));
-        (*l)->hide();
-    }
-
-    // The six workflow file names in the free corner of the step column.
-    for (int i = 0; i < 6; ++i) {
-        lblTavoFileName[i] = label(p, QStringLiteral("lblTavoFileName%1").arg(i));
-        lblTavoFileName[i]->setGeometry(tw(8760 + 2250 * (i % 2), 3210 + 300 * (i / 2), 2200, 285));
-        QFont f = lblTavoFileName[i]->font();
-        f.setPointSizeF(f.pointSizeF() * 0.85);
-        lblTavoFileName[i]->setFont(f);
-    }
 }
 
 void frmGraph::buildSimulationPanel() {
@@ -1054,7 +865,7 @@ void frmGraph::mnuFileOpen_Click() {
     s_.DataChannelMask = layout.channelMask;
     s_.DataModel = int16_t(layout.model);
     const datafile::OpenPattern pattern = datafile::ChooseOpenPattern(
-        s_.Tavo.TavoMode, s_.Tavo.PcbRole, layout.nameTag, lblTavoFileName[0]->text());
+        s_.Tavo.TavoMode, s_.Tavo.PcbRole, layout.nameTag, ssframeTavo->lblTavoFileName[0]->text());
     if (pattern.nameBox)
         cmnDlgFileName_ = *pattern.nameBox;
 
@@ -1248,10 +1059,6 @@ void frmGraph::ShowViewPanels(QGroupBox* shown, bool pwiRefOrig) {
     ssframePWI->showReferenceOptions(pwiRefOrig);
 }
 
-void frmGraph::setEnabledIfBuilt(QWidget* w, bool on) {
-    w->setEnabled(on && std::find(notBuilt_.begin(), notBuilt_.end(), w) == notBuilt_.end());
-}
-
 void frmGraph::OptCursorInform_Click() {
     OptionsRecord& o = s_.Options;
     s_.Tavo.TavoMode = false;
@@ -1286,12 +1093,7 @@ void frmGraph::OptCursorInform_Click() {
 void frmGraph::OptTavo_Click() {
     OptionsRecord& o = s_.Options;
     ShowViewPanels(ssframeTavo, false);
-    sscmdViewPWI->setText(QStringLiteral("View PWI"));
-    sscmdConvCurTargetGraph->setText(QStringLiteral("3. Load Current Tavo Profile"));
-    for (QPushButton* b :
-         {sscmdConvRefTolGraph, sscmdConvCurTargetGraph, sscmdTarget2PCB, sscmdDispAllGraph})
-        setEnabledIfBuilt(b, true);
-    sscmdRunRefPCB1->hide();
+    ssframeTavo->ShowFullTavoButtons();
     graph->EraseZoneLimitLines();
     if (s_.Tavo.TavoPanelReady)
         return;
@@ -1307,16 +1109,14 @@ void frmGraph::OptTavo_Click() {
     L.lblTolPT = QString::number(o.TolPT);
     L.lblXvLimit = QString::number(double(o.XvLimit), 'g', 7);
     L.lblZvLimit = QString::number(double(o.ZvLimit), 'g', 7);
-    ShowTavoLabels();
-    for (QLabel* l : {lblTavoMaxPWI, lblTavoPWIOKNG})
-        l->clear();
+    ssframeTavo->ShowTavoLabels();
+    ssframeTavo->ClearTavoPwiLabels();
 
     LegendRebuild(s_.PcbTempChannelCount);
     const bool vibration = o.TavoModel == 0 || o.TavoModel == 1;
     s_.Graph.SuppressCheckEvents = true;
     for (int line : {9, 10}) {
-        graph->chkColor[line - 1]->setChecked(vibration);
-        chkSensor[line - 1]->setChecked(vibration);
+        TickLine(line, vibration);
         for (int row : {1, 2, 7})
             o.CurveShow(row, line) = vibration ? -1 : 0;
     }
@@ -1327,17 +1127,10 @@ void frmGraph::OptTavo_Click() {
 void frmGraph::OptPWI_Click() {
     ShowViewPanels(ssframeTavo, false);
     pwiPanel->set(tavo::PwiPanelState::ShownByView);
-    sscmdViewPWI->setText(QStringLiteral("View PWI"));
-    for (QPushButton* b :
-         {sscmdConvRefTolGraph, sscmdConvCurTargetGraph, sscmdTarget2PCB, sscmdDispAllGraph})
-        b->setEnabled(false);
-    sscmdRunRefPCB1->show();
+    ssframeTavo->ShowTavoPwiButtons();
     // Reference options, the stored Ref PCB grid, the paste limits table (erasing the zone-limit
     // lines) and the zone set-points.
     analysis->ShowPwiView();
-    sscmdConvCurTargetGraph->setText(QStringLiteral("3. Run Cur Tavo"));
-    setEnabledIfBuilt(sscmdConvRefTolGraph, !lblTavoFileName[0]->text().isEmpty());
-    setEnabledIfBuilt(sscmdConvCurTargetGraph, !lblTavoFileName[1]->text().isEmpty());
 }
 
 void frmGraph::OptTempZone_Click() {
@@ -1351,23 +1144,28 @@ void frmGraph::OptSimulation_Click() {
     simulationView->OptSimulation_Click();
 }
 
+// Ticks or clears a line's legend box and the Tavo panel's sensor box with it; the caller holds
+// SuppressCheckEvents.
+void frmGraph::TickLine(int line, bool on) {
+    graph->chkColor[size_t(line - 1)]->setChecked(on);
+    ssframeTavo->chkSensor[size_t(line - 1)]->setChecked(on);
+}
+
 void frmGraph::LegendRebuild(int channelCount) {
     const QString mask = s_.Options.ChannelMask.text();
     s_.Graph.SuppressCheckEvents = true;
     for (int line = 1; line <= 10; ++line) {
-        graph->chkColor[line - 1]->setChecked(false);
-        chkSensor[line - 1]->setChecked(false);
+        TickLine(line, false);
         for (int r = 1; r <= 7; ++r)
             s_.Options.CurveShow(r, line) = 0;
     }
-    for (int i = 0; i < 8; ++i)
-        lblTavoOKNG[i]->hide();
+    for (size_t i = 0; i < 8; ++i)
+        ssframeTavo->lblTavoOKNG[i]->hide();
     for (int c = 1; c <= std::min(channelCount, 8); ++c) {
         if (mask.mid(c - 1, 1) != u"1")
             continue;
-        graph->chkColor[c - 1]->setChecked(true);
-        chkSensor[c - 1]->setChecked(true);
-        lblTavoOKNG[c - 1]->show();
+        TickLine(c, true);
+        ssframeTavo->lblTavoOKNG[size_t(c - 1)]->show();
         for (int r = 1; r <= 7; ++r)
             s_.Options.CurveShow(r, c) = -1;
     }
@@ -1377,9 +1175,8 @@ void frmGraph::LegendRebuild(int channelCount) {
 void frmGraph::TavoModelStep(int model) {
     s_.TavoChannelCount = int16_t(gw::TavoChannelCountOf(model));
     if (model >= 0 && model <= 2)
-        OptTavoProfile[model]->setChecked(true);
-    lblMaxTempTarg[8]->setVisible(model != 2);
-    lblMaxTempTarg[9]->setVisible(model != 2);
+        OptTavoProfile[size_t(model)]->setChecked(true);
+    ssframeTavo->ShowVibrationMaxima(model != 2);
 }
 
 void frmGraph::OptPCBProfile_Click(int index) {
@@ -1387,15 +1184,14 @@ void frmGraph::OptPCBProfile_Click(int index) {
     o.PcbModel = int16_t(index);
     const gw::PcbModelRow row = gw::PcbModelRowOf(index);
     o.ChannelMask = row.mask;
-    OptPCBProfile[index]->setChecked(true);
+    OptPCBProfile[size_t(index)]->setChecked(true);
     s_.PcbChannelCount = int16_t(row.channelCount);
     s_.PcbTempChannelCount = int16_t(row.tempChannelCount);
     LegendRebuild(s_.PcbTempChannelCount);
     if (row.vibration) {
         s_.Graph.SuppressCheckEvents = true;
         for (int line : {9, 10}) {
-            graph->chkColor[line - 1]->setChecked(true);
-            chkSensor[line - 1]->setChecked(true);
+            TickLine(line, true);
             for (int r : {1, 2, 7})
                 o.CurveShow(r, line) = -1;
         }
@@ -1416,17 +1212,6 @@ void frmGraph::chkColor_Click(int index) {
     graph->chkColorClick(index);
 }
 
-void frmGraph::chkSensor_Click(int index) {
-    if (s_.Graph.SuppressCheckEvents)
-        return;
-    const bool on = chkSensor[index]->isChecked();
-    for (int r = 1; r <= 7; ++r)
-        s_.Options.CurveShow(r, index + 1) = on ? -1 : 0;
-    s_.Graph.SuppressCheckEvents = true;
-    graph->chkColor[index]->setChecked(on);
-    s_.Graph.SuppressCheckEvents = false;
-}
-
 void frmGraph::sscmdTavoClear_Click() {
     s_.Tavo.TavoPanelReady = false;
     s_.Tavo.TavoClearing = true;
@@ -1436,27 +1221,21 @@ void frmGraph::sscmdTavoClear_Click() {
     s_.Tavo.TavoClearing = false;
 }
 
-void frmGraph::sscmdViewPWI_Click() {
-    tavoPanel->sscmdViewPWI_Click();
-}
-
 // ---------------------------------------------------------------------------------------------
 // Tavo comparison
 
 void frmGraph::connectTavo() {
+    tavo::TavoPanel* tavoPanel = ssframeTavo;
     TavoHooks& h = s_.Tavo.Hooks;
-    h.labelsChanged = [this] { ShowTavoLabels(); };
+    h.labelsChanged = [tavoPanel] { tavoPanel->ShowTavoLabels(); };
     h.legendGreyed = [this](int box) { return graph->legendGreyed(box); };
-    h.tavoPwiTicked = [this] { return chkTavoPWI->isChecked(); };
+    h.tavoPwiTicked = [tavoPanel] { return tavoPanel->chkTavoPWI->isChecked(); };
     h.tavoViewSelected = [this] { return OptTavo->isChecked() || OptPWI->isChecked(); };
     h.fileNameCaption = [this] { return lblFileName->text(); };
     h.showLoadedProfile = [this] { graph->ShowLoadedProfile(); };
     h.clearPwiTable = [this] { analysis->ClearPwiTable(); };
     h.clearPwiRecords = [this] { analysis->ClearPwiRecords(); };
-    h.clearTavoPwiLabels = [this] {
-        lblTavoMaxPWI->clear();
-        lblTavoPWIOKNG->clear();
-    };
+    h.clearTavoPwiLabels = [tavoPanel] { tavoPanel->ClearTavoPwiLabels(); };
     h.storeRefPcbPwi = [this] { tavo::StoreSlot1Pwi(s_, *analysis, PwiRecRefPcb); };
     h.redrawJudged = [this] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -1468,46 +1247,11 @@ void frmGraph::connectTavo() {
             graph->setLegendLine(c - 1, colorFromRecord(s_.Options.CurveColor(7, c)),
                                  graph->legendGreyed(c - 1));
     };
-    buildTavoWorkflow();
-}
 
-void frmGraph::ShowTavoLabels() {
-    tavo::TavoPanelLabels p;
-    p.lblTimeBeforePT = lblTimeBeforePT;
-    p.lblTimeAfterPT = lblTimeAfterPT;
-    p.lblTolBeforePT = lblTolBeforePT;
-    p.lblTolPT = lblTolPT;
-    p.lblTolAfterPT = lblTolAfterPT;
-    p.lblXvLimit = lblXvLimit;
-    p.lblZvLimit = lblZvLimit;
-    p.lblPCBAvePTTime = lblPCBAvePTTime;
-    p.lblAvePTTime = lblAvePTTime;
-    p.lblTargAvePTTime = lblTargAvePTTime;
-    p.lblMaxTempT = lblMaxTempTavo;
-    p.lblMaxSecT = lblMaxSecTavo;
-    p.lblMaxTempTarg = lblMaxTempTarg;
-    p.lblMaxSecTarg = lblMaxSecTarg;
-    p.lblTavoOKNG = lblTavoOKNG;
-    p.lblTavoTotalOKNG = lblTavoTotalOKNG;
-    p.lblTavoVibOKNG = lblTavoVibOKNG;
-    p.lblGraphOKNG = lblGraphOKNG;
-    p.lblTavoFileName = lblTavoFileName;
-    tavo::ShowTavoLabels(s_.Tavo.Labels, p);
-    // A built reference makes the next step usable, in the Tavo PWI view too.
-    TavoLabels& L = s_.Tavo.Labels;
-    if (L.sscmdConvRefTolGraphEnabled)
-        sscmdConvRefTolGraph->setEnabled(true);
-    if (L.sscmdConvCurTargetGraphEnabled)
-        sscmdConvCurTargetGraph->setEnabled(true);
-    L.sscmdConvRefTolGraphEnabled = false;
-    L.sscmdConvCurTargetGraphEnabled = false;
-}
-
-void frmGraph::SSCommand12_Click() {
-    // Not modal: the graph window stays usable; a second press brings the open one forward.
-    if (!tavoOptions_)
-        tavoOptions_ = new frmTavoOptions(s_, this);
-    tavoOptions_->show();
-    tavoOptions_->raise();
-    tavoOptions_->activateWindow();
+    tavoPanel->simulationViewSelected = [this] { return OptSimulation->isChecked(); };
+    tavoPanel->runLiveWindow = [this] { ShowLiveRunWindow(s_, this); };
+    connect(tavoPanel, &tavo::TavoPanel::tavoClearClicked, this, &frmGraph::sscmdTavoClear_Click);
+    connect(tavoPanel, &tavo::TavoPanel::fileCaptionChanged, lblFileName, &QLabel::setText);
+    connect(tavoPanel, &tavo::TavoPanel::fileTimeChanged, lblFileTime, &QLabel::setText);
+    buildSimulationView();
 }

@@ -86,7 +86,7 @@ class frmGraph : public QMainWindow {
     QRadioButton* OptTempZone = nullptr;
     QRadioButton* OptSimulation = nullptr;
     QGroupBox* ssframeTime = nullptr;
-    QGroupBox* ssframeTavo = nullptr;
+    tavo::TavoPanel* ssframeTavo = nullptr;   // the Tavo workflow
     TavoPwiPanel* ssframePWI = nullptr;       // the analysis' PWI grid
     TempZonePanel* ssframeTempZone = nullptr; // the analysis' zone table
     QGroupBox* ssframeSimulation = nullptr;
@@ -102,53 +102,6 @@ class frmGraph : public QMainWindow {
     QLabel* lblTotalSamples = nullptr;
     QLabel* lblMaxIntTemp = nullptr;
     QLabel* lblBatVolt = nullptr;
-
-    // Tavo panel.
-    QPushButton* sscmdLoadVirtualPCB = nullptr;
-    QPushButton* sscmdRunRefPCB = nullptr;
-    QPushButton* sscmdRunRefPCB1 = nullptr;
-    QPushButton* sscmdLoadPCB = nullptr;
-    QPushButton* sscmdLoadProject = nullptr;
-    QPushButton* sscmdTavoClear = nullptr;
-    QPushButton* sscmdRunCurTavo = nullptr;
-    QPushButton* sscmdConvRefTolGraph = nullptr;
-    QPushButton* sscmdRegisterModel = nullptr;
-    QPushButton* sscmdConvCurTargetGraph = nullptr;
-    QPushButton* SSCommand12 = nullptr; // "Tavo Options"
-    QPushButton* SSCommand11 = nullptr; // "Color"
-    QPushButton* sscmdDispAllGraph = nullptr;
-    QPushButton* sscmdTarget2PCB = nullptr;
-    QPushButton* sscmdPWIOptions = nullptr;
-    QPushButton* sscmdViewPWI = nullptr;
-    QCheckBox* chkTavoPWI = nullptr;  // "PWI": the Tavo steps run the PWI analysis
-    QCheckBox* chkRefGraph = nullptr; // the Tavo row of the judgement: "Ref", "Cur", "High-Low"
-    QCheckBox* chkTargetGraph = nullptr;
-    QCheckBox* chkTolGraph = nullptr;
-    QCheckBox* chkRefPCB = nullptr;
-    QCheckBox* chkTargetPCB = nullptr;
-    QCheckBox* chkTolPCB = nullptr;
-    std::array<QCheckBox*, 10> chkSensor{};
-    QLabel* lblTimeBeforePT = nullptr;
-    QLabel* lblTimeAfterPT = nullptr;
-    QLabel* lblTolBeforePT = nullptr;
-    QLabel* lblTolAfterPT = nullptr;
-    QLabel* lblTolPT = nullptr;
-    QLabel* lblXvLimit = nullptr;
-    QLabel* lblZvLimit = nullptr;
-    std::array<QLabel*, 8> lblMaxTempTavo{};
-    std::array<QLabel*, 8> lblMaxSecTavo{};
-    std::array<QLabel*, 10> lblMaxTempTarg{};
-    std::array<QLabel*, 10> lblMaxSecTarg{};
-    std::array<QLabel*, 10> lblTavoOKNG{};
-    QLabel* lblAvePTTime = nullptr;
-    QLabel* lblTargAvePTTime = nullptr;
-    QLabel* lblPCBAvePTTime = nullptr;
-    std::array<QLabel*, 6> lblTavoFileName{};
-    QLabel* lblTavoTotalOKNG = nullptr;
-    QLabel* lblTavoVibOKNG = nullptr;
-    QLabel* lblTavoMaxPWI = nullptr;
-    QLabel* lblTavoPWIOKNG = nullptr;
-    QLabel* lblGraphOKNG = nullptr;
 
     // Simulation panel. The top and bottom set-point arrays are shared with the PWI panel's
     // 16-zone grid, which the analysis side owns: entries 0..15 stay empty here, zone z of the
@@ -172,9 +125,9 @@ class frmGraph : public QMainWindow {
     QPushButton* SSCommand2 = nullptr; // "Remote Start "
     QPushButton* SSCommand8 = nullptr; // "Remote Stop"
 
-    // The PWI panel's state, the Tavo workflow and the Simulation view's commands.
+    // The PWI panel's state, shared by the Tavo panel and the Simulation view, and the
+    // Simulation view's commands.
     std::unique_ptr<tavo::PwiPanel> pwiPanel;
-    std::unique_ptr<tavo::TavoPanel> tavoPanel;
     std::unique_ptr<tavo::SimulationView> simulationView;
 
     // Handlers, callable as the controls call them.
@@ -203,10 +156,7 @@ class frmGraph : public QMainWindow {
     void OptTavoProfile_Click(int index);
     void cboSolderPaste_Click();
     void chkColor_Click(int index);
-    void chkSensor_Click(int index);
     void sscmdTavoClear_Click();
-    void sscmdViewPWI_Click();
-    void SSCommand12_Click(); // "Tavo Options"
     void mnuMeasurememory_Click();
     void mnuMeasureMemoryDisplay_Click();
     void SSCommand2_Click();
@@ -233,12 +183,10 @@ class frmGraph : public QMainWindow {
   private:
     void connectParts();
     void connectTavo();
-    void buildTavoWorkflow();
-    void ShowTavoLabels();
+    void buildSimulationView();
     void buildMenus();
     void buildToolbar();
     void buildPanels();
-    void buildTavoPanel();
     void buildSimulationPanel();
     void FormLoad();
     void FormActivate();
@@ -247,16 +195,14 @@ class frmGraph : public QMainWindow {
     void ShutDownSteps();
     void ShowViewPanels(QGroupBox* shown, bool pwiRefOrig);
     void LegendRebuild(int channelCount);
+    void TickLine(int line, bool on);
     void TavoModelStep(int model);
-    void setEnabledIfBuilt(QWidget* w, bool on);
     template <class F> void guarded(F&& step);
 
     AppState& s_;
     QString cmnDlgFileName_; // the open/save dialog keeps its last name between uses
     QPointer<frmInform> inform_;
     QPointer<frmPopUpMenu> popup_;
-    QPointer<QDialog> tavoOptions_;
-    std::vector<QWidget*> notBuilt_; // buttons whose windows do not exist yet
     bool shutDownDone_ = false;
     std::unique_ptr<QPrinter> printer_;
 };

@@ -11,6 +11,7 @@
 #include "platform/picture_box.h"
 #include "report/frmStyle.h"
 #include "report/print_commands.h"
+#include "tavo/tavo_panel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -75,9 +76,9 @@ void frmGraph::KeepShownTexts() {
     a.MaxFallHigh = ssframePWI->lblMaxFallHigh->text();
     a.PeakTLow = ssframePWI->lblPeakTLow->text();
     a.PeakTHigh = ssframePWI->lblPeakTHigh->text();
-    a.TavoMaxPwi = lblTavoMaxPWI->text();
-    a.TavoMaxPwiColor = textColor(lblTavoMaxPWI);
-    a.TavoPwiOkNg = lblTavoPWIOKNG->text();
+    a.TavoMaxPwi = ssframeTavo->lblTavoMaxPWI->text();
+    a.TavoMaxPwiColor = textColor(ssframeTavo->lblTavoMaxPWI);
+    a.TavoPwiOkNg = ssframeTavo->lblTavoPWIOKNG->text();
     for (size_t ch = 0; ch < 8; ++ch) {
         a.PeakT[ch] = ssframeTempZone->lblPeakT[ch]->text();
         a.MaxRise[ch] = ssframeTempZone->lblMaxRise[ch]->text();
@@ -93,8 +94,7 @@ void frmGraph::KeepShownTexts() {
     w.FileTime = lblFileTime->text();
     w.StartTemp = txtStartTemp->text();
     w.SolderPaste = cboSolderPaste->currentText();
-    w.Judge = {chkRefGraph->isChecked(), chkTargetGraph->isChecked(), chkTolGraph->isChecked(),
-               chkRefPCB->isChecked(),   chkTargetPCB->isChecked(),   chkTolPCB->isChecked()};
+    w.Judge = ssframeTavo->judgeChecks();
     if (OptTempZone->isChecked())
         w.View = GraphView::TempZone;
     else if (OptPWI->isChecked())

@@ -5,6 +5,7 @@
 #include "app/frmPopUpMenu.h"
 #include "graph/graph_ui.h"
 #include "support/test_state.h"
+#include "tavo/tavo_panel.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -92,7 +93,7 @@ TEST(GraphWindowStartUp, FirstTickWithoutSettingsOrSpecsComesUpQuietly) {
     EXPECT_FALSE(g->ssframePWI->isHidden());
     EXPECT_TRUE(g->ssframeTime->isHidden());
     EXPECT_TRUE(g->ssframeSimulation->isHidden());
-    EXPECT_EQ(g->sscmdConvCurTargetGraph->text(), "3. Run Cur Tavo");
+    EXPECT_EQ(g->ssframeTavo->sscmdConvCurTargetGraph->text(), "3. Run Cur Tavo");
     EXPECT_FALSE(t.s().Tavo.TavoMode);
     EXPECT_FALSE(g->Timer2.isActive());
     // Legend: temperature lines 1..6 and the vibration pair ticked, 7 and 8 not.
@@ -119,7 +120,7 @@ TEST(GraphWindowStartUp, StoredChoicesSelectTheirOptionsAndPaste) {
     EXPECT_EQ(g->txtStartTemp->text(), "15.5");
     EXPECT_EQ(t.s().Options.CommPortIdx, 0);
     EXPECT_EQ(t.s().TavoChannelCount, 6);
-    EXPECT_TRUE(g->lblMaxTempTarg[8]->isHidden() == false);
+    EXPECT_TRUE(g->ssframeTavo->lblMaxTempTarg[8]->isHidden() == false);
 }
 
 TEST(GraphWindowTicks, ZoomRedrawOnlyRedrawsTheView) {
@@ -501,7 +502,7 @@ TEST(GraphWindowPanels, PcbModelChoiceTicksItsLegendBoxes) {
         for (int i = 0; i < 10; ++i) {
             const bool want = std::find(c.ticked.begin(), c.ticked.end(), i) != c.ticked.end();
             EXPECT_EQ(g->graph->chkColor[i]->isChecked(), want) << c.model << " box " << i;
-            EXPECT_EQ(g->chkSensor[i]->isChecked(), want);
+            EXPECT_EQ(g->ssframeTavo->chkSensor[i]->isChecked(), want);
             EXPECT_EQ(t.s().Options.CurveShow(1, i + 1) != 0, want);
         }
     }
@@ -513,7 +514,7 @@ TEST(GraphWindowPanels, LegendBoxSwitchesTheLineInEveryRow) {
     g->graph->chkColor[2]->setChecked(false);
     for (int r = 1; r <= 7; ++r)
         EXPECT_EQ(t.s().Options.CurveShow(r, 3), 0);
-    EXPECT_FALSE(g->chkSensor[2]->isChecked());
+    EXPECT_FALSE(g->ssframeTavo->chkSensor[2]->isChecked());
     g->graph->chkColor[2]->setChecked(true);
     for (int r = 1; r <= 7; ++r)
         EXPECT_EQ(t.s().Options.CurveShow(r, 3), -1);
@@ -524,10 +525,10 @@ TEST(GraphWindowPanels, TavoModelShowsOrHidesTheVibrationMaxima) {
     TestState t;
     auto g = startedWindow(t);
     g->OptTavoProfile[2]->setChecked(true);
-    EXPECT_TRUE(g->lblMaxTempTarg[8]->isHidden());
+    EXPECT_TRUE(g->ssframeTavo->lblMaxTempTarg[8]->isHidden());
     EXPECT_EQ(t.s().Options.TavoModel, 2);
     g->OptTavoProfile[1]->setChecked(true);
-    EXPECT_FALSE(g->lblMaxTempTarg[9]->isHidden());
+    EXPECT_FALSE(g->ssframeTavo->lblMaxTempTarg[9]->isHidden());
     EXPECT_EQ(t.s().TavoChannelCount, 6);
 }
 
@@ -584,13 +585,13 @@ TEST(GraphWindowPanels, SolderPasteChoiceCopiesItsWindows) {
 TEST(GraphWindowPanels, FullTavoKeepsResultsUntilTavoClear) {
     TestState t;
     auto g = startedWindow(t);
-    g->lblTavoFileName[0]->setText("AB12_K42HXZ_PCB_Ref_201231_1530.qpx");
+    g->ssframeTavo->lblTavoFileName[0]->setText("AB12_K42HXZ_PCB_Ref_201231_1530.qpx");
     g->OptTavo_Click();
-    EXPECT_EQ(g->lblTavoFileName[0]->text(), "AB12_K42HXZ_PCB_Ref_201231_1530.qpx");
+    EXPECT_EQ(g->ssframeTavo->lblTavoFileName[0]->text(), "AB12_K42HXZ_PCB_Ref_201231_1530.qpx");
     EXPECT_TRUE(g->ssframePWI->isHidden());
-    EXPECT_EQ(g->sscmdConvCurTargetGraph->text(), "3. Load Current Tavo Profile");
+    EXPECT_EQ(g->ssframeTavo->sscmdConvCurTargetGraph->text(), "3. Load Current Tavo Profile");
     g->sscmdTavoClear_Click();
-    EXPECT_TRUE(g->lblTavoFileName[0]->text().isEmpty());
+    EXPECT_TRUE(g->ssframeTavo->lblTavoFileName[0]->text().isEmpty());
     EXPECT_FALSE(t.s().Tavo.TavoClearing);
 }
 
@@ -598,14 +599,14 @@ TEST(GraphWindowPanels, ViewPwiTogglesThePanelOverTheTavoPanel) {
     TestState t;
     auto g = startedWindow(t);
     g->OptTavo_Click();
-    g->sscmdViewPWI_Click();
+    g->ssframeTavo->sscmdViewPWI_Click();
     EXPECT_FALSE(g->ssframePWI->isHidden());
     EXPECT_EQ(g->ssframePWI->height(), 3375 / 15);
-    EXPECT_EQ(g->sscmdViewPWI->text(), "Off PWI");
-    g->sscmdViewPWI_Click();
+    EXPECT_EQ(g->ssframeTavo->sscmdViewPWI->text(), "Off PWI");
+    g->ssframeTavo->sscmdViewPWI_Click();
     EXPECT_TRUE(g->ssframePWI->isHidden());
     EXPECT_EQ(g->ssframePWI->height(), 4215 / 15);
-    EXPECT_EQ(g->sscmdViewPWI->text(), "View PWI");
+    EXPECT_EQ(g->ssframeTavo->sscmdViewPWI->text(), "View PWI");
 }
 
 TEST(GraphWindowPanels, SimulationViewFillsItsRecipe) {

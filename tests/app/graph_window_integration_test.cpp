@@ -11,6 +11,7 @@
 #include "model/spec_record.h"
 #include "platform/picture_box.h"
 #include "support/test_state.h"
+#include "tavo/tavo_panel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -212,15 +213,17 @@ TEST_F(LoadedWindow, StartUpOpenViewsSaveAsAndExitWorkAsOneProgram) {
     EXPECT_FALSE(g->ssframePWI->isHidden());
     EXPECT_EQ(g->ssframePWI->lblPeakTLow->text(), "230");
     EXPECT_EQ(g->ssframePWI->lblPeakTHigh->text(), "250");
-    g->chkTavoPWI->setChecked(true);
-    g->lblTavoFileName[0]->setText("AB12_K42HXZ_PCB_Ref_210305_0930");
+    g->ssframeTavo->chkTavoPWI->setChecked(true);
+    g->ssframeTavo->lblTavoFileName[0]->setText("AB12_K42HXZ_PCB_Ref_210305_0930");
     g->analysis->AnalyzeProfilePwi();
     EXPECT_EQ(g->ssframePWI->valueLabel(6, 1)->text(), "245.0");
-    EXPECT_FALSE(g->lblTavoMaxPWI->text().isEmpty());
-    EXPECT_TRUE(g->lblTavoPWIOKNG->text() == "OK" || g->lblTavoPWIOKNG->text() == "NG");
-    EXPECT_EQ(g->lblTavoPWIOKNG->text(), g->ssframePWI->lblOKNG->text());
-    EXPECT_EQ(g->lblTavoMaxPWI, g->lblTavoMaxPWI); // one label, shown on the panel
-    EXPECT_FALSE(g->lblTavoMaxPWI->isHidden());
+    EXPECT_FALSE(g->ssframeTavo->lblTavoMaxPWI->text().isEmpty());
+    EXPECT_TRUE(g->ssframeTavo->lblTavoPWIOKNG->text() == "OK" ||
+                g->ssframeTavo->lblTavoPWIOKNG->text() == "NG");
+    EXPECT_EQ(g->ssframeTavo->lblTavoPWIOKNG->text(), g->ssframePWI->lblOKNG->text());
+    EXPECT_EQ(g->ssframeTavo->lblTavoMaxPWI,
+              g->ssframeTavo->lblTavoMaxPWI); // one label, shown on the panel
+    EXPECT_FALSE(g->ssframeTavo->lblTavoMaxPWI->isHidden());
 
     // Save As writes the same file again.
     const QString copy = t.path("copy.qpx");
@@ -281,12 +284,12 @@ TEST_F(LoadedWindow, SetColorAndTheTavoPanelsColorOpenTheComparisonWindow) {
     t.dialogs->answerModal(record);
     t.dialogs->answerModal(record);
     g->mnuGraphCompare->trigger();
-    g->SSCommand11->click();
+    g->ssframeTavo->SSCommand11->click();
     EXPECT_EQ(opened, QStringList({"frmColor", "frmColor"}));
 }
 
 TEST_F(LoadedWindow, PwiOptionsOpensTheSpecificationEditor) {
-    g->sscmdPWIOptions->click();
+    g->ssframeTavo->sscmdPWIOptions->click();
     ASSERT_NE(g->analysis->specEditor(), nullptr);
     EXPECT_TRUE(g->analysis->specEditor()->isVisible());
 }
@@ -302,7 +305,7 @@ TEST_F(LoadedWindow, RightClickOnTheGraphShowsThePopUpWindowOnce) {
 
 TEST_F(LoadedWindow, LegendTicksStayMirroredInTheSensorBoxes) {
     g->graph->chkColor[2]->click();
-    EXPECT_EQ(g->chkSensor[2]->isChecked(), g->graph->chkColor[2]->isChecked());
+    EXPECT_EQ(g->ssframeTavo->chkSensor[2]->isChecked(), g->graph->chkColor[2]->isChecked());
     EXPECT_EQ(t.s().Options.CurveShow(1, 3) != 0, g->graph->chkColor[2]->isChecked());
 }
 

@@ -13,7 +13,7 @@
 #include "tavo/project_file.h"
 #include "tavo/pwi_panel.h"
 #include "tavo/simulation_view.h"
-#include "tavo/tavo_workflow.h"
+#include "tavo/tavo_panel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -118,7 +118,7 @@ class TavoWindow : public ::testing::Test {
             return int(QDialog::Rejected);
         });
     }
-    QString name(int i) const { return g->lblTavoFileName[size_t(i)]->text(); }
+    QString name(int i) const { return g->ssframeTavo->lblTavoFileName[size_t(i)]->text(); }
 
     TestState t;
     std::unique_ptr<frmGraph> g;
@@ -128,10 +128,12 @@ class TavoWindow : public ::testing::Test {
 } // namespace
 
 TEST_F(TavoWindow, PanelButtonsAreEnabledInTheFullTavoView) {
-    for (QPushButton* b :
-         {g->sscmdLoadPCB, g->sscmdConvRefTolGraph, g->sscmdConvCurTargetGraph, g->sscmdTarget2PCB,
-          g->sscmdDispAllGraph, g->sscmdLoadVirtualPCB, g->sscmdLoadProject, g->sscmdRegisterModel,
-          g->SSCommand12, g->sscmdRunCurTavo, g->sscmdRunRefPCB})
+    for (QPushButton* b : {g->ssframeTavo->sscmdLoadPCB, g->ssframeTavo->sscmdConvRefTolGraph,
+                           g->ssframeTavo->sscmdConvCurTargetGraph, g->ssframeTavo->sscmdTarget2PCB,
+                           g->ssframeTavo->sscmdDispAllGraph, g->ssframeTavo->sscmdLoadVirtualPCB,
+                           g->ssframeTavo->sscmdLoadProject, g->ssframeTavo->sscmdRegisterModel,
+                           g->ssframeTavo->SSCommand12, g->ssframeTavo->sscmdRunCurTavo,
+                           g->ssframeTavo->sscmdRunRefPCB})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
     g->OptSimulation->setChecked(true);
     g->OptSimulation_Click();
@@ -145,33 +147,33 @@ TEST_F(TavoWindow, WholeWorkflowFromReferencesToJudgedPrediction) {
     writeRun(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"), 245);
     writeRun(file("AB12_K42HXZ_Tavo_200519_1010.qpx"), 230);
     writeRun(file("AB12_K42HXZ_Tavo_200519_1100.qpx"), 231, 3);
-    g->chkTavoPWI->setChecked(true);
+    g->ssframeTavo->chkTavoPWI->setChecked(true);
 
     pickerLoads(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"));
-    g->sscmdLoadPCB->click();
+    g->ssframeTavo->sscmdLoadPCB->click();
     EXPECT_EQ(seen, (Flags{true, true, true, false, false}));
     EXPECT_EQ(flagsOf(s), kNoFlags);
     ASSERT_EQ(name(0), "AB12_K42HXZ_PCB_Ref_200519_1000.qpx") << "Ref PCB set not built";
-    EXPECT_TRUE(g->sscmdConvRefTolGraph->isEnabled());
+    EXPECT_TRUE(g->ssframeTavo->sscmdConvRefTolGraph->isEnabled());
 
     pickerLoads(file("AB12_K42HXZ_Tavo_200519_1010.qpx"));
-    g->sscmdConvRefTolGraph->click();
+    g->ssframeTavo->sscmdConvRefTolGraph->click();
     EXPECT_EQ(seen, (Flags{true, false, false, true, false}));
     EXPECT_EQ(flagsOf(s), kNoFlags);
     ASSERT_EQ(name(1), "AB12_K42HXZ_Tavo_200519_1010.qpx");
     EXPECT_EQ(s.DataChannelMask, "11111111");
-    EXPECT_FALSE(g->lblMaxTempTarg[0]->text().isEmpty());
-    EXPECT_FALSE(g->lblMaxTempTarg[8]->text().isEmpty()); // X-v in g
+    EXPECT_FALSE(g->ssframeTavo->lblMaxTempTarg[0]->text().isEmpty());
+    EXPECT_FALSE(g->ssframeTavo->lblMaxTempTarg[8]->text().isEmpty()); // X-v in g
 
     // Step 3 from a file in the Full Tavo view.
     pickerLoads(file("AB12_K42HXZ_Tavo_200519_1100.qpx"));
-    g->sscmdConvCurTargetGraph->click();
+    g->ssframeTavo->sscmdConvCurTargetGraph->click();
     EXPECT_EQ(seen, (Flags{true, false, false, false, true}));
     EXPECT_EQ(flagsOf(s), kNoFlags);
     ASSERT_EQ(name(2), "AB12_K42HXZ_Tavo_200519_1100.qpx");
 
     // Step 4: the prediction is written into the data folder and shown with its time.
-    g->sscmdTarget2PCB->click();
+    g->ssframeTavo->sscmdTarget2PCB->click();
     EXPECT_EQ(flagsOf(s), kNoFlags);
     const QString predicted = name(3);
     ASSERT_FALSE(predicted.isEmpty());
@@ -186,17 +188,18 @@ TEST_F(TavoWindow, WholeWorkflowFromReferencesToJudgedPrediction) {
               float(num::Val(g->ssframePWI->valueLabel(PwiItemPeak, 1)->text())));
 
     // Display All judges the current Tavo run against the reference band.
-    g->sscmdDispAllGraph->click();
+    g->ssframeTavo->sscmdDispAllGraph->click();
     EXPECT_EQ(flagsOf(s), kNoFlags);
     EXPECT_FALSE(s.Tavo.DisplayAllMode);
     EXPECT_EQ(s.ActiveSlot, 0);
-    EXPECT_EQ(g->lblTavoTotalOKNG->text(), "OK");
-    EXPECT_EQ(g->lblTavoOKNG[0]->text(), "OK");
-    EXPECT_EQ(g->lblTavoOKNG[0]->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_EQ(g->ssframeTavo->lblTavoTotalOKNG->text(), "OK");
+    EXPECT_EQ(g->ssframeTavo->lblTavoOKNG[0]->text(), "OK");
+    EXPECT_EQ(g->ssframeTavo->lblTavoOKNG[0]->palette().color(QPalette::WindowText),
+              QColor(0, 0, 255));
 
     // Load Cur PCB: the predicted label goes, the loaded one comes.
     pickerLoads(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"));
-    g->sscmdLoadVirtualPCB->click();
+    g->ssframeTavo->sscmdLoadVirtualPCB->click();
     EXPECT_EQ(seen, (Flags{true, true, false, false, false}));
     EXPECT_EQ(flagsOf(s), kNoFlags);
     EXPECT_EQ(name(3), "");
@@ -205,12 +208,12 @@ TEST_F(TavoWindow, WholeWorkflowFromReferencesToJudgedPrediction) {
     EXPECT_EQ(s.Store.at(SlotCurPcb, 1).Samples[300], s.Store.at(SlotMain, 1).Samples[300]);
 
     // Tavo Clear: every name gone, step 2 refuses until step 1 is done again.
-    g->sscmdTavoClear->click();
+    g->ssframeTavo->sscmdTavoClear->click();
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(name(i), "") << i;
     EXPECT_FALSE(s.Tavo.TavoClearing);
     t.dialogs->clear();
-    g->sscmdConvRefTolGraph->click();
+    g->ssframeTavo->sscmdConvRefTolGraph->click();
     ASSERT_EQ(t.dialogs->messages().size(), 1u);
     EXPECT_EQ(t.dialogs->messages()[0].text, "Ref PCB Profile is not Loaded !");
     EXPECT_EQ(t.dialogs->messages()[0].title, "Alarm Message");
@@ -221,30 +224,30 @@ TEST_F(TavoWindow, StepThreeRecordsLiveOnlyInTheTavoPwiView) {
     writeRun(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"), 245);
     writeRun(file("AB12_K42HXZ_Tavo_200519_1010.qpx"), 230);
     pickerLoads(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"));
-    g->sscmdLoadPCB->click();
+    g->ssframeTavo->sscmdLoadPCB->click();
     pickerLoads(file("AB12_K42HXZ_Tavo_200519_1010.qpx"));
-    g->sscmdConvRefTolGraph->click();
+    g->ssframeTavo->sscmdConvRefTolGraph->click();
     ASSERT_EQ(name(1), "AB12_K42HXZ_Tavo_200519_1010.qpx");
 
     int liveRuns = 0;
-    g->tavoPanel->runLiveWindow = [&] {
+    g->ssframeTavo->runLiveWindow = [&] {
         ++liveRuns;
         seen = flagsOf(s);
     };
     // "View PWI" in the Full Tavo view: the panel is short and step 3 still loads a file.
-    g->sscmdViewPWI->click();
+    g->ssframeTavo->sscmdViewPWI->click();
     EXPECT_EQ(g->pwiPanel->state(), tavo::PwiPanelState::ShownByToggle);
     EXPECT_EQ(g->ssframePWI->height(), 3375 / 15);
     pickerCloses();
-    g->sscmdConvCurTargetGraph->click();
+    g->ssframeTavo->sscmdConvCurTargetGraph->click();
     EXPECT_EQ(liveRuns, 0);
     EXPECT_EQ(flagsOf(s), kNoFlags);
 
     g->OptPWI->setChecked(true);
     g->OptPWI_Click();
     EXPECT_EQ(g->pwiPanel->state(), tavo::PwiPanelState::ShownByView);
-    EXPECT_EQ(g->sscmdViewPWI->text(), "View PWI");
-    g->sscmdConvCurTargetGraph->click();
+    EXPECT_EQ(g->ssframeTavo->sscmdViewPWI->text(), "View PWI");
+    g->ssframeTavo->sscmdConvCurTargetGraph->click();
     EXPECT_EQ(liveRuns, 1);
     EXPECT_EQ(seen, (Flags{true, false, false, false, true}));
     EXPECT_EQ(flagsOf(s), kNoFlags);
@@ -252,7 +255,7 @@ TEST_F(TavoWindow, StepThreeRecordsLiveOnlyInTheTavoPwiView) {
     // Without the reference Tavo profile the live branch refuses before anything is raised.
     s.Tavo.Labels.lblTavoFileName[1].clear();
     t.dialogs->clear();
-    g->sscmdConvCurTargetGraph->click();
+    g->ssframeTavo->sscmdConvCurTargetGraph->click();
     EXPECT_EQ(liveRuns, 1);
     ASSERT_EQ(t.dialogs->messages().size(), 1u);
     EXPECT_EQ(t.dialogs->messages()[0].text, "Ref PCB or Ref Tavo File is not Loaded !");
@@ -262,20 +265,20 @@ TEST_F(TavoWindow, StepThreeRecordsLiveOnlyInTheTavoPwiView) {
 TEST_F(TavoWindow, RunButtonsRaiseTavoModeOnlyForTheReferenceTavoRun) {
     AppState& s = t.s();
     std::vector<bool> tavoMode;
-    g->tavoPanel->runLiveWindow = [&] { tavoMode.push_back(s.Tavo.TavoMode); };
+    g->ssframeTavo->runLiveWindow = [&] { tavoMode.push_back(s.Tavo.TavoMode); };
     s.Tavo.TavoMode = true;
-    g->sscmdRunRefPCB->click();
-    g->sscmdRunCurTavo->click();
+    g->ssframeTavo->sscmdRunRefPCB->click();
+    g->ssframeTavo->sscmdRunCurTavo->click();
     g->OptPWI->setChecked(true);
     g->OptPWI_Click();
-    g->sscmdRunRefPCB1->click();
+    g->ssframeTavo->sscmdRunRefPCB1->click();
     EXPECT_EQ(tavoMode, (std::vector<bool>{false, true, false}));
     EXPECT_FALSE(s.Tavo.TavoMode);
 }
 
 TEST_F(TavoWindow, WithoutTheLiveWindowARunIsRefusedWithAMessage) {
-    g->tavoPanel->runLiveWindow = nullptr;
-    g->sscmdRunCurTavo->click();
+    g->ssframeTavo->runLiveWindow = nullptr;
+    g->ssframeTavo->sscmdRunCurTavo->click();
     ASSERT_EQ(t.dialogs->messages().size(), 1u);
     EXPECT_FALSE(t.s().Tavo.TavoMode);
 }
@@ -284,7 +287,7 @@ TEST_F(TavoWindow, ClosingThePickerAnyWayButFileLoadIsACancel) {
     AppState& s = t.s();
     writeRun(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"), 245);
     s.Tavo.ZoneNgFlags[3] = true;
-    for (QPushButton* b : {g->sscmdLoadPCB, g->sscmdLoadVirtualPCB}) {
+    for (QPushButton* b : {g->ssframeTavo->sscmdLoadPCB, g->ssframeTavo->sscmdLoadVirtualPCB}) {
         pickerCloses();
         b->click();
         EXPECT_EQ(flagsOf(s), kNoFlags) << b->objectName().toStdString();
@@ -298,18 +301,18 @@ TEST_F(TavoWindow, ClosingThePickerAnyWayButFileLoadIsACancel) {
         s.Tavo.FileLoadCancelled = true;
         return int(QDialog::Accepted);
     });
-    g->sscmdLoadPCB->click();
+    g->ssframeTavo->sscmdLoadPCB->click();
     EXPECT_FALSE(s.Tavo.FileLoadCancelled);
     EXPECT_EQ(name(0), "");
 }
 
 TEST_F(TavoWindow, StepFourStopsWhenTheConversionRefuses) {
     AppState& s = t.s();
-    g->chkTavoPWI->setChecked(true);
+    g->ssframeTavo->chkTavoPWI->setChecked(true);
     g->lblFileName->setText(QStringLiteral("/somewhere/else.qpx"));
     g->lblFileTime->setText(QStringLiteral("2019-01-01  00:00:00"));
     s.Analysis.PwiResults[1].MaxPwi = 77;
-    g->sscmdTarget2PCB->click();
+    g->ssframeTavo->sscmdTarget2PCB->click();
     const auto messages = t.dialogs->messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "Ref Tavo or Ref PCB or Cur Tavo Profile is not Loaded !");
@@ -323,8 +326,9 @@ TEST_F(TavoWindow, ClearingBlocksTheStepsThatTestIt) {
     AppState& s = t.s();
     s.Tavo.Labels.lblTavoFileName[0] = QStringLiteral("x.qpx");
     s.Tavo.TavoClearing = true;
-    for (QPushButton* b : {g->sscmdConvRefTolGraph, g->sscmdConvCurTargetGraph, g->sscmdTarget2PCB,
-                           g->sscmdDispAllGraph})
+    for (QPushButton* b :
+         {g->ssframeTavo->sscmdConvRefTolGraph, g->ssframeTavo->sscmdConvCurTargetGraph,
+          g->ssframeTavo->sscmdTarget2PCB, g->ssframeTavo->sscmdDispAllGraph})
         b->click();
     EXPECT_TRUE(t.dialogs->asked().empty());
     EXPECT_EQ(flagsOf(s), kNoFlags);
@@ -332,22 +336,22 @@ TEST_F(TavoWindow, ClearingBlocksTheStepsThatTestIt) {
 
 TEST_F(TavoWindow, ViewPwiToggleAndTheViewsKeepTheStateExplicit) {
     EXPECT_EQ(g->pwiPanel->state(), tavo::PwiPanelState::Hidden);
-    g->sscmdViewPWI->click();
+    g->ssframeTavo->sscmdViewPWI->click();
     EXPECT_TRUE(g->ssframePWI->isVisible() || !g->isVisible());
     EXPECT_FALSE(g->ssframePWI->isHidden());
-    EXPECT_EQ(g->sscmdViewPWI->text(), "Off PWI");
+    EXPECT_EQ(g->ssframeTavo->sscmdViewPWI->text(), "Off PWI");
     // The bottom row stays reachable: the short panel ends above it.
-    EXPECT_LE(g->ssframePWI->geometry().bottom(), g->sscmdViewPWI->geometry().top());
-    g->sscmdViewPWI->click();
+    EXPECT_LE(g->ssframePWI->geometry().bottom(), g->ssframeTavo->sscmdViewPWI->geometry().top());
+    g->ssframeTavo->sscmdViewPWI->click();
     EXPECT_TRUE(g->ssframePWI->isHidden());
     EXPECT_EQ(g->ssframePWI->height(), 4215 / 15);
-    EXPECT_EQ(g->sscmdViewPWI->text(), "View PWI");
+    EXPECT_EQ(g->ssframeTavo->sscmdViewPWI->text(), "View PWI");
 
-    g->sscmdViewPWI->click();
+    g->ssframeTavo->sscmdViewPWI->click();
     g->OptPWI->setChecked(true);
     g->OptPWI_Click();
     EXPECT_EQ(g->ssframePWI->height(), 4215 / 15);
-    EXPECT_EQ(g->sscmdViewPWI->text(), "View PWI");
+    EXPECT_EQ(g->ssframeTavo->sscmdViewPWI->text(), "View PWI");
     g->OptTavo->setChecked(true);
     g->OptTavo_Click();
     EXPECT_TRUE(g->ssframePWI->isHidden());
@@ -362,8 +366,8 @@ TEST_F(TavoWindow, ProjectLoadsBothReferencesAndKeepsItsName) {
                                        {QStringLiteral("AB12_K42HXZ_PCB_Ref_200519_1000"),
                                         QStringLiteral("AB12_K42HXZ_Tavo_200519_1010.qpx")}));
 
-    g->sscmdLoadProject->click();
-    auto* w = qobject_cast<frmLoadProject*>(g->tavoPanel->projectWindow());
+    g->ssframeTavo->sscmdLoadProject->click();
+    auto* w = qobject_cast<frmLoadProject*>(g->ssframeTavo->projectWindow());
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Dir1Path(), QDir::toNativeSeparators(data()));
     ASSERT_EQ(w->fileProject->count(), 1);
@@ -378,7 +382,7 @@ TEST_F(TavoWindow, ProjectLoadsBothReferencesAndKeepsItsName) {
     EXPECT_EQ(name(1), "AB12_K42HXZ_Tavo_200519_1010.qpx");
     EXPECT_EQ(name(5), "LINE_A");
     EXPECT_EQ(s.DataChannelMask, "11111111");
-    EXPECT_FALSE(g->lblMaxTempTarg[0]->text().isEmpty());
+    EXPECT_FALSE(g->ssframeTavo->lblMaxTempTarg[0]->text().isEmpty());
     EXPECT_TRUE(open.isNull() || !open->isVisible());
 
     // Reopened, the window selects the project and shows what it loaded.
@@ -472,7 +476,7 @@ TEST_F(SimulationWindow, NoBaselineNoSimulation) {
 
 TEST_F(SimulationWindow, UnchangedRecipeSimulatesTheBaselineAndStoresIt) {
     AppState& s = t.s();
-    g->chkTavoPWI->setChecked(true);
+    g->ssframeTavo->chkTavoPWI->setChecked(true);
     // The boxes hold another recipe until the baseline is loaded; the load shows its own.
     g->txtTopSZ[16]->setText(QStringLiteral("999"));
     loadBaseline();
