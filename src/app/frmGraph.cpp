@@ -55,14 +55,6 @@ QRect tw(int x, int y, int w, int h) {
 constexpr int kPanelWidth = 13335;
 constexpr int kPanelHeight = 4215; // the Tavo panel, and the PWI panel in the Tavo PWI view
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, int x, int y, int w,
-                    int h = 375) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(tw(x, y, w, h));
-    return b;
-}
-
 QLabel* label(QWidget* parent, const QString& name, const QString& text = QString()) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
@@ -128,7 +120,7 @@ void frmGraph::connectParts() {
     graph->simulationViewSelected = [this] { return OptSimulation->isChecked(); };
     graph->cvDeltaIndex = [this] {
         // The list is filled when the Simulation view first shows; until then no change is set.
-        return cboCVDelta->count() > 0 ? cboCVDelta->currentIndex() : 30;
+        return ssframeSimulation->cvDeltaIndex();
     };
     graph->anyPcbBoxChecked = [this] {
         const JudgeChecks j = ssframeTavo->judgeChecks();
@@ -221,33 +213,6 @@ void frmGraph::connectParts() {
 }
 
 // The PWI panel's state, the Tavo workflow and the Simulation view over this window's controls.
-void frmGraph::buildSimulationView() {
-    tavo::SimulationControls m;
-    m.txtTopSZ = txtTopSZ;
-    m.txtBotSZ = txtBotSZ;
-    m.txtFanTopSZ = txtFanTopSZ;
-    m.txtFanBotSZ = txtFanBotSZ;
-    m.cboCVDelta = cboCVDelta;
-    m.lblCV = lblCV;
-    m.lblOrigPCBFileName = lblOrigPCBFileName;
-    m.chkSimGraph = chkSimGraph;
-    m.chkOriginalGraph = chkOriginalGraph;
-    m.chkTavoPWI = ssframeTavo->chkTavoPWI;
-    m.lblFileName = lblFileName;
-    m.sscmdSimViewPWI = sscmdSimViewPWI;
-    simulationView =
-        std::make_unique<tavo::SimulationView>(s_, *graph, *analysis, *pwiPanel, m, this);
-
-    auto on = [this](QPushButton* b, auto handler, auto* target) {
-        connect(b, &QPushButton::clicked, this, [target, handler] { ((*target).*handler)(); });
-    };
-    using V = tavo::SimulationView;
-    on(sscmdLoadOrigPCB, &V::sscmdLoadOrigPCB_Click, simulationView.get());
-    on(sscmdDispSimGraph, &V::sscmdDispSimGraph_Click, simulationView.get());
-    on(sscmdStoreSimGraph, &V::sscmdStoreSimGraph_Click, simulationView.get());
-    on(sscmdSimViewPWI, &V::sscmdSimViewPWI_Click, simulationView.get());
-}
-
 void frmGraph::buildMenus() {
     auto add = [this](QMenu* menu, QAction*& act, const char* name, const QString& text,
                       auto handler) {
@@ -401,7 +366,8 @@ void frmGraph::buildPanels() {
     ssframeTempZone = analysis->ssframeTempZone;
     ssframeTempZone->setParent(panelHost);
     ssframeTempZone->setGeometry(tw(0, 0, kPanelWidth, kPanelHeight));
-    ssframeSimulation = frame("ssframeSimulation", QStringLiteral("Simulation"), 2775);
+    ssframeSimulation = new tavo::SimulationView(s_, *graph, *analysis, *pwiPanel, panelHost);
+    ssframeSimulation->setGeometry(tw(0, 0, kPanelWidth, 2775));
     ssframePWI = analysis->ssframePWI;
     ssframePWI->setParent(panelHost);
     ssframePWI->setGeometry(tw(0, 0, 8655, kPanelHeight));
@@ -413,7 +379,7 @@ void frmGraph::buildPanels() {
         l->addWidget(area);
     };
     fill(ssframeTime, graph->timeAnalysisArea());
-    buildSimulationPanel();
+    buildHiddenButtons();
     ssframePWI->raise();
 
     auto* choices = new QVBoxLayout;
@@ -546,69 +512,7 @@ void frmGraph::buildPanels() {
     lower->addLayout(side);
 }
 
-void frmGraph::buildSimulationPanel() {
-    QWidget* p = ssframeSimulation;
-    auto header = [&](const QString& text, int y) {
-        auto* l = new QLabel(text, p);
-        l->setGeometry(tw(600, y, 4800, 255));
-        l->setAutoFillBackground(true);
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::Window, QColor(255, 224, 192));
-        l->setPalette(pal);
-    };
-    header(QStringLiteral("  Z1       Z2      Z3       Z4      Z5       Z6       Z7      Z8     "),
-           240);
-    header(QStringLiteral("  Z9      Z10     Z11     Z12    Z13     Z14     Z15     Z16    "),
-           1440);
-    const char* titles[] = {"FAN", "TOP", "BOT", "FAN"};
-    for (int block = 0; block < 2; ++block)
-        for (int r = 0; r < 4; ++r) {
-            auto* t = new QLabel(QString::fromLatin1(titles[r]), p);
-            t->setGeometry(tw(120, 480 + 1200 * block + 240 * r, 495, 255));
-        }
-    auto simBox = [&](const QString& name, int x, int y, bool shown) {
-        auto* e = new QLineEdit(p);
-        e->setObjectName(name);
-        e->setGeometry(tw(x, y, 570, 255));
-        e->setVisible(shown);
-        return e;
-    };
-    for (int z = 1; z <= 24; ++z) {
-        const int block = (z - 1) / 8; // zones 17..24 exist but are not shown
-        const int k = (z - 1) % 8;
-        const int x = 600 + 600 * k;
-        const int y = 480 + 1200 * std::min(block, 1);
-        const bool shown = z <= 16;
-        txtFanTopSZ[z - 1] = simBox(QStringLiteral("txtFanTopSZ%1").arg(z - 1), x, y, shown);
-        txtTopSZ[z + 15] = simBox(QStringLiteral("txtTopSZ%1").arg(z + 15), x, y + 240, shown);
-        txtBotSZ[z + 15] = simBox(QStringLiteral("txtBotSZ%1").arg(z + 15), x, y + 480, shown);
-        txtFanBotSZ[z - 1] = simBox(QStringLiteral("txtFanBotSZ%1").arg(z - 1), x, y + 720, shown);
-    }
-    sscmdLoadOrigPCB =
-        button(p, "sscmdLoadOrigPCB", QStringLiteral("Load Original PCB Profile"), 6960, 240, 3015);
-    lblOrigPCBFileName = label(p, QStringLiteral("lblOrigPCBFileName"), QStringLiteral(" "));
-    lblOrigPCBFileName->setGeometry(tw(6960, 600, 5055, 255));
-    sscmdDispSimGraph =
-        button(p, "sscmdDispSimGraph", QStringLiteral("Simulate and Display"), 6960, 1080, 3015);
-    auto* cv = new QLabel(QStringLiteral("C/V Speed"), p);
-    cv->setGeometry(tw(10080, 1080, 1095, 255));
-    lblCV = label(p, QStringLiteral("lblCV"));
-    lblCV->setGeometry(tw(10560, 1320, 615, 255));
-    cboCVDelta = new QComboBox(p);
-    cboCVDelta->setObjectName(QStringLiteral("cboCVDelta"));
-    cboCVDelta->setGeometry(tw(11400, 1290, 900, 330));
-    auto* unit = new QLabel(QStringLiteral("cm/min"), p);
-    unit->setGeometry(tw(12360, 1320, 735, 255));
-    chkSimGraph = new QCheckBox(QStringLiteral("Simulation Graph"), p);
-    chkSimGraph->setObjectName(QStringLiteral("chkSimGraph"));
-    chkSimGraph->setGeometry(tw(7200, 1500, 2055, 280));
-    chkOriginalGraph = new QCheckBox(QStringLiteral("Original Graph"), p);
-    chkOriginalGraph->setObjectName(QStringLiteral("chkOriginalGraph"));
-    chkOriginalGraph->setGeometry(tw(7200, 1800, 2055, 280));
-    sscmdStoreSimGraph = button(p, "sscmdStoreSimGraph", QStringLiteral("Store Simulation Profile"),
-                                6960, 2160, 3015);
-    sscmdSimViewPWI = button(p, "sscmdSimViewPWI", QStringLiteral("View PWI"), 11040, 2160, 1335);
-
+void frmGraph::buildHiddenButtons() {
     // Remote start and stop sit at the window's lower right, hidden ("Remote Stop" partly over
     // "Remote Start "); their handlers work once a button is shown.
     SSCommand1 = new QPushButton(QStringLiteral("Zone Table "), this);
@@ -1013,14 +917,7 @@ void frmGraph::SSCommand8_Click() {
 void frmGraph::ShowZoneSetPoints() {
     // Only the boxes change: the zone-limit lines on the graph and the specification table stay.
     ssframePWI->showZoneSetPoints(s_.Options, true);
-    const int count = std::clamp<int>(s_.Options.ZoneCountMinus1 + 1, 1, 24);
-    for (int z = 1; z <= 24; ++z) {
-        const bool used = z <= count;
-        txtFanTopSZ[z - 1]->setText(used ? num::format(s_.Options.FanTop[z], QStringLiteral("##0"))
-                                         : QString());
-        txtFanBotSZ[z - 1]->setText(
-            used ? num::format(s_.Options.FanBottom[z], QStringLiteral("##0")) : QString());
-    }
+    ssframeSimulation->ShowFanValues();
 }
 
 void frmGraph::ShutDownSteps() {
@@ -1141,7 +1038,7 @@ void frmGraph::OptTempZone_Click() {
 
 void frmGraph::OptSimulation_Click() {
     ShowViewPanels(ssframeSimulation, true);
-    simulationView->OptSimulation_Click();
+    ssframeSimulation->OptSimulation_Click();
 }
 
 // Ticks or clears a line's legend box and the Tavo panel's sensor box with it; the caller holds
@@ -1253,5 +1150,4 @@ void frmGraph::connectTavo() {
     connect(tavoPanel, &tavo::TavoPanel::tavoClearClicked, this, &frmGraph::sscmdTavoClear_Click);
     connect(tavoPanel, &tavo::TavoPanel::fileCaptionChanged, lblFileName, &QLabel::setText);
     connect(tavoPanel, &tavo::TavoPanel::fileTimeChanged, lblFileTime, &QLabel::setText);
-    buildSimulationView();
 }

@@ -86,10 +86,10 @@ class frmGraph : public QMainWindow {
     QRadioButton* OptTempZone = nullptr;
     QRadioButton* OptSimulation = nullptr;
     QGroupBox* ssframeTime = nullptr;
-    tavo::TavoPanel* ssframeTavo = nullptr;   // the Tavo workflow
-    TavoPwiPanel* ssframePWI = nullptr;       // the analysis' PWI grid
-    TempZonePanel* ssframeTempZone = nullptr; // the analysis' zone table
-    QGroupBox* ssframeSimulation = nullptr;
+    tavo::TavoPanel* ssframeTavo = nullptr;            // the Tavo workflow
+    TavoPwiPanel* ssframePWI = nullptr;                // the analysis' PWI grid
+    TempZonePanel* ssframeTempZone = nullptr;          // the analysis' zone table
+    tavo::SimulationView* ssframeSimulation = nullptr; // the recipe simulation
 
     // Models, paste, start temperature, file and logger read-outs.
     std::array<QRadioButton*, 4> OptPCBProfile{};
@@ -103,32 +103,13 @@ class frmGraph : public QMainWindow {
     QLabel* lblMaxIntTemp = nullptr;
     QLabel* lblBatVolt = nullptr;
 
-    // Simulation panel. The top and bottom set-point arrays are shared with the PWI panel's
-    // 16-zone grid, which the analysis side owns: entries 0..15 stay empty here, zone z of the
-    // recipe is entry 15 + z. Fan boxes: zone z at z - 1.
-    std::array<QLineEdit*, 40> txtTopSZ{};
-    std::array<QLineEdit*, 40> txtBotSZ{};
-    std::array<QLineEdit*, 24> txtFanTopSZ{};
-    std::array<QLineEdit*, 24> txtFanBotSZ{};
-    QComboBox* cboCVDelta = nullptr;
-    QLabel* lblCV = nullptr;
-    QLabel* lblOrigPCBFileName = nullptr;
-    QCheckBox* chkSimGraph = nullptr;
-    QCheckBox* chkOriginalGraph = nullptr;
-    QPushButton* sscmdLoadOrigPCB = nullptr;
-    QPushButton* sscmdDispSimGraph = nullptr;
-    QPushButton* sscmdStoreSimGraph = nullptr;
-    QPushButton* sscmdSimViewPWI = nullptr;
-
     // Created hidden and never shown: the oven-zone table, remote start and stop of the checker.
     QPushButton* SSCommand1 = nullptr; // "Zone Table "
     QPushButton* SSCommand2 = nullptr; // "Remote Start "
     QPushButton* SSCommand8 = nullptr; // "Remote Stop"
 
-    // The PWI panel's state, shared by the Tavo panel and the Simulation view, and the
-    // Simulation view's commands.
+    // The PWI panel's state, shared by the Tavo panel and the Simulation view.
     std::unique_ptr<tavo::PwiPanel> pwiPanel;
-    std::unique_ptr<tavo::SimulationView> simulationView;
 
     // Handlers, callable as the controls call them.
     void Timer1_Timer();
@@ -183,11 +164,10 @@ class frmGraph : public QMainWindow {
   private:
     void connectParts();
     void connectTavo();
-    void buildSimulationView();
     void buildMenus();
     void buildToolbar();
     void buildPanels();
-    void buildSimulationPanel();
+    void buildHiddenButtons();
     void FormLoad();
     void FormActivate();
     void FirstTimeSetup();

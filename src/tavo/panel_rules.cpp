@@ -57,4 +57,17 @@ void ClearZoneNgFlags(AppState& s) {
     s.Tavo.ZoneNgFlags.fill(false);
 }
 
+QString SpeedDeltaEntry(int index) {
+    const int d = SpeedDeltaOfIndex(index);
+    if (d == 0)
+        return QStringLiteral("0");
+    return (d > 0 ? QStringLiteral("+") : QStringLiteral("-")) +
+           QStringLiteral("%1").arg(std::abs(d), 2, 10, QLatin1Char('0'));
+}
+
+QString SimulationStoreName(const QString& baselineName) {
+    const int dot = baselineName.indexOf(u'.');
+    return (dot < 0 ? baselineName : baselineName.left(dot)) + QStringLiteral("_Sim");
+}
+
 } // namespace tavo

@@ -1,6 +1,7 @@
 #pragma once
-// Rules of the Tavo panel and the PWI panel over it that need no widget: the PWI panel's three
-// states and what they cover, names and times of workflow files.
+// Rules of the Tavo panel, the PWI panel over it and the Simulation view that need no widget:
+// the PWI panel's three states and what they cover, names and times of workflow files, the
+// conveyor-speed list.
 
 #include <QString>
 #include <optional>
@@ -49,5 +50,14 @@ QString DataFolderOrProgram(const AppState& s);
 
 // Blanks the 24 zone NG flags (zone labels drawn red).
 void ClearZoneNgFlags(AppState& s);
+
+// Cm/min change of a list index of the speed-change list ("+30" at 0, "0" at 30, "-30" at 60).
+inline int SpeedDeltaOfIndex(int index) {
+    return index < 0 ? 0 : 30 - index;
+}
+// Entry `index` of that list: "+30" .. "+01", "0", "-01" .. "-30".
+QString SpeedDeltaEntry(int index);
+// Default name of the stored simulation: the baseline's name up to its first "." and "_Sim".
+QString SimulationStoreName(const QString& baselineName);
 
 } // namespace tavo

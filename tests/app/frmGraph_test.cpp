@@ -5,6 +5,7 @@
 #include "app/frmPopUpMenu.h"
 #include "graph/graph_ui.h"
 #include "support/test_state.h"
+#include "tavo/simulation_view.h"
 #include "tavo/tavo_panel.h"
 
 #include <QAction>
@@ -620,11 +621,11 @@ TEST(GraphWindowPanels, SimulationViewFillsItsRecipe) {
     EXPECT_FALSE(g->ssframeSimulation->isHidden());
     EXPECT_TRUE(g->ssframePWI->OptPWIRef[0]->isHidden());
     EXPECT_FALSE(g->ssframePWI->OptPWIRef[3]->isHidden());
-    ASSERT_EQ(g->cboCVDelta->count(), 61);
-    EXPECT_EQ(g->cboCVDelta->currentText(), "0");
-    EXPECT_EQ(g->txtTopSZ[17]->text(), "246");
-    EXPECT_EQ(g->txtFanBotSZ[0]->text(), "40");
-    EXPECT_TRUE(g->txtTopSZ[18]->text().isEmpty());
+    ASSERT_EQ(g->ssframeSimulation->cboCVDelta->count(), 61);
+    EXPECT_EQ(g->ssframeSimulation->cboCVDelta->currentText(), "0");
+    EXPECT_EQ(g->ssframeSimulation->txtTopSZ[17]->text(), "246");
+    EXPECT_EQ(g->ssframeSimulation->txtFanBotSZ[0]->text(), "40");
+    EXPECT_TRUE(g->ssframeSimulation->txtTopSZ[18]->text().isEmpty());
 }
 
 TEST(GraphWindowTicks, ActiveSetFileNameReachesTheLabelsUnlessEmpty) {

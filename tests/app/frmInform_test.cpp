@@ -7,6 +7,7 @@
 #include "device/frmMain.h"
 #include "support/test_state.h"
 #include "tavo/frmTavoOptions.h"
+#include "tavo/simulation_view.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -77,7 +78,8 @@ TEST(ProductDialog, OkStoresEverywhereAndCloses) {
     Fixture f;
     frmInform* d = f.g->ShowProductInform();
     const QString recipeZone1 = "x";
-    f.g->txtTopSZ[16]->setText(recipeZone1); // the recipe's zone 1 in the Simulation panel
+    f.g->ssframeSimulation->txtTopSZ[16]->setText(
+        recipeZone1); // the recipe's zone 1 in the Simulation panel
     d->txtCustomer->setText("Widget Co");
     d->txtLineSpeed->setText("250");
     d->txtUpper[0]->setText("245.5");
@@ -105,9 +107,9 @@ TEST(ProductDialog, OkStoresEverywhereAndCloses) {
     EXPECT_EQ(h.FanTop[3], 13); // the header keeps its fan values
     // The recipe's fans follow; its set-point boxes are the Simulation panel's and stay as they
     // were.
-    EXPECT_EQ(f.g->txtFanTopSZ[2]->text(), "33");
-    EXPECT_TRUE(f.g->txtFanTopSZ[4]->text().isEmpty());
-    EXPECT_EQ(f.g->txtTopSZ[16]->text(), recipeZone1);
+    EXPECT_EQ(f.g->ssframeSimulation->txtFanTopSZ[2]->text(), "33");
+    EXPECT_TRUE(f.g->ssframeSimulation->txtFanTopSZ[4]->text().isEmpty());
+    EXPECT_EQ(f.g->ssframeSimulation->txtTopSZ[16]->text(), recipeZone1);
     EXPECT_TRUE(d->isHidden()); // closed
 }
 

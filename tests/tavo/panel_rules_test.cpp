@@ -3,7 +3,6 @@
 #include "tavo/cur_max_labels.h"
 #include "tavo/frmLoadProject.h"
 #include "tavo/panel_rules.h"
-#include "tavo/simulation_view.h"
 
 #include <gtest/gtest.h>
 

@@ -138,7 +138,8 @@ TEST_F(TavoWindow, PanelButtonsAreEnabledInTheFullTavoView) {
     g->OptSimulation->setChecked(true);
     g->OptSimulation_Click();
     for (QPushButton* b :
-         {g->sscmdLoadOrigPCB, g->sscmdDispSimGraph, g->sscmdStoreSimGraph, g->sscmdSimViewPWI})
+         {g->ssframeSimulation->sscmdLoadOrigPCB, g->ssframeSimulation->sscmdDispSimGraph,
+          g->ssframeSimulation->sscmdStoreSimGraph, g->ssframeSimulation->sscmdSimViewPWI})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
 }
 
@@ -452,23 +453,23 @@ class SimulationWindow : public TavoWindow {
     }
     void loadBaseline() {
         pickerLoads(file("AB12_K42HXZ_PCB_0101.qpx"));
-        g->sscmdLoadOrigPCB->click();
+        g->ssframeSimulation->sscmdLoadOrigPCB->click();
     }
 };
 
 TEST_F(SimulationWindow, EnteringTheViewFillsTheRecipeAndStartsTheDeltaAtZero) {
-    EXPECT_EQ(g->cboCVDelta->count(), 61);
-    EXPECT_EQ(g->cboCVDelta->currentIndex(), 30);
-    EXPECT_EQ(g->cboCVDelta->itemText(0), "+30");
-    EXPECT_EQ(g->cboCVDelta->itemText(21), "+09");
-    EXPECT_EQ(g->cboCVDelta->currentText(), "0");
-    EXPECT_EQ(g->cboCVDelta->itemText(60), "-30");
+    EXPECT_EQ(g->ssframeSimulation->cboCVDelta->count(), 61);
+    EXPECT_EQ(g->ssframeSimulation->cboCVDelta->currentIndex(), 30);
+    EXPECT_EQ(g->ssframeSimulation->cboCVDelta->itemText(0), "+30");
+    EXPECT_EQ(g->ssframeSimulation->cboCVDelta->itemText(21), "+09");
+    EXPECT_EQ(g->ssframeSimulation->cboCVDelta->currentText(), "0");
+    EXPECT_EQ(g->ssframeSimulation->cboCVDelta->itemText(60), "-30");
     EXPECT_TRUE(g->ssframePWI->isHidden());
     EXPECT_TRUE(g->ssframePWI->OptPWIRef[3]->isChecked());
 }
 
 TEST_F(SimulationWindow, NoBaselineNoSimulation) {
-    g->sscmdDispSimGraph->click();
+    g->ssframeSimulation->sscmdDispSimGraph->click();
     ASSERT_EQ(t.dialogs->messages().size(), 1u);
     EXPECT_EQ(t.dialogs->messages()[0].text, "Original Profile is not Loaded !");
     EXPECT_EQ(t.dialogs->messages()[0].title, "Alarm Message");
@@ -478,24 +479,24 @@ TEST_F(SimulationWindow, UnchangedRecipeSimulatesTheBaselineAndStoresIt) {
     AppState& s = t.s();
     g->ssframeTavo->chkTavoPWI->setChecked(true);
     // The boxes hold another recipe until the baseline is loaded; the load shows its own.
-    g->txtTopSZ[16]->setText(QStringLiteral("999"));
+    g->ssframeSimulation->txtTopSZ[16]->setText(QStringLiteral("999"));
     loadBaseline();
     EXPECT_EQ(flagsOf(s), kNoFlags);
-    EXPECT_EQ(g->lblOrigPCBFileName->text(), "AB12_K42HXZ_PCB_0101.qpx");
-    EXPECT_EQ(g->txtTopSZ[16]->text(), "170");
-    EXPECT_EQ(g->txtFanTopSZ[0]->text(), "51");
-    EXPECT_EQ(g->lblCV->text(), "60");
+    EXPECT_EQ(g->ssframeSimulation->lblOrigPCBFileName->text(), "AB12_K42HXZ_PCB_0101.qpx");
+    EXPECT_EQ(g->ssframeSimulation->txtTopSZ[16]->text(), "170");
+    EXPECT_EQ(g->ssframeSimulation->txtFanTopSZ[0]->text(), "51");
+    EXPECT_EQ(g->ssframeSimulation->lblCV->text(), "60");
     EXPECT_TRUE(g->ssframePWI->OptPWIRef[3]->isChecked());
 
     // Nothing run yet: storing is refused.
     t.dialogs->clear();
-    g->sscmdStoreSimGraph->click();
+    g->ssframeSimulation->sscmdStoreSimGraph->click();
     ASSERT_EQ(t.dialogs->messages().size(), 1u);
     EXPECT_TRUE(t.dialogs->asked().size() == 1); // no save dialog
 
-    g->chkSimGraph->setChecked(true);
-    g->chkOriginalGraph->setChecked(true);
-    g->sscmdDispSimGraph->click();
+    g->ssframeSimulation->chkSimGraph->setChecked(true);
+    g->ssframeSimulation->chkOriginalGraph->setChecked(true);
+    g->ssframeSimulation->sscmdDispSimGraph->click();
     for (int ch = 1; ch <= s.PcbTempChannelCount; ++ch)
         for (int i = 1; i <= 1000; ++i)
             ASSERT_EQ(s.Store.at(SlotCurTavo, ch).Samples[i],
@@ -506,12 +507,12 @@ TEST_F(SimulationWindow, UnchangedRecipeSimulatesTheBaselineAndStoresIt) {
     EXPECT_TRUE(g->ssframePWI->OptPWIRef[4]->isChecked());
 
     // Stored at "+10": the file carries the simulated speed, the temperature channels only.
-    g->cboCVDelta->setCurrentIndex(20);
-    g->sscmdDispSimGraph->click();
+    g->ssframeSimulation->cboCVDelta->setCurrentIndex(20);
+    g->ssframeSimulation->sscmdDispSimGraph->click();
     t.dialogs->clear();
     const QString out = file("stored_Sim.qpx");
     t.dialogs->answerFile(out);
-    g->sscmdStoreSimGraph->click();
+    g->ssframeSimulation->sscmdStoreSimGraph->click();
     ASSERT_FALSE(t.dialogs->asked().empty());
     EXPECT_EQ(t.dialogs->asked()[0].file.fileName, "AB12_K42HXZ_PCB_0101_Sim");
     EXPECT_EQ(QFileInfo(out).size(), qint64(ChannelRecord::RecordSize) * s.PcbTempChannelCount);
@@ -525,11 +526,11 @@ TEST_F(SimulationWindow, UnchangedRecipeSimulatesTheBaselineAndStoresIt) {
 TEST_F(SimulationWindow, StoreChecksTheFanBoxesBeforeTouchingTheSet) {
     AppState& s = t.s();
     loadBaseline();
-    g->sscmdDispSimGraph->click();
+    g->ssframeSimulation->sscmdDispSimGraph->click();
     const int16_t speedBefore = s.Store.at(SlotCurTavo, 1).LineSpeed;
-    g->txtFanTopSZ[2]->setText(QStringLiteral("40000"));
+    g->ssframeSimulation->txtFanTopSZ[2]->setText(QStringLiteral("40000"));
     t.dialogs->clear();
-    g->sscmdStoreSimGraph->click();
+    g->ssframeSimulation->sscmdStoreSimGraph->click();
     ASSERT_EQ(t.dialogs->asked().size(), 1u);
     EXPECT_EQ(t.dialogs->asked()[0].kind, ScriptedDialogService::Kind::Message);
     EXPECT_EQ(s.Store.at(SlotCurTavo, 1).LineSpeed, speedBefore);
@@ -537,15 +538,15 @@ TEST_F(SimulationWindow, StoreChecksTheFanBoxesBeforeTouchingTheSet) {
 
 TEST_F(SimulationWindow, ACancelledOrFailedWriteIsReported) {
     loadBaseline();
-    g->sscmdDispSimGraph->click();
+    g->ssframeSimulation->sscmdDispSimGraph->click();
     t.dialogs->clear();
     t.dialogs->answerFile(QString()); // Cancel
-    g->sscmdStoreSimGraph->click();
+    g->ssframeSimulation->sscmdStoreSimGraph->click();
     ASSERT_EQ(t.dialogs->messages().size(), 1u);
     EXPECT_EQ(t.dialogs->messages()[0].text, "Simulation Profile is not stored !");
     t.dialogs->clear();
     t.dialogs->answerFile(file("no_such_folder/x.qpx"));
-    g->sscmdStoreSimGraph->click();
+    g->ssframeSimulation->sscmdStoreSimGraph->click();
     const auto messages = t.dialogs->messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.startsWith("File is not saved !"));
@@ -555,8 +556,8 @@ TEST_F(SimulationWindow, RaisedZoneAndFasterConveyorChangeTheSimulatedProfile) {
     AppState& s = t.s();
     loadBaseline();
     // Zone 3 of five 500 mm zones at 60 cm/min, 1 s: its centre is sample 125.
-    g->txtTopSZ[18]->setText(QString::number(s.Options.ZoneUpperTemp[3] + 10));
-    g->sscmdDispSimGraph->click();
+    g->ssframeSimulation->txtTopSZ[18]->setText(QString::number(s.Options.ZoneUpperTemp[3] + 10));
+    g->ssframeSimulation->sscmdDispSimGraph->click();
     EXPECT_EQ(s.Store.at(SlotCurTavo, 1).Samples[125],
               s.Store.at(SlotRefTavo, 1).Samples[125] + 50);
     EXPECT_EQ(s.Store.at(SlotRefTavoHigh, 1).Samples[125], s.Store.at(SlotCurTavo, 1).Samples[125]);
@@ -566,21 +567,21 @@ TEST_F(SimulationWindow, RaisedZoneAndFasterConveyorChangeTheSimulatedProfile) {
 
     // A speed change that stops the conveyor is refused and changes nothing.
     s.Options.LineSpeed = 20;
-    g->cboCVDelta->setCurrentIndex(60); // -30
+    g->ssframeSimulation->cboCVDelta->setCurrentIndex(60); // -30
     const int16_t before = s.Store.at(SlotCurTavo, 1).Samples[200];
     t.dialogs->clear();
-    g->sscmdDispSimGraph->click();
+    g->ssframeSimulation->sscmdDispSimGraph->click();
     ASSERT_EQ(t.dialogs->messages().size(), 1u);
     EXPECT_EQ(s.Store.at(SlotCurTavo, 1).Samples[200], before);
 }
 
 TEST_F(SimulationWindow, ViewPwiTogglesTheShortPanel) {
-    g->sscmdSimViewPWI->click();
+    g->ssframeSimulation->sscmdSimViewPWI->click();
     EXPECT_FALSE(g->ssframePWI->isHidden());
     EXPECT_EQ(g->ssframePWI->height(), 3375 / 15);
-    EXPECT_EQ(g->sscmdSimViewPWI->text(), "Off PWI");
-    g->sscmdSimViewPWI->click();
+    EXPECT_EQ(g->ssframeSimulation->sscmdSimViewPWI->text(), "Off PWI");
+    g->ssframeSimulation->sscmdSimViewPWI->click();
     EXPECT_TRUE(g->ssframePWI->isHidden());
     EXPECT_EQ(g->ssframePWI->height(), 4215 / 15);
-    EXPECT_EQ(g->sscmdSimViewPWI->text(), "View PWI");
+    EXPECT_EQ(g->ssframeSimulation->sscmdSimViewPWI->text(), "View PWI");
 }
