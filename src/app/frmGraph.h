@@ -1,22 +1,29 @@
 #pragma once
 // The graph window: the application's main window, open for the whole run. It holds the menus,
-// the toolbar, the five analysis panels with the model options and the solder-paste list, and
-// places the graph's and the analyses' areas; its redraw timer finishes the start-up and serves
-// every later redraw request.
+// the toolbar, the view options, the model options and the solder-paste list, the file and
+// logger read-outs, and places the graph's areas and the five panels the subsystems build (Time
+// Analysis, Full Tavo, Tavo PWI, Temperature Zone Analysis, Simulation); its redraw timer
+// finishes the start-up and serves every later redraw request.
+//
+// Where things are: frmGraph.cpp builds and wires the window; frmGraph_menus.cpp the menus,
+// toolbar and the windows they open; frmGraph_files.cpp the File commands; frmGraph_views.cpp
+// the view options, models, paste and legend boxes; frmGraph_redraw.cpp the start-up, the
+// timers and the redraw tick; frmGraph_print.cpp printing and Save Graph.
+
+#include "platform/panel_widgets.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QSerialPort>
 #include <QTimer>
 #include <array>
-#include <functional>
 #include <memory>
 
 struct AppState;
 class AnalysisUi;
 class GraphUi;
 class QAction;
-class QCheckBox;
+class QBoxLayout;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -79,17 +86,19 @@ class frmGraph : public QMainWindow {
     QAction* mnuDisplay = nullptr;
     QToolBar* Toolbar1 = nullptr;
 
-    // View options and panels.
+    // View options and the panels they show; the panels lie over one another.
     QRadioButton* OptCursorInform = nullptr;
     QRadioButton* OptTavo = nullptr;
     QRadioButton* OptPWI = nullptr;
     QRadioButton* OptTempZone = nullptr;
     QRadioButton* OptSimulation = nullptr;
-    QGroupBox* ssframeTime = nullptr;
+    QGroupBox* ssframeTime = nullptr;                  // the graph's cursor readouts
     tavo::TavoPanel* ssframeTavo = nullptr;            // the Tavo workflow
     TavoPwiPanel* ssframePWI = nullptr;                // the analysis' PWI grid
     TempZonePanel* ssframeTempZone = nullptr;          // the analysis' zone table
     tavo::SimulationView* ssframeSimulation = nullptr; // the recipe simulation
+    // The PWI panel's three states, shared by the Tavo panel and the Simulation view.
+    std::unique_ptr<tavo::PwiPanel> pwiPanel;
 
     // Models, paste, start temperature, file and logger read-outs.
     std::array<QRadioButton*, 4> OptPCBProfile{};
@@ -107,9 +116,6 @@ class frmGraph : public QMainWindow {
     QPushButton* SSCommand1 = nullptr; // "Zone Table "
     QPushButton* SSCommand2 = nullptr; // "Remote Start "
     QPushButton* SSCommand8 = nullptr; // "Remote Stop"
-
-    // The PWI panel's state, shared by the Tavo panel and the Simulation view.
-    std::unique_ptr<tavo::PwiPanel> pwiPanel;
 
     // Handlers, callable as the controls call them.
     void Timer1_Timer();
@@ -162,21 +168,26 @@ class frmGraph : public QMainWindow {
     void changeEvent(QEvent* e) override;
 
   private:
+    // frmGraph.cpp: building and wiring.
+    void buildPanels();
+    void buildChoices(QBoxLayout* into);
+    void buildStatusLine(QBoxLayout* into);
     void connectParts();
     void connectTavo();
+    void ShutDownSteps();
+    void FormActivate();
+    // frmGraph_menus.cpp
     void buildMenus();
     void buildToolbar();
-    void buildPanels();
-    void buildHiddenButtons();
-    void FormLoad();
-    void FormActivate();
-    void FirstTimeSetup();
-    void RedrawTick();
-    void ShutDownSteps();
+    // frmGraph_views.cpp
     void ShowViewPanels(QGroupBox* shown, bool pwiRefOrig);
     void LegendRebuild(int channelCount);
     void TickLine(int line, bool on);
     void TavoModelStep(int model);
+    // frmGraph_redraw.cpp
+    void FormLoad();
+    void FirstTimeSetup();
+    void RedrawTick();
     template <class F> void guarded(F&& step);
 
     AppState& s_;

@@ -8,6 +8,7 @@
 #include "graph/graph_ui.h"
 #include "model/app_state.h"
 #include "platform/dialogs.h"
+#include "platform/panel_widgets.h"
 #include "platform/picture_box.h"
 #include "report/frmStyle.h"
 #include "report/print_commands.h"
@@ -20,11 +21,7 @@
 #include <QPrinter>
 #include <QRadioButton>
 
-namespace {
-QColor textColor(const QLabel* l) {
-    return l->palette().color(QPalette::WindowText);
-}
-} // namespace
+using ui::textColor;
 
 QPrinter& frmGraph::cmndlgPrint() {
     if (!printer_)
