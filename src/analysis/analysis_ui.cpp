@@ -27,8 +27,8 @@ AnalysisUi::AnalysisUi(AppState& state, GraphUi& graph, QWidget* parent)
     : QObject(parent), ssframePWI(new TavoPwiPanel(parent)),
       ssframeTempZone(new TempZonePanel(parent)), OptPWIRef(ssframePWI->OptPWIRef), s_(state),
       graph_(graph) {
-    connect(ssframePWI, &TavoPwiPanel::referenceChosen, this, &AnalysisUi::OptPWIRefClick);
-    connect(ssframeTempZone, &TempZonePanel::runClicked, this, &AnalysisUi::SSCommand7Click);
+    connect(ssframePWI, &TavoPwiPanel::referenceChosen, this, &AnalysisUi::OptPWIRef_Click);
+    connect(ssframeTempZone, &TempZonePanel::runClicked, this, &AnalysisUi::SSCommand7_Click);
     legendGreyed = [this](int ch) {
         if (ch < 1 || ch > 10 || !graph_.picLine[size_t(ch - 1)])
             return false;
@@ -67,7 +67,7 @@ void AnalysisUi::applyPasteSelection() {
     RefreshPwiSpecTable();
 }
 
-void AnalysisUi::cboSolderPasteClick(int index) {
+void AnalysisUi::cboSolderPaste_Click(int index) {
     if (index < 0 || index > 9)
         return;
     s_.Options.SolderPasteIdx = int16_t(index);
@@ -202,7 +202,7 @@ void AnalysisUi::ShowPwiView() {
     s_.Tavo.TavoMode = false;
 }
 
-void AnalysisUi::OptPWIRefClick(int index) {
+void AnalysisUi::OptPWIRef_Click(int index) {
     if (!s_.Analysis.SuppressPwiRefClick)
         ShowPwiResults(index);
     s_.Analysis.SuppressPwiRefClick = false;
@@ -274,7 +274,7 @@ void AnalysisUi::RunTempZoneView() {
                                                          analysis::ZoneRunKind::View, s_.Analysis));
 }
 
-void AnalysisUi::SSCommand7Click() {
+void AnalysisUi::SSCommand7_Click() {
     if (graph_.picGraph)
         analysis::DrawZoneLimitLines(*graph_.picGraph, s_.Graph, s_.Options);
     ssframeTempZone->showRows(

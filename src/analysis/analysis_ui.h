@@ -50,16 +50,16 @@ class AnalysisUi : public QObject {
     void ClearPwiRecords();
     void ClearPwiTable();
     void AnalyzeProfilePwi();
-    void RunTempZoneView(); // what the "Temp Zone" view runs after showing its panel
-    void SSCommand7Click(); // the panel's "Run"
-    void ShowSpecEditor();  // the "PWI Options" window
-    void ShowZoneTable();   // the oven-zone table ("Zone Table ")
+    void RunTempZoneView();  // what the "Temp Zone" view runs after showing its panel
+    void SSCommand7_Click(); // the panel's "Run"
+    void ShowSpecEditor();   // the "PWI Options" window
+    void ShowZoneTable();    // the oven-zone table ("Zone Table ")
     // What the "Tavo PWI" view runs besides its frames and Tavo step buttons: the reference
     // options, the stored Ref PCB grid, the paste limits table and zone grid, TavoMode off.
     void ShowPwiView();
-    void OptPWIRefClick(int index);
+    void OptPWIRef_Click(int index);
     // The paste list's selection handler (cboSolderPaste.Click) with the list's new position.
-    void cboSolderPasteClick(int index);
+    void cboSolderPaste_Click(int index);
     // Removes the zone-limit lines listed in ZoneLineTemp and empties the list. A repaint of the
     // graph wipes the lines and empties the list itself; the "Temp Zone" view draws them anew.
     void EraseZoneLimitLines();

@@ -80,7 +80,7 @@ frmGraph::frmGraph(AppState& state, QWidget* parent) : QMainWindow(parent), s_(s
     Timer1.setInterval(200);
     connect(&Timer1, &QTimer::timeout, this, &frmGraph::Timer1_Timer);
 
-    FormLoad();
+    Form_Load();
     Timer2.start();
     Timer1.start();
 }
@@ -429,7 +429,7 @@ void frmGraph::connectTavo() {
 // ---------------------------------------------------------------------------------------------
 // Activation and shut-down
 
-void frmGraph::FormActivate() {
+void frmGraph::Form_Activate() {
     const auto& g = s_.Graph;
     Qt::CursorShape shape = Qt::ArrowCursor;
     if (g.ZoomInMode)
@@ -444,7 +444,7 @@ void frmGraph::FormActivate() {
 void frmGraph::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow())
-        FormActivate();
+        Form_Activate();
 }
 
 void frmGraph::ShutDownSteps() {

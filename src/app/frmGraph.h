@@ -175,7 +175,7 @@ class frmGraph : public QMainWindow {
     void connectParts();
     void connectTavo();
     void ShutDownSteps();
-    void FormActivate();
+    void Form_Activate();
     // frmGraph_menus.cpp
     void buildMenus();
     void buildToolbar();
@@ -185,7 +185,7 @@ class frmGraph : public QMainWindow {
     void TickLine(int line, bool on);
     void TavoModelStep(int model);
     // frmGraph_redraw.cpp
-    void FormLoad();
+    void Form_Load();
     void FirstTimeSetup();
     void RedrawTick();
     template <class F> void guarded(F&& step);

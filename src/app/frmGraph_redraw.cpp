@@ -20,7 +20,7 @@
 #include <QScreen>
 #include <QScrollBar>
 
-void frmGraph::FormLoad() {
+void frmGraph::Form_Load() {
     if (QScreen* screen = QApplication::primaryScreen()) {
         const QRect g = screen->availableGeometry();
         move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
@@ -99,7 +99,7 @@ void frmGraph::FirstTimeSetup() {
             ApplyFailureDefaults(o);
     });
     guarded([this] { analysis->pasteListChanged(); });
-    guarded([this] { analysis->cboSolderPasteClick(s_.Options.SolderPasteIdx); });
+    guarded([this] { analysis->cboSolderPaste_Click(s_.Options.SolderPasteIdx); });
     txtStartTemp->setText(gw::StartTempText(o.StartTempX10));
     ValidateSamplingAndModels(o);
 

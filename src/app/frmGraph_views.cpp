@@ -178,7 +178,7 @@ void frmGraph::OptTavoProfile_Click(int index) {
 }
 
 void frmGraph::cboSolderPaste_Click() {
-    analysis->cboSolderPasteClick(cboSolderPaste->currentIndex());
+    analysis->cboSolderPaste_Click(cboSolderPaste->currentIndex());
 }
 
 void frmGraph::chkColor_Click(int index) {

@@ -171,7 +171,7 @@ TEST(PasteList, SelectionCopiesTheSpecificationEverywhere) {
     UiFixture f;
     f.s.Specs[3].TempRangeLow[4] = 221;
     f.s.Specs[3].TempRangeHigh[6] = 255;
-    f.ui.cboSolderPasteClick(2);
+    f.ui.cboSolderPaste_Click(2);
     EXPECT_EQ(f.s.Options.SolderPasteIdx, 2);
     EXPECT_EQ(f.s.Options.CaldroTempX10, 2210);
     EXPECT_EQ(f.s.Options.PeakTempHigh, 255);
@@ -241,7 +241,7 @@ TEST(TempZoneViewPanel, FillsBoxesLabelsAndListsLines) {
     EXPECT_EQ(f.s.Graph.ZoneLineTemp[2], 150);
     EXPECT_EQ(f.s.Graph.ZoneLineTemp[3], 0); // 150 again
     const QImage once = f.graph.picGraph->image().copy();
-    f.ui.SSCommand7Click();
+    f.ui.SSCommand7_Click();
     EXPECT_EQ(f.graph.picGraph->image(), once);
     EXPECT_EQ(f.ui.ssframeTempZone->lblMaxRise[0]->text(), "+6.0");
     EXPECT_FALSE(f.ui.ssframeTempZone->SSCommand7->isVisibleTo(f.ui.ssframeTempZone));
@@ -390,7 +390,7 @@ TEST(SpecEditor, FollowsThePasteListWhileOpen) {
     EditorFixture f;
     f.s.Specs[2].SolderPasteName = QStringLiteral("Second");
     frmSpec* ed = f.editor();
-    f.ui.cboSolderPasteClick(1);
+    f.ui.cboSolderPaste_Click(1);
     EXPECT_TRUE(ed->optSolderPaste[1]->isChecked());
     EXPECT_EQ(ed->txtSolderPasteName->text(), "Second    ");
 }
