@@ -1,6 +1,10 @@
 #include "platform/panel_widgets.h"
 
+#include <QHelpEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QToolTip>
 
 namespace ui {
 
@@ -45,3 +49,38 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
 }
 
 } // namespace ui
+
+ElidedLabel::ElidedLabel(QWidget* parent, Qt::TextElideMode mode) : QLabel(parent), mode_(mode) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+QString ElidedLabel::shownText() const {
+    const int room = contentsRect().width() - 2 * margin() - 2 * std::max(indent(), 0);
+    return fontMetrics().elidedText(text(), mode_, std::max(room, 0));
+}
+
+QSize ElidedLabel::minimumSizeHint() const {
+    const QMargins m = contentsMargins();
+    return {fontMetrics().horizontalAdvance(QStringLiteral("W…W")) + m.left() + m.right(),
+            QLabel::minimumSizeHint().height()};
+}
+
+void ElidedLabel::paintEvent(QPaintEvent* e) {
+    const QString shown = shownText();
+    if (shown == text()) {
+        QLabel::paintEvent(e); // whole text: the label's own drawing, selection included
+        return;
+    }
+    QPainter p(this);
+    drawFrame(&p);
+    const QRect r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    style()->drawItemText(&p, r, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
+}
+
+bool ElidedLabel::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip && toolTip().isEmpty() && shownText() != text()) {
+        QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), text(), this);
+        return true;
+    }
+    return QLabel::event(e);
+}

@@ -42,6 +42,11 @@ void verdict(QLabel* l, const QString& text) {
     ui::setTextColor(l, text == u"NG" ? QColor(255, 0, 0) : QColor(0, 0, 255));
 }
 
+// Channel rows of the left column: line caption, verdict, and the X-v / Z-v maximum.
+constexpr int kRowTop = 300, kRowPitch = 380, kRowHeight = 330;
+constexpr int kCaptionLeft = 90, kCaptionWidth = 420;
+constexpr int kVerdictLeft = 525, kVerdictWidth = 480;
+constexpr int kMaxLeft = 1020, kMaxWidth = 615; // ends left of the buttons at 1680
 } // namespace
 
 TavoPanel::TavoPanel(AppState& state, GraphUi& graph, AnalysisUi& analysis, PwiPanel& pwiPanel,
@@ -104,7 +109,7 @@ void TavoPanel::buildButtons() {
 
     chkTavoPWI = new QCheckBox(QStringLiteral("PWI"), this);
     chkTavoPWI->setObjectName(QStringLiteral("chkTavoPWI"));
-    chkTavoPWI->setGeometry(twips::rect(3780, 3640, 900, 300));
+    chkTavoPWI->setGeometry(twips::rect(3780, 3660, 900, 300));
 
     // The judgement's two rows of boxes: which sets of the Tavo and the PCB graph it shows.
     for (auto [title, y] : {std::pair{"Tavo", 2235}, std::pair{"PCB", 2490}})
@@ -123,56 +128,53 @@ void TavoPanel::buildButtons() {
 }
 
 void TavoPanel::buildChannelRows() {
-    // Per-channel column at the left: the line name, then its OK/NG (X-v and Z-v: the current
-    // Tavo maximum in g).
     static const char* lineNames[] = {"S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "X-v", "Z-v"};
     for (int i = 0; i < 10; ++i) {
-        const int y = 300 + 380 * i;
+        const int y = kRowTop + kRowPitch * i;
         const QString line = QString::fromLatin1(lineNames[i]);
-        lineCaption[i] = caption(this, line, twips::rect(120, y, 540, 330));
+        lineCaption[i] =
+            caption(this, line, twips::rect(kCaptionLeft, y, kCaptionWidth, kRowHeight));
         chkSensor[i] = new QCheckBox(line, this);
         chkSensor[i]->setObjectName(QStringLiteral("chkSensor%1").arg(i));
         chkSensor[i]->hide();
         connect(chkSensor[i], &QCheckBox::toggled, this, [this, i] { chkSensor_Click(i); });
-        const QRect at = twips::rect(660, y, 900, 330);
-        lblTavoOKNG[i] = figure(this, QStringLiteral("lblTavoOKNG%1").arg(i), at);
-        lblMaxTempTarg[i] = figure(this, QStringLiteral("lblMaxTempTarg%1").arg(i), at);
-        lblMaxSecTarg[i] = figure(this, QStringLiteral("lblMaxSecTarg%1").arg(i), at);
-        for (QLabel* l : {lblTavoOKNG[i], lblMaxTempTarg[i], lblMaxSecTarg[i]})
-            l->hide();
+
+        // A verdict has a place of its own in every row; the X-v and Z-v maxima (in g) stand
+        // beside theirs, never over them.
+        lblTavoOKNG[i] = figure(this, QStringLiteral("lblTavoOKNG%1").arg(i),
+                                twips::rect(kVerdictLeft, y, kVerdictWidth, kRowHeight));
+        const QRect maxAt = twips::rect(kMaxLeft, y, kMaxWidth, kRowHeight);
+        lblMaxTempTarg[i] = figure(this, QStringLiteral("lblMaxTempTarg%1").arg(i), maxAt);
+        lblMaxSecTarg[i] = figure(this, QStringLiteral("lblMaxSecTarg%1").arg(i), maxAt);
+        lblMaxSecTarg[i]->hide();
+        lblMaxTempTarg[i]->setVisible(i >= 8);
         if (i < 8) {
-            lblMaxTempTavo[i] =
-                ui::makeLabel(this, QString(), QStringLiteral("lblMaxTempTavo%1").arg(i));
-            lblMaxSecTavo[i] =
-                ui::makeLabel(this, QString(), QStringLiteral("lblMaxSecTavo%1").arg(i));
+            lblMaxTempTavo[i] = figure(this, QStringLiteral("lblMaxTempTavo%1").arg(i), maxAt);
+            lblMaxSecTavo[i] = figure(this, QStringLiteral("lblMaxSecTavo%1").arg(i), maxAt);
             lblMaxTempTavo[i]->hide();
             lblMaxSecTavo[i]->hide();
-            lblTavoOKNG[i]->show();
-        } else {
-            lblMaxTempTarg[i]->show();
         }
     }
 }
 
 void TavoPanel::buildResults() {
-    // Results and limits in the free middle band.
+    // Verdicts and limits in the free places of the middle band, each right of its caption.
     auto result = [this](const char* name, const QString& text, int x, int y, int w = 1100,
                          int h = 300, int captionWidth = 1400) {
         caption(this, text, twips::rect(x, y, captionWidth, h));
         return figure(this, QString::fromLatin1(name), twips::rect(x + captionWidth, y, w, h));
     };
+    lblGraphOKNG = result("lblGraphOKNG", QStringLiteral("Graph"), 1680, 660);
+    lblXvLimit = result("lblXvLimit", QStringLiteral("X-v Limit (g)"), 4500, 660);
     lblTavoTotalOKNG = result("lblTavoTotalOKNG", QStringLiteral("Total"), 1680, 1380);
     lblTavoVibOKNG = result("lblTavoVibOKNG", QStringLiteral("Vibration"), 4500, 1380);
-    lblTavoVibOKNG->hide();
-    lblGraphOKNG = result("lblGraphOKNG", QStringLiteral("Graph"), 1680, 660);
     lblTavoMaxPWI = result("lblTavoMaxPWI", QStringLiteral("Max PWI"), 3780, 1920, 1100, 300, 900);
     lblTavoPWIOKNG = result("lblTavoPWIOKNG", QStringLiteral("PWI"), 6300, 1920, 1100, 300, 900);
     // The PWI verdict pair stands on white, as the cells of the PWI grid do.
     for (QLabel* l : {lblTavoMaxPWI, lblTavoPWIOKNG})
         ui::setBackColor(l, QColor(255, 255, 255));
-    lblXvLimit = result("lblXvLimit", QStringLiteral("X-v Limit (g)"), 4500, 660);
     // Below the edge of the shorter PWI panel ("View PWI"), between the buttons of the last row.
-    lblZvLimit = result("lblZvLimit", QStringLiteral("Z-v Limit (g)"), 4560, 3390, 600, 270);
+    lblZvLimit = result("lblZvLimit", QStringLiteral("Z-v Limit (g)"), 4560, 3390, 600, 255);
 
     for (auto [l, name] : {std::pair{&lblTimeBeforePT, "lblTimeBeforePT"},
                            {&lblTimeAfterPT, "lblTimeAfterPT"},
@@ -188,13 +190,19 @@ void TavoPanel::buildResults() {
 }
 
 void TavoPanel::buildFileNames() {
-    // The six workflow file names in the free corner of the step column.
+    // Each step's file right under its button, in the column the PWI panel never covers; the
+    // two Cur PCB files (predicted by step 4 or loaded) under step 4, the project at the top
+    // right. A name too long for the column is shortened in its middle, never cut off.
+    const QRect at[6] = {twips::rect(8760, 990, 4455, 300),  twips::rect(8760, 1710, 4455, 300),
+                         twips::rect(8760, 2430, 4455, 300), twips::rect(8760, 3150, 4455, 300),
+                         twips::rect(8760, 3465, 4455, 300), twips::rect(10560, 150, 2655, 300)};
     for (int i = 0; i < 6; ++i) {
-        QLabel* l = ui::makeLabel(this, QString(), QStringLiteral("lblTavoFileName%1").arg(i));
-        l->setGeometry(twips::rect(8760 + 2250 * (i % 2), 3210 + 300 * (i / 2), 2200, 285));
+        auto* l = new ElidedLabel(this);
+        l->setObjectName(QStringLiteral("lblTavoFileName%1").arg(i));
         QFont f = l->font();
         f.setPointSizeF(f.pointSizeF() * 0.85);
         l->setFont(f);
+        l->setGeometry(at[i]);
         lblTavoFileName[i] = l;
     }
 }

@@ -13,6 +13,8 @@
 // just before the window or call it opens and clears them again on every way out, so between
 // steps all flags are clear.
 
+#include "platform/panel_widgets.h"
+
 #include <QGroupBox>
 #include <QPointer>
 #include <array>
@@ -73,7 +75,7 @@ class TavoPanel : public QGroupBox {
     QLabel* lblAvePTTime = nullptr;
     QLabel* lblTargAvePTTime = nullptr;
     QLabel* lblPCBAvePTTime = nullptr;
-    // Shown results. Per channel row ("S1".."S8", "X-v", "Z-v" in lineCaption) the verdict or,
+    // Shown results. Per channel row ("S1".."S8", "X-v", "Z-v" in lineCaption) the verdict and,
     // for X-v and Z-v, the current Tavo maximum in g; the other maxima and times are kept
     // hidden.
     std::array<QLabel*, 10> lineCaption{};
@@ -89,9 +91,9 @@ class TavoPanel : public QGroupBox {
     QLabel* lblTavoMaxPWI = nullptr; // written by the PWI analysis
     QLabel* lblTavoPWIOKNG = nullptr;
     QLabel* lblGraphOKNG = nullptr;
-    // The file of each step: 0 Ref PCB, 1 Ref Tavo, 2 Cur Tavo, 3 predicted Cur PCB, 4 loaded
-    // Cur PCB, 5 the project.
-    std::array<QLabel*, 6> lblTavoFileName{};
+    // The file of each step under its button: 0 Ref PCB, 1 Ref Tavo, 2 Cur Tavo, 3 predicted Cur
+    // PCB, 4 loaded Cur PCB; 5 the project, at the top right.
+    std::array<ElidedLabel*, 6> lblTavoFileName{};
 
     // The workflow steps.
     void sscmdLoadPCB_Click();            // 1. Load Ref PCB

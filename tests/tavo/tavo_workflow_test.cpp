@@ -4,7 +4,6 @@
 // presented, the window accepted.
 #include "analysis/analysis_ui.h"
 #include "analysis/tavo_pwi_panel.h"
-#include "analysis/temp_zone_panel.h"
 #include "app/frmGraph.h"
 #include "graph/graph_ui.h"
 #include "platform/numeric.h"
@@ -15,6 +14,7 @@
 #include "tavo/simulation_view.h"
 #include "tavo/tavo_panel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -218,6 +218,140 @@ TEST_F(TavoWindow, WholeWorkflowFromReferencesToJudgedPrediction) {
     ASSERT_EQ(t.dialogs->messages().size(), 1u);
     EXPECT_EQ(t.dialogs->messages()[0].text, "Ref PCB Profile is not Loaded !");
     EXPECT_EQ(t.dialogs->messages()[0].title, "Alarm Message");
+}
+
+namespace {
+const char* const kModelTag[] = {"K42HXZ", "K44HXZ", "K48HX", "K42"};
+constexpr int kModelChannels[] = {8, 6, 8, 6};
+constexpr int kModelTemps[] = {6, 4, 8, 6};
+
+// A run of a logger model: its temperature channels as writeRun makes them, then X-v at 0.15 g
+// and Z-v at 1.2 g (raw, per 1000 as the judgement reads them).
+void writeModelRun(const QString& path, int model, double peak, double lateBy = 0) {
+    writeRun(path, peak, lateBy);
+    auto set = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(path, *set, 8).ok);
+    const int n = kModelChannels[model], t = kModelTemps[model];
+    for (int ch = 1; ch <= 8; ++ch) {
+        ChannelRecord& r = set->Channels[ch];
+        r.ChannelMask = n == 8 ? QStringLiteral("11111111") : QStringLiteral("11111100");
+        for (int i = 1; i <= 1000; ++i) {
+            if (ch > n)
+                r.Samples[i] = SampleNone;
+            else if (ch > t)
+                r.Samples[i] = int16_t(ch == t + 1 ? 150 : 1200);
+            else if (ch > 6) // the seventh and eighth temperatures of the K48HX
+                r.Samples[i] = set->Channels[ch - 2].Samples[i];
+        }
+    }
+    ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
+}
+
+// The labels of the Tavo panel that show a verdict, a figure or a step's file (the maxima of the
+// temperature channels and all times are kept hidden by design).
+std::vector<QLabel*> shownResults(const tavo::TavoPanel& p) {
+    std::vector<QLabel*> out{p.lblXvLimit,     p.lblZvLimit,        p.lblTavoTotalOKNG,
+                             p.lblTavoVibOKNG, p.lblTavoMaxPWI,     p.lblTavoPWIOKNG,
+                             p.lblGraphOKNG,   p.lblMaxTempTarg[8], p.lblMaxTempTarg[9]};
+    out.insert(out.end(), p.lblTavoOKNG.begin(), p.lblTavoOKNG.end());
+    out.insert(out.end(), p.lblTavoFileName.begin(), p.lblTavoFileName.end());
+    return out;
+}
+
+// Every control the user sees on the panel has a place of its own: none lies over another.
+void expectNothingCovered(const QWidget& panel) {
+    std::vector<QWidget*> shown;
+    for (QWidget* w : panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible())
+            shown.push_back(w);
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                << shown[i]->objectName().toStdString() << " / "
+                << shown[j]->objectName().toStdString();
+}
+} // namespace
+
+// Each pair of Tavo and PCB logger models, judged: every verdict, figure and file name that has a
+// text is on screen where the user looks for it (the widget at its centre is the label itself),
+// the X-v and Z-v verdicts and maxima included, and nothing on the panel covers anything else.
+TEST_F(TavoWindow, EveryVerdictAndFigureIsVisibleForEachModelPair) {
+    AppState& s = t.s();
+    g->show();
+    for (int tavoModel = 0; tavoModel <= 2; ++tavoModel)
+        for (int pcbModel = 0; pcbModel <= 3; ++pcbModel) {
+            SCOPED_TRACE(std::string("Tavo ") + kModelTag[tavoModel] + ", board " +
+                         kModelTag[pcbModel]);
+            const QString tavoTag = QString::fromLatin1(kModelTag[tavoModel]);
+            const QString pcbTag = QString::fromLatin1(kModelTag[pcbModel]);
+            const QString refPcb = file("AB12_" + pcbTag + "_PCB_Ref_200519_1000.qpx");
+            const QString refTavo = file("AB12_" + tavoTag + "_Tavo_200519_1010.qpx");
+            const QString curTavo = file("AB12_" + tavoTag + "_Tavo_200519_1100.qpx");
+            writeModelRun(refPcb, pcbModel, 245);
+            writeModelRun(refTavo, tavoModel, 230);
+            writeModelRun(curTavo, tavoModel, 231, 3);
+            g->OptPCBProfile[size_t(pcbModel)]->setChecked(true);
+            g->OptTavoProfile[size_t(tavoModel)]->setChecked(true);
+            s.Options.TavoModel = int16_t(tavoModel);
+            g->OptTavo->setChecked(true);
+            s.Tavo.TavoPanelReady = false;
+            g->OptTavo_Click();
+            tavo::TavoPanel& p = *g->ssframeTavo;
+            p.chkTavoPWI->setChecked(true);
+            pickerLoads(refPcb);
+            p.sscmdLoadPCB->click();
+            pickerLoads(refTavo);
+            p.sscmdConvRefTolGraph->click();
+            pickerLoads(curTavo);
+            p.sscmdConvCurTargetGraph->click();
+            p.sscmdTarget2PCB->click();
+            p.sscmdDispAllGraph->click();
+            ASSERT_FALSE(name(3).isEmpty());
+            QApplication::processEvents();
+
+            const bool vibration = tavoModel != 2;
+            EXPECT_EQ(!p.lblTavoOKNG[8]->text().isEmpty(), vibration);
+            EXPECT_EQ(!p.lblTavoVibOKNG->text().isEmpty(), vibration);
+            if (vibration) {
+                EXPECT_EQ(p.lblTavoOKNG[8]->text(), "OK"); // X-v 0.15 g under its limit
+                EXPECT_EQ(p.lblTavoOKNG[9]->text(), "NG"); // Z-v 1.2 g at or over it
+                EXPECT_EQ(p.lblTavoVibOKNG->text(), "NG");
+                EXPECT_TRUE(p.lblMaxTempTarg[8]->isVisible());
+            }
+            for (QLabel* l : shownResults(p)) {
+                if (l->text().isEmpty())
+                    continue;
+                SCOPED_TRACE(l->objectName().toStdString());
+                EXPECT_TRUE(l->isVisible());
+                if (!l->isVisible())
+                    continue;
+                EXPECT_EQ(p.childAt(l->geometry().center()), l);
+                if (auto* e = qobject_cast<ElidedLabel*>(l)) {
+                    EXPECT_EQ(e->shownText(), e->text()); // a name of this length fits whole
+                }
+            }
+            for (int i = 0; i < 10; ++i) { // each verdict on the line of its caption
+                if (p.lblTavoOKNG[size_t(i)]->isVisible()) {
+                    EXPECT_EQ(p.lblTavoOKNG[size_t(i)]->geometry().center().y(),
+                              p.lineCaption[size_t(i)]->geometry().center().y());
+                }
+            }
+            expectNothingCovered(p);
+
+            // The Tavo PWI view lays the PWI panel over the panel's left part; the steps and
+            // their files stay in sight.
+            g->OptPWI->setChecked(true);
+            g->OptPWI_Click();
+            QWidget* panels = p.parentWidget();
+            for (ElidedLabel* l : p.lblTavoFileName) {
+                if (!l->text().isEmpty()) {
+                    EXPECT_EQ(panels->childAt(l->mapTo(panels, l->rect().center())), l)
+                        << l->objectName().toStdString();
+                }
+            }
+            g->OptTavo->setChecked(true);
+            g->OptTavo_Click();
+        }
 }
 
 TEST_F(TavoWindow, StepThreeRecordsLiveOnlyInTheTavoPwiView) {
