@@ -143,6 +143,7 @@ void AnalysisUi::StorePwiResults(int index) {
     r.PwiNg = lblTavoPWIOKNG && lblTavoPWIOKNG->text() == QStringLiteral("NG") ? -1 : 0;
     r.MaxPwiItem = s_.Analysis.ShownMaxPwiItem;
     r.MaxPwiChannel = s_.Analysis.ShownMaxPwiChannel;
+    r.Stored = true;
 }
 
 void AnalysisUi::ShowPwiResults(int index) {
@@ -153,16 +154,25 @@ void AnalysisUi::ShowPwiResults(int index) {
     const int channels = std::clamp<int>(s_.PcbTempChannelCount, 0, 8);
     for (int c = 1; c <= channels; ++c) {
         for (int k = 1; k <= 8; ++k) {
-            ssframePWI->valueLabel(k, c)->setText(num::format(
-                r.value(c, k), k <= 6 ? QStringLiteral("#0.0") : QStringLiteral("#0.00")));
+            QLabel* v = ssframePWI->valueLabel(k, c);
             QLabel* p = ssframePWI->pwiLabel(k, c);
+            if (!r.Stored) {
+                v->clear();
+                p->clear();
+                continue;
+            }
+            v->setText(num::format(r.value(c, k),
+                                   k <= 6 ? QStringLiteral("#0.0") : QStringLiteral("#0.00")));
             p->setText(num::format(r.pwi(c, k), QStringLiteral("#0")));
             setTextColor(p, QColor::fromRgb(r.color(c, k)));
         }
     }
     const bool ng = r.PwiNg == -1;
-    showTavoPwiVerdict(num::whole(r.MaxPwi), ng ? QStringLiteral("NG") : QStringLiteral("OK"),
-                       QBColor(ng ? 12 : 9));
+    if (r.Stored)
+        showTavoPwiVerdict(num::whole(r.MaxPwi), ng ? QStringLiteral("NG") : QStringLiteral("OK"),
+                           QBColor(ng ? 12 : 9));
+    else
+        showTavoPwiVerdict(QString(), QString(), QBColor(9));
     s_.Analysis.ShownMaxPwiItem = r.MaxPwiItem;
     s_.Analysis.ShownMaxPwiChannel = r.MaxPwiChannel;
     MarkMaxPwiCell();
@@ -186,6 +196,7 @@ void AnalysisUi::ClearPwiRecords() {
         r.PwiNg = 0;
         r.MaxPwiItem = 0;
         r.MaxPwiChannel = 0;
+        r.Stored = false;
     }
 }
 

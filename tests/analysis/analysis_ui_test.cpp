@@ -48,8 +48,29 @@ struct UiFixture : AnalysisFixture {
 };
 } // namespace
 
-TEST(PwiStoredGrid, NeverStoredRecordShowsZerosInBlackAndOk) {
+// A grid is a result only once it has been computed: a record never stored since the last clear
+// shows blank cells and no verdict (not zeros and "OK"); a stored one, all zeros included, shows
+// as it was stored.
+TEST(PwiStoredGrid, NeverStoredRecordShowsNothingAStoredOneItsFigures) {
     UiFixture f;
+    auto expectBlank = [&](const char* when) {
+        for (int c = 1; c <= 4; ++c)
+            for (int k = 1; k <= 8; ++k) {
+                EXPECT_EQ(f.ui.ssframePWI->valueLabel(k, c)->text(), "") << when;
+                EXPECT_EQ(f.ui.ssframePWI->pwiLabel(k, c)->text(), "") << when;
+            }
+        EXPECT_EQ(f.ui.lblTavoMaxPWI->text(), "") << when;
+        EXPECT_EQ(f.ui.lblTavoPWIOKNG->text(), "") << when;
+        EXPECT_EQ(f.s.Analysis.ShownMaxPwiItem, 0) << when;
+    };
+    for (int c = 1; c <= 8; ++c)
+        f.ui.ssframePWI->valueLabel(2, c)->setText(QStringLiteral("7.0")); // an earlier grid
+    f.ui.ShowPwiResults(PwiRecCurPcb);
+    expectBlank("never stored");
+    EXPECT_EQ(f.ui.ssframePWI->valueLabel(2, 5)->text(), "7.0"); // beyond the PCB model's channels
+
+    f.ui.ClearPwiTable();
+    f.ui.StorePwiResults(PwiRecCurPcb); // an analysis that found nothing
     f.ui.ShowPwiResults(PwiRecCurPcb);
     for (int c = 1; c <= 4; ++c) {
         for (int k = 1; k <= 8; ++k) {
@@ -58,12 +79,15 @@ TEST(PwiStoredGrid, NeverStoredRecordShowsZerosInBlackAndOk) {
             EXPECT_EQ(fore(f.ui.ssframePWI->pwiLabel(k, c)), QBColor(0));
         }
     }
-    EXPECT_EQ(f.ui.ssframePWI->valueLabel(1, 5)->text(),
-              ""); // beyond the PCB model's temperature channels
+    EXPECT_EQ(f.ui.ssframePWI->valueLabel(1, 5)->text(), ""); // beyond the PCB model's channels
     EXPECT_EQ(f.ui.lblTavoMaxPWI->text(), "0");
     EXPECT_EQ(f.ui.lblTavoPWIOKNG->text(), "OK");
     EXPECT_EQ(fore(f.ui.lblTavoPWIOKNG), QBColor(9));
     EXPECT_EQ(f.s.Analysis.ShownMaxPwiItem, 0);
+
+    f.ui.ClearPwiRecords();
+    f.ui.ShowPwiResults(PwiRecCurPcb);
+    expectBlank("cleared");
 }
 
 TEST(PwiStoredGrid, StoreReadsTheCaptionsAndColours) {
@@ -101,6 +125,7 @@ TEST(PwiStoredGrid, StoreAndShowTouchOnlyTheTemperatureChannelsClearTouchesAll) 
     f.ui.StorePwiResults(PwiRecCurPcb);
     EXPECT_FLOAT_EQ(f.s.Analysis.PwiResults[1].value(4, 2), 5.0f);
     EXPECT_FLOAT_EQ(f.s.Analysis.PwiResults[1].value(5, 2), 0.0f);
+    f.s.Analysis.PwiResults[PwiRecRefPcb].Stored = true; // a stored grid of zeros
     f.ui.ShowPwiResults(PwiRecRefPcb);
     EXPECT_EQ(f.ui.ssframePWI->valueLabel(2, 4)->text(), "0.0");
     EXPECT_EQ(f.ui.ssframePWI->valueLabel(2, 5)->text(), "5.0");
@@ -128,6 +153,7 @@ TEST(PwiStoredGrid, MarkingNeedsAnItem) {
 TEST(TavoPwiView, ReferenceOptionsSwitchBetweenStoredGrids) {
     UiFixture f;
     f.s.Analysis.PwiResults[1].pwi(1, 2) = 42;
+    f.s.Analysis.PwiResults[0].Stored = f.s.Analysis.PwiResults[1].Stored = true;
     f.ui.ShowPwiView();
     EXPECT_TRUE(f.ui.ssframePWI->OptPWIRef[0]->isChecked());
     EXPECT_EQ(f.ui.ssframePWI->pwiLabel(2, 1)->text(), "0");
@@ -142,6 +168,7 @@ TEST(TavoPwiView, ReferenceOptionsSwitchBetweenStoredGrids) {
 TEST(TavoPwiView, SuppressedClickIsUsedUpOnce) {
     UiFixture f;
     f.s.Analysis.PwiResults[1].pwi(1, 2) = 42;
+    f.s.Analysis.PwiResults[1].Stored = true;
     f.s.Analysis.SuppressPwiRefClick = true;
     f.ui.ssframePWI->OptPWIRef[1]->setChecked(true);
     EXPECT_NE(f.ui.ssframePWI->pwiLabel(2, 1)->text(), "42");

@@ -596,6 +596,24 @@ TEST(GraphWindowPanels, FullTavoKeepsResultsUntilTavoClear) {
     EXPECT_FALSE(t.s().Tavo.TavoClearing);
 }
 
+// Nothing is analysed at start-up: the Tavo PWI view shows an empty grid and the Full Tavo
+// panel no PWI figure or verdict, rather than zeros and a blue "OK".
+TEST(GraphWindowPanels, NoPwiFigureOrVerdictBeforeAnythingIsAnalysed) {
+    TestState t;
+    auto g = startedWindow(t); // the first tick ends in the Tavo PWI view
+    for (int c = 1; c <= 8; ++c)
+        for (int k = 1; k <= 8; ++k) {
+            EXPECT_EQ(g->ssframePWI->valueLabel(k, c)->text(), "") << k << " " << c;
+            EXPECT_EQ(g->ssframePWI->pwiLabel(k, c)->text(), "") << k << " " << c;
+        }
+    g->OptTavo->setChecked(true);
+    g->OptTavo_Click();
+    EXPECT_EQ(g->ssframeTavo->lblTavoMaxPWI->text(), "");
+    EXPECT_EQ(g->ssframeTavo->lblTavoPWIOKNG->text(), "");
+    for (QLabel* l : g->ssframeTavo->lblTavoOKNG)
+        EXPECT_EQ(l->text(), "");
+}
+
 TEST(GraphWindowPanels, ViewPwiTogglesThePanelOverTheTavoPanel) {
     TestState t;
     auto g = startedWindow(t);
