@@ -234,10 +234,11 @@ void frmGraph::buildStatusLine(QBoxLayout* into) {
     auto label = [central](const char* name) {
         return ui::makeLabel(central, QString(), QString::fromLatin1(name));
     };
-    lblFileName = label("lblFileName");
+    // A long path must not widen the window or run into the date: the name takes the room the
+    // row leaves and is shortened in its middle when that is too little.
+    lblFileName = new ElidedLabel(central);
+    lblFileName->setObjectName(QStringLiteral("lblFileName"));
     lblFileName->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // A long path must not widen the window: the label takes the room the row leaves.
-    lblFileName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lblFileTime = label("lblFileTime");
     lblFileTime->setMinimumWidth(
         lblFileTime->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00  00:00:00")) + 8);
@@ -252,6 +253,7 @@ void frmGraph::buildStatusLine(QBoxLayout* into) {
     }
     info->addWidget(new QLabel(QStringLiteral("File:"), central));
     info->addWidget(lblFileName, 1);
+    info->addSpacing(12);
     info->addWidget(lblFileTime);
     info->addSpacing(12);
     info->addWidget(new QLabel(QStringLiteral("Sampling"), central));

@@ -105,7 +105,7 @@ class frmGraph : public QMainWindow {
     std::array<QRadioButton*, 3> OptTavoProfile{};
     QComboBox* cboSolderPaste = nullptr;
     QLineEdit* txtStartTemp = nullptr;
-    QLabel* lblFileName = nullptr;
+    ElidedLabel* lblFileName = nullptr;
     QLabel* lblFileTime = nullptr;
     QLabel* lblSampleTime = nullptr;
     QLabel* lblTotalSamples = nullptr;

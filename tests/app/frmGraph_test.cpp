@@ -9,6 +9,7 @@
 #include "tavo/tavo_panel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -661,4 +662,35 @@ TEST(GraphWindowTicks, ActiveSetFileNameReachesTheLabelsUnlessEmpty) {
     g->Timer2_Timer();
     EXPECT_EQ(g->lblFileName->text(), " ");
     EXPECT_TRUE(g->lblFileTime->text().isEmpty());
+}
+
+// A long path in the status line is shortened in its middle, with both ends kept, so that it
+// never runs into the run's date beside it, however narrow the window.
+TEST(GraphWindowStatusLine, ALongFileNameIsShortenedBeforeTheDate) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->show();
+    QApplication::processEvents();
+    g->showNormal();
+    const QString path = QStringLiteral(
+        "/home/operator/profiles/line 3/2024/week 18/AB12_K42HXZ_PCB_Ref_240502_1122.qpx");
+    g->lblFileName->setText(path);
+    g->lblFileTime->setText(QStringLiteral("2024-05-02 11:22"));
+    for (int width : {g->minimumSizeHint().width(), 1366, 1920}) {
+        SCOPED_TRACE(width);
+        g->resize(width, 740);
+        QApplication::processEvents();
+        ASSERT_EQ(g->centralWidget()->width(), width);
+        const QRect name = g->lblFileName->geometry();
+        const QRect time = g->lblFileTime->geometry();
+        EXPECT_GE(time.left() - name.right(), 8); // a clear gap before the date
+        const QFontMetrics fm = g->lblFileName->fontMetrics();
+        const QString shown = g->lblFileName->shownText();
+        EXPECT_LE(fm.horizontalAdvance(shown), g->lblFileName->contentsRect().width());
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("/home"))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral(".qpx"))) << shown.toStdString();
+        EXPECT_LE(g->lblFileTime->fontMetrics().horizontalAdvance(g->lblFileTime->text()),
+                  g->lblFileTime->contentsRect().width());
+        EXPECT_EQ(g->lblFileName->text(), path); // the whole path is kept for the tool tip
+    }
 }
