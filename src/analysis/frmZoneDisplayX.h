@@ -27,5 +27,5 @@ class frmZoneDisplayX : public QDialog {
     QPushButton* SSCommand1 = nullptr; // "Close"
 
   private:
-    void FormLoad(const AppState& s);
+    void Form_Load(const AppState& s);
 };
