@@ -62,121 +62,123 @@ struct Block {
     int16_t length() const { return int16_t(last - first + 1); }
 };
 
-// Window T1, T2 or T3 on the walk from the first sample.
-struct RisingWalk {
-    int lo = 0, hi = 0;
+// What a window's walk does with a sample, whatever its rule: the sample ends the window, lies
+// inside it (the first such is the entry), or lies outside it after entry (a dip, counted where
+// the rule says so); an invalid sample ends the walk once it has been through the rule.
+struct WindowWalk {
     WindowScan* out = nullptr; // null: not measured
     bool on = false;
 
-    void step(int raw, int s, double peak) {
-        WindowScan& w = *out;
-        if (raw >= hi) {
-            w.Exit = int16_t(s);
-            on = false;
-            return;
-        }
-        if (raw < lo) {
-            // A dip below the window after entry counts up to the peak position.
-            if (w.Count > 0 && s <= peak)
-                ++w.Count;
-        } else {
-            if (w.Count == 0)
-                w.Entry = int16_t(s);
-            ++w.Count;
-        }
+    WindowWalk() = default;
+    explicit WindowWalk(WindowScan* o) : out(o), on(true) {}
+    bool entered() const { return out->Count > 0; }
+    void exitAt(long long s) {
+        out->Exit = int16_t(s);
+        on = false;
+    }
+    void inside(long long s) {
+        if (out->Count == 0)
+            out->Entry = int16_t(s);
+        ++out->Count;
+    }
+    void outside(bool counts) {
+        if (entered() && counts)
+            ++out->Count;
+    }
+    void after(int raw) {
         if (raw >= InvalidFrom)
             on = false;
+    }
+    void countAll(int length) { out->Count = int16_t(out->Count + length); }
+};
+
+// Window T1, T2 or T3 on the walk from the first sample: a dip below the window after entry
+// counts up to the peak position.
+struct RisingWalk : WindowWalk {
+    int lo = 0, hi = 0;
+
+    RisingWalk() = default;
+    RisingWalk(WindowScan* o, int low, int high) : WindowWalk(o), lo(low), hi(high) {}
+    void step(int raw, int s, double peak) {
+        if (raw >= hi)
+            return exitAt(s);
+        if (raw < lo)
+            outside(s <= peak);
+        else
+            inside(s);
+        after(raw);
     }
 
     // The whole block when its extremes decide it; false when it needs going through.
     bool wholeBlock(const Block& b) {
-        WindowScan& w = *out;
         const bool noEnd = b.highest < hi && b.highest < InvalidFrom;
-        if (w.Count == 0) // not entered: samples below the window change nothing
+        if (!entered()) // samples below the window change nothing
             return noEnd && b.highest < lo;
         if (!noEnd)
             return false;
         if (b.beforePeak || (b.afterPeak && b.lowest >= lo)) {
-            w.Count = int16_t(w.Count + b.length()); // every sample counts
+            countAll(b.length()); // every sample counts
             return true;
         }
         return b.afterPeak && b.highest < lo; // dips after the peak do not count
     }
 };
 
-// Window T4 ("Caldro") on the walk from the first sample: only its lower limit counts.
-struct CaldroWalk {
+// Window T4 ("Caldro") on the walk from the first sample: only its lower limit counts; the first
+// sample below it after the peak position ends it.
+struct CaldroWalk : WindowWalk {
     int lo = 0;
-    WindowScan* out = nullptr;
-    bool on = false;
 
+    CaldroWalk() = default;
+    CaldroWalk(WindowScan* o, int low) : WindowWalk(o), lo(low) {}
     void step(int raw, int s, double peak) {
-        WindowScan& w = *out;
         if (raw < lo || raw >= InvalidFrom) {
-            if (raw < lo && s > peak) {
-                w.Exit = int16_t(s);
-                on = false;
-                return;
-            }
-            if (w.Count > 0 && s <= peak)
-                ++w.Count;
+            if (raw < lo && s > peak)
+                return exitAt(s);
+            outside(s <= peak);
         } else {
-            if (w.Count == 0)
-                w.Entry = int16_t(s);
-            ++w.Count;
+            inside(s);
         }
-        if (raw >= InvalidFrom)
-            on = false;
+        after(raw);
     }
 
     bool wholeBlock(const Block& b) {
-        WindowScan& w = *out;
         if (b.highest >= InvalidFrom)
             return false;
-        if (w.Count == 0) // not entered: samples below the limit before the peak change nothing
+        if (!entered()) // samples below the limit before the peak change nothing
             return b.beforePeak && b.highest < lo;
         if (b.beforePeak || (b.afterPeak && b.lowest >= lo)) {
-            w.Count = int16_t(w.Count + b.length());
+            countAll(b.length());
             return true;
         }
         return false;
     }
 };
 
-// Window T5 ("Cooling") on the walk from the peak; sample `at` is the one read at the walk's
-// position.
-struct CoolingWalk {
+// Window T5 ("Cooling") on the walk from the peak, entered while falling: once started, samples
+// that climb back above it count too. `at` is the sample read at the walk's position.
+struct CoolingWalk : WindowWalk {
     int lo = 0, hi = 0;
-    WindowScan* out = nullptr;
-    bool on = false;
 
+    CoolingWalk() = default;
+    CoolingWalk(WindowScan* o, int low, int high) : WindowWalk(o), lo(low), hi(high) {}
     void step(int raw, long long at) {
-        WindowScan& w = *out;
-        if (raw <= hi) {
-            w.Exit = int16_t(at);
-            on = false;
-            return;
-        }
-        if (raw > lo) {
-            if (w.Count > 0)
-                ++w.Count;
-        } else {
-            if (w.Count == 0)
-                w.Entry = int16_t(at);
-            ++w.Count;
-        }
-        if (raw >= InvalidFrom)
-            on = false;
+        if (raw <= hi)
+            return exitAt(at);
+        if (raw > lo)
+            outside(true);
+        else
+            inside(at);
+        after(raw);
     }
 
     // A run of consecutive samples that its extremes decide; false when it needs going through.
     bool wholeBlock(int lowest, int highest, int length) {
-        WindowScan& w = *out;
         if (lowest <= hi || highest >= InvalidFrom)
             return false;
-        if (w.Count == 0) // nothing counts before the fall into the window
+        if (!entered()) // nothing counts before the fall into the window
             return lowest > lo;
-        w.Count = int16_t(w.Count + length); // once started, every sample counts
+        countAll(length); // once started, every sample counts
         return true;
     }
 };
@@ -372,13 +374,13 @@ ChannelMeasures MeasureChannel(const Samples& v, const ChannelRequest& r) {
     int walking = 0;
     for (int k = 1; k <= 3; ++k)
         if (r.window[size_t(k)] && r.low[size_t(k)] != 0) {
-            rising[size_t(k - 1)] = {tenths(r.low[size_t(k)]), tenths(r.high[size_t(k)]),
-                                     &m.window[size_t(k)], true};
+            rising[size_t(k - 1)] = RisingWalk(&m.window[size_t(k)], tenths(r.low[size_t(k)]),
+                                               tenths(r.high[size_t(k)]));
             ++walking;
         }
     CaldroWalk caldro;
     if (r.window[4] && r.low[4] != 0) {
-        caldro = {tenths(r.low[4]), &m.window[4], true};
+        caldro = CaldroWalk(&m.window[4], tenths(r.low[4]));
         ++walking;
     }
     for (int from = 1; walking > 0 && from <= n; from += BlockLength) {
@@ -410,7 +412,7 @@ ChannelMeasures MeasureChannel(const Samples& v, const ChannelRequest& r) {
     // real positions P, P + 1, ..; a walk that would start at 0 reads sample 1 instead.
     CoolingWalk cooling;
     if (r.window[5] && r.low[5] != 0)
-        cooling = {tenths(r.low[5]), tenths(r.high[5]), &m.window[5], true};
+        cooling = CoolingWalk(&m.window[5], tenths(r.low[5]), tenths(r.high[5]));
     bool falling = r.fall && slopes;
     const double fallBound = n - w;
     int fallBest = 0;
