@@ -12,6 +12,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 
 struct AppState;
 class PictureBox;
@@ -157,6 +158,8 @@ class GraphUi : public QObject {
     void paintWholeProfile();
     void paintLiveFrame();
     void applyScrollRanges();
+    void scrollBarMoved(QScrollBar* bar, int& last,
+                        const std::function<std::optional<graph::ViewWindow>(int p)>& windowFor);
     void zoomClick(double x, double y);
     void cursorClick(double x, double y);
     void placedReadouts(int k);
