@@ -64,6 +64,23 @@ int validSampleSpan(const ProfileSet& set, int tempChannels, int recordLength, i
     return span;
 }
 
+ChannelPeak curvePeak(const ChannelRecord& rec, int first, int last, bool endsAtNoSample,
+                      double interval) {
+    int peak = 0;
+    float time = 0;
+    const auto& samples = rec.Samples;
+    for (int s = first; s <= last; ++s) {
+        const int v = samples[s];
+        if (endsAtNoSample && v == SampleNone)
+            break;
+        if (v >= peak && v < SampleInvalidMin) {
+            peak = v;
+            time = float((s - first) * interval);
+        }
+    }
+    return {int16_t(peak), time};
+}
+
 int profileSampleCountFor(int span, double interval, int recordLength, bool loaded) {
     int count = recordLength;
     if (loaded && interval > 0) {

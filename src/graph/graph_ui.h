@@ -22,6 +22,13 @@ class QLineEdit;
 class QPushButton;
 class QScrollBar;
 class QWidget;
+namespace graph {
+struct FullScale;
+namespace parts {
+struct WholeProfilePlan;
+struct ViewPlan;
+} // namespace parts
+} // namespace graph
 
 // Curve colours are stored as the record holds them: 0x00BBGGRR; a negative value is a system
 // colour, which the curves draw in black.
@@ -154,9 +161,13 @@ class GraphUi : public QObject {
                         const std::vector<graph::PlacedText>& times);
     void printAt(double x, double y, const QString& text, const QColor& color);
     void drawDotGrid(int div, int major);
-    void drawFullCurves();
+    void drawWholeProfileFrame(const graph::FullScale& fs, double total);
+    void drawLiveFrame(double total);
+    void drawViewFrame();
     void paintWholeProfile();
     void paintLiveFrame();
+    graph::parts::WholeProfilePlan settleActiveSet();
+    graph::parts::ViewPlan viewPlan() const;
     void applyScrollRanges();
     void scrollBarMoved(QScrollBar* bar, int& last,
                         const std::function<std::optional<graph::ViewWindow>(int p)>& windowFor);

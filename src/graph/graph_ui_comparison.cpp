@@ -5,7 +5,6 @@
 #include "graph/graph_ui.h"
 
 #include "graph/frmColor.h"
-#include "graph/graph_curve.h"
 #include "graph/graph_scale.h"
 #include "graph/graph_ui_parts.h"
 #include "model/app_state.h"
@@ -16,13 +15,12 @@
 using namespace graph;
 using namespace graph::parts;
 
+// Which sets are drawn and how: each set's start alignment and sample window (the last set's
+// stay behind for the readouts), the channel counts and mask of the profile's model, and the
+// curves of every shown set in their colour rows; then the painting.
 void GraphUi::DrawProfileCurves() {
     auto& g = s_.Graph;
     auto& o = s_.Options;
-    PictureBox& p = *picGraph;
-    p.DrawWidth = 1;
-    p.ForeColor = Black;
-
     int channels = 0;
     if (const auto plan = modelPlan(s_.DataModel)) {
         channels = plan->channels;
@@ -34,14 +32,16 @@ void GraphUi::DrawProfileCurves() {
     const int rl = recordLength();
     const double d = setInterval(1);
     const ViewWindow w = view();
-    const PlotGeometry pg = geom();
     const bool sim = simulation();
-    const double top = w.tempMin + (double(w.tempMax) - w.tempMin) * 11 / 10;
-    const double low = nearest(w.tempMin), high = nearest(top);
     const double startT = startTemp();
-    const double zeroLine = nearest(pg.SH * (10.0 / 11.0) * (1000.0 / 1060.0));
+    std::array<bool, 10> greyed{};
+    for (int k = 0; k < 10; ++k)
+        greyed[size_t(k)] = legendGreyed(k);
 
-    p.beginBatch();
+    ShownSetsPlan plan;
+    plan.view = w;
+    plan.recordLength = rl;
+    plan.tempChannels = tempChannels;
     for (int slot = 1; slot <= 9; ++slot) {
         const ProfileSet& set = s_.Store[slot];
         if (g.SyncStartTemp)
@@ -52,77 +52,34 @@ void GraphUi::DrawProfileCurves() {
         g.ViewFirstSample = int16_t(std::max(win.first, -32768));
         g.ViewLastSample = int16_t(std::max(win.last, -32768));
         if (s_.ShownSlotMask.size() < slot || s_.ShownSlotMask[slot - 1] != u'1' ||
-            s_.SlotFileName[slot].isEmpty())
+            s_.SlotFileName[slot].isEmpty() || win.last <= win.first)
             continue;
         const int row = colourRow(slot);
-        const bool high4 = slot == SlotRefTavoHigh || slot == SlotRefPcbHigh;
-        const bool low5 = slot == SlotRefTavoLow || slot == SlotRefPcbLow;
-        if (win.last <= win.first)
-            continue;
-        const double xScale = pg.plotWidth() / (win.last - win.first);
+        ShownSet shown;
+        shown.set = &set;
+        shown.window = win;
+        if (slot == SlotRefTavoHigh || slot == SlotRefPcbHigh)
+            shown.band = ShownSet::Band::High;
+        else if (slot == SlotRefTavoLow || slot == SlotRefPcbLow)
+            shown.band = ShownSet::Band::Low;
         for (int ch = 1; ch <= channels; ++ch) {
             const int line = curveLineOf(ch, channels, accelRule);
-            if (line == 0 || legendGreyed(line - 1) || o.CurveShow(row, line) == 0)
+            if (line == 0 || greyed[size_t(line - 1)] || o.CurveShow(row, line) == 0)
                 continue;
             const bool accel = ch > tempChannels;
             if (accel && (sim || (row != 2 && row != 7)))
                 continue; // acceleration is drawn for the current sets only
             if (o.CurveColor(row, line) < 0)
                 o.CurveColor(row, line) = 0;
-            const QColor pen = colorFromRecord(o.CurveColor(row, line));
-            p.ForeColor = pen;
-            const auto& samples = set[ch].Samples;
-            CurvePath path;
-            // Before time 0 there is no sample: the curve starts at position 0.
-            for (int s = std::max(win.first, 0); s <= win.last - 1; ++s) {
-                if (s > rl || s + 1 > LastSample)
-                    break;
-                const int x = nearestInt(pg.plotLeftX() + (s - win.first) * xScale);
-                const int v = samples[s + 1];
-                if (v >= SampleInvalidMin)
-                    break;
-                int y;
-                bool move = !path.started();
-                if (v < low) {
-                    y = nearestInt(pg.plotBottomY());
-                    move = true;
-                } else if (v >= high) {
-                    y = 0;
-                    move = true;
-                } else if (!accel) {
-                    int plotted = v;
-                    if (high4) {
-                        plotted = 0;
-                        for (int c = 1; c <= tempChannels; ++c) {
-                            const int e = set[c].Samples[s + 1];
-                            if (e < SampleInvalidMin && e > plotted)
-                                plotted = e;
-                        }
-                    } else if (low5) {
-                        plotted = SampleNone;
-                        for (int c = 1; c <= tempChannels; ++c) {
-                            const int e = set[c].Samples[s + 1];
-                            if (e > 0 && e < plotted)
-                                plotted = e;
-                        }
-                    }
-                    y = nearestInt(pg.windowY(plotted, w));
-                } else if (v == 0) {
-                    y = int(zeroLine);
-                } else {
-                    y = nearestInt(nearestInt(pg.windowY(v, w)) - pg.accelShift());
-                }
-                if (move)
-                    path.moveTo(px(x), px(y));
-                else
-                    path.lineTo(px(x), px(y));
-                g.PenX = x;
-                g.PenY = y;
-            }
-            path.flush([&](const QPoint* pts, int cnt) { p.PolylinePixels(pts, cnt, pen); });
+            shown.curves.push_back({ch, colorFromRecord(o.CurveColor(row, line)), accel});
         }
+        plan.sets.push_back(std::move(shown));
     }
-    p.endBatch();
+
+    picGraph->beginBatch();
+    plan.geometry = geom();
+    paintShownSets(*picGraph, plan);
+    picGraph->endBatch();
     writeWindowBoxes();
 }
 

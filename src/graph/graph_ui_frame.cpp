@@ -50,7 +50,6 @@ void GraphUi::drawFrameBase(double topLine, int div, int major) {
     // The clear takes the widget's current size; the scale is read after it.
     p.Cls();
     const double SW = p.ScaleWidth(), SH = p.ScaleHeight();
-    forgetOverlays();
     p.ForeColor = Black;
     p.DrawWidth = 2;
     p.DrawStyle = PictureBox::Solid;
@@ -129,4 +128,62 @@ void GraphUi::drawDotGrid(int div, int major) {
     p.ForeColor = Grey;
     p.PointsPixels(thin.data(), int(thin.size()), Grey, 1);
     p.PointsPixels(wide.data(), int(wide.size()), Grey, 2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The three frames
+
+// The whole-profile frame: its automatic scale, time labels 0..total and the oven zones, in the
+// Tavo view lined up with the current Tavo profile as aligned on the reference.
+void GraphUi::drawWholeProfileFrame(const FullScale& fs, double total) {
+    drawFrameBase(100, fs.div, fs.major);
+    ZoneMarks zones;
+    if (s_.Options.LineLength != 0) {
+        ViewWindow zw = view();
+        const auto& t = s_.Tavo;
+        if (t.TavoMode && !t.RefPcbRole && !t.RefTavoRole && !t.CurTavoRole && !t.PcbRole) {
+            zw.timeStart = t.RefPcbTimeBeforePt - t.CurTavoTimeBeforePt;
+            zw.timeEnd = float(zw.timeStart + total);
+        }
+        std::vector<bool> ng;
+        for (bool f : t.ZoneNgFlags)
+            ng.push_back(f);
+        zones = windowedZoneMarks(geom(), zw, zoneTable(), ng, false);
+    }
+    const PlotGeometry pg = geom();
+    drawFrameTexts(zones, temperatureScale(pg, fs.div, fs.major, fs.peak),
+                   accelerationScale(pg, fs.div, fs.major, fs.peak), timeScale(pg, total));
+    drawDotGrid(fs.div, fs.major);
+}
+
+// The live-run frame: 0 to 300 degrees over the programmed record, every zone marked in black.
+void GraphUi::drawLiveFrame(double total) {
+    drawFrameBase(50, 66, 6);
+    ZoneMarks zones;
+    if (s_.Options.LineLength != 0)
+        zones = plainZoneMarks(geom(), {0, float(total), 0, 3000}, zoneTable());
+    const PlotGeometry pg = geom();
+    drawFrameTexts(zones, temperatureScale(pg, 66, 6, 3000), accelerationScale(pg, 66, 6, 3000),
+                   timeScale(pg, total));
+    drawDotGrid(66, 6);
+    picGraph->DrawWidth = 1;
+}
+
+// The view window's frame: a fixed grid of 44 divisions, labels that follow the window.
+void GraphUi::drawViewFrame() {
+    const auto& g = s_.Graph;
+    drawFrameBase(100, 44, 4);
+    const ViewWindow w = view();
+    const PlotGeometry pg = geom();
+    ZoneMarks zones;
+    if (s_.Options.LineLength != 0) {
+        std::vector<bool> ng;
+        for (bool f : s_.Tavo.ZoneNgFlags)
+            ng.push_back(f);
+        zones = windowedZoneMarks(pg, w, zoneTable(), ng, true);
+    }
+    drawFrameTexts(zones, viewTemperatureScale(pg, w),
+                   viewAccelerationScale(pg, w, g.TempGridDivisions, g.TempGridMajorEvery),
+                   viewTimeScale(pg, w));
+    drawDotGrid(44, 4);
 }

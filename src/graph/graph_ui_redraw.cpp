@@ -37,7 +37,6 @@ void GraphUi::DrawFullProfileGraph() {
 // painting it again at another size gives the same scale, window and curves.
 void GraphUi::paintWholeProfile() {
     auto& g = s_.Graph;
-    auto& o = s_.Options;
     const int slot = std::clamp<int>(s_.ActiveSlot + 1, 1, 9);
     const ProfileSet& set = s_.Store[slot];
     const int rl = recordLength();
@@ -56,50 +55,30 @@ void GraphUi::paintWholeProfile() {
     s_.ProfileSampleCount =
         int16_t(profileSampleCountFor(g.ValidSampleSpan, d, rl, s_.ProfileLoaded));
     const double total = s_.ProfileSampleCount * d;
+    setView({0, float(total), 0, fs.fullScaleTemp});
+    forgetOverlays();
+    const bool curves = s_.ShownSlotMask.size() > s_.ActiveSlot && s_.ActiveSlot >= 0 &&
+                        s_.ShownSlotMask[s_.ActiveSlot] == u'1' && s_.ProfileLoaded;
+    WholeProfilePlan plan;
+    if (curves)
+        plan = settleActiveSet();
 
     picGraph->beginBatch();
-    drawFrameBase(100, fs.div, fs.major);
-    setView({0, float(total), 0, fs.fullScaleTemp});
-    ZoneMarks zones;
-    if (o.LineLength != 0) {
-        ViewWindow zw = view();
-        const auto& t = s_.Tavo;
-        if (t.TavoMode && !t.RefPcbRole && !t.RefTavoRole && !t.CurTavoRole && !t.PcbRole) {
-            // Line the oven zones up with the current Tavo profile as aligned on the reference.
-            zw.timeStart = t.RefPcbTimeBeforePt - t.CurTavoTimeBeforePt;
-            zw.timeEnd = float(zw.timeStart + total);
-        }
-        std::vector<bool> ng;
-        for (bool f : t.ZoneNgFlags)
-            ng.push_back(f);
-        zones = windowedZoneMarks(geom(), zw, zoneTable(), ng, false);
+    drawWholeProfileFrame(fs, total);
+    if (curves) {
+        plan.geometry = geom(); // the picture's size as the frame's clear left it
+        paintWholeProfileCurves(*picGraph, plan);
     }
-    const PlotGeometry pg = geom();
-    drawFrameTexts(zones, temperatureScale(pg, fs.div, fs.major, fs.peak),
-                   accelerationScale(pg, fs.div, fs.major, fs.peak), timeScale(pg, total));
-    drawDotGrid(fs.div, fs.major);
-
-    if (s_.ShownSlotMask.size() > s_.ActiveSlot && s_.ActiveSlot >= 0 &&
-        s_.ShownSlotMask[s_.ActiveSlot] == u'1' && s_.ProfileLoaded)
-        drawFullCurves();
-
-    setView({0, float(total), 0, fs.fullScaleTemp});
     writeWindowBoxes();
     picGraph->endBatch();
     lastFrame_ = Frame::Whole;
 }
 
-// The active set's legend and curves in the whole-profile view.
-void GraphUi::drawFullCurves() {
+// The active set's legend boxes and per-channel maxima in the whole-profile view, and which of
+// its curves to paint in which colour.
+WholeProfilePlan GraphUi::settleActiveSet() {
     auto& g = s_.Graph;
     auto& o = s_.Options;
-    PictureBox& p = *picGraph;
-    const PlotGeometry pg = geom();
-    p.ForeColor = Black;
-    p.DrawWidth = 1;
-    p.DrawStyle = PictureBox::Solid;
-    p.DrawMode = PictureBox::CopyPen;
-
     const int slot = std::clamp<int>(s_.ActiveSlot + 1, 1, 9);
     const ProfileSet& set = s_.Store[slot];
     const int n = std::clamp<int>(s_.Tavo.DisplayAllMode && anyPcbBoxChecked && anyPcbBoxChecked()
@@ -109,12 +88,13 @@ void GraphUi::drawFullCurves() {
     const int row = colourRow(slot);
     const bool sim = simulation();
     const double d = settingsInterval();
-    const int count = std::max<int>(1, s_.ProfileSampleCount);
-    const double peak = g.ScalePeakTemp;
-    const double xScale = pg.SW * (10.0 / 11.0) * (1000.0 / 1040.0) / count;
-    const double zeroLine = pg.SH * (10.0 / 11.0) * (1000.0 / 1060.0);
-    const int first = g.StartSampleOffset + 1;
-    const int lastSample = std::min(g.StartSampleOffset + count, LastSample);
+    WholeProfilePlan plan;
+    plan.set = &set;
+    plan.count = std::max<int>(1, s_.ProfileSampleCount);
+    plan.first = g.StartSampleOffset + 1;
+    plan.last = std::min(g.StartSampleOffset + plan.count, LastSample);
+    plan.peak = g.ScalePeakTemp;
+    plan.tempChannels = s_.DataTempChannelCount;
 
     for (int ch = 1; ch <= n; ++ch) {
         g.ChannelMaxTemp[ch] = 0;
@@ -136,53 +116,19 @@ void GraphUi::drawFullCurves() {
         }
         if (o.CurveColor(row, line) < 0)
             o.CurveColor(row, line) = 0;
-        const QColor pen = colorFromRecord(o.CurveColor(row, line));
-        p.ForeColor = pen;
-
-        CurvePath path;
-        const auto& samples = set[ch].Samples;
-        int maxV = 0;
-        float maxT = 0;
-        bool noData = false;
-        for (int s = first; s <= lastSample; ++s) {
-            const int v = samples[s];
-            if (ch > s_.DataTempChannelCount && v == SampleNone)
-                break;
-            const int x = nearestInt(pg.plotLeftX() + (s - first) * xScale);
-            int y = nearestInt(pg.fullScaleY(v, peak));
-            if (accel)
-                y = nearestInt(y - pg.accelShift());
-            if (!sim || !accel) {
-                if (s == first || v == 0 || v >= SampleInvalidMin) {
-                    if (s == first && v == 0 && !accel) {
-                        noData = true;
-                        break;
-                    }
-                    if (s == first && v == 0)
-                        path.moveTo(px(x), px(zeroLine));
-                    else if (v == 0 && accel)
-                        path.lineTo(px(x), px(y));
-                    else
-                        path.moveTo(px(x), px(y));
-                } else {
-                    path.lineTo(px(x), px(y));
-                }
-                g.PenX = x;
-                g.PenY = y;
-            }
-            if (v >= maxV && v < SampleInvalidMin) {
-                maxV = v;
-                maxT = float((s - first) * d);
-            }
-        }
-        if (noData) {
+        // A temperature channel whose curve starts at 0 holds no data.
+        if (plan.first <= plan.last && !accel && set[ch].Samples[plan.first] == 0) {
             setLegendLine(line - 1, colour, true);
             continue;
         }
-        g.ChannelMaxTemp[ch] = int16_t(maxV);
-        g.ChannelMaxTime[ch] = maxT;
-        path.flush([&](const QPoint* pts, int cnt) { p.PolylinePixels(pts, cnt, pen); });
+        const ChannelPeak peak =
+            curvePeak(set[ch], plan.first, plan.last, ch > s_.DataTempChannelCount, d);
+        g.ChannelMaxTemp[ch] = peak.temp;
+        g.ChannelMaxTime[ch] = peak.time;
+        if (!sim || !accel)
+            plan.curves.push_back({ch, colorFromRecord(o.CurveColor(row, line)), accel});
     }
+    return plan;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -208,20 +154,13 @@ void GraphUi::paintLiveFrame() {
     const int rl = recordLength();
     s_.ProfileSampleCount = int16_t(rl);
     const double total = rl * settingsInterval();
-
-    picGraph->beginBatch();
-    drawFrameBase(50, 66, 6);
-    ZoneMarks zones;
-    if (s_.Options.LineLength != 0)
-        zones = plainZoneMarks(geom(), {0, float(total), 0, 3000}, zoneTable());
-    const PlotGeometry pg = geom();
-    drawFrameTexts(zones, temperatureScale(pg, 66, 6, 3000), accelerationScale(pg, 66, 6, 3000),
-                   timeScale(pg, total));
-    drawDotGrid(66, 6);
-    picGraph->DrawWidth = 1;
     // The window is the frame's own, 0 to 300 degrees: a top of 500 would put the mouse
     // readouts and the typed window out of step with the scale drawn.
     setView({0, float(total), 0, g.FullScaleTemp});
+    forgetOverlays();
+
+    picGraph->beginBatch();
+    drawLiveFrame(total);
     writeWindowBoxes();
     picGraph->endBatch();
     lastFrame_ = Frame::Live;
@@ -232,89 +171,46 @@ void GraphUi::paintLiveFrame() {
 
 void GraphUi::DrawGraphView() {
     auto& g = s_.Graph;
-    auto& o = s_.Options;
-    PictureBox& p = *picGraph;
-    picGraph->beginBatch();
-    if (s_.DataModel == 0 || s_.DataModel == 2)
-        s_.DataChannelCount = 8;
-    else if (s_.DataModel == 1 || s_.DataModel == 3)
-        s_.DataChannelCount = 6;
-    drawFrameBase(100, 44, 4);
-    const ViewWindow w = view();
-    const PlotGeometry pg = geom();
-    ZoneMarks zones;
-    if (o.LineLength != 0) {
-        std::vector<bool> ng;
-        for (bool f : s_.Tavo.ZoneNgFlags)
-            ng.push_back(f);
-        zones = windowedZoneMarks(pg, w, zoneTable(), ng, true);
-    }
-    drawFrameTexts(zones, viewTemperatureScale(pg, w),
-                   viewAccelerationScale(pg, w, g.TempGridDivisions, g.TempGridMajorEvery),
-                   viewTimeScale(pg, w));
-    drawDotGrid(44, 4);
-    p.DrawWidth = 1;
-    p.DrawStyle = PictureBox::Solid;
-    p.ForeColor = Black;
-
     const int slot = std::clamp<int>(s_.ActiveSlot + 1, 1, 9);
     const ProfileSet& set = s_.Store[slot];
-    const int rl = recordLength();
     if (g.SyncStartTemp)
-        g.StartSampleOffset =
-            int16_t(scanStart(set, s_.DataTempChannelCount, rl, startTemp(), false).offset);
+        g.StartSampleOffset = int16_t(
+            scanStart(set, s_.DataTempChannelCount, recordLength(), startTemp(), false).offset);
     if (s_.Tavo.DisplayAllMode)
         g.StartSampleOffset = 0;
-    const SampleWindow win = sampleWindow(w, settingsInterval(), g.StartSampleOffset);
-    const int row = colourRow(slot);
-    const bool accelRule = s_.DataModel == 0 || s_.DataModel == 1;
-    const int channels = std::clamp<int>(s_.DataChannelCount, 0, 8);
-    const QString mask = o.ChannelMask.text();
-    const float top = float(w.tempMin + (double(w.tempMax) - w.tempMin) * 1.1);
-    const double low = nearest(w.tempMin), high = nearest(top);
-    if (win.last > win.first) {
-        for (int ch = 1; ch <= channels; ++ch) {
-            const int line = curveLineOf(ch, channels, accelRule);
-            if (line == 0 || mask[ch - 1] != u'1' || o.CurveShow(row, line) == 0)
-                continue;
-            const QColor pen = colorFromRecord(o.CurveColor(row, line));
-            p.ForeColor = pen;
-            const auto& samples = set[ch].Samples;
-            CurvePath path;
-            // Before time 0 there is no sample: the curve starts at position 0.
-            for (int s = std::max(win.first, 0); s <= win.last; ++s) {
-                if (s > rl || s + 1 > LastSample)
-                    break;
-                const int x =
-                    nearestInt(pg.plotLeftX() +
-                               double(s - win.first) / (win.last - win.first) * pg.plotWidth());
-                const int v = samples[s + 1];
-                if (v >= SampleInvalidMin)
-                    break;
-                int y;
-                bool move = !path.started();
-                if (v < low) {
-                    y = nearestInt(pg.plotBottomY());
-                    move = true;
-                } else if (v >= high) {
-                    y = 0;
-                    move = true;
-                } else {
-                    y = nearestInt(pg.windowY(v, w));
-                }
-                if (move)
-                    path.moveTo(px(x), px(y));
-                else
-                    path.lineTo(px(x), px(y));
-                g.PenX = x;
-                g.PenY = y;
-            }
-            path.flush([&](const QPoint* pts, int cnt) { p.PolylinePixels(pts, cnt, pen); });
-        }
-    }
+    forgetOverlays();
+
+    picGraph->beginBatch();
+    drawViewFrame();
+    paintViewCurves(*picGraph, viewPlan());
     writeWindowBoxes();
     picGraph->endBatch();
     lastFrame_ = Frame::View;
+}
+
+// The active set's curves in the view window: every channel of the profile's model with "1" in
+// the settings' channel mask and its line shown, unshifted, whatever the legend boxes say.
+ViewPlan GraphUi::viewPlan() const {
+    const auto& o = s_.Options;
+    const int slot = std::clamp<int>(s_.ActiveSlot + 1, 1, 9);
+    ViewPlan plan;
+    plan.set = &s_.Store[slot];
+    plan.geometry = geom();
+    plan.view = view();
+    plan.window = sampleWindow(plan.view, settingsInterval(), s_.Graph.StartSampleOffset);
+    plan.recordLength = recordLength();
+    const auto model = modelPlan(s_.DataModel);
+    const int channels = std::clamp<int>(model ? model->channels : s_.DataChannelCount, 0, 8);
+    const int row = colourRow(slot);
+    const bool accelRule = s_.DataModel == 0 || s_.DataModel == 1;
+    const QString mask = o.ChannelMask.text();
+    for (int ch = 1; ch <= channels; ++ch) {
+        const int line = curveLineOf(ch, channels, accelRule);
+        if (line == 0 || mask[ch - 1] != u'1' || o.CurveShow(row, line) == 0)
+            continue;
+        plan.curves.push_back({ch, colorFromRecord(o.CurveColor(row, line)), false});
+    }
+    return plan;
 }
 
 // ---------------------------------------------------------------------------------------------
