@@ -103,11 +103,7 @@ void GraphUi::mnuViewCursorOn() {
 
 void GraphUi::mnuViewCursorOff() {
     auto& g = s_.Graph;
-    if (g.TrackLineX != 0) {
-        setTrackPen();
-        picGraph->Line(g.TrackLineX, 0, g.TrackLineX, picGraph->ScaleHeight());
-        g.TrackLineX = 0;
-    }
+    removeTrackLine();
     removeCursorLines();
     g.CursorStep = 0;
     ClearTimeAnalysis();

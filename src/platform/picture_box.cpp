@@ -184,6 +184,19 @@ void PictureBox::endBatch() {
 }
 
 namespace {
+// A line from row a of one column to row b of the next, as the line below steps it: the first
+// half of its rise (the smaller half when it is odd) in the first column, the rest in the next.
+struct NeighbourSplit {
+    int lastInFirst = 0;   // rows a .. lastInFirst in the first column
+    int firstInSecond = 0; // rows firstInSecond .. b in the second
+    NeighbourSplit(int a, int b) {
+        const int rise = std::abs(b - a), dir = b >= a ? 1 : -1;
+        const int stay = rise == 0 ? 0 : (rise - 1) / 2;
+        lastInFirst = a + dir * stay;
+        firstInSecond = rise == 0 ? b : a + dir * (stay + 1);
+    }
+};
+
 // One-pixel solid lines written straight into an RGB32 image (end points included), clipped to
 // the image. A profile curve is thousands of such segments; the painter's per-segment set-up
 // would cost more than the pixels.
@@ -208,16 +221,9 @@ class PixelWriter {
         if (a.x() == b.x())
             return vertical(a.x(), a.y(), b.y());
         if (b.x() == a.x() + 1) {
-            // To the next column, as the line below steps it: the first half of the rise (the
-            // smaller half when it is odd) in the starting column, the rest in the next.
-            const int rise = std::abs(b.y() - a.y()), dir = b.y() >= a.y() ? 1 : -1;
-            if (rise == 0) {
-                vertical(a.x(), a.y(), a.y());
-                return vertical(b.x(), b.y(), b.y());
-            }
-            const int stay = (rise - 1) / 2;
-            vertical(a.x(), a.y(), a.y() + dir * stay);
-            return vertical(b.x(), a.y() + dir * (stay + 1), b.y());
+            const NeighbourSplit split(a.y(), b.y());
+            vertical(a.x(), a.y(), split.lastInFirst);
+            return vertical(b.x(), split.firstInSecond, b.y());
         }
         // A line with both ends on the picture needs no test at each pixel.
         if (inside(a) && inside(b))
@@ -324,38 +330,26 @@ void PictureBox::ColumnsPixels(const PixelColumn* columns, int count, const QCol
     if (DrawWidth <= 1 && DrawStyle == Solid && DrawMode == CopyPen) {
         ensureImage();
         // A column's points span its rows from low to high; between columns the line runs from
-        // one column's exit to the next one's entry.
-        // The line from one column to the neighbouring column puts the first half of its rise
-        // in the one and the rest in the other (PixelWriter::segment); both halves join the
-        // columns' own spans, so each column is written as one span.
+        // one column's exit to the next one's entry. To the neighbouring column that line puts
+        // part of its rise in each column (NeighbourSplit), both parts joining the columns' own
+        // spans, so each column is written as one span.
         PixelWriter out(image_, color.rgb() | 0xFF000000u);
         for (int i = 0; i < count; ++i) {
             const PixelColumn& c = columns[i];
             int low = c.low, high = c.high;
+            auto reach = [&](int row) {
+                low = std::min(low, row);
+                high = std::max(high, row);
+            };
             if (i > 0) {
                 const PixelColumn& before = columns[i - 1];
-                if (c.x == before.x + 1) {
-                    const int rise = std::abs(c.first - before.last);
-                    if (rise > 0) {
-                        const int dir = c.first >= before.last ? 1 : -1;
-                        const int from = before.last + dir * ((rise - 1) / 2 + 1);
-                        low = std::min(low, from);
-                        high = std::max(high, from);
-                    }
-                } else {
+                if (c.x == before.x + 1)
+                    reach(NeighbourSplit(before.last, c.first).firstInSecond);
+                else
                     out.segment({before.x, before.last}, {c.x, c.first});
-                }
             }
-            if (i + 1 < count && columns[i + 1].x == c.x + 1) {
-                const PixelColumn& next = columns[i + 1];
-                const int rise = std::abs(next.first - c.last);
-                if (rise > 0) {
-                    const int dir = next.first >= c.last ? 1 : -1;
-                    const int to = c.last + dir * ((rise - 1) / 2);
-                    low = std::min(low, to);
-                    high = std::max(high, to);
-                }
-            }
+            if (i + 1 < count && columns[i + 1].x == c.x + 1)
+                reach(NeighbourSplit(c.last, columns[i + 1].first).lastInFirst);
             out.vertical(c.x, low, high);
         }
         changed();
