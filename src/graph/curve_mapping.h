@@ -11,9 +11,9 @@
 
 #include "graph/graph_geometry.h"
 #include "graph/graph_scale.h"
+#include "model/profile_store.h"
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 namespace graph {
@@ -84,24 +84,16 @@ struct ColumnRun {
 };
 std::vector<ColumnRun> columnRuns(const PositionPixels& columns, int first, int last);
 
-// The pixel rows of sample values in one view. Values from `lowest` to `highest` are kept: all
-// worked out at once when they are a few thousand (a view of up to some 800 degrees), otherwise
-// each the first time it is met; values outside are worked out whenever they come. A row falls
-// as the value rises (it never rises).
-class ValuePixels {
+// The pixel rows of sample values in one view, each worked out the first time it is met (a
+// curve meets a few thousand of the values a view could show). Values from `lowest` to
+// `highest` are kept; others are worked out whenever they come. A row falls as the value rises
+// (it never rises).
+template <class Row> class ValuePixels {
   public:
-    template <class Row>
     ValuePixels(int lowest, int highest, Row row) : lowest_(lowest), row_(std::move(row)) {
-        if (highest < lowest)
-            return;
-        const long long count = std::min<long long>((long long)highest - lowest + 1, 1 << 17);
-        if (count <= EagerUpTo) {
-            rows_.resize(size_t(count));
-            for (long long k = 0; k < count; ++k)
-                rows_[size_t(k)] = row(int(lowest + k));
-        } else {
-            rows_.assign(size_t(count), Unknown);
-        }
+        if (highest >= lowest)
+            rows_.assign(size_t(std::min<long long>((long long)highest - lowest + 1, 1 << 17)),
+                         Unknown);
     }
     int operator()(int v) {
         const long long k = (long long)v - lowest_;
@@ -115,10 +107,9 @@ class ValuePixels {
 
   private:
     static constexpr int Unknown = -2147483647 - 1;
-    static constexpr long long EagerUpTo = 8192;
     int lowest_ = 0;
     std::vector<int> rows_;
-    std::function<int(int)> row_;
+    Row row_;
 };
 
 // The screen's pixels of the three curve painters.
@@ -128,13 +119,24 @@ class ValuePixels {
 // division higher, rounded to whole twips before and after.
 PositionPixels wholeProfileColumns(const PlotGeometry& g, int start, int first, int last,
                                    int count);
-ValuePixels wholeProfileRows(const PlotGeometry& g, double peak, bool raised);
+inline auto wholeProfileRows(const PlotGeometry& g, double peak, bool raised) {
+    // The whole-profile view clips nothing: every raw value may come up.
+    return ValuePixels(0, SampleNone, [g, peak, raised](int v) {
+        const int y = wholeTwips(g.fullScaleY(v, peak));
+        return pixelOf(raised ? wholeTwips(y - g.accelShift()) : y);
+    });
+}
 // View window: position s of the sample window `win`, spread over the plot's width in
 // proportion (the active set) or in equal steps (the shown sets); rows of the values from
 // `low` to below `high` (the clipping bounds), raised as above.
 enum class Spread { Proportional, Steps };
 PositionPixels windowColumns(const PlotGeometry& g, const SampleWindow& win, int first, int last,
                              Spread spread);
-ValuePixels windowRows(const PlotGeometry& g, const ViewWindow& w, int low, int high, bool raised);
+inline auto windowRows(const PlotGeometry& g, const ViewWindow& w, int low, int high, bool raised) {
+    return ValuePixels(std::max(low, -32768), std::min(high - 1, 32767), [g, w, raised](int v) {
+        const int y = wholeTwips(g.windowY(v, w));
+        return pixelOf(raised ? wholeTwips(y - g.accelShift()) : y);
+    });
+}
 
 } // namespace graph

@@ -70,14 +70,14 @@ void paintWholeProfileCurves(PictureBox& p, const WholeProfilePlan& plan) {
     const std::vector<ColumnRun> runs = columnRuns(columns, plan.first, plan.last);
     CurvePath path; // each curve's points, emptied when it is drawn
     path.reserve(runs.size());
-    ValuePixels rows = wholeProfileRows(g, plan.peak, false);
-    ValuePixels raised = wholeProfileRows(g, plan.peak, true);
+    auto rows = wholeProfileRows(g, plan.peak, false);
+    auto raised = wholeProfileRows(g, plan.peak, true);
     const int zeroRow = px(g.SH * (10.0 / 11.0) * (1000.0 / 1060.0));
 
     for (const ChannelCurve& curve : plan.curves) {
         p.ForeColor = curve.pen;
         const auto& samples = (*plan.set)[curve.channel].Samples;
-        ValuePixels& rowOf = curve.acceleration ? raised : rows;
+        auto& rowOf = curve.acceleration ? raised : rows;
         const bool endsAtNoSample = curve.channel > plan.tempChannels;
         // One sample: false when the curve ends there.
         auto sample = [&](int s, int x) {
@@ -138,7 +138,7 @@ void paintViewCurves(PictureBox& p, const ViewPlan& plan) {
     path.reserve(runs.size());
     const float top = float(w.tempMin + (double(w.tempMax) - w.tempMin) * 1.1);
     const WindowClip clip(nearest(w.tempMin), nearest(top), g);
-    ValuePixels rows = windowRows(g, w, clip.low, clip.high, false);
+    auto rows = windowRows(g, w, clip.low, clip.high, false);
 
     for (const ChannelCurve& curve : plan.curves) {
         p.ForeColor = curve.pen;
@@ -180,8 +180,8 @@ void paintShownSets(PictureBox& p, const ShownSetsPlan& plan) {
     const double top = w.tempMin + (double(w.tempMax) - w.tempMin) * 11 / 10;
     const WindowClip clip(nearest(w.tempMin), nearest(top), g);
     // A band set's envelope is not clipped: its values may lie anywhere.
-    ValuePixels rows = windowRows(g, w, clip.low, clip.high, false);
-    ValuePixels raised = windowRows(g, w, clip.low, clip.high, true);
+    auto rows = windowRows(g, w, clip.low, clip.high, false);
+    auto raised = windowRows(g, w, clip.low, clip.high, true);
     const int zeroRow = px(int(nearest(g.SH * (10.0 / 11.0) * (1000.0 / 1060.0))));
 
     // Sets of one window (all of them unless their start alignments differ) share their columns.
@@ -225,7 +225,7 @@ void paintShownSets(PictureBox& p, const ShownSetsPlan& plan) {
             p.ForeColor = curve.pen;
             const auto& samples = (*set.set)[curve.channel].Samples;
             const bool banded = band && !curve.acceleration;
-            ValuePixels& rowOf = curve.acceleration ? raised : rows;
+            auto& rowOf = curve.acceleration ? raised : rows;
             for (const ColumnRun& c : runs) {
                 const int16_t* v = &samples[c.first + 1];
                 const int n = c.last - c.first + 1;

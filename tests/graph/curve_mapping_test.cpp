@@ -118,7 +118,7 @@ TEST(CurveMapping, WholeProfileViewMapsAsSampleBySample) {
         }
         for (double peak : {0.0, 500.0, 1000.0, 2000.0, 3000.0, 4000.0, 5000.0}) {
             for (bool raised : {false, true}) {
-                ValuePixels rows = wholeProfileRows(g, peak, raised);
+                auto rows = wholeProfileRows(g, peak, raised);
                 for (int v = -32768; v <= 32767; ++v)
                     ASSERT_EQ(rows(v), wholeRow(g, v, peak, raised)) << peak << " " << v;
             }
@@ -158,7 +158,7 @@ TEST(CurveMapping, ViewWindowsMapAsSampleBySampleForEverySamplingCode) {
             const int low = int(std::clamp(nearest(w.tempMin), -40000.0, 40000.0));
             const int high = int(std::clamp(nearest(top), -40000.0, 40000.0));
             for (bool raised : {false, true}) {
-                ValuePixels rows = windowRows(g, w, low, high, raised);
+                auto rows = windowRows(g, w, low, high, raised);
                 for (int v = -32768; v <= 32767; ++v)
                     ASSERT_EQ(rows(v), windowRow(g, v, w, raised)) << v;
             }
