@@ -164,6 +164,7 @@ class GraphUi : public QObject {
     void drawWholeProfileFrame(const graph::FullScale& fs, double total);
     void drawLiveFrame(double total);
     void drawViewFrame();
+    void resetZoomAndCursors();
     void paintWholeProfile();
     void paintLiveFrame();
     graph::parts::WholeProfilePlan settleActiveSet();

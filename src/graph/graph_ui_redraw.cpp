@@ -22,13 +22,18 @@ using namespace graph::parts;
 // ---------------------------------------------------------------------------------------------
 // Whole-profile view
 
-void GraphUi::DrawFullProfileGraph() {
+// A frame drawn afresh forgets the zoom and the cursor lines and their readouts.
+void GraphUi::resetZoomAndCursors() {
     auto& g = s_.Graph;
     g.FirstZoomPending = true;
     g.ZoomLevel = 0;
     g.ZoomInMode = g.ZoomOutMode = false;
     g.CursorStep = 0;
     ClearTimeAnalysis();
+}
+
+void GraphUi::DrawFullProfileGraph() {
+    resetZoomAndCursors();
     paintWholeProfile();
     s_.Live.LiveRunEnded = true;
 }
@@ -135,13 +140,8 @@ WholeProfilePlan GraphUi::settleActiveSet() {
 // Live frame
 
 void GraphUi::DrawLiveGraphFrame() {
-    auto& g = s_.Graph;
-    g.ViewResetPending = false;
-    g.FirstZoomPending = true;
-    g.ZoomLevel = 0;
-    g.ZoomInMode = g.ZoomOutMode = false;
-    g.CursorStep = 0;
-    ClearTimeAnalysis();
+    s_.Graph.ViewResetPending = false;
+    resetZoomAndCursors();
     paintLiveFrame();
 }
 
