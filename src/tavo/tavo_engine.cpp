@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tavo {
@@ -142,6 +143,38 @@ QString format1(double v) {
 // Z-v at 9.
 int verdictIndex(int c, int tempChannels, int channels) {
     return c <= tempChannels ? c - 1 : c + 9 - channels;
+}
+
+// The peak time and window of a Tavo step against the reference window (tbRef before and
+// taRef after the peak). The panel's TB and TA texts show the reference's window while the
+// step's average peak time T goes into peakLabel; none when there is no peak time. Then before
+// the peak: the reference's time, or T when the step's peak comes earlier in its record
+// (shift); after the peak: the reference's time, or what the step's data holds past T when that
+// is less. Both go into the TB and TA texts, which the step reads back.
+struct StepWindow {
+    double peak = 0;
+    bool shift = false;
+    double before = 0;
+    double after = 0;
+};
+std::optional<StepWindow> stepWindow(AppState& s, const Timebase& tb, int tempChannels,
+                                     double tbRef, double taRef, QString& peakLabel) {
+    auto& L = s.Tavo.Labels;
+    L.lblTimeBeforePT = format1(tbRef);
+    L.lblTimeAfterPT = format1(taRef);
+    peakLabel = num::format(AveragePeakTime(s, tb, tempChannels, false), QStringLiteral("0"));
+    StepWindow w;
+    w.peak = num::Val(peakLabel);
+    if (w.peak == 0 || tb.dt <= 0)
+        return std::nullopt;
+    const double T = w.peak;
+    w.shift = float(T) < float(tbRef);
+    L.lblTimeBeforePT = w.shift ? peakLabel : format1(tbRef);
+    w.before = num::Val(L.lblTimeBeforePT);
+    const int e = DataEnd(s.Store[SlotMain], tempChannels, tb.n, tb.n + 1);
+    L.lblTimeAfterPT = T + taRef > e * tb.dt ? PlainNumber(e * tb.dt - T) : format1(taRef);
+    w.after = num::Val(L.lblTimeAfterPT);
+    return w;
 }
 
 } // namespace
@@ -284,27 +317,14 @@ bool BuildRefTavoSet(AppState& s) {
         L.lblMaxSecT[size_t(i)] = num::format(s.Graph.ChannelMaxTime[c], QStringLiteral("####0.0"));
     }
 
-    const double tbRef = s.Tavo.RefPcbTimeBeforePt, taRef = s.Tavo.RefPcbTimeAfterPt;
-    L.lblTimeBeforePT = format1(tbRef);
-    L.lblTimeAfterPT = format1(taRef);
-
-    const double Traw = AveragePeakTime(s, tb, tch, false);
-    L.lblAvePTTime = num::format(Traw, QStringLiteral("0"));
-    const double T = num::Val(L.lblAvePTTime);
-    if (T == 0 || tb.dt <= 0)
-        return refuse(s, 1, 4, tb0, ta0);
-
     // Both reference sets share one window: the Ref PCB set is re-cut from its kept copy, moved
     // left when this profile's peak comes earlier in its record than the Ref PCB window allows.
-    const bool shift = float(T) < float(tbRef);
-    L.lblTimeBeforePT = shift ? L.lblAvePTTime : format1(tbRef);
-    const double TB = num::Val(L.lblTimeBeforePT);
-
-    const int e = DataEnd(p1, tch, tb.n, tb.n + 1);
-    L.lblTimeAfterPT = T + taRef > e * tb.dt ? PlainNumber(e * tb.dt - T) : format1(taRef);
-    const double TA = num::Val(L.lblTimeAfterPT);
-    if (!WindowUsable(L))
+    const double tbRef = s.Tavo.RefPcbTimeBeforePt, taRef = s.Tavo.RefPcbTimeAfterPt;
+    const auto win = stepWindow(s, tb, tch, tbRef, taRef, L.lblAvePTTime);
+    if (!win || !WindowUsable(L))
         return refuse(s, 1, 4, tb0, ta0);
+    const double T = win->peak, TB = win->before, TA = win->after;
+    const bool shift = win->shift;
 
     // Every test that can refuse the step has been passed: the sets are cut in place.
     const ProfileSet& pcbBackup = s.Tavo.Backup->RefPcb;
@@ -386,30 +406,15 @@ bool BuildCurTavoSet(AppState& s) {
             num::format(s.Graph.ChannelMaxTime[c], QStringLiteral("####0.0"));
     }
 
-    const double tbRef = s.Tavo.RefTavoTimeBeforePt, taRef = s.Tavo.RefTavoTimeAfterPt;
-    L.lblTimeBeforePT = format1(tbRef);
-    L.lblTimeAfterPT = format1(taRef);
-
-    const double Traw = AveragePeakTime(s, tb, tch, false);
-    L.lblTargAvePTTime = num::format(Traw, QStringLiteral("0"));
-    const double T = num::Val(L.lblTargAvePTTime);
-    if (T == 0 || tb.dt <= 0)
-        return refuse(s, 2, 2, tb0, ta0);
-
     // Every current set starts from the reference window of the Ref Tavo step, so building it
     // again never moves the references further.
-    const bool shift = float(T) < float(tbRef);
-    L.lblTimeBeforePT = shift ? L.lblTargAvePTTime : format1(tbRef);
-    const double TB = num::Val(L.lblTimeBeforePT);
-    if (!(TB > 6))
+    const double tbRef = s.Tavo.RefTavoTimeBeforePt, taRef = s.Tavo.RefTavoTimeAfterPt;
+    const auto win = stepWindow(s, tb, tch, tbRef, taRef, L.lblTargAvePTTime);
+    if (!win || !(win->before > 6) || !(win->after > 6) ||
+        (win->peak - win->before) / tb.dt + tb.offset < 0)
         return refuse(s, 2, 2, tb0, ta0);
-
-    const int e = DataEnd(p1, tch, tb.n, tb.n + 1);
-    if (T + taRef > e * tb.dt)
-        L.lblTimeAfterPT = PlainNumber(e * tb.dt - T);
-    const double TA = num::Val(L.lblTimeAfterPT);
-    if (!(TA > 6) || (T - TB) / tb.dt + tb.offset < 0)
-        return refuse(s, 2, 2, tb0, ta0);
+    const double T = win->peak, TB = win->before, TA = win->after;
+    const bool shift = win->shift;
 
     // Every test that can refuse the step has been passed: the sets are cut in place.
     ProfileSet& w6 = s.Store[SlotRefPcb];
