@@ -747,8 +747,9 @@ bool ConvertCurTavoToPcb(AppState& s) {
                 const long long num = plain ? nr * sc * R : (nr * sc + 3 * nc * sr) * R;
                 const long long den = plain ? nc * sr : 4 * nc * sr;
                 if (num != 0 && den != 0) {
+                    // A whole number of at most 3000; only its lower end is held to 16 bits.
                     const double q = num::roundHalfEven(double(num) / double(den));
-                    out = q >= 3000 ? int16_t(3000) : num::toInt16Clamped(q);
+                    out = q >= 3000 ? int16_t(3000) : q <= -32768 ? int16_t(-32768) : int16_t(q);
                 }
             }
             cur[c].Samples.begin()[j - 1] = out;

@@ -22,7 +22,8 @@ int16_t banded(int16_t v, double offset) {
 // degree): the sum is a whole number already, only held within the 16-bit range. Samples
 // first .. first + count - 1 of both bands; runs of a fixed length let the compiler work on
 // several samples at once.
-void bandWhole(const int16_t* src, int16_t* high, int16_t* low, long long count, int offset) {
+void bandWhole(const int16_t* __restrict src, int16_t* __restrict high, int16_t* __restrict low,
+               long long count, int offset) {
     auto one = [offset](int16_t v, int by) {
         const int moved = std::min(std::max(int(v) + by, -32768), 32767);
         return int16_t(v == SampleNone ? int(SampleNone) : moved);
@@ -76,8 +77,9 @@ void BuildBand(const ProfileSet& source, ProfileSet& high, ProfileSet& low, doub
     lastChannel = std::clamp(lastChannel, 0, 8);
     const Windows w = windowsOf(tb, dt, partition);
     const double t[3] = {tol.before * 10, tol.around * 10, tol.after * 10};
-    // A whole number of tenths within reach of the 16-bit range is added as a whole number.
-    bool whole = true;
+    // A whole number of tenths within reach of the 16-bit range is added as a whole number, the
+    // source and both bands being separate records.
+    bool whole = &source != &high && &source != &low && &high != &low;
     int wholeT[3] = {0, 0, 0};
     for (int k = 0; k < 3; ++k) {
         whole = whole && std::fabs(t[k]) < 1e6 && t[k] == std::floor(t[k]);

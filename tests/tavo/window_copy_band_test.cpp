@@ -126,3 +126,14 @@ TEST(ToleranceBand, BandsAsTheRuleForEverySampleAndWindow) {
         ASSERT_TRUE(*low == *wantLow) << "round " << round;
     }
 }
+
+// High and low written into one record leave what the rule writes last: the low band.
+TEST(ToleranceBand, BothBandsIntoOneRecordLeaveTheLowBand) {
+    auto source = std::make_unique<ProfileSet>(), both = std::make_unique<ProfileSet>();
+    auto high = std::make_unique<ProfileSet>(), low = std::make_unique<ProfileSet>();
+    for (int s = 1; s <= SamplesPerChannel; ++s)
+        (*source)[1].Samples[s] = int16_t(s % 5 == 0 ? SampleNone : 1000 + s % 700);
+    BuildBand(*source, *both, *both, 100, 1, 8000, 1, {5, 3, 8}, BandPartition::Rounded);
+    BuildBand(*source, *high, *low, 100, 1, 8000, 1, {5, 3, 8}, BandPartition::Rounded);
+    EXPECT_TRUE((*both)[1].Samples == (*low)[1].Samples);
+}
