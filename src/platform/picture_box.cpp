@@ -363,6 +363,18 @@ void PictureBox::ColumnsPixels(const PixelColumn* columns, int count, const QCol
 void PictureBox::PointsPixels(const QPoint* points, int count, const QColor& color, int width) {
     if (count <= 0)
         return;
+    if (DrawMode == CopyPen && width >= 0 && width <= 2) {
+        // A dot of one pixel, or of two by two reaching up and left from its position, as the
+        // painter puts it, written straight into the image.
+        ensureImage();
+        PixelWriter out(image_, color.rgb() | 0xFF000000u);
+        const int reach = width == 2 ? 1 : 0;
+        for (int i = 0; i < count; ++i)
+            for (int x = points[i].x() - reach; x <= points[i].x(); ++x)
+                out.vertical(x, points[i].y() - reach, points[i].y());
+        changed();
+        return;
+    }
     QPainter tmp;
     QPainter& p = *painter(tmp);
     preparePen(p, color, width, Solid, DrawMode);

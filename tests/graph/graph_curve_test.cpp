@@ -2,6 +2,7 @@
 #include "platform/picture_box.h"
 
 #include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -124,5 +125,30 @@ TEST(CurvePath, LinesPutTheirBresenhamPixels) {
                 ASSERT_EQ(box.image(), want) << dx << " " << rise << " " << y0;
             }
         }
+    }
+}
+
+// Dots of one and two pixels put the pixels the painter puts, on the picture and at its edges.
+TEST(CurvePath, DotsPutThePaintersPixels) {
+    std::mt19937 rng(12);
+    std::uniform_int_distribution<int> x(-3, 43), y(-3, 33);
+    for (int width : {0, 1, 2}) {
+        std::vector<QPoint> dots;
+        for (int i = 0; i < 300; ++i)
+            dots.emplace_back(x(rng), y(rng));
+        PictureBox box;
+        box.resize(40, 30);
+        box.Cls();
+        QImage want = box.image().copy();
+        {
+            QPainter p(&want);
+            QPen pen(QColor(128, 128, 128));
+            pen.setWidth(std::max(1, width));
+            pen.setCapStyle(Qt::FlatCap);
+            p.setPen(pen);
+            p.drawPoints(dots.data(), int(dots.size()));
+        }
+        box.PointsPixels(dots.data(), int(dots.size()), QColor(128, 128, 128), width);
+        ASSERT_EQ(box.image(), want) << width;
     }
 }
