@@ -1,3 +1,7 @@
+// The graph's controls: the picture with its scroll bars, the legend of the ten curve lines,
+// the window boxes and the time-analysis readouts; the legend boxes, the mouse pointer and the
+// settings every other part of the graph reads (interval, record length, start temperature).
+
 #include "graph/graph_ui.h"
 
 #include "graph/graph_ui_parts.h"

@@ -4,6 +4,17 @@
 // that work on them. The graph window (app/frmGraph) creates one, places its areas and calls the
 // operations; nothing here knows the window's menus or panels. What the graph needs of the
 // window's other controls comes through the hooks at the end.
+//
+// The operations live by concern:
+//   graph_ui.cpp            the controls, the legend boxes, the mouse pointer
+//   graph_ui_redraw.cpp     whole-profile view, live-run frame, view window, a loaded profile,
+//                           a new picture size: what each resets and leaves behind
+//   graph_ui_frame.cpp      frame and scales: axes, ticks, dot grid, 'C, g and sec scales, zones
+//   graph_ui_curves.cpp     the curve painters (samples to pixels)
+//   graph_ui_comparison.cpp every shown set, bands, legend colours, comparison window
+//   graph_ui_cursors.cpp    cursor lines, tracking line, readouts, mouse clicks and moves,
+//                           zone-limit lines
+//   graph_ui_zoom_scroll.cpp zoom, scroll bars, the typed window
 
 #include "graph/graph_geometry.h"
 
