@@ -14,6 +14,7 @@
 #include "report/frmExcelConvert.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -206,9 +207,11 @@ void frmGraph::mnuMeasureMemoryDisplay_Click() {
 }
 
 void frmGraph::SSCommand2_Click() {
-    RemoteStart(s_);
+    if (RemoteStart(s_) == RemoteResult::PortOpenError)
+        QApplication::restoreOverrideCursor();
 }
 
 void frmGraph::SSCommand8_Click() {
-    RemoteStop(s_);
+    if (RemoteStop(s_) == RemoteResult::PortOpenError)
+        QApplication::restoreOverrideCursor();
 }

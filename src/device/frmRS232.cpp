@@ -1,7 +1,7 @@
 #include "device/frmRS232.h"
 
+#include "device/serial_port.h"
 #include "model/app_state.h"
-#include "device/port_resolver.h"
 
 #include <QApplication>
 #include <QGridLayout>

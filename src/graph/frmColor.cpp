@@ -5,6 +5,7 @@
 #include "model/options_record.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
+#include "platform/palette_qt.h"
 #include "platform/twips.h"
 
 #include <QButtonGroup>
@@ -133,8 +134,8 @@ void frmColor::FormLoad() {
 void frmColor::sscmdColorClick(int row, int k) {
     if (!s_.Dialogs)
         return;
-    if (const auto c = s_.Dialogs->chooseColor(buttonColor(row, k), this))
-        setButtonColor(row, k, *c);
+    if (const auto c = s_.Dialogs->chooseColor(toRgb(buttonColor(row, k)), this))
+        setButtonColor(row, k, toQColor(*c));
 }
 
 void frmColor::sscmdFileClick(int row) {

@@ -7,6 +7,7 @@
 #include "graph/graph_ui_parts.h"
 #include "model/app_state.h"
 #include "platform/numeric.h"
+#include "platform/palette_qt.h"
 #include "platform/picture_box.h"
 
 #include <QApplication>
@@ -22,13 +23,11 @@ using namespace graph;
 using namespace graph::parts;
 
 QColor colorFromRecord(int32_t v) {
-    if (v < 0)
-        return Black;
-    return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+    return toQColor(RgbFromRecord(v));
 }
 
 int32_t colorToRecord(const QColor& c) {
-    return int32_t(c.red()) | (int32_t(c.green()) << 8) | (int32_t(c.blue()) << 16);
+    return RgbToRecord(toRgb(c));
 }
 
 // ---------------------------------------------------------------------------------------------

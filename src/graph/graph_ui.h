@@ -41,8 +41,7 @@ struct ViewPlan;
 } // namespace parts
 } // namespace graph
 
-// Curve colours are stored as the record holds them: 0x00BBGGRR; a negative value is a system
-// colour, which the curves draw in black.
+// A curve colour of the settings record (RgbFromRecord) and back.
 QColor colorFromRecord(int32_t v);
 int32_t colorToRecord(const QColor& c);
 

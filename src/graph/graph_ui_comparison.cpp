@@ -103,8 +103,8 @@ void GraphUi::sscmdColorClick(int index) {
     const int row = colourRow(s_.ActiveSlot + 1);
     auto& entry = s_.Options.CurveColor(row, index + 1);
     if (s_.Dialogs)
-        if (const auto c = s_.Dialogs->chooseColor(colorFromRecord(entry), picGraph))
-            entry = colorToRecord(*c);
+        if (const auto c = s_.Dialogs->chooseColor(RgbFromRecord(entry), picGraph))
+            entry = RgbToRecord(*c);
     PictureBox* box = picLine[size_t(index)];
     box->DrawWidth = 1;
     box->DrawStyle = PictureBox::Solid;

@@ -10,6 +10,7 @@
 #include "graph/zone_line_pen.h"
 #include "model/app_state.h"
 #include "platform/numeric.h"
+#include "platform/palette_qt.h"
 
 #include <QLabel>
 #include <cmath>
@@ -87,7 +88,7 @@ void GraphUi::EnableCursorLines() {
     g.CursorStep = 1;
     g.SavedDrawMode = picGraph->DrawMode;
     g.SavedDrawStyle = picGraph->DrawStyle;
-    g.SavedForeColor = picGraph->ForeColor;
+    g.SavedForeColor = toRgb(picGraph->ForeColor);
     g.TrackLineX = 0;
     g.CursorX.fill(0);
     picGraph->DrawMode = PictureBox::XorPen;
@@ -109,7 +110,7 @@ void GraphUi::mnuViewCursorOff() {
     ClearTimeAnalysis();
     picGraph->DrawMode = g.SavedDrawMode;
     picGraph->DrawStyle = g.SavedDrawStyle;
-    picGraph->ForeColor = g.SavedForeColor;
+    picGraph->ForeColor = toQColor(g.SavedForeColor);
     setMousePointer(g.ZoomInMode ? 5 : g.ZoomOutMode ? 12 : 0);
 }
 

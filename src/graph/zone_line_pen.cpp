@@ -1,7 +1,7 @@
 #include "graph/zone_line_pen.h"
 
 #include "model/graph_state.h"
-#include "platform/palette.h"
+#include "platform/palette_qt.h"
 #include "platform/picture_box.h"
 
 namespace graph {
@@ -24,7 +24,7 @@ void XorZoneLine(PictureBox& pic, const GraphState& g, int tempDegrees) {
     pic.DrawMode = PictureBox::XorPen;
     pic.DrawWidth = 1;
     pic.DrawStyle = PictureBox::Dot;
-    pic.ForeColor = QBColor(11);
+    pic.ForeColor = toQColor(QBColor(11));
     pic.Line(pic.ScaleWidth() * 40.0 / 1040.0, *y, pic.ScaleWidth(), *y);
     // The graph's own drawing expects its pen as it left it.
     pic.DrawMode = mode;
