@@ -1,6 +1,7 @@
 #pragma once
 // The project file (*.prj): two text lines, the reference PCB and the reference Tavo data-file
-// names, without folder; the data files lie beside the project file.
+// names, without folder; the data files lie beside the project file. Also how the project's two
+// loads read their files: the data-file name of a line and the channel plan of each step.
 
 #include <QString>
 #include <optional>
