@@ -4,6 +4,7 @@
 #include "device/operation_window.h"
 #include "model/app_state.h"
 #include "platform/dialogs.h"
+#include "platform/window_rules.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,7 +25,7 @@ const char* const ChannelCaptions[10] = {"S1", "S2", "S3", "S4",  "S5",
 }
 
 frmChecker::frmChecker(AppState& state, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       s_(state), programming_(state) {
     setObjectName(QStringLiteral("frmChecker"));
@@ -114,6 +115,7 @@ void frmChecker::FormLoad() {
     s_.Device.AbortRequest = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     adjustSize();
+    FitCaption(*this);
     if (QScreen* sc = QApplication::primaryScreen()) {
         const QRect g = sc->availableGeometry();
         move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
@@ -217,6 +219,6 @@ void frmChecker::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
 }
 
-frmChecker* ShowProgramChecker(AppState& s, QWidget* owner) {
-    return ShowOwnedWindow<frmChecker>(s, owner);
+frmChecker* ShowProgramChecker(AppState& s, QWidget* owner, QWidget* opener) {
+    return ShowOwnedWindow<frmChecker>(s, owner, opener);
 }

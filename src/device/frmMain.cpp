@@ -38,7 +38,7 @@ QLabel* valueField(QWidget* parent, const char* name, Qt::Alignment align) {
 } // namespace
 
 frmMain::frmMain(AppState& state, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : QMainWindow(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowCloseButtonHint),
       s_(state) {
     setObjectName(QStringLiteral("frmMain"));
@@ -311,15 +311,15 @@ void frmMain::mnuOptionsInform_Click() {
 }
 
 void frmMain::mnuOptionsChecker_Click() {
-    ShowProgramChecker(s_, owner());
+    ShowProgramChecker(s_, owner(), this);
 }
 
 void frmMain::mnuOptionsCalib_Click() {
-    ShowCalibration(s_, owner());
+    ShowCalibration(s_, owner(), this);
 }
 
 void frmMain::mnuConfigRS232_Click() {
-    ShowOwnedWindow<frmRS232>(s_, owner())->setAttribute(Qt::WA_DeleteOnClose);
+    ShowOwnedWindow<frmRS232>(s_, owner(), this)->setAttribute(Qt::WA_DeleteOnClose);
 }
 
 void frmMain::CloseFactoryWindow() {
