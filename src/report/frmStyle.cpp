@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
 #include "platform/picture_box.h"
+#include "platform/window_rules.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -69,6 +70,7 @@ frmStyle::frmStyle(AppState& state, GraphUi* graph, QWidget* parent)
     sscmdExit->setGeometry(326, 420, 90, 30);
     connect(sscmdStore, &QPushButton::clicked, this, &frmStyle::sscmdStoreClick);
     connect(sscmdExit, &QPushButton::clicked, this, &frmStyle::sscmdExitClick);
+    FitCaption(*this);
 
     FormLoad();
     FormActivate();
