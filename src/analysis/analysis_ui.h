@@ -1,12 +1,9 @@
 #pragma once
-// The analysis side of the graph window: the contents of the "Tavo PWI" panel (specification
-// table, zone set-point grid, reference options, PWI result grid) and of the "Temperature Zone
-// Analysis" panel (range boxes and per-channel table), with the operations that fill them. The
-// graph window creates one, places the two areas in its panel frames and calls the operations.
-// The figures come from the plain computations in pwi_analysis.h, zone_analysis.h and
-// zone_table.h; this class only shows them.
-
-#include "analysis/zone_analysis.h"
+// The analysis side of the graph window: the "Tavo PWI" panel (specification table, zone
+// set-point grid, reference options, PWI result grid) and the "Temperature Zone Analysis" panel
+// (range boxes and per-channel table), with the operations that fill them. The graph window
+// creates one, places its two panels and calls the operations. The figures come from the plain
+// computations in pwi_analysis.h, zone_analysis.h and zone_table.h; this class only shows them.
 
 #include <QObject>
 #include <QPointer>
@@ -15,11 +12,12 @@
 
 struct AppState;
 class GraphUi;
+class QColor;
 class QLabel;
-class QLineEdit;
-class QPushButton;
 class QRadioButton;
 class QWidget;
+class TavoPwiPanel;
+class TempZonePanel;
 class frmSpec;
 
 class AnalysisUi : public QObject {
@@ -28,53 +26,24 @@ class AnalysisUi : public QObject {
     AnalysisUi(AppState& state, GraphUi& graph, QWidget* parent);
     ~AnalysisUi() override;
 
-    QWidget* pwiArea() const { return pwiArea_; }           // inside ssframePWI
-    QWidget* tempZoneArea() const { return tempZoneArea_; } // inside ssframeTempZone
-    // lblTavoMaxPWI and lblTavoPWIOKNG, for the graph window to place in the Tavo panel.
-    QWidget* tavoVerdictArea() const { return tavoVerdictArea_; }
-
-    // Reference options 0 "Ref PCB", 1 "Cur PCB", 3 "OrigPCB", 4 "SimPCB" (2 unused).
-    std::array<QRadioButton*, 5> OptPWIRef{};
-    // Range boxes of the "Temp Zone" panel, windows T1..T6 at index 0..5.
-    std::array<QLineEdit*, 6> txtTempA{};
-    std::array<QLineEdit*, 6> txtTempB{};
-
-    // PWI panel: specification table.
-    std::array<QLineEdit*, 6> txtTempAP{};
-    std::array<QLineEdit*, 6> txtTempBP{};
-    std::array<QLabel*, 5> lblTimeLengthA{};
-    std::array<QLabel*, 5> lblTimeLengthB{};
-    QLabel* lblMaxRiseLow = nullptr;
-    QLabel* lblMaxRiseHigh = nullptr;
-    QLabel* lblMaxFallLow = nullptr;
-    QLabel* lblMaxFallHigh = nullptr;
-    QLabel* lblPeakTLow = nullptr;
-    QLabel* lblPeakTHigh = nullptr;
-    // PWI panel: zone set-points of zones 1..16 at 0..15.
-    std::array<QLineEdit*, 16> txtTopSZ{};
-    std::array<QLineEdit*, 16> txtBotSZ{};
-    // PWI grid, item 1..8 (PwiItem) and channel 1..8: value labels lblT1SecP .. lblMaxFallP,
-    // PWI labels lblT1SecPWI .. lblMaxFallPWI, spread labels lblT1SecPdev .. lblMaxFallPdev.
-    QLabel* valueLabel(int item, int channel) const;
-    QLabel* pwiLabel(int item, int channel) const;
-    QLabel* spreadLabel(int item) const;
-    QLabel* lblMaxPWI = nullptr;
-    QLabel* lblOKNG = nullptr;
+    TavoPwiPanel* const ssframePWI;       // "Tavo PWI"
+    TempZonePanel* const ssframeTempZone; // "Temperature Zone Analysis"
+    // The PWI panel's reference options, for the callers that select one quietly before they
+    // store a grid (ssframePWI->OptPWIRef).
+    std::array<QRadioButton*, 5>& OptPWIRef;
+    // The Tavo panel's copy of the PWI verdict ("Max PWI" and "PWI"): written by the analysis
+    // when the Tavo panel's "PWI" box is ticked and kept by the stored grids. The graph window
+    // hands over the Tavo panel's labels; unset, nothing is shown there and a stored grid keeps
+    // no verdict.
     QLabel* lblTavoMaxPWI = nullptr;
     QLabel* lblTavoPWIOKNG = nullptr;
-
-    // "Temp Zone" panel: per channel (0..7) results; windows 1..5 at 0..4.
-    std::array<std::array<QLabel*, 8>, 5> lblTSec{};   // lblT1Sec .. lblT5Sec
-    std::array<std::array<QLabel*, 8>, 5> lblTSlope{}; // lblT1Slope .. lblT5Slope
-    std::array<QLabel*, 8> lblPeakT{};
-    std::array<QLabel*, 8> lblMaxRise{};
-    std::array<QLabel*, 8> lblMaxFall{};
-    QPushButton* SSCommand7 = nullptr; // "Run", created hidden
 
     // Operations the graph window's views and the start-up call.
     void RefreshPwiSpecTable(); // spec table and zone set-point grid of the PWI panel
     void FillPwiSpecTable();
     void FillTempZoneRangeBoxes();
+    // A stored grid (index 0..4) on the PWI panel and its verdict on the Tavo panel; a grid that
+    // was never stored since the last clear shows as blank, as nothing was computed for it.
     void ShowPwiResults(int index);
     void StorePwiResults(int index);
     void UnmarkMaxPwiCell();
@@ -82,16 +51,16 @@ class AnalysisUi : public QObject {
     void ClearPwiRecords();
     void ClearPwiTable();
     void AnalyzeProfilePwi();
-    void RunTempZoneView(); // what the "Temp Zone" view runs after showing its panel
-    void SSCommand7Click(); // the panel's "Run"
-    void ShowSpecEditor();  // the "PWI Options" window
-    void ShowZoneTable();   // the oven-zone table ("Zone Table ")
+    void RunTempZoneView();  // what the "Temp Zone" view runs after showing its panel
+    void SSCommand7_Click(); // the panel's "Run"
+    void ShowSpecEditor();   // the "PWI Options" window
+    void ShowZoneTable();    // the oven-zone table ("Zone Table ")
     // What the "Tavo PWI" view runs besides its frames and Tavo step buttons: the reference
     // options, the stored Ref PCB grid, the paste limits table and zone grid, TavoMode off.
     void ShowPwiView();
-    void OptPWIRefClick(int index);
+    void OptPWIRef_Click(int index);
     // The paste list's selection handler (cboSolderPaste.Click) with the list's new position.
-    void cboSolderPasteClick(int index);
+    void cboSolderPaste_Click(int index);
     // Removes the zone-limit lines listed in ZoneLineTemp and empties the list. A repaint of the
     // graph wipes the lines and empties the list itself; the "Temp Zone" view draws them anew.
     void EraseZoneLimitLines();
@@ -110,18 +79,10 @@ class AnalysisUi : public QObject {
     std::function<bool(int channel)> legendGreyed;
 
   private:
-    void buildPwiArea();
-    void buildTempZoneArea();
     void applyPasteSelection();
-    void applyZoneRows(const analysis::ZoneTableTexts& rows);
+    void showTavoPwiVerdict(const QString& maxPwi, const QString& verdict, const QColor& colour);
 
     AppState& s_;
     GraphUi& graph_;
-    QWidget* pwiArea_ = nullptr;
-    QWidget* tempZoneArea_ = nullptr;
-    QWidget* tavoVerdictArea_ = nullptr;
-    std::array<std::array<QLabel*, 8>, 8> value_{}; // [item - 1][channel - 1]
-    std::array<std::array<QLabel*, 8>, 8> pwi_{};
-    std::array<QLabel*, 8> spread_{};
     QPointer<frmSpec> editor_;
 };

@@ -86,14 +86,14 @@ frmZoneDisplayX::frmZoneDisplayX(const AppState& state, QWidget* parent) : QDial
     SSCommand1 = new QPushButton(QStringLiteral("Close"), this);
     connect(SSCommand1, &QPushButton::clicked, this, &QDialog::accept);
 
-    FormLoad(state);
+    Form_Load(state);
 }
 
 int frmZoneDisplayX::rowTop(int k) const {
     return twips::px(840) + k * rowHeight_;
 }
 
-void frmZoneDisplayX::FormLoad(const AppState& s) {
+void frmZoneDisplayX::Form_Load(const AppState& s) {
     const analysis::ZoneTable t = analysis::BuildZoneTable(analysis::ZoneTableInputsOf(s));
     for (size_t k = 0; k < t.rows.size(); ++k) {
         const analysis::ZoneTableRow& r = t.rows[k];

@@ -27,7 +27,7 @@ class frmZoneDisplayX : public QDialog {
     QPushButton* SSCommand1 = nullptr; // "Close"
 
   private:
-    void FormLoad(const AppState& s);
+    void Form_Load(const AppState& s);
     int rowTop(int k) const; // pixels
 
     int rowHeight_ = 16; // pixels, from row top to row top

@@ -1,21 +1,28 @@
 #pragma once
 // The graph window: the application's main window, open for the whole run. It holds the menus,
-// the toolbar, the five analysis panels with the model options and the solder-paste list, and
-// places the graph's and the analyses' areas; its redraw timer finishes the start-up and serves
-// every later redraw request.
+// the toolbar, the view options, the model options and the solder-paste list, the file and
+// logger read-outs, and places the graph's areas and the five panels the subsystems build (Time
+// Analysis, Full Tavo, Tavo PWI, Temperature Zone Analysis, Simulation); its redraw timer
+// finishes the start-up and serves every later redraw request.
+//
+// Where things are: frmGraph.cpp builds and wires the window; frmGraph_menus.cpp the menus,
+// toolbar and the windows they open; frmGraph_files.cpp the File commands; frmGraph_views.cpp
+// the view options, models, paste and legend boxes; frmGraph_redraw.cpp the start-up, the
+// timers and the redraw tick; frmGraph_print.cpp printing and Save Graph.
+
+#include "platform/panel_widgets.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
 #include <array>
-#include <functional>
 #include <memory>
 
 struct AppState;
 class AnalysisUi;
 class GraphUi;
 class QAction;
-class QCheckBox;
+class QBoxLayout;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -25,6 +32,8 @@ class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QToolBar;
+class TavoPwiPanel;
+class TempZonePanel;
 class frmInform;
 class frmPopUpMenu;
 namespace tavo {
@@ -75,103 +84,36 @@ class frmGraph : public QMainWindow {
     QAction* mnuDisplay = nullptr;
     QToolBar* Toolbar1 = nullptr;
 
-    // View options and panels.
+    // View options and the panels they show; the panels lie over one another.
     QRadioButton* OptCursorInform = nullptr;
     QRadioButton* OptTavo = nullptr;
     QRadioButton* OptPWI = nullptr;
     QRadioButton* OptTempZone = nullptr;
     QRadioButton* OptSimulation = nullptr;
-    QGroupBox* ssframeTime = nullptr;
-    QGroupBox* ssframeTavo = nullptr;
-    QGroupBox* ssframePWI = nullptr;
-    QGroupBox* ssframeTempZone = nullptr;
-    QGroupBox* ssframeSimulation = nullptr;
+    QGroupBox* ssframeTime = nullptr;                  // the graph's cursor readouts
+    tavo::TavoPanel* ssframeTavo = nullptr;            // the Tavo workflow
+    TavoPwiPanel* ssframePWI = nullptr;                // the analysis' PWI grid
+    TempZonePanel* ssframeTempZone = nullptr;          // the analysis' zone table
+    tavo::SimulationView* ssframeSimulation = nullptr; // the recipe simulation
+    // The PWI panel's three states, shared by the Tavo panel and the Simulation view.
+    std::unique_ptr<tavo::PwiPanel> pwiPanel;
 
     // Models, paste, start temperature, file and logger read-outs.
     std::array<QRadioButton*, 4> OptPCBProfile{};
     std::array<QRadioButton*, 3> OptTavoProfile{};
     QComboBox* cboSolderPaste = nullptr;
     QLineEdit* txtStartTemp = nullptr;
-    QLabel* lblFileName = nullptr;
+    ElidedLabel* lblFileName = nullptr;
     QLabel* lblFileTime = nullptr;
     QLabel* lblSampleTime = nullptr;
     QLabel* lblTotalSamples = nullptr;
     QLabel* lblMaxIntTemp = nullptr;
     QLabel* lblBatVolt = nullptr;
 
-    // Tavo panel.
-    QPushButton* sscmdLoadVirtualPCB = nullptr;
-    QPushButton* sscmdRunRefPCB = nullptr;
-    QPushButton* sscmdRunRefPCB1 = nullptr;
-    QPushButton* sscmdLoadPCB = nullptr;
-    QPushButton* sscmdLoadProject = nullptr;
-    QPushButton* sscmdTavoClear = nullptr;
-    QPushButton* sscmdRunCurTavo = nullptr;
-    QPushButton* sscmdConvRefTolGraph = nullptr;
-    QPushButton* sscmdRegisterModel = nullptr;
-    QPushButton* sscmdConvCurTargetGraph = nullptr;
-    QPushButton* SSCommand12 = nullptr; // "Tavo Options"
-    QPushButton* SSCommand11 = nullptr; // "Color"
-    QPushButton* sscmdDispAllGraph = nullptr;
-    QPushButton* sscmdTarget2PCB = nullptr;
-    QPushButton* sscmdPWIOptions = nullptr;
-    QPushButton* sscmdViewPWI = nullptr;
-    QCheckBox* chkTavoPWI = nullptr;  // "PWI": the Tavo steps run the PWI analysis
-    QCheckBox* chkRefGraph = nullptr; // the Tavo row of the judgement: "Ref", "Cur", "High-Low"
-    QCheckBox* chkTargetGraph = nullptr;
-    QCheckBox* chkTolGraph = nullptr;
-    QCheckBox* chkRefPCB = nullptr;
-    QCheckBox* chkTargetPCB = nullptr;
-    QCheckBox* chkTolPCB = nullptr;
-    std::array<QCheckBox*, 10> chkSensor{};
-    QLabel* lblTimeBeforePT = nullptr;
-    QLabel* lblTimeAfterPT = nullptr;
-    QLabel* lblTolBeforePT = nullptr;
-    QLabel* lblTolAfterPT = nullptr;
-    QLabel* lblTolPT = nullptr;
-    QLabel* lblXvLimit = nullptr;
-    QLabel* lblZvLimit = nullptr;
-    std::array<QLabel*, 8> lblMaxTempTavo{};
-    std::array<QLabel*, 8> lblMaxSecTavo{};
-    std::array<QLabel*, 10> lblMaxTempTarg{};
-    std::array<QLabel*, 10> lblMaxSecTarg{};
-    std::array<QLabel*, 10> lblTavoOKNG{};
-    QLabel* lblAvePTTime = nullptr;
-    QLabel* lblTargAvePTTime = nullptr;
-    QLabel* lblPCBAvePTTime = nullptr;
-    std::array<QLabel*, 6> lblTavoFileName{};
-    QLabel* lblTavoTotalOKNG = nullptr;
-    QLabel* lblTavoVibOKNG = nullptr;
-    QLabel* lblTavoMaxPWI = nullptr;
-    QLabel* lblTavoPWIOKNG = nullptr;
-    QLabel* lblGraphOKNG = nullptr;
-
-    // Simulation panel. The top and bottom set-point arrays are shared with the PWI panel's
-    // 16-zone grid, which the analysis side owns: entries 0..15 stay empty here, zone z of the
-    // recipe is entry 15 + z. Fan boxes: zone z at z - 1.
-    std::array<QLineEdit*, 40> txtTopSZ{};
-    std::array<QLineEdit*, 40> txtBotSZ{};
-    std::array<QLineEdit*, 24> txtFanTopSZ{};
-    std::array<QLineEdit*, 24> txtFanBotSZ{};
-    QComboBox* cboCVDelta = nullptr;
-    QLabel* lblCV = nullptr;
-    QLabel* lblOrigPCBFileName = nullptr;
-    QCheckBox* chkSimGraph = nullptr;
-    QCheckBox* chkOriginalGraph = nullptr;
-    QPushButton* sscmdLoadOrigPCB = nullptr;
-    QPushButton* sscmdDispSimGraph = nullptr;
-    QPushButton* sscmdStoreSimGraph = nullptr;
-    QPushButton* sscmdSimViewPWI = nullptr;
-
     // Created hidden and never shown: the oven-zone table, remote start and stop of the checker.
     QPushButton* SSCommand1 = nullptr; // "Zone Table "
     QPushButton* SSCommand2 = nullptr; // "Remote Start "
     QPushButton* SSCommand8 = nullptr; // "Remote Stop"
-
-    // The PWI panel's state, the Tavo workflow and the Simulation view's commands.
-    std::unique_ptr<tavo::PwiPanel> pwiPanel;
-    std::unique_ptr<tavo::TavoPanel> tavoPanel;
-    std::unique_ptr<tavo::SimulationView> simulationView;
 
     // Handlers, callable as the controls call them.
     void Timer1_Timer();
@@ -199,10 +141,7 @@ class frmGraph : public QMainWindow {
     void OptTavoProfile_Click(int index);
     void cboSolderPaste_Click();
     void chkColor_Click(int index);
-    void chkSensor_Click(int index);
     void sscmdTavoClear_Click();
-    void sscmdViewPWI_Click();
-    void SSCommand12_Click(); // "Tavo Options"
     void mnuMeasurememory_Click();
     void mnuMeasureMemoryDisplay_Click();
     void SSCommand2_Click();
@@ -227,32 +166,32 @@ class frmGraph : public QMainWindow {
     void changeEvent(QEvent* e) override;
 
   private:
+    // frmGraph.cpp: building and wiring.
+    void buildPanels();
+    void buildChoices(QBoxLayout* into);
+    void buildStatusLine(QBoxLayout* into);
     void connectParts();
     void connectTavo();
-    void buildTavoWorkflow();
-    void ShowTavoLabels();
+    void ShutDownSteps();
+    void Form_Activate();
+    // frmGraph_menus.cpp
     void buildMenus();
     void buildToolbar();
-    void buildPanels();
-    void buildTavoPanel();
-    void buildSimulationPanel();
-    void FormLoad();
-    void FormActivate();
-    void FirstTimeSetup();
-    void RedrawTick();
-    void ShutDownSteps();
+    // frmGraph_views.cpp
     void ShowViewPanels(QGroupBox* shown, bool pwiRefOrig);
     void LegendRebuild(int channelCount);
+    void TickLine(int line, bool on);
     void TavoModelStep(int model);
-    void setEnabledIfBuilt(QWidget* w, bool on);
+    // frmGraph_redraw.cpp
+    void Form_Load();
+    void FirstTimeSetup();
+    void RedrawTick();
     template <class F> void guarded(F&& step);
 
     AppState& s_;
     QString cmnDlgFileName_; // the open/save dialog keeps its last name between uses
     QPointer<frmInform> inform_;
     QPointer<frmPopUpMenu> popup_;
-    QPointer<QDialog> tavoOptions_;
-    std::vector<QWidget*> notBuilt_; // buttons whose windows do not exist yet
     bool shutDownDone_ = false;
     std::unique_ptr<QPrinter> printer_;
 };

@@ -1,14 +1,18 @@
 // The graph window's print, printer-setting, Save Graph and print line-style commands, and the
 // copy of what it shows into the state that the printed page reads.
 
-#include "analysis/analysis_ui.h"
 #include "app/frmGraph.h"
+
+#include "analysis/tavo_pwi_panel.h"
+#include "analysis/temp_zone_panel.h"
 #include "graph/graph_ui.h"
 #include "model/app_state.h"
 #include "platform/dialogs.h"
+#include "platform/panel_widgets.h"
 #include "platform/picture_box.h"
 #include "report/frmStyle.h"
 #include "report/print_commands.h"
+#include "tavo/tavo_panel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,11 +21,7 @@
 #include <QPrinter>
 #include <QRadioButton>
 
-namespace {
-QColor textColor(const QLabel* l) {
-    return l->palette().color(QPalette::WindowText);
-}
-} // namespace
+using ui::textColor;
 
 QPrinter& frmGraph::cmndlgPrint() {
     if (!printer_)
@@ -49,41 +49,41 @@ void frmGraph::KeepShownTexts() {
 
     AnalysisTexts& a = s_.Analysis.Texts;
     for (size_t k = 0; k < 6; ++k) {
-        a.TempA[k] = analysis->txtTempA[k]->text();
-        a.TempB[k] = analysis->txtTempB[k]->text();
+        a.TempA[k] = ssframeTempZone->txtTempA[k]->text();
+        a.TempB[k] = ssframeTempZone->txtTempB[k]->text();
     }
     for (int item = 1; item <= 8; ++item)
         for (int ch = 1; ch <= 8; ++ch) {
-            a.PwiValue[size_t(item - 1)][size_t(ch - 1)] = analysis->valueLabel(item, ch)->text();
-            QLabel* pwi = analysis->pwiLabel(item, ch);
+            a.PwiValue[size_t(item - 1)][size_t(ch - 1)] = ssframePWI->valueLabel(item, ch)->text();
+            QLabel* pwi = ssframePWI->pwiLabel(item, ch);
             a.Pwi[size_t(item - 1)][size_t(ch - 1)] = pwi->text();
             a.PwiColor[size_t(item - 1)][size_t(ch - 1)] = textColor(pwi);
         }
     for (size_t k = 0; k < 5; ++k) {
-        a.TimeLengthA[k] = analysis->lblTimeLengthA[k]->text();
-        a.TimeLengthB[k] = analysis->lblTimeLengthB[k]->text();
+        a.TimeLengthA[k] = ssframePWI->lblTimeLengthA[k]->text();
+        a.TimeLengthB[k] = ssframePWI->lblTimeLengthB[k]->text();
         for (size_t ch = 0; ch < 8; ++ch) {
-            a.ZoneSec[k][ch] = analysis->lblTSec[k][ch]->text();
-            a.ZoneSlope[k][ch] = analysis->lblTSlope[k][ch]->text();
+            a.ZoneSec[k][ch] = ssframeTempZone->lblTSec[k][ch]->text();
+            a.ZoneSlope[k][ch] = ssframeTempZone->lblTSlope[k][ch]->text();
         }
     }
-    a.MaxRiseLow = analysis->lblMaxRiseLow->text();
-    a.MaxRiseHigh = analysis->lblMaxRiseHigh->text();
-    a.MaxFallLow = analysis->lblMaxFallLow->text();
-    a.MaxFallHigh = analysis->lblMaxFallHigh->text();
-    a.PeakTLow = analysis->lblPeakTLow->text();
-    a.PeakTHigh = analysis->lblPeakTHigh->text();
-    a.TavoMaxPwi = analysis->lblTavoMaxPWI->text();
-    a.TavoMaxPwiColor = textColor(analysis->lblTavoMaxPWI);
-    a.TavoPwiOkNg = analysis->lblTavoPWIOKNG->text();
+    a.MaxRiseLow = ssframePWI->lblMaxRiseLow->text();
+    a.MaxRiseHigh = ssframePWI->lblMaxRiseHigh->text();
+    a.MaxFallLow = ssframePWI->lblMaxFallLow->text();
+    a.MaxFallHigh = ssframePWI->lblMaxFallHigh->text();
+    a.PeakTLow = ssframePWI->lblPeakTLow->text();
+    a.PeakTHigh = ssframePWI->lblPeakTHigh->text();
+    a.TavoMaxPwi = ssframeTavo->lblTavoMaxPWI->text();
+    a.TavoMaxPwiColor = textColor(ssframeTavo->lblTavoMaxPWI);
+    a.TavoPwiOkNg = ssframeTavo->lblTavoPWIOKNG->text();
     for (size_t ch = 0; ch < 8; ++ch) {
-        a.PeakT[ch] = analysis->lblPeakT[ch]->text();
-        a.MaxRise[ch] = analysis->lblMaxRise[ch]->text();
-        a.MaxFall[ch] = analysis->lblMaxFall[ch]->text();
+        a.PeakT[ch] = ssframeTempZone->lblPeakT[ch]->text();
+        a.MaxRise[ch] = ssframeTempZone->lblMaxRise[ch]->text();
+        a.MaxFall[ch] = ssframeTempZone->lblMaxFall[ch]->text();
     }
-    a.ShownPwiRef = analysis->OptPWIRef[0]->isChecked() ? 0 : 1;
+    a.ShownPwiRef = ssframePWI->OptPWIRef[0]->isChecked() ? 0 : 1;
     for (int i : {1, 3, 4})
-        if (analysis->OptPWIRef[size_t(i)]->isChecked())
+        if (ssframePWI->OptPWIRef[size_t(i)]->isChecked())
             a.ShownPwiRef = i;
 
     GraphWindowTexts& w = s_.Report.Window;
@@ -91,8 +91,7 @@ void frmGraph::KeepShownTexts() {
     w.FileTime = lblFileTime->text();
     w.StartTemp = txtStartTemp->text();
     w.SolderPaste = cboSolderPaste->currentText();
-    w.Judge = {chkRefGraph->isChecked(), chkTargetGraph->isChecked(), chkTolGraph->isChecked(),
-               chkRefPCB->isChecked(),   chkTargetPCB->isChecked(),   chkTolPCB->isChecked()};
+    w.Judge = ssframeTavo->judgeChecks();
     if (OptTempZone->isChecked())
         w.View = GraphView::TempZone;
     else if (OptPWI->isChecked())

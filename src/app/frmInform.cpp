@@ -173,7 +173,7 @@ frmInform::frmInform(AppState& state, frmGraph& graph)
     connect(sscmdExit, &QPushButton::clicked, this, &QWidget::close);
     connect(cboZoneNo, &QComboBox::currentIndexChanged, this, &frmInform::cboZoneNo_Changed);
 
-    FormLoad();
+    Form_Load();
 }
 
 FactoryFields* frmInform::factory() const {
@@ -199,7 +199,7 @@ void frmInform::showColumn(int z, bool shown) {
         e->setVisible(shown);
 }
 
-void frmInform::FormLoad() {
+void frmInform::Form_Load() {
     loading_ = true;
     OptionsRecord& o = s_.Options;
     if (QScreen* screen = QApplication::primaryScreen()) {

@@ -57,7 +57,7 @@ class frmInform : public QWidget {
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
-    void FormLoad();
+    void Form_Load();
     int zoneCount() const;
     void fillColumn(int z);
     void showColumn(int z, bool shown);

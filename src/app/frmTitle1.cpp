@@ -1,8 +1,8 @@
 #include "app/frmTitle1.h"
 
-#include "model/app_state.h"
 #include "app/artwork.h"
 #include "app/startup.h"
+#include "model/app_state.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -46,11 +46,11 @@ frmTitle1::frmTitle1(AppState& state, std::function<void()> openGraphWindow, QWi
     }
 
     Timer1.setInterval(2000);
-    connect(&Timer1, &QTimer::timeout, this, &frmTitle1::Timer1Timer);
+    connect(&Timer1, &QTimer::timeout, this, &frmTitle1::Timer1_Timer);
     Timer1.start();
 }
 
-void frmTitle1::Timer1Timer() {
+void frmTitle1::Timer1_Timer() {
     s_.SplashTimeUp = true;
 }
 
@@ -59,7 +59,7 @@ void frmTitle1::showEvent(QShowEvent* e) {
     if (!started_) {
         started_ = true;
         // Activation runs once the window is on the screen.
-        QTimer::singleShot(0, this, &frmTitle1::FormActivate);
+        QTimer::singleShot(0, this, &frmTitle1::Form_Activate);
     }
 }
 
@@ -89,7 +89,7 @@ void frmTitle1::finishAbandoned() {
     emit abandoned();
 }
 
-void frmTitle1::FormActivate() {
+void frmTitle1::Form_Activate() {
     if (abandoned_) {
         finishAbandoned();
         return;

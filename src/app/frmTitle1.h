@@ -32,9 +32,9 @@ class frmTitle1 : public QWidget {
     void paintEvent(QPaintEvent* e) override;
 
   private:
-    void FormActivate();
+    void Form_Activate();
     void finishAbandoned();
-    void Timer1Timer();
+    void Timer1_Timer();
 
     AppState& s_;
     std::function<void()> openGraph_;

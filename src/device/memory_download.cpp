@@ -269,8 +269,9 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
     FactoryFields& f = FactoryWindowFields(s_);
     f.lblSampleTime = s_.SampleTimeName[sampleCode + 1];
     f.lblTotalSamples = s_.SampleCountName[countCode + 1];
-    for (int ch = 1; ch <= N; ++ch)
-        f.sschkChannel[size_t(ch - 1)] = mask[ch - 1] == u'1';
+    // The acceleration channels of the models that carry them are shown on "X-v" and "Z-v",
+    // as a live run's save shows them.
+    ShowChannelBoxes(f, mask, s_.Options.PcbModel, N);
     FactoryFieldsWritten(s_);
     if (auto& legend = d.GraphHooks.setLegend) {
         using L = GraphWindowHooks::Legend;

@@ -38,6 +38,9 @@ struct PwiResultRecord {
     int16_t PwiNg = 0; // -1 when the verdict read "NG"
     int16_t MaxPwiItem = 0;
     int16_t MaxPwiChannel = 0;
+    // A grid was stored here since the records were last cleared; until then there is nothing
+    // computed to show.
+    bool Stored = false;
 
     float& value(int channel, int item) { return ItemValue.at(channel - 1).at(item - 1); }
     int16_t& pwi(int channel, int item) { return ItemPwi.at(channel - 1).at(item - 1); }

@@ -1,5 +1,6 @@
 #include "tavo/cur_max_labels.h"
 
+#include "model/app_state.h"
 #include "platform/numeric.h"
 
 #include <algorithm>
@@ -35,6 +36,22 @@ void CurMaxLabelTexts(const CurMaxInputs& in, std::array<QString, 10>& maxTemp,
                                  : num::format(raw / 3000.0, QStringLiteral("##0.00"));
         maxSec[size_t(p)] = num::format(in.maxTime[size_t(k)], QStringLiteral("####0.0"));
     }
+}
+
+void ShowCurMaxLabels(AppState& s) {
+    CurMaxInputs in;
+    in.channelCount = s.TavoChannelCount;
+    in.tempChannelCount = TavoTempChannelCount(s.Options.TavoModel, s.TavoChannelCount);
+    in.channelMask = s.DataChannelMask;
+    in.curveShown = [&s](int p) { return s.Options.CurveShow(1, p + 1) != 0; };
+    in.legendGreyed = s.Tavo.Hooks.legendGreyed;
+    for (int ch = 1; ch <= 8; ++ch) {
+        in.maxTemp[size_t(ch - 1)] = s.Graph.ChannelMaxTemp[ch];
+        in.maxTime[size_t(ch - 1)] = s.Graph.ChannelMaxTime[ch];
+    }
+    CurMaxLabelTexts(in, s.Tavo.Labels.lblMaxTempTarg, s.Tavo.Labels.lblMaxSecTarg);
+    if (s.Tavo.Hooks.labelsChanged)
+        s.Tavo.Hooks.labelsChanged();
 }
 
 } // namespace tavo

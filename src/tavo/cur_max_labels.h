@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 
+struct AppState;
+
 namespace tavo {
 
 // Temperature channels of a Tavo model with n channels: the vibration models (0, 1) carry X-v
@@ -31,5 +33,9 @@ struct CurMaxInputs {
 // for a channel not shown. Positions no channel reaches keep their texts.
 void CurMaxLabelTexts(const CurMaxInputs& in, std::array<QString, 10>& maxTemp,
                       std::array<QString, 10>& maxSec);
+
+// The "Cur" column from ChannelMaxTemp / ChannelMaxTime by the Tavo model and the current
+// DataChannelMask, into the panel's texts (TavoLabels); the panel is told its texts changed.
+void ShowCurMaxLabels(AppState& s);
 
 } // namespace tavo

@@ -5,27 +5,6 @@
 
 namespace tavo {
 
-int PwiPanelHeight(PwiPanelState s) {
-    return s == PwiPanelState::ShownByToggle ? kPwiPanelToggleHeight : kPwiPanelViewHeight;
-}
-
-QString ViewPwiCaption(PwiPanelState s) {
-    return s == PwiPanelState::ShownByToggle ? QStringLiteral("Off PWI")
-                                             : QStringLiteral("View PWI");
-}
-
-PwiPanelState TogglePwiPanel(PwiPanelState s) {
-    return s == PwiPanelState::Hidden ? PwiPanelState::ShownByToggle : PwiPanelState::Hidden;
-}
-
-bool Step3RunsLive(PwiPanelState s) {
-    return s == PwiPanelState::ShownByView;
-}
-
-bool CoveredByPwiPanel(PwiPanelState s, int leftTwips, int topTwips) {
-    return s != PwiPanelState::Hidden && leftTwips < kPwiPanelWidth && topTwips < PwiPanelHeight(s);
-}
-
 void PwiPanel::set(PwiPanelState s) {
     state_ = s;
     if (!frame_)

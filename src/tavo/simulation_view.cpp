@@ -5,6 +5,8 @@
 #include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
+#include "platform/panel_widgets.h"
+#include "platform/twips.h"
 #include "tavo/pwi_panel.h"
 #include "tavo/tavo_engine.h"
 #include "tavo/tavo_ui_common.h"
@@ -22,14 +24,6 @@
 namespace tavo {
 
 namespace {
-QString speedDeltaEntry(int index) {
-    const int d = 30 - index;
-    if (d == 0)
-        return QStringLiteral("0");
-    return (d > 0 ? QStringLiteral("+") : QStringLiteral("-")) +
-           QStringLiteral("%1").arg(std::abs(d), 2, 10, QLatin1Char('0'));
-}
-
 void alarm(AppState& s, const QString& text, QWidget* parent) {
     s.Dialogs->msgBox(text, dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Alarm Message"),
                       parent);
@@ -38,21 +32,107 @@ void alarm(AppState& s, const QString& text, QWidget* parent) {
 int zoneCountOf(const OptionsRecord& o) {
     return std::clamp<int>(o.ZoneCountMinus1 + 1, 1, kMaxZones);
 }
+
 } // namespace
 
-QString SimulationStoreName(const QString& baselineName) {
-    const int dot = baselineName.indexOf(u'.');
-    return (dot < 0 ? baselineName : baselineName.left(dot)) + QStringLiteral("_Sim");
+SimulationView::SimulationView(AppState& state, GraphUi& graph, AnalysisUi& analysis,
+                               PwiPanel& pwiPanel, QWidget* parent)
+    : QGroupBox(QStringLiteral("Simulation"), parent), s_(state), graph_(graph),
+      analysis_(analysis), pwi_(pwiPanel) {
+    setObjectName(QStringLiteral("ssframeSimulation"));
+    // Panels lie over one another; each hides what is beneath it.
+    setAutoFillBackground(true);
+    buildZoneGrid();
+    buildCommands();
 }
 
-SimulationView::SimulationView(AppState& state, GraphUi& graph, AnalysisUi& analysis,
-                               PwiPanel& pwiPanel, SimulationControls controls,
-                               QWidget* dialogParent)
-    : s_(state), graph_(graph), analysis_(analysis), pwi_(pwiPanel), c_(controls),
-      parent_(dialogParent) {}
+void SimulationView::buildZoneGrid() {
+    auto header = [this](const QString& text, int y) {
+        auto* l = new QLabel(text, this);
+        l->setGeometry(twips::rect(600, y, 4800, 255));
+        l->setAutoFillBackground(true);
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::Window, QColor(255, 224, 192));
+        l->setPalette(pal);
+    };
+    header(QStringLiteral("  Z1       Z2      Z3       Z4      Z5       Z6       Z7      Z8     "),
+           240);
+    header(QStringLiteral("  Z9      Z10     Z11     Z12    Z13     Z14     Z15     Z16    "),
+           1440);
+    const char* titles[] = {"FAN", "TOP", "BOT", "FAN"};
+    for (int block = 0; block < 2; ++block)
+        for (int r = 0; r < 4; ++r) {
+            auto* t = new QLabel(QString::fromLatin1(titles[r]), this);
+            t->setGeometry(twips::rect(120, 480 + 1200 * block + 240 * r, 495, 255));
+        }
+    auto simBox = [this](const QString& name, int x, int y, bool shown) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(name);
+        e->setGeometry(twips::rect(x, y, 570, 255));
+        e->setVisible(shown);
+        return e;
+    };
+    for (int z = 1; z <= 24; ++z) {
+        const int block = (z - 1) / 8; // zones 17..24 exist but are not shown
+        const int k = (z - 1) % 8;
+        const int x = 600 + 600 * k;
+        const int y = 480 + 1200 * std::min(block, 1);
+        const bool shown = z <= 16;
+        txtFanTopSZ[z - 1] = simBox(QStringLiteral("txtFanTopSZ%1").arg(z - 1), x, y, shown);
+        txtTopSZ[z + 15] = simBox(QStringLiteral("txtTopSZ%1").arg(z + 15), x, y + 240, shown);
+        txtBotSZ[z + 15] = simBox(QStringLiteral("txtBotSZ%1").arg(z + 15), x, y + 480, shown);
+        txtFanBotSZ[z - 1] = simBox(QStringLiteral("txtFanBotSZ%1").arg(z - 1), x, y + 720, shown);
+    }
+}
+
+void SimulationView::buildCommands() {
+    auto button = [this](QPushButton*& b, const char* name, const QString& text, int x, int y,
+                         int w, void (SimulationView::*handler)()) {
+        b = ui::makeButton(this, QString::fromLatin1(name), text, twips::rect(x, y, w, 375));
+        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+    };
+    auto label = [this](const QString& name, const QString& text, const QRect& at) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(name);
+        l->setGeometry(at);
+        return l;
+    };
+    using V = SimulationView;
+    button(sscmdLoadOrigPCB, "sscmdLoadOrigPCB", QStringLiteral("Load Original PCB Profile"), 6960,
+           240, 3015, &V::sscmdLoadOrigPCB_Click);
+    lblOrigPCBFileName = label(QStringLiteral("lblOrigPCBFileName"), QStringLiteral(" "),
+                               twips::rect(6960, 600, 5055, 255));
+    button(sscmdDispSimGraph, "sscmdDispSimGraph", QStringLiteral("Simulate and Display"), 6960,
+           1080, 3015, &V::sscmdDispSimGraph_Click);
+    label(QString(), QStringLiteral("C/V Speed"), twips::rect(10080, 1080, 1095, 255));
+    lblCV = label(QStringLiteral("lblCV"), QString(), twips::rect(10560, 1320, 615, 255));
+    cboCVDelta = new QComboBox(this);
+    cboCVDelta->setObjectName(QStringLiteral("cboCVDelta"));
+    cboCVDelta->setGeometry(twips::rect(11400, 1290, 900, 330));
+    label(QString(), QStringLiteral("cm/min"), twips::rect(12360, 1320, 735, 255));
+    chkSimGraph = new QCheckBox(QStringLiteral("Simulation Graph"), this);
+    chkSimGraph->setObjectName(QStringLiteral("chkSimGraph"));
+    chkSimGraph->setGeometry(twips::rect(7200, 1500, 2055, 280));
+    chkOriginalGraph = new QCheckBox(QStringLiteral("Original Graph"), this);
+    chkOriginalGraph->setObjectName(QStringLiteral("chkOriginalGraph"));
+    chkOriginalGraph->setGeometry(twips::rect(7200, 1800, 2055, 280));
+    button(sscmdStoreSimGraph, "sscmdStoreSimGraph", QStringLiteral("Store Simulation Profile"),
+           6960, 2160, 3015, &V::sscmdStoreSimGraph_Click);
+    button(sscmdSimViewPWI, "sscmdSimViewPWI", QStringLiteral("View PWI"), 11040, 2160, 1335,
+           &V::sscmdSimViewPWI_Click);
+}
+
+bool SimulationView::tavoPwiTicked() const {
+    return s_.Tavo.Hooks.tavoPwiTicked && s_.Tavo.Hooks.tavoPwiTicked();
+}
+
+int SimulationView::cvDeltaIndex() const {
+    // The list is filled when the view first shows; until then no change is set.
+    return cboCVDelta->count() > 0 ? cboCVDelta->currentIndex() : 30;
+}
 
 int SimulationView::speedDelta() const {
-    return c_.cboCVDelta->count() > 0 ? SpeedDeltaOfIndex(c_.cboCVDelta->currentIndex()) : 0;
+    return SpeedDeltaOfIndex(cvDeltaIndex());
 }
 
 void SimulationView::fillRecipeBoxes() {
@@ -60,12 +140,12 @@ void SimulationView::fillRecipeBoxes() {
     const QString pattern = QStringLiteral("##0");
     // Zones past the recipe's count keep their text; the simulation never reads them.
     for (int z = 1; z <= zoneCountOf(o); ++z) {
-        c_.txtBotSZ[size_t(z + 15)]->setText(num::format(o.ZoneLowerTemp[z], pattern));
-        c_.txtTopSZ[size_t(z + 15)]->setText(num::format(o.ZoneUpperTemp[z], pattern));
-        c_.txtFanTopSZ[size_t(z - 1)]->setText(num::format(o.FanTop[z], pattern));
-        c_.txtFanBotSZ[size_t(z - 1)]->setText(num::format(o.FanBottom[z], pattern));
+        txtBotSZ[size_t(z + 15)]->setText(num::format(o.ZoneLowerTemp[z], pattern));
+        txtTopSZ[size_t(z + 15)]->setText(num::format(o.ZoneUpperTemp[z], pattern));
+        txtFanTopSZ[size_t(z - 1)]->setText(num::format(o.FanTop[z], pattern));
+        txtFanBotSZ[size_t(z - 1)]->setText(num::format(o.FanBottom[z], pattern));
     }
-    c_.lblCV->setText(num::format(o.LineSpeed, pattern));
+    lblCV->setText(num::format(o.LineSpeed, pattern));
 }
 
 void SimulationView::OptSimulation_Click() {
@@ -73,16 +153,16 @@ void SimulationView::OptSimulation_Click() {
     analysis_.OptPWIRef[3]->setChecked(true);
     analysis_.ShowPwiResults(3);
     s_.Analysis.SuppressPwiRefClick = false;
-    c_.sscmdSimViewPWI->setText(ViewPwiCaption(PwiPanelState::Hidden));
+    sscmdSimViewPWI->setText(ViewPwiCaption(PwiPanelState::Hidden));
     graph_.EraseZoneLimitLines();
     fillRecipeBoxes();
     {
-        const QSignalBlocker block(c_.cboCVDelta);
-        c_.cboCVDelta->clear();
+        const QSignalBlocker block(cboCVDelta);
+        cboCVDelta->clear();
         for (int i = 0; i <= 60; ++i)
-            c_.cboCVDelta->addItem(speedDeltaEntry(i));
+            cboCVDelta->addItem(SpeedDeltaEntry(i));
     }
-    c_.cboCVDelta->setCurrentIndex(30);
+    cboCVDelta->setCurrentIndex(30);
 }
 
 void SimulationView::sscmdLoadOrigPCB_Click() {
@@ -91,17 +171,17 @@ void SimulationView::sscmdLoadOrigPCB_Click() {
     t.TavoMode = false;
     t.PcbRole = true;
     t.RefPcbRole = false;
-    const bool loaded = RunTavoPicker(s_, true, parent_);
+    const bool loaded = RunTavoPicker(s_, true, window());
     t.PcbRole = false;
     t.TavoMode = false;
     t.RefPcbRole = false;
     if (!loaded)
         return;
 
-    const QString name = FilePartOfCaption(c_.lblFileName->text());
+    const QString name = FilePartOfCaption(FileNameCaption(s_));
     if (!name.isEmpty())
-        c_.lblOrigPCBFileName->setText(name);
-    s_.SlotFileName[SlotRefTavo] = c_.lblOrigPCBFileName->text();
+        lblOrigPCBFileName->setText(name);
+    s_.SlotFileName[SlotRefTavo] = lblOrigPCBFileName->text();
     const int n = std::clamp(s_.sampleCount(s_.Options.SampleCountIdx), 0, SamplesPerChannel);
     for (int ch = 1; ch <= std::clamp<int>(s_.PcbChannelCount, 0, 8); ++ch) {
         const auto& from = s_.Store.at(SlotMain, ch).Samples;
@@ -113,7 +193,7 @@ void SimulationView::sscmdLoadOrigPCB_Click() {
     ClearTavoJudgeLabels(s_);
     analysis_.ClearPwiTable();
     ShowCurMaxLabels(s_);
-    if (c_.chkTavoPWI->isChecked())
+    if (tavoPwiTicked())
         StoreSlot1Pwi(s_, analysis_, 3);
     // The loaded file's recipe is now the settings' recipe: show it, so that an unedited recipe
     // is simulated as no change.
@@ -132,14 +212,14 @@ RecipeChange SimulationView::CurrentRecipeChange() const {
     for (int z = 1; z <= kMaxZones; ++z) {
         c.zoneLength[size_t(z - 1)] = o.ZoneLength[z];
         c.recipeTop[size_t(z - 1)] = o.ZoneUpperTemp[z];
-        c.editedTop[size_t(z - 1)] = num::Val(c_.txtTopSZ[size_t(z + 15)]->text());
+        c.editedTop[size_t(z - 1)] = num::Val(txtTopSZ[size_t(z + 15)]->text());
     }
     return c;
 }
 
 void SimulationView::sscmdDispSimGraph_Click() {
-    if (c_.lblOrigPCBFileName->text().trimmed().isEmpty()) {
-        alarm(s_, QStringLiteral("Original Profile is not Loaded !"), parent_);
+    if (lblOrigPCBFileName->text().trimmed().isEmpty()) {
+        alarm(s_, QStringLiteral("Original Profile is not Loaded !"), window());
         return;
     }
     const RecipeChange rc = CurrentRecipeChange();
@@ -153,7 +233,7 @@ void SimulationView::sscmdDispSimGraph_Click() {
     std::vector<std::vector<int16_t>> corrected;
     const SimRefusal refusal = SimulateRecipe(rc, simulated, &corrected);
     if (refusal != SimRefusal::None) {
-        alarm(s_, RefusalText(refusal), parent_);
+        alarm(s_, RefusalText(refusal), window());
         return;
     }
     for (int ch = 1; ch <= channels; ++ch) {
@@ -167,19 +247,19 @@ void SimulationView::sscmdDispSimGraph_Click() {
 
     graph_.DrawFullProfileGraph();
     graph_.DrawProfileCurves();
-    if (c_.chkTavoPWI->isChecked())
+    if (tavoPwiTicked())
         StoreSlot1Pwi(s_, analysis_, 4);
 
     // Show the simulated and/or the baseline set; the first one shown carries the cursors.
     s_.ActiveSlot = 0;
     QString mask = QStringLiteral("0");
-    if (c_.chkSimGraph->isChecked()) {
+    if (chkSimGraph->isChecked()) {
         mask += u'1';
         s_.ActiveSlot = 1;
     } else {
         mask += u'0';
     }
-    if (c_.chkOriginalGraph->isChecked()) {
+    if (chkOriginalGraph->isChecked()) {
         mask += u'1';
         if (s_.ActiveSlot == 0)
             s_.ActiveSlot = 2;
@@ -203,17 +283,17 @@ void SimulationView::sscmdDispSimGraph_Click() {
 void SimulationView::sscmdStoreSimGraph_Click() {
     const OptionsRecord& o = s_.Options;
     if (!simulated_) {
-        alarm(s_, QStringLiteral("Simulation Profile is not made !"), parent_);
+        alarm(s_, QStringLiteral("Simulation Profile is not made !"), window());
         return;
     }
     const int zones = zoneCountOf(o);
     // Every fan value must fit its 16-bit field before the header of slot 2 is touched.
     std::array<int16_t, kMaxZones> fanTop{}, fanBottom{};
     for (int z = 1; z <= zones; ++z) {
-        const auto top = num::toInt16(num::Val(c_.txtFanTopSZ[size_t(z - 1)]->text()));
-        const auto bottom = num::toInt16(num::Val(c_.txtFanBotSZ[size_t(z - 1)]->text()));
+        const auto top = num::toInt16(num::Val(txtFanTopSZ[size_t(z - 1)]->text()));
+        const auto bottom = num::toInt16(num::Val(txtFanBotSZ[size_t(z - 1)]->text()));
         if (!top || !bottom) {
-            alarm(s_, QStringLiteral("Fan value of Zone %1 is out of range !").arg(z), parent_);
+            alarm(s_, QStringLiteral("Fan value of Zone %1 is out of range !").arg(z), window());
             return;
         }
         fanTop[size_t(z - 1)] = *top;
@@ -235,8 +315,8 @@ void SimulationView::sscmdStoreSimGraph_Click() {
     h.LineLength = o.LineLength;
     h.UniformZoneLength = o.UniformZoneLength;
     for (int z = 1; z <= zones; ++z) {
-        h.ZoneLowerTemp[z] = float(num::Val(c_.txtBotSZ[size_t(z + 15)]->text()));
-        h.ZoneUpperTemp[z] = float(num::Val(c_.txtTopSZ[size_t(z + 15)]->text()));
+        h.ZoneLowerTemp[z] = float(num::Val(txtBotSZ[size_t(z + 15)]->text()));
+        h.ZoneUpperTemp[z] = float(num::Val(txtTopSZ[size_t(z + 15)]->text()));
         h.ZoneLength[z] = o.ZoneLength[z];
         h.FanTop[z] = fanTop[size_t(z - 1)];
         h.FanBottom[z] = fanBottom[size_t(z - 1)];
@@ -244,13 +324,13 @@ void SimulationView::sscmdStoreSimGraph_Click() {
 
     dlg::FileRequest req;
     req.folder = DataFolderOrProgram(s_);
-    req.fileName = SimulationStoreName(c_.lblOrigPCBFileName->text());
+    req.fileName = SimulationStoreName(lblOrigPCBFileName->text());
     req.filter = QStringLiteral("Data File(*.qpx)|*.qpx|All Files(*.*)|*.*");
-    const auto chosen = s_.Dialogs->saveFile(req, parent_);
+    const auto chosen = s_.Dialogs->saveFile(req, window());
     if (!chosen || chosen->trimmed().isEmpty()) {
         // Nothing was written; say so rather than leave the user guessing.
         s_.Dialogs->msgBox(QStringLiteral("Simulation Profile is not stored !"), dlg::Buttons::Ok,
-                           dlg::Icon::Exclamation, QStringLiteral("File Save"), parent_);
+                           dlg::Icon::Exclamation, QStringLiteral("File Save"), window());
         return;
     }
     const DataFileResult written = WriteProfileDataFile(
@@ -258,11 +338,23 @@ void SimulationView::sscmdStoreSimGraph_Click() {
     if (!written.ok)
         s_.Dialogs->msgBox(QStringLiteral("File is not saved !") + u'\n' + written.error,
                            dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Save"),
-                           parent_);
+                           window());
+}
+
+void SimulationView::ShowFanValues() {
+    const OptionsRecord& o = s_.Options;
+    const int count = zoneCountOf(o);
+    for (int z = 1; z <= kMaxZones; ++z) {
+        const bool used = z <= count;
+        txtFanTopSZ[size_t(z - 1)]->setText(used ? num::format(o.FanTop[z], QStringLiteral("##0"))
+                                                 : QString());
+        txtFanBotSZ[size_t(z - 1)]->setText(
+            used ? num::format(o.FanBottom[z], QStringLiteral("##0")) : QString());
+    }
 }
 
 void SimulationView::sscmdSimViewPWI_Click() {
-    pwi_.toggle(c_.sscmdSimViewPWI);
+    pwi_.toggle(sscmdSimViewPWI);
 }
 
 } // namespace tavo

@@ -1,14 +1,16 @@
 #pragma once
-// The graph window's "Simulation" view: the recipe boxes, the conveyor-speed change, loading the
-// baseline PCB profile, simulating an edited recipe on it and storing the result as a data file.
-// In this view slot 3 holds the baseline, slot 2 the simulated profile (slot 4 is scratch), and
-// the stored PWI grids 3 ("OrigPCB") and 4 ("SimPCB") belong to them. The graph window builds
-// the controls and hands them over; this class runs the view's commands.
+// The graph window's "Simulation" view (ssframeSimulation): the recipe boxes, the conveyor-speed
+// change, loading the baseline PCB profile, simulating an edited recipe on it and storing the
+// result as a data file. In this view slot 3 holds the baseline, slot 2 the simulated profile
+// (slot 4 is scratch), and the stored PWI grids 3 ("OrigPCB") and 4 ("SimPCB") belong to them.
+// The panel builds its controls and runs their commands; the Tavo panel's "PWI" box and the
+// graph window's file caption it reads through the Tavo hooks.
 
+#include "tavo/panel_rules.h"
 #include "tavo/recipe_simulation.h"
 
+#include <QGroupBox>
 #include <array>
-#include <functional>
 
 struct AppState;
 class AnalysisUi;
@@ -18,14 +20,19 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QWidget;
 
 namespace tavo {
 
 class PwiPanel;
 
-struct SimulationControls {
-    // Zone z's set-points at 15 + z (entries 0..15 belong to the PWI panel), fans at z - 1.
+class SimulationView : public QGroupBox {
+    Q_OBJECT
+  public:
+    SimulationView(AppState& state, GraphUi& graph, AnalysisUi& analysis, PwiPanel& pwiPanel,
+                   QWidget* parent = nullptr);
+
+    // Zone z's set-points at 15 + z (entries 0..15 are the PWI panel's grid and stay empty
+    // here), fans at z - 1. Zones 17..24 have boxes that are never shown.
     std::array<QLineEdit*, 40> txtTopSZ{};
     std::array<QLineEdit*, 40> txtBotSZ{};
     std::array<QLineEdit*, 24> txtFanTopSZ{};
@@ -35,15 +42,10 @@ struct SimulationControls {
     QLabel* lblOrigPCBFileName = nullptr;
     QCheckBox* chkSimGraph = nullptr;
     QCheckBox* chkOriginalGraph = nullptr;
-    QCheckBox* chkTavoPWI = nullptr; // the Tavo panel's "PWI"
-    QLabel* lblFileName = nullptr;   // the graph window's file caption
+    QPushButton* sscmdLoadOrigPCB = nullptr;
+    QPushButton* sscmdDispSimGraph = nullptr;
+    QPushButton* sscmdStoreSimGraph = nullptr;
     QPushButton* sscmdSimViewPWI = nullptr;
-};
-
-class SimulationView {
-  public:
-    SimulationView(AppState& state, GraphUi& graph, AnalysisUi& analysis, PwiPanel& pwiPanel,
-                   SimulationControls controls, QWidget* dialogParent);
 
     // Entering the view after its panel is shown: the stored "OrigPCB" grid, the recipe boxes,
     // the line speed and the speed-change list at "0".
@@ -53,29 +55,27 @@ class SimulationView {
     void sscmdStoreSimGraph_Click(); // "Store Simulation Profile"
     void sscmdSimViewPWI_Click();    // "View PWI" / "Off PWI"
 
+    // The fan values of the zones in use from the settings, the others emptied.
+    void ShowFanValues();
     // The recipe the boxes and the settings describe, as the simulation reads it.
     RecipeChange CurrentRecipeChange() const;
     // Whether "Simulate and Display" has run since the baseline was loaded.
     bool simulated() const { return simulated_; }
+    // Index of the speed-change list; 30 ("0") until the view has filled it.
+    int cvDeltaIndex() const;
 
   private:
+    void buildZoneGrid();
+    void buildCommands();
     void fillRecipeBoxes();
     int speedDelta() const;
+    bool tavoPwiTicked() const;
 
     AppState& s_;
     GraphUi& graph_;
     AnalysisUi& analysis_;
     PwiPanel& pwi_;
-    SimulationControls c_;
-    QWidget* parent_;
     bool simulated_ = false;
 };
-
-// Cm/min change of a list index of the speed-change list ("+30" at 0, "0" at 30, "-30" at 60).
-inline int SpeedDeltaOfIndex(int index) {
-    return index < 0 ? 0 : 30 - index;
-}
-// Default name of the stored simulation: the baseline's name up to its first "." and "_Sim".
-QString SimulationStoreName(const QString& baselineName);
 
 } // namespace tavo

@@ -1,4 +1,5 @@
-#include "tavo/tavo_workflow.h"
+// The Tavo panel's workflow steps and launch buttons.
+#include "tavo/tavo_panel.h"
 
 #include "analysis/analysis_ui.h"
 #include "analysis/frmSpec.h"
@@ -47,32 +48,19 @@ void takeTavoModelMask(AppState& s) {
 }
 } // namespace
 
-std::optional<QString> FileTimeOfConvertedName(const QString& name) {
-    if (name.size() < 15)
-        return std::nullopt;
-    const QString t = name.right(15); // yymmdd_hhmm.ext
-    return QStringLiteral("20") + t.mid(0, 2) + u'-' + t.mid(2, 2) + u'-' + t.mid(4, 2) + u' ' +
-           t.mid(7, 2) + u':' + t.mid(9, 2);
-}
-
-TavoPanel::TavoPanel(AppState& state, GraphUi& graph, AnalysisUi& analysis, PwiPanel& pwiPanel,
-                     TavoPanelControls controls, QWidget* window)
-    : s_(state), graph_(graph), analysis_(analysis), pwi_(pwiPanel), c_(controls), window_(window) {
-}
-
 JudgeChecks TavoPanel::judgeChecks() const {
     JudgeChecks j;
-    j.chkRefGraph = c_.chkRefGraph->isChecked();
-    j.chkTargetGraph = c_.chkTargetGraph->isChecked();
-    j.chkTolGraph = c_.chkTolGraph->isChecked();
-    j.chkRefPCB = c_.chkRefPCB->isChecked();
-    j.chkTargetPCB = c_.chkTargetPCB->isChecked();
-    j.chkTolPCB = c_.chkTolPCB->isChecked();
+    j.chkRefGraph = chkRefGraph->isChecked();
+    j.chkTargetGraph = chkTargetGraph->isChecked();
+    j.chkTolGraph = chkTolGraph->isChecked();
+    j.chkRefPCB = chkRefPCB->isChecked();
+    j.chkTargetPCB = chkTargetPCB->isChecked();
+    j.chkTolPCB = chkTolPCB->isChecked();
     return j;
 }
 
 bool TavoPanel::runPicker() {
-    return RunTavoPicker(s_, simulationViewSelected && simulationViewSelected(), window_);
+    return RunTavoPicker(s_, simulationViewSelected && simulationViewSelected(), window());
 }
 
 void TavoPanel::runLive() {
@@ -82,7 +70,7 @@ void TavoPanel::runLive() {
     }
     s_.Dialogs->msgBox(QStringLiteral("Live recording is not available in this version !"),
                        dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Alarm Message"),
-                       window_);
+                       window());
 }
 
 void TavoPanel::labelsChanged() {
@@ -115,7 +103,7 @@ void TavoPanel::sscmdConvRefTolGraph_Click() {
         return;
     if (t.Labels.lblTavoFileName[0].isEmpty()) {
         s_.Dialogs->msgBox(QStringLiteral("Ref PCB Profile is not Loaded !"), dlg::Buttons::Ok,
-                           dlg::Icon::Critical, QStringLiteral("Alarm Message"), window_);
+                           dlg::Icon::Critical, QStringLiteral("Alarm Message"), window());
         return;
     }
     ClearZoneNgFlags(s_);
@@ -141,7 +129,7 @@ void TavoPanel::sscmdConvCurTargetGraph_Click() {
         if (t.Labels.lblTavoFileName[0].isEmpty() || t.Labels.lblTavoFileName[1].isEmpty()) {
             s_.Dialogs->msgBox(QStringLiteral("Ref PCB or Ref Tavo File is not Loaded !"),
                                dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Alarm"),
-                               window_);
+                               window());
             return;
         }
         FlagsDown down{&t.TavoMode, &t.CurTavoRole};
@@ -185,13 +173,13 @@ void TavoPanel::sscmdTarget2PCB_Click() {
     graph_.ShowLoadedProfile();
     ShowCurMaxLabels(s_);
     t.TavoMode = false;
-    c_.lblFileName->setText(files::join(DataFolderOrProgram(s_), t.Labels.lblTavoFileName[3]));
+    emit fileCaptionChanged(files::join(DataFolderOrProgram(s_), t.Labels.lblTavoFileName[3]));
     t.Labels.lblTavoFileName[4].clear();
     labelsChanged();
     if (const QString name = s_.SlotFileName[SlotCurPcb]; !name.isEmpty())
         if (const auto when = FileTimeOfConvertedName(name))
-            c_.lblFileTime->setText(*when);
-    if (c_.chkTavoPWI->isChecked())
+            emit fileTimeChanged(*when);
+    if (chkTavoPWI->isChecked())
         StoreSlot1Pwi(s_, analysis_, 1);
 }
 
@@ -222,7 +210,7 @@ void TavoPanel::sscmdLoadVirtualPCB_Click() {
     }
     if (!loaded)
         return;
-    QString name = c_.lblFileName->text();
+    QString name = FileNameCaption(s_);
     while (name.endsWith(u' '))
         name.chop(1);
     if (const QString part = FilePartOfCaption(name); !part.isEmpty())
@@ -239,7 +227,7 @@ void TavoPanel::sscmdLoadVirtualPCB_Click() {
     analysis_.ClearPwiTable();
     ShowCurMaxLabels(s_);
     labelsChanged();
-    if (c_.chkTavoPWI->isChecked())
+    if (chkTavoPWI->isChecked())
         StoreSlot1Pwi(s_, analysis_, 1);
 }
 
@@ -274,19 +262,11 @@ template <class W> void showModeless(QPointer<QDialog>& slot, AppState& s, QWidg
 } // namespace
 
 void TavoPanel::sscmdLoadProject_Click() {
-    showModeless<frmLoadProject>(project_, s_, window_);
+    showModeless<frmLoadProject>(project_, s_, window());
 }
 
 void TavoPanel::sscmdRegisterModel_Click() {
-    showModeless<frmRegisterModel>(register_, s_, window_);
-}
-
-void TavoPanel::sscmdViewPWI_Click() {
-    pwi_.toggle(c_.sscmdViewPWI);
-}
-
-QDialog* TavoPanel::projectWindow() const {
-    return project_.data();
+    showModeless<frmRegisterModel>(register_, s_, window());
 }
 
 } // namespace tavo

@@ -1,6 +1,8 @@
 #include "analysis/analysis_ui.h"
 #include "analysis/frmSpec.h"
 #include "analysis/frmZoneDisplayX.h"
+#include "analysis/tavo_pwi_panel.h"
+#include "analysis/temp_zone_panel.h"
 #include "analysis/zone_lines.h"
 
 #include "analysis_fixture.h"
@@ -30,9 +32,12 @@ struct UiFixture : AnalysisFixture {
     QWidget window;
     GraphUi graph{s, &window};
     AnalysisUi ui{s, graph, &window};
+    QLabel tavoMaxPwi, tavoPwiOkNg; // the Tavo panel's PWI verdict pair
     int listRefreshes = 0;
 
     UiFixture() {
+        ui.lblTavoMaxPWI = &tavoMaxPwi;
+        ui.lblTavoPWIOKNG = &tavoPwiOkNg;
         graph.picGraph->resize(520, 300);
         graph.picGraph->Cls();
         s.Graph.ViewTempMin = 0;
@@ -43,33 +48,58 @@ struct UiFixture : AnalysisFixture {
 };
 } // namespace
 
-TEST(PwiStoredGrid, NeverStoredRecordShowsZerosInBlackAndOk) {
+// A grid is a result only once it has been computed: a record never stored since the last clear
+// shows blank cells and no verdict (not zeros and "OK"); a stored one, all zeros included, shows
+// as it was stored.
+TEST(PwiStoredGrid, NeverStoredRecordShowsNothingAStoredOneItsFigures) {
     UiFixture f;
+    auto expectBlank = [&](const char* when) {
+        for (int c = 1; c <= 4; ++c)
+            for (int k = 1; k <= 8; ++k) {
+                EXPECT_EQ(f.ui.ssframePWI->valueLabel(k, c)->text(), "") << when;
+                EXPECT_EQ(f.ui.ssframePWI->pwiLabel(k, c)->text(), "") << when;
+            }
+        EXPECT_EQ(f.ui.lblTavoMaxPWI->text(), "") << when;
+        EXPECT_EQ(f.ui.lblTavoPWIOKNG->text(), "") << when;
+        EXPECT_EQ(f.s.Analysis.ShownMaxPwiItem, 0) << when;
+    };
+    for (int c = 1; c <= 8; ++c)
+        f.ui.ssframePWI->valueLabel(2, c)->setText(QStringLiteral("7.0")); // an earlier grid
+    f.ui.ShowPwiResults(PwiRecCurPcb);
+    expectBlank("never stored");
+    EXPECT_EQ(f.ui.ssframePWI->valueLabel(2, 5)->text(), "7.0"); // beyond the PCB model's channels
+
+    f.ui.ClearPwiTable();
+    f.ui.StorePwiResults(PwiRecCurPcb); // an analysis that found nothing
     f.ui.ShowPwiResults(PwiRecCurPcb);
     for (int c = 1; c <= 4; ++c) {
         for (int k = 1; k <= 8; ++k) {
-            EXPECT_EQ(f.ui.valueLabel(k, c)->text(), k <= 6 ? "0.0" : "0.00");
-            EXPECT_EQ(f.ui.pwiLabel(k, c)->text(), "0");
-            EXPECT_EQ(fore(f.ui.pwiLabel(k, c)), QBColor(0));
+            EXPECT_EQ(f.ui.ssframePWI->valueLabel(k, c)->text(), k <= 6 ? "0.0" : "0.00");
+            EXPECT_EQ(f.ui.ssframePWI->pwiLabel(k, c)->text(), "0");
+            EXPECT_EQ(fore(f.ui.ssframePWI->pwiLabel(k, c)), QBColor(0));
         }
     }
-    EXPECT_EQ(f.ui.valueLabel(1, 5)->text(), ""); // beyond the PCB model's temperature channels
+    EXPECT_EQ(f.ui.ssframePWI->valueLabel(1, 5)->text(), ""); // beyond the PCB model's channels
     EXPECT_EQ(f.ui.lblTavoMaxPWI->text(), "0");
     EXPECT_EQ(f.ui.lblTavoPWIOKNG->text(), "OK");
     EXPECT_EQ(fore(f.ui.lblTavoPWIOKNG), QBColor(9));
     EXPECT_EQ(f.s.Analysis.ShownMaxPwiItem, 0);
+
+    f.ui.ClearPwiRecords();
+    f.ui.ShowPwiResults(PwiRecCurPcb);
+    expectBlank("cleared");
 }
 
 TEST(PwiStoredGrid, StoreReadsTheCaptionsAndColours) {
     UiFixture f;
     f.ui.ClearPwiTable();
-    f.ui.valueLabel(2, 1)->setText(QStringLiteral("12.5"));
-    f.ui.pwiLabel(2, 1)->setText(QStringLiteral("-37"));
-    f.ui.valueLabel(3, 2)->setText(QStringLiteral(" ")); // one blank is not empty
-    QPalette red = f.ui.pwiLabel(3, 2)->palette();
+    f.ui.ssframePWI->valueLabel(2, 1)->setText(QStringLiteral("12.5"));
+    f.ui.ssframePWI->pwiLabel(2, 1)->setText(QStringLiteral("-37"));
+    f.ui.ssframePWI->valueLabel(3, 2)->setText(QStringLiteral(" ")); // one blank is not empty
+    QPalette red = f.ui.ssframePWI->pwiLabel(3, 2)->palette();
     red.setColor(QPalette::WindowText, QBColor(12));
-    f.ui.pwiLabel(3, 2)->setPalette(red);
-    f.ui.pwiLabel(4, 2)->setPalette(red); // empty value label: colour not kept
+    f.ui.ssframePWI->pwiLabel(3, 2)->setPalette(red);
+    f.ui.ssframePWI->pwiLabel(4, 2)->setPalette(red); // empty value label: colour not kept
     f.ui.lblTavoMaxPWI->setText(QStringLiteral("37"));
     f.ui.lblTavoPWIOKNG->setText(QStringLiteral("NG"));
     f.ui.StorePwiResults(PwiRecRefPcb);
@@ -91,16 +121,17 @@ TEST(PwiStoredGrid, StoreReadsTheCaptionsAndColours) {
 TEST(PwiStoredGrid, StoreAndShowTouchOnlyTheTemperatureChannelsClearTouchesAll) {
     UiFixture f;
     for (int c = 1; c <= 8; ++c)
-        f.ui.valueLabel(2, c)->setText(QStringLiteral("5.0"));
+        f.ui.ssframePWI->valueLabel(2, c)->setText(QStringLiteral("5.0"));
     f.ui.StorePwiResults(PwiRecCurPcb);
     EXPECT_FLOAT_EQ(f.s.Analysis.PwiResults[1].value(4, 2), 5.0f);
     EXPECT_FLOAT_EQ(f.s.Analysis.PwiResults[1].value(5, 2), 0.0f);
+    f.s.Analysis.PwiResults[PwiRecRefPcb].Stored = true; // a stored grid of zeros
     f.ui.ShowPwiResults(PwiRecRefPcb);
-    EXPECT_EQ(f.ui.valueLabel(2, 4)->text(), "0.0");
-    EXPECT_EQ(f.ui.valueLabel(2, 5)->text(), "5.0");
+    EXPECT_EQ(f.ui.ssframePWI->valueLabel(2, 4)->text(), "0.0");
+    EXPECT_EQ(f.ui.ssframePWI->valueLabel(2, 5)->text(), "5.0");
     f.ui.ClearPwiTable();
     for (int c = 1; c <= 8; ++c)
-        EXPECT_EQ(f.ui.valueLabel(2, c)->text(), "");
+        EXPECT_EQ(f.ui.ssframePWI->valueLabel(2, c)->text(), "");
     f.ui.ClearPwiRecords();
     EXPECT_FLOAT_EQ(f.s.Analysis.PwiResults[1].value(4, 2), 0.0f);
 }
@@ -111,24 +142,25 @@ TEST(PwiStoredGrid, MarkingNeedsAnItem) {
     f.s.Analysis.ShownMaxPwiChannel = 3;
     f.ui.MarkMaxPwiCell();
     for (int k = 1; k <= 8; ++k)
-        EXPECT_NE(back(f.ui.pwiLabel(k, 3)), QBColor(10));
+        EXPECT_NE(back(f.ui.ssframePWI->pwiLabel(k, 3)), QBColor(10));
     f.s.Analysis.ShownMaxPwiItem = 4;
     f.ui.MarkMaxPwiCell();
-    EXPECT_EQ(back(f.ui.pwiLabel(4, 3)), QBColor(10));
+    EXPECT_EQ(back(f.ui.ssframePWI->pwiLabel(4, 3)), QBColor(10));
     f.ui.UnmarkMaxPwiCell();
-    EXPECT_EQ(back(f.ui.pwiLabel(4, 3)), QBColor(15));
+    EXPECT_EQ(back(f.ui.ssframePWI->pwiLabel(4, 3)), QBColor(15));
 }
 
 TEST(TavoPwiView, ReferenceOptionsSwitchBetweenStoredGrids) {
     UiFixture f;
     f.s.Analysis.PwiResults[1].pwi(1, 2) = 42;
+    f.s.Analysis.PwiResults[0].Stored = f.s.Analysis.PwiResults[1].Stored = true;
     f.ui.ShowPwiView();
-    EXPECT_TRUE(f.ui.OptPWIRef[0]->isChecked());
-    EXPECT_EQ(f.ui.pwiLabel(2, 1)->text(), "0");
-    f.ui.OptPWIRef[1]->setChecked(true);
-    EXPECT_EQ(f.ui.pwiLabel(2, 1)->text(), "42");
-    f.ui.OptPWIRef[0]->setChecked(true);
-    EXPECT_EQ(f.ui.pwiLabel(2, 1)->text(), "0");
+    EXPECT_TRUE(f.ui.ssframePWI->OptPWIRef[0]->isChecked());
+    EXPECT_EQ(f.ui.ssframePWI->pwiLabel(2, 1)->text(), "0");
+    f.ui.ssframePWI->OptPWIRef[1]->setChecked(true);
+    EXPECT_EQ(f.ui.ssframePWI->pwiLabel(2, 1)->text(), "42");
+    f.ui.ssframePWI->OptPWIRef[0]->setChecked(true);
+    EXPECT_EQ(f.ui.ssframePWI->pwiLabel(2, 1)->text(), "0");
     EXPECT_FALSE(f.s.Analysis.SuppressPwiRefClick);
     EXPECT_FALSE(f.s.Tavo.TavoMode);
 }
@@ -136,9 +168,10 @@ TEST(TavoPwiView, ReferenceOptionsSwitchBetweenStoredGrids) {
 TEST(TavoPwiView, SuppressedClickIsUsedUpOnce) {
     UiFixture f;
     f.s.Analysis.PwiResults[1].pwi(1, 2) = 42;
+    f.s.Analysis.PwiResults[1].Stored = true;
     f.s.Analysis.SuppressPwiRefClick = true;
-    f.ui.OptPWIRef[1]->setChecked(true);
-    EXPECT_NE(f.ui.pwiLabel(2, 1)->text(), "42");
+    f.ui.ssframePWI->OptPWIRef[1]->setChecked(true);
+    EXPECT_NE(f.ui.ssframePWI->pwiLabel(2, 1)->text(), "42");
     EXPECT_FALSE(f.s.Analysis.SuppressPwiRefClick);
 }
 
@@ -149,28 +182,28 @@ TEST(TavoPwiView, SpecTableAndZoneGrid) {
     f.s.Specs[1].TempRangeLow[6] = 235;
     f.s.Options.ZoneCountMinus1 = 11;
     f.s.Options.ZoneUpperTemp[1] = 235.4f;
-    f.ui.txtTopSZ[12]->setText(QStringLiteral("keep"));
+    f.ui.ssframePWI->txtTopSZ[12]->setText(QStringLiteral("keep"));
     f.ui.RefreshPwiSpecTable();
-    EXPECT_EQ(f.ui.lblMaxRiseLow->text(), "+2.5");
-    EXPECT_EQ(f.ui.lblMaxFallLow->text(), "2.5");
-    EXPECT_EQ(f.ui.lblPeakTLow->text(), "235");
-    EXPECT_EQ(f.ui.txtTempAP[3]->text(), "217");
-    EXPECT_EQ(f.ui.lblTimeLengthB[1]->text(), "120");
-    EXPECT_EQ(f.ui.txtTopSZ[0]->text(), "235");
-    EXPECT_EQ(f.ui.txtBotSZ[11]->text(), "0");
-    EXPECT_EQ(f.ui.txtTopSZ[12]->text(), "keep");
+    EXPECT_EQ(f.ui.ssframePWI->lblMaxRiseLow->text(), "+2.5");
+    EXPECT_EQ(f.ui.ssframePWI->lblMaxFallLow->text(), "2.5");
+    EXPECT_EQ(f.ui.ssframePWI->lblPeakTLow->text(), "235");
+    EXPECT_EQ(f.ui.ssframePWI->txtTempAP[3]->text(), "217");
+    EXPECT_EQ(f.ui.ssframePWI->lblTimeLengthB[1]->text(), "120");
+    EXPECT_EQ(f.ui.ssframePWI->txtTopSZ[0]->text(), "235");
+    EXPECT_EQ(f.ui.ssframePWI->txtBotSZ[11]->text(), "0");
+    EXPECT_EQ(f.ui.ssframePWI->txtTopSZ[12]->text(), "keep");
 }
 
 TEST(PasteList, SelectionCopiesTheSpecificationEverywhere) {
     UiFixture f;
     f.s.Specs[3].TempRangeLow[4] = 221;
     f.s.Specs[3].TempRangeHigh[6] = 255;
-    f.ui.cboSolderPasteClick(2);
+    f.ui.cboSolderPaste_Click(2);
     EXPECT_EQ(f.s.Options.SolderPasteIdx, 2);
     EXPECT_EQ(f.s.Options.CaldroTempX10, 2210);
     EXPECT_EQ(f.s.Options.PeakTempHigh, 255);
-    EXPECT_EQ(f.ui.txtTempA[3]->text(), "221");
-    EXPECT_EQ(f.ui.txtTempBP[5]->text(), "255");
+    EXPECT_EQ(f.ui.ssframeTempZone->txtTempA[3]->text(), "221");
+    EXPECT_EQ(f.ui.ssframePWI->txtTempBP[5]->text(), "255");
     EXPECT_EQ(PasteListItems(f.s.Specs)[0], "#1 SAC305    ");
     EXPECT_EQ(SelectedPasteText(f.s), QStringLiteral("#3 ") + QString(10, u' '));
 }
@@ -185,26 +218,26 @@ TEST(PwiAnalysis, ShowsFiguresVerdictAndMarkAndStoresThem) {
     f.ui.AnalyzeProfilePwi();
     EXPECT_EQ(f.s.DataChannelMask, "11110000");
     EXPECT_EQ(f.s.Graph.ZoneLineTemp[1], 0);
-    EXPECT_EQ(f.ui.valueLabel(PwiItemT2, 1)->text(), "120.0");
-    EXPECT_EQ(f.ui.pwiLabel(PwiItemT2, 2)->text(), "-150");
-    EXPECT_EQ(fore(f.ui.pwiLabel(PwiItemT2, 2)), QBColor(12));
-    EXPECT_EQ(fore(f.ui.pwiLabel(PwiItemT2, 1)), QBColor(0));
-    EXPECT_EQ(f.ui.spreadLabel(PwiItemT2)->text(), "75.0");
-    EXPECT_EQ(f.ui.valueLabel(PwiItemT2, 3)->text(), ""); // no data on channel 3
-    EXPECT_EQ(f.ui.lblMaxPWI->text(), "150");
-    EXPECT_EQ(f.ui.lblOKNG->text(), "NG");
+    EXPECT_EQ(f.ui.ssframePWI->valueLabel(PwiItemT2, 1)->text(), "120.0");
+    EXPECT_EQ(f.ui.ssframePWI->pwiLabel(PwiItemT2, 2)->text(), "-150");
+    EXPECT_EQ(fore(f.ui.ssframePWI->pwiLabel(PwiItemT2, 2)), QBColor(12));
+    EXPECT_EQ(fore(f.ui.ssframePWI->pwiLabel(PwiItemT2, 1)), QBColor(0));
+    EXPECT_EQ(f.ui.ssframePWI->spreadLabel(PwiItemT2)->text(), "75.0");
+    EXPECT_EQ(f.ui.ssframePWI->valueLabel(PwiItemT2, 3)->text(), ""); // no data on channel 3
+    EXPECT_EQ(f.ui.ssframePWI->lblMaxPWI->text(), "150");
+    EXPECT_EQ(f.ui.ssframePWI->lblOKNG->text(), "NG");
     EXPECT_EQ(f.ui.lblTavoPWIOKNG->text(), "NG");
     EXPECT_EQ(fore(f.ui.lblTavoMaxPWI), QBColor(12));
-    EXPECT_EQ(back(f.ui.pwiLabel(PwiItemT2, 2)), QBColor(10));
+    EXPECT_EQ(back(f.ui.ssframePWI->pwiLabel(PwiItemT2, 2)), QBColor(10));
 
     f.ui.StorePwiResults(PwiRecCurPcb);
     f.ui.ClearPwiTable();
     f.ui.ShowPwiResults(PwiRecCurPcb);
-    EXPECT_EQ(f.ui.valueLabel(PwiItemT2, 1)->text(), "120.0");
-    EXPECT_EQ(f.ui.pwiLabel(PwiItemT2, 2)->text(), "-150");
-    EXPECT_EQ(fore(f.ui.pwiLabel(PwiItemT2, 2)), QBColor(12));
+    EXPECT_EQ(f.ui.ssframePWI->valueLabel(PwiItemT2, 1)->text(), "120.0");
+    EXPECT_EQ(f.ui.ssframePWI->pwiLabel(PwiItemT2, 2)->text(), "-150");
+    EXPECT_EQ(fore(f.ui.ssframePWI->pwiLabel(PwiItemT2, 2)), QBColor(12));
     EXPECT_EQ(f.ui.lblTavoMaxPWI->text(), "150");
-    EXPECT_EQ(back(f.ui.pwiLabel(PwiItemT2, 2)), QBColor(10));
+    EXPECT_EQ(back(f.ui.ssframePWI->pwiLabel(PwiItemT2, 2)), QBColor(10));
 }
 
 TEST(PwiAnalysis, WithoutTavoFileOrSimulationOnlyRefreshesTheSpecTable) {
@@ -213,32 +246,32 @@ TEST(PwiAnalysis, WithoutTavoFileOrSimulationOnlyRefreshesTheSpecTable) {
     f.s.Analysis.ShownMaxPwiItem = 2;
     f.s.Analysis.ShownMaxPwiChannel = 1;
     f.ui.MarkMaxPwiCell();
-    f.ui.valueLabel(2, 1)->setText(QStringLiteral("old"));
+    f.ui.ssframePWI->valueLabel(2, 1)->setText(QStringLiteral("old"));
     f.ui.AnalyzeProfilePwi();
-    EXPECT_EQ(f.ui.valueLabel(2, 1)->text(), "old");
-    EXPECT_EQ(back(f.ui.pwiLabel(2, 1)), QBColor(15));
-    EXPECT_EQ(f.ui.txtTempAP[1]->text(), "150");
+    EXPECT_EQ(f.ui.ssframePWI->valueLabel(2, 1)->text(), "old");
+    EXPECT_EQ(back(f.ui.ssframePWI->pwiLabel(2, 1)), QBColor(15));
+    EXPECT_EQ(f.ui.ssframePWI->txtTempAP[1]->text(), "150");
     EXPECT_EQ(f.s.Analysis.ShownMaxPwiItem, 2);
 }
 
 TEST(TempZoneViewPanel, FillsBoxesLabelsAndListsLines) {
     UiFixture f;
     f.preheatProfile(1, 90);
-    f.ui.lblPeakT[5]->setText(QStringLiteral("kept"));
+    f.ui.ssframeTempZone->lblPeakT[5]->setText(QStringLiteral("kept"));
     f.ui.RunTempZoneView();
-    EXPECT_EQ(f.ui.txtTempA[1]->text(), "150");
-    EXPECT_EQ(f.ui.lblTSec[1][0]->text(), "90.0");
-    EXPECT_EQ(f.ui.lblPeakT[0]->text(), "245.3");
-    EXPECT_EQ(f.ui.lblMaxRise[0]->text(), "+6.00");
-    EXPECT_EQ(f.ui.lblPeakT[5]->text(), "kept");
+    EXPECT_EQ(f.ui.ssframeTempZone->txtTempA[1]->text(), "150");
+    EXPECT_EQ(f.ui.ssframeTempZone->lblTSec[1][0]->text(), "90.0");
+    EXPECT_EQ(f.ui.ssframeTempZone->lblPeakT[0]->text(), "245.3");
+    EXPECT_EQ(f.ui.ssframeTempZone->lblMaxRise[0]->text(), "+6.00");
+    EXPECT_EQ(f.ui.ssframeTempZone->lblPeakT[5]->text(), "kept");
     EXPECT_EQ(f.s.Graph.ZoneLineTemp[1], 100);
     EXPECT_EQ(f.s.Graph.ZoneLineTemp[2], 150);
     EXPECT_EQ(f.s.Graph.ZoneLineTemp[3], 0); // 150 again
     const QImage once = f.graph.picGraph->image().copy();
-    f.ui.SSCommand7Click();
+    f.ui.SSCommand7_Click();
     EXPECT_EQ(f.graph.picGraph->image(), once);
-    EXPECT_EQ(f.ui.lblMaxRise[0]->text(), "+6.0");
-    EXPECT_FALSE(f.ui.SSCommand7->isVisibleTo(f.ui.tempZoneArea()));
+    EXPECT_EQ(f.ui.ssframeTempZone->lblMaxRise[0]->text(), "+6.0");
+    EXPECT_FALSE(f.ui.ssframeTempZone->SSCommand7->isVisibleTo(f.ui.ssframeTempZone));
     f.ui.EraseZoneLimitLines();
     f.graph.picGraph->Cls();
     EXPECT_EQ(f.s.Graph.ZoneLineTemp[1], 0);
@@ -293,15 +326,16 @@ TEST(SpecEditor, ChoosingAPasteSelectsItButTheGraphWindowWaitsForOk) {
     f.s.Specs[3] = f.s.Specs[1];
     f.s.Specs[3].TempRangeLow[2] = 155;
     const OptionsRecord options = f.s.Options;
-    const QString shownP = f.ui.txtTempAP[1]->text(), shownZone = f.ui.txtTempA[1]->text();
+    const QString shownP = f.ui.ssframePWI->txtTempAP[1]->text(),
+                  shownZone = f.ui.ssframeTempZone->txtTempA[1]->text();
     ed->optSolderPaste[2]->setChecked(true);
     EXPECT_EQ(f.s.Options.SolderPasteIdx, 2);
     EXPECT_EQ(ed->txtTempA[1]->text(), "155");
     ed->sscmdExit->click();
     EXPECT_EQ(f.listRefreshes, 0);
     EXPECT_EQ(f.s.Options.TempRangeLow[2], options.TempRangeLow[2]);
-    EXPECT_EQ(f.ui.txtTempAP[1]->text(), shownP);
-    EXPECT_EQ(f.ui.txtTempA[1]->text(), shownZone);
+    EXPECT_EQ(f.ui.ssframePWI->txtTempAP[1]->text(), shownP);
+    EXPECT_EQ(f.ui.ssframeTempZone->txtTempA[1]->text(), shownZone);
     EXPECT_EQ(f.t.readFile("specs.cfg"), before);
 
     // "OK" on the chosen paste brings the graph window to it.
@@ -310,8 +344,8 @@ TEST(SpecEditor, ChoosingAPasteSelectsItButTheGraphWindowWaitsForOk) {
     ed->sscmdEnter->click();
     EXPECT_GT(f.listRefreshes, 0);
     EXPECT_EQ(f.s.Options.TempRangeLow[2], 155);
-    EXPECT_EQ(f.ui.txtTempAP[1]->text(), "155");
-    EXPECT_EQ(f.ui.txtTempA[1]->text(), "155");
+    EXPECT_EQ(f.ui.ssframePWI->txtTempAP[1]->text(), "155");
+    EXPECT_EQ(f.ui.ssframeTempZone->txtTempA[1]->text(), "155");
 }
 
 TEST(SpecEditor, OkStoresWritesAndRefreshesTheDisplays) {
@@ -331,7 +365,7 @@ TEST(SpecEditor, OkStoresWritesAndRefreshesTheDisplays) {
     EXPECT_EQ(p.TempRangeLow[2], 152);  // halves to even
     EXPECT_EQ(p.TempRangeHigh[4], 250); // the hidden box carried it back
     EXPECT_EQ(f.s.Options.TempRangeLow[2], 152);
-    EXPECT_EQ(f.ui.txtTempA[1]->text(), "152");
+    EXPECT_EQ(f.ui.ssframeTempZone->txtTempA[1]->text(), "152");
     EXPECT_GT(f.listRefreshes, listBefore);
     EXPECT_EQ(PasteListItems(f.s.Specs)[0], "#1 M705      ");
     const QByteArray file = f.t.readFile("specs.cfg");
@@ -472,7 +506,7 @@ TEST(SpecEditor, FollowsThePasteListWhileOpen) {
     EditorFixture f;
     f.s.Specs[2].SolderPasteName = QStringLiteral("Second");
     frmSpec* ed = f.editor();
-    f.ui.cboSolderPasteClick(1);
+    f.ui.cboSolderPaste_Click(1);
     EXPECT_TRUE(ed->optSolderPaste[1]->isChecked());
     EXPECT_EQ(ed->txtSolderPasteName->text(), "Second    ");
 }
@@ -569,14 +603,14 @@ TEST(TempZoneViewPanel, EveryRowOfLimitBoxesReadsFromToDegrees) {
     UiFixture f;
     for (int i = 0; i < 6; ++i) {
         const auto* tilde =
-            f.ui.tempZoneArea()->findChild<QLabel*>(QStringLiteral("lblRangeSymbol%1").arg(i));
+            f.ui.ssframeTempZone->findChild<QLabel*>(QStringLiteral("lblRangeSymbol%1").arg(i));
         const auto* unit =
-            f.ui.tempZoneArea()->findChild<QLabel*>(QStringLiteral("lblTempUnit%1").arg(i));
+            f.ui.ssframeTempZone->findChild<QLabel*>(QStringLiteral("lblTempUnit%1").arg(i));
         ASSERT_NE(tilde, nullptr) << i;
         ASSERT_NE(unit, nullptr) << i;
         EXPECT_EQ(tilde->text(), "~");
         EXPECT_EQ(unit->text(), "'C");
-        EXPECT_EQ(f.ui.txtTempA[size_t(i)]->parentWidget(), tilde->parentWidget());
+        EXPECT_EQ(f.ui.ssframeTempZone->txtTempA[size_t(i)]->parentWidget(), tilde->parentWidget());
     }
-    EXPECT_FALSE(f.ui.txtTempB[3]->isVisibleTo(f.ui.tempZoneArea()));
+    EXPECT_FALSE(f.ui.ssframeTempZone->txtTempB[3]->isVisibleTo(f.ui.ssframeTempZone));
 }

@@ -1,10 +1,15 @@
 #include "analysis/analysis_ui.h"
+#include "analysis/tavo_pwi_panel.h"
+#include "analysis/temp_zone_panel.h"
 #include "app/frmGraph.h"
 #include "app/frmPopUpMenu.h"
 #include "graph/graph_ui.h"
 #include "support/test_state.h"
+#include "tavo/simulation_view.h"
+#include "tavo/tavo_panel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -90,7 +95,7 @@ TEST(GraphWindowStartUp, FirstTickWithoutSettingsOrSpecsComesUpQuietly) {
     EXPECT_FALSE(g->ssframePWI->isHidden());
     EXPECT_TRUE(g->ssframeTime->isHidden());
     EXPECT_TRUE(g->ssframeSimulation->isHidden());
-    EXPECT_EQ(g->sscmdConvCurTargetGraph->text(), "3. Run Cur Tavo");
+    EXPECT_EQ(g->ssframeTavo->sscmdConvCurTargetGraph->text(), "3. Run Cur Tavo");
     EXPECT_FALSE(t.s().Tavo.TavoMode);
     EXPECT_FALSE(g->Timer2.isActive());
     // Legend: temperature lines 1..6 and the vibration pair ticked, 7 and 8 not.
@@ -117,7 +122,7 @@ TEST(GraphWindowStartUp, StoredChoicesSelectTheirOptionsAndPaste) {
     EXPECT_EQ(g->txtStartTemp->text(), "15.5");
     EXPECT_EQ(t.s().Options.CommPortIdx, 0);
     EXPECT_EQ(t.s().TavoChannelCount, 6);
-    EXPECT_TRUE(g->lblMaxTempTarg[8]->isHidden() == false);
+    EXPECT_TRUE(g->ssframeTavo->lblMaxTempTarg[8]->isHidden() == false);
 }
 
 TEST(GraphWindowTicks, ZoomRedrawOnlyRedrawsTheView) {
@@ -503,7 +508,7 @@ TEST(GraphWindowPanels, PcbModelChoiceTicksItsLegendBoxes) {
         for (int i = 0; i < 10; ++i) {
             const bool want = std::find(c.ticked.begin(), c.ticked.end(), i) != c.ticked.end();
             EXPECT_EQ(g->graph->chkColor[i]->isChecked(), want) << c.model << " box " << i;
-            EXPECT_EQ(g->chkSensor[i]->isChecked(), want);
+            EXPECT_EQ(g->ssframeTavo->chkSensor[i]->isChecked(), want);
             EXPECT_EQ(t.s().Options.CurveShow(1, i + 1) != 0, want);
         }
     }
@@ -515,7 +520,7 @@ TEST(GraphWindowPanels, LegendBoxSwitchesTheLineInEveryRow) {
     g->graph->chkColor[2]->setChecked(false);
     for (int r = 1; r <= 7; ++r)
         EXPECT_EQ(t.s().Options.CurveShow(r, 3), 0);
-    EXPECT_FALSE(g->chkSensor[2]->isChecked());
+    EXPECT_FALSE(g->ssframeTavo->chkSensor[2]->isChecked());
     g->graph->chkColor[2]->setChecked(true);
     for (int r = 1; r <= 7; ++r)
         EXPECT_EQ(t.s().Options.CurveShow(r, 3), -1);
@@ -526,20 +531,20 @@ TEST(GraphWindowPanels, TavoModelShowsOrHidesTheVibrationMaxima) {
     TestState t;
     auto g = startedWindow(t);
     g->OptTavoProfile[2]->setChecked(true);
-    EXPECT_TRUE(g->lblMaxTempTarg[8]->isHidden());
+    EXPECT_TRUE(g->ssframeTavo->lblMaxTempTarg[8]->isHidden());
     EXPECT_EQ(t.s().Options.TavoModel, 2);
     g->OptTavoProfile[1]->setChecked(true);
-    EXPECT_FALSE(g->lblMaxTempTarg[9]->isHidden());
+    EXPECT_FALSE(g->ssframeTavo->lblMaxTempTarg[9]->isHidden());
     EXPECT_EQ(t.s().TavoChannelCount, 6);
 }
 
 TEST(GraphWindowPanels, TimeAnalysisStoresTheRangeBoxes) {
     TestState t;
     auto g = startedWindow(t);
-    g->analysis->txtTempA[0]->setText("12.5");
-    g->analysis->txtTempB[0]->setText("13.5");
-    g->analysis->txtTempA[1]->setText("abc");
-    g->analysis->txtTempB[5]->setText("250");
+    g->ssframeTempZone->txtTempA[0]->setText("12.5");
+    g->ssframeTempZone->txtTempB[0]->setText("13.5");
+    g->ssframeTempZone->txtTempA[1]->setText("abc");
+    g->ssframeTempZone->txtTempB[5]->setText("250");
     t.s().Tavo.TavoMode = true;
     g->OptCursorInform_Click();
     EXPECT_EQ(t.s().Options.TempRangeLow[1], 12);
@@ -556,8 +561,8 @@ TEST(GraphWindowPanels, OutOfRangeRangeBoxIsRefusedAndNothingStored) {
     TestState t;
     auto g = startedWindow(t);
     t.s().Options.TempRangeLow[1] = 150;
-    g->analysis->txtTempA[0]->setText("99");
-    g->analysis->txtTempB[3]->setText("40000");
+    g->ssframeTempZone->txtTempA[0]->setText("99");
+    g->ssframeTempZone->txtTempB[3]->setText("40000");
     g->OptCursorInform_Click();
     EXPECT_EQ(t.s().Options.TempRangeLow[1], 150);
     const auto msgs = messages(t);
@@ -579,35 +584,53 @@ TEST(GraphWindowPanels, SolderPasteChoiceCopiesItsWindows) {
     EXPECT_EQ(t.s().Options.CaldroTempX10, 2170);
     EXPECT_EQ(t.s().Options.PeakTempHigh, 250);
     EXPECT_EQ(t.s().Options.TempRangeLow[1], 30);
-    EXPECT_EQ(g->analysis->txtTempA[3]->text(), "217");
-    EXPECT_EQ(g->analysis->txtTempB[5]->text(), "250");
+    EXPECT_EQ(g->ssframeTempZone->txtTempA[3]->text(), "217");
+    EXPECT_EQ(g->ssframeTempZone->txtTempB[5]->text(), "250");
 }
 
 TEST(GraphWindowPanels, FullTavoKeepsResultsUntilTavoClear) {
     TestState t;
     auto g = startedWindow(t);
-    g->lblTavoFileName[0]->setText("AB12_K42HXZ_PCB_Ref_201231_1530.qpx");
+    g->ssframeTavo->lblTavoFileName[0]->setText("AB12_K42HXZ_PCB_Ref_201231_1530.qpx");
     g->OptTavo_Click();
-    EXPECT_EQ(g->lblTavoFileName[0]->text(), "AB12_K42HXZ_PCB_Ref_201231_1530.qpx");
+    EXPECT_EQ(g->ssframeTavo->lblTavoFileName[0]->text(), "AB12_K42HXZ_PCB_Ref_201231_1530.qpx");
     EXPECT_TRUE(g->ssframePWI->isHidden());
-    EXPECT_EQ(g->sscmdConvCurTargetGraph->text(), "3. Load Current Tavo Profile");
+    EXPECT_EQ(g->ssframeTavo->sscmdConvCurTargetGraph->text(), "3. Load Current Tavo Profile");
     g->sscmdTavoClear_Click();
-    EXPECT_TRUE(g->lblTavoFileName[0]->text().isEmpty());
+    EXPECT_TRUE(g->ssframeTavo->lblTavoFileName[0]->text().isEmpty());
     EXPECT_FALSE(t.s().Tavo.TavoClearing);
+}
+
+// Nothing is analysed at start-up: the Tavo PWI view shows an empty grid and the Full Tavo
+// panel no PWI figure or verdict, rather than zeros and a blue "OK".
+TEST(GraphWindowPanels, NoPwiFigureOrVerdictBeforeAnythingIsAnalysed) {
+    TestState t;
+    auto g = startedWindow(t); // the first tick ends in the Tavo PWI view
+    for (int c = 1; c <= 8; ++c)
+        for (int k = 1; k <= 8; ++k) {
+            EXPECT_EQ(g->ssframePWI->valueLabel(k, c)->text(), "") << k << " " << c;
+            EXPECT_EQ(g->ssframePWI->pwiLabel(k, c)->text(), "") << k << " " << c;
+        }
+    g->OptTavo->setChecked(true);
+    g->OptTavo_Click();
+    EXPECT_EQ(g->ssframeTavo->lblTavoMaxPWI->text(), "");
+    EXPECT_EQ(g->ssframeTavo->lblTavoPWIOKNG->text(), "");
+    for (QLabel* l : g->ssframeTavo->lblTavoOKNG)
+        EXPECT_EQ(l->text(), "");
 }
 
 TEST(GraphWindowPanels, ViewPwiTogglesThePanelOverTheTavoPanel) {
     TestState t;
     auto g = startedWindow(t);
     g->OptTavo_Click();
-    g->sscmdViewPWI_Click();
+    g->ssframeTavo->sscmdViewPWI_Click();
     EXPECT_FALSE(g->ssframePWI->isHidden());
     EXPECT_EQ(g->ssframePWI->height(), 3375 / 15);
-    EXPECT_EQ(g->sscmdViewPWI->text(), "Off PWI");
-    g->sscmdViewPWI_Click();
+    EXPECT_EQ(g->ssframeTavo->sscmdViewPWI->text(), "Off PWI");
+    g->ssframeTavo->sscmdViewPWI_Click();
     EXPECT_TRUE(g->ssframePWI->isHidden());
     EXPECT_EQ(g->ssframePWI->height(), 4215 / 15);
-    EXPECT_EQ(g->sscmdViewPWI->text(), "View PWI");
+    EXPECT_EQ(g->ssframeTavo->sscmdViewPWI->text(), "View PWI");
 }
 
 TEST(GraphWindowPanels, SimulationViewFillsItsRecipe) {
@@ -619,13 +642,13 @@ TEST(GraphWindowPanels, SimulationViewFillsItsRecipe) {
     o.FanBottom[1] = 40;
     g->OptSimulation_Click();
     EXPECT_FALSE(g->ssframeSimulation->isHidden());
-    EXPECT_TRUE(g->analysis->OptPWIRef[0]->isHidden());
-    EXPECT_FALSE(g->analysis->OptPWIRef[3]->isHidden());
-    ASSERT_EQ(g->cboCVDelta->count(), 61);
-    EXPECT_EQ(g->cboCVDelta->currentText(), "0");
-    EXPECT_EQ(g->txtTopSZ[17]->text(), "246");
-    EXPECT_EQ(g->txtFanBotSZ[0]->text(), "40");
-    EXPECT_TRUE(g->txtTopSZ[18]->text().isEmpty());
+    EXPECT_TRUE(g->ssframePWI->OptPWIRef[0]->isHidden());
+    EXPECT_FALSE(g->ssframePWI->OptPWIRef[3]->isHidden());
+    ASSERT_EQ(g->ssframeSimulation->cboCVDelta->count(), 61);
+    EXPECT_EQ(g->ssframeSimulation->cboCVDelta->currentText(), "0");
+    EXPECT_EQ(g->ssframeSimulation->txtTopSZ[17]->text(), "246");
+    EXPECT_EQ(g->ssframeSimulation->txtFanBotSZ[0]->text(), "40");
+    EXPECT_TRUE(g->ssframeSimulation->txtTopSZ[18]->text().isEmpty());
 }
 
 TEST(GraphWindowTicks, ActiveSetFileNameReachesTheLabelsUnlessEmpty) {
@@ -643,4 +666,35 @@ TEST(GraphWindowTicks, ActiveSetFileNameReachesTheLabelsUnlessEmpty) {
     g->Timer2_Timer();
     EXPECT_EQ(g->lblFileName->text(), " ");
     EXPECT_TRUE(g->lblFileTime->text().isEmpty());
+}
+
+// A long path in the status line is shortened in its middle, with both ends kept, so that it
+// never runs into the run's date beside it, however narrow the window.
+TEST(GraphWindowStatusLine, ALongFileNameIsShortenedBeforeTheDate) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->show();
+    QApplication::processEvents();
+    g->showNormal();
+    const QString path = QStringLiteral(
+        "/home/operator/profiles/line 3/2024/week 18/AB12_K42HXZ_PCB_Ref_240502_1122.qpx");
+    g->lblFileName->setText(path);
+    g->lblFileTime->setText(QStringLiteral("2024-05-02 11:22"));
+    for (int width : {g->minimumSizeHint().width(), 1366, 1920}) {
+        SCOPED_TRACE(width);
+        g->resize(width, 740);
+        QApplication::processEvents();
+        ASSERT_EQ(g->centralWidget()->width(), width);
+        const QRect name = g->lblFileName->geometry();
+        const QRect time = g->lblFileTime->geometry();
+        EXPECT_GE(time.left() - name.right(), 8); // a clear gap before the date
+        const QFontMetrics fm = g->lblFileName->fontMetrics();
+        const QString shown = g->lblFileName->shownText();
+        EXPECT_LE(fm.horizontalAdvance(shown), g->lblFileName->contentsRect().width());
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("/home"))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral(".qpx"))) << shown.toStdString();
+        EXPECT_LE(g->lblFileTime->fontMetrics().horizontalAdvance(g->lblFileTime->text()),
+                  g->lblFileTime->contentsRect().width());
+        EXPECT_EQ(g->lblFileName->text(), path); // the whole path is kept for the tool tip
+    }
 }

@@ -1,10 +1,13 @@
 #include "analysis/analysis_ui.h"
+#include "analysis/tavo_pwi_panel.h"
+#include "analysis/temp_zone_panel.h"
 #include "app/frmGraph.h"
 #include "app/frmInform.h"
 #include "device/factory_fields.h"
 #include "device/frmMain.h"
 #include "support/test_state.h"
 #include "tavo/frmTavoOptions.h"
+#include "tavo/simulation_view.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -75,7 +78,8 @@ TEST(ProductDialog, OkStoresEverywhereAndCloses) {
     Fixture f;
     frmInform* d = f.g->ShowProductInform();
     const QString recipeZone1 = "x";
-    f.g->txtTopSZ[16]->setText(recipeZone1); // the recipe's zone 1 in the Simulation panel
+    f.g->ssframeSimulation->txtTopSZ[16]->setText(
+        recipeZone1); // the recipe's zone 1 in the Simulation panel
     d->txtCustomer->setText("Widget Co");
     d->txtLineSpeed->setText("250");
     d->txtUpper[0]->setText("245.5");
@@ -103,9 +107,9 @@ TEST(ProductDialog, OkStoresEverywhereAndCloses) {
     EXPECT_EQ(h.FanTop[3], 13); // the header keeps its fan values
     // The recipe's fans follow; its set-point boxes are the Simulation panel's and stay as they
     // were.
-    EXPECT_EQ(f.g->txtFanTopSZ[2]->text(), "33");
-    EXPECT_TRUE(f.g->txtFanTopSZ[4]->text().isEmpty());
-    EXPECT_EQ(f.g->txtTopSZ[16]->text(), recipeZone1);
+    EXPECT_EQ(f.g->ssframeSimulation->txtFanTopSZ[2]->text(), "33");
+    EXPECT_TRUE(f.g->ssframeSimulation->txtFanTopSZ[4]->text().isEmpty());
+    EXPECT_EQ(f.g->ssframeSimulation->txtTopSZ[16]->text(), recipeZone1);
     EXPECT_TRUE(d->isHidden()); // closed
 }
 
@@ -280,20 +284,20 @@ TEST(ProductDialog, WithoutTheFactoryWindowStartsFromTheSettings) {
 TEST(ProductDialog, OkRefillsTheZoneGridAndLeavesTheLimitLines) {
     Fixture f;
     for (int i = 0; i < 16; ++i) {
-        f.g->analysis->txtTopSZ[size_t(i)]->setText("999");
-        f.g->analysis->txtBotSZ[size_t(i)]->setText("999");
+        f.g->ssframePWI->txtTopSZ[size_t(i)]->setText("999");
+        f.g->ssframePWI->txtBotSZ[size_t(i)]->setText("999");
     }
     f.s().Graph.ZoneLineTemp[1] = 150; // a zone-limit line on the graph
     frmInform* d = f.g->ShowProductInform();
     d->cboZoneNo->setCurrentIndex(1); // two zones
     d->txtUpper[1]->setText("230");
     ASSERT_TRUE(d->sscmdEnter_Click());
-    EXPECT_EQ(f.g->analysis->txtTopSZ[0]->text(), "201");
-    EXPECT_EQ(f.g->analysis->txtBotSZ[0]->text(), "101");
-    EXPECT_EQ(f.g->analysis->txtTopSZ[1]->text(), "230");
+    EXPECT_EQ(f.g->ssframePWI->txtTopSZ[0]->text(), "201");
+    EXPECT_EQ(f.g->ssframePWI->txtBotSZ[0]->text(), "101");
+    EXPECT_EQ(f.g->ssframePWI->txtTopSZ[1]->text(), "230");
     for (int i = 2; i < 16; ++i) {
-        EXPECT_TRUE(f.g->analysis->txtTopSZ[size_t(i)]->text().isEmpty()) << i;
-        EXPECT_TRUE(f.g->analysis->txtBotSZ[size_t(i)]->text().isEmpty()) << i;
+        EXPECT_TRUE(f.g->ssframePWI->txtTopSZ[size_t(i)]->text().isEmpty()) << i;
+        EXPECT_TRUE(f.g->ssframePWI->txtBotSZ[size_t(i)]->text().isEmpty()) << i;
     }
     EXPECT_EQ(f.s().Graph.ZoneLineTemp[1], 150);
 }

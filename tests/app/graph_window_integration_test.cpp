@@ -3,12 +3,15 @@
 
 #include "analysis/analysis_ui.h"
 #include "analysis/frmSpec.h"
-#include "model/spec_record.h"
+#include "analysis/tavo_pwi_panel.h"
+#include "analysis/temp_zone_panel.h"
 #include "app/frmGraph.h"
 #include "app/frmPopUpMenu.h"
 #include "graph/graph_ui.h"
+#include "model/spec_record.h"
 #include "platform/picture_box.h"
 #include "support/test_state.h"
+#include "tavo/tavo_panel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -187,9 +190,9 @@ TEST_F(LoadedWindow, StartUpOpenViewsSaveAsAndExitWorkAsOneProgram) {
     const QImage plain = g->graph->picGraph->image().copy();
     g->OptTempZone->click();
     EXPECT_FALSE(g->ssframeTempZone->isHidden());
-    EXPECT_EQ(g->analysis->txtTempA[5]->text(), "230");
-    EXPECT_EQ(g->analysis->lblPeakT[0]->text(), "245.0");
-    EXPECT_FALSE(g->analysis->lblTSec[1][0]->text().isEmpty());
+    EXPECT_EQ(g->ssframeTempZone->txtTempA[5]->text(), "230");
+    EXPECT_EQ(g->ssframeTempZone->lblPeakT[0]->text(), "245.0");
+    EXPECT_FALSE(g->ssframeTempZone->lblTSec[1][0]->text().isEmpty());
     EXPECT_EQ(t.s().Graph.ZoneLineTemp[1], 100);
     const QImage withLines = g->graph->picGraph->image().copy();
     EXPECT_NE(withLines, plain);
@@ -208,17 +211,19 @@ TEST_F(LoadedWindow, StartUpOpenViewsSaveAsAndExitWorkAsOneProgram) {
     // "Tavo PWI": the panel with the chosen paste's table; a Tavo step with "PWI" ticked judges
     // the profile and puts the verdict on the Tavo panel.
     EXPECT_FALSE(g->ssframePWI->isHidden());
-    EXPECT_EQ(g->analysis->lblPeakTLow->text(), "230");
-    EXPECT_EQ(g->analysis->lblPeakTHigh->text(), "250");
-    g->chkTavoPWI->setChecked(true);
-    g->lblTavoFileName[0]->setText("AB12_K42HXZ_PCB_Ref_210305_0930");
+    EXPECT_EQ(g->ssframePWI->lblPeakTLow->text(), "230");
+    EXPECT_EQ(g->ssframePWI->lblPeakTHigh->text(), "250");
+    g->ssframeTavo->chkTavoPWI->setChecked(true);
+    g->ssframeTavo->lblTavoFileName[0]->setText("AB12_K42HXZ_PCB_Ref_210305_0930");
     g->analysis->AnalyzeProfilePwi();
-    EXPECT_EQ(g->analysis->valueLabel(6, 1)->text(), "245.0");
-    EXPECT_FALSE(g->lblTavoMaxPWI->text().isEmpty());
-    EXPECT_TRUE(g->lblTavoPWIOKNG->text() == "OK" || g->lblTavoPWIOKNG->text() == "NG");
-    EXPECT_EQ(g->lblTavoPWIOKNG->text(), g->analysis->lblOKNG->text());
-    EXPECT_EQ(g->lblTavoMaxPWI, g->analysis->lblTavoMaxPWI); // one label, shown on the panel
-    EXPECT_FALSE(g->lblTavoMaxPWI->isHidden());
+    EXPECT_EQ(g->ssframePWI->valueLabel(6, 1)->text(), "245.0");
+    EXPECT_FALSE(g->ssframeTavo->lblTavoMaxPWI->text().isEmpty());
+    EXPECT_TRUE(g->ssframeTavo->lblTavoPWIOKNG->text() == "OK" ||
+                g->ssframeTavo->lblTavoPWIOKNG->text() == "NG");
+    EXPECT_EQ(g->ssframeTavo->lblTavoPWIOKNG->text(), g->ssframePWI->lblOKNG->text());
+    EXPECT_EQ(g->ssframeTavo->lblTavoMaxPWI,
+              g->ssframeTavo->lblTavoMaxPWI); // one label, shown on the panel
+    EXPECT_FALSE(g->ssframeTavo->lblTavoMaxPWI->isHidden());
 
     // Save As writes the same file again.
     const QString copy = t.path("copy.qpx");
@@ -244,7 +249,7 @@ TEST_F(LoadedWindow, ChoosingAnotherPasteJudgesAndShowsThatPaste) {
     emit g->cboSolderPaste->activated(0);
     EXPECT_EQ(t.s().Options.SolderPasteIdx, 0);
     EXPECT_EQ(t.s().Options.PeakTempLow, 0);
-    EXPECT_EQ(g->analysis->lblPeakTLow->text(), "0");
+    EXPECT_EQ(g->ssframePWI->lblPeakTLow->text(), "0");
 }
 
 TEST_F(LoadedWindow, ZoomInThenAClickOnTheGraphNarrowsTheView) {
@@ -279,12 +284,12 @@ TEST_F(LoadedWindow, SetColorAndTheTavoPanelsColorOpenTheComparisonWindow) {
     t.dialogs->answerModal(record);
     t.dialogs->answerModal(record);
     g->mnuGraphCompare->trigger();
-    g->SSCommand11->click();
+    g->ssframeTavo->SSCommand11->click();
     EXPECT_EQ(opened, QStringList({"frmColor", "frmColor"}));
 }
 
 TEST_F(LoadedWindow, PwiOptionsOpensTheSpecificationEditor) {
-    g->sscmdPWIOptions->click();
+    g->ssframeTavo->sscmdPWIOptions->click();
     ASSERT_NE(g->analysis->specEditor(), nullptr);
     EXPECT_TRUE(g->analysis->specEditor()->isVisible());
 }
@@ -300,7 +305,7 @@ TEST_F(LoadedWindow, RightClickOnTheGraphShowsThePopUpWindowOnce) {
 
 TEST_F(LoadedWindow, LegendTicksStayMirroredInTheSensorBoxes) {
     g->graph->chkColor[2]->click();
-    EXPECT_EQ(g->chkSensor[2]->isChecked(), g->graph->chkColor[2]->isChecked());
+    EXPECT_EQ(g->ssframeTavo->chkSensor[2]->isChecked(), g->graph->chkColor[2]->isChecked());
     EXPECT_EQ(t.s().Options.CurveShow(1, 3) != 0, g->graph->chkColor[2]->isChecked());
 }
 

@@ -262,7 +262,16 @@ TEST_F(ProgramCheckerWindow, CloseDuringProgrammingEndsSilently) {
     sim.setFault('T', {FK::Silence, -1});
     QPointer<frmChecker> w = new frmChecker(s(), nullptr);
     w->show();
-    QTimer::singleShot(150, w, [&w] { w->sscmdExit_Click(); });
+    // Close once the checker has been sent "T" (it never answers), whatever the machine's load.
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, w, [&] {
+        if (sim.framesWith('T') > 0) {
+            closer.stop();
+            w->sscmdExit_Click();
+        }
+    });
+    closer.start();
     EXPECT_EQ(w->sscmdStartTx_Click(), Result::Stopped);
     EXPECT_EQ(ts.dialogs->messages().size(), 1u); // the question only
     EXPECT_FALSE(link().isOpen());

@@ -1,5 +1,6 @@
 #include "app/graph_window_logic.h"
 #include "device/download_decode.h"
+#include "device/factory_fields.h"
 #include "device/memory_download.h"
 #include "device/port_resolver.h"
 #include "device/serial_protocol.h"
@@ -284,13 +285,18 @@ TEST_F(MemoryDownloadTest, MaskReplyGivesNCharactersBlankPaddedAndOddOnesCountAs
         for (int ch = 1; ch <= N; ++ch) {
             const bool on = c.mask[ch - 1] == '1';
             asked += on;
-            EXPECT_EQ(d().Factory.sschkChannel[size_t(ch - 1)], on) << c.reply << " " << ch;
             EXPECT_NE(std::find(legends.begin(), legends.end(),
                                 std::make_tuple(ch - 1, on ? Legend::Used : Legend::Off,
                                                 s().Options.CurveColor(1, ch))),
                       legends.end())
                 << c.reply << " " << ch;
         }
+        // The factory window ticks the box of each enabled channel and no other; the vibration
+        // models show their last two channels on "X-v" and "Z-v", never on S5/S6 or S7/S8.
+        std::array<bool, 10> boxes{};
+        for (int ch = 1; ch <= N; ++ch)
+            boxes[size_t(ChannelBoxIndex(c.model, N, ch))] = c.mask[ch - 1] == '1';
+        EXPECT_EQ(d().Factory.sschkChannel, boxes) << c.reply;
         // Channels past N are left alone; each enabled channel of this empty run ends at its
         // first value and is marked not connected as well.
         EXPECT_EQ(int(legends.size()), N + asked) << c.reply;

@@ -150,8 +150,11 @@ TEST_F(LinkOverMemory, ALineThatFailsIsAPortErrorWithItsMessage) {
 }
 
 TEST_F(LinkOverMemory, ASecondTransactionWhileOneWaitsIsRefused) {
+    // The second command is tried from the first one's wait (a zero timer runs at its first turn
+    // of the event loop), before the checker answers; bounded, so a fault fails, never hangs.
+    link().maxCycles = 1;
     Outcome inner = Outcome::Data;
-    QTimer::singleShot(5, &link(), [&] { inner = transact("t"); });
+    QTimer::singleShot(0, &link(), [&] { inner = transact("t"); });
     line->script({{MemoryLine::frame("s2"), 15}});
     EXPECT_EQ(transact("s"), Outcome::Data);
     EXPECT_EQ(inner, Outcome::Busy);

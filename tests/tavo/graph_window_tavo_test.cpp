@@ -2,6 +2,7 @@
 #include "support/test_state.h"
 #include "tavo/frmTavoOptions.h"
 #include "tavo/tavo_engine.h"
+#include "tavo/tavo_panel.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -23,19 +24,19 @@ TEST(GraphWindowTavo, TavoOptionsButtonOpensTheDialogAndItsOkReachesThePanel) {
     auto g = startedWindow(t);
     g->OptTavo->setChecked(true);
     g->OptTavo_Click();
-    ASSERT_TRUE(g->SSCommand12->isEnabled());
-    g->SSCommand12->click();
+    ASSERT_TRUE(g->ssframeTavo->SSCommand12->isEnabled());
+    g->ssframeTavo->SSCommand12->click();
     auto* w = g->findChild<frmTavoOptions*>();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(w->isModal());
-    g->SSCommand12->click(); // a second press opens no second window
+    g->ssframeTavo->SSCommand12->click(); // a second press opens no second window
     EXPECT_EQ(g->findChildren<frmTavoOptions*>().size(), 1);
     w->txtTolPT->setText("4");
     w->txtZvLimit->setText("0.75");
     w->sscmdEnter->click();
-    EXPECT_EQ(g->lblTolPT->text(), "4");
-    EXPECT_EQ(g->lblZvLimit->text(), "0.75");
+    EXPECT_EQ(g->ssframeTavo->lblTolPT->text(), "4");
+    EXPECT_EQ(g->ssframeTavo->lblZvLimit->text(), "0.75");
     EXPECT_EQ(t.s().Options.TolPT, 4);
 }
 
@@ -49,8 +50,8 @@ TEST(GraphWindowTavo, EngineStepsShowOnThePanel) {
     L.lblTavoFileName[2] = "AB12_K42HXZ_Tavo_240316_0800.qpx";
     L.lblTavoOKNG[0] = "NG";
     tavo::ClearTavoJudgeLabels(t.s());
-    EXPECT_EQ(g->lblTavoFileName[1]->text(), "AB12_K42HXZ_Tavo_240315_0940.qpx");
-    EXPECT_EQ(g->lblTavoOKNG[0]->text(), "");
+    EXPECT_EQ(g->ssframeTavo->lblTavoFileName[1]->text(), "AB12_K42HXZ_Tavo_240315_0940.qpx");
+    EXPECT_EQ(g->ssframeTavo->lblTavoOKNG[0]->text(), "");
     tavo::JudgeTavoProfile(t.s(), {true, true, true, false, false, false});
     EXPECT_TRUE(t.s().Tavo.DisplayAllMode);
 }

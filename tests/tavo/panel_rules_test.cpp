@@ -2,9 +2,7 @@
 // window: the PWI panel's three states, the "Cur" maximum column, names and times of files.
 #include "tavo/cur_max_labels.h"
 #include "tavo/frmLoadProject.h"
-#include "tavo/pwi_panel.h"
-#include "tavo/simulation_view.h"
-#include "tavo/tavo_workflow.h"
+#include "tavo/panel_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 // "File Load" would end: the chosen file in slot 1, its path in the file caption, the profile
 // presented, the window accepted.
 #include "analysis/analysis_ui.h"
+#include "analysis/tavo_pwi_panel.h"
 #include "app/frmGraph.h"
 #include "graph/graph_ui.h"
 #include "platform/numeric.h"
@@ -11,8 +12,9 @@
 #include "tavo/project_file.h"
 #include "tavo/pwi_panel.h"
 #include "tavo/simulation_view.h"
-#include "tavo/tavo_workflow.h"
+#include "tavo/tavo_panel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -116,7 +118,7 @@ class TavoWindow : public ::testing::Test {
             return int(QDialog::Rejected);
         });
     }
-    QString name(int i) const { return g->lblTavoFileName[size_t(i)]->text(); }
+    QString name(int i) const { return g->ssframeTavo->lblTavoFileName[size_t(i)]->text(); }
 
     TestState t;
     std::unique_ptr<frmGraph> g;
@@ -126,15 +128,18 @@ class TavoWindow : public ::testing::Test {
 } // namespace
 
 TEST_F(TavoWindow, PanelButtonsAreEnabledInTheFullTavoView) {
-    for (QPushButton* b :
-         {g->sscmdLoadPCB, g->sscmdConvRefTolGraph, g->sscmdConvCurTargetGraph, g->sscmdTarget2PCB,
-          g->sscmdDispAllGraph, g->sscmdLoadVirtualPCB, g->sscmdLoadProject, g->sscmdRegisterModel,
-          g->SSCommand12, g->sscmdRunCurTavo, g->sscmdRunRefPCB})
+    for (QPushButton* b : {g->ssframeTavo->sscmdLoadPCB, g->ssframeTavo->sscmdConvRefTolGraph,
+                           g->ssframeTavo->sscmdConvCurTargetGraph, g->ssframeTavo->sscmdTarget2PCB,
+                           g->ssframeTavo->sscmdDispAllGraph, g->ssframeTavo->sscmdLoadVirtualPCB,
+                           g->ssframeTavo->sscmdLoadProject, g->ssframeTavo->sscmdRegisterModel,
+                           g->ssframeTavo->SSCommand12, g->ssframeTavo->sscmdRunCurTavo,
+                           g->ssframeTavo->sscmdRunRefPCB})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
     g->OptSimulation->setChecked(true);
     g->OptSimulation_Click();
     for (QPushButton* b :
-         {g->sscmdLoadOrigPCB, g->sscmdDispSimGraph, g->sscmdStoreSimGraph, g->sscmdSimViewPWI})
+         {g->ssframeSimulation->sscmdLoadOrigPCB, g->ssframeSimulation->sscmdDispSimGraph,
+          g->ssframeSimulation->sscmdStoreSimGraph, g->ssframeSimulation->sscmdSimViewPWI})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
 }
 
@@ -143,33 +148,33 @@ TEST_F(TavoWindow, WholeWorkflowFromReferencesToJudgedPrediction) {
     writeRun(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"), 245);
     writeRun(file("AB12_K42HXZ_Tavo_200519_1010.qpx"), 230);
     writeRun(file("AB12_K42HXZ_Tavo_200519_1100.qpx"), 231, 3);
-    g->chkTavoPWI->setChecked(true);
+    g->ssframeTavo->chkTavoPWI->setChecked(true);
 
     pickerLoads(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"));
-    g->sscmdLoadPCB->click();
+    g->ssframeTavo->sscmdLoadPCB->click();
     EXPECT_EQ(seen, (Flags{true, true, true, false, false}));
     EXPECT_EQ(flagsOf(s), kNoFlags);
     ASSERT_EQ(name(0), "AB12_K42HXZ_PCB_Ref_200519_1000.qpx") << "Ref PCB set not built";
-    EXPECT_TRUE(g->sscmdConvRefTolGraph->isEnabled());
+    EXPECT_TRUE(g->ssframeTavo->sscmdConvRefTolGraph->isEnabled());
 
     pickerLoads(file("AB12_K42HXZ_Tavo_200519_1010.qpx"));
-    g->sscmdConvRefTolGraph->click();
+    g->ssframeTavo->sscmdConvRefTolGraph->click();
     EXPECT_EQ(seen, (Flags{true, false, false, true, false}));
     EXPECT_EQ(flagsOf(s), kNoFlags);
     ASSERT_EQ(name(1), "AB12_K42HXZ_Tavo_200519_1010.qpx");
     EXPECT_EQ(s.DataChannelMask, "11111111");
-    EXPECT_FALSE(g->lblMaxTempTarg[0]->text().isEmpty());
-    EXPECT_FALSE(g->lblMaxTempTarg[8]->text().isEmpty()); // X-v in g
+    EXPECT_FALSE(g->ssframeTavo->lblMaxTempTarg[0]->text().isEmpty());
+    EXPECT_FALSE(g->ssframeTavo->lblMaxTempTarg[8]->text().isEmpty()); // X-v in g
 
     // Step 3 from a file in the Full Tavo view.
     pickerLoads(file("AB12_K42HXZ_Tavo_200519_1100.qpx"));
-    g->sscmdConvCurTargetGraph->click();
+    g->ssframeTavo->sscmdConvCurTargetGraph->click();
     EXPECT_EQ(seen, (Flags{true, false, false, false, true}));
     EXPECT_EQ(flagsOf(s), kNoFlags);
     ASSERT_EQ(name(2), "AB12_K42HXZ_Tavo_200519_1100.qpx");
 
     // Step 4: the prediction is written into the data folder and shown with its time.
-    g->sscmdTarget2PCB->click();
+    g->ssframeTavo->sscmdTarget2PCB->click();
     EXPECT_EQ(flagsOf(s), kNoFlags);
     const QString predicted = name(3);
     ASSERT_FALSE(predicted.isEmpty());
@@ -178,23 +183,24 @@ TEST_F(TavoWindow, WholeWorkflowFromReferencesToJudgedPrediction) {
     EXPECT_EQ(g->lblFileName->text(), QDir::toNativeSeparators(file(predicted)));
     EXPECT_EQ(g->lblFileTime->text(), *tavo::FileTimeOfConvertedName(predicted));
     // The PWI grid of the predicted profile is stored as "Cur PCB".
-    EXPECT_TRUE(g->analysis->OptPWIRef[1]->isChecked());
-    EXPECT_FALSE(g->analysis->valueLabel(PwiItemPeak, 1)->text().isEmpty());
+    EXPECT_TRUE(g->ssframePWI->OptPWIRef[1]->isChecked());
+    EXPECT_FALSE(g->ssframePWI->valueLabel(PwiItemPeak, 1)->text().isEmpty());
     EXPECT_EQ(s.Analysis.PwiResults[1].value(1, PwiItemPeak),
-              float(num::Val(g->analysis->valueLabel(PwiItemPeak, 1)->text())));
+              float(num::Val(g->ssframePWI->valueLabel(PwiItemPeak, 1)->text())));
 
     // Display All judges the current Tavo run against the reference band.
-    g->sscmdDispAllGraph->click();
+    g->ssframeTavo->sscmdDispAllGraph->click();
     EXPECT_EQ(flagsOf(s), kNoFlags);
     EXPECT_FALSE(s.Tavo.DisplayAllMode);
     EXPECT_EQ(s.ActiveSlot, 0);
-    EXPECT_EQ(g->lblTavoTotalOKNG->text(), "OK");
-    EXPECT_EQ(g->lblTavoOKNG[0]->text(), "OK");
-    EXPECT_EQ(g->lblTavoOKNG[0]->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_EQ(g->ssframeTavo->lblTavoTotalOKNG->text(), "OK");
+    EXPECT_EQ(g->ssframeTavo->lblTavoOKNG[0]->text(), "OK");
+    EXPECT_EQ(g->ssframeTavo->lblTavoOKNG[0]->palette().color(QPalette::WindowText),
+              QColor(0, 0, 255));
 
     // Load Cur PCB: the predicted label goes, the loaded one comes.
     pickerLoads(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"));
-    g->sscmdLoadVirtualPCB->click();
+    g->ssframeTavo->sscmdLoadVirtualPCB->click();
     EXPECT_EQ(seen, (Flags{true, true, false, false, false}));
     EXPECT_EQ(flagsOf(s), kNoFlags);
     EXPECT_EQ(name(3), "");
@@ -203,15 +209,149 @@ TEST_F(TavoWindow, WholeWorkflowFromReferencesToJudgedPrediction) {
     EXPECT_EQ(s.Store.at(SlotCurPcb, 1).Samples[300], s.Store.at(SlotMain, 1).Samples[300]);
 
     // Tavo Clear: every name gone, step 2 refuses until step 1 is done again.
-    g->sscmdTavoClear->click();
+    g->ssframeTavo->sscmdTavoClear->click();
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(name(i), "") << i;
     EXPECT_FALSE(s.Tavo.TavoClearing);
     t.dialogs->clear();
-    g->sscmdConvRefTolGraph->click();
+    g->ssframeTavo->sscmdConvRefTolGraph->click();
     ASSERT_EQ(t.dialogs->messages().size(), 1u);
     EXPECT_EQ(t.dialogs->messages()[0].text, "Ref PCB Profile is not Loaded !");
     EXPECT_EQ(t.dialogs->messages()[0].title, "Alarm Message");
+}
+
+namespace {
+const char* const kModelTag[] = {"K42HXZ", "K44HXZ", "K48HX", "K42"};
+constexpr int kModelChannels[] = {8, 6, 8, 6};
+constexpr int kModelTemps[] = {6, 4, 8, 6};
+
+// A run of a logger model: its temperature channels as writeRun makes them, then X-v at 0.15 g
+// and Z-v at 1.2 g (raw, per 1000 as the judgement reads them).
+void writeModelRun(const QString& path, int model, double peak, double lateBy = 0) {
+    writeRun(path, peak, lateBy);
+    auto set = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(path, *set, 8).ok);
+    const int n = kModelChannels[model], t = kModelTemps[model];
+    for (int ch = 1; ch <= 8; ++ch) {
+        ChannelRecord& r = set->Channels[ch];
+        r.ChannelMask = n == 8 ? QStringLiteral("11111111") : QStringLiteral("11111100");
+        for (int i = 1; i <= 1000; ++i) {
+            if (ch > n)
+                r.Samples[i] = SampleNone;
+            else if (ch > t)
+                r.Samples[i] = int16_t(ch == t + 1 ? 150 : 1200);
+            else if (ch > 6) // the seventh and eighth temperatures of the K48HX
+                r.Samples[i] = set->Channels[ch - 2].Samples[i];
+        }
+    }
+    ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
+}
+
+// The labels of the Tavo panel that show a verdict, a figure or a step's file (the maxima of the
+// temperature channels and all times are kept hidden by design).
+std::vector<QLabel*> shownResults(const tavo::TavoPanel& p) {
+    std::vector<QLabel*> out{p.lblXvLimit,     p.lblZvLimit,        p.lblTavoTotalOKNG,
+                             p.lblTavoVibOKNG, p.lblTavoMaxPWI,     p.lblTavoPWIOKNG,
+                             p.lblGraphOKNG,   p.lblMaxTempTarg[8], p.lblMaxTempTarg[9]};
+    out.insert(out.end(), p.lblTavoOKNG.begin(), p.lblTavoOKNG.end());
+    out.insert(out.end(), p.lblTavoFileName.begin(), p.lblTavoFileName.end());
+    return out;
+}
+
+// Every control the user sees on the panel has a place of its own: none lies over another.
+void expectNothingCovered(const QWidget& panel) {
+    std::vector<QWidget*> shown;
+    for (QWidget* w : panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible())
+            shown.push_back(w);
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                << shown[i]->objectName().toStdString() << " / "
+                << shown[j]->objectName().toStdString();
+}
+} // namespace
+
+// Each pair of Tavo and PCB logger models, judged: every verdict, figure and file name that has a
+// text is on screen where the user looks for it (the widget at its centre is the label itself),
+// the X-v and Z-v verdicts and maxima included, and nothing on the panel covers anything else.
+TEST_F(TavoWindow, EveryVerdictAndFigureIsVisibleForEachModelPair) {
+    AppState& s = t.s();
+    g->show();
+    for (int tavoModel = 0; tavoModel <= 2; ++tavoModel)
+        for (int pcbModel = 0; pcbModel <= 3; ++pcbModel) {
+            SCOPED_TRACE(std::string("Tavo ") + kModelTag[tavoModel] + ", board " +
+                         kModelTag[pcbModel]);
+            const QString tavoTag = QString::fromLatin1(kModelTag[tavoModel]);
+            const QString pcbTag = QString::fromLatin1(kModelTag[pcbModel]);
+            const QString refPcb = file("AB12_" + pcbTag + "_PCB_Ref_200519_1000.qpx");
+            const QString refTavo = file("AB12_" + tavoTag + "_Tavo_200519_1010.qpx");
+            const QString curTavo = file("AB12_" + tavoTag + "_Tavo_200519_1100.qpx");
+            writeModelRun(refPcb, pcbModel, 245);
+            writeModelRun(refTavo, tavoModel, 230);
+            writeModelRun(curTavo, tavoModel, 231, 3);
+            g->OptPCBProfile[size_t(pcbModel)]->setChecked(true);
+            g->OptTavoProfile[size_t(tavoModel)]->setChecked(true);
+            s.Options.TavoModel = int16_t(tavoModel);
+            g->OptTavo->setChecked(true);
+            s.Tavo.TavoPanelReady = false;
+            g->OptTavo_Click();
+            tavo::TavoPanel& p = *g->ssframeTavo;
+            p.chkTavoPWI->setChecked(true);
+            pickerLoads(refPcb);
+            p.sscmdLoadPCB->click();
+            pickerLoads(refTavo);
+            p.sscmdConvRefTolGraph->click();
+            pickerLoads(curTavo);
+            p.sscmdConvCurTargetGraph->click();
+            p.sscmdTarget2PCB->click();
+            p.sscmdDispAllGraph->click();
+            ASSERT_FALSE(name(3).isEmpty());
+            QApplication::processEvents();
+
+            const bool vibration = tavoModel != 2;
+            EXPECT_EQ(!p.lblTavoOKNG[8]->text().isEmpty(), vibration);
+            EXPECT_EQ(!p.lblTavoVibOKNG->text().isEmpty(), vibration);
+            if (vibration) {
+                EXPECT_EQ(p.lblTavoOKNG[8]->text(), "OK"); // X-v 0.15 g under its limit
+                EXPECT_EQ(p.lblTavoOKNG[9]->text(), "NG"); // Z-v 1.2 g at or over it
+                EXPECT_EQ(p.lblTavoVibOKNG->text(), "NG");
+                EXPECT_TRUE(p.lblMaxTempTarg[8]->isVisible());
+            }
+            for (QLabel* l : shownResults(p)) {
+                if (l->text().isEmpty())
+                    continue;
+                SCOPED_TRACE(l->objectName().toStdString());
+                EXPECT_TRUE(l->isVisible());
+                if (!l->isVisible())
+                    continue;
+                EXPECT_EQ(p.childAt(l->geometry().center()), l);
+                if (auto* e = qobject_cast<ElidedLabel*>(l)) {
+                    EXPECT_EQ(e->shownText(), e->text()); // a name of this length fits whole
+                }
+            }
+            for (int i = 0; i < 10; ++i) { // each verdict on the line of its caption
+                if (p.lblTavoOKNG[size_t(i)]->isVisible()) {
+                    EXPECT_EQ(p.lblTavoOKNG[size_t(i)]->geometry().center().y(),
+                              p.lineCaption[size_t(i)]->geometry().center().y());
+                }
+            }
+            expectNothingCovered(p);
+
+            // The Tavo PWI view lays the PWI panel over the panel's left part; the steps and
+            // their files stay in sight.
+            g->OptPWI->setChecked(true);
+            g->OptPWI_Click();
+            QWidget* panels = p.parentWidget();
+            for (ElidedLabel* l : p.lblTavoFileName) {
+                if (!l->text().isEmpty()) {
+                    EXPECT_EQ(panels->childAt(l->mapTo(panels, l->rect().center())), l)
+                        << l->objectName().toStdString();
+                }
+            }
+            g->OptTavo->setChecked(true);
+            g->OptTavo_Click();
+        }
 }
 
 TEST_F(TavoWindow, StepThreeRecordsLiveOnlyInTheTavoPwiView) {
@@ -219,30 +359,30 @@ TEST_F(TavoWindow, StepThreeRecordsLiveOnlyInTheTavoPwiView) {
     writeRun(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"), 245);
     writeRun(file("AB12_K42HXZ_Tavo_200519_1010.qpx"), 230);
     pickerLoads(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"));
-    g->sscmdLoadPCB->click();
+    g->ssframeTavo->sscmdLoadPCB->click();
     pickerLoads(file("AB12_K42HXZ_Tavo_200519_1010.qpx"));
-    g->sscmdConvRefTolGraph->click();
+    g->ssframeTavo->sscmdConvRefTolGraph->click();
     ASSERT_EQ(name(1), "AB12_K42HXZ_Tavo_200519_1010.qpx");
 
     int liveRuns = 0;
-    g->tavoPanel->runLiveWindow = [&] {
+    g->ssframeTavo->runLiveWindow = [&] {
         ++liveRuns;
         seen = flagsOf(s);
     };
     // "View PWI" in the Full Tavo view: the panel is short and step 3 still loads a file.
-    g->sscmdViewPWI->click();
+    g->ssframeTavo->sscmdViewPWI->click();
     EXPECT_EQ(g->pwiPanel->state(), tavo::PwiPanelState::ShownByToggle);
     EXPECT_EQ(g->ssframePWI->height(), 3375 / 15);
     pickerCloses();
-    g->sscmdConvCurTargetGraph->click();
+    g->ssframeTavo->sscmdConvCurTargetGraph->click();
     EXPECT_EQ(liveRuns, 0);
     EXPECT_EQ(flagsOf(s), kNoFlags);
 
     g->OptPWI->setChecked(true);
     g->OptPWI_Click();
     EXPECT_EQ(g->pwiPanel->state(), tavo::PwiPanelState::ShownByView);
-    EXPECT_EQ(g->sscmdViewPWI->text(), "View PWI");
-    g->sscmdConvCurTargetGraph->click();
+    EXPECT_EQ(g->ssframeTavo->sscmdViewPWI->text(), "View PWI");
+    g->ssframeTavo->sscmdConvCurTargetGraph->click();
     EXPECT_EQ(liveRuns, 1);
     EXPECT_EQ(seen, (Flags{true, false, false, false, true}));
     EXPECT_EQ(flagsOf(s), kNoFlags);
@@ -250,7 +390,7 @@ TEST_F(TavoWindow, StepThreeRecordsLiveOnlyInTheTavoPwiView) {
     // Without the reference Tavo profile the live branch refuses before anything is raised.
     s.Tavo.Labels.lblTavoFileName[1].clear();
     t.dialogs->clear();
-    g->sscmdConvCurTargetGraph->click();
+    g->ssframeTavo->sscmdConvCurTargetGraph->click();
     EXPECT_EQ(liveRuns, 1);
     ASSERT_EQ(t.dialogs->messages().size(), 1u);
     EXPECT_EQ(t.dialogs->messages()[0].text, "Ref PCB or Ref Tavo File is not Loaded !");
@@ -260,20 +400,20 @@ TEST_F(TavoWindow, StepThreeRecordsLiveOnlyInTheTavoPwiView) {
 TEST_F(TavoWindow, RunButtonsRaiseTavoModeOnlyForTheReferenceTavoRun) {
     AppState& s = t.s();
     std::vector<bool> tavoMode;
-    g->tavoPanel->runLiveWindow = [&] { tavoMode.push_back(s.Tavo.TavoMode); };
+    g->ssframeTavo->runLiveWindow = [&] { tavoMode.push_back(s.Tavo.TavoMode); };
     s.Tavo.TavoMode = true;
-    g->sscmdRunRefPCB->click();
-    g->sscmdRunCurTavo->click();
+    g->ssframeTavo->sscmdRunRefPCB->click();
+    g->ssframeTavo->sscmdRunCurTavo->click();
     g->OptPWI->setChecked(true);
     g->OptPWI_Click();
-    g->sscmdRunRefPCB1->click();
+    g->ssframeTavo->sscmdRunRefPCB1->click();
     EXPECT_EQ(tavoMode, (std::vector<bool>{false, true, false}));
     EXPECT_FALSE(s.Tavo.TavoMode);
 }
 
 TEST_F(TavoWindow, WithoutTheLiveWindowARunIsRefusedWithAMessage) {
-    g->tavoPanel->runLiveWindow = nullptr;
-    g->sscmdRunCurTavo->click();
+    g->ssframeTavo->runLiveWindow = nullptr;
+    g->ssframeTavo->sscmdRunCurTavo->click();
     ASSERT_EQ(t.dialogs->messages().size(), 1u);
     EXPECT_FALSE(t.s().Tavo.TavoMode);
 }
@@ -282,7 +422,7 @@ TEST_F(TavoWindow, ClosingThePickerAnyWayButFileLoadIsACancel) {
     AppState& s = t.s();
     writeRun(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"), 245);
     s.Tavo.ZoneNgFlags[3] = true;
-    for (QPushButton* b : {g->sscmdLoadPCB, g->sscmdLoadVirtualPCB}) {
+    for (QPushButton* b : {g->ssframeTavo->sscmdLoadPCB, g->ssframeTavo->sscmdLoadVirtualPCB}) {
         pickerCloses();
         b->click();
         EXPECT_EQ(flagsOf(s), kNoFlags) << b->objectName().toStdString();
@@ -296,18 +436,18 @@ TEST_F(TavoWindow, ClosingThePickerAnyWayButFileLoadIsACancel) {
         s.Tavo.FileLoadCancelled = true;
         return int(QDialog::Accepted);
     });
-    g->sscmdLoadPCB->click();
+    g->ssframeTavo->sscmdLoadPCB->click();
     EXPECT_FALSE(s.Tavo.FileLoadCancelled);
     EXPECT_EQ(name(0), "");
 }
 
 TEST_F(TavoWindow, StepFourStopsWhenTheConversionRefuses) {
     AppState& s = t.s();
-    g->chkTavoPWI->setChecked(true);
+    g->ssframeTavo->chkTavoPWI->setChecked(true);
     g->lblFileName->setText(QStringLiteral("/somewhere/else.qpx"));
     g->lblFileTime->setText(QStringLiteral("2019-01-01  00:00:00"));
     s.Analysis.PwiResults[1].MaxPwi = 77;
-    g->sscmdTarget2PCB->click();
+    g->ssframeTavo->sscmdTarget2PCB->click();
     const auto messages = t.dialogs->messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "Ref Tavo or Ref PCB or Cur Tavo Profile is not Loaded !");
@@ -321,8 +461,9 @@ TEST_F(TavoWindow, ClearingBlocksTheStepsThatTestIt) {
     AppState& s = t.s();
     s.Tavo.Labels.lblTavoFileName[0] = QStringLiteral("x.qpx");
     s.Tavo.TavoClearing = true;
-    for (QPushButton* b : {g->sscmdConvRefTolGraph, g->sscmdConvCurTargetGraph, g->sscmdTarget2PCB,
-                           g->sscmdDispAllGraph})
+    for (QPushButton* b :
+         {g->ssframeTavo->sscmdConvRefTolGraph, g->ssframeTavo->sscmdConvCurTargetGraph,
+          g->ssframeTavo->sscmdTarget2PCB, g->ssframeTavo->sscmdDispAllGraph})
         b->click();
     EXPECT_TRUE(t.dialogs->asked().empty());
     EXPECT_EQ(flagsOf(s), kNoFlags);
@@ -330,22 +471,22 @@ TEST_F(TavoWindow, ClearingBlocksTheStepsThatTestIt) {
 
 TEST_F(TavoWindow, ViewPwiToggleAndTheViewsKeepTheStateExplicit) {
     EXPECT_EQ(g->pwiPanel->state(), tavo::PwiPanelState::Hidden);
-    g->sscmdViewPWI->click();
+    g->ssframeTavo->sscmdViewPWI->click();
     EXPECT_TRUE(g->ssframePWI->isVisible() || !g->isVisible());
     EXPECT_FALSE(g->ssframePWI->isHidden());
-    EXPECT_EQ(g->sscmdViewPWI->text(), "Off PWI");
+    EXPECT_EQ(g->ssframeTavo->sscmdViewPWI->text(), "Off PWI");
     // The bottom row stays reachable: the short panel ends above it.
-    EXPECT_LE(g->ssframePWI->geometry().bottom(), g->sscmdViewPWI->geometry().top());
-    g->sscmdViewPWI->click();
+    EXPECT_LE(g->ssframePWI->geometry().bottom(), g->ssframeTavo->sscmdViewPWI->geometry().top());
+    g->ssframeTavo->sscmdViewPWI->click();
     EXPECT_TRUE(g->ssframePWI->isHidden());
     EXPECT_EQ(g->ssframePWI->height(), 4215 / 15);
-    EXPECT_EQ(g->sscmdViewPWI->text(), "View PWI");
+    EXPECT_EQ(g->ssframeTavo->sscmdViewPWI->text(), "View PWI");
 
-    g->sscmdViewPWI->click();
+    g->ssframeTavo->sscmdViewPWI->click();
     g->OptPWI->setChecked(true);
     g->OptPWI_Click();
     EXPECT_EQ(g->ssframePWI->height(), 4215 / 15);
-    EXPECT_EQ(g->sscmdViewPWI->text(), "View PWI");
+    EXPECT_EQ(g->ssframeTavo->sscmdViewPWI->text(), "View PWI");
     g->OptTavo->setChecked(true);
     g->OptTavo_Click();
     EXPECT_TRUE(g->ssframePWI->isHidden());
@@ -360,8 +501,8 @@ TEST_F(TavoWindow, ProjectLoadsBothReferencesAndKeepsItsName) {
                                        {QStringLiteral("AB12_K42HXZ_PCB_Ref_200519_1000"),
                                         QStringLiteral("AB12_K42HXZ_Tavo_200519_1010.qpx")}));
 
-    g->sscmdLoadProject->click();
-    auto* w = qobject_cast<frmLoadProject*>(g->tavoPanel->projectWindow());
+    g->ssframeTavo->sscmdLoadProject->click();
+    auto* w = qobject_cast<frmLoadProject*>(g->ssframeTavo->projectWindow());
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Dir1Path(), QDir::toNativeSeparators(data()));
     ASSERT_EQ(w->fileProject->count(), 1);
@@ -376,7 +517,7 @@ TEST_F(TavoWindow, ProjectLoadsBothReferencesAndKeepsItsName) {
     EXPECT_EQ(name(1), "AB12_K42HXZ_Tavo_200519_1010.qpx");
     EXPECT_EQ(name(5), "LINE_A");
     EXPECT_EQ(s.DataChannelMask, "11111111");
-    EXPECT_FALSE(g->lblMaxTempTarg[0]->text().isEmpty());
+    EXPECT_FALSE(g->ssframeTavo->lblMaxTempTarg[0]->text().isEmpty());
     EXPECT_TRUE(open.isNull() || !open->isVisible());
 
     // Reopened, the window selects the project and shows what it loaded.
@@ -446,23 +587,23 @@ class SimulationWindow : public TavoWindow {
     }
     void loadBaseline() {
         pickerLoads(file("AB12_K42HXZ_PCB_0101.qpx"));
-        g->sscmdLoadOrigPCB->click();
+        g->ssframeSimulation->sscmdLoadOrigPCB->click();
     }
 };
 
 TEST_F(SimulationWindow, EnteringTheViewFillsTheRecipeAndStartsTheDeltaAtZero) {
-    EXPECT_EQ(g->cboCVDelta->count(), 61);
-    EXPECT_EQ(g->cboCVDelta->currentIndex(), 30);
-    EXPECT_EQ(g->cboCVDelta->itemText(0), "+30");
-    EXPECT_EQ(g->cboCVDelta->itemText(21), "+09");
-    EXPECT_EQ(g->cboCVDelta->currentText(), "0");
-    EXPECT_EQ(g->cboCVDelta->itemText(60), "-30");
+    EXPECT_EQ(g->ssframeSimulation->cboCVDelta->count(), 61);
+    EXPECT_EQ(g->ssframeSimulation->cboCVDelta->currentIndex(), 30);
+    EXPECT_EQ(g->ssframeSimulation->cboCVDelta->itemText(0), "+30");
+    EXPECT_EQ(g->ssframeSimulation->cboCVDelta->itemText(21), "+09");
+    EXPECT_EQ(g->ssframeSimulation->cboCVDelta->currentText(), "0");
+    EXPECT_EQ(g->ssframeSimulation->cboCVDelta->itemText(60), "-30");
     EXPECT_TRUE(g->ssframePWI->isHidden());
-    EXPECT_TRUE(g->analysis->OptPWIRef[3]->isChecked());
+    EXPECT_TRUE(g->ssframePWI->OptPWIRef[3]->isChecked());
 }
 
 TEST_F(SimulationWindow, NoBaselineNoSimulation) {
-    g->sscmdDispSimGraph->click();
+    g->ssframeSimulation->sscmdDispSimGraph->click();
     ASSERT_EQ(t.dialogs->messages().size(), 1u);
     EXPECT_EQ(t.dialogs->messages()[0].text, "Original Profile is not Loaded !");
     EXPECT_EQ(t.dialogs->messages()[0].title, "Alarm Message");
@@ -470,26 +611,26 @@ TEST_F(SimulationWindow, NoBaselineNoSimulation) {
 
 TEST_F(SimulationWindow, UnchangedRecipeSimulatesTheBaselineAndStoresIt) {
     AppState& s = t.s();
-    g->chkTavoPWI->setChecked(true);
+    g->ssframeTavo->chkTavoPWI->setChecked(true);
     // The boxes hold another recipe until the baseline is loaded; the load shows its own.
-    g->txtTopSZ[16]->setText(QStringLiteral("999"));
+    g->ssframeSimulation->txtTopSZ[16]->setText(QStringLiteral("999"));
     loadBaseline();
     EXPECT_EQ(flagsOf(s), kNoFlags);
-    EXPECT_EQ(g->lblOrigPCBFileName->text(), "AB12_K42HXZ_PCB_0101.qpx");
-    EXPECT_EQ(g->txtTopSZ[16]->text(), "170");
-    EXPECT_EQ(g->txtFanTopSZ[0]->text(), "51");
-    EXPECT_EQ(g->lblCV->text(), "60");
-    EXPECT_TRUE(g->analysis->OptPWIRef[3]->isChecked());
+    EXPECT_EQ(g->ssframeSimulation->lblOrigPCBFileName->text(), "AB12_K42HXZ_PCB_0101.qpx");
+    EXPECT_EQ(g->ssframeSimulation->txtTopSZ[16]->text(), "170");
+    EXPECT_EQ(g->ssframeSimulation->txtFanTopSZ[0]->text(), "51");
+    EXPECT_EQ(g->ssframeSimulation->lblCV->text(), "60");
+    EXPECT_TRUE(g->ssframePWI->OptPWIRef[3]->isChecked());
 
     // Nothing run yet: storing is refused.
     t.dialogs->clear();
-    g->sscmdStoreSimGraph->click();
+    g->ssframeSimulation->sscmdStoreSimGraph->click();
     ASSERT_EQ(t.dialogs->messages().size(), 1u);
     EXPECT_TRUE(t.dialogs->asked().size() == 1); // no save dialog
 
-    g->chkSimGraph->setChecked(true);
-    g->chkOriginalGraph->setChecked(true);
-    g->sscmdDispSimGraph->click();
+    g->ssframeSimulation->chkSimGraph->setChecked(true);
+    g->ssframeSimulation->chkOriginalGraph->setChecked(true);
+    g->ssframeSimulation->sscmdDispSimGraph->click();
     for (int ch = 1; ch <= s.PcbTempChannelCount; ++ch)
         for (int i = 1; i <= 1000; ++i)
             ASSERT_EQ(s.Store.at(SlotCurTavo, ch).Samples[i],
@@ -497,15 +638,15 @@ TEST_F(SimulationWindow, UnchangedRecipeSimulatesTheBaselineAndStoresIt) {
                 << ch << " " << i;
     EXPECT_EQ(s.ShownSlotMask, "011000000");
     EXPECT_EQ(s.ActiveSlot, 1);
-    EXPECT_TRUE(g->analysis->OptPWIRef[4]->isChecked());
+    EXPECT_TRUE(g->ssframePWI->OptPWIRef[4]->isChecked());
 
     // Stored at "+10": the file carries the simulated speed, the temperature channels only.
-    g->cboCVDelta->setCurrentIndex(20);
-    g->sscmdDispSimGraph->click();
+    g->ssframeSimulation->cboCVDelta->setCurrentIndex(20);
+    g->ssframeSimulation->sscmdDispSimGraph->click();
     t.dialogs->clear();
     const QString out = file("stored_Sim.qpx");
     t.dialogs->answerFile(out);
-    g->sscmdStoreSimGraph->click();
+    g->ssframeSimulation->sscmdStoreSimGraph->click();
     ASSERT_FALSE(t.dialogs->asked().empty());
     EXPECT_EQ(t.dialogs->asked()[0].file.fileName, "AB12_K42HXZ_PCB_0101_Sim");
     EXPECT_EQ(QFileInfo(out).size(), qint64(ChannelRecord::RecordSize) * s.PcbTempChannelCount);
@@ -519,11 +660,11 @@ TEST_F(SimulationWindow, UnchangedRecipeSimulatesTheBaselineAndStoresIt) {
 TEST_F(SimulationWindow, StoreChecksTheFanBoxesBeforeTouchingTheSet) {
     AppState& s = t.s();
     loadBaseline();
-    g->sscmdDispSimGraph->click();
+    g->ssframeSimulation->sscmdDispSimGraph->click();
     const int16_t speedBefore = s.Store.at(SlotCurTavo, 1).LineSpeed;
-    g->txtFanTopSZ[2]->setText(QStringLiteral("40000"));
+    g->ssframeSimulation->txtFanTopSZ[2]->setText(QStringLiteral("40000"));
     t.dialogs->clear();
-    g->sscmdStoreSimGraph->click();
+    g->ssframeSimulation->sscmdStoreSimGraph->click();
     ASSERT_EQ(t.dialogs->asked().size(), 1u);
     EXPECT_EQ(t.dialogs->asked()[0].kind, ScriptedDialogService::Kind::Message);
     EXPECT_EQ(s.Store.at(SlotCurTavo, 1).LineSpeed, speedBefore);
@@ -531,15 +672,15 @@ TEST_F(SimulationWindow, StoreChecksTheFanBoxesBeforeTouchingTheSet) {
 
 TEST_F(SimulationWindow, ACancelledOrFailedWriteIsReported) {
     loadBaseline();
-    g->sscmdDispSimGraph->click();
+    g->ssframeSimulation->sscmdDispSimGraph->click();
     t.dialogs->clear();
     t.dialogs->answerFile(QString()); // Cancel
-    g->sscmdStoreSimGraph->click();
+    g->ssframeSimulation->sscmdStoreSimGraph->click();
     ASSERT_EQ(t.dialogs->messages().size(), 1u);
     EXPECT_EQ(t.dialogs->messages()[0].text, "Simulation Profile is not stored !");
     t.dialogs->clear();
     t.dialogs->answerFile(file("no_such_folder/x.qpx"));
-    g->sscmdStoreSimGraph->click();
+    g->ssframeSimulation->sscmdStoreSimGraph->click();
     const auto messages = t.dialogs->messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.startsWith("File is not saved !"));
@@ -549,8 +690,8 @@ TEST_F(SimulationWindow, RaisedZoneAndFasterConveyorChangeTheSimulatedProfile) {
     AppState& s = t.s();
     loadBaseline();
     // Zone 3 of five 500 mm zones at 60 cm/min, 1 s: its centre is sample 125.
-    g->txtTopSZ[18]->setText(QString::number(s.Options.ZoneUpperTemp[3] + 10));
-    g->sscmdDispSimGraph->click();
+    g->ssframeSimulation->txtTopSZ[18]->setText(QString::number(s.Options.ZoneUpperTemp[3] + 10));
+    g->ssframeSimulation->sscmdDispSimGraph->click();
     EXPECT_EQ(s.Store.at(SlotCurTavo, 1).Samples[125],
               s.Store.at(SlotRefTavo, 1).Samples[125] + 50);
     EXPECT_EQ(s.Store.at(SlotRefTavoHigh, 1).Samples[125], s.Store.at(SlotCurTavo, 1).Samples[125]);
@@ -560,21 +701,21 @@ TEST_F(SimulationWindow, RaisedZoneAndFasterConveyorChangeTheSimulatedProfile) {
 
     // A speed change that stops the conveyor is refused and changes nothing.
     s.Options.LineSpeed = 20;
-    g->cboCVDelta->setCurrentIndex(60); // -30
+    g->ssframeSimulation->cboCVDelta->setCurrentIndex(60); // -30
     const int16_t before = s.Store.at(SlotCurTavo, 1).Samples[200];
     t.dialogs->clear();
-    g->sscmdDispSimGraph->click();
+    g->ssframeSimulation->sscmdDispSimGraph->click();
     ASSERT_EQ(t.dialogs->messages().size(), 1u);
     EXPECT_EQ(s.Store.at(SlotCurTavo, 1).Samples[200], before);
 }
 
 TEST_F(SimulationWindow, ViewPwiTogglesTheShortPanel) {
-    g->sscmdSimViewPWI->click();
+    g->ssframeSimulation->sscmdSimViewPWI->click();
     EXPECT_FALSE(g->ssframePWI->isHidden());
     EXPECT_EQ(g->ssframePWI->height(), 3375 / 15);
-    EXPECT_EQ(g->sscmdSimViewPWI->text(), "Off PWI");
-    g->sscmdSimViewPWI->click();
+    EXPECT_EQ(g->ssframeSimulation->sscmdSimViewPWI->text(), "Off PWI");
+    g->ssframeSimulation->sscmdSimViewPWI->click();
     EXPECT_TRUE(g->ssframePWI->isHidden());
     EXPECT_EQ(g->ssframePWI->height(), 4215 / 15);
-    EXPECT_EQ(g->sscmdSimViewPWI->text(), "View PWI");
+    EXPECT_EQ(g->ssframeSimulation->sscmdSimViewPWI->text(), "View PWI");
 }

@@ -1,0 +1,100 @@
+// The graph window's File commands: Open, Save, Save As and Exit.
+
+#include "app/frmGraph.h"
+
+#include "app/data_file_commands.h"
+#include "graph/graph_ui.h"
+#include "model/app_state.h"
+#include "platform/dialogs.h"
+#include "platform/panel_widgets.h"
+#include "tavo/tavo_panel.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <QLabel>
+
+void frmGraph::mnuFileOpen_Click() {
+    const datafile::OpenLayout layout = datafile::ChooseOpenLayout(s_);
+    s_.DataChannelCount = int16_t(layout.channelCount);
+    s_.DataTempChannelCount = int16_t(layout.tempChannelCount);
+    s_.DataChannelMask = layout.channelMask;
+    s_.DataModel = int16_t(layout.model);
+    const datafile::OpenPattern pattern = datafile::ChooseOpenPattern(
+        s_.Tavo.TavoMode, s_.Tavo.PcbRole, layout.nameTag, ssframeTavo->lblTavoFileName[0]->text());
+    if (pattern.nameBox)
+        cmnDlgFileName_ = *pattern.nameBox;
+
+    dlg::FileRequest req;
+    req.folder = datafile::OpenStartFolder(s_.Options.DataDir.text(), s_.ProgramDir);
+    req.fileName = cmnDlgFileName_;
+    req.filter = pattern.pattern + u'|' + pattern.pattern;
+    const auto chosen = s_.Dialogs->openFile(req, this);
+    if (!chosen || chosen->isEmpty())
+        return;
+    cmnDlgFileName_ = *chosen;
+    if (*chosen == u"*.qpx" || QFileInfo(*chosen).fileName() == u"*.qpx")
+        return;
+
+    const datafile::OpenOutcome out = datafile::OpenIntoSlot1(s_, *chosen);
+    if (!out.ok) {
+        s_.Dialogs->msgBox(
+            out.incomplete
+                ? IncompleteDataFileText(0, std::clamp<int>(s_.DataChannelCount, 0, 8), false)
+                : QStringLiteral("File is not found !"),
+            dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Open Error"), this);
+        return;
+    }
+    lblFileName->setText(*chosen);
+    // The run's date comes from the name; a name without one shows the file's own time rather
+    // than the previous file's.
+    const auto fromName = datafile::RunTimeFromName(*chosen);
+    lblFileTime->setText(fromName ? *fromName : datafile::RunTimeFromFile(*chosen));
+    graph->ShowLoadedProfile();
+    if (out.incomplete)
+        s_.Dialogs->msgBox(QStringLiteral("Data file is incomplete !\nIt holds %1 of %2 channels.")
+                               .arg(out.channelsHeld)
+                               .arg(std::clamp<int>(s_.DataChannelCount, 0, 8)),
+                           dlg::Buttons::Ok, dlg::Icon::Exclamation, QStringLiteral("File Open"),
+                           this);
+}
+
+void frmGraph::mnuFileSave_Click() {
+    const QString path = s_.SlotFileName[1];
+    if (path.isEmpty()) {
+        s_.Dialogs->msgBox(QStringLiteral("No loaded data files !"), dlg::Buttons::Ok,
+                           dlg::Icon::Exclamation, QStringLiteral("File Save"), this);
+        return;
+    }
+    const datafile::OpenOutcome out = datafile::RewriteSlot1File(s_);
+    if (!out.ok)
+        s_.Dialogs->msgBox(QStringLiteral("File is not saved !") + u'\n' + out.error,
+                           dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Save"),
+                           this);
+}
+
+void frmGraph::mnuFileSaveAs_Click() {
+    if (s_.SlotFileName[1].isEmpty()) {
+        s_.Dialogs->msgBox(QStringLiteral("No loaded data files !"), dlg::Buttons::Ok,
+                           dlg::Icon::Exclamation, QStringLiteral("File Save As"), this);
+        return;
+    }
+    dlg::FileRequest req;
+    req.folder = datafile::SaveAsStartFolder(s_.Options.DataDir.text(), s_.ProgramDir);
+    req.fileName = cmnDlgFileName_;
+    req.filter = QStringLiteral("Data File(*.qpx)|*.qpx|All Files(*.*)|*.*");
+    const auto chosen = s_.Dialogs->saveFile(req, this);
+    if (!chosen || chosen->isEmpty())
+        return;
+    cmnDlgFileName_ = *chosen;
+    // The store's file name stays: a later Save still writes to the opened or recorded file.
+    const datafile::OpenOutcome out = datafile::WriteSlot1(s_, *chosen);
+    if (!out.ok)
+        s_.Dialogs->msgBox(QStringLiteral("File is not saved !") + u'\n' + out.error,
+                           dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Save As"),
+                           this);
+}
+
+void frmGraph::mnuFileExit_Click() {
+    ShutDownSteps();
+    close();
+}

@@ -1,0 +1,201 @@
+// The graph window's view options and the panels they show, the logger models of PCB and Tavo
+// profiles, the solder-paste list and the legend boxes.
+
+#include "app/frmGraph.h"
+
+#include "analysis/analysis_ui.h"
+#include "analysis/tavo_pwi_panel.h"
+#include "analysis/temp_zone_panel.h"
+#include "app/graph_window_logic.h"
+#include "graph/graph_ui.h"
+#include "model/app_state.h"
+#include "platform/dialogs.h"
+#include "platform/numeric.h"
+#include "tavo/pwi_panel.h"
+#include "tavo/simulation_view.h"
+#include "tavo/tavo_panel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+void frmGraph::ShowViewPanels(QGroupBox* shown, bool pwiRefOrig) {
+    pwiPanel->set(tavo::PwiPanelState::Hidden);
+    for (QGroupBox* f : std::initializer_list<QGroupBox*>{ssframeTime, ssframeTavo, ssframePWI,
+                                                          ssframeTempZone, ssframeSimulation})
+        if (f != shown)
+            f->hide();
+    shown->show();
+    ssframePWI->showReferenceOptions(pwiRefOrig);
+}
+
+void frmGraph::OptCursorInform_Click() {
+    OptionsRecord& o = s_.Options;
+    s_.Tavo.TavoMode = false;
+    // The twelve range boxes go into 16-bit fields: all of them or, when one does not fit,
+    // none, with a message.
+    std::array<int16_t, 6> low{}, high{};
+    bool fits = true;
+    for (size_t k = 0; k < 6 && fits; ++k) {
+        const auto a = gw::EntryToInt16(ssframeTempZone->txtTempA[k]->text());
+        const auto b = gw::EntryToInt16(ssframeTempZone->txtTempB[k]->text());
+        fits = a && b;
+        low[k] = a.value_or(0);
+        high[k] = b.value_or(0);
+    }
+    if (fits) {
+        for (int k = 1; k <= 5; ++k) {
+            o.TempRangeLow[k] = low[size_t(k - 1)];
+            o.TempRangeHigh[k] = high[size_t(k - 1)];
+        }
+        o.PeakTempLow = low[5];
+        o.PeakTempHigh = high[5];
+    } else {
+        s_.Dialogs->msgBox(QStringLiteral("Temperature range is out of range !"), dlg::Buttons::Ok,
+                           dlg::Icon::Exclamation, QStringLiteral("Alarm Message"), this);
+    }
+    if (cboSolderPaste->currentIndex() >= 0)
+        o.SolderPasteIdx = int16_t(cboSolderPaste->currentIndex());
+    ShowViewPanels(ssframeTime, false);
+    graph->EraseZoneLimitLines();
+}
+
+void frmGraph::OptTavo_Click() {
+    OptionsRecord& o = s_.Options;
+    ShowViewPanels(ssframeTavo, false);
+    ssframeTavo->ShowFullTavoButtons();
+    graph->EraseZoneLimitLines();
+    if (s_.Tavo.TavoPanelReady)
+        return;
+
+    s_.Tavo.TavoPanelReady = true;
+    TavoLabels& L = s_.Tavo.Labels;
+    // The first use of the panel starts every step afresh: all names, maxima and verdicts blank.
+    L = TavoLabels{};
+    L.lblTimeBeforePT = QString::number(o.TimeBeforePT);
+    L.lblTimeAfterPT = QString::number(o.TimeAfterPT);
+    L.lblTolBeforePT = QString::number(o.TolBeforePT);
+    L.lblTolAfterPT = QString::number(o.TolAfterPT);
+    L.lblTolPT = QString::number(o.TolPT);
+    L.lblXvLimit = QString::number(double(o.XvLimit), 'g', 7);
+    L.lblZvLimit = QString::number(double(o.ZvLimit), 'g', 7);
+    ssframeTavo->ShowTavoLabels();
+    ssframeTavo->ClearTavoPwiLabels();
+
+    LegendRebuild(s_.PcbTempChannelCount);
+    const bool vibration = o.TavoModel == 0 || o.TavoModel == 1;
+    s_.Graph.SuppressCheckEvents = true;
+    for (int line : {9, 10}) {
+        TickLine(line, vibration);
+        for (int row : {1, 2, 7})
+            o.CurveShow(row, line) = vibration ? -1 : 0;
+    }
+    s_.Graph.SuppressCheckEvents = false;
+    TavoModelStep(o.TavoModel);
+}
+
+void frmGraph::OptPWI_Click() {
+    ShowViewPanels(ssframeTavo, false);
+    pwiPanel->set(tavo::PwiPanelState::ShownByView);
+    ssframeTavo->ShowTavoPwiButtons();
+    // Reference options, the stored Ref PCB grid, the paste limits table (erasing the zone-limit
+    // lines) and the zone set-points.
+    analysis->ShowPwiView();
+}
+
+void frmGraph::OptTempZone_Click() {
+    s_.Tavo.TavoMode = false;
+    ShowViewPanels(ssframeTempZone, false);
+    analysis->RunTempZoneView();
+}
+
+void frmGraph::OptSimulation_Click() {
+    ShowViewPanels(ssframeSimulation, true);
+    ssframeSimulation->OptSimulation_Click();
+}
+
+// Ticks or clears a line's legend box and the Tavo panel's sensor box with it; the caller holds
+// SuppressCheckEvents.
+void frmGraph::TickLine(int line, bool on) {
+    graph->chkColor[size_t(line - 1)]->setChecked(on);
+    ssframeTavo->chkSensor[size_t(line - 1)]->setChecked(on);
+}
+
+void frmGraph::LegendRebuild(int channelCount) {
+    const QString mask = s_.Options.ChannelMask.text();
+    s_.Graph.SuppressCheckEvents = true;
+    for (int line = 1; line <= 10; ++line) {
+        TickLine(line, false);
+        for (int r = 1; r <= 7; ++r)
+            s_.Options.CurveShow(r, line) = 0;
+    }
+    for (size_t i = 0; i < 8; ++i)
+        ssframeTavo->lblTavoOKNG[i]->hide();
+    for (int c = 1; c <= std::min(channelCount, 8); ++c) {
+        if (mask.mid(c - 1, 1) != u"1")
+            continue;
+        TickLine(c, true);
+        ssframeTavo->lblTavoOKNG[size_t(c - 1)]->show();
+        for (int r = 1; r <= 7; ++r)
+            s_.Options.CurveShow(r, c) = -1;
+    }
+    s_.Graph.SuppressCheckEvents = false;
+}
+
+void frmGraph::TavoModelStep(int model) {
+    s_.TavoChannelCount = int16_t(gw::TavoChannelCountOf(model));
+    if (model >= 0 && model <= 2)
+        OptTavoProfile[size_t(model)]->setChecked(true);
+    ssframeTavo->ShowVibrationMaxima(model != 2);
+}
+
+void frmGraph::OptPCBProfile_Click(int index) {
+    OptionsRecord& o = s_.Options;
+    o.PcbModel = int16_t(index);
+    const gw::PcbModelRow row = gw::PcbModelRowOf(index);
+    o.ChannelMask = row.mask;
+    OptPCBProfile[size_t(index)]->setChecked(true);
+    s_.PcbChannelCount = int16_t(row.channelCount);
+    s_.PcbTempChannelCount = int16_t(row.tempChannelCount);
+    LegendRebuild(s_.PcbTempChannelCount);
+    if (row.vibration) {
+        s_.Graph.SuppressCheckEvents = true;
+        for (int line : {9, 10}) {
+            TickLine(line, true);
+            for (int r : {1, 2, 7})
+                o.CurveShow(r, line) = -1;
+        }
+        s_.Graph.SuppressCheckEvents = false;
+    }
+}
+
+void frmGraph::OptTavoProfile_Click(int index) {
+    s_.Options.TavoModel = int16_t(index);
+    TavoModelStep(index);
+}
+
+void frmGraph::cboSolderPaste_Click() {
+    analysis->cboSolderPaste_Click(cboSolderPaste->currentIndex());
+}
+
+void frmGraph::chkColor_Click(int index) {
+    graph->chkColorClick(index);
+}
+
+void frmGraph::sscmdTavoClear_Click() {
+    s_.Tavo.TavoPanelReady = false;
+    s_.Tavo.TavoClearing = true;
+    OptTavo_Click();
+    analysis->ClearPwiRecords();
+    analysis->ClearPwiTable();
+    s_.Tavo.TavoClearing = false;
+}
+
+void frmGraph::ShowZoneSetPoints() {
+    // Only the boxes change: the zone-limit lines on the graph and the specification table stay.
+    ssframePWI->showZoneSetPoints(s_.Options, true);
+    ssframeSimulation->ShowFanValues();
+}

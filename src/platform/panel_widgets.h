@@ -1,0 +1,44 @@
+#pragma once
+// Helpers of the windows' panels: text and back colours set through the palette, named labels,
+// figure cells and buttons, and a label that elides a text too long for its width instead of
+// cutting it off.
+
+#include <QLabel>
+
+class QPushButton;
+
+namespace ui {
+
+void setTextColor(QWidget* w, const QColor& c);
+QColor textColor(const QWidget* w);
+// Fills the widget's background with `c`.
+void setBackColor(QWidget* w, const QColor& c);
+
+// A label with a text and, when given, an object name.
+QLabel* makeLabel(QWidget* parent, const QString& text, const QString& name = QString());
+// A white cell for a figure, right-aligned.
+QLabel* makeCell(QWidget* parent, const QString& name);
+// A named button at a place of its parent.
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, const QRect& at);
+
+} // namespace ui
+
+// A label whose text, when wider than the label, is drawn with an ellipsis ("AB12_K4…0.qpx")
+// rather than cut at the edge; text() keeps the whole text and its tool tip shows it. It can
+// shrink to a few characters, so a long file name never widens or crowds its row.
+class ElidedLabel : public QLabel {
+    Q_OBJECT
+  public:
+    explicit ElidedLabel(QWidget* parent = nullptr, Qt::TextElideMode mode = Qt::ElideMiddle);
+
+    // The text as drawn at the label's present width.
+    QString shownText() const;
+    QSize minimumSizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+    bool event(QEvent* e) override;
+
+  private:
+    Qt::TextElideMode mode_;
+};

@@ -1,0 +1,73 @@
+#include "tavo/panel_rules.h"
+
+#include "model/app_state.h"
+
+#include <QDir>
+#include <algorithm>
+
+namespace tavo {
+
+int PwiPanelHeight(PwiPanelState s) {
+    return s == PwiPanelState::ShownByToggle ? kPwiPanelToggleHeight : kPwiPanelViewHeight;
+}
+
+QString ViewPwiCaption(PwiPanelState s) {
+    return s == PwiPanelState::ShownByToggle ? QStringLiteral("Off PWI")
+                                             : QStringLiteral("View PWI");
+}
+
+PwiPanelState TogglePwiPanel(PwiPanelState s) {
+    return s == PwiPanelState::Hidden ? PwiPanelState::ShownByToggle : PwiPanelState::Hidden;
+}
+
+bool Step3RunsLive(PwiPanelState s) {
+    return s == PwiPanelState::ShownByView;
+}
+
+bool CoveredByPwiPanel(PwiPanelState s, int leftTwips, int topTwips) {
+    return s != PwiPanelState::Hidden && leftTwips < kPwiPanelWidth && topTwips < PwiPanelHeight(s);
+}
+
+std::optional<QString> FileTimeOfConvertedName(const QString& name) {
+    if (name.size() < 15)
+        return std::nullopt;
+    const QString t = name.right(15); // yymmdd_hhmm.ext
+    return QStringLiteral("20") + t.mid(0, 2) + u'-' + t.mid(2, 2) + u'-' + t.mid(4, 2) + u' ' +
+           t.mid(7, 2) + u':' + t.mid(9, 2);
+}
+
+QString FilePartOfCaption(const QString& caption) {
+    QString c = caption;
+    while (c.endsWith(u' '))
+        c.chop(1);
+    const int cut = std::max(c.lastIndexOf(u'\\'), c.lastIndexOf(QDir::separator()));
+    return cut < 0 ? QString() : c.mid(cut + 1);
+}
+
+QString FileNameCaption(const AppState& s) {
+    return s.Tavo.Hooks.fileNameCaption ? s.Tavo.Hooks.fileNameCaption() : s.SlotFileName[1];
+}
+
+QString DataFolderOrProgram(const AppState& s) {
+    const QString dir = s.Options.DataDir.trimmed();
+    return !dir.isEmpty() && QDir::isAbsolutePath(dir) ? dir : s.ProgramDir;
+}
+
+void ClearZoneNgFlags(AppState& s) {
+    s.Tavo.ZoneNgFlags.fill(false);
+}
+
+QString SpeedDeltaEntry(int index) {
+    const int d = SpeedDeltaOfIndex(index);
+    if (d == 0)
+        return QStringLiteral("0");
+    return (d > 0 ? QStringLiteral("+") : QStringLiteral("-")) +
+           QStringLiteral("%1").arg(std::abs(d), 2, 10, QLatin1Char('0'));
+}
+
+QString SimulationStoreName(const QString& baselineName) {
+    const int dot = baselineName.indexOf(u'.');
+    return (dot < 0 ? baselineName : baselineName.left(dot)) + QStringLiteral("_Sim");
+}
+
+} // namespace tavo

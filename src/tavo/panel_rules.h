@@ -1,0 +1,63 @@
+#pragma once
+// Rules of the Tavo panel, the PWI panel over it and the Simulation view that need no widget:
+// the PWI panel's three states and what they cover, names and times of workflow files, the
+// conveyor-speed list.
+
+#include <QString>
+#include <optional>
+
+struct AppState;
+
+namespace tavo {
+
+// The PWI panel (ssframePWI) lies over the Tavo panel at its top-left corner. It is hidden;
+// shown by the "View PWI" toggle, short enough to leave the Tavo panel's bottom row ("Off PWI",
+// "PWI Options") free; or shown by the "Tavo PWI" view at the Tavo panel's full height. Step 3
+// of the Tavo workflow records a live run only in the last state.
+enum class PwiPanelState { Hidden, ShownByToggle, ShownByView };
+
+// Heights in twips: the Tavo panel's full height, and the toggle's.
+constexpr int kPwiPanelViewHeight = 4215;
+constexpr int kPwiPanelToggleHeight = 3375;
+constexpr int kPwiPanelWidth = 8655;
+
+int PwiPanelHeight(PwiPanelState s);
+// Caption of the toggle button in a state: "Off PWI" while the toggle shows the panel.
+QString ViewPwiCaption(PwiPanelState s);
+// The toggle: either shown state hides the panel, the hidden one shows it short.
+PwiPanelState TogglePwiPanel(PwiPanelState s);
+// Step 3 records a live current-Tavo run only while the Tavo PWI view shows the panel, and loads
+// a file in the two other states.
+bool Step3RunsLive(PwiPanelState s);
+// Whether a button of the Tavo panel (left and top in twips) lies under the panel.
+bool CoveredByPwiPanel(PwiPanelState s, int leftTwips, int topTwips);
+
+// "20", yy, "-", mm, "-", dd, " ", hh, ":", mi from the last 15 characters of a converted Cur
+// PCB file name (yymmdd_hhmm and a four-character extension); nothing for a shorter name.
+std::optional<QString> FileTimeOfConvertedName(const QString& name);
+
+// Folder and file part of a caption: the text after the last separator ("\" as well as the
+// native one), trailing blanks removed; nothing when the caption holds no separator.
+QString FilePartOfCaption(const QString& caption);
+
+// The graph window's file caption (the path of the profile in slot 1), or the slot's own file
+// name when no window shows one.
+QString FileNameCaption(const AppState& s);
+
+// Folder a data-file dialog starts in: DataDir without trailing blanks when it holds an
+// absolute folder, else the program folder.
+QString DataFolderOrProgram(const AppState& s);
+
+// Blanks the 24 zone NG flags (zone labels drawn red).
+void ClearZoneNgFlags(AppState& s);
+
+// Cm/min change of a list index of the speed-change list ("+30" at 0, "0" at 30, "-30" at 60).
+inline int SpeedDeltaOfIndex(int index) {
+    return index < 0 ? 0 : 30 - index;
+}
+// Entry `index` of that list: "+30" .. "+01", "0", "-01" .. "-30".
+QString SpeedDeltaEntry(int index);
+// Default name of the stored simulation: the baseline's name up to its first "." and "_Sim".
+QString SimulationStoreName(const QString& baselineName);
+
+} // namespace tavo
