@@ -3,6 +3,7 @@
 #include "device/factory_fields.h"
 #include "device/operation_window.h"
 #include "model/app_state.h"
+#include "model/settings_header.h"
 #include "platform/dialogs.h"
 #include "platform/window_rules.h"
 
@@ -182,11 +183,17 @@ program::CheckerProgramming::Result frmChecker::sscmdStartTx_Click() {
     r.sampleTimeIdx = program::SampleTimeIdxFromList(cboSampleTime->currentIndex(), r.rf);
     r.sampleCountIdx = cboTotalSamples->currentIndex();
     const auto& startText = s_.Device.GraphHooks.startTempText;
-    const auto start =
-        startText ? program::StartTempX10FromEntry(startText()) : s_.Options.StartTempX10;
-    if (!start)
-        return refuse(QStringLiteral("Start Temperature")), Result::Busy;
-    r.startTempX10 = *start;
+    if (startText) {
+        const gw::StartTempEntry start = gw::StartTempFromBox(startText());
+        if (!start.x10) {
+            s_.Dialogs->msgBox(start.refusal, dlg::Buttons::Ok, dlg::Icon::Exclamation,
+                               QStringLiteral("Alarm Message"), this);
+            return Result::Busy;
+        }
+        r.startTempX10 = *start.x10;
+    } else {
+        r.startTempX10 = s_.Options.StartTempX10;
+    }
     const OptionsRecord& o = s_.Options;
     const int n = std::clamp<int>(s_.PcbChannelCount, 0, 8);
     for (int c = 1; c <= n; ++c) {

@@ -42,6 +42,35 @@ double PlotGeometry::mouseTemp(double Y, const ViewWindow& w) const {
     return w.tempMin + (B - Y) * 1.1 * (double(w.tempMax) - w.tempMin) / B;
 }
 
+WindowEntry ReadWindowBoxes(const QString& secStart, const QString& secEnd,
+                            const QString& tempStart, const QString& tempEnd) {
+    // Beyond these no window has a picture to show (the longest record is 80 000 s, a sample
+    // holds 16-bit tenths of a degree), and the picture's positions would overflow.
+    constexpr double TimeLimit = 1e6, TempLimit = 3276.7;
+    struct Box {
+        const QString& text;
+        const char* name;
+        double limit;
+    };
+    const Box boxes[] = {{secStart, "Window start time", TimeLimit},
+                         {secEnd, "Window end time", TimeLimit},
+                         {tempStart, "Window start temperature", TempLimit},
+                         {tempEnd, "Window end temperature", TempLimit}};
+    double v[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const num::BoxEntry e = num::boxEntry(boxes[i].text, QString::fromLatin1(boxes[i].name),
+                                              -boxes[i].limit, boxes[i].limit);
+        if (!e.value)
+            return {{}, e.refusal};
+        v[i] = *e.value;
+    }
+    if (v[1] <= v[0])
+        return {{}, QStringLiteral("Window end time is not above the start time !")};
+    if (v[3] <= v[2])
+        return {{}, QStringLiteral("Window end temperature is not above the start temperature !")};
+    return {{float(v[0]), float(v[1]), float(v[2] * 10), float(v[3] * 10)}, {}};
+}
+
 double temperatureLabelX(const QString& text) {
     switch (text.size()) {
     case 1:

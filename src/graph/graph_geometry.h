@@ -51,6 +51,16 @@ struct PlotGeometry {
     double mouseTemp(double Y, const ViewWindow& w) const;
 };
 
+// The window typed into the four window boxes (seconds, degrees) as a view window, or the
+// refusal that names the box: one that holds no number, one beyond any window the picture can
+// show, or an end not above its start.
+struct WindowEntry {
+    ViewWindow view;
+    QString refusal;
+};
+WindowEntry ReadWindowBoxes(const QString& secStart, const QString& secEnd,
+                            const QString& tempStart, const QString& tempEnd);
+
 // A text printed with its top-left corner at (x, y).
 struct PlacedText {
     QString text;
