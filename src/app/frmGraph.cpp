@@ -399,11 +399,17 @@ void frmGraph::connectParts() {
     };
     s_.Device.GraphHooks.startTempText = [this] { return txtStartTemp->text(); };
     // The factory window's keys into the shell, the analysis, the export and the Tavo options.
-    s_.Device.FactoryHooks.showProductInform = [this] { ShowProductInform(); };
-    s_.Device.FactoryHooks.showTavoOptions = [this] { ssframeTavo->SSCommand12_Click(); };
-    s_.Device.FactoryHooks.showPwiOptions = [this] { analysis->ShowSpecEditor(); };
-    s_.Device.FactoryHooks.showExcelConvert = [this] {
-        OpenExcelConvert(s_, lblFileTime->text(), this);
+    s_.Device.FactoryHooks.showProductInform = [this](QWidget* opener) {
+        ShowProductInform(opener);
+    };
+    s_.Device.FactoryHooks.showTavoOptions = [this](QWidget* opener) {
+        ssframeTavo->ShowTavoOptions(opener ? *opener : *this);
+    };
+    s_.Device.FactoryHooks.showPwiOptions = [this](QWidget* opener) {
+        analysis->ShowSpecEditor(opener ? *opener : *this);
+    };
+    s_.Device.FactoryHooks.showExcelConvert = [this](QWidget* opener) {
+        OpenExcelConvert(s_, lblFileTime->text(), opener ? opener : this);
     };
 }
 

@@ -279,7 +279,7 @@ void frmMain::Toolbar1_ButtonClick(const QString& key) {
         qpd::SaveQpdDataFileAs(s_, this);
     } else if (key == QLatin1String("btnExcelConv")) {
         if (h.showExcelConvert)
-            h.showExcelConvert();
+            h.showExcelConvert(this);
         else
             refuseKey(QStringLiteral("Convert to Excel Data"));
     } else if (key == QLatin1String("btnExit")) {
@@ -292,12 +292,12 @@ void frmMain::Toolbar1_ButtonClick(const QString& key) {
         mnuConfigRS232_Click();
     } else if (key == QLatin1String("btnSpec")) {
         if (h.showPwiOptions)
-            h.showPwiOptions();
+            h.showPwiOptions(this);
         else
             refuseKey(QStringLiteral("PWI Options"));
     } else if (key == QLatin1String("btnTavo")) {
         if (h.showTavoOptions)
-            h.showTavoOptions();
+            h.showTavoOptions(this);
         else
             refuseKey(QStringLiteral("Tavo Options"));
     }
@@ -305,7 +305,7 @@ void frmMain::Toolbar1_ButtonClick(const QString& key) {
 
 void frmMain::mnuOptionsInform_Click() {
     if (s_.Device.FactoryHooks.showProductInform)
-        s_.Device.FactoryHooks.showProductInform();
+        s_.Device.FactoryHooks.showProductInform(this);
     else
         refuseKey(QStringLiteral("Product Informations"));
 }

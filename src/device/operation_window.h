@@ -20,10 +20,9 @@ template <class W> W* ShowOwnedWindow(AppState& s, QWidget* owner, QWidget* open
     if (!w)
         w = new W(s, owner);
     if (QWidget* by = opener ? opener : owner)
-        KeepWithOpener(*w, *by);
-    w->show();
-    w->raise();
-    w->activateWindow();
+        ShowWithOpener(*w, *by);
+    else
+        w->show();
     return w;
 }
 

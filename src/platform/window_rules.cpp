@@ -33,6 +33,13 @@ void KeepWithOpener(QWidget& window, QWidget& opener) {
         window.show();
 }
 
+void ShowWithOpener(QWidget& window, QWidget& opener) {
+    KeepWithOpener(window, opener);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 QWidget* OpenerOf(const QWidget& window) {
     const QWindow* handle = window.windowHandle();
     const QWindow* parent = handle ? handle->transientParent() : nullptr;

@@ -11,6 +11,10 @@ class QWidget;
 // owner changes. Its Qt parent, which decides how long it lives, is left as it is.
 void KeepWithOpener(QWidget& window, QWidget& opener);
 
+// A non-modal window's opening: kept with `opener`, shown, brought forward and activated (one
+// already open comes forward as it stands).
+void ShowWithOpener(QWidget& window, QWidget& opener);
+
 // The window that `window` stays with (its transient parent's widget), or null.
 QWidget* OpenerOf(const QWidget& window);
 

@@ -5,12 +5,14 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -65,7 +67,9 @@ std::optional<QString> cut(const QWidget& w) {
                 return QStringLiteral("its lines are taller than its box");
             return std::nullopt;
         }
-        const QSize need = l->sizeHint();
+        // The size hint's height counts the baseline as a line of its own (QFontMetrics::height
+        // is ascent + descent + 1); no glyph is drawn there.
+        const QSize need = l->sizeHint() - QSize(0, 1);
         if (have.width() < need.width() || have.height() < need.height())
             return QStringLiteral("needs %1x%2, has %3x%4")
                 .arg(need.width())
@@ -86,6 +90,30 @@ std::optional<QString> cut(const QWidget& w) {
             return QStringLiteral("its text needs %1x%2, the button's text area is %3x%4")
                 .arg(need)
                 .arg(fm.height())
+                .arg(area.width())
+                .arg(area.height());
+        return std::nullopt;
+    }
+    if (qobject_cast<const QCheckBox*>(&w) || qobject_cast<const QRadioButton*>(&w)) {
+        // What counts is the text area beside the indicator and the indicator itself.
+        const auto* b = static_cast<const QAbstractButton*>(&w);
+        const bool check = qobject_cast<const QCheckBox*>(&w) != nullptr;
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        const QRect area = b->style()->subElementRect(
+            check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &opt, b);
+        const QRect mark = b->style()->subElementRect(
+            check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &opt, b);
+        const QFontMetrics fm(b->font());
+        const int needW = b->text().isEmpty() ? 0 : fm.horizontalAdvance(b->text());
+        const int needH = b->text().isEmpty() ? 0 : fm.ascent() + fm.descent();
+        if (!b->rect().contains(mark))
+            return QStringLiteral("its box is cut");
+        if (!b->text().isEmpty() && (area.width() < needW || area.height() < needH))
+            return QStringLiteral("its text needs %1x%2, has %3x%4")
+                .arg(needW)
+                .arg(needH)
                 .arg(area.width())
                 .arg(area.height());
         return std::nullopt;
@@ -138,8 +166,11 @@ std::vector<QString> TextFaults(const QWidget& window) {
             if (other == w || !other->isVisibleTo(&window) || other->isWindow() ||
                 isAncestor(*other, *w) || isAncestor(*w, *other))
                 continue;
-            // Each pair of texts is reported once.
+            // Each pair of texts is reported once. Panels are frames laid over one another on
+            // purpose (a view shows one above the other); their contents are what is checked.
             if (shownText(*other) && other < w)
+                continue;
+            if (qobject_cast<const QGroupBox*>(w) && qobject_cast<const QGroupBox*>(other))
                 continue;
             if (w->geometry().intersects(other->geometry()))
                 faults.push_back(nameOf(*w, *text) + QStringLiteral(" is overlapped by ") +
