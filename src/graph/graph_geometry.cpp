@@ -33,8 +33,9 @@ double PlotGeometry::windowY(double v, const ViewWindow& w) const {
 }
 
 double PlotGeometry::mouseTime(double X, const ViewWindow& w) const {
-    const double u = SW / 1040.0;
-    return w.timeStart + (X - 40 * u) * 1.1 * (double(w.timeEnd) - w.timeStart) / (1000 * u);
+    if (!(plotWidth() > 0))
+        return w.timeStart;
+    return w.timeStart + (X - plotLeftX()) * 1.1 * (double(w.timeEnd) - w.timeStart) / plotWidth();
 }
 
 double PlotGeometry::mouseTemp(double Y, const ViewWindow& w) const {
@@ -292,7 +293,7 @@ ZoneMarks windowedZoneMarks(const PlotGeometry& g, const ViewWindow& w, const Zo
             m.labels.push_back({zoneName(z), x, 120, red});
             firstLabel = false;
         } else if (lastLabel) {
-            m.labels.push_back({zoneName(z), g.SW - 300, 120, red});
+            m.labels.push_back({zoneName(z), g.plotRightX() - 300, 120, red});
             lastLabel = false;
         } else if (start < tMid && tMid < axisEnd) {
             m.labels.push_back({zoneName(z), g.timeToX(tMid, w) - 100, 120, red});

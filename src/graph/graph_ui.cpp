@@ -329,12 +329,14 @@ void GraphUi::drawFrameBase(double topLine, int div, int major) {
     p.DrawWidth = 2;
     p.DrawStyle = PictureBox::Solid;
     p.DrawMode = PictureBox::CopyPen;
-    p.Line(SW * 4 / 104, 0, SW * 4 / 104, SH * 102 / 106);
-    p.Line(SW * 3 / 104, SH * 100 / 106, SW, SH * 100 / 106);
-    p.DrawWidth = 1;
-    p.Line(SW * 4 / 104, topLine, SW, topLine);
-    p.DrawWidth = 2;
+    // The bottom axis and the top line end with the plot; the acceleration scale stands right of
+    // them.
     const PlotGeometry g = geom();
+    p.Line(SW * 4 / 104, 0, SW * 4 / 104, SH * 102 / 106);
+    p.Line(SW * 3 / 104, SH * 100 / 106, g.plotRightX(), SH * 100 / 106);
+    p.DrawWidth = 1;
+    p.Line(SW * 4 / 104, topLine, g.plotRightX(), topLine);
+    p.DrawWidth = 2;
     for (int k = 1; k <= div; ++k) {
         const double y = g.gridY(k, div);
         p.Line(k % major == 0 ? SW * 30 / 1040 : SW * 35 / 1040, y, SW * 40 / 1040, y);
@@ -391,10 +393,11 @@ void GraphUi::drawFrameTexts(const ZoneMarks& zones, const std::vector<PlacedTex
 
 void GraphUi::drawDotGrid(int div, int major) {
     PictureBox& p = *picGraph;
-    const double SW = p.ScaleWidth(), SH = p.ScaleHeight();
+    const double SH = p.ScaleHeight();
+    const PlotGeometry g = geom();
     std::vector<QPoint> thin, wide;
     for (int i = 1; i <= 43; ++i) {
-        const int x = px(nearest(SW * 40 / 1040 + double(i) / 44 * SW * 1000 / 1040));
+        const int x = px(nearest(g.columnX(i)));
         for (int j = 1; j <= div - 1; ++j) {
             const QPoint pt(x, px(nearest(double(j) / div * SH * 1000 / 1060)));
             (j % major == 0 || i % 4 == 0 ? wide : thin).push_back(pt);
@@ -510,7 +513,7 @@ void GraphUi::drawFullCurves() {
     const double d = settingsInterval();
     const int count = std::max<int>(1, s_.ProfileSampleCount);
     const double peak = g.ScalePeakTemp;
-    const double xScale = pg.SW * (10.0 / 11.0) * (1000.0 / 1040.0) / count;
+    const double xScale = pg.plotWidth() * (10.0 / 11.0) / count;
     const double zeroLine = pg.SH * (10.0 / 11.0) * (1000.0 / 1060.0);
     const int first = g.StartSampleOffset + 1;
     const int lastSample = std::min(g.StartSampleOffset + count, LastSample);
@@ -891,8 +894,6 @@ void GraphUi::VScroll1Change() {
 
 void GraphUi::sscmdReDisplayClick() {
     auto& g = s_.Graph;
-    // A window beyond these bounds has no picture to show (the longest record is 80 000 s, a
-    // sample holds 16-bit tenths of a degree) and would overflow the picture's positions.
     // A refused box leaves the view as it was.
     const WindowEntry w = ReadWindowBoxes(txtSecStart->text(), txtSecEnd->text(),
                                           txtTempStart->text(), txtTempEnd->text());
@@ -1193,7 +1194,7 @@ void GraphUi::picGraphMouseDown(int button, int, double x, double y) {
         }
         return;
     }
-    if (s_.Live.LiveRunActive || x < picGraph->ScaleWidth() * 40 / 1040)
+    if (s_.Live.LiveRunActive || x < geom().plotLeftX())
         return;
     if (g.CursorStep == 0)
         zoomClick(x, y);
