@@ -261,7 +261,10 @@ ZoneMarks plainZoneMarks(const PlotGeometry& g, const ViewWindow& w, const ZoneT
         return m;
     for (int z = 1; z <= int(zones.lengthMm.size()); ++z) {
         m.boundaryX.push_back(nearest(g.timeToX(zoneEndTime(zones, z), w)));
-        m.labels.push_back({zoneName(z), g.timeToX(zoneMidTime(zones, z), w) - 100, 120});
+        // A zone that ends at or near the start (a fresh zone table has one of length 0) keeps
+        // its label right of the left axis instead of under it.
+        const double x = std::max(g.timeToX(zoneMidTime(zones, z), w) - 100, g.plotLeftX() + 30);
+        m.labels.push_back({zoneName(z), x, 120});
     }
     return m;
 }

@@ -89,6 +89,16 @@ TEST(ZoneMarks, ZoneTimesFollowTheConveyorSpeed) {
     EXPECT_DOUBLE_EQ(zoneMidTime(z, 3), 90);
 }
 
+// A fresh zone table (one zone of length 0) once put "Z1" under the left axis.
+TEST(ZoneMarks, AZoneAtTheStartIsLabelledRightOfTheAxis) {
+    const ViewWindow w{0, 400, 0, 3000};
+    for (double length : {0.0, 10.0, 500.0}) {
+        const auto m = plainZoneMarks(G, w, ZoneTable{100, {length}});
+        ASSERT_EQ(m.labels.size(), 1u);
+        EXPECT_GT(m.labels[0].x, G.plotLeftX()) << length;
+    }
+}
+
 TEST(ZoneMarks, StoppedOrReversedConveyorMarksNothing) {
     const std::vector<bool> none;
     for (double speed : {0.0, -5.0}) {
