@@ -98,10 +98,7 @@ TEST_F(DeviceWindowRules, AWindowOpenedAgainFromANewFactoryWindowMovesToIt) {
 TEST_F(DeviceWindowRules, TheDownloadWindowBelongsToItsOpenerAndReadsWhole) {
     bool checked = false;
     t.dialogs->answerModal([&](QDialog& d) {
-        d.show();
-        EXPECT_EQ(d.parentWidget(), &graph);
-        EXPECT_TRUE(StaysWith(d, graph));
-        EXPECT_TRUE(ReadsCleanly(d));
+        EXPECT_TRUE(OpenedByAndReadsCleanly(d, graph));
         // The widest texts the download's status line shows.
         auto& w = static_cast<frmNormalDisplay&>(d);
         for (const char* status : {"Rx... 100%", "Store End!", "Rx End!"}) {

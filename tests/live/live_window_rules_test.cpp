@@ -23,10 +23,7 @@ TEST(LiveWindowRules, EveryRoleBelongsToItsOpenerAndReadsWhole) {
         graph.show();
         bool checked = false;
         t.dialogs->answerModal([&](QDialog& d) {
-            d.show();
-            EXPECT_EQ(d.parentWidget(), &graph);
-            EXPECT_TRUE(StaysWith(d, graph));
-            EXPECT_TRUE(ReadsCleanly(d));
+            EXPECT_TRUE(OpenedByAndReadsCleanly(d, graph));
             // The widest thresholds the settings allow.
             auto& w = static_cast<frmRealDisplay&>(d);
             w.lblStartMeasAirTemp->setText(QStringLiteral("3276.7"));

@@ -55,6 +55,17 @@ std::optional<QString> shownText(const QWidget& w) {
     return std::nullopt;
 }
 
+// "<what>needs WxH, has WxH" when `have` falls short of `need` either way, else nothing.
+std::optional<QString> shortOfRoom(const QString& what, QSize need, QSize have) {
+    if (have.width() >= need.width() && have.height() >= need.height())
+        return std::nullopt;
+    return what + QStringLiteral("needs %1x%2, has %3x%4")
+                      .arg(need.width())
+                      .arg(need.height())
+                      .arg(have.width())
+                      .arg(have.height());
+}
+
 // What is wrong with the size of a text widget, or nothing.
 std::optional<QString> cut(const QWidget& w) {
     const QSize have = w.size();
@@ -69,14 +80,7 @@ std::optional<QString> cut(const QWidget& w) {
         }
         // The size hint's height counts the baseline as a line of its own (QFontMetrics::height
         // is ascent + descent + 1); no glyph is drawn there.
-        const QSize need = l->sizeHint() - QSize(0, 1);
-        if (have.width() < need.width() || have.height() < need.height())
-            return QStringLiteral("needs %1x%2, has %3x%4")
-                .arg(need.width())
-                .arg(need.height())
-                .arg(have.width())
-                .arg(have.height());
-        return std::nullopt;
+        return shortOfRoom(QString(), l->sizeHint() - QSize(0, 1), have);
     }
     if (const auto* b = qobject_cast<const QPushButton*>(&w)) {
         // A push button's size hint has a generous minimum; what counts is its text area.
@@ -106,17 +110,12 @@ std::optional<QString> cut(const QWidget& w) {
         const QRect mark = b->style()->subElementRect(
             check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &opt, b);
         const QFontMetrics fm(b->font());
-        const int needW = b->text().isEmpty() ? 0 : fm.horizontalAdvance(b->text());
-        const int needH = b->text().isEmpty() ? 0 : fm.ascent() + fm.descent();
+        const QSize need(fm.horizontalAdvance(b->text()), fm.ascent() + fm.descent());
         if (!b->rect().contains(mark))
             return QStringLiteral("its box is cut");
-        if (!b->text().isEmpty() && (area.width() < needW || area.height() < needH))
-            return QStringLiteral("its text needs %1x%2, has %3x%4")
-                .arg(needW)
-                .arg(needH)
-                .arg(area.width())
-                .arg(area.height());
-        return std::nullopt;
+        if (b->text().isEmpty())
+            return std::nullopt;
+        return shortOfRoom(QStringLiteral("its text "), need, area.size());
     }
     if (const auto* g = qobject_cast<const QGroupBox*>(&w)) {
         const QFontMetrics fm(g->font());
@@ -124,14 +123,7 @@ std::optional<QString> cut(const QWidget& w) {
             return QStringLiteral("its title is wider than the frame");
         return std::nullopt;
     }
-    const QSize need = w.sizeHint();
-    if (have.width() < need.width() || have.height() < need.height())
-        return QStringLiteral("needs %1x%2, has %3x%4")
-            .arg(need.width())
-            .arg(need.height())
-            .arg(have.width())
-            .arg(have.height());
-    return std::nullopt;
+    return shortOfRoom(QString(), w.sizeHint(), have);
 }
 
 bool isAncestor(const QWidget& maybe, const QWidget& w) {
@@ -219,4 +211,15 @@ std::vector<QString> TextFaults(const QWidget& window) {
     if (!caption)
         r << "\n  " << caption.message();
     return r;
+}
+
+::testing::AssertionResult OpenedByAndReadsCleanly(QWidget& window, const QWidget& opener) {
+    window.show();
+    if (window.parentWidget() != &opener)
+        return ::testing::AssertionFailure()
+               << window.objectName().toStdString() << " is not kept by "
+               << opener.objectName().toStdString();
+    if (::testing::AssertionResult r = StaysWith(window, opener); !r)
+        return r;
+    return ReadsCleanly(window);
 }

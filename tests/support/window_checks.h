@@ -21,3 +21,7 @@ std::vector<QString> TextFaults(const QWidget& window);
 
 // Both text rules at once, for a window that is on screen: no text fault and a whole caption.
 ::testing::AssertionResult ReadsCleanly(const QWidget& window);
+
+// A window as the user meets it: shown, a child of `opener` (which keeps it), on screen with it,
+// and reading cleanly.
+::testing::AssertionResult OpenedByAndReadsCleanly(QWidget& window, const QWidget& opener);
