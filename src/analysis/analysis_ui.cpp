@@ -14,6 +14,7 @@
 #include "platform/palette.h"
 #include "platform/panel_widgets.h"
 #include "platform/picture_box.h"
+#include "platform/window_rules.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -78,11 +79,13 @@ void AnalysisUi::cboSolderPaste_Click(int index) {
 }
 
 void AnalysisUi::ShowSpecEditor() {
+    ShowSpecEditor(*qobject_cast<QWidget*>(parent())->window());
+}
+
+void AnalysisUi::ShowSpecEditor(QWidget& opener) {
     if (editor_) {
         editor_->ShowSelectedSpec();
-        editor_->show();
-        editor_->raise();
-        editor_->activateWindow();
+        ShowWithOpener(*editor_, opener);
         return;
     }
     auto* ed = new frmSpec(s_, qobject_cast<QWidget*>(parent()));
@@ -100,7 +103,7 @@ void AnalysisUi::ShowSpecEditor() {
             pasteListChanged();
     };
     editor_ = ed;
-    ed->show();
+    ShowWithOpener(*ed, opener);
 }
 
 // ---- Stored PWI grids ------------------------------------------------------------------
@@ -294,6 +297,6 @@ void AnalysisUi::SSCommand7_Click() {
 }
 
 void AnalysisUi::ShowZoneTable() {
-    frmZoneDisplayX window(s_);
+    frmZoneDisplayX window(s_, qobject_cast<QWidget*>(parent())->window());
     s_.Dialogs->execModal(window);
 }

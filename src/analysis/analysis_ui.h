@@ -51,10 +51,11 @@ class AnalysisUi : public QObject {
     void ClearPwiRecords();
     void ClearPwiTable();
     void AnalyzeProfilePwi();
-    void RunTempZoneView();  // what the "Temp Zone" view runs after showing its panel
-    void SSCommand7_Click(); // the panel's "Run"
-    void ShowSpecEditor();   // the "PWI Options" window
-    void ShowZoneTable();    // the oven-zone table ("Zone Table ")
+    void RunTempZoneView();               // what the "Temp Zone" view runs after showing its panel
+    void SSCommand7_Click();              // the panel's "Run"
+    void ShowSpecEditor();                // the "PWI Options" window, with the graph window
+    void ShowSpecEditor(QWidget& opener); // ... on screen with the window that opened it
+    void ShowZoneTable();                 // the oven-zone table ("Zone Table ")
     // What the "Tavo PWI" view runs besides its frames and Tavo step buttons: the reference
     // options, the stored Ref PCB grid, the paste limits table and zone grid, TavoMode off.
     void ShowPwiView();

@@ -149,7 +149,7 @@ class frmGraph : public QMainWindow {
 
     // Shows the product-information dialog, or brings it to the front (the factory window's
     // "Product Informations").
-    frmInform* ShowProductInform();
+    frmInform* ShowProductInform(QWidget* opener = nullptr);
     frmInform* productInform() const;
     frmPopUpMenu* popUpWindow() const;
 

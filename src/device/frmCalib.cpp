@@ -4,6 +4,7 @@
 #include "device/operation_window.h"
 #include "model/app_state.h"
 #include "platform/dialogs.h"
+#include "platform/window_rules.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,7 +42,7 @@ calib::Kind kindOfColumn(int column) {
 } // namespace
 
 frmCalib::frmCalib(AppState& state, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       s_(state) {
     setObjectName(QStringLiteral("frmCalib"));
@@ -161,6 +162,7 @@ void frmCalib::FormLoad() {
     SSCommand1->setEnabled(false);
     adjustSize();
     setFixedSize(sizeHint());
+    FitCaption(*this);
     if (QScreen* sc = QApplication::primaryScreen()) {
         const QRect g = sc->availableGeometry();
         move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
@@ -281,6 +283,6 @@ void frmCalib::UpDown1_DownClick(int index) {
         txtTempOffset[size_t(index)]->setText(*t);
 }
 
-frmCalib* ShowCalibration(AppState& s, QWidget* owner) {
-    return ShowOwnedWindow<frmCalib>(s, owner);
+frmCalib* ShowCalibration(AppState& s, QWidget* owner, QWidget* opener) {
+    return ShowOwnedWindow<frmCalib>(s, owner, opener);
 }

@@ -16,8 +16,9 @@ namespace {
 
 const QString Filter = QStringLiteral("Data File(*.qpd)|*.qpd|All Files(*.*)|*.*");
 
-void fileError(AppState& s, QWidget* parent) {
-    s.Dialogs->msgBox(QStringLiteral("File is not found !"), dlg::Buttons::Ok, dlg::Icon::Critical,
+void fileError(AppState& s, QWidget* parent,
+               const QString& text = QStringLiteral("File is not found !")) {
+    s.Dialogs->msgBox(text, dlg::Buttons::Ok, dlg::Icon::Critical,
                       QStringLiteral("File Open Error"), parent);
 }
 
@@ -63,7 +64,8 @@ Outcome OpenQpdDataFile(AppState& s, QWidget* parent) {
         (*set)[ch].fillSamples(SampleNone);
     const DataFileResult r = ReadProfileDataFile(path, *set, 8);
     if (!r.ok || r.recordsRead < 1) {
-        fileError(s, parent);
+        // A file that is there but shorter than one record is said so, not reported missing.
+        fileError(s, parent, DataFileReadFailureText(r, 8));
         return Outcome::Failed;
     }
 

@@ -144,7 +144,7 @@ void GraphUi::picGraphMouseDown(int button, int, double x, double y) {
         }
         return;
     }
-    if (s_.Live.LiveRunActive || x < picGraph->ScaleWidth() * 40 / 1040)
+    if (s_.Live.LiveRunActive || x < geom().plotLeftX())
         return;
     if (g.CursorStep == 0)
         zoomClick(x, y);

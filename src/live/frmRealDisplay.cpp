@@ -165,18 +165,18 @@ frmRealDisplay::frmRealDisplay(AppState& state, QWidget* parent) : QDialog(paren
         r->setFocusPolicy(Qt::NoFocus);
     }
 
-    // Start thresholds.
-    caption(QStringLiteral("Start Measuring Air Temp"), 6360, 2160, 2400);
+    // Start thresholds; each caption runs to the window's right edge, so no face cuts it.
+    caption(QStringLiteral("Start Measuring Air Temp"), 6360, 2160, 3720);
     caption(QStringLiteral(">"), 8160, 2475, 180);
     lblStartMeasAirTemp = caption(QString(), 8340, 2475, 720);
     lblStartMeasAirTemp->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     caption(QStringLiteral("'C"), 9120, 2475, 420);
-    caption(QStringLiteral("Start Measuring    Internal Temp"), 6360, 2820, 2900);
+    caption(QStringLiteral("Start Measuring    Internal Temp"), 6360, 2820, 3720);
     caption(QStringLiteral("<"), 8160, 3135, 180);
     lblStartMeasIntTemp = caption(QString(), 8340, 3135, 720);
     lblStartMeasIntTemp->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     caption(QStringLiteral("'C"), 9120, 3135, 420);
-    caption(QStringLiteral("Start Measuring  Battery Voltage"), 6360, 3480, 2900);
+    caption(QStringLiteral("Start Measuring  Battery Voltage"), 6360, 3480, 3720);
     caption(QStringLiteral(">"), 8160, 3795, 180);
     lblStartMeasBatVolt = caption(QStringLiteral("3.5"), 8340, 3795, 720);
     lblStartMeasBatVolt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -127,6 +127,11 @@ QString IncompleteDataFileText(int held, int channels, bool loaded) {
            (loaded ? QStringLiteral(".") : QStringLiteral("; nothing is loaded."));
 }
 
+QString DataFileReadFailureText(const DataFileResult& read, int channels) {
+    return read.ok ? IncompleteDataFileText(read.recordsRead, channels, false)
+                   : QStringLiteral("File is not found !");
+}
+
 namespace {
 QByteArray encodeRecords(const ProfileSet& set, int channels) {
     QByteArray out(qsizetype(channels) * ChannelRecord::RecordSize, '\0');

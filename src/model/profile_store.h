@@ -111,6 +111,11 @@ DataFileResult ReadProfileDataFile(const QString& path, ProfileSet& into, int ch
 // than it is read for: how many it holds of how many, and whether nothing of it was loaded.
 QString IncompleteDataFileText(int held, int channels, bool loaded);
 
+// What the user is told of a read for `channels` records that did not give them all: a file that
+// is there but too short gets the incomplete-file text, nothing of it loaded; a file that could
+// not be read at all is "File is not found !".
+QString DataFileReadFailureText(const DataFileResult& read, int channels);
+
 // Writes channels 1..n of a set as the whole content of a data file. The file is replaced in one
 // step, so a failure leaves the previous file as it was.
 DataFileResult WriteProfileDataFile(const QString& path, const ProfileSet& set, int channels = 8);

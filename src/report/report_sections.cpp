@@ -1057,8 +1057,9 @@ void drawCurve(PrintPage& p, AppState& s, int slot, int channel, int row, int li
     const double lo = num::roundHalfEven(b.vMin);
     const double hi = num::roundHalfEven(b.vMin + (b.vMax - b.vMin) * 11 / 10);
     auto whole = [&](double y) { return rule.wholeY ? num::roundHalfEven(y) : y; };
-    // The graph's own mapping on the page's box.
-    const graph::PlotGeometry page{b.W, b.H};
+    // The graph's own mapping on the page's box. The page's plot spans its full width, as its
+    // axes and ticks do: its window ends at ten elevenths of it, well left of the g labels.
+    const graph::PlotGeometry page{b.W, b.H, 0};
     const graph::ViewWindow view{float(b.tStart), float(b.tEnd), float(b.vMin), float(b.vMax)};
     const QColor colour = colorFromRecord(o.CurveColor(row, line));
     for (long i = std::max(0L, first); i <= last; ++i) {

@@ -389,11 +389,14 @@ TEST(GraphWindowShutDown, ExitCloseAndStartTemperatureWriteTheSettings) {
         const char* typed;
         int16_t stored;
     };
-    const Case cases[] = {{"23.25", 232}, {"23.75", 238}, {"99999", 32767}, {"warm", 0}};
+    // A box without a number ("warm" once stored 0) keeps what was stored: the shut-down cannot
+    // ask, and a number clamped into the field is the most that can be made of it.
+    const Case cases[] = {{"23.25", 232}, {"23.75", 238}, {"99999", 32767}, {"warm", 150}};
     for (const Case& c : cases) {
         for (bool viaExit : {true, false}) {
             TestState t;
             auto g = startedWindow(t);
+            t.s().Options.StartTempX10 = 150;
             QSignalSpy ended(g.get(), &frmGraph::programEnded);
             g->txtStartTemp->setText(QString::fromLatin1(c.typed));
             if (viaExit)
@@ -696,5 +699,35 @@ TEST(GraphWindowStatusLine, ALongFileNameIsShortenedBeforeTheDate) {
         EXPECT_LE(g->lblFileTime->fontMetrics().horizontalAdvance(g->lblFileTime->text()),
                   g->lblFileTime->contentsRect().width());
         EXPECT_EQ(g->lblFileName->text(), path); // the whole path is kept for the tool tip
+    }
+}
+
+TEST(GraphWindowStartTemperature, ABoxWithoutANumberIsRefusedByNameWhenLeft) {
+    TestState t;
+    auto g = startedWindow(t);
+    t.s().Options.StartTempX10 = 235;
+    struct Case {
+        const char* typed;
+        const char* refusal; // empty: taken
+    };
+    const Case cases[] = {{"abc", "Start Temp is not a number !"},
+                          {"", "Start Temp is not a number !"},
+                          {"4000", "Start Temp is out of range !"},
+                          {"24.5", ""}};
+    for (const Case& c : cases) {
+        t.dialogs->clear();
+        g->txtStartTemp->setText(QString::fromLatin1(c.typed));
+        emit g->txtStartTemp->editingFinished();
+        const auto m = t.dialogs->messages();
+        if (*c.refusal) {
+            ASSERT_EQ(m.size(), 1u) << c.typed;
+            EXPECT_EQ(m[0].text, QString::fromLatin1(c.refusal));
+            EXPECT_EQ(m[0].title, "Alarm Message");
+            EXPECT_EQ(g->txtStartTemp->text(), "23.5") << c.typed; // the stored value again
+        } else {
+            EXPECT_TRUE(m.empty()) << c.typed;
+            EXPECT_EQ(g->txtStartTemp->text(), QString::fromLatin1(c.typed));
+        }
+        EXPECT_EQ(t.s().Options.StartTempX10, 235) << c.typed; // nothing stored by leaving it
     }
 }

@@ -178,6 +178,22 @@ TEST(ProductDialog, OutOfRangeEntriesAreRefusedAndNothingIsStored) {
     }
 }
 
+TEST(ProductDialog, AStartTemperatureWithoutANumberIsRefusedByNameAndNothingIsStored) {
+    Fixture f;
+    const QByteArray before = f.t.readFile("options.cfg");
+    frmInform* d = f.g->ShowProductInform();
+    d->txtCustomer->setText("Changed");
+    f.g->txtStartTemp->setText("abc"); // once stored as 0
+    EXPECT_FALSE(d->sscmdEnter_Click());
+    const auto msgs = f.t.dialogs->messages();
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0].text, "Start Temp is not a number !");
+    EXPECT_EQ(msgs[0].title, "Alarm Message");
+    EXPECT_EQ(f.t.readFile("options.cfg"), before);
+    EXPECT_EQ(f.s().Options.Customer.trimmed(), "ACME");
+    EXPECT_EQ(f.g->productInform(), d);
+}
+
 TEST(ProductDialog, OkRewritesTheLoadedDataFileOrReportsItsFailure) {
     Fixture f;
     QDir(f.t.dir.path()).mkdir("runs");

@@ -539,14 +539,18 @@ TEST_F(Zooming, TypedWindowTurnsCursorsOnAndBlocksZoom) {
     EXPECT_TRUE(ui->VScroll1->isEnabled());
     ui->mnuViewZoomIn();
     EXPECT_FALSE(s.Graph.ZoomInMode);
-    // An end not after its start does nothing.
+    // An end not after its start is refused by the box's name and changes nothing.
     ui->txtSecEnd->setText(QStringLiteral("50"));
     ui->sscmdReDisplayClick();
     EXPECT_FLOAT_EQ(s.Graph.ViewTimeEnd, 200);
+    ASSERT_FALSE(ts.dialogs->messages().empty());
+    EXPECT_EQ(ts.dialogs->messages().back().text, "Window end time is not above the start time !");
 }
 
 // "1e38" once made the view infinite: the curves vanished and the boxes read 0. A number that
-// is not finite or lies beyond any window the picture can show is refused with a message.
+// is not finite or lies beyond any window the picture can show is refused with a message, as is
+// a box that holds no number ("abc" once counted as 0 and the window was silently ignored) and
+// an end not above its start; each message names the box.
 TEST_F(ProfileCurves, TypedWindowThatDoesNotFitIsRefusedWithAMessage) {
     s.ProfileLoaded = true;
     ui->DrawFullProfileGraph();
@@ -556,12 +560,17 @@ TEST_F(ProfileCurves, TypedWindowThatDoesNotFitIsRefusedWithAMessage) {
         const char* text;
         const char* message;
     } cases[] = {
-        {3, "1e38", "Window temperature is out of range !"},
-        {2, "-1e38", "Window temperature is out of range !"},
-        {1, "1e38", "Window time is out of range !"},
-        {0, "-1e999", "Window time is out of range !"},
-        {1, "1e999", "Window time is out of range !"},
-        {3, "3276.8", "Window temperature is out of range !"},
+        {3, "1e38", "Window end temperature is out of range !"},
+        {2, "-1e38", "Window start temperature is out of range !"},
+        {1, "1e38", "Window end time is out of range !"},
+        {0, "-1e999", "Window start time is out of range !"},
+        {1, "1e999", "Window end time is out of range !"},
+        {3, "3276.8", "Window end temperature is out of range !"},
+        {0, "abc", "Window start time is not a number !"},
+        {2, "", "Window start temperature is not a number !"},
+        {1, "12s", "Window end time is not a number !"},
+        {1, "-5", "Window end time is not above the start time !"},
+        {3, "0", "Window end temperature is not above the start temperature !"},
     };
     QLineEdit* boxes[] = {ui->txtSecStart, ui->txtSecEnd, ui->txtTempStart, ui->txtTempEnd};
     for (const Case& c : cases) {
