@@ -350,8 +350,26 @@ bool frmInform::sscmdEnter_Click() {
         QString lower, upper, length;
         int16_t lengthValue, fanTop, fanBottom;
     };
+    // A zone or start-measuring box that holds no number is refused by its name rather than
+    // stored as 0.
+    auto notNumber = [](const QLineEdit* box) { return !num::exactNumber(box->text()); };
+    auto refuseText = [&](const QString& name) {
+        alarm(name + QStringLiteral(" is not a number !"));
+        return false;
+    };
     std::vector<ZoneEntry> zones;
     for (int z = 1; z <= count; ++z) {
+        const struct {
+            const QLineEdit* box;
+            const char* name;
+        } typed[] = {{txtLower[z - 1], "Bottom('C)"},
+                     {txtUpper[z - 1], "Top('C)"},
+                     {txtLength[z - 1], "Length(mm)"},
+                     {txtTopFan[z - 1], "Top Fan"},
+                     {txtBottomFan[z - 1], "Bottom Fan"}};
+        for (const auto& t : typed)
+            if (notNumber(t.box))
+                return refuseText(QStringLiteral("%1 of Z%2").arg(QLatin1String(t.name)).arg(z));
         ZoneEntry e;
         e.lower = zoneNumber(num::Val(txtLower[z - 1]->text()));
         e.upper = zoneNumber(num::Val(txtUpper[z - 1]->text()));
@@ -373,6 +391,10 @@ bool frmInform::sscmdEnter_Click() {
     const gw::StartTempEntry startTemp = gw::StartTempFromBox(graph_.txtStartTemp->text());
     if (!startTemp.x10)
         return alarm(startTemp.refusal), false;
+    if (notNumber(txtStartMeasAirTemp))
+        return refuseText(QStringLiteral("Start Measuring Air Temp"));
+    if (notNumber(txtStartMeasIntTemp))
+        return refuseText(QStringLiteral("Start Measuring Internal Temp"));
     const auto airTemp = gw::EntryToInt16(txtStartMeasAirTemp->text(), 10.0);
     if (!airTemp)
         return refuse(QStringLiteral("Start Measuring Air Temp")), false;

@@ -178,20 +178,45 @@ TEST(ProductDialog, OutOfRangeEntriesAreRefusedAndNothingIsStored) {
     }
 }
 
-TEST(ProductDialog, AStartTemperatureWithoutANumberIsRefusedByNameAndNothingIsStored) {
-    Fixture f;
-    const QByteArray before = f.t.readFile("options.cfg");
-    frmInform* d = f.g->ShowProductInform();
-    d->txtCustomer->setText("Changed");
-    f.g->txtStartTemp->setText("abc"); // once stored as 0
-    EXPECT_FALSE(d->sscmdEnter_Click());
-    const auto msgs = f.t.dialogs->messages();
-    ASSERT_EQ(msgs.size(), 1u);
-    EXPECT_EQ(msgs[0].text, "Start Temp is not a number !");
-    EXPECT_EQ(msgs[0].title, "Alarm Message");
-    EXPECT_EQ(f.t.readFile("options.cfg"), before);
-    EXPECT_EQ(f.s().Options.Customer.trimmed(), "ACME");
-    EXPECT_EQ(f.g->productInform(), d);
+// A box that holds no number was once stored as 0; each is refused by the name the window shows.
+TEST(ProductDialog, ABoxWithoutANumberIsRefusedByNameAndNothingIsStored) {
+    struct Case {
+        const char* want;
+        std::function<void(frmInform&, frmGraph&)> type;
+    };
+    const Case cases[] = {
+        {"Start Temp is not a number !",
+         [](frmInform&, frmGraph& g) { g.txtStartTemp->setText("abc"); }},
+        {"Top('C) of Z2 is not a number !",
+         [](frmInform& d, frmGraph&) { d.txtUpper[1]->setText("abc"); }},
+        {"Bottom('C) of Z1 is not a number !",
+         [](frmInform& d, frmGraph&) { d.txtLower[0]->setText("2x0"); }},
+        {"Length(mm) of Z3 is not a number !",
+         [](frmInform& d, frmGraph&) { d.txtLength[2]->setText(""); }},
+        {"Top Fan of Z1 is not a number !",
+         [](frmInform& d, frmGraph&) { d.txtTopFan[0]->setText("fast"); }},
+        {"Bottom Fan of Z2 is not a number !",
+         [](frmInform& d, frmGraph&) { d.txtBottomFan[1]->setText("-"); }},
+        {"Start Measuring Air Temp is not a number !",
+         [](frmInform& d, frmGraph&) { d.txtStartMeasAirTemp->setText("warm"); }},
+        {"Start Measuring Internal Temp is not a number !",
+         [](frmInform& d, frmGraph&) { d.txtStartMeasIntTemp->setText("abc"); }},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        const QByteArray before = f.t.readFile("options.cfg");
+        frmInform* d = f.g->ShowProductInform();
+        d->txtCustomer->setText("Changed");
+        c.type(*d, *f.g);
+        EXPECT_FALSE(d->sscmdEnter_Click()) << c.want;
+        const auto msgs = f.t.dialogs->messages();
+        ASSERT_EQ(msgs.size(), 1u) << c.want;
+        EXPECT_EQ(msgs[0].text, c.want);
+        EXPECT_EQ(msgs[0].title, "Alarm Message");
+        EXPECT_EQ(f.t.readFile("options.cfg"), before) << c.want;
+        EXPECT_EQ(f.s().Options.Customer.trimmed(), "ACME") << c.want;
+        EXPECT_EQ(f.g->productInform(), d) << c.want;
+    }
 }
 
 TEST(ProductDialog, OkRewritesTheLoadedDataFileOrReportsItsFailure) {
