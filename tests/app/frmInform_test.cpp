@@ -146,6 +146,26 @@ TEST(ProductDialog, RaisedZoneCountShowsTheStoredZonesInsteadOfStoringZeros) {
     EXPECT_EQ(o.LineLength, 1800);
 }
 
+// Types into a fresh window with `type`, presses OK and expects one alarm, no stored change and the
+// window still open; gives the alarm's text.
+static QString okRefusesAndStoresNothing(const std::function<void(frmInform&, frmGraph&)>& type) {
+    Fixture f;
+    const QByteArray before = f.t.readFile("options.cfg");
+    frmInform* d = f.g->ShowProductInform();
+    d->txtCustomer->setText("Changed");
+    type(*d, *f.g);
+    EXPECT_FALSE(d->sscmdEnter_Click());
+    const auto msgs = f.t.dialogs->messages();
+    EXPECT_EQ(msgs.size(), 1u);
+    if (msgs.empty())
+        return {};
+    EXPECT_EQ(msgs[0].title, "Alarm Message");
+    EXPECT_EQ(f.t.readFile("options.cfg"), before);
+    EXPECT_EQ(f.s().Options.Customer.trimmed(), "ACME");
+    EXPECT_EQ(f.g->productInform(), d); // still open
+    return msgs[0].text;
+}
+
 TEST(ProductDialog, OutOfRangeEntriesAreRefusedAndNothingIsStored) {
     struct Case {
         const char* name;
@@ -162,19 +182,8 @@ TEST(ProductDialog, OutOfRangeEntriesAreRefusedAndNothingIsStored) {
         {"line speed", [](frmInform& d, frmGraph&) { d.txtLineSpeed->setText("-40000"); }},
     };
     for (const Case& c : cases) {
-        Fixture f;
-        const QByteArray before = f.t.readFile("options.cfg");
-        frmInform* d = f.g->ShowProductInform();
-        d->txtCustomer->setText("Changed");
-        c.type(*d, *f.g);
-        EXPECT_FALSE(d->sscmdEnter_Click()) << c.name;
-        const auto msgs = f.t.dialogs->messages();
-        ASSERT_EQ(msgs.size(), 1u) << c.name;
-        EXPECT_EQ(msgs[0].title, "Alarm Message");
-        EXPECT_TRUE(msgs[0].text.endsWith(" is out of range !"));
-        EXPECT_EQ(f.t.readFile("options.cfg"), before) << c.name;
-        EXPECT_EQ(f.s().Options.Customer.trimmed(), "ACME") << c.name;
-        EXPECT_EQ(f.g->productInform(), d) << c.name; // still open
+        const QString text = okRefusesAndStoresNothing(c.type);
+        EXPECT_TRUE(text.endsWith(" is out of range !")) << c.name << ": " << text.toStdString();
     }
 }
 
@@ -202,21 +211,8 @@ TEST(ProductDialog, ABoxWithoutANumberIsRefusedByNameAndNothingIsStored) {
         {"Start Measuring Internal Temp is not a number !",
          [](frmInform& d, frmGraph&) { d.txtStartMeasIntTemp->setText("abc"); }},
     };
-    for (const Case& c : cases) {
-        Fixture f;
-        const QByteArray before = f.t.readFile("options.cfg");
-        frmInform* d = f.g->ShowProductInform();
-        d->txtCustomer->setText("Changed");
-        c.type(*d, *f.g);
-        EXPECT_FALSE(d->sscmdEnter_Click()) << c.want;
-        const auto msgs = f.t.dialogs->messages();
-        ASSERT_EQ(msgs.size(), 1u) << c.want;
-        EXPECT_EQ(msgs[0].text, c.want);
-        EXPECT_EQ(msgs[0].title, "Alarm Message");
-        EXPECT_EQ(f.t.readFile("options.cfg"), before) << c.want;
-        EXPECT_EQ(f.s().Options.Customer.trimmed(), "ACME") << c.want;
-        EXPECT_EQ(f.g->productInform(), d) << c.want;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(okRefusesAndStoresNothing(c.type), c.want);
 }
 
 TEST(ProductDialog, OkRewritesTheLoadedDataFileOrReportsItsFailure) {
