@@ -4,6 +4,7 @@
 #include "device/operation_window.h"
 #include "model/app_state.h"
 #include "platform/dialogs.h"
+#include "platform/numeric.h"
 #include "platform/window_rules.h"
 
 #include <QApplication>
@@ -239,9 +240,13 @@ bool frmCalib::SSCommand1_Click() {
     for (const calib::ChannelPlan& p : plans) {
         const auto v = calib::TypedOffset(txtTempOffset[size_t(p.column)]->text(), p.kind);
         if (!v) {
-            s_.Dialogs->msgBox(
-                lblCH[size_t(p.column)]->text() + QStringLiteral(" offset is out of range !"),
-                dlg::Buttons::Ok, dlg::Icon::Exclamation, QStringLiteral("Alarm Message"), this);
+            const bool number =
+                num::exactNumber(txtTempOffset[size_t(p.column)]->text()).has_value();
+            s_.Dialogs->msgBox(lblCH[size_t(p.column)]->text() +
+                                   (number ? QStringLiteral(" offset is out of range !")
+                                           : QStringLiteral(" offset is not a number !")),
+                               dlg::Buttons::Ok, dlg::Icon::Exclamation,
+                               QStringLiteral("Alarm Message"), this);
             return false;
         }
         values.push_back(*v);
