@@ -3,6 +3,7 @@
 #include "model/app_state.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace tavo {
@@ -67,7 +68,11 @@ QString SpeedDeltaEntry(int index) {
 
 QString SimulationStoreName(const QString& baselineName) {
     const int dot = baselineName.indexOf(u'.');
-    return (dot < 0 ? baselineName : baselineName.left(dot)) + QStringLiteral("_Sim");
+    return (dot < 0 ? baselineName : baselineName.left(dot)) + QStringLiteral("_Sim.qpx");
+}
+
+QString DataFileNameOf(const QString& chosen) {
+    return QFileInfo(chosen).suffix().isEmpty() ? chosen + QStringLiteral(".qpx") : chosen;
 }
 
 } // namespace tavo

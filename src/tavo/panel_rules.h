@@ -57,7 +57,10 @@ inline int SpeedDeltaOfIndex(int index) {
 }
 // Entry `index` of that list: "+30" .. "+01", "0", "-01" .. "-30".
 QString SpeedDeltaEntry(int index);
-// Default name of the stored simulation: the baseline's name up to its first "." and "_Sim".
+// Default name of the stored simulation: the baseline's name up to its first ".", "_Sim" and the
+// data-file extension, so that File Open and the pickers list it.
 QString SimulationStoreName(const QString& baselineName);
+// A data file's path as chosen in a save dialog: a name typed without an extension gets ".qpx".
+QString DataFileNameOf(const QString& chosen);
 
 } // namespace tavo

@@ -198,7 +198,11 @@ void SimulationView::sscmdLoadOrigPCB_Click() {
     // The loaded file's recipe is now the settings' recipe: show it, so that an unedited recipe
     // is simulated as no change.
     fillRecipeBoxes();
-    simulated_ = false;
+    simulatedSamples_.reset();
+}
+
+bool SimulationView::simulated() const {
+    return simulatedSamples_ && *simulatedSamples_ == SampleFingerprint(s_.Store[SlotCurTavo]);
 }
 
 RecipeChange SimulationView::CurrentRecipeChange() const {
@@ -243,7 +247,7 @@ void SimulationView::sscmdDispSimGraph_Click() {
         std::copy(zc.begin(), zc.end(), s_.Store.at(SlotRefTavoHigh, ch).Samples.begin());
         std::copy(sim.begin(), sim.end(), s_.Store.at(SlotMain, ch).Samples.begin());
     }
-    simulated_ = true;
+    simulatedSamples_ = SampleFingerprint(s_.Store[SlotCurTavo]);
 
     graph_.DrawFullProfileGraph();
     graph_.DrawProfileCurves();
@@ -282,7 +286,7 @@ void SimulationView::sscmdDispSimGraph_Click() {
 
 void SimulationView::sscmdStoreSimGraph_Click() {
     const OptionsRecord& o = s_.Options;
-    if (!simulated_) {
+    if (!simulated()) {
         alarm(s_, QStringLiteral("Simulation Profile is not made !"), window());
         return;
     }
@@ -333,8 +337,9 @@ void SimulationView::sscmdStoreSimGraph_Click() {
                            dlg::Icon::Exclamation, QStringLiteral("File Save"), window());
         return;
     }
-    const DataFileResult written = WriteProfileDataFile(
-        *chosen, s_.Store[SlotCurTavo], std::clamp<int>(s_.PcbTempChannelCount, 1, 8));
+    const DataFileResult written =
+        WriteProfileDataFile(DataFileNameOf(*chosen), s_.Store[SlotCurTavo],
+                             std::clamp<int>(s_.PcbTempChannelCount, 1, 8));
     if (!written.ok)
         s_.Dialogs->msgBox(QStringLiteral("File is not saved !") + u'\n' + written.error,
                            dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Save"),

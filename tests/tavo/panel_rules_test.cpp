@@ -146,9 +146,14 @@ TEST(ProjectLines, ChannelPlansFollowTheModels) {
     EXPECT_EQ(RefTavoPlan(2, 8).tempChannelCount, 8);
 }
 
-TEST(SimulationNames, DefaultStoreNameIsTheBaselineUpToItsFirstDot) {
-    EXPECT_EQ(SimulationStoreName(QStringLiteral("ABC_PCB_0101.qpx")), "ABC_PCB_0101_Sim");
-    EXPECT_EQ(SimulationStoreName(QStringLiteral("A.B.qpx")), "A_Sim");
+// The stored simulation is a data file: it carries the data-file extension, so that File Open
+// and the pickers list it.
+TEST(SimulationNames, DefaultStoreNameIsTheBaselineUpToItsFirstDotAsADataFile) {
+    EXPECT_EQ(SimulationStoreName(QStringLiteral("ABC_PCB_0101.qpx")), "ABC_PCB_0101_Sim.qpx");
+    EXPECT_EQ(SimulationStoreName(QStringLiteral("A.B.qpx")), "A_Sim.qpx");
+    EXPECT_EQ(DataFileNameOf(QStringLiteral("/runs/ABC_Sim")), "/runs/ABC_Sim.qpx");
+    EXPECT_EQ(DataFileNameOf(QStringLiteral("/runs/ABC_Sim.qpx")), "/runs/ABC_Sim.qpx");
+    EXPECT_EQ(DataFileNameOf(QStringLiteral("/runs/ABC_Sim.dat")), "/runs/ABC_Sim.dat");
     EXPECT_EQ(SpeedDeltaOfIndex(0), 30);
     EXPECT_EQ(SpeedDeltaOfIndex(30), 0);
     EXPECT_EQ(SpeedDeltaOfIndex(60), -30);

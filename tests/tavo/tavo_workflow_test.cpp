@@ -644,17 +644,58 @@ TEST_F(SimulationWindow, UnchangedRecipeSimulatesTheBaselineAndStoresIt) {
     g->ssframeSimulation->cboCVDelta->setCurrentIndex(20);
     g->ssframeSimulation->sscmdDispSimGraph->click();
     t.dialogs->clear();
+    // A name typed without an extension is stored as a data file all the same.
     const QString out = file("stored_Sim.qpx");
-    t.dialogs->answerFile(out);
+    t.dialogs->answerFile(file("stored_Sim"));
     g->ssframeSimulation->sscmdStoreSimGraph->click();
     ASSERT_FALSE(t.dialogs->asked().empty());
-    EXPECT_EQ(t.dialogs->asked()[0].file.fileName, "AB12_K42HXZ_PCB_0101_Sim");
+    EXPECT_EQ(t.dialogs->asked()[0].file.fileName, "AB12_K42HXZ_PCB_0101_Sim.qpx");
+    EXPECT_FALSE(QFileInfo::exists(file("stored_Sim")));
     EXPECT_EQ(QFileInfo(out).size(), qint64(ChannelRecord::RecordSize) * s.PcbTempChannelCount);
     auto back = std::make_unique<ProfileSet>();
     ASSERT_TRUE(ReadProfileDataFile(out, *back, 8).ok);
     EXPECT_EQ((*back)[1].LineSpeed, 70);
     EXPECT_EQ((*back)[1].FanTop[1], 51);
     EXPECT_EQ((*back)[1].Samples[100], s.Store.at(SlotCurTavo, 1).Samples[100]);
+}
+
+// A simulation can be stored only while slot 2 holds it: once a current-Tavo step (or a live run,
+// or anything else) has written slot 2, storing is refused instead of writing that content as the
+// simulation.
+TEST_F(SimulationWindow, StoringAfterSlotTwoWasWrittenByAnotherStepIsRefused) {
+    AppState& s = t.s();
+    loadBaseline();
+    g->ssframeSimulation->sscmdDispSimGraph->click();
+    EXPECT_TRUE(g->ssframeSimulation->simulated());
+
+    writeRun(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"), 245);
+    writeRun(file("AB12_K42HXZ_Tavo_200519_1010.qpx"), 230);
+    writeRun(file("AB12_K42HXZ_Tavo_200519_1100.qpx"), 231, 3);
+    g->OptTavo->setChecked(true);
+    g->OptTavo_Click();
+    pickerLoads(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"));
+    g->ssframeTavo->sscmdLoadPCB->click();
+    pickerLoads(file("AB12_K42HXZ_Tavo_200519_1010.qpx"));
+    g->ssframeTavo->sscmdConvRefTolGraph->click();
+    pickerLoads(file("AB12_K42HXZ_Tavo_200519_1100.qpx"));
+    g->ssframeTavo->sscmdConvCurTargetGraph->click();
+    ASSERT_EQ(name(2), "AB12_K42HXZ_Tavo_200519_1100.qpx") << "slot 2 not rewritten";
+    EXPECT_FALSE(g->ssframeSimulation->simulated());
+
+    g->OptSimulation->setChecked(true);
+    g->OptSimulation_Click();
+    t.dialogs->clear();
+    t.dialogs->answerFile(file("wrong_Sim.qpx"));
+    g->ssframeSimulation->sscmdStoreSimGraph->click();
+    ASSERT_EQ(t.dialogs->asked().size(), 1u); // the refusal, no save dialog
+    EXPECT_EQ(t.dialogs->messages()[0].text, "Simulation Profile is not made !");
+    EXPECT_FALSE(QFileInfo::exists(file("wrong_Sim.qpx")));
+
+    // Simulating again makes it storable again.
+    g->ssframeSimulation->sscmdDispSimGraph->click();
+    EXPECT_TRUE(g->ssframeSimulation->simulated());
+    s.Store.at(SlotCurTavo, 3).Samples[10] += 1; // any other change of slot 2
+    EXPECT_FALSE(g->ssframeSimulation->simulated());
 }
 
 TEST_F(SimulationWindow, StoreChecksTheFanBoxesBeforeTouchingTheSet) {
