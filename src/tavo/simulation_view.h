@@ -72,6 +72,7 @@ class SimulationView : public QGroupBox {
     void buildCommands();
     void fillRecipeBoxes();
     int speedDelta() const;
+    void showShownMaxima();
     bool tavoPwiTicked() const;
 
     AppState& s_;

@@ -750,6 +750,45 @@ TEST_F(SimulationWindow, RaisedZoneAndFasterConveyorChangeTheSimulatedProfile) {
     EXPECT_EQ(s.Store.at(SlotCurTavo, 1).Samples[200], before);
 }
 
+// The legend's maxima beside the graph describe the curves drawn: after a faster conveyor the
+// simulated profile peaks lower and earlier than the baseline, and the legend says so; with only
+// the baseline shown it shows the baseline's, with nothing shown nothing.
+TEST_F(SimulationWindow, TheLegendDescribesTheCurvesShown) {
+    AppState& s = t.s();
+    loadBaseline();
+    auto maxOf = [&](int slot) {
+        int best = 0, at = 1;
+        for (int i = 1; i <= 1000; ++i)
+            if (const int v = s.Store.at(slot, 1).Samples[i]; v < 3500 && v >= best)
+                best = v, at = i;
+        return std::pair{num::format(best / 10.0, QStringLiteral("##0.0")),
+                         num::format(at - 1, QStringLiteral("####0"))};
+    };
+    const auto baseline = maxOf(SlotRefTavo);
+    EXPECT_EQ(g->graph->lblMaxTemp[0]->text(), baseline.first);
+
+    g->ssframeSimulation->cboCVDelta->setCurrentIndex(0); // +30 cm/min
+    struct Case {
+        bool sim, orig;
+        int slot; // whose maxima the legend shows; 0 none
+    };
+    for (const Case c : {Case{true, false, SlotCurTavo}, Case{true, true, SlotCurTavo},
+                         Case{false, true, SlotRefTavo}, Case{false, false, 0}}) {
+        SCOPED_TRACE(std::to_string(c.sim) + std::to_string(c.orig));
+        g->ssframeSimulation->chkSimGraph->setChecked(c.sim);
+        g->ssframeSimulation->chkOriginalGraph->setChecked(c.orig);
+        g->ssframeSimulation->sscmdDispSimGraph->click();
+        const auto want = c.slot ? maxOf(c.slot) : std::pair<QString, QString>{};
+        EXPECT_EQ(g->graph->lblMaxTemp[0]->text(), want.first);
+        EXPECT_EQ(g->graph->lblMaxSec[0]->text(), want.second);
+        if (c.slot == SlotCurTavo) {
+            EXPECT_NE(want.first, baseline.first);
+            EXPECT_NE(want.second, baseline.second);
+        }
+        EXPECT_EQ(g->graph->lblMaxTemp[8]->text(), ""); // no simulated acceleration
+    }
+}
+
 TEST_F(SimulationWindow, ViewPwiTogglesTheShortPanel) {
     g->ssframeSimulation->sscmdSimViewPWI->click();
     EXPECT_FALSE(g->ssframePWI->isHidden());
