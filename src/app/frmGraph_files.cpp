@@ -5,13 +5,14 @@
 #include "app/data_file_commands.h"
 #include "graph/graph_ui.h"
 #include "model/app_state.h"
+#include "model/run_time.h"
 #include "platform/dialogs.h"
 #include "platform/panel_widgets.h"
 #include "tavo/tavo_panel.h"
 
 #include <QFileInfo>
-#include <algorithm>
 #include <QLabel>
+#include <algorithm>
 
 void frmGraph::mnuFileOpen_Click() {
     const datafile::OpenLayout layout = datafile::ChooseOpenLayout(s_);
@@ -47,8 +48,7 @@ void frmGraph::mnuFileOpen_Click() {
     lblFileName->setText(*chosen);
     // The run's date comes from the name; a name without one shows the file's own time rather
     // than the previous file's.
-    const auto fromName = datafile::RunTimeFromName(*chosen);
-    lblFileTime->setText(fromName ? *fromName : datafile::RunTimeFromFile(*chosen));
+    lblFileTime->setText(RunTimeOf(*chosen));
     graph->ShowLoadedProfile();
     if (out.incomplete)
         s_.Dialogs->msgBox(QStringLiteral("Data file is incomplete !\nIt holds %1 of %2 channels.")

@@ -5,6 +5,7 @@
 #include "graph/graph_ui.h"
 #include "model/app_state.h"
 #include "model/options_record.h"
+#include "model/run_time.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/folder_lists.h"
@@ -580,7 +581,7 @@ bool frmRealDisplay::currentTavoChain() {
     if (!cur.isEmpty()) {
         // Only the time label changes here; the file label keeps what the prediction left.
         if (QLabel* l = g && g->shellLabel ? g->shellLabel(QStringLiteral("lblFileTime")) : nullptr)
-            l->setText(live::FileTimeFromStampedName(cur));
+            l->setText(RunTimeOf(cur));
     }
     if (an && s_.Live.Hooks.tavoPwiTicked && s_.Live.Hooks.tavoPwiTicked()) {
         s_.Analysis.AnalysisSlot = 0;

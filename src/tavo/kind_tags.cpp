@@ -36,20 +36,4 @@ std::optional<QString> ProductModelBeforeTag(const QString& fileName, const QStr
     return fileName.left(p);
 }
 
-std::optional<QString> RunTimeFromName(const QString& path) {
-    // The tags are looked for where a whole date could still follow them.
-    const qsizetype limit = path.size() - 3;
-    for (const char* tag : {"_Ref_", "_Tavo_", "_PCB_"}) {
-        const QString t = QString::fromLatin1(tag);
-        const qsizetype p = path.indexOf(t);
-        if (p < 0 || p >= limit)
-            continue;
-        const qsizetype d = p + t.size();
-        auto two = [&](qsizetype at) { return path.mid(at, 2); };
-        return QStringLiteral("20%1-%2-%3 %4:%5")
-            .arg(two(d), two(d + 2), two(d + 4), two(d + 7), two(d + 9));
-    }
-    return std::nullopt;
-}
-
 } // namespace tavo

@@ -21,8 +21,4 @@ QString ProductModelOf(const QString& fileName);
 // nothing when the tag does not occur.
 std::optional<QString> ProductModelBeforeTag(const QString& fileName, const QString& tag);
 
-// Date and time behind "_Ref_", "_Tavo_" or "_PCB_" (searched in that order) in the form
-// 20yy-mm-dd hh:mm; nothing when none of them occurs.
-std::optional<QString> RunTimeFromName(const QString& path);
-
 } // namespace tavo

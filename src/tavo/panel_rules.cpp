@@ -29,14 +29,6 @@ bool CoveredByPwiPanel(PwiPanelState s, int leftTwips, int topTwips) {
     return s != PwiPanelState::Hidden && leftTwips < kPwiPanelWidth && topTwips < PwiPanelHeight(s);
 }
 
-std::optional<QString> FileTimeOfConvertedName(const QString& name) {
-    if (name.size() < 15)
-        return std::nullopt;
-    const QString t = name.right(15); // yymmdd_hhmm.ext
-    return QStringLiteral("20") + t.mid(0, 2) + u'-' + t.mid(2, 2) + u'-' + t.mid(4, 2) + u' ' +
-           t.mid(7, 2) + u':' + t.mid(9, 2);
-}
-
 QString FilePartOfCaption(const QString& caption) {
     QString c = caption;
     while (c.endsWith(u' '))

@@ -32,10 +32,6 @@ bool Step3RunsLive(PwiPanelState s);
 // Whether a button of the Tavo panel (left and top in twips) lies under the panel.
 bool CoveredByPwiPanel(PwiPanelState s, int leftTwips, int topTwips);
 
-// "20", yy, "-", mm, "-", dd, " ", hh, ":", mi from the last 15 characters of a converted Cur
-// PCB file name (yymmdd_hhmm and a four-character extension); nothing for a shorter name.
-std::optional<QString> FileTimeOfConvertedName(const QString& name);
-
 // Folder and file part of a caption: the text after the last separator ("\" as well as the
 // native one), trailing blanks removed; nothing when the caption holds no separator.
 QString FilePartOfCaption(const QString& caption);

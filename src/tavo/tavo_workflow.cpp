@@ -5,6 +5,7 @@
 #include "analysis/frmSpec.h"
 #include "graph/graph_ui.h"
 #include "model/app_state.h"
+#include "model/run_time.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "tavo/cur_max_labels.h"
@@ -177,7 +178,7 @@ void TavoPanel::sscmdTarget2PCB_Click() {
     t.Labels.lblTavoFileName[4].clear();
     labelsChanged();
     if (const QString name = s_.SlotFileName[SlotCurPcb]; !name.isEmpty())
-        if (const auto when = FileTimeOfConvertedName(name))
+        if (const auto when = RunTimeFromName(name))
             emit fileTimeChanged(*when);
     if (chkTavoPWI->isChecked())
         StoreSlot1Pwi(s_, analysis_, 1);

@@ -222,7 +222,8 @@ TEST(GraphWindowFile, NameWithoutDateShowsTheFilesOwnTime) {
     writeDataFile(path, 1);
     t.dialogs->answerFile(path);
     g->mnuFileOpen_Click();
-    EXPECT_EQ(g->lblFileTime->text(), QFileInfo(path).lastModified().toString("yyyy-MM-dd hh:mm"));
+    EXPECT_EQ(g->lblFileTime->text(),
+              QFileInfo(path).lastModified().toString("yyyy-MM-dd  hh:mm:ss"));
 }
 
 TEST(GraphWindowFile, AFileShorterThanItsChannelsOpensEmptyChannelsAndSaysSo) {
@@ -247,7 +248,8 @@ TEST(GraphWindowFile, AFileShorterThanItsChannelsOpensEmptyChannelsAndSaysSo) {
     EXPECT_EQ(t.s().Store.at(1, 1).Samples[1], 51);
     EXPECT_EQ(t.s().Store.at(1, 2).Samples[1], SampleNone); // not the earlier file's 12
     // The name's "date" is none: the file's own time is shown.
-    EXPECT_EQ(g->lblFileTime->text(), QFileInfo(cut).lastModified().toString("yyyy-MM-dd hh:mm"));
+    EXPECT_EQ(g->lblFileTime->text(),
+              QFileInfo(cut).lastModified().toString("yyyy-MM-dd  hh:mm:ss"));
 }
 
 // File > Save with a six-channel model chosen after opening an eight-record file once wrote
@@ -660,12 +662,40 @@ TEST(GraphWindowTicks, ActiveSetFileNameReachesTheLabelsUnlessEmpty) {
     EXPECT_EQ(g->lblFileName->text(), "previous.qpx");
     EXPECT_EQ(g->lblFileTime->text(), "2001-01-01  01:01:01");
 
-    // A computed set carries a single blank as its name; that is a name like any other.
+    // A computed set carries a single blank as its name: it names no file, so the labels keep
+    // the file and run date shown rather than going blank.
     t.s().SlotFileName[2] = QStringLiteral(" ");
     t.s().ActiveSlot = 1;
     g->Timer2_Timer();
-    EXPECT_EQ(g->lblFileName->text(), " ");
-    EXPECT_TRUE(g->lblFileTime->text().isEmpty());
+    EXPECT_EQ(g->lblFileName->text(), "previous.qpx");
+    EXPECT_EQ(g->lblFileTime->text(), "2001-01-01  01:01:01");
+}
+
+// The run's date follows one rule: the name's date when it carries one, else the file's own
+// time. A redraw (Zoom 100%, or the full redraw a view's set-up asks for) keeps it, and the
+// printed "Checked at" and the workbook's date cells take it, even for a copy whose own time is
+// another.
+TEST(GraphWindowTicks, ARedrawKeepsTheRunsDateFromTheName) {
+    TestState t;
+    auto g = startedWindow(t);
+    const QString path = t.path("AB12_K48HX_PCB_240502_1122.qpx");
+    writeDataFile(path, 10);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2025, 1, 9), QTime(8, 7, 6)),
+                                  QFileDevice::FileModificationTime));
+    }
+    t.dialogs->answerFile(path);
+    g->mnuFileOpen_Click();
+    EXPECT_EQ(g->lblFileTime->text(), "2024-05-02 11:22");
+    g->mnuViewZoom100->trigger();
+    g->Timer2_Timer();
+    EXPECT_EQ(g->lblFileTime->text(), "2024-05-02 11:22");
+    g->Timer2_Timer(); // a full redraw that lays the panels out again
+    EXPECT_EQ(g->lblFileTime->text(), "2024-05-02 11:22");
+    g->KeepShownTexts();
+    EXPECT_EQ(t.s().Report.Window.FileTime, "2024-05-02 11:22");
 }
 
 // A long path in the status line is shortened in its middle, with both ends kept, so that it

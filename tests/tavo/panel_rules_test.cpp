@@ -113,12 +113,6 @@ TEST(CurMaxLabels, AVibrationChannelSwitchedOffOrGreyedIsBlank) {
     EXPECT_EQ(temp[1], "241.5");
 }
 
-TEST(ConvertedFileTime, TakesDateAndTimeFromTheNameEnd) {
-    EXPECT_EQ(FileTimeOfConvertedName(QStringLiteral("AB12_K42HXZ_PCB_200519_1530.qpx")),
-              QStringLiteral("2020-05-19 15:30"));
-    EXPECT_FALSE(FileTimeOfConvertedName(QStringLiteral("short.qpx")).has_value());
-}
-
 TEST(ProjectLines, TakeTheirExtensionAsFound) {
     const std::pair<const char*, const char*> table[] = {
         {"BOARD1", "BOARD1.qpx"},

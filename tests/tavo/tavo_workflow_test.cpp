@@ -6,6 +6,7 @@
 #include "analysis/tavo_pwi_panel.h"
 #include "app/frmGraph.h"
 #include "graph/graph_ui.h"
+#include "model/run_time.h"
 #include "platform/numeric.h"
 #include "support/test_state.h"
 #include "tavo/frmLoadProject.h"
@@ -181,7 +182,7 @@ TEST_F(TavoWindow, WholeWorkflowFromReferencesToJudgedPrediction) {
     EXPECT_TRUE(predicted.startsWith("AB12_K42HXZ_PCB_"));
     EXPECT_TRUE(QFileInfo::exists(file(predicted))) << predicted.toStdString();
     EXPECT_EQ(g->lblFileName->text(), QDir::toNativeSeparators(file(predicted)));
-    EXPECT_EQ(g->lblFileTime->text(), *tavo::FileTimeOfConvertedName(predicted));
+    EXPECT_EQ(g->lblFileTime->text(), *RunTimeFromName(predicted));
     // The PWI grid of the predicted profile is stored as "Cur PCB".
     EXPECT_TRUE(g->ssframePWI->OptPWIRef[1]->isChecked());
     EXPECT_FALSE(g->ssframePWI->valueLabel(PwiItemPeak, 1)->text().isEmpty());

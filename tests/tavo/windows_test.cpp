@@ -1,4 +1,5 @@
 #include "model/options_record.h"
+#include "model/run_time.h"
 #include "tavo/frmRegisterModel.h"
 #include "tavo/frmTavoFileLoad.h"
 #include "tavo/frmTavoOptions.h"
@@ -23,10 +24,10 @@ TEST(KindTags, ByRoleAndModel) {
     EXPECT_EQ(tavo::KindTag(PickerRole::OrigPcb, 2), "_K48HX_PCB_");
     EXPECT_EQ(tavo::KindTag(PickerRole::CurTavo, 1), "_K44HXZ_Tavo_");
     EXPECT_EQ(tavo::KindTag(PickerRole::RefTavo, 3), "");
-    EXPECT_EQ(tavo::RunTimeFromName("/d/AB12_K42HXZ_PCB_Ref_240315_0930.qpx"), "2024-03-15 09:30");
-    EXPECT_EQ(tavo::RunTimeFromName("/d/AB12_K42HXZ_Tavo_240315_0930.qpx"), "2024-03-15 09:30");
-    EXPECT_EQ(tavo::RunTimeFromName("/d/AB12_K42HXZ_PCB_240316_1410.qpx"), "2024-03-16 14:10");
-    EXPECT_FALSE(tavo::RunTimeFromName("/d/plain.qpx"));
+    EXPECT_EQ(RunTimeFromName("/d/AB12_K42HXZ_PCB_Ref_240315_0930.qpx"), "2024-03-15 09:30");
+    EXPECT_EQ(RunTimeFromName("/d/AB12_K42HXZ_Tavo_240315_0930.qpx"), "2024-03-15 09:30");
+    EXPECT_EQ(RunTimeFromName("/d/AB12_K42HXZ_PCB_240316_1410.qpx"), "2024-03-16 14:10");
+    EXPECT_FALSE(RunTimeFromName("/d/plain.qpx"));
     EXPECT_EQ(tavo::ProductModelOf("AB12_K42HXZ_PCB_Ref_240315_0930.qpx"), "AB12");
     EXPECT_EQ(tavo::ProductModelOf("BOARD"), "BOARD");
     EXPECT_EQ(tavo::ProductModelOf("_x.qpx"), "");
