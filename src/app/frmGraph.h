@@ -174,6 +174,8 @@ class frmGraph : public QMainWindow {
     void connectTavo();
     void ShutDownSteps();
     void Form_Activate();
+    // frmGraph_files.cpp
+    bool RecordedWithChosenModel(const QString& path, int chosenModel);
     // frmGraph_menus.cpp
     void buildMenus();
     void buildToolbar();

@@ -20,6 +20,24 @@ QString KindTag(PickerRole role, int model) {
     return {};
 }
 
+std::optional<int> RecordedModelOf(const QString& fileName) {
+    std::optional<int> model;
+    qsizetype first = fileName.size();
+    auto look = [&](PickerRole role, int m) {
+        const QString tag = KindTag(role, m);
+        const qsizetype at = tag.isEmpty() ? -1 : fileName.indexOf(tag);
+        if (at >= 0 && at < first) {
+            first = at;
+            model = m;
+        }
+    };
+    for (int m = 0; m <= 3; ++m) {
+        look(PickerRole::CurPcb, m);
+        look(PickerRole::CurTavo, m);
+    }
+    return model;
+}
+
 QString ProductModelOf(const QString& fileName) {
     for (qsizetype i = 0; i < fileName.size(); ++i)
         if (fileName[i] == u'_' || fileName[i] == u'.')

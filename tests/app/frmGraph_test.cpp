@@ -226,6 +226,54 @@ TEST(GraphWindowFile, NameWithoutDateShowsTheFilesOwnTime) {
               QFileInfo(path).lastModified().toString("yyyy-MM-dd  hh:mm:ss"));
 }
 
+// A data file holds no model; its name does. Opened while another checker model is chosen, its
+// channels would be read by the wrong plan (a K48HX file's S7 and S8 shown as X-v and Z-v in g):
+// the user is told which model the run was recorded with and which is chosen before anything is
+// read or shown, and may cancel.
+TEST(GraphWindowFile, ANameOfAnotherModelIsToldBeforeAnythingIsShown) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->OptPCBProfile[0]->setChecked(true); // K42HXZ
+    const QString earlier = t.path("earlier.qpx");
+    writeDataFile(earlier, 10);
+    t.dialogs->answerFile(earlier);
+    g->mnuFileOpen_Click();
+    EXPECT_TRUE(messages(t).empty()) << "a name without a model tag is opened as it is";
+
+    const QString other = t.path("AB12_K48HX_PCB_240502_1122.qpx");
+    writeDataFile(other, 50);
+    t.dialogs->clear();
+    t.dialogs->answerFile(other);
+    t.dialogs->answerMessage(dlg::Answer::No);
+    g->mnuFileOpen_Click();
+    auto msgs = messages(t);
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_TRUE(msgs[0].text.contains("recorded with the K48HX checker"))
+        << msgs[0].text.toStdString();
+    EXPECT_TRUE(msgs[0].text.contains("K42HXZ is chosen"));
+    EXPECT_EQ(msgs[0].title, "File Open");
+    EXPECT_EQ(msgs[0].buttons, dlg::Buttons::YesNo);
+    // Declined: the earlier profile stays, nothing of the other file is shown.
+    EXPECT_EQ(t.s().Store.at(1, 1).Samples[1], 11);
+    EXPECT_EQ(g->lblFileName->text(), earlier);
+    EXPECT_EQ(t.s().SlotFileName[1], earlier);
+
+    t.dialogs->clear();
+    t.dialogs->answerFile(other);
+    t.dialogs->answerMessage(dlg::Answer::Yes);
+    g->mnuFileOpen_Click();
+    EXPECT_EQ(messages(t).size(), 1u);
+    EXPECT_EQ(t.s().Store.at(1, 1).Samples[1], 51);
+    EXPECT_EQ(g->lblFileName->text(), other);
+
+    // The model chosen to match: opened without a word.
+    g->OptPCBProfile[2]->setChecked(true);
+    t.dialogs->clear();
+    t.dialogs->answerFile(other);
+    g->mnuFileOpen_Click();
+    EXPECT_TRUE(messages(t).empty());
+}
+
 TEST(GraphWindowFile, AFileShorterThanItsChannelsOpensEmptyChannelsAndSaysSo) {
     TestState t;
     auto g = startedWindow(t);
