@@ -12,6 +12,7 @@
 #include "platform/numeric.h"
 #include "platform/picture_box.h"
 #include "platform/twips.h"
+#include "tavo/cur_max_labels.h"
 #include "tavo/tavo_engine.h"
 
 #include <QApplication>
@@ -575,8 +576,11 @@ bool frmRealDisplay::currentTavoChain() {
         return false;
     if (!tavo::ConvertCurTavoToPcb(s_))
         return false;
+    // The prediction is a board: shown, and its maxima in the "Cur" column, by the board's model.
+    tavo::TakeBoardLayout(s_);
     if (g)
         g->ShowLoadedProfile();
+    tavo::ShowCurMaxLabels(s_);
     const QString cur = s_.SlotFileName[SlotCurPcb];
     if (!cur.isEmpty()) {
         // Only the time label changes here; the file label keeps what the prediction left.

@@ -171,6 +171,8 @@ void TavoPanel::sscmdTarget2PCB_Click() {
         labelsChanged();
         return;
     }
+    // The prediction is a board: shown, and its maxima in the "Cur" column, by the board's model.
+    TakeBoardLayout(s_);
     graph_.ShowLoadedProfile();
     ShowCurMaxLabels(s_);
     t.TavoMode = false;

@@ -57,8 +57,8 @@ TEST(PwiPanelState, CoversTheButtonsOfTheTavoPanelByItsHeight) {
 namespace {
 CurMaxInputs inputs(int model, const QString& mask) {
     CurMaxInputs in;
+    in.model = model;
     in.channelCount = model == 1 ? 6 : 8;
-    in.tempChannelCount = TavoTempChannelCount(model, in.channelCount);
     in.channelMask = mask;
     for (int k = 0; k < 8; ++k) {
         in.maxTemp[size_t(k)] = int16_t(2405 + k * 10);
@@ -78,7 +78,7 @@ TEST(CurMaxLabels, K44HXZPutsFourTemperaturesFirstAndTheVibrationPairAtEightAndN
     EXPECT_EQ(temp[0], "240.5");
     EXPECT_EQ(temp[3], "243.5");
     EXPECT_EQ(sec[3], "103.0");
-    EXPECT_EQ(temp[4], "kept"); // no channel reaches positions 4..7
+    EXPECT_EQ(temp[4], ""); // no channel reaches positions 4..7: nothing of another profile
     // Channels 5 and 6 are off in the mask: not shown, blanked.
     EXPECT_EQ(temp[8], "");
     EXPECT_EQ(temp[9], "");
@@ -96,6 +96,38 @@ TEST(CurMaxLabels, K48HXShowsEightTemperatureChannels) {
     CurMaxLabelTexts(in, temp, sec);
     EXPECT_EQ(temp[7], "247.5");
     EXPECT_EQ(temp[8], "");
+}
+
+// A board is shown by its own model, whatever the fixture's: a K48HX board's eight temperature
+// channels in S1..S8 in degrees, none as X-v or Z-v; a K42HXZ board read without its vibration
+// pair (a Cur PCB loaded in the workflow) its six temperatures; a channel without a sample
+// (the board's X-v of a fixture that measures none) blank.
+TEST(CurMaxLabels, ABoardIsShownByItsOwnModel) {
+    std::array<QString, 10> temp, sec;
+    CurMaxInputs k48 = inputs(2, QStringLiteral("11111111"));
+    temp.fill(QStringLiteral("x"));
+    CurMaxLabelTexts(k48, temp, sec);
+    EXPECT_EQ(temp[4], "244.5");
+    EXPECT_EQ(temp[5], "245.5");
+    EXPECT_EQ(temp[6], "246.5");
+    EXPECT_EQ(temp[7], "247.5");
+    EXPECT_EQ(temp[8], ""); // no channel of the board reaches X-v or Z-v
+    EXPECT_EQ(temp[9], "");
+
+    CurMaxInputs k42 = inputs(0, QStringLiteral("11111100"));
+    k42.channelCount = 6;
+    temp.fill(QStringLiteral("x"));
+    CurMaxLabelTexts(k42, temp, sec);
+    EXPECT_EQ(temp[5], "245.5");
+    EXPECT_EQ(temp[8], "");
+
+    CurMaxInputs k42Full = inputs(0, QStringLiteral("11111111"));
+    k42Full.measured = [](int c) { return c < 7; };
+    temp.fill(QStringLiteral("x"));
+    CurMaxLabelTexts(k42Full, temp, sec);
+    EXPECT_EQ(temp[8], "");
+    EXPECT_EQ(sec[8], "");
+    EXPECT_EQ(temp[5], "245.5");
 }
 
 TEST(CurMaxLabels, AVibrationChannelSwitchedOffOrGreyedIsBlank) {

@@ -355,6 +355,62 @@ TEST_F(TavoWindow, EveryVerdictAndFigureIsVisibleForEachModelPair) {
         }
 }
 
+// Step 4 shows the predicted board, and the "Cur" column its maxima, by the board's own model:
+// a K48HX board behind a K44HXZ fixture shows S5..S8 in degrees and nothing as X-v or Z-v; a
+// vibration board shows the fixture's vibration as its X-v and Z-v in g; a board whose fixture
+// measures no vibration shows none.
+TEST_F(TavoWindow, StepFourShowsTheBoardsChannelsByTheBoardsModel) {
+    AppState& s = t.s();
+    for (int tavoModel = 0; tavoModel <= 2; ++tavoModel)
+        for (int pcbModel = 0; pcbModel <= 3; ++pcbModel) {
+            SCOPED_TRACE(std::string("Tavo ") + kModelTag[tavoModel] + ", board " +
+                         kModelTag[pcbModel]);
+            const QString tavoTag = QString::fromLatin1(kModelTag[tavoModel]);
+            const QString pcbTag = QString::fromLatin1(kModelTag[pcbModel]);
+            const QString refPcb = file("AB12_" + pcbTag + "_PCB_Ref_200519_1000.qpx");
+            const QString refTavo = file("AB12_" + tavoTag + "_Tavo_200519_1010.qpx");
+            const QString curTavo = file("AB12_" + tavoTag + "_Tavo_200519_1100.qpx");
+            writeModelRun(refPcb, pcbModel, 245);
+            writeModelRun(refTavo, tavoModel, 230);
+            writeModelRun(curTavo, tavoModel, 231, 3);
+            g->OptPCBProfile[size_t(pcbModel)]->setChecked(true);
+            g->OptTavoProfile[size_t(tavoModel)]->setChecked(true);
+            g->OptTavo->setChecked(true);
+            s.Tavo.TavoPanelReady = false;
+            g->OptTavo_Click();
+            tavo::TavoPanel& p = *g->ssframeTavo;
+            pickerLoads(refPcb);
+            p.sscmdLoadPCB->click();
+            pickerLoads(refTavo);
+            p.sscmdConvRefTolGraph->click();
+            pickerLoads(curTavo);
+            p.sscmdConvCurTargetGraph->click();
+            p.sscmdTarget2PCB->click();
+            ASSERT_FALSE(name(3).isEmpty());
+
+            const bool boardVibration = pcbModel <= 1;
+            const bool fixtureVibration = tavoModel <= 1;
+            for (int pos = 0; pos < 10; ++pos) {
+                SCOPED_TRACE(pos);
+                const QString text = s.Tavo.Labels.lblMaxTempTarg[size_t(pos)];
+                const bool temperature = pos < kModelTemps[pcbModel];
+                const bool vibration = pos >= 8 && boardVibration && fixtureVibration;
+                EXPECT_EQ(!text.isEmpty(), temperature || vibration) << text.toStdString();
+                if (temperature) {
+                    EXPECT_GT(num::Val(text), 200) << text.toStdString(); // degrees
+                }
+                if (vibration) {
+                    EXPECT_LT(num::Val(text), 1.0) << text.toStdString(); // g
+                    EXPECT_EQ(text, pos == 8 ? "0.05" : "0.40");
+                }
+            }
+            // The legend shows the board the same way.
+            for (int c = 1; c <= kModelTemps[pcbModel]; ++c) {
+                EXPECT_GT(num::Val(g->graph->lblMaxTemp[size_t(c - 1)]->text()), 200) << c;
+            }
+        }
+}
+
 TEST_F(TavoWindow, StepThreeRecordsLiveOnlyInTheTavoPwiView) {
     AppState& s = t.s();
     writeRun(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"), 245);
