@@ -11,7 +11,9 @@
 #include "model/profile_store.h"
 
 #include <QString>
+#include <array>
 #include <cstdint>
+#include <optional>
 
 namespace analysis {
 
@@ -61,6 +63,33 @@ float MaxRisingSlope(const Samples& v, double peak, double windowSeconds, double
 // peak position of exactly 0 starts the walk at sample 1.
 float MaxFallingSlope(const Samples& v, int n, double peak, double windowSeconds, double dt,
                       int16_t* endSample = nullptr);
+
+// Everything the analyses measure of one channel. The windows T1..T4 and the steepest rise are
+// taken in one walk from the first sample, T5 and the steepest fall in one walk from the peak
+// position; each measure follows its own rule (the functions above) and stops where that rule
+// stops, so a measure left out changes none of the others.
+struct ChannelRequest {
+    int n = 0;                    // samples of the profile
+    double peak = 0;              // peak position
+    std::array<bool, 6> window{}; // windows 1..5 to measure (index 0 unused)
+    std::array<int, 6> low{};     // lower limit of window k, whole degrees (T5: the upper)
+    std::array<int, 6> high{};    // upper limit of window k (T5: the lower)
+    bool rise = false;            // measure the steepest rise
+    bool fall = false;            // and the steepest fall
+    double slopeWindow = 0;       // seconds
+    double dt = 0;                // seconds per sample
+};
+
+struct ChannelMeasures {
+    std::array<WindowScan, 6> window{}; // windows 1..5; all zero when not measured
+    float maxRise = 0;
+    float maxFall = 0;
+    // End sample of the last pair each slope search measured; none when it measured no pair.
+    std::optional<int16_t> riseEnd;
+    std::optional<int16_t> fallEnd;
+};
+
+ChannelMeasures MeasureChannel(const Samples& v, const ChannelRequest& r);
 
 // Mean slope through a window for the zone panel: "+0.0" when none can be formed, else the
 // slope in "###0.0" with a leading plus sign when it is zero or more. Windows 1, 2, 3 and 5 use

@@ -137,25 +137,39 @@ PwiGrid ComputePwiGrid(const AnalysisInputs& in, const LegendGreyed& greyed, Ana
     auto samples = [&](int ch) -> const Samples& { return (*in.profile)[ch].Samples; };
     const QString timePattern = QStringLiteral("####0.0");
 
+    // Each analysed channel is measured in one go: the windows the specification selects and,
+    // over its slope window, the steepest rise and fall. A slope window without width (only a
+    // damaged record holds one) measures no slope and gives no PWI.
+    const double window = spec ? SlopeWindowSeconds(spec->DeltaTIdx) : 0.0;
+    std::array<ChannelMeasures, 9> measured{};
+    for (int ch = 1; ch <= channels; ++ch) {
+        if (!analysed(ch))
+            continue;
+        ChannelRequest r;
+        r.n = n;
+        r.peak = peakOf(ch);
+        for (int k = 1; k <= 5; ++k) {
+            r.window[size_t(k)] = spec->WindowSelect[k] != 0;
+            r.low[size_t(k)] = in.options->TempRangeLow[k];
+            r.high[size_t(k)] = in.options->TempRangeHigh[k];
+        }
+        r.rise = r.fall = true;
+        r.slopeWindow = window;
+        r.dt = dt;
+        measured[size_t(ch)] = MeasureChannel(samples(ch), r);
+    }
+
     // Windows T1..T5, each only when the specification selects it.
     for (int k = 1; k <= 5; ++k) {
         if (!spec || spec->WindowSelect[k] == 0)
             continue;
         ItemJudge judge(grid.items[k - 1], k, limit, grid);
-        const int low = in.options->TempRangeLow[k], high = in.options->TempRangeHigh[k];
         for (int ch = 1; ch <= channels; ++ch) {
             if (!analysed(ch)) {
                 judge.blank(ch);
                 continue;
             }
-            const double p = peakOf(ch);
-            WindowScan w;
-            if (k <= 3)
-                w = ScanRisingWindow(samples(ch), n, low, high, p);
-            else if (k == 4)
-                w = ScanCaldroWindow(samples(ch), n, low, p);
-            else
-                w = ScanCoolingWindow(samples(ch), n, low, high, p);
+            const WindowScan& w = measured[size_t(ch)].window[size_t(k)];
             a.TempWindowCount[k][ch] = w.Count;
             a.TempWindowEntry[k][ch] = w.Entry;
             a.TempWindowExit[k][ch] = w.Exit;
@@ -181,9 +195,7 @@ PwiGrid ComputePwiGrid(const AnalysisInputs& in, const LegendGreyed& greyed, Ana
         judge.close(QStringLiteral("###0.0"));
     }
 
-    // The steepest rise and fall over the slope window. A slope window without width (only a
-    // damaged record holds one) measures nothing and gives no PWI.
-    const double window = spec ? SlopeWindowSeconds(spec->DeltaTIdx) : 0.0;
+    // The steepest rise and fall over the slope window.
     for (int item : {int(PwiItemMaxRise), int(PwiItemMaxFall)}) {
         const bool rise = item == PwiItemMaxRise;
         ItemJudge judge(grid.items[item - 1], item, limit, grid);
@@ -193,10 +205,10 @@ PwiGrid ComputePwiGrid(const AnalysisInputs& in, const LegendGreyed& greyed, Ana
                 judge.blank(ch);
                 continue;
             }
-            const double p = peakOf(ch);
-            const float x =
-                rise ? MaxRisingSlope(samples(ch), p, window, dt, &a.ScratchSampleIndex)
-                     : MaxFallingSlope(samples(ch), n, p, window, dt, &a.ScratchSampleIndex);
+            const ChannelMeasures& m = measured[size_t(ch)];
+            const float x = rise ? m.maxRise : m.maxFall;
+            if (const auto end = rise ? m.riseEnd : m.fallEnd)
+                a.ScratchSampleIndex = *end;
             (rise ? a.MaxRiseSlope : a.MaxFallSlope)[ch] = x;
             std::optional<double> pwi;
             if (window > 0) {

@@ -48,16 +48,24 @@ ZoneTableTexts AnalyzeTempZones(const AnalysisInputs& in, const LegendGreyed& gr
         }
         const Samples& v = (*in.profile)[c].Samples;
         const PeakRef peak = PeakReference(in.channelMaxTime[c], in.startSampleOffset, dt);
+        // The "Temp Zone" view measures slopes only from a peak after the first sample.
+        const bool slopes = !view || peak.Time != 0;
+        ChannelRequest r;
+        r.n = n;
+        r.peak = peak.Position;
+        for (int k = 1; k <= 5; ++k) {
+            r.window[size_t(k)] = true;
+            r.low[size_t(k)] = in.options->TempRangeLow[k];
+            r.high[size_t(k)] = in.options->TempRangeHigh[k];
+        }
+        r.rise = r.fall = slopes;
+        r.slopeWindow = spec ? SlopeWindowSeconds(spec->DeltaTIdx) : 0.0;
+        r.dt = dt;
+        const ChannelMeasures m = MeasureChannel(v, r);
+
         ZoneRowTexts row;
         for (int k = 1; k <= 5; ++k) {
-            const int low = in.options->TempRangeLow[k], high = in.options->TempRangeHigh[k];
-            WindowScan w;
-            if (k <= 3)
-                w = ScanRisingWindow(v, n, low, high, peak.Position);
-            else if (k == 4)
-                w = ScanCaldroWindow(v, n, low, peak.Position);
-            else
-                w = ScanCoolingWindow(v, n, low, high, peak.Position);
+            const WindowScan& w = m.window[size_t(k)];
             a.TempWindowCount[k][c] = w.Count;
             a.TempWindowEntry[k][c] = w.Entry;
             a.TempWindowExit[k][c] = w.Exit;
@@ -66,12 +74,12 @@ ZoneTableTexts AnalyzeTempZones(const AnalysisInputs& in, const LegendGreyed& gr
         }
         row.peak = num::format(in.channelMaxTemp[c] / 10.0, QStringLiteral("##0.0"));
 
-        // The "Temp Zone" view measures slopes only from a peak after the first sample.
-        if (!view || peak.Time != 0) {
-            const double window = spec ? SlopeWindowSeconds(spec->DeltaTIdx) : 0.0;
-            a.MaxRiseSlope[c] = MaxRisingSlope(v, peak.Position, window, dt, &a.ScratchSampleIndex);
-            a.MaxFallSlope[c] =
-                MaxFallingSlope(v, n, peak.Position, window, dt, &a.ScratchSampleIndex);
+        if (slopes) {
+            for (const auto& end : {m.riseEnd, m.fallEnd})
+                if (end)
+                    a.ScratchSampleIndex = *end;
+            a.MaxRiseSlope[c] = m.maxRise;
+            a.MaxFallSlope[c] = m.maxFall;
             row.maxRise = num::format(a.MaxRiseSlope[c],
                                       view ? QStringLiteral("+#0.00") : QStringLiteral("+#0.0"));
             row.maxFall = num::format(a.MaxFallSlope[c],

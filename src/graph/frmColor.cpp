@@ -1,8 +1,8 @@
 #include "graph/frmColor.h"
 
+#include "graph/graph_ui.h"
 #include "model/app_state.h"
 #include "model/options_record.h"
-#include "graph/graph_ui.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
 #include "platform/twips.h"

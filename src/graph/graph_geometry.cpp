@@ -7,29 +7,11 @@
 
 namespace graph {
 
-double nearest(double v) {
-    return std::nearbyint(v);
-}
-
 double PlotGeometry::timeToX(double t, const ViewWindow& w) const {
     const double span = double(w.timeEnd) - double(w.timeStart);
     if (span == 0)
         return plotLeftX();
     return plotLeftX() + (t - w.timeStart) * (plotWidth() * 10.0 / 11.0) / span;
-}
-
-double PlotGeometry::fullScaleY(double v, double peak) const {
-    if (peak == 0)
-        return plotBottomY();
-    return (1.1 * peak - v) / peak * SH * (10.0 / 11.0) * (1000.0 / 1060.0);
-}
-
-double PlotGeometry::windowY(double v, const ViewWindow& w) const {
-    const double span = double(w.tempMax) - double(w.tempMin);
-    if (span == 0)
-        return plotBottomY();
-    const double top = w.tempMin + 1.1 * span;
-    return (top - v) / span * SH * (10.0 / 11.0) * (1000.0 / 1060.0);
 }
 
 double PlotGeometry::mouseTime(double X, const ViewWindow& w) const {

@@ -8,13 +8,23 @@
 
 #include <QRectF>
 #include <QString>
+#include <cmath>
 #include <functional>
 #include <vector>
 
 namespace graph {
 
-// Nearest whole number, halves to even: how picture positions become whole twips.
-double nearest(double v);
+// Nearest whole number, halves to even: how picture positions become whole twips. A redraw
+// rounds some ten thousand positions, so the usual case is done in line: below 2^51, adding and
+// taking away 1.5 x 2^52 leaves the whole number that the default rounding (to nearest, halves
+// to even) gives; the sign is kept so that -0.3 gives -0, as std::nearbyint does.
+inline double nearest(double v) {
+    constexpr double Limit = 2251799813685248.0; // 2^51
+    constexpr double Shift = 6755399441055744.0; // 1.5 x 2^52
+    if (v > -Limit && v < Limit)
+        return std::copysign((v + Shift) - Shift, v);
+    return std::nearbyint(v);
+}
 
 struct ViewWindow {
     float timeStart = 0; // seconds
@@ -35,9 +45,20 @@ struct PlotGeometry {
     double timeToX(double t, const ViewWindow& w) const;
     // Full-scale temperature mapping (whole-profile view, live frame): 0 on the bottom axis,
     // 1.1 x peak at the top edge.
-    double fullScaleY(double v, double peak) const;
-    // Window temperature mapping (zoom, scroll, typed window).
-    double windowY(double v, const ViewWindow& w) const;
+    double fullScaleY(double v, double peak) const {
+        if (peak == 0)
+            return plotBottomY();
+        return (1.1 * peak - v) / peak * SH * (10.0 / 11.0) * (1000.0 / 1060.0);
+    }
+    // Window temperature mapping (zoom, scroll, typed window): the plot shows `headroom` times
+    // the window, counted from its bottom.
+    double windowY(double v, const ViewWindow& w, double headroom = 1.1) const {
+        const double span = double(w.tempMax) - double(w.tempMin);
+        if (span == 0)
+            return plotBottomY();
+        const double top = w.tempMin + headroom * span;
+        return (top - v) / span * SH * (10.0 / 11.0) * (1000.0 / 1060.0);
+    }
     // Acceleration curves lie one major division (a tenth of the plot height) higher than a
     // temperature of the same raw number.
     double accelShift() const { return SH * 0.1 * (10.0 / 11.0) * (1000.0 / 1060.0); }

@@ -30,10 +30,10 @@ StartScan scanStart(const ProfileSet& set, int tempChannels, int recordLength, d
     const int channels = std::clamp(tempChannels, 0, 8);
     const int last = std::clamp(recordLength, 0, LastSample);
     for (int ch = 1; ch <= channels; ++ch) {
-        const auto& samples = set[ch].Samples;
+        const int16_t* samples = set[ch].Samples.begin(); // sample s at s - 1
         bool crossed = false;
         for (int s = 1; s <= last; ++s) {
-            const int v = samples[s];
+            const int v = samples[s - 1];
             if (finishAtOrAbove4095 ? v >= SampleNone : v == SampleNone)
                 break;
             if (!crossed && v / 10.0 >= startTempDeg && (out.offset == 0 || out.offset > s - 1)) {
@@ -52,9 +52,9 @@ int validSampleSpan(const ProfileSet& set, int tempChannels, int recordLength, i
     const int channels = std::clamp(tempChannels, 0, 8);
     const int last = std::clamp(recordLength, 0, LastSample);
     for (int ch = 1; ch <= channels; ++ch) {
-        const auto& samples = set[ch].Samples;
+        const int16_t* samples = set[ch].Samples.begin(); // sample s at s - 1
         int s = 1;
-        while (s <= last && samples[s] != 0 && samples[s] < SampleInvalidMin)
+        while (s <= last && samples[s - 1] != 0 && samples[s - 1] < SampleInvalidMin)
             ++s;
         if (s > last)
             span = last + 1 - offset;
@@ -62,6 +62,23 @@ int validSampleSpan(const ProfileSet& set, int tempChannels, int recordLength, i
             span = s - offset;
     }
     return span;
+}
+
+ChannelPeak curvePeak(const ChannelRecord& rec, int first, int last, bool endsAtNoSample,
+                      double interval) {
+    int peak = 0;
+    float time = 0;
+    const int16_t* samples = rec.Samples.begin(); // sample s at s - 1
+    for (int s = std::max(first, 1); s <= std::min(last, LastSample); ++s) {
+        const int v = samples[s - 1];
+        if (endsAtNoSample && v == SampleNone)
+            break;
+        if (v >= peak && v < SampleInvalidMin) {
+            peak = v;
+            time = float((s - first) * interval);
+        }
+    }
+    return {int16_t(peak), time};
 }
 
 int profileSampleCountFor(int span, double interval, int recordLength, bool loaded) {

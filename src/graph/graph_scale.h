@@ -6,6 +6,7 @@
 #include "graph/graph_geometry.h"
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 struct ChannelRecord;
@@ -38,6 +39,16 @@ StartScan scanStart(const ProfileSet& set, int tempChannels, int recordLength, d
 
 // Samples from the start offset to the end of the valid data of the temperature channels.
 int validSampleSpan(const ProfileSet& set, int tempChannels, int recordLength, int offset);
+
+// Highest valid sample (below 3500) of a channel's curve in the whole-profile view, samples
+// first..last, and its time from the curve's first sample; of equal samples the later counts.
+// A curve that ends at "no sample" (an acceleration channel) ends there.
+struct ChannelPeak {
+    int16_t temp = 0; // tenths (raw for acceleration)
+    float time = 0;   // seconds
+};
+ChannelPeak curvePeak(const ChannelRecord& rec, int first, int last, bool endsAtNoSample,
+                      double interval);
 
 // Samples the whole-profile time axis spans: the valid time rounded up to the next whole
 // hundred of seconds, never more than the record length.

@@ -4,6 +4,17 @@
 // that work on them. The graph window (app/frmGraph) creates one, places its areas and calls the
 // operations; nothing here knows the window's menus or panels. What the graph needs of the
 // window's other controls comes through the hooks at the end.
+//
+// The operations live by concern:
+//   graph_ui.cpp            the controls, the legend boxes, the mouse pointer
+//   graph_ui_redraw.cpp     whole-profile view, live-run frame, view window, a loaded profile,
+//                           a new picture size: what each resets and leaves behind
+//   graph_ui_frame.cpp      frame and scales: axes, ticks, dot grid, 'C, g and sec scales, zones
+//   graph_ui_curves.cpp     the curve painters (samples to pixels)
+//   graph_ui_comparison.cpp every shown set, bands, legend colours, comparison window
+//   graph_ui_cursors.cpp    cursor lines, tracking line, readouts, mouse clicks and moves,
+//                           zone-limit lines
+//   graph_ui_zoom_scroll.cpp zoom, scroll bars, the typed window
 
 #include "graph/graph_geometry.h"
 
@@ -12,6 +23,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 
 struct AppState;
 class PictureBox;
@@ -21,6 +33,13 @@ class QLineEdit;
 class QPushButton;
 class QScrollBar;
 class QWidget;
+namespace graph {
+struct FullScale;
+namespace parts {
+struct WholeProfilePlan;
+struct ViewPlan;
+} // namespace parts
+} // namespace graph
 
 // Curve colours are stored as the record holds them: 0x00BBGGRR; a negative value is a system
 // colour, which the curves draw in black.
@@ -153,10 +172,17 @@ class GraphUi : public QObject {
                         const std::vector<graph::PlacedText>& times);
     void printAt(double x, double y, const QString& text, const QColor& color);
     void drawDotGrid(int div, int major);
-    void drawFullCurves();
+    void drawWholeProfileFrame(const graph::FullScale& fs, double total);
+    void drawLiveFrame(double total);
+    void drawViewFrame();
+    void resetZoomAndCursors();
     void paintWholeProfile();
     void paintLiveFrame();
+    graph::parts::WholeProfilePlan settleActiveSet();
+    graph::parts::ViewPlan viewPlan() const;
     void applyScrollRanges();
+    void scrollBarMoved(QScrollBar* bar, int& last,
+                        const std::function<std::optional<graph::ViewWindow>(int p)>& windowFor);
     void zoomClick(double x, double y);
     void cursorClick(double x, double y);
     void placedReadouts(int k);

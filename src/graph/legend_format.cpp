@@ -44,19 +44,21 @@ QString FormatFileTime(const QDateTime& t) {
     return t.toString(QStringLiteral("yyyy-MM-dd  hh:mm:ss"));
 }
 
+namespace {
+// White on light red for a value out of its limit, black on white otherwise.
+void colourFor(Readout& r, bool alarm) {
+    r.recolour = true;
+    r.fore = alarm ? QColor(255, 255, 255) : QColor(0, 0, 0);
+    r.back = alarm ? QColor(255, 0, 0) : QColor(255, 255, 255);
+}
+} // namespace
+
 Readout BatteryReadout(int milliVolt) {
     Readout r;
     if (milliVolt == 0)
         return r;
     r.text = num::format(milliVolt / 1000.0, QStringLiteral("0.00"));
-    r.recolour = true;
-    if (milliVolt < 3500) {
-        r.fore = QColor(255, 255, 255);
-        r.back = QColor(255, 0, 0);
-    } else {
-        r.fore = QColor(0, 0, 0);
-        r.back = QColor(255, 255, 255);
-    }
+    colourFor(r, milliVolt < 3500);
     return r;
 }
 
@@ -64,14 +66,7 @@ Readout IntTempReadout(int tempX10) {
     Readout r;
     if (tempX10 != 0)
         r.text = num::format(tempX10 / 10.0, QStringLiteral("##0.0"));
-    r.recolour = true;
-    if (tempX10 > 600) {
-        r.fore = QColor(255, 255, 255);
-        r.back = QColor(255, 0, 0);
-    } else {
-        r.fore = QColor(0, 0, 0);
-        r.back = QColor(255, 255, 255);
-    }
+    colourFor(r, tempX10 > 600);
     return r;
 }
 

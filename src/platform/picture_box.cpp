@@ -184,46 +184,85 @@ void PictureBox::endBatch() {
 }
 
 namespace {
-// One-pixel solid segment written straight into an RGB32 image (end points included), clipped
-// to the image. A profile curve is thousands of such segments; the painter's per-segment set-up
+// A line from row a of one column to row b of the next, as the line below steps it: the first
+// half of its rise (the smaller half when it is odd) in the first column, the rest in the next.
+struct NeighbourSplit {
+    int lastInFirst = 0;   // rows a .. lastInFirst in the first column
+    int firstInSecond = 0; // rows firstInSecond .. b in the second
+    NeighbourSplit(int a, int b) {
+        const int rise = std::abs(b - a), dir = b >= a ? 1 : -1;
+        const int stay = rise == 0 ? 0 : (rise - 1) / 2;
+        lastInFirst = a + dir * stay;
+        firstInSecond = rise == 0 ? b : a + dir * (stay + 1);
+    }
+};
+
+// One-pixel solid lines written straight into an RGB32 image (end points included), clipped to
+// the image. A profile curve is thousands of such segments; the painter's per-segment set-up
 // would cost more than the pixels.
-void plotSegment(QImage& img, QPoint a, QPoint b, QRgb rgb) {
-    const int w = img.width(), h = img.height();
-    uchar* bits = img.bits();
-    const qsizetype stride = img.bytesPerLine();
-    auto put = [&](int x, int y) {
-        if (x >= 0 && y >= 0 && x < w && y < h)
-            reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
-    };
-    if (a.x() == b.x()) {
-        if (a.x() < 0 || a.x() >= w)
+class PixelWriter {
+  public:
+    PixelWriter(QImage& img, QRgb rgb)
+        : bits_(img.bits()), stride_(img.bytesPerLine()), w_(img.width()), h_(img.height()),
+          rgb_(rgb) {}
+
+    // Pixels y0..y1 (either order) of column x.
+    void vertical(int x, int y0, int y1) {
+        if (x < 0 || x >= w_)
             return;
-        const int y0 = std::max(0, std::min(a.y(), b.y())),
-                  y1 = std::min(h - 1, std::max(a.y(), b.y()));
-        for (int y = y0; y <= y1; ++y)
-            reinterpret_cast<QRgb*>(bits + y * stride)[a.x()] = rgb;
-        return;
+        const int from = std::max(0, std::min(y0, y1)), to = std::min(h_ - 1, std::max(y0, y1));
+        const qsizetype step = stride_ / qsizetype(sizeof(QRgb));
+        QRgb* p = from <= to ? row(from) + x : nullptr;
+        for (int y = from; y <= to; ++y, p += step)
+            *p = rgb_;
     }
-    int x0 = a.x(), y0 = a.y();
-    const int x1 = b.x(), y1 = b.y();
-    const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
-    const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
-    for (;;) {
-        put(x0, y0);
-        if (x0 == x1 && y0 == y1)
-            break;
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x0 += sx;
+
+    void segment(QPoint a, QPoint b) {
+        if (a.x() == b.x())
+            return vertical(a.x(), a.y(), b.y());
+        if (b.x() == a.x() + 1) {
+            const NeighbourSplit split(a.y(), b.y());
+            vertical(a.x(), a.y(), split.lastInFirst);
+            return vertical(b.x(), split.firstInSecond, b.y());
         }
-        if (e2 <= dx) {
-            err += dx;
-            y0 += sy;
+        // A line with both ends on the picture needs no test at each pixel.
+        if (inside(a) && inside(b))
+            line<false>(a, b);
+        else
+            line<true>(a, b);
+    }
+
+  private:
+    bool inside(QPoint p) const { return p.x() >= 0 && p.y() >= 0 && p.x() < w_ && p.y() < h_; }
+    template <bool Clip> void line(QPoint a, QPoint b) {
+        int x0 = a.x(), y0 = a.y();
+        const int x1 = b.x(), y1 = b.y();
+        const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+        const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+        int err = dx + dy;
+        for (;;) {
+            if (!Clip || (x0 >= 0 && y0 >= 0 && x0 < w_ && y0 < h_))
+                row(y0)[x0] = rgb_;
+            if (x0 == x1 && y0 == y1)
+                break;
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x0 += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y0 += sy;
+            }
         }
     }
-}
+
+    QRgb* row(int y) const { return reinterpret_cast<QRgb*>(bits_ + y * stride_); }
+    uchar* bits_;
+    qsizetype stride_;
+    int w_, h_;
+    QRgb rgb_;
+};
 } // namespace
 
 void PictureBox::PolylinePixels(const QPoint* points, int count, const QColor& color) {
@@ -231,11 +270,26 @@ void PictureBox::PolylinePixels(const QPoint* points, int count, const QColor& c
         return;
     if (DrawWidth <= 1 && DrawStyle == Solid && DrawMode == CopyPen) {
         ensureImage();
-        const QRgb rgb = color.rgb() | 0xFF000000u;
+        PixelWriter out(image_, color.rgb() | 0xFF000000u);
         if (count == 1)
-            plotSegment(image_, points[0], points[0], rgb);
-        for (int i = 1; i < count; ++i)
-            plotSegment(image_, points[i - 1], points[i], rgb);
+            out.segment(points[0], points[0]);
+        // Joined segments on one column cover one span from their lowest to their highest
+        // point: each column is written once, then the line to the next column.
+        int i = 1;
+        while (i < count) {
+            if (points[i].x() != points[i - 1].x()) {
+                out.segment(points[i - 1], points[i]);
+                ++i;
+                continue;
+            }
+            const int x = points[i - 1].x();
+            int low = points[i - 1].y(), high = low;
+            for (; i < count && points[i].x() == x; ++i) {
+                low = std::min(low, points[i].y());
+                high = std::max(high, points[i].y());
+            }
+            out.vertical(x, low, high);
+        }
         changed();
         return;
     }
@@ -249,9 +303,78 @@ void PictureBox::PolylinePixels(const QPoint* points, int count, const QColor& c
     changed();
 }
 
+void PixelColumnPoints(const PixelColumn* columns, int count, std::vector<QPoint>& out) {
+    const size_t start = out.size();
+    auto put = [&](int x, int y) {
+        if (out.size() > start && out.back() == QPoint(x, y))
+            return;
+        out.emplace_back(x, y);
+    };
+    for (int i = 0; i < count; ++i) {
+        const PixelColumn& c = columns[i];
+        put(c.x, c.first);
+        if (c.first <= c.last) {
+            put(c.x, c.low);
+            put(c.x, c.high);
+        } else {
+            put(c.x, c.high);
+            put(c.x, c.low);
+        }
+        put(c.x, c.last);
+    }
+}
+
+void PictureBox::ColumnsPixels(const PixelColumn* columns, int count, const QColor& color) {
+    if (count <= 0)
+        return;
+    if (DrawWidth <= 1 && DrawStyle == Solid && DrawMode == CopyPen) {
+        ensureImage();
+        // A column's points span its rows from low to high; between columns the line runs from
+        // one column's exit to the next one's entry. To the neighbouring column that line puts
+        // part of its rise in each column (NeighbourSplit), both parts joining the columns' own
+        // spans, so each column is written as one span.
+        PixelWriter out(image_, color.rgb() | 0xFF000000u);
+        for (int i = 0; i < count; ++i) {
+            const PixelColumn& c = columns[i];
+            int low = c.low, high = c.high;
+            auto reach = [&](int row) {
+                low = std::min(low, row);
+                high = std::max(high, row);
+            };
+            if (i > 0) {
+                const PixelColumn& before = columns[i - 1];
+                if (c.x == before.x + 1)
+                    reach(NeighbourSplit(before.last, c.first).firstInSecond);
+                else
+                    out.segment({before.x, before.last}, {c.x, c.first});
+            }
+            if (i + 1 < count && columns[i + 1].x == c.x + 1)
+                reach(NeighbourSplit(c.last, columns[i + 1].first).lastInFirst);
+            out.vertical(c.x, low, high);
+        }
+        changed();
+        return;
+    }
+    std::vector<QPoint> points;
+    PixelColumnPoints(columns, count, points);
+    PolylinePixels(points.data(), int(points.size()), color);
+}
+
 void PictureBox::PointsPixels(const QPoint* points, int count, const QColor& color, int width) {
     if (count <= 0)
         return;
+    if (DrawMode == CopyPen && width >= 0 && width <= 2) {
+        // A dot of one pixel, or of two by two reaching up and left from its position, as the
+        // painter puts it, written straight into the image.
+        ensureImage();
+        PixelWriter out(image_, color.rgb() | 0xFF000000u);
+        const int reach = width == 2 ? 1 : 0;
+        for (int i = 0; i < count; ++i)
+            for (int x = points[i].x() - reach; x <= points[i].x(); ++x)
+                out.vertical(x, points[i].y() - reach, points[i].y());
+        changed();
+        return;
+    }
     QPainter tmp;
     QPainter& p = *painter(tmp);
     preparePen(p, color, width, Solid, DrawMode);
@@ -259,11 +382,30 @@ void PictureBox::PointsPixels(const QPoint* points, int count, const QColor& col
     changed();
 }
 
+// A frame measures the same few labels at every redraw; their widths are kept until the font
+// changes.
 double PictureBox::TextWidth(const QString& text) const {
-    return QFontMetrics(font()).horizontalAdvance(text) * 15.0;
+    const auto known = textWidths_.constFind(text);
+    if (known != textWidths_.constEnd())
+        return *known;
+    const double w = QFontMetrics(font()).horizontalAdvance(text) * 15.0;
+    if (textWidths_.size() > 4096)
+        textWidths_.clear();
+    textWidths_.insert(text, w);
+    return w;
 }
 double PictureBox::TextHeight(const QString&) const {
-    return QFontMetrics(font()).height() * 15.0;
+    if (textHeight_ < 0)
+        textHeight_ = QFontMetrics(font()).height() * 15.0;
+    return textHeight_;
+}
+
+void PictureBox::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange) {
+        textWidths_.clear();
+        textHeight_ = -1;
+    }
 }
 
 QColor PictureBox::pixelAt(double xTwips, double yTwips) const {

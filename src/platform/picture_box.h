@@ -10,10 +10,26 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QWidget>
+#include <vector>
 
 class QPainter;
+
+// One pixel column of a joined line: it enters at row `first`, reaches rows `low` to `high` and
+// leaves at row `last`.
+struct PixelColumn {
+    int x = 0;
+    int first = 0;
+    int low = 0;
+    int high = 0;
+    int last = 0;
+};
+// The same columns as the points of a polyline: per column its entry, the extreme first met on
+// the way to the exit, the other extreme and the exit, each point that equals the one before it
+// left out. Appended to `out`.
+void PixelColumnPoints(const PixelColumn* columns, int count, std::vector<QPoint>& out);
 
 class PictureBox : public QWidget {
     Q_OBJECT
@@ -64,6 +80,9 @@ class PictureBox : public QWidget {
     void endBatch();
     // Joined line segments through pixel positions, with the pen as set (colour given).
     void PolylinePixels(const QPoint* points, int count, const QColor& color);
+    // The joined line through pixel columns (each column joined to the next), with the pen as
+    // set: the same pixels as PolylinePixels through the columns' points.
+    void ColumnsPixels(const PixelColumn* columns, int count, const QColor& color);
     // Points at pixel positions with the given width, in the drawing mode as set.
     void PointsPixels(const QPoint* points, int count, const QColor& color, int width);
 
@@ -86,6 +105,7 @@ class PictureBox : public QWidget {
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void leaveEvent(QEvent*) override;
+    void changeEvent(QEvent*) override;
 
   private:
     QSize imageSize() const;
@@ -95,6 +115,8 @@ class PictureBox : public QWidget {
     void changed();
     void printText(const QString& text, bool exclusiveOr);
     mutable QImage image_;
+    mutable QHash<QString, double> textWidths_; // twips, for the current font
+    mutable double textHeight_ = -1;
     QPainter* batch_ = nullptr;
     int batchDepth_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "report/report_sections.h"
 
+#include "graph/curve_mapping.h"
 #include "graph/graph_ui.h"
 #include "model/app_state.h"
 #include "platform/numeric.h"
@@ -1056,11 +1057,14 @@ void drawCurve(PrintPage& p, AppState& s, int slot, int channel, int row, int li
     const double lo = num::roundHalfEven(b.vMin);
     const double hi = num::roundHalfEven(b.vMin + (b.vMax - b.vMin) * 11 / 10);
     auto whole = [&](double y) { return rule.wholeY ? num::roundHalfEven(y) : y; };
+    // The graph's own mapping on the page's box.
+    const graph::PlotGeometry page{b.W, b.H};
+    const graph::ViewWindow view{float(b.tStart), float(b.tEnd), float(b.vMin), float(b.vMax)};
     const QColor colour = colorFromRecord(o.CurveColor(row, line));
     for (long i = std::max(0L, first); i <= last; ++i) {
         if (i > length)
             break;
-        const double x = b.W * 40 / 1040 + double(i - first) / (last - first) * b.W * 1000 / 1040;
+        const double x = graph::windowX(page, i - first, last - first);
         const int v = sampleAt(s, slot, channel, i);
         if (rule.invalidFirst && v >= SampleInvalidMin)
             break;
@@ -1076,8 +1080,7 @@ void drawCurve(PrintPage& p, AppState& s, int slot, int channel, int row, int li
             p.CurrentY = whole(b.T);
             continue;
         }
-        const double y = whole(b.T + (b.vMin + rule.factor * (b.vMax - b.vMin) - v) /
-                                         (b.vMax - b.vMin) * b.H * (40.0 / 44) * (1000.0 / 1060));
+        const double y = whole(graph::windowValueY(page, view, v, b.T, rule.factor));
         if (i == first) {
             p.CurrentX = x;
             p.CurrentY = y;

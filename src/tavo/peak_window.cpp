@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tavo {
 
@@ -33,12 +34,6 @@ TavoLayout TavoChannelLayout(int tavoModel, int tavoChannelCount) {
     return l;
 }
 
-int16_t SampleAt(const ChannelRecord& ch, long long s) {
-    if (s < 1 || s > SamplesPerChannel)
-        return SampleNone;
-    return ch.Samples[s];
-}
-
 long long SampleIndex(double x) {
     const double r = num::roundHalfEven(x);
     if (!std::isfinite(r))
@@ -54,13 +49,34 @@ void AlignedWindowCopy(const ChannelRecord& src, ChannelRecord& dst, double a, d
     if (std::isfinite(a) && std::isfinite(b) && b >= a)
         visits = (long long)std::floor(b - a) + 1;
     const long long start = SampleIndex(a);
-    long long t = t0;
     // Ascending order: the source index never lies below the target when a set is shifted
-    // within itself.
-    for (long long k = 0; k < visits && t <= last; ++k, ++t)
-        dst.Samples[t] = SampleAt(src, start + k);
-    for (; t <= last; ++t)
-        dst.Samples[t] = SampleNone;
+    // within itself. Visits before the record's first sample and past its last read no sample.
+    const long long copies = std::max(0LL, std::min(visits, last - t0 + 1));
+    const long long before = std::clamp(1 - start, 0LL, copies);
+    const long long within = std::clamp(std::min<long long>(SamplesPerChannel, start + copies - 1) -
+                                            std::max(start, 1LL) + 1,
+                                        0LL, copies - before);
+    if (t0 > last)
+        return;
+    // Sample i at index i - 1 of the arrays; the targets t0 .. last lie within the record.
+    int16_t* out = dst.Samples.begin();
+    long long t = t0;
+    std::fill(out + (t - 1), out + (t - 1 + before), SampleNone);
+    t += before;
+    if (within > 0) {
+        const int16_t* from = src.Samples.begin() + (start + before - 1);
+        int16_t* to = out + (t - 1);
+        // Within one record the target never lies after the source, so the copy runs forward.
+        if (&src == &dst && to > from) {
+            for (long long k = 0; k < within; ++k)
+                to[k] = from[k];
+        } else {
+            std::memmove(to, from, size_t(within) * sizeof(int16_t));
+        }
+        t += within;
+    }
+    if (t <= last)
+        std::fill(out + (t - 1), out + last, SampleNone);
 }
 
 int16_t SlopePeakTime(const ChannelRecord& ch, double dt, double dtSet, int profileSampleCount) {

@@ -25,7 +25,11 @@ struct TavoLayout {
 TavoLayout TavoChannelLayout(int tavoModel, int tavoChannelCount);
 
 // Sample s of a channel; 4095 outside 1..8008.
-int16_t SampleAt(const ChannelRecord& ch, long long s);
+inline int16_t SampleAt(const ChannelRecord& ch, long long s) {
+    if (s < 1 || s > SamplesPerChannel)
+        return SampleNone;
+    return ch.Samples.begin()[s - 1];
+}
 // Nearest sample index, halves to even, as a sample index built from a time is taken.
 long long SampleIndex(double x);
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tavo {
@@ -144,6 +145,38 @@ int verdictIndex(int c, int tempChannels, int channels) {
     return c <= tempChannels ? c - 1 : c + 9 - channels;
 }
 
+// The peak time and window of a Tavo step against the reference window (tbRef before and
+// taRef after the peak). The panel's TB and TA texts show the reference's window while the
+// step's average peak time T goes into peakLabel; none when there is no peak time. Then before
+// the peak: the reference's time, or T when the step's peak comes earlier in its record
+// (shift); after the peak: the reference's time, or what the step's data holds past T when that
+// is less. Both go into the TB and TA texts, which the step reads back.
+struct StepWindow {
+    double peak = 0;
+    bool shift = false;
+    double before = 0;
+    double after = 0;
+};
+std::optional<StepWindow> stepWindow(AppState& s, const Timebase& tb, int tempChannels,
+                                     double tbRef, double taRef, QString& peakLabel) {
+    auto& L = s.Tavo.Labels;
+    L.lblTimeBeforePT = format1(tbRef);
+    L.lblTimeAfterPT = format1(taRef);
+    peakLabel = num::format(AveragePeakTime(s, tb, tempChannels, false), QStringLiteral("0"));
+    StepWindow w;
+    w.peak = num::Val(peakLabel);
+    if (w.peak == 0 || tb.dt <= 0)
+        return std::nullopt;
+    const double T = w.peak;
+    w.shift = float(T) < float(tbRef);
+    L.lblTimeBeforePT = w.shift ? peakLabel : format1(tbRef);
+    w.before = num::Val(L.lblTimeBeforePT);
+    const int e = DataEnd(s.Store[SlotMain], tempChannels, tb.n, tb.n + 1);
+    L.lblTimeAfterPT = T + taRef > e * tb.dt ? PlainNumber(e * tb.dt - T) : format1(taRef);
+    w.after = num::Val(L.lblTimeAfterPT);
+    return w;
+}
+
 } // namespace
 
 bool WindowUsable(const TavoLabels& L) {
@@ -218,22 +251,17 @@ bool BuildRefPcbSet(AppState& s) {
     if (!WindowUsable(L))
         return refuse(s, 0, 0, tb0, ta0);
 
-    auto w6 = std::make_unique<ProfileSet>(s.Store[SlotRefPcb]);
-    auto w8 = std::make_unique<ProfileSet>(s.Store[SlotRefPcbHigh]);
-    auto w9 = std::make_unique<ProfileSet>(s.Store[SlotRefPcbLow]);
+    // Every test that can refuse the step has been passed: the sets are cut in place.
+    ProfileSet& w6 = s.Store[SlotRefPcb];
     for (int c = 1; c <= nCh; ++c)
-        AlignedWindowCopy(p1[c], (*w6)[c], double(windowStart + tb.offset),
+        AlignedWindowCopy(p1[c], w6[c], double(windowStart + tb.offset),
                           double(windowEnd + tb.offset), 1, tb.n);
-    BuildBand(*w6, *w8, *w9, num::Val(L.lblTimeBeforePT), tb.dt, tb.n, nCh, tolerances(L),
-              BandPartition::Rounded);
-
-    s.Store[SlotRefPcb] = *w6;
-    s.Store[SlotRefPcbHigh] = *w8;
-    s.Store[SlotRefPcbLow] = *w9;
+    BuildBand(w6, s.Store[SlotRefPcbHigh], s.Store[SlotRefPcbLow], num::Val(L.lblTimeBeforePT),
+              tb.dt, tb.n, nCh, tolerances(L), BandPartition::Rounded);
     s.SlotFileName[SlotRefPcb] = kBlank;
     s.SlotFileName[SlotRefPcbHigh] = kBlank;
     s.SlotFileName[SlotRefPcbLow] = kBlank;
-    s.Tavo.Backup->RefPcb = *w6;
+    s.Tavo.Backup->RefPcb = w6;
     if (const auto name = FileNamePart(caption(s)))
         L.lblTavoFileName[0] = *name;
     s.Tavo.RefPcbTimeBeforePt = float(num::Val(L.lblTimeBeforePT));
@@ -289,66 +317,45 @@ bool BuildRefTavoSet(AppState& s) {
         L.lblMaxSecT[size_t(i)] = num::format(s.Graph.ChannelMaxTime[c], QStringLiteral("####0.0"));
     }
 
-    const double tbRef = s.Tavo.RefPcbTimeBeforePt, taRef = s.Tavo.RefPcbTimeAfterPt;
-    L.lblTimeBeforePT = format1(tbRef);
-    L.lblTimeAfterPT = format1(taRef);
-
-    const double Traw = AveragePeakTime(s, tb, tch, false);
-    L.lblAvePTTime = num::format(Traw, QStringLiteral("0"));
-    const double T = num::Val(L.lblAvePTTime);
-    if (T == 0 || tb.dt <= 0)
-        return refuse(s, 1, 4, tb0, ta0);
-
     // Both reference sets share one window: the Ref PCB set is re-cut from its kept copy, moved
     // left when this profile's peak comes earlier in its record than the Ref PCB window allows.
+    const double tbRef = s.Tavo.RefPcbTimeBeforePt, taRef = s.Tavo.RefPcbTimeAfterPt;
+    const auto win = stepWindow(s, tb, tch, tbRef, taRef, L.lblAvePTTime);
+    if (!win || !WindowUsable(L))
+        return refuse(s, 1, 4, tb0, ta0);
+    const double T = win->peak, TB = win->before, TA = win->after;
+    const bool shift = win->shift;
+
+    // Every test that can refuse the step has been passed: the sets are cut in place.
     const ProfileSet& pcbBackup = s.Tavo.Backup->RefPcb;
-    auto w6 = std::make_unique<ProfileSet>(s.Store[SlotRefPcb]);
-    const bool shift = float(T) < float(tbRef);
+    ProfileSet& w6 = s.Store[SlotRefPcb];
     for (int c = 1; c <= pcbCh; ++c)
-        AlignedWindowCopy(pcbBackup[c], (*w6)[c], shift ? (tbRef - T) / tb.dt + 1 : 1.0,
+        AlignedWindowCopy(pcbBackup[c], w6[c], shift ? (tbRef - T) / tb.dt + 1 : 1.0,
                           (tbRef + taRef) / tb.dt, 1, tb.n);
-    L.lblTimeBeforePT = shift ? L.lblAvePTTime : format1(tbRef);
-    const double TB = num::Val(L.lblTimeBeforePT);
-
-    const int e = DataEnd(p1, tch, tb.n, tb.n + 1);
-    L.lblTimeAfterPT = T + taRef > e * tb.dt ? PlainNumber(e * tb.dt - T) : format1(taRef);
-    const double TA = num::Val(L.lblTimeAfterPT);
-
     long long t0 = SampleIndex(TB / tb.dt);
     for (int c = 1; c <= pcbCh; ++c)
-        AlignedWindowCopy(pcbBackup[c], (*w6)[c], tbRef / tb.dt, (tbRef + TA) / tb.dt,
-                          t0 < 1 ? 1 : t0, tb.n);
-    if (!WindowUsable(L))
-        return refuse(s, 1, 4, tb0, ta0);
+        AlignedWindowCopy(pcbBackup[c], w6[c], tbRef / tb.dt, (tbRef + TA) / tb.dt, t0 < 1 ? 1 : t0,
+                          tb.n);
+    BuildBand(w6, s.Store[SlotRefPcbHigh], s.Store[SlotRefPcbLow], TB, tb.dt, tb.n, pcbCh,
+              tolerances(L), BandPartition::Rounded);
 
-    auto w8 = std::make_unique<ProfileSet>(s.Store[SlotRefPcbHigh]);
-    auto w9 = std::make_unique<ProfileSet>(s.Store[SlotRefPcbLow]);
-    BuildBand(*w6, *w8, *w9, TB, tb.dt, tb.n, pcbCh, tolerances(L), BandPartition::Rounded);
-
-    auto w3 = std::make_unique<ProfileSet>(s.Store[SlotRefTavo]);
-    auto w4 = std::make_unique<ProfileSet>(s.Store[SlotRefTavoHigh]);
-    auto w5 = std::make_unique<ProfileSet>(s.Store[SlotRefTavoLow]);
+    ProfileSet& w3 = s.Store[SlotRefTavo];
     for (int c = 1; c <= tch; ++c)
-        AlignedWindowCopy(p1[c], (*w3)[c], (T - TB) / tb.dt + tb.offset + 1,
+        AlignedWindowCopy(p1[c], w3[c], (T - TB) / tb.dt + tb.offset + 1,
                           (T + TA) / tb.dt + tb.offset, 1, tb.n);
-    BuildBand(*w3, *w4, *w5, TB, tb.dt, tb.n, tch, tolerances(L), BandPartition::Exclusive);
+    BuildBand(w3, s.Store[SlotRefTavoHigh], s.Store[SlotRefTavoLow], TB, tb.dt, tb.n, tch,
+              tolerances(L), BandPartition::Exclusive);
     if (lay.vibration) {
-        for (ProfileSet* set : {w3.get(), w4.get(), w5.get()})
+        for (int slot : {SlotRefTavo, SlotRefTavoHigh, SlotRefTavoLow})
             for (int c : {lay.xvChannel, lay.zvChannel})
                 for (int j = 1; j <= tb.n; ++j)
-                    (*set)[c].Samples[j] = SampleNone;
+                    s.Store[slot][c].Samples[j] = SampleNone;
     }
 
-    s.Store[SlotRefPcb] = *w6;
-    s.Store[SlotRefPcbHigh] = *w8;
-    s.Store[SlotRefPcbLow] = *w9;
-    s.Store[SlotRefTavo] = *w3;
-    s.Store[SlotRefTavoHigh] = *w4;
-    s.Store[SlotRefTavoLow] = *w5;
     for (int slot : {SlotRefPcbHigh, SlotRefPcbLow, SlotRefTavo, SlotRefTavoHigh, SlotRefTavoLow})
         s.SlotFileName[slot] = kBlank;
-    copySamples(*w3, s.Tavo.Backup->RefTavo, tch, tb.n);
-    s.Tavo.Backup->RefPcbAtRefTavo = *w6;
+    copySamples(w3, s.Tavo.Backup->RefTavo, tch, tb.n);
+    s.Tavo.Backup->RefPcbAtRefTavo = w6;
 
     if (const auto name = FileNamePart(caption(s)))
         L.lblTavoFileName[1] = *name;
@@ -399,52 +406,35 @@ bool BuildCurTavoSet(AppState& s) {
             num::format(s.Graph.ChannelMaxTime[c], QStringLiteral("####0.0"));
     }
 
-    const double tbRef = s.Tavo.RefTavoTimeBeforePt, taRef = s.Tavo.RefTavoTimeAfterPt;
-    L.lblTimeBeforePT = format1(tbRef);
-    L.lblTimeAfterPT = format1(taRef);
-
-    const double Traw = AveragePeakTime(s, tb, tch, false);
-    L.lblTargAvePTTime = num::format(Traw, QStringLiteral("0"));
-    const double T = num::Val(L.lblTargAvePTTime);
-    if (T == 0 || tb.dt <= 0)
-        return refuse(s, 2, 2, tb0, ta0);
-
     // Every current set starts from the reference window of the Ref Tavo step, so building it
     // again never moves the references further.
-    auto w6 = std::make_unique<ProfileSet>(s.Store[SlotRefPcb]);
-    auto w3 = std::make_unique<ProfileSet>(s.Store[SlotRefTavo]);
-    const bool shift = float(T) < float(tbRef);
+    const double tbRef = s.Tavo.RefTavoTimeBeforePt, taRef = s.Tavo.RefTavoTimeAfterPt;
+    const auto win = stepWindow(s, tb, tch, tbRef, taRef, L.lblTargAvePTTime);
+    if (!win || !(win->before > 6) || !(win->after > 6) ||
+        (win->peak - win->before) / tb.dt + tb.offset < 0)
+        return refuse(s, 2, 2, tb0, ta0);
+    const double T = win->peak, TB = win->before, TA = win->after;
+    const bool shift = win->shift;
+
+    // Every test that can refuse the step has been passed: the sets are cut in place.
+    ProfileSet& w6 = s.Store[SlotRefPcb];
+    ProfileSet& w3 = s.Store[SlotRefTavo];
     const double a = shift ? (tbRef - T) / tb.dt + 1 : 1.0;
     const double b = (tbRef + taRef) / tb.dt;
     for (int c = 1; c <= pcbCh; ++c)
-        AlignedWindowCopy(s.Tavo.Backup->RefPcbAtRefTavo[c], (*w6)[c], a, b, 1, tb.n);
+        AlignedWindowCopy(s.Tavo.Backup->RefPcbAtRefTavo[c], w6[c], a, b, 1, tb.n);
     for (int c = 1; c <= tch; ++c)
-        AlignedWindowCopy(s.Tavo.Backup->RefTavo[c], (*w3)[c], a, b, 1, tb.n);
-    L.lblTimeBeforePT = shift ? L.lblTargAvePTTime : format1(tbRef);
-    const double TB = num::Val(L.lblTimeBeforePT);
-    if (!(TB > 6))
-        return refuse(s, 2, 2, tb0, ta0);
-
-    const int e = DataEnd(p1, tch, tb.n, tb.n + 1);
-    if (T + taRef > e * tb.dt)
-        L.lblTimeAfterPT = PlainNumber(e * tb.dt - T);
-    const double TA = num::Val(L.lblTimeAfterPT);
-    if (!(TA > 6) || (T - TB) / tb.dt + tb.offset < 0)
-        return refuse(s, 2, 2, tb0, ta0);
-
+        AlignedWindowCopy(s.Tavo.Backup->RefTavo[c], w3[c], a, b, 1, tb.n);
     const long long cut = SampleIndex(TB / tb.dt);
     for (int c = 1; c <= pcbCh; ++c)
-        AlignedWindowCopy((*w6)[c], (*w6)[c], TB / tb.dt, (TB + TA) / tb.dt, cut, tb.n);
+        AlignedWindowCopy(w6[c], w6[c], TB / tb.dt, (TB + TA) / tb.dt, cut, tb.n);
     for (int c = 1; c <= tch; ++c)
-        AlignedWindowCopy((*w3)[c], (*w3)[c], TB / tb.dt, (TB + TA) / tb.dt, cut, tb.n);
-    auto w8 = std::make_unique<ProfileSet>(s.Store[SlotRefPcbHigh]);
-    auto w9 = std::make_unique<ProfileSet>(s.Store[SlotRefPcbLow]);
-    auto w4 = std::make_unique<ProfileSet>(s.Store[SlotRefTavoHigh]);
-    auto w5 = std::make_unique<ProfileSet>(s.Store[SlotRefTavoLow]);
-    BuildBand(*w6, *w8, *w9, TB, tb.dt, tb.n, pcbCh, tolerances(L), BandPartition::Rounded);
-    BuildBand(*w3, *w4, *w5, TB, tb.dt, tb.n, tch, tolerances(L), BandPartition::Rounded);
+        AlignedWindowCopy(w3[c], w3[c], TB / tb.dt, (TB + TA) / tb.dt, cut, tb.n);
+    BuildBand(w6, s.Store[SlotRefPcbHigh], s.Store[SlotRefPcbLow], TB, tb.dt, tb.n, pcbCh,
+              tolerances(L), BandPartition::Rounded);
+    BuildBand(w3, s.Store[SlotRefTavoHigh], s.Store[SlotRefTavoLow], TB, tb.dt, tb.n, tch,
+              tolerances(L), BandPartition::Rounded);
 
-    auto w2 = std::make_unique<ProfileSet>(s.Store[SlotCurTavo]);
     std::vector<int> copied;
     for (int c = 1; c <= tch; ++c)
         copied.push_back(c);
@@ -453,16 +443,9 @@ bool BuildCurTavoSet(AppState& s) {
         copied.push_back(lay.zvChannel);
     }
     for (int c : copied)
-        AlignedWindowCopy(p1[c], (*w2)[c], (T - TB) / tb.dt + tb.offset + 1,
+        AlignedWindowCopy(p1[c], s.Store[SlotCurTavo][c], (T - TB) / tb.dt + tb.offset + 1,
                           (T + TA) / tb.dt + tb.offset, 1, tb.n);
 
-    s.Store[SlotRefPcb] = *w6;
-    s.Store[SlotRefTavo] = *w3;
-    s.Store[SlotRefPcbHigh] = *w8;
-    s.Store[SlotRefPcbLow] = *w9;
-    s.Store[SlotRefTavoHigh] = *w4;
-    s.Store[SlotRefTavoLow] = *w5;
-    s.Store[SlotCurTavo] = *w2;
     for (int slot : {SlotCurTavo, SlotRefPcbHigh, SlotRefPcbLow, SlotRefTavoHigh, SlotRefTavoLow})
         s.SlotFileName[slot] = kBlank;
     s.Tavo.CurTavoTimeBeforePt = float(TB);
@@ -731,8 +714,7 @@ bool ConvertCurTavoToPcb(AppState& s) {
 
     ProfileSet& cur = s.Store[SlotCurPcb];
     for (int c = 1; c <= pcbCh; ++c)
-        for (int j = 1; j <= len; ++j)
-            cur[c].Samples[j] = SampleNone;
+        std::fill(cur[c].Samples.begin(), cur[c].Samples.begin() + len, SampleNone);
 
     const ProfileSet& curTavo = s.Store[SlotCurTavo];
     const ProfileSet& refTavo = s.Store[SlotRefTavo];
@@ -740,10 +722,12 @@ bool ConvertCurTavoToPcb(AppState& s) {
     const double span = dt > 0 ? (TB + TA) / dt : 0;
     const long long lastPredicted =
         std::min<long long>((long long)std::floor(span - 1), SamplesPerChannel);
+    // Sample j of a channel at index j - 1; j runs within the record.
+    auto at = [](const ChannelRecord& r, long long j) { return r.Samples.begin()[j - 1]; };
     for (long long j = 1; j <= lastPredicted; ++j) {
         long long sc = 0, nc = 0, sr = 0, nr = 0;
         for (int kch : taken) {
-            const int v = curTavo[kch].Samples[j], r = refTavo[kch].Samples[j];
+            const int v = at(curTavo[kch], j), r = at(refTavo[kch], j);
             if (v != 0 && v < SampleInvalidMin) {
                 sc += v;
                 ++nc;
@@ -757,17 +741,18 @@ bool ConvertCurTavoToPcb(AppState& s) {
         // fully; elsewhere only a quarter of the change carries over.
         const bool plain = 30 / dt < double(j) && double(j) <= TB / dt;
         for (int c = 1; c <= pcbTemp; ++c) {
-            const long long R = refPcb[c].Samples[j];
+            const long long R = at(refPcb[c], j);
             int16_t out = 0;
             if (R != 0 && R != SampleNone) {
                 const long long num = plain ? nr * sc * R : (nr * sc + 3 * nc * sr) * R;
                 const long long den = plain ? nc * sr : 4 * nc * sr;
                 if (num != 0 && den != 0) {
+                    // A whole number of at most 3000; only its lower end is held to 16 bits.
                     const double q = num::roundHalfEven(double(num) / double(den));
-                    out = q >= 3000 ? int16_t(3000) : num::toInt16Clamped(q);
+                    out = q >= 3000 ? int16_t(3000) : q <= -32768 ? int16_t(-32768) : int16_t(q);
                 }
             }
-            cur[c].Samples[j] = out;
+            cur[c].Samples.begin()[j - 1] = out;
         }
     }
     if ((o.PcbModel == 0 || o.PcbModel == 1) && lay.vibration && pcbTemp + 2 <= 8) {
@@ -789,8 +774,7 @@ bool ConvertCurTavoToPcb(AppState& s) {
 
     ProfileSet& p1 = s.Store[SlotMain];
     for (int c = 1; c <= pcbCh; ++c)
-        for (int j = 1; j <= len; ++j)
-            p1[c].Samples[j] = cur[c].Samples[j];
+        std::copy(cur[c].Samples.begin(), cur[c].Samples.begin() + len, p1[c].Samples.begin());
 
     if (s.SlotFileName[SlotCurPcb].isEmpty()) {
         L.lblTavoFileName[3].clear();

@@ -5,7 +5,7 @@
 //
 // A builder that refuses (no peak time, a window of 6 s or less on either side) tells the user,
 // blanks its own file-name label and leaves every set, band, kept copy and earlier label as it
-// was: the work is done on copies that are committed only when the step succeeds.
+// was: every test that can refuse a step comes before its first change to a set.
 
 #include "model/tavo_state.h"
 

@@ -1,5 +1,5 @@
-#include "model/profile_store.h"
 #include "graph/graph_scale.h"
+#include "model/profile_store.h"
 
 #include <gtest/gtest.h>
 #include <memory>

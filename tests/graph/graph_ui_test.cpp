@@ -453,6 +453,18 @@ TEST_F(Zooming, ZoomInHalvesTheWindowAroundTheClick) {
     EXPECT_EQ(pixel(at(250, 1400).x(), at(250, 1400).y()), recordColor(lineColor(2)));
 }
 
+// A zoomed redraw once set the channel count of the profile in use from its model, so that a
+// later File Save wrote channels that no file had filled.
+TEST_F(Zooming, RedrawingTheWindowLeavesTheProfilesChannelCountAlone) {
+    s.DataChannelCount = 6; // six records read of an eight-channel model's file
+    ui->mnuViewZoomIn();
+    zoomAt(300, 1500);
+    ASSERT_EQ(s.Graph.ZoomLevel, 1);
+    EXPECT_EQ(s.DataChannelCount, 6);
+    // The window still shows every channel of the model.
+    EXPECT_EQ(pixel(at(250, 1400).x(), at(250, 1400).y()), recordColor(lineColor(2)));
+}
+
 TEST_F(Zooming, LevelsAreBoundedAtZeroAndFive) {
     ui->mnuViewZoomOut();
     zoomAt(100, 1000);
