@@ -209,7 +209,7 @@ void frmColor::sscmdStoreClick() {
             const bool on = CheckRow[r][k]->isChecked();
             o.CurveShow(r + 1, k + 1) = on ? -1 : 0;
             if (r == openedActive_)
-                graph_.chkColor[size_t(k)]->setChecked(on);
+                graph_.showLegendTick(k, on);
         }
 
     QString mask;

@@ -113,7 +113,7 @@ WholeProfilePlan GraphUi::settleActiveSet() {
         setLegendLine(line - 1, colour, false);
         chkColor[size_t(line - 1)]->setEnabled(true);
         sscmdColor[size_t(line - 1)]->setEnabled(true);
-        chkColor[size_t(line - 1)]->setChecked(o.CurveShow(row, line) != 0);
+        showLegendTick(line - 1, o.CurveShow(row, line) != 0);
         const bool maskOn = s_.DataChannelMask.size() >= ch && s_.DataChannelMask[ch - 1] == u'1';
         if (!maskOn || o.CurveShow(row, line) == 0) {
             setLegendLine(line - 1, colour, true);
@@ -271,7 +271,7 @@ void GraphUi::ShowLoadedProfile() {
         } else {
             setLegendLine(k, colour, true);
         }
-        chkColor[size_t(k)]->setChecked(o.CurveShow(1, k + 1) != 0);
+        showLegendTick(k, o.CurveShow(1, k + 1) != 0);
     }
 
     g.ZoneLineTemp.fill(0);

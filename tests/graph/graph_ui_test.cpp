@@ -62,6 +62,40 @@ TEST_F(FullProfileView, HiddenOrMaskedChannelsGetAGreyLegendBox) {
     EXPECT_NE(pixel(at(250, 1600).x(), at(250, 1600).y()), recordColor(lineColor(3)));
 }
 
+// A redraw of another set shows that set's show flags in the legend boxes, but never changes
+// which lines the user chose to show in any row: the reference PCB set (row 6, no X-v or Z-v)
+// drawn as the active set unticks the X-v and Z-v boxes, and the current sets keep their
+// vibration curves; the next redraw of slot 1 ticks them again.
+TEST_F(FullProfileView, ARedrawNeverChangesTheLinesChosenToShow) {
+    auto& o = s.Options;
+    s.ProfileLoaded = true;
+    fillKnownProfile(6);
+    for (int line : {9, 10}) {
+        for (int row : {3, 4, 5, 6})
+            o.CurveShow(row, line) = 0;
+    }
+    const auto before = o.CurveShow;
+    s.ShownSlotMask = QStringLiteral("000001000");
+    s.ActiveSlot = 5;
+    ui->DrawFullProfileGraph();
+    ui->DrawProfileCurves();
+    EXPECT_FALSE(ui->chkColor[8]->isChecked());
+    EXPECT_FALSE(ui->chkColor[9]->isChecked());
+    EXPECT_TRUE(o.CurveShow == before);
+    for (int row : {1, 2, 7})
+        EXPECT_EQ(o.CurveShow(row, 9), -1) << row;
+
+    s.ShownSlotMask = QStringLiteral("100000000");
+    s.ActiveSlot = 0;
+    ui->DrawFullProfileGraph();
+    EXPECT_TRUE(ui->chkColor[8]->isChecked());
+    EXPECT_TRUE(o.CurveShow == before);
+    // A click of the user's still sets the line in every row.
+    ui->chkColor[8]->setChecked(false);
+    for (int row = 1; row <= 7; ++row)
+        EXPECT_EQ(o.CurveShow(row, 9), 0) << row;
+}
+
 TEST_F(FullProfileView, PcbAndTavoModelsOfDifferentChannelCountsStayWithinTheLegend) {
     // An eight-channel K42HXZ PCB profile while a six-channel Tavo model is chosen.
     s.TavoChannelCount = 6;
