@@ -235,7 +235,6 @@ void frmColor::sscmdStoreClick() {
     s_.ActiveSlot = int16_t(active);
 
     g.SyncStartTemp = chkSyncStartTemp->isChecked();
-    g.StartOffsetComputed = false;
     const QString startText = graph_.startTempText ? graph_.startTempText() : QString();
     if (const auto x10 = num::toInt16(num::Val(startText) * 10))
         o.StartTempX10 = *x10;

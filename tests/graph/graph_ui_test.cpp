@@ -1,5 +1,8 @@
 #include "graph_fixture.h"
 
+#include "analysis/analysis_inputs.h"
+#include "analysis/profile_stats.h"
+
 #include <QCheckBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -199,6 +202,52 @@ TEST_F(ProfileCurves, TypedWindowBeforeTimeZeroReadsNoSampleBelowTheFirst) {
     EXPECT_GE(ui->HScroll1->value(), 0);
     EXPECT_LE(ui->HScroll1->value(), ui->HScroll1->maximum());
     EXPECT_EQ(pixel(at(25, 1400).x(), at(25, 1400).y()), recordColor(lineColor(2)));
+}
+
+// Start alignment moves where curves begin on the screen, never what the analyses read: each
+// channel's peak, counted back to the profile's own first sample, stays where it is, whatever the
+// other shown sets or the mouse do.
+TEST_F(ProfileCurves, StartAlignmentChangesNoAnalysisFigure) {
+    s.ProfileLoaded = true;
+    for (int ch = 1; ch <= 6; ++ch)
+        for (int i = 1; i <= 200; ++i)
+            s.Store.at(1, ch).Samples[i] = 200; // 20 s at 20 degrees before the run starts
+    fillKnownProfile(2);                        // already warm at its first sample
+    s.ShownSlotMask = QStringLiteral("110000000");
+    txtStartTemp->setText(QStringLiteral("50"));
+    auto peaks = [&] {
+        const auto in = analysis::ZoneInputsOf(s);
+        std::vector<float> out;
+        for (int ch = 1; ch <= 6; ++ch)
+            out.push_back(
+                analysis::PeakReference(in.channelMaxTime[ch], in.startSampleOffset, 0.1).Time);
+        return out;
+    };
+    auto redraw = [&] {
+        ui->DrawFullProfileGraph();
+        ui->DrawProfileCurves();
+    };
+    auto moveMouse = [&] {
+        ui->ShowLoadedProfile();
+        ui->picGraphMouseMove(0, 0, nearest(geom().timeToX(120, view())),
+                              geom().windowY(1500, view()));
+    };
+    s.Graph.SyncStartTemp = false;
+    redraw();
+    const auto unaligned = peaks();
+    EXPECT_NEAR(unaligned[0], 150, 0.2); // S1 peaks at sample 1500 of the recording
+    s.Graph.SyncStartTemp = true;
+    redraw();
+    EXPECT_EQ(s.Graph.StartSampleOffset, 200);
+    EXPECT_EQ(s.Graph.SlotStartOffset[1], 200);
+    EXPECT_EQ(s.Graph.SlotStartOffset[2], 0);
+    EXPECT_EQ(peaks(), unaligned);
+    moveMouse();
+    EXPECT_EQ(peaks(), unaligned);
+    // A live run starts its curves from the first sample: no earlier offset carries over.
+    ui->DrawLiveGraphFrame();
+    EXPECT_EQ(s.Graph.StartSampleOffset, 0);
+    EXPECT_EQ(s.Graph.SlotStartOffset[1], 0);
 }
 
 using LoadedProfile = GraphFixture;
