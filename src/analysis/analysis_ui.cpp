@@ -281,6 +281,8 @@ void AnalysisUi::RunTempZoneView() {
     analysis::LegendGreyed greyed{};
     for (int c = 1; c <= 8; ++c)
         greyed[size_t(c - 1)] = legendGreyed && legendGreyed(c);
+    // The view's table describes the profile shown now: no row of an earlier one stays.
+    ssframeTempZone->clearRows();
     ssframeTempZone->showRows(analysis::AnalyzeTempZones(analysis::ZoneInputsOf(s_), greyed,
                                                          analysis::ZoneRunKind::View, s_.Analysis));
 }

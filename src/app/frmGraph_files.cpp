@@ -52,7 +52,9 @@ void frmGraph::mnuFileOpen_Click() {
     // The run's date comes from the name; a name without one shows the file's own time rather
     // than the previous file's.
     lblFileTime->setText(RunTimeOf(*chosen));
+    ForgetResultsOfReplacedProfile();
     graph->ShowLoadedProfile();
+    ShowResultsOfNewProfile();
     if (out.incomplete)
         s_.Dialogs->msgBox(QStringLiteral("Data file is incomplete !\nIt holds %1 of %2 channels.")
                                .arg(out.channelsHeld)

@@ -159,6 +159,10 @@ void frmGraph::FirstTimeSetup() {
 void frmGraph::RedrawTick() {
     OptionsRecord& o = s_.Options;
     s_.Graph.ZoneLineTemp.fill(0);
+    // A redraw that presents slot 1 afresh (a download, the first tick) rather than a judgement
+    // or a view of it starts without the results of what it replaced.
+    if (!s_.Tavo.DisplayAllMode && !s_.Graph.ViewResetPending)
+        ForgetResultsOfReplacedProfile();
     guarded([this] { graph->DrawFullProfileGraph(); });
     guarded([this] { graph->DrawProfileCurves(); });
     graph->HScroll1->setEnabled(false);

@@ -11,6 +11,7 @@
 #include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
+#include "tavo/panel_rules.h"
 #include "tavo/pwi_panel.h"
 #include "tavo/simulation_view.h"
 #include "tavo/tavo_panel.h"
@@ -191,7 +192,21 @@ void frmGraph::sscmdTavoClear_Click() {
     OptTavo_Click();
     analysis->ClearPwiRecords();
     analysis->ClearPwiTable();
+    ForgetResultsOfReplacedProfile();
     s_.Tavo.TavoClearing = false;
+    graph->DrawFullProfileGraph(); // the zone labels without the cleared flags
+    graph->DrawProfileCurves();
+    ShowResultsOfNewProfile();
+}
+
+void frmGraph::ForgetResultsOfReplacedProfile() {
+    tavo::ForgetJudgedResults(s_);
+    ssframeTempZone->clearRows();
+}
+
+void frmGraph::ShowResultsOfNewProfile() {
+    if (OptTempZone->isChecked())
+        analysis->RunTempZoneView();
 }
 
 void frmGraph::ShowZoneSetPoints() {

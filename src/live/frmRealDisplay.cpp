@@ -1,6 +1,7 @@
 #include "live/frmRealDisplay.h"
 
 #include "analysis/analysis_ui.h"
+#include "analysis/temp_zone_panel.h"
 #include "device/serial_link.h"
 #include "graph/graph_ui.h"
 #include "model/app_state.h"
@@ -13,6 +14,7 @@
 #include "platform/picture_box.h"
 #include "platform/twips.h"
 #include "tavo/cur_max_labels.h"
+#include "tavo/panel_rules.h"
 #include "tavo/tavo_engine.h"
 
 #include <QApplication>
@@ -769,6 +771,10 @@ void frmRealDisplay::clearRunLabels() {
 }
 
 void frmRealDisplay::clearTavoResultLabels() {
+    // The run replaces what was judged: nothing of the profile before stays on panel or page.
+    tavo::ForgetJudgedResults(s_);
+    if (AnalysisUi* an = s_.Live.Hooks.analysis)
+        an->ssframeTempZone->clearRows();
     TavoLabels& t = s_.Tavo.Labels;
     for (int i = 0; i < 10; ++i) {
         t.lblMaxTempTarg[size_t(i)].clear();

@@ -50,6 +50,25 @@ void ClearZoneNgFlags(AppState& s) {
     s.Tavo.ZoneNgFlags.fill(false);
 }
 
+void ForgetJudgedResults(AppState& s) {
+    TavoLabels& L = s.Tavo.Labels;
+    for (QString& v : L.lblTavoOKNG)
+        v.clear();
+    L.lblTavoTotalOKNG.clear();
+    L.lblTavoVibOKNG.clear();
+    L.lblGraphOKNG.clear();
+    L.lblVibGraphOKNG.clear();
+    ClearZoneNgFlags(s);
+    s.Analysis.PwiResults[PwiRecCurPcb] = PwiResultRecord{};
+    const TavoHooks& h = s.Tavo.Hooks;
+    if (h.clearTavoPwiLabels)
+        h.clearTavoPwiLabels();
+    if (h.clearPwiTable)
+        h.clearPwiTable();
+    if (h.labelsChanged)
+        h.labelsChanged();
+}
+
 QString SpeedDeltaEntry(int index) {
     const int d = SpeedDeltaOfIndex(index);
     if (d == 0)

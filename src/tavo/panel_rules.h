@@ -47,6 +47,12 @@ QString DataFolderOrProgram(const AppState& s);
 // Blanks the 24 zone NG flags (zone labels drawn red).
 void ClearZoneNgFlags(AppState& s);
 
+// Slot 1 was replaced outside the workflow's own steps (File Open, a download, a live run, Tavo
+// Clear): the verdicts, zone flags, PWI figures and the Cur PCB grid judged from the profile
+// before go from the state and the panels, so from the printed page too. What the steps carry
+// from one to the next (file names, windows, maxima, the Ref PCB grid) stays.
+void ForgetJudgedResults(AppState& s);
+
 // Cm/min change of a list index of the speed-change list ("+30" at 0, "0" at 30, "-30" at 60).
 inline int SpeedDeltaOfIndex(int index) {
     return index < 0 ? 0 : 30 - index;

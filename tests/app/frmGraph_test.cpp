@@ -4,6 +4,7 @@
 #include "app/frmGraph.h"
 #include "app/frmPopUpMenu.h"
 #include "graph/graph_ui.h"
+#include "report/report_sections.h"
 #include "support/test_state.h"
 #include "tavo/simulation_view.h"
 #include "tavo/tavo_panel.h"
@@ -649,6 +650,106 @@ TEST(GraphWindowPanels, FullTavoKeepsResultsUntilTavoClear) {
     g->sscmdTavoClear_Click();
     EXPECT_TRUE(g->ssframeTavo->lblTavoFileName[0]->text().isEmpty());
     EXPECT_FALSE(t.s().Tavo.TavoClearing);
+}
+
+namespace {
+// The graph window as a Tavo judgement of slot 1 left it: verdicts NG, zone labels red, a PWI
+// figure, grid and zone-table rows, the Ref PCB and Cur PCB grids stored.
+void judged(frmGraph& g, AppState& s) {
+    TavoLabels& L = s.Tavo.Labels;
+    L.lblTavoFileName[0] = QStringLiteral("AB12_K42HXZ_PCB_Ref_201231_1530.qpx");
+    L.lblTimeBeforePT = QStringLiteral("30");
+    for (QString& v : L.lblTavoOKNG)
+        v = QStringLiteral("NG");
+    L.lblTavoTotalOKNG = L.lblGraphOKNG = L.lblTavoVibOKNG = L.lblVibGraphOKNG =
+        QStringLiteral("NG");
+    for (int z = 2; z <= 8; ++z)
+        s.Tavo.ZoneNgFlags[z] = true;
+    g.ssframeTavo->ShowTavoLabels();
+    g.ssframeTavo->lblTavoMaxPWI->setText(QStringLiteral("150"));
+    g.ssframeTavo->lblTavoPWIOKNG->setText(QStringLiteral("NG"));
+    g.ssframePWI->valueLabel(6, 1)->setText(QStringLiteral("244.1"));
+    g.ssframePWI->pwiLabel(6, 1)->setText(QStringLiteral("150"));
+    g.ssframeTempZone->lblPeakT[0]->setText(QStringLiteral("244.1"));
+    g.ssframeTempZone->lblPeakT[6]->setText(QStringLiteral("244.1"));
+    s.Analysis.PwiResults[PwiRecCurPcb].Stored = true;
+}
+} // namespace
+
+// Results belong to the profile they were worked out from: a command that replaces slot 1
+// outside the workflow's steps leaves no verdict, zone flag or PWI figure of the profile before,
+// on the panels or on the page, and keeps what the steps carry between them.
+TEST(GraphWindowResults, ReplacingTheProfileForgetsWhatWasJudgedFromIt) {
+    enum class Command { FileOpen, Download, TavoClear };
+    for (Command c : {Command::FileOpen, Command::Download, Command::TavoClear}) {
+        SCOPED_TRACE(int(c));
+        TestState t;
+        AppState& s = t.s();
+        auto g = startedWindow(t);
+        judged(*g, s);
+        // The Ref PCB grid a workflow step stored (the Tavo PWI view the download's tick ends in
+        // would show it as the reference it is).
+        s.Analysis.PwiResults[PwiRecRefPcb].Stored = c == Command::FileOpen;
+        const QString path = t.path("other.qpx");
+        writeDataFile(path, 1500);
+        switch (c) {
+        case Command::FileOpen:
+            t.dialogs->answerFile(path);
+            g->mnuFileOpen_Click();
+            break;
+        case Command::Download: // the download's display tick of what it left in slot 1
+            ASSERT_TRUE(ReadProfileDataFile(path, s.Store[1]).ok);
+            g->Timer2_Timer();
+            break;
+        case Command::TavoClear:
+            g->sscmdTavoClear_Click();
+            break;
+        }
+        for (QLabel* l : g->ssframeTavo->lblTavoOKNG)
+            EXPECT_EQ(l->text(), "");
+        EXPECT_EQ(g->ssframeTavo->lblTavoMaxPWI->text(), "");
+        EXPECT_EQ(g->ssframeTavo->lblTavoPWIOKNG->text(), "");
+        for (bool f : s.Tavo.ZoneNgFlags)
+            EXPECT_FALSE(f);
+        EXPECT_FALSE(s.Analysis.PwiResults[PwiRecCurPcb].Stored);
+        // The page copies the panels.
+        g->KeepShownTexts();
+        const report::TavoPanelTexts page = report::TavoPanelTextsOf(s);
+        EXPECT_EQ(page.TotalOkNg, "");
+        for (const QString& v : page.OkNg)
+            EXPECT_EQ(v, "");
+        EXPECT_EQ(s.Analysis.Texts.TavoPwiOkNg, "");
+        EXPECT_EQ(s.Analysis.Texts.Pwi[5][0], "");
+        EXPECT_NE(s.Analysis.Texts.PeakT[6], "244.1");
+        EXPECT_NE(s.Analysis.Texts.PwiValue[5][0], "244.1");
+        if (c == Command::FileOpen) { // a workflow step's reference stays
+            EXPECT_EQ(s.Tavo.Labels.lblTavoFileName[0], "AB12_K42HXZ_PCB_Ref_201231_1530.qpx");
+            EXPECT_EQ(s.Tavo.Labels.lblTimeBeforePT, "30");
+            EXPECT_TRUE(s.Analysis.PwiResults[PwiRecRefPcb].Stored);
+        }
+    }
+}
+
+// The Temp Zone view's table describes the profile shown: opening another file while it is shown
+// works the table out for the new file, no row of the one before staying.
+TEST(GraphWindowResults, TempZoneTableFollowsTheOpenedFile) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->OptTempZone->setChecked(true);
+    g->OptTempZone_Click();
+    judged(*g, t.s());
+    const QString path = t.path("other.qpx");
+    writeDataFile(path, 1500);
+    t.dialogs->answerFile(path);
+    g->mnuFileOpen_Click();
+    std::array<QString, 8> shown;
+    for (size_t c = 0; c < 8; ++c)
+        shown[c] = g->ssframeTempZone->lblPeakT[c]->text();
+    EXPECT_NE(shown[0], "244.1");
+    EXPECT_NE(shown[6], "244.1");
+    g->analysis->RunTempZoneView(); // worked out afresh for what is shown now
+    for (size_t c = 0; c < 8; ++c)
+        EXPECT_EQ(g->ssframeTempZone->lblPeakT[c]->text(), shown[c]) << c;
 }
 
 // Nothing is analysed at start-up: the Tavo PWI view shows an empty grid and the Full Tavo
