@@ -594,7 +594,7 @@ TEST(GraphWindowPanels, TimeAnalysisStoresTheRangeBoxes) {
     auto g = startedWindow(t);
     g->ssframeTempZone->txtTempA[0]->setText("12.5");
     g->ssframeTempZone->txtTempB[0]->setText("13.5");
-    g->ssframeTempZone->txtTempA[1]->setText("abc");
+    g->ssframeTempZone->txtTempA[1]->setText("0");
     g->ssframeTempZone->txtTempB[5]->setText("250");
     t.s().Tavo.TavoMode = true;
     g->OptCursorInform_Click();
@@ -618,6 +618,26 @@ TEST(GraphWindowPanels, OutOfRangeRangeBoxIsRefusedAndNothingStored) {
     EXPECT_EQ(t.s().Options.TempRangeLow[1], 150);
     const auto msgs = messages(t);
     ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0].icon, dlg::Icon::Exclamation);
+}
+
+// A limit box that is not a number is refused by name and shows its stored value again: the
+// box and the figures worked out from the stored limits agree.
+TEST(GraphWindowPanels, ALimitBoxThatIsNotANumberIsRefusedByNameAndKeepsItsValue) {
+    TestState t;
+    auto g = startedWindow(t);
+    OptionsRecord& o = t.s().Options;
+    o.TempRangeLow[2] = 150;
+    o.TempRangeHigh[1] = 120;
+    g->ssframeTempZone->txtTempA[1]->setText("abc");
+    g->ssframeTempZone->txtTempB[0]->setText("130");
+    g->OptCursorInform_Click();
+    EXPECT_EQ(o.TempRangeLow[2], 150);
+    EXPECT_EQ(o.TempRangeHigh[1], 120); // nothing stored while one box is refused
+    EXPECT_EQ(g->ssframeTempZone->txtTempA[1]->text(), "150");
+    const auto msgs = messages(t);
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0].text, "T2 lower limit is not a number !");
     EXPECT_EQ(msgs[0].icon, dlg::Icon::Exclamation);
 }
 
