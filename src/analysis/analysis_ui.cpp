@@ -65,6 +65,22 @@ void AnalysisUi::applyPasteSelection() {
     FillTempZoneRangeBoxes();
     CopySelectedSpecToOptions(s_);
     RefreshPwiSpecTable();
+    ForgetPasteFigures();
+}
+
+void AnalysisUi::ForgetPasteFigures() {
+    // PWI figures and verdicts were measured against the limits of the paste before: none stays
+    // under the limits of another until it is worked out for them.
+    ClearPwiTable();
+    ClearPwiRecords();
+    UnmarkMaxPwiCell();
+    s_.Analysis.ShownMaxPwiItem = 0;
+    s_.Analysis.ShownMaxPwiChannel = 0;
+    if (s_.Tavo.Hooks.clearTavoPwiLabels)
+        s_.Tavo.Hooks.clearTavoPwiLabels();
+    ssframeTempZone->clearRows();
+    if (limitsChanged)
+        limitsChanged();
 }
 
 void AnalysisUi::cboSolderPaste_Click(int index) {

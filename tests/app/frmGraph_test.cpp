@@ -772,6 +772,36 @@ TEST(GraphWindowResults, TempZoneTableFollowsTheOpenedFile) {
         EXPECT_EQ(g->ssframeTempZone->lblPeakT[c]->text(), shown[c]) << c;
 }
 
+// PWI figures are measured against the chosen paste's limits: choosing another paste leaves none
+// of the paste before, on the panels or the page, and the Temp Zone view works its table out
+// against the new limits.
+TEST(GraphWindowResults, AnotherPasteLeavesNoFigureOfThePasteBefore) {
+    TestState t;
+    AppState& s = t.s();
+    auto g = startedWindow(t);
+    g->OptTempZone->setChecked(true);
+    g->OptTempZone_Click();
+    judged(*g, s);
+    s.Analysis.PwiResults[PwiRecRefPcb].Stored = true;
+    g->cboSolderPaste->setCurrentIndex(3);
+    emit g->cboSolderPaste->activated(3);
+    EXPECT_EQ(s.Options.SolderPasteIdx, 3);
+    EXPECT_EQ(g->ssframeTavo->lblTavoMaxPWI->text(), "");
+    EXPECT_EQ(g->ssframeTavo->lblTavoPWIOKNG->text(), "");
+    EXPECT_EQ(g->ssframePWI->valueLabel(6, 1)->text(), "");
+    for (const PwiResultRecord& r : s.Analysis.PwiResults)
+        EXPECT_FALSE(r.Stored);
+    g->KeepShownTexts();
+    EXPECT_EQ(s.Analysis.Texts.TavoPwiOkNg, "");
+    std::array<QString, 8> shown;
+    for (size_t c = 0; c < 8; ++c)
+        shown[c] = g->ssframeTempZone->lblPeakT[c]->text();
+    EXPECT_NE(shown[6], "244.1");
+    g->analysis->RunTempZoneView();
+    for (size_t c = 0; c < 8; ++c)
+        EXPECT_EQ(g->ssframeTempZone->lblPeakT[c]->text(), shown[c]) << c;
+}
+
 // Nothing is analysed at start-up: the Tavo PWI view shows an empty grid and the Full Tavo
 // panel no PWI figure or verdict, rather than zeros and a blue "OK".
 TEST(GraphWindowPanels, NoPwiFigureOrVerdictBeforeAnythingIsAnalysed) {
