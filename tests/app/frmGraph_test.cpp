@@ -4,6 +4,7 @@
 #include "app/frmGraph.h"
 #include "app/frmPopUpMenu.h"
 #include "graph/graph_ui.h"
+#include "report/print_page.h"
 #include "report/report_sections.h"
 #include "support/test_state.h"
 #include "tavo/simulation_view.h"
@@ -800,6 +801,109 @@ TEST(GraphWindowResults, AnotherPasteLeavesNoFigureOfThePasteBefore) {
     g->analysis->RunTempZoneView();
     for (size_t c = 0; c < 8; ++c)
         EXPECT_EQ(g->ssframeTempZone->lblPeakT[c]->text(), shown[c]) << c;
+}
+
+namespace {
+// The recording page of what the window prints now.
+std::unique_ptr<report::RecordingPage> printed(frmGraph& g, AppState& s) {
+    g.KeepShownTexts();
+    auto page = std::make_unique<report::RecordingPage>();
+    report::PrintRuroderUeport(*page, s, report::TavoPanelTextsOf(s));
+    report::PrintProfileCurves(*page, s);
+    return page;
+}
+} // namespace
+
+// The walk a user takes after a judgement: opening an unrelated file, choosing another paste,
+// aligning the start and printing every view shows and prints only results of the profile
+// shown, against the limits shown, for every checker model.
+TEST(GraphWindowResults, AfterAJudgementEveryViewShowsAndPrintsOnlyTheProfileShown) {
+    const GraphView views[] = {GraphView::FullTavo, GraphView::TavoPwi, GraphView::TempZone,
+                               GraphView::TimeAnalysis};
+    for (int pair = 0; pair < 12; ++pair) {
+        const int pcb = pair / 3, tavo = pair % 3;
+        SCOPED_TRACE(
+            QStringLiteral("PCB model %1, Tavo model %2").arg(pcb).arg(tavo).toStdString());
+        TestState t;
+        AppState& s = t.s();
+        auto g = startedWindow(t);
+        g->OptPCBProfile[size_t(pcb)]->setChecked(true);
+        g->OptTavoProfile[size_t(tavo)]->setChecked(true);
+        judged(*g, s);
+
+        const QString path = t.path("unrelated.qpx");
+        auto set = std::make_unique<ProfileSet>();
+        for (int ch = 1; ch <= 8; ++ch) {
+            set->Channels[ch].fillSamples(SampleNone);
+            for (int i = 1; i <= 400; ++i) // 20 degrees for 50 samples, then a 230 degree peak
+                set->Channels[ch].Samples[i] =
+                    int16_t(i <= 50 ? 200 : 1000 + 13 * std::min(i - 50, 350 - i) / 2);
+        }
+        ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
+        t.dialogs->answerFile(path);
+        g->mnuFileOpen_Click();
+        g->cboSolderPaste->setCurrentIndex(2);
+        emit g->cboSolderPaste->activated(2);
+
+        std::vector<float> peaks[2];
+        for (bool aligned : {false, true}) {
+            g->txtStartTemp->setText(aligned ? "50" : "0");
+            s.Graph.SyncStartTemp = aligned;
+            g->graph->DrawFullProfileGraph();
+            g->graph->DrawProfileCurves();
+            for (int ch = 1; ch <= s.PcbTempChannelCount; ++ch)
+                peaks[aligned].push_back(
+                    float(s.Graph.ChannelMaxTime[ch] +
+                          s.Graph.StartSampleOffset * s.sampleInterval(s.Options.SampleTimeIdx)));
+            EXPECT_EQ(s.Graph.StartSampleOffset, aligned ? 50 : 0);
+            for (GraphView v : views) {
+                SCOPED_TRACE(int(v));
+                switch (v) {
+                case GraphView::FullTavo:
+                    g->OptTavo->setChecked(true);
+                    g->OptTavo_Click();
+                    break;
+                case GraphView::TavoPwi:
+                    g->OptPWI->setChecked(true);
+                    g->OptPWI_Click();
+                    break;
+                case GraphView::TempZone:
+                    g->OptTempZone->setChecked(true);
+                    g->OptTempZone_Click();
+                    break;
+                default:
+                    g->OptCursorInform->setChecked(true);
+                    g->OptCursorInform_Click();
+                    break;
+                }
+                for (QLabel* l : g->ssframeTavo->lblTavoOKNG)
+                    EXPECT_EQ(l->text(), "");
+                for (bool f : s.Tavo.ZoneNgFlags)
+                    EXPECT_FALSE(f);
+                const auto page = printed(*g, s);
+                EXPECT_EQ(s.Report.Window.View, v);
+                for (const report::PageItem& item : page->texts()) {
+                    EXPECT_NE(item.text, "NG");
+                    EXPECT_NE(item.text, "244.1");
+                }
+                // The maxima the screen shows beside the graph are those the page's maxima
+                // table prints (the view that prints one).
+                if (v == GraphView::TimeAnalysis) {
+                    const auto texts = page->texts();
+                    for (QLabel* l : g->graph->lblMaxTemp) {
+                        if (l->text().isEmpty())
+                            continue;
+                        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const auto& i) {
+                            const QString shown = l->text().trimmed();
+                            const QString onPage = i.text.trimmed();
+                            return onPage == shown || onPage == shown + u'g';
+                        })) << l->text().toStdString();
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(peaks[0], peaks[1]); // aligning moved no figure the analyses read
+    }
 }
 
 // Nothing is analysed at start-up: the Tavo PWI view shows an empty grid and the Full Tavo
