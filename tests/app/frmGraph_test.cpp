@@ -4,6 +4,7 @@
 #include "app/frmGraph.h"
 #include "app/frmPopUpMenu.h"
 #include "graph/graph_ui.h"
+#include "platform/picture_box.h"
 #include "report/print_page.h"
 #include "report/report_sections.h"
 #include "support/test_state.h"
@@ -885,6 +886,26 @@ TEST(GraphWindowResults, AfterAJudgementEveryViewShowsAndPrintsOnlyTheProfileSho
                 for (const report::PageItem& item : page->texts()) {
                     EXPECT_NE(item.text, "NG");
                     EXPECT_NE(item.text, "244.1");
+                }
+                // The page draws the curves the screen draws: a line's colour is on both or on
+                // neither.
+                {
+                    const QImage screen = g->graph->picGraph->image();
+                    const auto lines = page->lines();
+                    int drawn = 0;
+                    for (int line = 1; line <= 10; ++line) {
+                        const QColor c = colorFromRecord(s.Options.CurveColor(1, line));
+                        bool onScreen = false;
+                        for (int y = 0; y < screen.height() && !onScreen; y += 1)
+                            for (int x = 0; x < screen.width() && !onScreen; x += 1)
+                                onScreen = screen.pixelColor(x, y) == c;
+                        const bool onPage =
+                            std::any_of(lines.begin(), lines.end(),
+                                        [&](const report::PageItem& i) { return i.color == c; });
+                        EXPECT_EQ(onPage, onScreen) << "line " << line;
+                        drawn += onScreen;
+                    }
+                    EXPECT_GE(drawn, 4); // the profile's temperature curves at least
                 }
                 // The maxima the screen shows beside the graph are those the page's maxima
                 // table prints (the view that prints one).
