@@ -4,6 +4,7 @@
 #include "app/frmGraph.h"
 #include "app/frmPopUpMenu.h"
 #include "graph/graph_ui.h"
+#include "live/frmRealDisplay.h"
 #include "platform/picture_box.h"
 #include "report/print_page.h"
 #include "report/report_sections.h"
@@ -702,8 +703,8 @@ void judged(frmGraph& g, AppState& s) {
 // outside the workflow's steps leaves no verdict, zone flag or PWI figure of the profile before,
 // on the panels or on the page, and keeps what the steps carry between them.
 TEST(GraphWindowResults, ReplacingTheProfileForgetsWhatWasJudgedFromIt) {
-    enum class Command { FileOpen, Download, TavoClear };
-    for (Command c : {Command::FileOpen, Command::Download, Command::TavoClear}) {
+    enum class Command { FileOpen, Download, LiveRun, TavoClear };
+    for (Command c : {Command::FileOpen, Command::Download, Command::LiveRun, Command::TavoClear}) {
         SCOPED_TRACE(int(c));
         TestState t;
         AppState& s = t.s();
@@ -722,6 +723,9 @@ TEST(GraphWindowResults, ReplacingTheProfileForgetsWhatWasJudgedFromIt) {
         case Command::Download: // the download's display tick of what it left in slot 1
             ASSERT_TRUE(ReadProfileDataFile(path, s.Store[1]).ok);
             g->Timer2_Timer();
+            break;
+        case Command::LiveRun: // what every live run does as it arms
+            frmRealDisplay(s).clearTavoResultLabels();
             break;
         case Command::TavoClear:
             g->sscmdTavoClear_Click();
