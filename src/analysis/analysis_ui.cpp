@@ -66,6 +66,22 @@ void AnalysisUi::applyPasteSelection() {
     FillTempZoneRangeBoxes();
     CopySelectedSpecToOptions(s_);
     RefreshPwiSpecTable();
+    ForgetPasteFigures();
+}
+
+void AnalysisUi::ForgetPasteFigures() {
+    // PWI figures and verdicts were measured against the limits of the paste before: none stays
+    // under the limits of another until it is worked out for them.
+    ClearPwiTable();
+    ClearPwiRecords();
+    UnmarkMaxPwiCell();
+    s_.Analysis.ShownMaxPwiItem = 0;
+    s_.Analysis.ShownMaxPwiChannel = 0;
+    if (s_.Tavo.Hooks.clearTavoPwiLabels)
+        s_.Tavo.Hooks.clearTavoPwiLabels();
+    ssframeTempZone->clearRows();
+    if (limitsChanged)
+        limitsChanged();
 }
 
 void AnalysisUi::cboSolderPaste_Click(int index) {
@@ -284,6 +300,8 @@ void AnalysisUi::RunTempZoneView() {
     analysis::LegendGreyed greyed{};
     for (int c = 1; c <= 8; ++c)
         greyed[size_t(c - 1)] = legendGreyed && legendGreyed(c);
+    // The view's table describes the profile shown now: no row of an earlier one stays.
+    ssframeTempZone->clearRows();
     ssframeTempZone->showRows(analysis::AnalyzeTempZones(analysis::ZoneInputsOf(s_), greyed,
                                                          analysis::ZoneRunKind::View, s_.Analysis));
 }

@@ -72,6 +72,9 @@ class AnalysisUi : public QObject {
     // from PasteListItems(Specs)) and select item SolderPasteIdx, without running its own
     // selection handler; the analysis runs the selection's effects itself.
     std::function<void()> pasteListChanged;
+    // The limits the figures are measured against changed (another paste, stored specs): the
+    // window works out again what its shown view needs.
+    std::function<void()> limitsChanged;
     // What the analyses need of controls the graph window owns.
     std::function<bool()> tavoPwiTicked;          // chkTavoPWI is ticked
     std::function<bool()> tavoFileShown;          // a lblTavoFileName(0..4) holds a name
@@ -81,6 +84,7 @@ class AnalysisUi : public QObject {
 
   private:
     void applyPasteSelection();
+    void ForgetPasteFigures();
     void showTavoPwiVerdict(const QString& maxPwi, const QString& verdict, const QColor& colour);
 
     AppState& s_;

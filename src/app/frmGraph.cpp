@@ -340,6 +340,7 @@ void frmGraph::connectParts() {
         s_.Graph.SuppressCheckEvents = false;
     };
 
+    analysis->limitsChanged = [this] { ShowResultsOfNewProfile(); };
     analysis->pasteListChanged = [this] {
         // The items come from the specification table; selecting the stored choice here runs
         // no selection handler, the analysis applies the selection itself.

@@ -2,6 +2,7 @@
 
 #include "device/factory_fields.h"
 #include "model/app_state.h"
+#include "model/run_time.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
@@ -90,8 +91,7 @@ Outcome OpenQpdDataFile(AppState& s, QWidget* parent) {
     s.SlotFileName[1] = path;
     s.SlotFileRecords = int16_t(r.recordsRead);
     if (auto& labels = s.Device.GraphHooks.setFileLabels) {
-        const auto when = files::lastWriteTime(path);
-        labels(path, when ? when->toString(QStringLiteral("yyyy-MM-dd  hh:mm:ss")) : QString());
+        labels(path, RunTimeOf(path));
     }
 
     OptionsRecord& o = s.Options;

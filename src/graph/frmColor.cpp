@@ -236,7 +236,7 @@ void frmColor::sscmdStoreClick() {
             const bool on = CheckRow[r][k]->isChecked();
             o.CurveShow(r + 1, k + 1) = on ? -1 : 0;
             if (r == openedActive_)
-                graph_.chkColor[size_t(k)]->setChecked(on);
+                graph_.showLegendTick(k, on);
         }
 
     QString mask;
@@ -262,7 +262,6 @@ void frmColor::sscmdStoreClick() {
     s_.ActiveSlot = int16_t(active);
 
     g.SyncStartTemp = chkSyncStartTemp->isChecked();
-    g.StartOffsetComputed = false;
     o.StartTempX10 = *start.x10;
 
     QString error;

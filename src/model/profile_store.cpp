@@ -189,6 +189,16 @@ const std::array<DeviceModelInfo, 4> kModels{{
 }};
 }
 
+uint64_t SampleFingerprint(const ProfileSet& set, int channels) {
+    // FNV-1a over the samples, channel after channel.
+    uint64_t h = 1469598103934665603ull;
+    for (int ch = 1; ch <= std::clamp(channels, 0, 8); ++ch)
+        for (int16_t v : set[ch].Samples) {
+            h = (h ^ uint16_t(v)) * 1099511628211ull;
+        }
+    return h;
+}
+
 bool IsKnownDeviceModel(int model) {
     return model >= 0 && model < int(kModels.size());
 }

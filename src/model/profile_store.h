@@ -68,6 +68,12 @@ struct ProfileSet {
     bool operator==(const ProfileSet&) const = default;
 };
 
+// A fingerprint of the samples of channels 1..channels of a set: two sets with the same samples
+// give the same value, and a set whose samples changed almost surely gives another. A result
+// worked out from a set keeps the fingerprint of what it was worked out from, so that it is shown
+// only while the set still holds those samples, however the set was changed.
+uint64_t SampleFingerprint(const ProfileSet& set, int channels = 8);
+
 enum Slot : int {
     SlotMain = 1,
     SlotCurTavo = 2,

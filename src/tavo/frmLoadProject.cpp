@@ -1,6 +1,7 @@
 #include "tavo/frmLoadProject.h"
 
 #include "model/app_state.h"
+#include "model/run_time.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/folder_lists.h"
@@ -284,11 +285,8 @@ bool frmLoadProject::readIntoSlot1(QLineEdit* box) {
     s_.Store[SlotMain] = *scratch;
     s_.SlotFileName[SlotMain] = path;
     s_.SlotFileRecords = int16_t(read.recordsRead);
-    const auto written = files::lastWriteTime(path);
-    const QString when =
-        written ? written->toString(QStringLiteral("yyyy-MM-dd  HH:mm:ss")) : QString();
     if (s_.Device.GraphHooks.setFileLabels)
-        s_.Device.GraphHooks.setFileLabels(path, when);
+        s_.Device.GraphHooks.setFileLabels(path, RunTimeOf(path));
     if (s_.Tavo.Hooks.showLoadedProfile)
         s_.Tavo.Hooks.showLoadedProfile();
     const QString folder = QFileInfo(path).absolutePath();

@@ -1,6 +1,7 @@
 #include "tavo/frmTavoFileLoad.h"
 
 #include "model/app_state.h"
+#include "model/run_time.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/folder_lists.h"
@@ -244,7 +245,7 @@ void frmTavoFileLoad::sscmdFileLoad_Click() {
     s_.SlotFileRecords = int16_t(r.recordsRead);
     s_.ActiveSlot = 0;
     if (s_.Device.GraphHooks.setFileLabels)
-        s_.Device.GraphHooks.setFileLabels(path, tavo::RunTimeFromName(path).value_or(QString()));
+        s_.Device.GraphHooks.setFileLabels(path, RunTimeOf(path));
     if (s_.Tavo.Hooks.showLoadedProfile)
         s_.Tavo.Hooks.showLoadedProfile();
     // The folder is remembered when it fits the settings field.

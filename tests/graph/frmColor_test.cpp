@@ -64,7 +64,6 @@ TEST_F(ComparisonWindow, OkStoresColoursSetsMaskStartTemperatureAndOptions) {
     EXPECT_EQ(s.Store.at(1, 1).ChannelMask.text(), "11010111");
     EXPECT_EQ(s.Options.StartTempX10, 252);
     EXPECT_TRUE(s.Graph.SyncStartTemp);
-    EXPECT_FALSE(s.Graph.StartOffsetComputed);
     EXPECT_EQ(ts.readFile("options.cfg").size(), OptionsRecord::RecordSize);
 
     txtStartTemp->setText(QStringLiteral("25.75"));

@@ -1,4 +1,5 @@
 #include "model/options_record.h"
+#include "model/run_time.h"
 #include "tavo/frmLoadProject.h"
 #include "tavo/frmRegisterModel.h"
 #include "tavo/frmTavoFileLoad.h"
@@ -25,10 +26,16 @@ TEST(KindTags, ByRoleAndModel) {
     EXPECT_EQ(tavo::KindTag(PickerRole::OrigPcb, 2), "_K48HX_PCB_");
     EXPECT_EQ(tavo::KindTag(PickerRole::CurTavo, 1), "_K44HXZ_Tavo_");
     EXPECT_EQ(tavo::KindTag(PickerRole::RefTavo, 3), "");
-    EXPECT_EQ(tavo::RunTimeFromName("/d/AB12_K42HXZ_PCB_Ref_240315_0930.qpx"), "2024-03-15 09:30");
-    EXPECT_EQ(tavo::RunTimeFromName("/d/AB12_K42HXZ_Tavo_240315_0930.qpx"), "2024-03-15 09:30");
-    EXPECT_EQ(tavo::RunTimeFromName("/d/AB12_K42HXZ_PCB_240316_1410.qpx"), "2024-03-16 14:10");
-    EXPECT_FALSE(tavo::RunTimeFromName("/d/plain.qpx"));
+    EXPECT_EQ(RunTimeFromName("/d/AB12_K42HXZ_PCB_Ref_240315_0930.qpx"), "2024-03-15 09:30");
+    EXPECT_EQ(RunTimeFromName("/d/AB12_K42HXZ_Tavo_240315_0930.qpx"), "2024-03-15 09:30");
+    EXPECT_EQ(RunTimeFromName("/d/AB12_K42HXZ_PCB_240316_1410.qpx"), "2024-03-16 14:10");
+    EXPECT_FALSE(RunTimeFromName("/d/plain.qpx"));
+    EXPECT_EQ(tavo::RecordedModelOf("AB12_K42HXZ_PCB_Ref_240315_0930.qpx"), 0);
+    EXPECT_EQ(tavo::RecordedModelOf("AB12_K44HXZ_Tavo_240315_0930.qpx"), 1);
+    EXPECT_EQ(tavo::RecordedModelOf("AB12_K48HX_PCB_240316_1410.qpx"), 2);
+    EXPECT_EQ(tavo::RecordedModelOf("AB12_K42_PCB_240316_1410.qpx"), 3);
+    EXPECT_FALSE(tavo::RecordedModelOf("AB12_K42_Tavo_240316_1410.qpx")); // no such Tavo model
+    EXPECT_FALSE(tavo::RecordedModelOf("plain.qpx"));
     EXPECT_EQ(tavo::ProductModelOf("AB12_K42HXZ_PCB_Ref_240315_0930.qpx"), "AB12");
     EXPECT_EQ(tavo::ProductModelOf("BOARD"), "BOARD");
     EXPECT_EQ(tavo::ProductModelOf("_x.qpx"), "");
