@@ -14,6 +14,7 @@
 #include "platform/palette_qt.h"
 #include "platform/panel_widgets.h"
 #include "platform/picture_box.h"
+#include "platform/window_rules.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -65,6 +66,22 @@ void AnalysisUi::applyPasteSelection() {
     FillTempZoneRangeBoxes();
     CopySelectedSpecToOptions(s_);
     RefreshPwiSpecTable();
+    ForgetPasteFigures();
+}
+
+void AnalysisUi::ForgetPasteFigures() {
+    // PWI figures and verdicts were measured against the limits of the paste before: none stays
+    // under the limits of another until it is worked out for them.
+    ClearPwiTable();
+    ClearPwiRecords();
+    UnmarkMaxPwiCell();
+    s_.Analysis.ShownMaxPwiItem = 0;
+    s_.Analysis.ShownMaxPwiChannel = 0;
+    if (s_.Tavo.Hooks.clearTavoPwiLabels)
+        s_.Tavo.Hooks.clearTavoPwiLabels();
+    ssframeTempZone->clearRows();
+    if (limitsChanged)
+        limitsChanged();
 }
 
 void AnalysisUi::cboSolderPaste_Click(int index) {
@@ -78,11 +95,13 @@ void AnalysisUi::cboSolderPaste_Click(int index) {
 }
 
 void AnalysisUi::ShowSpecEditor() {
+    ShowSpecEditor(*qobject_cast<QWidget*>(parent())->window());
+}
+
+void AnalysisUi::ShowSpecEditor(QWidget& opener) {
     if (editor_) {
         editor_->ShowSelectedSpec();
-        editor_->show();
-        editor_->raise();
-        editor_->activateWindow();
+        ShowWithOpener(*editor_, opener);
         return;
     }
     auto* ed = new frmSpec(s_, qobject_cast<QWidget*>(parent()));
@@ -100,7 +119,7 @@ void AnalysisUi::ShowSpecEditor() {
             pasteListChanged();
     };
     editor_ = ed;
-    ed->show();
+    ShowWithOpener(*ed, opener);
 }
 
 // ---- Stored PWI grids ------------------------------------------------------------------
@@ -282,6 +301,8 @@ void AnalysisUi::RunTempZoneView() {
     analysis::LegendGreyed greyed{};
     for (int c = 1; c <= 8; ++c)
         greyed[size_t(c - 1)] = legendGreyed && legendGreyed(c);
+    // The view's table describes the profile shown now: no row of an earlier one stays.
+    ssframeTempZone->clearRows();
     ssframeTempZone->showRows(analysis::AnalyzeTempZones(analysis::ZoneInputsOf(s_), greyed,
                                                          analysis::ZoneRunKind::View, s_.Analysis));
 }
@@ -295,6 +316,6 @@ void AnalysisUi::SSCommand7_Click() {
 }
 
 void AnalysisUi::ShowZoneTable() {
-    frmZoneDisplayX window(s_);
+    frmZoneDisplayX window(s_, qobject_cast<QWidget*>(parent())->window());
     s_.Dialogs->execModal(window);
 }

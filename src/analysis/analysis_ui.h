@@ -51,10 +51,11 @@ class AnalysisUi : public QObject {
     void ClearPwiRecords();
     void ClearPwiTable();
     void AnalyzeProfilePwi();
-    void RunTempZoneView();  // what the "Temp Zone" view runs after showing its panel
-    void SSCommand7_Click(); // the panel's "Run"
-    void ShowSpecEditor();   // the "PWI Options" window
-    void ShowZoneTable();    // the oven-zone table ("Zone Table ")
+    void RunTempZoneView();               // what the "Temp Zone" view runs after showing its panel
+    void SSCommand7_Click();              // the panel's "Run"
+    void ShowSpecEditor();                // the "PWI Options" window, with the graph window
+    void ShowSpecEditor(QWidget& opener); // ... on screen with the window that opened it
+    void ShowZoneTable();                 // the oven-zone table ("Zone Table ")
     // What the "Tavo PWI" view runs besides its frames and Tavo step buttons: the reference
     // options, the stored Ref PCB grid, the paste limits table and zone grid, TavoMode off.
     void ShowPwiView();
@@ -71,6 +72,9 @@ class AnalysisUi : public QObject {
     // from PasteListItems(Specs)) and select item SolderPasteIdx, without running its own
     // selection handler; the analysis runs the selection's effects itself.
     std::function<void()> pasteListChanged;
+    // The limits the figures are measured against changed (another paste, stored specs): the
+    // window works out again what its shown view needs.
+    std::function<void()> limitsChanged;
     // What the analyses need of controls the graph window owns.
     std::function<bool()> tavoPwiTicked;          // chkTavoPWI is ticked
     std::function<bool()> tavoFileShown;          // a lblTavoFileName(0..4) holds a name
@@ -80,6 +84,7 @@ class AnalysisUi : public QObject {
 
   private:
     void applyPasteSelection();
+    void ForgetPasteFigures();
     void showTavoPwiVerdict(const QString& maxPwi, const QString& verdict, const QColor& colour);
 
     AppState& s_;

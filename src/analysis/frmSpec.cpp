@@ -28,22 +28,6 @@ namespace {
 constexpr double SlopeLimit = 99.99;
 constexpr double TempLimit = 3276;
 constexpr double WholeLimit = 32767;
-
-// A box's value, or the message naming the box when the text is not a number in its range.
-// Whole-number fields take the nearest whole number, halves to even.
-struct BoxCheck {
-    std::optional<double> value;
-    QString message;
-};
-BoxCheck checkBox(const QString& text, const QString& name, double lo, double hi, bool whole) {
-    const std::optional<double> v = num::exactNumber(text);
-    if (!v)
-        return {std::nullopt, name + QStringLiteral(" is not a number !")};
-    const double stored = whole ? num::roundHalfEven(*v) : *v;
-    if (stored < lo || stored > hi)
-        return {std::nullopt, name + QStringLiteral(" is out of range !")};
-    return {stored, {}};
-}
 } // namespace
 
 QString frmSpec::caption() {
@@ -283,9 +267,9 @@ bool frmSpec::readBoxes(SpecRecord& into) {
     std::vector<double> values;
     std::map<const QLineEdit*, double> typed;
     for (const Box& b : boxes) {
-        const BoxCheck c = checkBox(b.edit->text(), b.name, b.lo, b.hi, b.whole);
+        const num::BoxEntry c = num::boxEntry(b.edit->text(), b.name, b.lo, b.hi, b.whole);
         if (!c.value)
-            return refuse(b.edit, c.message);
+            return refuse(b.edit, c.refusal);
         values.push_back(*c.value);
         typed[b.edit] = *c.value;
     }

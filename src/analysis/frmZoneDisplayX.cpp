@@ -4,6 +4,7 @@
 #include "platform/twips.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -23,6 +24,10 @@ frmZoneDisplayX::frmZoneDisplayX(const AppState& state, QWidget* parent) : QDial
     cellFont.setItalic(true);
     QFont headFont = cellFont;
     headFont.setPointSizeF(9.75);
+    // Rows are 240 twips apart on the narrow face the table was drawn for; a taller face gets
+    // taller rows, so that no row covers the next.
+    rowHeight_ = std::max(
+        {twips::px(240), QFontMetrics(cellFont).height() + 2, QFontMetrics(headFont).height() + 2});
 
     struct Column {
         const char* name;
@@ -38,12 +43,21 @@ frmZoneDisplayX::frmZoneDisplayX(const AppState& state, QWidget* parent) : QDial
         {"lblS8Slope", "S8     Slope ('C/s)"}};
     for (int col = 1; col <= 13; ++col) {
         auto* head = new QLabel(QString::fromLatin1(columns[col - 1].header), this);
-        head->setFont(headFont);
+        head->setObjectName(
+            QStringLiteral("%1Head").arg(QString::fromLatin1(columns[col - 1].name)));
         head->setWordWrap(true);
         head->setAlignment(Qt::AlignCenter);
-        const bool lengthHead = col == 3;
-        head->setGeometry(twips::rect(840 + 720 * (col - 1), lengthHead ? 240 : 120, 615,
-                                      lengthHead ? 375 : 735));
+        // Each header has its column's pitch and the room above the first row; a face wider
+        // than the narrow one the table was drawn for is made smaller until every word fits.
+        const QRect r = twips::rect(840 + 720 * (col - 1), 120, 705, 720);
+        head->setGeometry(r);
+        head->setFont(headFont);
+        QFont f = headFont;
+        while (f.pointSizeF() > 6 && (head->minimumSizeHint().width() > r.width() ||
+                                      head->heightForWidth(r.width()) > r.height())) {
+            f.setPointSizeF(f.pointSizeF() - 0.25);
+            head->setFont(f);
+        }
     }
     auto cell = [&](int col, int k, const char* name) {
         auto* l = new QLabel(this);
@@ -54,13 +68,13 @@ frmZoneDisplayX::frmZoneDisplayX(const AppState& state, QWidget* parent) : QDial
         p.setColor(QPalette::Window, QColor(255, 255, 255));
         l->setPalette(p);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setGeometry(twips::rect(840 + 720 * (col - 1), 840 + 240 * k, 615, 255));
+        l->setGeometry(twips::px(840 + 720 * (col - 1)), rowTop(k), twips::px(615), rowHeight_ - 1);
         return l;
     };
     for (int k = 0; k < 24; ++k) {
         lblZone[k] = new QLabel(QStringLiteral("Z%1").arg(k + 1), this);
         lblZone[k]->setFont(headFont);
-        lblZone[k]->setGeometry(twips::rect(240, 840 + 240 * k, 600, 255));
+        lblZone[k]->setGeometry(twips::px(240), rowTop(k), twips::px(600), rowHeight_ - 1);
         lblUpper[k] = cell(1, k, "lblUpper");
         lblLower[k] = cell(2, k, "lblLower");
         lblLength[k] = cell(3, k, "lblLength");
@@ -73,6 +87,10 @@ frmZoneDisplayX::frmZoneDisplayX(const AppState& state, QWidget* parent) : QDial
     connect(SSCommand1, &QPushButton::clicked, this, &QDialog::accept);
 
     Form_Load(state);
+}
+
+int frmZoneDisplayX::rowTop(int k) const {
+    return twips::px(840) + k * rowHeight_;
 }
 
 void frmZoneDisplayX::Form_Load(const AppState& s) {
@@ -94,9 +112,11 @@ void frmZoneDisplayX::Form_Load(const AppState& s) {
         for (int c = 0; c < 8; ++c)
             lblSlope[c][k]->hide();
     }
-    SSCommand1->setGeometry(twips::rect(3960, t.closeTop, 975, 375));
-    // The client area opens 7290 twips wide: the columns from S5 on need a wider window.
-    resize(twips::px(7290), twips::px(t.windowHeight));
+    // The button and the window's foot keep their distance below the last zone row.
+    const int closeTop = rowTop(t.zoneCount) + twips::px(t.closeTop - (840 + 240 * t.zoneCount));
+    SSCommand1->setGeometry(twips::px(3960), closeTop, twips::px(975), twips::px(375));
+    // Wide enough for all thirteen columns, so that no slope column opens hidden.
+    resize(twips::px(840 + 720 * 13 + 120), closeTop + twips::px(t.windowHeight - t.closeTop));
     if (QScreen* screen = QApplication::primaryScreen()) {
         const QRect r = screen->availableGeometry();
         move(r.right() - frameGeometry().width() + 1, r.top());

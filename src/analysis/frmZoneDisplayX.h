@@ -28,4 +28,7 @@ class frmZoneDisplayX : public QDialog {
 
   private:
     void Form_Load(const AppState& s);
+    int rowTop(int k) const; // pixels
+
+    int rowHeight_ = 16; // pixels, from row top to row top
 };

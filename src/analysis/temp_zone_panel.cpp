@@ -118,6 +118,18 @@ void TempZonePanel::showRanges(const SpecRecord& p) {
     }
 }
 
+void TempZonePanel::clearRows() {
+    for (int c = 0; c < 8; ++c) {
+        for (int k = 0; k < 5; ++k) {
+            lblTSec[k][c]->clear();
+            lblTSlope[k][c]->clear();
+        }
+        lblPeakT[c]->clear();
+        lblMaxRise[c]->clear();
+        lblMaxFall[c]->clear();
+    }
+}
+
 void TempZonePanel::showRows(const analysis::ZoneTableTexts& rows) {
     for (int c = 0; c < 8; ++c) {
         const auto& row = rows[size_t(c)];

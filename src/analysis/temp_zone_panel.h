@@ -33,6 +33,8 @@ class TempZonePanel : public QGroupBox {
     void showRanges(const SpecRecord& spec);
     // The rows an analysis worked out; rows it left empty keep their texts.
     void showRows(const analysis::ZoneTableTexts& rows);
+    // Every channel's row blank: nothing worked out for the profile shown.
+    void clearRows();
 
   signals:
     void runClicked(); // "Run"

@@ -36,12 +36,6 @@ QString OpenStartFolder(const QString& dataDir, const QString& programDir);
 // The same for Save As: the last data folder without its trailing blanks.
 QString SaveAsStartFolder(const QString& dataDir, const QString& programDir);
 
-// Date and time carried in a data-file name behind "_Ref_", "_Tavo_" or "_PCB_" (searched in
-// that order, exact case): AB12_K42HXZ_PCB_Ref_201231_1530.qpx gives "2020-12-31 15:30".
-std::optional<QString> RunTimeFromName(const QString& path);
-// The file's own last-write time in the same form, for names without a date part.
-QString RunTimeFromFile(const QString& path);
-
 // Folder of a chosen file as the last data folder keeps it; nothing when it does not fit the
 // 100 characters of the settings field.
 std::optional<QString> DataDirOf(const QString& path);

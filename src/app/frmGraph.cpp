@@ -15,6 +15,7 @@
 #include "live/frmRealDisplay.h"
 #include "model/app_state.h"
 #include "model/spec_record.h"
+#include "platform/dialogs.h"
 #include "platform/panel_widgets.h"
 #include "platform/picture_box.h"
 #include "platform/twips.h"
@@ -223,6 +224,16 @@ void frmGraph::buildChoices(QBoxLayout* into) {
     txtStartTemp = new QLineEdit(central);
     txtStartTemp->setObjectName(QStringLiteral("txtStartTemp"));
     txtStartTemp->setMaximumWidth(80);
+    // A start temperature that cannot be stored is refused as the box is left, by its name, and
+    // the box shows the stored value again, so no reader takes it for 0.
+    connect(txtStartTemp, &QLineEdit::editingFinished, this, [this] {
+        const gw::StartTempEntry e = gw::StartTempFromBox(txtStartTemp->text());
+        if (e.x10)
+            return;
+        txtStartTemp->setText(gw::StartTempText(s_.Options.StartTempX10));
+        s_.Dialogs->msgBox(e.refusal, dlg::Buttons::Ok, dlg::Icon::Exclamation,
+                           QStringLiteral("Alarm Message"), this);
+    });
     pasteRow->addWidget(txtStartTemp, 1, 1, Qt::AlignLeft);
     choices->addLayout(pasteRow);
     choices->addStretch(1);
@@ -329,6 +340,7 @@ void frmGraph::connectParts() {
         s_.Graph.SuppressCheckEvents = false;
     };
 
+    analysis->limitsChanged = [this] { ShowResultsOfNewProfile(); };
     analysis->pasteListChanged = [this] {
         // The items come from the specification table; selecting the stored choice here runs
         // no selection handler, the analysis applies the selection itself.
@@ -388,11 +400,17 @@ void frmGraph::connectParts() {
     };
     s_.Device.GraphHooks.startTempText = [this] { return txtStartTemp->text(); };
     // The factory window's keys into the shell, the analysis, the export and the Tavo options.
-    s_.Device.FactoryHooks.showProductInform = [this] { ShowProductInform(); };
-    s_.Device.FactoryHooks.showTavoOptions = [this] { ssframeTavo->SSCommand12_Click(); };
-    s_.Device.FactoryHooks.showPwiOptions = [this] { analysis->ShowSpecEditor(); };
-    s_.Device.FactoryHooks.showExcelConvert = [this] {
-        OpenExcelConvert(s_, lblFileTime->text(), this);
+    s_.Device.FactoryHooks.showProductInform = [this](QWidget* opener) {
+        ShowProductInform(opener);
+    };
+    s_.Device.FactoryHooks.showTavoOptions = [this](QWidget* opener) {
+        ssframeTavo->ShowTavoOptions(opener ? *opener : *this);
+    };
+    s_.Device.FactoryHooks.showPwiOptions = [this](QWidget* opener) {
+        analysis->ShowSpecEditor(opener ? *opener : *this);
+    };
+    s_.Device.FactoryHooks.showExcelConvert = [this](QWidget* opener) {
+        OpenExcelConvert(s_, lblFileTime->text(), opener ? opener : this);
     };
 }
 
@@ -451,8 +469,10 @@ void frmGraph::changeEvent(QEvent* e) {
 }
 
 void frmGraph::ShutDownSteps() {
-    // The start temperature is held within its field, so the shut-down always completes.
-    s_.Options.StartTempX10 = gw::StartTempX10ForShutDown(txtStartTemp->text());
+    // The start temperature is held within its field, so the shut-down always completes; a box
+    // that holds no number stores nothing.
+    s_.Options.StartTempX10 =
+        gw::StartTempX10ForShutDown(txtStartTemp->text(), s_.Options.StartTempX10);
     WriteSettingsFile(s_);
     if (s_.Device.Link) // the program's one serial port
         s_.Device.Link->close();

@@ -149,7 +149,7 @@ class frmGraph : public QMainWindow {
 
     // Shows the product-information dialog, or brings it to the front (the factory window's
     // "Product Informations").
-    frmInform* ShowProductInform();
+    frmInform* ShowProductInform(QWidget* opener = nullptr);
     frmInform* productInform() const;
     frmPopUpMenu* popUpWindow() const;
 
@@ -174,6 +174,14 @@ class frmGraph : public QMainWindow {
     void connectTavo();
     void ShutDownSteps();
     void Form_Activate();
+    // frmGraph_files.cpp
+    bool RecordedWithChosenModel(const QString& path, int chosenModel);
+    // Slot 1 was replaced outside the Tavo workflow's steps: verdicts, zone flags, the PWI grid
+    // and the zone table of the profile before go, from the panels and so from the page; what
+    // the steps keep between them (file names, windows, maxima, the Ref PCB grid) stays.
+    void ForgetResultsOfReplacedProfile();
+    // After the new profile is drawn: the Temp Zone view works its table out for it.
+    void ShowResultsOfNewProfile();
     // frmGraph_menus.cpp
     void buildMenus();
     void buildToolbar();

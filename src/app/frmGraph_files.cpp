@@ -5,13 +5,15 @@
 #include "app/data_file_commands.h"
 #include "graph/graph_ui.h"
 #include "model/app_state.h"
+#include "model/run_time.h"
 #include "platform/dialogs.h"
 #include "platform/panel_widgets.h"
+#include "tavo/kind_tags.h"
 #include "tavo/tavo_panel.h"
 
 #include <QFileInfo>
-#include <algorithm>
 #include <QLabel>
+#include <algorithm>
 
 void frmGraph::mnuFileOpen_Click() {
     const datafile::OpenLayout layout = datafile::ChooseOpenLayout(s_);
@@ -34,6 +36,8 @@ void frmGraph::mnuFileOpen_Click() {
     cmnDlgFileName_ = *chosen;
     if (*chosen == u"*.qpx" || QFileInfo(*chosen).fileName() == u"*.qpx")
         return;
+    if (!RecordedWithChosenModel(*chosen, layout.model))
+        return;
 
     const datafile::OpenOutcome out = datafile::OpenIntoSlot1(s_, *chosen);
     if (!out.ok) {
@@ -47,15 +51,32 @@ void frmGraph::mnuFileOpen_Click() {
     lblFileName->setText(*chosen);
     // The run's date comes from the name; a name without one shows the file's own time rather
     // than the previous file's.
-    const auto fromName = datafile::RunTimeFromName(*chosen);
-    lblFileTime->setText(fromName ? *fromName : datafile::RunTimeFromFile(*chosen));
+    lblFileTime->setText(RunTimeOf(*chosen));
+    ForgetResultsOfReplacedProfile();
     graph->ShowLoadedProfile();
+    ShowResultsOfNewProfile();
     if (out.incomplete)
         s_.Dialogs->msgBox(QStringLiteral("Data file is incomplete !\nIt holds %1 of %2 channels.")
                                .arg(out.channelsHeld)
                                .arg(std::clamp<int>(s_.DataChannelCount, 0, 8)),
                            dlg::Buttons::Ok, dlg::Icon::Exclamation, QStringLiteral("File Open"),
                            this);
+}
+
+// A data file holds no model of its own; its channels are read by the chosen model. When the
+// name says the run was recorded with another checker, the user hears which before anything is
+// read or shown, and may still open it.
+bool frmGraph::RecordedWithChosenModel(const QString& path, int chosenModel) {
+    const auto recorded = tavo::RecordedModelOf(QFileInfo(path).fileName());
+    if (!recorded || *recorded == chosenModel || !IsKnownDeviceModel(chosenModel))
+        return true;
+    const QString text =
+        QStringLiteral("%1\nwas recorded with the %2 checker, but %3 is chosen.\n"
+                       "Its channels would be read as %3 channels.\nOpen it anyway ?")
+            .arg(QFileInfo(path).fileName(), QLatin1String(DeviceModelTable(*recorded).tag),
+                 QLatin1String(DeviceModelTable(chosenModel).tag));
+    return s_.Dialogs->msgBox(text, dlg::Buttons::YesNo, dlg::Icon::Exclamation,
+                              QStringLiteral("File Open"), this) == dlg::Answer::Yes;
 }
 
 void frmGraph::mnuFileSave_Click() {

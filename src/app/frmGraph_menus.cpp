@@ -11,6 +11,7 @@
 #include "graph/graph_ui.h"
 #include "live/frmRealDisplay.h"
 #include "model/app_state.h"
+#include "platform/window_rules.h"
 #include "report/frmExcelConvert.h"
 
 #include <QAction>
@@ -178,12 +179,12 @@ void frmGraph::mnuPopup_Click() {
     popup_->raise();
 }
 
-frmInform* frmGraph::ShowProductInform() {
+frmInform* frmGraph::ShowProductInform(QWidget* opener) {
+    // The graph window keeps the dialog, so that closing the factory window leaves it open; on
+    // screen it stays with the window that opened it.
     if (!inform_)
         inform_ = new frmInform(s_, *this);
-    inform_->show();
-    inform_->raise();
-    inform_->activateWindow();
+    ShowWithOpener(*inform_, opener ? *opener : *this);
     return inform_;
 }
 

@@ -7,6 +7,7 @@
 #include "app/graph_window_logic.h"
 #include "graph/graph_ui.h"
 #include "model/app_state.h"
+#include "model/run_time.h"
 #include "model/spec_record.h"
 #include "platform/files.h"
 #include "platform/palette_qt.h"
@@ -159,6 +160,10 @@ void frmGraph::FirstTimeSetup() {
 void frmGraph::RedrawTick() {
     OptionsRecord& o = s_.Options;
     s_.Graph.ZoneLineTemp.fill(0);
+    // A redraw that presents slot 1 afresh (a download, the first tick) rather than a judgement
+    // or a view of it starts without the results of what it replaced.
+    if (!s_.Tavo.DisplayAllMode && !s_.Graph.ViewResetPending)
+        ForgetResultsOfReplacedProfile();
     guarded([this] { graph->DrawFullProfileGraph(); });
     guarded([this] { graph->DrawProfileCurves(); });
     graph->HScroll1->setEnabled(false);
@@ -187,13 +192,14 @@ void frmGraph::RedrawTick() {
             ssframeTempZone->txtTempB[size_t(k - 1)]->setText(QString::number(o.TempRangeHigh[k]));
         }
 
-    // Name and time of the active set's file; an empty name leaves both labels as they are.
+    // Name and run time of the active set's file, by the one rule every loader uses, so that a
+    // redraw never turns the run's date into a copy's last-write time. An empty name (or the
+    // blank of a computed set) leaves both labels as they are.
     const int active = std::clamp<int>(s_.ActiveSlot, 0, 8) + 1;
     const QString name = s_.SlotFileName[active];
-    if (!name.isEmpty()) {
+    if (!name.trimmed().isEmpty()) {
         lblFileName->setText(name);
-        const auto t = files::lastWriteTime(name);
-        lblFileTime->setText(t ? gw::FormatFileTime(*t) : QString());
+        lblFileTime->setText(RunTimeOf(name));
     }
 
     guarded([this] { gw::TakeSlot1HeaderIntoSettings(s_); });

@@ -11,6 +11,7 @@
 #include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
+#include "tavo/panel_rules.h"
 #include "tavo/pwi_panel.h"
 #include "tavo/simulation_view.h"
 #include "tavo/tavo_panel.h"
@@ -35,16 +36,40 @@ void frmGraph::ShowViewPanels(QGroupBox* shown, bool pwiRefOrig) {
 void frmGraph::OptCursorInform_Click() {
     OptionsRecord& o = s_.Options;
     s_.Tavo.TavoMode = false;
-    // The twelve range boxes go into 16-bit fields: all of them or, when one does not fit,
-    // none, with a message.
+    // The twelve range boxes go into 16-bit fields: all of them or, when one is not a number or
+    // does not fit, none, with a message; a box that is not a number shows its stored value again,
+    // so that the box and the figures worked out from the stored value agree.
     std::array<int16_t, 6> low{}, high{};
     bool fits = true;
     for (size_t k = 0; k < 6 && fits; ++k) {
+        for (bool upper : {false, true}) {
+            QLineEdit* box = (upper ? ssframeTempZone->txtTempB : ssframeTempZone->txtTempA)[k];
+            if (box->isHidden() || num::exactNumber(box->text()))
+                continue;
+            const int16_t stored = k < 5 ? (upper ? o.TempRangeHigh : o.TempRangeLow)[int(k) + 1]
+                                         : (upper ? o.PeakTempHigh : o.PeakTempLow);
+            const QString name =
+                (k < 5 ? QStringLiteral("T%1").arg(k + 1) : QStringLiteral("Peak")) +
+                (upper ? QStringLiteral(" upper limit") : QStringLiteral(" lower limit"));
+            s_.Dialogs->msgBox(name + QStringLiteral(" is not a number !"), dlg::Buttons::Ok,
+                               dlg::Icon::Exclamation, QStringLiteral("Alarm Message"), this);
+            box->setText(QString::number(stored));
+            fits = false;
+            break;
+        }
+        if (!fits)
+            break;
         const auto a = gw::EntryToInt16(ssframeTempZone->txtTempA[k]->text());
         const auto b = gw::EntryToInt16(ssframeTempZone->txtTempB[k]->text());
-        fits = a && b;
-        low[k] = a.value_or(0);
-        high[k] = b.value_or(0);
+        if (!a || !b) {
+            s_.Dialogs->msgBox(QStringLiteral("Temperature range is out of range !"),
+                               dlg::Buttons::Ok, dlg::Icon::Exclamation,
+                               QStringLiteral("Alarm Message"), this);
+            fits = false;
+            break;
+        }
+        low[k] = *a;
+        high[k] = *b;
     }
     if (fits) {
         for (int k = 1; k <= 5; ++k) {
@@ -53,9 +78,6 @@ void frmGraph::OptCursorInform_Click() {
         }
         o.PeakTempLow = low[5];
         o.PeakTempHigh = high[5];
-    } else {
-        s_.Dialogs->msgBox(QStringLiteral("Temperature range is out of range !"), dlg::Buttons::Ok,
-                           dlg::Icon::Exclamation, QStringLiteral("Alarm Message"), this);
     }
     if (cboSolderPaste->currentIndex() >= 0)
         o.SolderPasteIdx = int16_t(cboSolderPaste->currentIndex());
@@ -191,7 +213,21 @@ void frmGraph::sscmdTavoClear_Click() {
     OptTavo_Click();
     analysis->ClearPwiRecords();
     analysis->ClearPwiTable();
+    ForgetResultsOfReplacedProfile();
     s_.Tavo.TavoClearing = false;
+    graph->DrawFullProfileGraph(); // the zone labels without the cleared flags
+    graph->DrawProfileCurves();
+    ShowResultsOfNewProfile();
+}
+
+void frmGraph::ForgetResultsOfReplacedProfile() {
+    tavo::ForgetJudgedResults(s_);
+    ssframeTempZone->clearRows();
+}
+
+void frmGraph::ShowResultsOfNewProfile() {
+    if (OptTempZone->isChecked())
+        analysis->RunTempZoneView();
 }
 
 void frmGraph::ShowZoneSetPoints() {

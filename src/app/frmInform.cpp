@@ -92,7 +92,8 @@ frmInform::frmInform(AppState& state, frmGraph& graph)
     cmdZoneLengthAuto->setObjectName(QStringLiteral("cmdZoneLengthAuto"));
     cmdZoneLengthAuto->setGeometry(tw(4560, 3120, 855, 300));
 
-    label(this, QStringLiteral("Additional Informations"), 5760, 240, 3000, 255,
+    // A pixel higher than drawn, so that its last line of pixels is not under the box.
+    label(this, QStringLiteral("Additional Informations"), 5760, 225, 3000, 255,
           Qt::AlignLeft | Qt::AlignVCenter);
     txtAddInform = new QPlainTextEdit(this);
     txtAddInform->setObjectName(QStringLiteral("txtAddInform"));
@@ -139,8 +140,9 @@ frmInform::frmInform(AppState& state, frmGraph& graph)
         for (int j = 0; j < 12; ++j) {
             const int z = f * 12 + j; // index z = zone - 1
             const int x = 1560 + 720 * j;
+            // A pixel higher than drawn, clear of the boxes below.
             lblZone[z] =
-                label(frame, QStringLiteral("Z%1").arg(z + 1), x, 360, 615, 255, Qt::AlignCenter);
+                label(frame, QStringLiteral("Z%1").arg(z + 1), x, 345, 615, 255, Qt::AlignCenter);
             auto zoneBox = [&](const char* name, int y) {
                 QLineEdit* e = box(frame, name, x, y, 615, 270, 5);
                 e->setObjectName(QStringLiteral("%1%2").arg(QString::fromLatin1(name)).arg(z));
@@ -263,8 +265,12 @@ void frmInform::cboZoneNo_Changed() {
 }
 
 void frmInform::refuse(const QString& entry) {
-    s_.Dialogs->msgBox(entry + QStringLiteral(" is out of range !"), dlg::Buttons::Ok,
-                       dlg::Icon::Exclamation, QStringLiteral("Alarm Message"), this);
+    alarm(entry + QStringLiteral(" is out of range !"));
+}
+
+void frmInform::alarm(const QString& text) {
+    s_.Dialogs->msgBox(text, dlg::Buttons::Ok, dlg::Icon::Exclamation,
+                       QStringLiteral("Alarm Message"), this);
 }
 
 void frmInform::cmdZoneNoAuto_Click() {
@@ -344,8 +350,26 @@ bool frmInform::sscmdEnter_Click() {
         QString lower, upper, length;
         int16_t lengthValue, fanTop, fanBottom;
     };
+    // A zone or start-measuring box that holds no number is refused by its name rather than
+    // stored as 0.
+    auto notNumber = [](const QLineEdit* box) { return !num::exactNumber(box->text()); };
+    auto refuseText = [&](const QString& name) {
+        alarm(name + QStringLiteral(" is not a number !"));
+        return false;
+    };
     std::vector<ZoneEntry> zones;
     for (int z = 1; z <= count; ++z) {
+        const struct {
+            const QLineEdit* box;
+            const char* name;
+        } typed[] = {{txtLower[z - 1], "Bottom('C)"},
+                     {txtUpper[z - 1], "Top('C)"},
+                     {txtLength[z - 1], "Length(mm)"},
+                     {txtTopFan[z - 1], "Top Fan"},
+                     {txtBottomFan[z - 1], "Bottom Fan"}};
+        for (const auto& t : typed)
+            if (notNumber(t.box))
+                return refuseText(QStringLiteral("%1 of Z%2").arg(QLatin1String(t.name)).arg(z));
         ZoneEntry e;
         e.lower = zoneNumber(num::Val(txtLower[z - 1]->text()));
         e.upper = zoneNumber(num::Val(txtUpper[z - 1]->text()));
@@ -364,9 +388,13 @@ bool frmInform::sscmdEnter_Click() {
         e.fanBottom = *bottom;
         zones.push_back(e);
     }
-    const auto startTemp = gw::StartTempX10FromText(graph_.txtStartTemp->text());
-    if (!startTemp)
-        return refuse(QStringLiteral("Start Temp")), false;
+    const gw::StartTempEntry startTemp = gw::StartTempFromBox(graph_.txtStartTemp->text());
+    if (!startTemp.x10)
+        return alarm(startTemp.refusal), false;
+    if (notNumber(txtStartMeasAirTemp))
+        return refuseText(QStringLiteral("Start Measuring Air Temp"));
+    if (notNumber(txtStartMeasIntTemp))
+        return refuseText(QStringLiteral("Start Measuring Internal Temp"));
     const auto airTemp = gw::EntryToInt16(txtStartMeasAirTemp->text(), 10.0);
     if (!airTemp)
         return refuse(QStringLiteral("Start Measuring Air Temp")), false;
@@ -435,7 +463,7 @@ bool frmInform::sscmdEnter_Click() {
     graph_.ShowZoneSetPoints();
 
     // 9. Temperatures.
-    o.StartTempX10 = *startTemp;
+    o.StartTempX10 = *startTemp.x10;
     o.StartMeasAirTempX10 = *airTemp;
     o.StartMeasIntTempX10 = *intTemp;
 

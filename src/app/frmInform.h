@@ -64,7 +64,8 @@ class frmInform : public QWidget {
     void cboZoneNo_Changed();
     // The factory window's fields while that window exists (shown or not), else null.
     FactoryFields* factory() const;
-    void refuse(const QString& entry);
+    void refuse(const QString& entry); // "<entry> is out of range !"
+    void alarm(const QString& text);
 
     AppState& s_;
     frmGraph& graph_;

@@ -1,7 +1,8 @@
 #include "app/frmPopUpMenu.h"
 
-#include "model/app_state.h"
 #include "app/artwork.h"
+#include "model/app_state.h"
+#include "platform/window_rules.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -10,8 +11,8 @@
 #include <QPushButton>
 
 frmPopUpMenu::frmPopUpMenu(AppState& state, QWidget* graphWindow)
-    : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QWidget(graphWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                               Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       s_(state), graph_(graphWindow) {
     setObjectName(QStringLiteral("frmPopUpMenu"));
     setWindowTitle(QStringLiteral("Tavo Ruroderu "));
@@ -40,6 +41,8 @@ frmPopUpMenu::frmPopUpMenu(AppState& state, QWidget* graphWindow)
         Command1->setFont(f);
     }
     connect(Command1, &QPushButton::clicked, this, &frmPopUpMenu::Command1_Click);
+    // The design's width leaves no room for the caption beside the title bar's buttons.
+    FitCaption(*this);
 }
 
 void frmPopUpMenu::Command1_Click() {

@@ -69,10 +69,12 @@ std::optional<QString> StepOffset(const QString& boxText, Kind kind, bool up) {
 }
 
 std::optional<double> TypedOffset(const QString& boxText, Kind kind) {
-    const double v = num::Val(boxText);
-    if (std::fabs(v) > OffsetLimit(kind) + Slack)
+    // A box that holds no number is not an offset of 0: sending 0 would undo the checker's
+    // calibration of that channel.
+    const std::optional<double> v = num::exactNumber(boxText);
+    if (!v || std::fabs(*v) > OffsetLimit(kind) + Slack)
         return std::nullopt;
-    return v;
+    return *v;
 }
 
 int16_t SentOffsetValue(double value, Kind kind) {

@@ -8,7 +8,6 @@
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
 
-#include <QLocale>
 #include <algorithm>
 
 namespace program {
@@ -39,14 +38,6 @@ int ListIndexAfterRfChange(int listIndex, bool nowRf) {
     if (nowRf)
         return listIndex < RfFirstCode ? 0 : listIndex - RfFirstCode;
     return listIndex + RfFirstCode;
-}
-
-std::optional<int16_t> StartTempX10FromEntry(const QString& text) {
-    bool ok = false;
-    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok)
-        return std::nullopt;
-    return num::toInt16(v * 10.0);
 }
 
 CheckerProgramming::Result CheckerProgramming::run(const Request& r) {

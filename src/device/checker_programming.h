@@ -24,10 +24,6 @@ int ListIndexForSampleTime(int sampleTimeIdx, bool rf);
 // Selection of the list after the RF box changes, keeping the chosen interval where it can.
 int ListIndexAfterRfChange(int listIndex, bool nowRf);
 
-// The start temperature as the settings keep it (tenths of a degree); nothing when the text is
-// not a number or does not fit.
-std::optional<int16_t> StartTempX10FromEntry(const QString& text);
-
 struct Request {
     int sampleTimeIdx = 0;        // 0..6
     int sampleCountIdx = 0;       // 0..5

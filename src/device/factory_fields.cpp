@@ -39,7 +39,9 @@ void FactoryFieldsLoad(AppState& s) {
         s.Options.LineSpeed = 100;
     f.lblLineSpeed = num::format(s.Options.LineSpeed, QStringLiteral("##0"));
     f.lblLineLength = num::format(o.LineLength, QStringLiteral("###0"));
-    f.txtAddInform = o.AddInform.text();
+    // As stored, blanks and all; a text box shows no zero bytes, which end the text.
+    const QString addInform = o.AddInform.text();
+    f.txtAddInform = addInform.left(addInform.indexOf(QChar(0)));
 
     int zones = o.ZoneCountMinus1 + 1;
     if (zones < 1 || zones > 24)

@@ -4,6 +4,8 @@
 #include "device/operation_window.h"
 #include "model/app_state.h"
 #include "platform/dialogs.h"
+#include "platform/numeric.h"
+#include "platform/window_rules.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,7 +43,7 @@ calib::Kind kindOfColumn(int column) {
 } // namespace
 
 frmCalib::frmCalib(AppState& state, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       s_(state) {
     setObjectName(QStringLiteral("frmCalib"));
@@ -161,6 +163,7 @@ void frmCalib::FormLoad() {
     SSCommand1->setEnabled(false);
     adjustSize();
     setFixedSize(sizeHint());
+    FitCaption(*this);
     if (QScreen* sc = QApplication::primaryScreen()) {
         const QRect g = sc->availableGeometry();
         move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
@@ -237,9 +240,13 @@ bool frmCalib::SSCommand1_Click() {
     for (const calib::ChannelPlan& p : plans) {
         const auto v = calib::TypedOffset(txtTempOffset[size_t(p.column)]->text(), p.kind);
         if (!v) {
-            s_.Dialogs->msgBox(
-                lblCH[size_t(p.column)]->text() + QStringLiteral(" offset is out of range !"),
-                dlg::Buttons::Ok, dlg::Icon::Exclamation, QStringLiteral("Alarm Message"), this);
+            const bool number =
+                num::exactNumber(txtTempOffset[size_t(p.column)]->text()).has_value();
+            s_.Dialogs->msgBox(lblCH[size_t(p.column)]->text() +
+                                   (number ? QStringLiteral(" offset is out of range !")
+                                           : QStringLiteral(" offset is not a number !")),
+                               dlg::Buttons::Ok, dlg::Icon::Exclamation,
+                               QStringLiteral("Alarm Message"), this);
             return false;
         }
         values.push_back(*v);
@@ -281,6 +288,6 @@ void frmCalib::UpDown1_DownClick(int index) {
         txtTempOffset[size_t(index)]->setText(*t);
 }
 
-frmCalib* ShowCalibration(AppState& s, QWidget* owner) {
-    return ShowOwnedWindow<frmCalib>(s, owner);
+frmCalib* ShowCalibration(AppState& s, QWidget* owner, QWidget* opener) {
+    return ShowOwnedWindow<frmCalib>(s, owner, opener);
 }

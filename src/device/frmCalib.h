@@ -69,5 +69,5 @@ class frmCalib : public QWidget {
 };
 
 // "Calibration Setting": shows the window not modal, or brings the open one forward. The
-// window belongs to `owner` (the graph window).
-frmCalib* ShowCalibration(AppState& s, QWidget* owner);
+// window belongs to `owner` (the graph window) and stays on screen with `opener`.
+frmCalib* ShowCalibration(AppState& s, QWidget* owner, QWidget* opener = nullptr);

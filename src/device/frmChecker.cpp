@@ -3,7 +3,9 @@
 #include "device/factory_fields.h"
 #include "device/operation_window.h"
 #include "model/app_state.h"
+#include "model/settings_header.h"
 #include "platform/dialogs.h"
+#include "platform/window_rules.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,7 +26,7 @@ const char* const ChannelCaptions[10] = {"S1", "S2", "S3", "S4",  "S5",
 }
 
 frmChecker::frmChecker(AppState& state, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       s_(state), programming_(state) {
     setObjectName(QStringLiteral("frmChecker"));
@@ -114,6 +116,7 @@ void frmChecker::FormLoad() {
     s_.Device.AbortRequest = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     adjustSize();
+    FitCaption(*this);
     if (QScreen* sc = QApplication::primaryScreen()) {
         const QRect g = sc->availableGeometry();
         move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
@@ -180,11 +183,17 @@ program::CheckerProgramming::Result frmChecker::sscmdStartTx_Click() {
     r.sampleTimeIdx = program::SampleTimeIdxFromList(cboSampleTime->currentIndex(), r.rf);
     r.sampleCountIdx = cboTotalSamples->currentIndex();
     const auto& startText = s_.Device.GraphHooks.startTempText;
-    const auto start =
-        startText ? program::StartTempX10FromEntry(startText()) : s_.Options.StartTempX10;
-    if (!start)
-        return refuse(QStringLiteral("Start Temperature")), Result::Busy;
-    r.startTempX10 = *start;
+    if (startText) {
+        const gw::StartTempEntry start = gw::StartTempFromBox(startText());
+        if (!start.x10) {
+            s_.Dialogs->msgBox(start.refusal, dlg::Buttons::Ok, dlg::Icon::Exclamation,
+                               QStringLiteral("Alarm Message"), this);
+            return Result::Busy;
+        }
+        r.startTempX10 = *start.x10;
+    } else {
+        r.startTempX10 = s_.Options.StartTempX10;
+    }
     const OptionsRecord& o = s_.Options;
     const int n = std::clamp<int>(s_.PcbChannelCount, 0, 8);
     for (int c = 1; c <= n; ++c) {
@@ -217,6 +226,6 @@ void frmChecker::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
 }
 
-frmChecker* ShowProgramChecker(AppState& s, QWidget* owner) {
-    return ShowOwnedWindow<frmChecker>(s, owner);
+frmChecker* ShowProgramChecker(AppState& s, QWidget* owner, QWidget* opener) {
+    return ShowOwnedWindow<frmChecker>(s, owner, opener);
 }

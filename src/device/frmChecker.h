@@ -54,5 +54,6 @@ class frmChecker : public QWidget {
 };
 
 // The factory window's "Program Checker": shows the window not modal, or brings the open one
-// forward. The window belongs to `owner` (the graph window).
-frmChecker* ShowProgramChecker(AppState& s, QWidget* owner);
+// forward. The window belongs to `owner` (the graph window), which outlives the factory window
+// and so an operation still waiting on the checker; it stays on screen with `opener`.
+frmChecker* ShowProgramChecker(AppState& s, QWidget* owner, QWidget* opener = nullptr);

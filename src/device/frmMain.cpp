@@ -38,7 +38,7 @@ QLabel* valueField(QWidget* parent, const char* name, Qt::Alignment align) {
 } // namespace
 
 frmMain::frmMain(AppState& state, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : QMainWindow(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowCloseButtonHint),
       s_(state) {
     setObjectName(QStringLiteral("frmMain"));
@@ -279,7 +279,7 @@ void frmMain::Toolbar1_ButtonClick(const QString& key) {
         qpd::SaveQpdDataFileAs(s_, this);
     } else if (key == QLatin1String("btnExcelConv")) {
         if (h.showExcelConvert)
-            h.showExcelConvert();
+            h.showExcelConvert(this);
         else
             refuseKey(QStringLiteral("Convert to Excel Data"));
     } else if (key == QLatin1String("btnExit")) {
@@ -292,12 +292,12 @@ void frmMain::Toolbar1_ButtonClick(const QString& key) {
         mnuConfigRS232_Click();
     } else if (key == QLatin1String("btnSpec")) {
         if (h.showPwiOptions)
-            h.showPwiOptions();
+            h.showPwiOptions(this);
         else
             refuseKey(QStringLiteral("PWI Options"));
     } else if (key == QLatin1String("btnTavo")) {
         if (h.showTavoOptions)
-            h.showTavoOptions();
+            h.showTavoOptions(this);
         else
             refuseKey(QStringLiteral("Tavo Options"));
     }
@@ -305,21 +305,21 @@ void frmMain::Toolbar1_ButtonClick(const QString& key) {
 
 void frmMain::mnuOptionsInform_Click() {
     if (s_.Device.FactoryHooks.showProductInform)
-        s_.Device.FactoryHooks.showProductInform();
+        s_.Device.FactoryHooks.showProductInform(this);
     else
         refuseKey(QStringLiteral("Product Informations"));
 }
 
 void frmMain::mnuOptionsChecker_Click() {
-    ShowProgramChecker(s_, owner());
+    ShowProgramChecker(s_, owner(), this);
 }
 
 void frmMain::mnuOptionsCalib_Click() {
-    ShowCalibration(s_, owner());
+    ShowCalibration(s_, owner(), this);
 }
 
 void frmMain::mnuConfigRS232_Click() {
-    ShowOwnedWindow<frmRS232>(s_, owner())->setAttribute(Qt::WA_DeleteOnClose);
+    ShowOwnedWindow<frmRS232>(s_, owner(), this)->setAttribute(Qt::WA_DeleteOnClose);
 }
 
 void frmMain::CloseFactoryWindow() {

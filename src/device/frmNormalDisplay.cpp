@@ -46,7 +46,8 @@ frmNormalDisplay::frmNormalDisplay(AppState& state, QWidget* parent)
     File1 = new QListWidget(this);
     File1->setGeometry(at(3720, 360, 3375, 1710));
     Label1 = new QLabel(QStringLiteral("File Name"), this);
-    Label1->setGeometry(at(120, 2280, 1215, 255));
+    // The texts take the line height of their face and the room up to the next control.
+    Label1->setGeometry(at(120, 2280, 1410, 300));
     Label1->setFont(boldFont());
     txtFileName = new QLineEdit(this);
     txtFileName->setGeometry(at(1560, 2280, 5055, 270));
@@ -55,7 +56,7 @@ frmNormalDisplay::frmNormalDisplay(AppState& state, QWidget* parent)
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setTextVisible(false);
     lblStatus = new QLabel(this);
-    lblStatus->setGeometry(at(5280, 2640, 1335, 255));
+    lblStatus->setGeometry(at(5280, 2640, 1755, 300));
     lblStatus->setFont(boldFont());
     lblStatus->setAutoFillBackground(true);
     QPalette pal = lblStatus->palette();

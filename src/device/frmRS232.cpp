@@ -2,6 +2,7 @@
 
 #include "device/serial_port.h"
 #include "model/app_state.h"
+#include "platform/window_rules.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -31,6 +32,7 @@ frmRS232::frmRS232(AppState& state, QWidget* parent) : QDialog(parent), s_(state
     connect(sscmdOK, &QPushButton::clicked, this, &frmRS232::sscmdOKClick);
     connect(SScmdExit, &QPushButton::clicked, this, &frmRS232::SScmdExitClick);
     adjustSize();
+    FitCaption(*this);
     if (QScreen* sc = QApplication::primaryScreen()) {
         const QRect r = sc->availableGeometry();
         move((r.width() - width()) / 2, (r.height() - height()) / 2);

@@ -7,6 +7,7 @@
 #include "device/serial_protocol.h"
 #include "graph/legend_format.h"
 #include "model/app_state.h"
+#include "model/run_time.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
@@ -286,9 +287,8 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
     filePath_ = *path;
     s_.SlotFileName[1] = *path;
     s_.SlotFileRecords = int16_t(N);
-    const auto when = files::lastWriteTime(*path);
     if (d.GraphHooks.setFileLabels)
-        d.GraphHooks.setFileLabels(*path, when ? gw::FormatFileTime(*when) : QString());
+        d.GraphHooks.setFileLabels(*path, RunTimeOf(*path));
     link.close();
     if (bytes::toLatin1(folder).size() <= 100)
         s_.Options.DataDir = folder;

@@ -2,12 +2,16 @@
 // What the factory window's non-modal windows share: one window of a kind at a time, and a
 // Close while a window is waiting on the checker.
 
+#include "platform/window_rules.h"
+
 #include <QWidget>
 
 struct AppState;
 
-// The visible window of type W that `owner` holds, brought forward, or a new one shown.
-template <class W> W* ShowOwnedWindow(AppState& s, QWidget* owner) {
+// The visible window of type W that `owner` holds, brought forward, or a new one shown. `owner`
+// keeps the window alive; it stays on screen with `opener`, the window whose command opened it
+// (the owner itself when none is given).
+template <class W> W* ShowOwnedWindow(AppState& s, QWidget* owner, QWidget* opener = nullptr) {
     W* w = nullptr;
     if (owner)
         for (W* c : owner->template findChildren<W*>(Qt::FindDirectChildrenOnly))
@@ -15,9 +19,10 @@ template <class W> W* ShowOwnedWindow(AppState& s, QWidget* owner) {
                 w = c;
     if (!w)
         w = new W(s, owner);
-    w->show();
-    w->raise();
-    w->activateWindow();
+    if (QWidget* by = opener ? opener : owner)
+        ShowWithOpener(*w, *by);
+    else
+        w->show();
     return w;
 }
 

@@ -2,6 +2,7 @@
 
 #include "device/factory_fields.h"
 #include "model/app_state.h"
+#include "model/run_time.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
@@ -16,8 +17,9 @@ namespace {
 
 const QString Filter = QStringLiteral("Data File(*.qpd)|*.qpd|All Files(*.*)|*.*");
 
-void fileError(AppState& s, QWidget* parent) {
-    s.Dialogs->msgBox(QStringLiteral("File is not found !"), dlg::Buttons::Ok, dlg::Icon::Critical,
+void fileError(AppState& s, QWidget* parent,
+               const QString& text = QStringLiteral("File is not found !")) {
+    s.Dialogs->msgBox(text, dlg::Buttons::Ok, dlg::Icon::Critical,
                       QStringLiteral("File Open Error"), parent);
 }
 
@@ -63,7 +65,8 @@ Outcome OpenQpdDataFile(AppState& s, QWidget* parent) {
         (*set)[ch].fillSamples(SampleNone);
     const DataFileResult r = ReadProfileDataFile(path, *set, 8);
     if (!r.ok || r.recordsRead < 1) {
-        fileError(s, parent);
+        // A file that is there but shorter than one record is said so, not reported missing.
+        fileError(s, parent, DataFileReadFailureText(r, 8));
         return Outcome::Failed;
     }
 
@@ -88,8 +91,7 @@ Outcome OpenQpdDataFile(AppState& s, QWidget* parent) {
     s.SlotFileName[1] = path;
     s.SlotFileRecords = int16_t(r.recordsRead);
     if (auto& labels = s.Device.GraphHooks.setFileLabels) {
-        const auto when = files::lastWriteTime(path);
-        labels(path, when ? when->toString(QStringLiteral("yyyy-MM-dd  hh:mm:ss")) : QString());
+        labels(path, RunTimeOf(path));
     }
 
     OptionsRecord& o = s.Options;

@@ -21,7 +21,7 @@ namespace graph {
 // x of the sample i positions after the first of the whole-profile view, whose `count` samples
 // fill ten elevenths of the plot.
 inline double wholeProfileX(const PlotGeometry& g, long long i, int count) {
-    return g.plotLeftX() + double(i) * (g.SW * (10.0 / 11.0) * (1000.0 / 1040.0) / count);
+    return g.plotLeftX() + double(i) * (g.plotWidth() * (10.0 / 11.0) / count);
 }
 // x of position i of a view window of `span` positions: at i / span of the plot's width.
 inline double windowX(const PlotGeometry& g, long long i, long long span) {

@@ -3,6 +3,8 @@
 #include "graph/graph_ui.h"
 #include "model/app_state.h"
 #include "model/options_record.h"
+#include "model/profile_store.h"
+#include "model/settings_header.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
 #include "platform/palette_qt.h"
@@ -34,15 +36,23 @@ frmColor::frmColor(AppState& state, GraphUi& graph, QWidget* parent)
     : QDialog(parent), s_(state), graph_(graph) {
     setObjectName(QStringLiteral("frmColor"));
     setWindowTitle(caption());
-    setFixedSize(twips::px(12135), twips::px(8355));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
 
     static const char* rowLabels[] = {
         "",        "Cur Tavo", "Ref   Tavo", "High Limit Tavo/PCB", "Low Limit Tavo/PCB",
         "Ref PCB", "Cur PCB"};
     static const char* lines[] = {"S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "X-v", "Z-v"};
+    // Each row stacks its colour buttons, their show boxes below them and the row's file-name
+    // strip, each as tall as its face needs; rows are 960 twips apart unless that is too little,
+    // and the window grows with them, so no box is cut by the strip below it.
+    const int rowsTop = twips::px(840);
+    const int buttonH = twips::px(375);
+    const int boxH = QCheckBox().sizeHint().height();
+    const int stripH = std::max(twips::px(300), QLabel(QStringLiteral("Ag")).sizeHint().height());
+    const int pitch = std::max(twips::px(960), buttonH + 1 + boxH + 1 + stripH + 2);
     auto* heading = new QLabel(QStringLiteral("Reference Graph for Comparison"), this);
-    heading->setGeometry(twips::rect(1320, 120, 1400, 600));
+    heading->setGeometry(twips::px(1320), twips::px(60), twips::px(1400),
+                         rowsTop - twips::px(60) - 1);
     heading->setWordWrap(true);
     heading->setAlignment(Qt::AlignCenter);
     for (int k = 0; k < 10; ++k) {
@@ -52,49 +62,56 @@ frmColor::frmColor(AppState& state, GraphUi& graph, QWidget* parent)
     }
     auto* group = new QButtonGroup(this);
     for (int r = 0; r < 7; ++r) {
-        const int y = 840 + 960 * r;
+        const int y = rowsTop + pitch * r;
+        const int boxTop = y + buttonH + 1;
+        const int stripTop = boxTop + boxH + 1;
         sscmdFile[r] = new QPushButton(QStringLiteral("File%1").arg(r + 1), this);
-        sscmdFile[r]->setGeometry(twips::rect(120, y, 855, 495));
+        sscmdFile[r]->setGeometry(twips::px(120), y, twips::px(855), stripTop - y - 1);
         connect(sscmdFile[r], &QPushButton::clicked, this, [this, r] { sscmdFileClick(r); });
+        const int optionTop = y + (stripTop - y - boxH) / 2;
         chkFile[r] = new QCheckBox(this);
-        chkFile[r]->setGeometry(twips::rect(1080, y + 120, 300, 300));
+        chkFile[r]->setGeometry(twips::px(1080), optionTop, twips::px(300), boxH);
         OptRef[r] = new QRadioButton(this);
-        OptRef[r]->setGeometry(twips::rect(1800, y + 120, 300, 300));
+        OptRef[r]->setGeometry(twips::px(1800), optionTop, twips::px(300), boxH);
         group->addButton(OptRef[r], r);
         auto* rowLabel = new QLabel(QString::fromLatin1(rowLabels[r]), this);
-        rowLabel->setGeometry(twips::rect(2400, y, 1300, 495));
+        rowLabel->setGeometry(twips::px(2400), y, twips::px(1300), stripTop - y - 1);
         rowLabel->setWordWrap(true);
         for (int k = 0; k < 10; ++k) {
             auto* b = new QPushButton(QStringLiteral("Color"), this);
-            b->setGeometry(twips::rect(3720 + 840 * k, y, 735, 375));
+            b->setGeometry(twips::px(3720 + 840 * k), y, twips::px(735), buttonH);
             b->setObjectName(QStringLiteral("sscmdColor%1_%2").arg(r + 1).arg(k));
             connect(b, &QPushButton::clicked, this, [this, r, k] { sscmdColorClick(r, k); });
             sscmdColorRow[r][k] = b;
             auto* c = new QCheckBox(this);
-            c->setGeometry(twips::rect(3960 + 840 * k, y + 360, 300, 300));
+            c->setGeometry(twips::px(3960 + 840 * k), boxTop, twips::px(300), boxH);
             c->setObjectName(QStringLiteral("Check%1_%2").arg(r + 1).arg(k));
             CheckRow[r][k] = c;
         }
         lblFileName[r] = new QLabel(this);
-        lblFileName[r]->setGeometry(twips::rect(120, y + 600, 11895, 300));
+        lblFileName[r]->setGeometry(twips::px(120), stripTop, twips::px(11895), stripH);
         lblFileName[r]->setAutoFillBackground(true);
         QPalette pal = lblFileName[r]->palette();
         pal.setColor(QPalette::Window, Qt::white);
         lblFileName[r]->setPalette(pal);
     }
+    // The foot keeps its design distance below the last row.
+    const int foot = rowsTop + 7 * pitch + twips::px(7680 - (840 + 7 * 960));
     auto* syncLabel = new QLabel(QStringLiteral("Synchronize Start Temp"), this);
     // Right up to its box, two lines when the font needs them; it never runs under the box.
-    syncLabel->setGeometry(twips::rect(120, 7680, 2340, 495));
+    syncLabel->setGeometry(twips::px(120), foot, twips::px(2340), twips::px(495));
     syncLabel->setWordWrap(true);
     syncLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     chkSyncStartTemp = new QCheckBox(this);
-    chkSyncStartTemp->setGeometry(twips::rect(2520, 7800, 300, 300));
+    chkSyncStartTemp->setGeometry(twips::px(2520), foot + (twips::px(495) - boxH) / 2,
+                                  twips::px(300), boxH);
     sscmdStore = new QPushButton(QStringLiteral("OK"), this);
-    sscmdStore->setGeometry(twips::rect(4800, 7680, 1575, 495));
+    sscmdStore->setGeometry(twips::px(4800), foot, twips::px(1575), twips::px(495));
     connect(sscmdStore, &QPushButton::clicked, this, &frmColor::sscmdStoreClick);
     sscmdExit = new QPushButton(QStringLiteral("Close"), this);
-    sscmdExit->setGeometry(twips::rect(7200, 7680, 1575, 495));
+    sscmdExit->setGeometry(twips::px(7200), foot, twips::px(1575), twips::px(495));
     connect(sscmdExit, &QPushButton::clicked, this, &frmColor::sscmdExitClick);
+    setFixedSize(twips::px(12135), foot + twips::px(8355 - 7680));
 
     FormLoad();
 }
@@ -159,8 +176,9 @@ void frmColor::sscmdFileClick(int row) {
     auto scratch = std::make_unique<ProfileSet>(s_.Store[slot]);
     const DataFileResult res = ReadProfileDataFile(path, *scratch);
     if (!res.ok || res.recordsRead == 0) {
-        s_.Dialogs->msgBox(QStringLiteral("File is not found !"), dlg::Buttons::Ok,
-                           dlg::Icon::Critical, QStringLiteral("File Open Error"), this);
+        // A file that is there but holds no whole record is said to be incomplete, not missing.
+        s_.Dialogs->msgBox(DataFileReadFailureText(res, 8), dlg::Buttons::Ok, dlg::Icon::Critical,
+                           QStringLiteral("File Open Error"), this);
         return;
     }
     ChannelRecord& h = (*scratch)[1];
@@ -204,13 +222,22 @@ void frmColor::sscmdFileClick(int row) {
 void frmColor::sscmdStoreClick() {
     auto& o = s_.Options;
     auto& g = s_.Graph;
+    // A start temperature that cannot be stored refuses the whole store, by the box's name.
+    const gw::StartTempEntry start =
+        gw::StartTempFromBox(graph_.startTempText ? graph_.startTempText() : QString());
+    if (!start.x10) {
+        if (s_.Dialogs)
+            s_.Dialogs->msgBox(start.refusal, dlg::Buttons::Ok, dlg::Icon::Exclamation,
+                               QStringLiteral("Alarm Message"), this);
+        return;
+    }
     for (int r = 0; r < 7; ++r)
         for (int k = 0; k < 10; ++k) {
             o.CurveColor(r + 1, k + 1) = colorToRecord(buttonColor(r, k));
             const bool on = CheckRow[r][k]->isChecked();
             o.CurveShow(r + 1, k + 1) = on ? -1 : 0;
             if (r == openedActive_)
-                graph_.chkColor[size_t(k)]->setChecked(on);
+                graph_.showLegendTick(k, on);
         }
 
     QString mask;
@@ -236,10 +263,7 @@ void frmColor::sscmdStoreClick() {
     s_.ActiveSlot = int16_t(active);
 
     g.SyncStartTemp = chkSyncStartTemp->isChecked();
-    g.StartOffsetComputed = false;
-    const QString startText = graph_.startTempText ? graph_.startTempText() : QString();
-    if (const auto x10 = num::toInt16(num::Val(startText) * 10))
-        o.StartTempX10 = *x10;
+    o.StartTempX10 = *start.x10;
 
     QString error;
     if (!WriteSettingsFile(s_, &error) && s_.Dialogs)

@@ -15,13 +15,43 @@ double PlotGeometry::timeToX(double t, const ViewWindow& w) const {
 }
 
 double PlotGeometry::mouseTime(double X, const ViewWindow& w) const {
-    const double u = SW / 1040.0;
-    return w.timeStart + (X - 40 * u) * 1.1 * (double(w.timeEnd) - w.timeStart) / (1000 * u);
+    if (!(plotWidth() > 0))
+        return w.timeStart;
+    return w.timeStart + (X - plotLeftX()) * 1.1 * (double(w.timeEnd) - w.timeStart) / plotWidth();
 }
 
 double PlotGeometry::mouseTemp(double Y, const ViewWindow& w) const {
     const double B = plotBottomY();
     return w.tempMin + (B - Y) * 1.1 * (double(w.tempMax) - w.tempMin) / B;
+}
+
+WindowEntry ReadWindowBoxes(const QString& secStart, const QString& secEnd,
+                            const QString& tempStart, const QString& tempEnd) {
+    // Beyond these no window has a picture to show (the longest record is 80 000 s, a sample
+    // holds 16-bit tenths of a degree), and the picture's positions would overflow.
+    constexpr double TimeLimit = 1e6, TempLimit = 3276.7;
+    struct Box {
+        const QString& text;
+        const char* name;
+        double limit;
+    };
+    const Box boxes[] = {{secStart, "Window start time", TimeLimit},
+                         {secEnd, "Window end time", TimeLimit},
+                         {tempStart, "Window start temperature", TempLimit},
+                         {tempEnd, "Window end temperature", TempLimit}};
+    double v[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const num::BoxEntry e = num::boxEntry(boxes[i].text, QString::fromLatin1(boxes[i].name),
+                                              -boxes[i].limit, boxes[i].limit);
+        if (!e.value)
+            return {{}, e.refusal};
+        v[i] = *e.value;
+    }
+    if (v[1] <= v[0])
+        return {{}, QStringLiteral("Window end time is not above the start time !")};
+    if (v[3] <= v[2])
+        return {{}, QStringLiteral("Window end temperature is not above the start temperature !")};
+    return {{float(v[0]), float(v[1]), float(v[2] * 10), float(v[3] * 10)}, {}};
 }
 
 double temperatureLabelX(const QString& text) {
@@ -213,7 +243,10 @@ ZoneMarks plainZoneMarks(const PlotGeometry& g, const ViewWindow& w, const ZoneT
         return m;
     for (int z = 1; z <= int(zones.lengthMm.size()); ++z) {
         m.boundaryX.push_back(nearest(g.timeToX(zoneEndTime(zones, z), w)));
-        m.labels.push_back({zoneName(z), g.timeToX(zoneMidTime(zones, z), w) - 100, 120});
+        // A zone that ends at or near the start (a fresh zone table has one of length 0) keeps
+        // its label right of the left axis instead of under it.
+        const double x = std::max(g.timeToX(zoneMidTime(zones, z), w) - 100, g.plotLeftX() + 30);
+        m.labels.push_back({zoneName(z), x, 120});
     }
     return m;
 }
@@ -245,7 +278,7 @@ ZoneMarks windowedZoneMarks(const PlotGeometry& g, const ViewWindow& w, const Zo
             m.labels.push_back({zoneName(z), x, 120, red});
             firstLabel = false;
         } else if (lastLabel) {
-            m.labels.push_back({zoneName(z), g.SW - 300, 120, red});
+            m.labels.push_back({zoneName(z), g.plotRightX() - 300, 120, red});
             lastLabel = false;
         } else if (start < tMid && tMid < axisEnd) {
             m.labels.push_back({zoneName(z), g.timeToX(tMid, w) - 100, 120, red});

@@ -2,12 +2,14 @@
 // Where a time and a temperature land on the graph picture, and back; the texts and places of
 // the frame's scales; the oven-zone marks. All positions are twips of the picture's scale.
 //
-// The plot starts at 40/1040 of the width (left axis) and ends at the right edge; the bottom
-// axis lies at 1000/1060 of the height. The view window fills 10/11 of the plot in each
+// The plot starts at 40/1040 of the width (left axis) and ends short of the right edge by the
+// column of the acceleration scale, so that no curve runs over its labels; the bottom axis lies
+// at 1000/1060 of the height. The view window fills 10/11 of the plot in each
 // direction, so the axes always show 10 % more than the window.
 
 #include <QRectF>
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -37,8 +39,15 @@ struct PlotGeometry {
     double SW = 0; // scale width, twips
     double SH = 0; // scale height, twips
 
+    // Twips kept free right of the plot for the acceleration scale: its longest label (five
+    // characters) starts 450 twips from the right edge.
+    static constexpr double ScaleColumn = 480;
+    // The printed page lays out its own scales and passes its own column.
+    double rightColumn = ScaleColumn;
+
     double plotLeftX() const { return SW * 40 / 1040; }
-    double plotWidth() const { return SW * 1000 / 1040; }
+    double plotWidth() const { return std::max(0.0, SW * 1000 / 1040 - rightColumn); }
+    double plotRightX() const { return plotLeftX() + plotWidth(); }
     double plotBottomY() const { return SH * 1000 / 1060; }
 
     // Time to x in the view window.
@@ -65,12 +74,22 @@ struct PlotGeometry {
     // Grid line k of div divisions, counted from the bottom axis.
     double gridY(int k, int div) const { return SH * (1000.0 - 1000.0 * k / div) / 1060.0; }
     // Time column i of 44.
-    double columnX(int i) const { return SW * (40.0 + 1000.0 * i / 44.0) / 1040.0; }
+    double columnX(int i) const { return plotLeftX() + plotWidth() * i / 44.0; }
 
     // Inverse of the window mappings: a picture position as time (s) and temperature (tenths).
     double mouseTime(double X, const ViewWindow& w) const;
     double mouseTemp(double Y, const ViewWindow& w) const;
 };
+
+// The window typed into the four window boxes (seconds, degrees) as a view window, or the
+// refusal that names the box: one that holds no number, one beyond any window the picture can
+// show, or an end not above its start.
+struct WindowEntry {
+    ViewWindow view;
+    QString refusal;
+};
+WindowEntry ReadWindowBoxes(const QString& secStart, const QString& secEnd,
+                            const QString& tempStart, const QString& tempEnd);
 
 // A text printed with its top-left corner at (x, y).
 struct PlacedText {

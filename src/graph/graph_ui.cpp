@@ -177,6 +177,18 @@ void GraphUi::setLegendLine(int k, const QColor& lineColor, bool greyed) {
     box->Line(0, h, box->ScaleWidth(), h, lineColor);
 }
 
+void GraphUi::showLegendTick(int k, bool on) {
+    if (k < 0 || k > 9)
+        return;
+    auto& g = s_.Graph;
+    const bool keep = g.SuppressCheckEvents;
+    g.SuppressCheckEvents = true;
+    chkColor[size_t(k)]->setChecked(on);
+    g.SuppressCheckEvents = keep;
+    if (chkColorChanged)
+        chkColorChanged(k, on);
+}
+
 // A box on the button-face background marks a line without data, however it was greyed.
 bool GraphUi::legendGreyed(int k) const {
     return k >= 0 && k <= 9 && picLine[size_t(k)]->BackColor == buttonFace();

@@ -126,6 +126,10 @@ class GraphUi : public QObject {
     // Legend box k (0..9): white with the curve's sample line, or greyed (button face).
     void setLegendLine(int k, const QColor& lineColor, bool greyed);
     bool legendGreyed(int k) const;
+    // Shows in legend box k (0..9) whether the line is drawn in the set on screen, without the
+    // box's click: a redraw shows the show flags in force and never changes what the user chose
+    // to show in any row. The Tavo panel's sensor box follows.
+    void showLegendTick(int k, bool on);
     static QColor buttonFace();
 
     // The mouse pointer last set on the graph: 0 default, 5 zoom in, 11 hourglass, 12 zoom

@@ -44,11 +44,15 @@ void GraphUi::DrawProfileCurves() {
     plan.tempChannels = tempChannels;
     for (int slot = 1; slot <= 9; ++slot) {
         const ProfileSet& set = s_.Store[slot];
+        // Each set's own alignment; the shown profile's offset, which its maxima and readouts
+        // are counted from, stays as its frame left it.
+        int offset = g.StartSampleOffset;
         if (g.SyncStartTemp)
-            g.StartSampleOffset = int16_t(scanStart(set, tempChannels, rl, startT, false).offset);
+            offset = scanStart(set, tempChannels, rl, startT, false).offset;
         if (s_.Tavo.DisplayAllMode)
-            g.StartSampleOffset = 0;
-        const SampleWindow win = sampleWindow(w, d, g.StartSampleOffset);
+            offset = 0;
+        g.SlotStartOffset[slot] = int16_t(offset);
+        const SampleWindow win = sampleWindow(w, d, offset);
         g.ViewFirstSample = int16_t(std::max(win.first, -32768));
         g.ViewLastSample = int16_t(std::max(win.last, -32768));
         if (s_.ShownSlotMask.size() < slot || s_.ShownSlotMask[slot - 1] != u'1' ||

@@ -120,6 +120,8 @@ bool GraphUi::readingEnabled(int ch) const {
     return ch >= 1 && ch <= 8 && mask[ch - 1] == u'1' && s_.Options.CurveShow(row, ch) != 0;
 }
 
+// The reading of the curve under the cursor: the active set's samples counted from the offset its
+// curves were drawn with.
 QString GraphUi::readingAt(int ch, double t, bool limitToProfile) const {
     const int slot = std::clamp<int>(s_.ActiveSlot + 1, 1, 9);
     const int offset = s_.Graph.StartSampleOffset;
@@ -145,7 +147,7 @@ void GraphUi::picGraphMouseDown(int button, int, double x, double y) {
         }
         return;
     }
-    if (s_.Live.LiveRunActive || x < picGraph->ScaleWidth() * 40 / 1040)
+    if (s_.Live.LiveRunActive || x < geom().plotLeftX())
         return;
     if (g.CursorStep == 0)
         zoomClick(x, y);
@@ -175,12 +177,6 @@ void GraphUi::cursorClick(double x, double y) {
     }
     picGraph->ForeColor = picGraph->BackColor;
     showMouseReadout();
-    if (g.SyncStartTemp) {
-        const int slot = std::clamp<int>(s_.ActiveSlot + 1, 1, 9);
-        g.StartSampleOffset = int16_t(
-            scanStart(s_.Store[slot], s_.PcbTempChannelCount, recordLength(), startTemp(), false)
-                .offset);
-    }
     placedReadouts(k);
 }
 
@@ -233,13 +229,6 @@ void GraphUi::picGraphMouseMove(int, int, double x, double y) {
     const double duration = recordLength() * settingsInterval();
     if (!(g.MouseTime >= 0 && g.MouseTime <= duration && g.CursorStep != 7))
         return;
-    if (g.SyncStartTemp && !g.StartOffsetComputed) {
-        const int slot = std::clamp<int>(s_.ActiveSlot + 1, 1, 9);
-        g.StartSampleOffset = int16_t(
-            scanStart(s_.Store[slot], s_.PcbTempChannelCount, recordLength(), startTemp(), false)
-                .offset);
-        g.StartOffsetComputed = true;
-    }
     const int k = g.CursorStep;
     if (k < 1 || k > 6)
         return;

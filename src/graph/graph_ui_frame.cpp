@@ -54,12 +54,14 @@ void GraphUi::drawFrameBase(double topLine, int div, int major) {
     p.DrawWidth = 2;
     p.DrawStyle = PictureBox::Solid;
     p.DrawMode = PictureBox::CopyPen;
-    p.Line(SW * 4 / 104, 0, SW * 4 / 104, SH * 102 / 106);
-    p.Line(SW * 3 / 104, SH * 100 / 106, SW, SH * 100 / 106);
-    p.DrawWidth = 1;
-    p.Line(SW * 4 / 104, topLine, SW, topLine);
-    p.DrawWidth = 2;
+    // The bottom axis and the top line end with the plot; the acceleration scale stands right of
+    // them.
     const PlotGeometry g = geom();
+    p.Line(SW * 4 / 104, 0, SW * 4 / 104, SH * 102 / 106);
+    p.Line(SW * 3 / 104, SH * 100 / 106, g.plotRightX(), SH * 100 / 106);
+    p.DrawWidth = 1;
+    p.Line(SW * 4 / 104, topLine, g.plotRightX(), topLine);
+    p.DrawWidth = 2;
     for (int k = 1; k <= div; ++k) {
         const double y = g.gridY(k, div);
         p.Line(k % major == 0 ? SW * 30 / 1040 : SW * 35 / 1040, y, SW * 40 / 1040, y);
@@ -116,10 +118,11 @@ void GraphUi::drawFrameTexts(const ZoneMarks& zones, const std::vector<PlacedTex
 
 void GraphUi::drawDotGrid(int div, int major) {
     PictureBox& p = *picGraph;
-    const double SW = p.ScaleWidth(), SH = p.ScaleHeight();
+    const double SH = p.ScaleHeight();
+    const PlotGeometry g = geom();
     std::vector<QPoint> thin, wide;
     for (int i = 1; i <= 43; ++i) {
-        const int x = px(nearest(SW * 40 / 1040 + double(i) / 44 * SW * 1000 / 1040));
+        const int x = px(nearest(g.columnX(i)));
         for (int j = 1; j <= div - 1; ++j) {
             const QPoint pt(x, px(nearest(double(j) / div * SH * 1000 / 1060)));
             (j % major == 0 || i % 4 == 0 ? wide : thin).push_back(pt);

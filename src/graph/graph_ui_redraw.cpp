@@ -52,6 +52,7 @@ void GraphUi::paintWholeProfile() {
     if (s_.Tavo.DisplayAllMode)
         offset = 0;
     g.StartSampleOffset = int16_t(offset);
+    g.SlotStartOffset[slot] = int16_t(offset);
     const FullScale fs = chooseFullScale(s_.ProfileLoaded ? scan.peak : 2500);
     g.FullScaleTemp = fs.fullScaleTemp;
     g.ScalePeakTemp = int16_t(fs.peak);
@@ -114,7 +115,7 @@ WholeProfilePlan GraphUi::settleActiveSet() {
         setLegendLine(line - 1, colour, false);
         chkColor[size_t(line - 1)]->setEnabled(true);
         sscmdColor[size_t(line - 1)]->setEnabled(true);
-        chkColor[size_t(line - 1)]->setChecked(o.CurveShow(row, line) != 0);
+        showLegendTick(line - 1, o.CurveShow(row, line) != 0);
         const bool maskOn = s_.DataChannelMask.size() >= ch && s_.DataChannelMask[ch - 1] == u'1';
         if (!maskOn || o.CurveShow(row, line) == 0) {
             setLegendLine(line - 1, colour, true);
@@ -142,6 +143,9 @@ WholeProfilePlan GraphUi::settleActiveSet() {
 
 void GraphUi::DrawLiveGraphFrame() {
     s_.Graph.ViewResetPending = false;
+    // A live run draws its samples from the first: no offset of an earlier profile carries over.
+    s_.Graph.StartSampleOffset = 0;
+    s_.Graph.SlotStartOffset.fill(0);
     resetZoomAndCursors();
     paintLiveFrame();
 }
@@ -179,6 +183,7 @@ void GraphUi::DrawGraphView() {
             scanStart(set, s_.DataTempChannelCount, recordLength(), startTemp(), false).offset);
     if (s_.Tavo.DisplayAllMode)
         g.StartSampleOffset = 0;
+    g.SlotStartOffset[slot] = g.StartSampleOffset;
     forgetOverlays();
 
     picGraph->beginBatch();
@@ -272,7 +277,7 @@ void GraphUi::ShowLoadedProfile() {
         } else {
             setLegendLine(k, colour, true);
         }
-        chkColor[size_t(k)]->setChecked(o.CurveShow(1, k + 1) != 0);
+        showLegendTick(k, o.CurveShow(1, k + 1) != 0);
     }
 
     g.ZoneLineTemp.fill(0);

@@ -152,25 +152,16 @@ void GraphUi::VScroll1Change() {
 
 void GraphUi::sscmdReDisplayClick() {
     auto& g = s_.Graph;
-    // A window beyond these bounds has no picture to show (the longest record is 80 000 s, a
-    // sample holds 16-bit tenths of a degree) and would overflow the picture's positions.
-    constexpr double TimeLimit = 1e6, TempLimit = 3276.7;
-    const auto secEnd = num::typedNumber(txtSecEnd->text(), -TimeLimit, TimeLimit);
-    const auto tempEnd = num::typedNumber(txtTempEnd->text(), -TempLimit, TempLimit);
-    const auto secStart = num::typedNumber(txtSecStart->text(), -TimeLimit, TimeLimit);
-    const auto tempStart = num::typedNumber(txtTempStart->text(), -TempLimit, TempLimit);
-    if (!secEnd || !secStart || !tempEnd || !tempStart) {
+    // A refused box leaves the view as it was.
+    const WindowEntry w = ReadWindowBoxes(txtSecStart->text(), txtSecEnd->text(),
+                                          txtTempStart->text(), txtTempEnd->text());
+    if (!w.refusal.isEmpty()) {
         if (s_.Dialogs)
-            s_.Dialogs->msgBox(!secEnd || !secStart
-                                   ? QStringLiteral("Window time is out of range !")
-                                   : QStringLiteral("Window temperature is out of range !"),
-                               dlg::Buttons::Ok, dlg::Icon::Exclamation,
+            s_.Dialogs->msgBox(w.refusal, dlg::Buttons::Ok, dlg::Icon::Exclamation,
                                QStringLiteral("Alarm Message"), picGraph);
         return;
     }
-    if (!(*secEnd > *secStart && *tempEnd > *tempStart))
-        return;
-    setView({float(*secStart), float(*secEnd), float(*tempStart * 10), float(*tempEnd * 10)});
+    setView(w.view);
     g.ViewResetPending = true;
     g.CursorX.fill(0);
     g.CursorStep = 0;

@@ -1,5 +1,6 @@
 #include "graph/zone_line_pen.h"
 
+#include "graph/graph_geometry.h"
 #include "model/graph_state.h"
 #include "platform/palette_qt.h"
 #include "platform/picture_box.h"
@@ -25,7 +26,8 @@ void XorZoneLine(PictureBox& pic, const GraphState& g, int tempDegrees) {
     pic.DrawWidth = 1;
     pic.DrawStyle = PictureBox::Dot;
     pic.ForeColor = toQColor(QBColor(11));
-    pic.Line(pic.ScaleWidth() * 40.0 / 1040.0, *y, pic.ScaleWidth(), *y);
+    const PlotGeometry plot{pic.ScaleWidth(), pic.ScaleHeight()};
+    pic.Line(plot.plotLeftX(), *y, plot.plotRightX(), *y);
     // The graph's own drawing expects its pen as it left it.
     pic.DrawMode = mode;
     pic.DrawWidth = width;

@@ -1,16 +1,20 @@
 #include "live/frmRealDisplay.h"
 
 #include "analysis/analysis_ui.h"
+#include "analysis/temp_zone_panel.h"
 #include "device/serial_link.h"
 #include "graph/graph_ui.h"
 #include "model/app_state.h"
 #include "model/options_record.h"
+#include "model/run_time.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/folder_lists.h"
 #include "platform/numeric.h"
 #include "platform/picture_box.h"
 #include "platform/twips.h"
+#include "tavo/cur_max_labels.h"
+#include "tavo/panel_rules.h"
 #include "tavo/tavo_engine.h"
 
 #include <QApplication>
@@ -165,18 +169,18 @@ frmRealDisplay::frmRealDisplay(AppState& state, QWidget* parent) : QDialog(paren
         r->setFocusPolicy(Qt::NoFocus);
     }
 
-    // Start thresholds.
-    caption(QStringLiteral("Start Measuring Air Temp"), 6360, 2160, 2400);
+    // Start thresholds; each caption runs to the window's right edge, so no face cuts it.
+    caption(QStringLiteral("Start Measuring Air Temp"), 6360, 2160, 3720);
     caption(QStringLiteral(">"), 8160, 2475, 180);
     lblStartMeasAirTemp = caption(QString(), 8340, 2475, 720);
     lblStartMeasAirTemp->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     caption(QStringLiteral("'C"), 9120, 2475, 420);
-    caption(QStringLiteral("Start Measuring    Internal Temp"), 6360, 2820, 2900);
+    caption(QStringLiteral("Start Measuring    Internal Temp"), 6360, 2820, 3720);
     caption(QStringLiteral("<"), 8160, 3135, 180);
     lblStartMeasIntTemp = caption(QString(), 8340, 3135, 720);
     lblStartMeasIntTemp->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     caption(QStringLiteral("'C"), 9120, 3135, 420);
-    caption(QStringLiteral("Start Measuring  Battery Voltage"), 6360, 3480, 2900);
+    caption(QStringLiteral("Start Measuring  Battery Voltage"), 6360, 3480, 3720);
     caption(QStringLiteral(">"), 8160, 3795, 180);
     lblStartMeasBatVolt = caption(QStringLiteral("3.5"), 8340, 3795, 720);
     lblStartMeasBatVolt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -574,13 +578,16 @@ bool frmRealDisplay::currentTavoChain() {
         return false;
     if (!tavo::ConvertCurTavoToPcb(s_))
         return false;
+    // The prediction is a board: shown, and its maxima in the "Cur" column, by the board's model.
+    tavo::TakeBoardLayout(s_);
     if (g)
         g->ShowLoadedProfile();
+    tavo::ShowCurMaxLabels(s_);
     const QString cur = s_.SlotFileName[SlotCurPcb];
     if (!cur.isEmpty()) {
         // Only the time label changes here; the file label keeps what the prediction left.
         if (QLabel* l = g && g->shellLabel ? g->shellLabel(QStringLiteral("lblFileTime")) : nullptr)
-            l->setText(live::FileTimeFromStampedName(cur));
+            l->setText(RunTimeOf(cur));
     }
     if (an && s_.Live.Hooks.tavoPwiTicked && s_.Live.Hooks.tavoPwiTicked()) {
         s_.Analysis.AnalysisSlot = 0;
@@ -764,6 +771,10 @@ void frmRealDisplay::clearRunLabels() {
 }
 
 void frmRealDisplay::clearTavoResultLabels() {
+    // The run replaces what was judged: nothing of the profile before stays on panel or page.
+    tavo::ForgetJudgedResults(s_);
+    if (AnalysisUi* an = s_.Live.Hooks.analysis)
+        an->ssframeTempZone->clearRows();
     TavoLabels& t = s_.Tavo.Labels;
     for (int i = 0; i < 10; ++i) {
         t.lblMaxTempTarg[size_t(i)].clear();

@@ -1,5 +1,6 @@
 #include "live/live_decode.h"
 
+#include "graph/graph_geometry.h"
 #include "platform/numeric.h"
 
 #include <algorithm>
@@ -96,8 +97,9 @@ int DisplayLine(int c, const ChannelPlan& plan, bool tavoMode, int pcbModel) {
 }
 
 int32_t LivePenX(double scaleWidth, int s, int n) {
-    const double x = scaleWidth * (10.0 / 11.0) * (1000.0 / 1040.0) * s / std::max(n, 1) +
-                     scaleWidth * 40.0 / 1040.0;
+    // The live frame is the graph's frame: the same plot, 10/11 of it for the run's length.
+    const graph::PlotGeometry plot{scaleWidth, 0};
+    const double x = plot.plotWidth() * (10.0 / 11.0) * s / std::max(n, 1) + plot.plotLeftX();
     return num::toInt32(x).value_or(0);
 }
 

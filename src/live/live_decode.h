@@ -44,8 +44,9 @@ int DecodeLegendLine(int c, const ChannelPlan& plan, bool tavoMode, int tavoMode
 int DisplayLine(int c, const ChannelPlan& plan, bool tavoMode, int pcbModel);
 
 // Position of sample s (0-based) of an N-sample record on the live frame, in the picture's scale
-// units: time 0 at 40/1040 of the width, the record over 10/11 of 1000/1040 of it; the frame's
-// top at 1.1 × peak, 0 at 1000/1060 of the height. A vibration value is drawn 300.0 'C higher.
+// units: time 0 on the graph's left axis, the record over 10/11 of the graph's plot width (which
+// ends left of the acceleration scale); the frame's top at 1.1 × peak, 0 at 1000/1060 of the
+// height. A vibration value is drawn 300.0 'C higher.
 int32_t LivePenX(double scaleWidth, int s, int n);
 int32_t LivePenY(double scaleHeight, int v, int peak, bool vibration);
 

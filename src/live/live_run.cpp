@@ -6,6 +6,7 @@
 #include "device/serial_link.h"
 #include "device/serial_protocol.h"
 #include "model/app_state.h"
+#include "model/run_time.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
@@ -121,15 +122,6 @@ QString SampleTableName(const QString& fileNameText, int tavoModel, bool tavoVie
         name += tag + now.toString(QStringLiteral("yyMMdd")) + u'_' +
                 now.toString(QStringLiteral("HHmmss"));
     return name + QStringLiteral(".txt");
-}
-
-QString FileTimeFromStampedName(const QString& name) {
-    const qsizetype L = name.size();
-    if (L < 15)
-        return {};
-    auto two = [&](qsizetype pos) { return name.mid(pos - 1, 2); }; // 1-based position
-    return QStringLiteral("20") + two(L - 14) + u'-' + two(L - 12) + u'-' + two(L - 10) + u' ' +
-           two(L - 7) + u':' + two(L - 5);
 }
 
 // ---- serial exchanges -----------------------------------------------------------------------
@@ -820,7 +812,7 @@ SaveResult SaveLiveRun(AppState& s, LiveView& v) {
     s.ProfileLoaded = true;
     s.SlotFileName[SlotMain] = path;
     s.SlotFileRecords = int16_t(std::clamp<int>(s.DataChannelCount, 1, 8));
-    v.fileLabels(path, FileTimeFromStampedName(base + stamp + QStringLiteral(".qpx")));
+    v.fileLabels(path, RunTimeOf(path));
     finish();
     if (!reportOk) {
         s.Dialogs->msgBox(QStringLiteral("Cannot write ") + reportPath + QStringLiteral(": ") + err,

@@ -79,8 +79,6 @@ QString DataFileStamp(bool tavoMode, int tavoModel, int pcbModel, const QDateTim
 // a Tavo view and for a model with a tag), ".txt". Empty for the "*" placeholder (no file).
 QString SampleTableName(const QString& fileNameText, int tavoModel, bool tavoView,
                         const QDateTime& now);
-// "20yy-mm-dd hh:mm" from a name that ends with "yymmdd_hhmm" and a four-character extension.
-QString FileTimeFromStampedName(const QString& name);
 
 // ---- the run ---------------------------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
 class SerialLine;
 class SerialLink;
 
@@ -55,11 +56,13 @@ struct GraphWindowHooks {
 
 // Keys of the factory window that open windows of other parts of the program. The shell sets
 // them; a key whose hook is unset is refused with a message.
+// Each opens its window for the factory window, which passes itself as the opener the window
+// stays with on screen.
 struct FactoryWindowHooks {
-    std::function<void()> showProductInform; // `frmInform`, not modal
-    std::function<void()> showPwiOptions;    // `frmSpec`, the solder-paste specifications
-    std::function<void()> showExcelConvert;  // `frmExcelConvert`, modal
-    std::function<void()> showTavoOptions;   // `frmTavoOptions`, not modal
+    std::function<void(QWidget* opener)> showProductInform; // `frmInform`, not modal
+    std::function<void(QWidget* opener)> showPwiOptions;    // `frmSpec`, the specifications
+    std::function<void(QWidget* opener)> showExcelConvert;  // `frmExcelConvert`, modal
+    std::function<void(QWidget* opener)> showTavoOptions;   // `frmTavoOptions`, not modal
 };
 
 struct DeviceState {

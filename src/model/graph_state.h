@@ -31,7 +31,15 @@ struct GraphState {
     int16_t ScalePeakTemp = 0;
     int16_t TempGridDivisions = 0;
     int16_t TempGridMajorEvery = 0;
+    // Samples the shown profile's curves skip before they start: the start-temperature offset of
+    // the active set as its frame was drawn (whole profile, view window; 0 in the live frame and
+    // the combined views). Only the frames of the shown profile set it, never the curves of
+    // another set, so that the per-channel maxima, the cursor readouts, the printed graph and
+    // the analyses built on them share one time base.
     int16_t StartSampleOffset = 0;
+    // The offset each slot's curves were last drawn with: with start alignment its own start,
+    // without it the active set's. The printed graph draws each set as the screen did.
+    OneBased<int16_t, 9> SlotStartOffset;
     // Samples of the active set from the start offset to the end of its valid data.
     int16_t ValidSampleSpan = 0;
     // Sample window of the last set the curve drawing handled.
@@ -43,8 +51,6 @@ struct GraphState {
 
     // Curves start at the start temperature (the comparison window's choice).
     bool SyncStartTemp = false;
-    // The mouse has computed the start offset since the comparison window last stored.
-    bool StartOffsetComputed = false;
 
     // Cursor lines: 0 off, 1..6 the next click places t1..t6, 7 all placed.
     int16_t CursorStep = 0;

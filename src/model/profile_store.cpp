@@ -127,6 +127,11 @@ QString IncompleteDataFileText(int held, int channels, bool loaded) {
            (loaded ? QStringLiteral(".") : QStringLiteral("; nothing is loaded."));
 }
 
+QString DataFileReadFailureText(const DataFileResult& read, int channels) {
+    return read.ok ? IncompleteDataFileText(read.recordsRead, channels, false)
+                   : QStringLiteral("File is not found !");
+}
+
 namespace {
 QByteArray encodeRecords(const ProfileSet& set, int channels) {
     QByteArray out(qsizetype(channels) * ChannelRecord::RecordSize, '\0');
@@ -182,6 +187,16 @@ const std::array<DeviceModelInfo, 4> kModels{{
     {"QLN-K48HX", "K48HX", "11111111", 8, 8, false},
     {"QLN-K42", "K42", "11111100", 6, 6, false},
 }};
+}
+
+uint64_t SampleFingerprint(const ProfileSet& set, int channels) {
+    // FNV-1a over the samples, channel after channel.
+    uint64_t h = 1469598103934665603ull;
+    for (int ch = 1; ch <= std::clamp(channels, 0, 8); ++ch)
+        for (int16_t v : set[ch].Samples) {
+            h = (h ^ uint16_t(v)) * 1099511628211ull;
+        }
+    return h;
 }
 
 bool IsKnownDeviceModel(int model) {

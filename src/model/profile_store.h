@@ -68,6 +68,12 @@ struct ProfileSet {
     bool operator==(const ProfileSet&) const = default;
 };
 
+// A fingerprint of the samples of channels 1..channels of a set: two sets with the same samples
+// give the same value, and a set whose samples changed almost surely gives another. A result
+// worked out from a set keeps the fingerprint of what it was worked out from, so that it is shown
+// only while the set still holds those samples, however the set was changed.
+uint64_t SampleFingerprint(const ProfileSet& set, int channels = 8);
+
 enum Slot : int {
     SlotMain = 1,
     SlotCurTavo = 2,
@@ -110,6 +116,11 @@ DataFileResult ReadProfileDataFile(const QString& path, ProfileSet& into, int ch
 // What the user is told of a data file that is there but holds fewer whole channel records
 // than it is read for: how many it holds of how many, and whether nothing of it was loaded.
 QString IncompleteDataFileText(int held, int channels, bool loaded);
+
+// What the user is told of a read for `channels` records that did not give them all: a file that
+// is there but too short gets the incomplete-file text, nothing of it loaded; a file that could
+// not be read at all is "File is not found !".
+QString DataFileReadFailureText(const DataFileResult& read, int channels);
 
 // Writes channels 1..n of a set as the whole content of a data file. The file is replaced in one
 // step, so a failure leaves the previous file as it was.

@@ -79,12 +79,19 @@ QString StartTempText(int16_t tempX10) {
     return QString::number(tempX10 / 10.0);
 }
 
-std::optional<int16_t> StartTempX10FromText(const QString& text) {
-    return EntryToInt16(text, 10.0);
+StartTempEntry StartTempFromBox(const QString& text) {
+    const num::BoxEntry e = num::boxEntry(text, QStringLiteral("Start Temp"), -3276.8, 3276.7);
+    if (!e.value)
+        return {std::nullopt, e.refusal};
+    const auto x10 = num::toInt16(*e.value * 10.0);
+    if (!x10)
+        return {std::nullopt, QStringLiteral("Start Temp is out of range !")};
+    return {x10, {}};
 }
 
-int16_t StartTempX10ForShutDown(const QString& text) {
-    return num::toInt16Clamped(num::Val(text) * 10.0);
+int16_t StartTempX10ForShutDown(const QString& text, int16_t stored) {
+    const auto v = num::exactNumber(text);
+    return v ? num::toInt16Clamped(*v * 10.0) : stored;
 }
 
 std::optional<int16_t> EntryToInt16(const QString& text, double scale) {

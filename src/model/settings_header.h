@@ -33,10 +33,17 @@ int TavoChannelCountOf(int model);    // 0..2 -> 8, 6, 8
 // The start temperature as the box shows it: tenths in their shortest decimal form (150 -> "15",
 // 155 -> "15.5").
 QString StartTempText(int16_t tempX10);
-// The box's number times ten into the 16-bit field; out of range gives nothing.
-std::optional<int16_t> StartTempX10FromText(const QString& text);
-// The same for the shut-down, which must always complete: clamped into the field's range.
-int16_t StartTempX10ForShutDown(const QString& text);
+// The start-temperature box ("Start Temp", degrees) as tenths in the 16-bit field, or the
+// refusal that names the box: its text is not a number, or the number does not fit the field.
+// Every window that stores the box takes it through here.
+struct StartTempEntry {
+    std::optional<int16_t> x10;
+    QString refusal;
+};
+StartTempEntry StartTempFromBox(const QString& text);
+// The same for the shut-down, which must always complete and cannot ask: a number is clamped
+// into the field's range; a text that is no number leaves the stored value as it is.
+int16_t StartTempX10ForShutDown(const QString& text, int16_t stored);
 
 // A typed number stored into a 16-bit field after scaling (value x scale, rounded half to even);
 // nothing when it does not fit.

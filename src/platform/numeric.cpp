@@ -74,17 +74,35 @@ std::optional<double> typedNumber(const QString& text, double lo, double hi) {
     return v;
 }
 
-std::optional<double> exactNumber(const QString& text) {
+namespace {
+// The text is one decimal number, blanks around it allowed, whatever its size.
+bool numberSyntax(const QString& text) {
     static const QRegularExpression number(
         QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    return number.match(text.trimmed()).hasMatch();
+}
+} // namespace
+
+std::optional<double> exactNumber(const QString& text) {
     const QString t = text.trimmed();
-    if (!number.match(t).hasMatch())
+    if (!numberSyntax(t))
         return std::nullopt;
     bool ok = false;
     const double v = t.toDouble(&ok);
     if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;
+}
+
+BoxEntry boxEntry(const QString& text, const QString& name, double lo, double hi, bool whole) {
+    const std::optional<double> v = exactNumber(text);
+    if (!v) // a number too large for any field is out of range, not "not a number"
+        return {std::nullopt, name + (numberSyntax(text) ? QStringLiteral(" is out of range !")
+                                                         : QStringLiteral(" is not a number !"))};
+    const double taken = whole ? roundHalfEven(*v) : *v;
+    if (taken < lo || taken > hi)
+        return {std::nullopt, name + QStringLiteral(" is out of range !")};
+    return {taken, {}};
 }
 
 double roundHalfEven(double value) {

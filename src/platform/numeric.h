@@ -22,6 +22,17 @@ std::optional<double> typedNumber(const QString& text, double lo, double hi);
 // allowed), or nothing when the text is anything else or the number does not fit a double.
 std::optional<double> exactNumber(const QString& text);
 
+// A number typed into a named box: the box's whole text as exactNumber reads it, taken to the
+// nearest whole number (halves to even) when `whole`, within lo..hi; otherwise the refusal that
+// names the box, "<name> is not a number !" or "<name> is out of range !". Every box that
+// refuses bad input by name goes through here, so all say it the same way.
+struct BoxEntry {
+    std::optional<double> value;
+    QString refusal;
+};
+BoxEntry boxEntry(const QString& text, const QString& name, double lo, double hi,
+                  bool whole = false);
+
 // Nearest whole number, halves to the even neighbour.
 double roundHalfEven(double value);
 

@@ -2,6 +2,7 @@
 
 #include "model/app_state.h"
 #include "platform/dialogs.h"
+#include "platform/window_rules.h"
 #include "report/excel_export.h"
 
 #include <QApplication>
@@ -72,6 +73,7 @@ frmExcelConvert::frmExcelConvert(AppState& state, const QString& fileTime, QWidg
     box->addLayout(keys);
     setMinimumWidth(QFontMetrics(heading).horizontalAdvance(SSPanel2->text()) + 160);
     setFixedSize(sizeHint());
+    FitCaption(*this);
 
     connect(sscmdOK, &QPushButton::clicked, this, &frmExcelConvert::sscmdOK_Click);
     connect(sscmdCancel, &QPushButton::clicked, this, &frmExcelConvert::sscmdCancel_Click);

@@ -3,9 +3,11 @@
 #include "graph/graph_ui.h"
 #include "model/app_state.h"
 #include "model/options_record.h"
+#include "model/settings_header.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
 #include "platform/picture_box.h"
+#include "platform/window_rules.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -69,6 +71,7 @@ frmStyle::frmStyle(AppState& state, GraphUi* graph, QWidget* parent)
     sscmdExit->setGeometry(326, 420, 90, 30);
     connect(sscmdStore, &QPushButton::clicked, this, &frmStyle::sscmdStoreClick);
     connect(sscmdExit, &QPushButton::clicked, this, &frmStyle::sscmdExitClick);
+    FitCaption(*this);
 
     FormLoad();
     FormActivate();
@@ -116,12 +119,15 @@ void frmStyle::cboStyleClick(int index) {
 }
 
 void frmStyle::sscmdStoreClick() {
-    const QString startText =
+    // Without the graph window's box, the page's copy of it stands for it, or what is stored.
+    QString startText =
         graph_ && graph_->startTempText ? graph_->startTempText() : s_.Report.Window.StartTemp;
-    const auto startX10 = num::toInt16(num::Val(startText) * 10);
-    if (!startX10) {
-        s_.Dialogs->msgBox(QStringLiteral("Start Temp is out of range !"), dlg::Buttons::Ok,
-                           dlg::Icon::Exclamation, QStringLiteral("Alarm Message"), this);
+    if (!(graph_ && graph_->startTempText) && startText.isEmpty())
+        startText = gw::StartTempText(s_.Options.StartTempX10);
+    const gw::StartTempEntry start = gw::StartTempFromBox(startText);
+    if (!start.x10) {
+        s_.Dialogs->msgBox(start.refusal, dlg::Buttons::Ok, dlg::Icon::Exclamation,
+                           QStringLiteral("Alarm Message"), this);
         return;
     }
     // The record changes only when options.cfg took it.
@@ -130,7 +136,7 @@ void frmStyle::sscmdStoreClick() {
     for (int k = 1; k <= 10; ++k)
         o.PrintLineStyle[k] = int16_t(std::max(0, cboStyle[size_t(k - 1)]->currentIndex()));
     o.PrintWhiteBlack = Check1->isChecked() ? -1 : 0;
-    o.StartTempX10 = *startX10;
+    o.StartTempX10 = *start.x10;
     QString error;
     if (!WriteSettingsFile(s_, &error)) {
         s_.Options = before;

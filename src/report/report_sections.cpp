@@ -190,25 +190,6 @@ void ApplyPrintLineStyle(PrintPage& p, OptionsRecord& o, int line) {
     p.DrawWidth = widths[style];
 }
 
-int StartSampleOffsetOf(const AppState& s, int slot, int tempChannels, double startTemp) {
-    const int length = std::min(s.sampleCount(s.Options.SampleCountIdx), SamplesPerChannel);
-    int offset = 0;
-    for (int ch = 1; ch <= std::min(tempChannels, 8); ++ch) {
-        const auto& samples = s.Store.at(slot, ch).Samples;
-        for (int i = 1; i <= length; ++i) {
-            const int v = samples[i];
-            if (v == SampleNone)
-                break;
-            if (startTemp <= v / 10.0) {
-                if (offset == 0 || i - 1 < offset)
-                    offset = i - 1;
-                break;
-            }
-        }
-    }
-    return offset;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Page, header and footer
 
@@ -1056,8 +1037,9 @@ void drawCurve(PrintPage& p, AppState& s, int slot, int channel, int row, int li
     const double lo = num::roundHalfEven(b.vMin);
     const double hi = num::roundHalfEven(b.vMin + (b.vMax - b.vMin) * 11 / 10);
     auto whole = [&](double y) { return rule.wholeY ? num::roundHalfEven(y) : y; };
-    // The graph's own mapping on the page's box.
-    const graph::PlotGeometry page{b.W, b.H};
+    // The graph's own mapping on the page's box. The page's plot spans its full width, as its
+    // axes and ticks do: its window ends at ten elevenths of it, well left of the g labels.
+    const graph::PlotGeometry page{b.W, b.H, 0};
     const graph::ViewWindow view{float(b.tStart), float(b.tEnd), float(b.vMin), float(b.vMax)};
     const Rgb colour = RgbFromRecord(o.CurveColor(row, line));
     for (long i = std::max(0L, first); i <= last; ++i) {
@@ -1098,8 +1080,6 @@ void PrintActiveSetCurves(PrintPage& p, AppState& s) {
     const OptionsRecord& o = s.Options;
     const int slot = s.ActiveSlot + 1;
     const int temps = std::clamp<int>(s.PcbTempChannelCount, 0, 8);
-    s.Graph.StartSampleOffset = int16_t(
-        StartSampleOffsetOf(s, std::clamp(slot, 1, 9), temps, num::Val(s.Report.Window.StartTemp)));
 
     p.DrawWidth = 2;
     p.DrawStyle = DrawSolid;
@@ -1117,6 +1097,8 @@ void PrintActiveSetCurves(PrintPage& p, AppState& s) {
         if (!channelInMask(o.ChannelMask.text(), ch) || !lineShown(s, row, line))
             continue;
         long first = 0, last = 0;
+        // The samples the screen's curves start from, so that the page draws what the window
+        // shows and what the maxima beside it were counted from.
         if (!sampleWindow(s, dt, s.Graph.StartSampleOffset, first, last))
             return;
         s.Graph.ViewFirstSample = int16_t(first);
@@ -1204,14 +1186,12 @@ void PrintProfileCurves(PrintPage& p, AppState& s) {
         return;
     }
     const double dt = s.sampleInterval(s.Store.at(1, 1).SampleTimeIdx);
-    const double startTemp = num::Val(s.Report.Window.StartTemp);
     const bool vibrationModel = s.DataModel == 0 || s.DataModel == 1;
 
     for (int slot = 1; slot <= 9; ++slot) {
-        if (s.Graph.SyncStartTemp)
-            s.Graph.StartSampleOffset = int16_t(StartSampleOffsetOf(s, slot, A, startTemp));
+        // Each set from the sample the screen drew it from (its own start when aligned).
         long first = 0, last = 0;
-        const bool window = sampleWindow(s, dt, s.Graph.StartSampleOffset, first, last);
+        const bool window = sampleWindow(s, dt, s.Graph.SlotStartOffset[slot], first, last);
         s.Graph.ViewFirstSample = int16_t(first);
         s.Graph.ViewLastSample = int16_t(last);
         if (!window || s.SlotFileName[slot].isEmpty() || s.ShownSlotMask.mid(slot - 1, 1) != u"1")

@@ -79,11 +79,6 @@ void PrintFooter(PrintPage& p, const AppState& s, const QDateTime& now);
 // Pen of a printed curve line in black and white; a stored style above 5 becomes 0.
 void ApplyPrintLineStyle(PrintPage& p, OptionsRecord& o, int line);
 
-// Samples skipped at the front of every printed curve: per temperature channel the first
-// sample at or above the start temperature (degrees), counted from 0; the earliest over the
-// channels, where 0 counts as not yet found. A sample of 4095 ends a channel's search.
-int StartSampleOffsetOf(const AppState& s, int slot, int tempChannels, double startTemp);
-
 // Row of the curve colours and show flags of a slot: the PCB bands share the Tavo bands' rows.
 int CurveRowOfSlot(int slot);
 

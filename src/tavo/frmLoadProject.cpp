@@ -1,6 +1,7 @@
 #include "tavo/frmLoadProject.h"
 
 #include "model/app_state.h"
+#include "model/run_time.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/folder_lists.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,10 +25,6 @@
 #include <memory>
 
 namespace {
-QRect tw(int x, int y, int w, int h) {
-    return QRect(x / 15, y / 15, w / 15, h / 15);
-}
-
 void applyPlan(AppState& s, const tavo::ChannelPlan& p) {
     s.DataChannelCount = int16_t(std::clamp(p.channelCount, 0, 8));
     s.DataTempChannelCount = int16_t(std::clamp(p.tempChannelCount, 0, 8));
@@ -57,49 +55,63 @@ frmLoadProject::frmLoadProject(AppState& state, QWidget* parent) : QDialog(paren
     setWindowTitle(QStringLiteral("Tavo Ruroderu        *** Load Project ***"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(8865 / 15, 4725 / 15);
 
+    // The places follow the design's columns; down the columns each 12-point caption stands
+    // right above its box and the boxes take the heights the faces need, so that no caption
+    // runs under the box below it.
     QFont bold = font();
     bold.setPointSize(12);
     bold.setBold(true);
+    const int captionH = QFontMetrics(bold).height() + 2;
+    const int gap = 90 / 15;
     auto caption = [&](const QString& text, int x, int y, int w) {
         auto* l = new QLabel(text, this);
         l->setFont(bold);
-        // Tall enough for the 12-point caption on any font metrics.
-        l->setGeometry(x / 15, y / 15 - 2, std::max(w / 15, l->sizeHint().width()),
-                       std::max(255 / 15, l->sizeHint().height()));
-        return l;
+        l->setGeometry(x / 15, y, std::max(w / 15, l->sizeHint().width()),
+                       std::max(captionH, l->sizeHint().height()));
+        return l->geometry().bottom() + 1;
     };
     auto readOnly = [&](const char* name, int x, int y, int w) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
         e->setReadOnly(true);
-        e->setGeometry(x / 15, y / 15, w / 15, std::max(270 / 15, e->sizeHint().height()));
+        e->setGeometry(x / 15, y, w / 15, std::max(270 / 15, e->sizeHint().height()));
         return e;
     };
-    caption(QStringLiteral("Drive"), 240, 120, 735);
+    const int top = 120 / 15;
     Drive1 = new QComboBox(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
-    Drive1->setGeometry(tw(240, 360, 1215 + 1000, 300));
-    Dir1 = new QListWidget(this);
-    Dir1->setObjectName(QStringLiteral("Dir1"));
-    Dir1->setGeometry(tw(240, 720, 3255, 2820));
-    caption(QStringLiteral("Ref PCB"), 3960, 120, 1095);
-    txtRefPCB = readOnly("txtRefPCB", 3960, 360, 4695);
-    caption(QStringLiteral("Ref Tavo"), 3960, 720, 1095);
-    txtRefTavo = readOnly("txtRefTavo", 3960, 960, 4695);
-    caption(QStringLiteral("Cur Project"), 3960, 1320, 1455);
-    txtCurProject = readOnly("txtCurProject", 3960, 1560, 3255);
-    caption(QStringLiteral("Project List"), 3960, 1920, 1575);
+    Drive1->setGeometry(240 / 15, caption(QStringLiteral("Drive"), 240, top, 735),
+                        (1215 + 1000) / 15, std::max(300 / 15, Drive1->sizeHint().height()));
+    txtRefPCB =
+        readOnly("txtRefPCB", 3960, caption(QStringLiteral("Ref PCB"), 3960, top, 1095), 4695);
+    txtRefTavo = readOnly(
+        "txtRefTavo", 3960,
+        caption(QStringLiteral("Ref Tavo"), 3960, txtRefPCB->geometry().bottom() + 1 + gap, 1095),
+        4695);
+    txtCurProject = readOnly("txtCurProject", 3960,
+                             caption(QStringLiteral("Cur Project"), 3960,
+                                     txtRefTavo->geometry().bottom() + 1 + gap, 1455),
+                             3255);
     fileProject = new QListWidget(this);
     fileProject->setObjectName(QStringLiteral("fileProject"));
-    fileProject->setGeometry(tw(3960, 2190, 3255, 1350));
+    fileProject->setGeometry(3960 / 15,
+                             caption(QStringLiteral("Project List"), 3960,
+                                     txtCurProject->geometry().bottom() + 1 + gap, 1575),
+                             3255 / 15, 1350 / 15);
+    const int listsBottom = fileProject->geometry().bottom() + 1;
+    Dir1 = new QListWidget(this);
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    const int dirTop = Drive1->geometry().bottom() + 1 + 60 / 15;
+    Dir1->setGeometry(240 / 15, dirTop, 3255 / 15, listsBottom - dirTop);
+    const int buttonsTop = listsBottom + 450 / 15;
     sscmdLoadProject = new QPushButton(QStringLiteral("Load Project (Ref PCB,Ref Tavo)"), this);
     sscmdLoadProject->setObjectName(QStringLiteral("sscmdLoadProject"));
-    sscmdLoadProject->setGeometry(tw(240, 3960, 4695, 495));
+    sscmdLoadProject->setGeometry(240 / 15, buttonsTop, 4695 / 15, 495 / 15);
     sscmdCancel = new QPushButton(QStringLiteral("Close"), this);
     sscmdCancel->setObjectName(QStringLiteral("sscmdCancel"));
-    sscmdCancel->setGeometry(tw(6120, 3960, 1095, 495));
+    sscmdCancel->setGeometry(6120 / 15, buttonsTop, 1095 / 15, 495 / 15);
+    setFixedSize(8865 / 15, sscmdCancel->geometry().bottom() + 1 + 240 / 15);
 
     connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
     connect(Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
@@ -214,10 +226,10 @@ void frmLoadProject::fileProject_Click() {
     txtCurProject->setText(name);
 }
 
-void frmLoadProject::fileNotFound() {
+void frmLoadProject::fileNotFound(const QString& text) {
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
-    s_.Dialogs->msgBox(QStringLiteral("File is not found !"), dlg::Buttons::Ok, dlg::Icon::Critical,
+    s_.Dialogs->msgBox(text, dlg::Buttons::Ok, dlg::Icon::Critical,
                        QStringLiteral("File Open Error"), this);
 }
 
@@ -233,17 +245,14 @@ bool frmLoadProject::readIntoSlot1(QLineEdit* box) {
     auto scratch = std::make_unique<ProfileSet>(s_.Store[SlotMain]);
     const DataFileResult read = ReadProfileDataFile(path, *scratch, s_.DataChannelCount);
     if (!read.ok || read.recordsRead < s_.DataChannelCount) {
-        fileNotFound();
+        fileNotFound(DataFileReadFailureText(read, s_.DataChannelCount));
         return false;
     }
     s_.Store[SlotMain] = *scratch;
     s_.SlotFileName[SlotMain] = path;
     s_.SlotFileRecords = int16_t(read.recordsRead);
-    const auto written = files::lastWriteTime(path);
-    const QString when =
-        written ? written->toString(QStringLiteral("yyyy-MM-dd  HH:mm:ss")) : QString();
     if (s_.Device.GraphHooks.setFileLabels)
-        s_.Device.GraphHooks.setFileLabels(path, when);
+        s_.Device.GraphHooks.setFileLabels(path, RunTimeOf(path));
     if (s_.Tavo.Hooks.showLoadedProfile)
         s_.Tavo.Hooks.showLoadedProfile();
     const QString folder = QFileInfo(path).absolutePath();

@@ -42,7 +42,7 @@ class frmLoadProject : public QDialog {
     void fillProjects();
     // Steps 4 to 10 of a load for one box: false when the error path was taken.
     bool readIntoSlot1(QLineEdit* box);
-    void fileNotFound();
+    void fileNotFound(const QString& text = QStringLiteral("File is not found !"));
 
     AppState& s_;
     QString dirPath_;

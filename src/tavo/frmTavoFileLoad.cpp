@@ -1,6 +1,7 @@
 #include "tavo/frmTavoFileLoad.h"
 
 #include "model/app_state.h"
+#include "model/run_time.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/folder_lists.h"
@@ -72,17 +73,21 @@ frmTavoFileLoad::frmTavoFileLoad(AppState& state, bool simulationView, QWidget* 
     sscmdCancel = new QPushButton(QStringLiteral("Close"), this);
     sscmdCancel->setObjectName(QStringLiteral("sscmdCancel"));
     grid->addWidget(Drive1, 0, 0);
-    grid->addWidget(Dir1, 1, 0, 4, 1);
+    grid->addWidget(Dir1, 1, 0, 5, 1);
     grid->addWidget(new QLabel(QStringLiteral("Product Model Name"), this), 0, 1);
     grid->addWidget(Combo1, 1, 1);
     grid->addWidget(File1, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("File Name"), this), 3, 1);
-    grid->addWidget(txtFileName, 4, 1);
+    lblListed = new QLabel(this);
+    lblListed->setObjectName(QStringLiteral("lblListed"));
+    lblListed->setWordWrap(true);
+    grid->addWidget(lblListed, 3, 1);
+    grid->addWidget(new QLabel(QStringLiteral("File Name"), this), 4, 1);
+    grid->addWidget(txtFileName, 5, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(sscmdFileLoad);
     buttons->addWidget(sscmdCancel);
-    grid->addLayout(buttons, 5, 0, 1, 2);
+    grid->addLayout(buttons, 6, 0, 1, 2);
     Dir1->setMinimumSize(220, 260);
     File1->setMinimumSize(360, 200);
 
@@ -179,6 +184,11 @@ void frmTavoFileLoad::fillFiles() {
     const QSignalBlocker block(File1);
     File1->clear();
     File1->addItems(folders::MatchingFiles(folder_, pattern_));
+    // The list offers only the files of the role's model tag (and product model): say which, so
+    // that an empty list explains itself.
+    lblListed->setText(File1->count() > 0
+                           ? QStringLiteral("Files %1").arg(pattern_)
+                           : QStringLiteral("No file %1 in this folder").arg(pattern_));
     txtFileName->clear();
     if (File1->count() > 0) {
         File1->setCurrentRow(0);
@@ -226,10 +236,8 @@ void frmTavoFileLoad::sscmdFileLoad_Click() {
     const DataFileResult r = ReadProfileDataFile(path, *scratch, channels);
     if (!r.ok || r.recordsRead < channels) {
         if (s_.Dialogs)
-            s_.Dialogs->msgBox(r.ok ? IncompleteDataFileText(r.recordsRead, channels, false)
-                                    : QStringLiteral("File is not found !"),
-                               dlg::Buttons::Ok, dlg::Icon::Critical,
-                               QStringLiteral("File Open Error"), this);
+            s_.Dialogs->msgBox(DataFileReadFailureText(r, channels), dlg::Buttons::Ok,
+                               dlg::Icon::Critical, QStringLiteral("File Open Error"), this);
         return;
     }
     s_.Store[SlotMain] = *scratch;
@@ -237,7 +245,7 @@ void frmTavoFileLoad::sscmdFileLoad_Click() {
     s_.SlotFileRecords = int16_t(r.recordsRead);
     s_.ActiveSlot = 0;
     if (s_.Device.GraphHooks.setFileLabels)
-        s_.Device.GraphHooks.setFileLabels(path, tavo::RunTimeFromName(path).value_or(QString()));
+        s_.Device.GraphHooks.setFileLabels(path, RunTimeOf(path));
     if (s_.Tavo.Hooks.showLoadedProfile)
         s_.Tavo.Hooks.showLoadedProfile();
     // The folder is remembered when it fits the settings field.

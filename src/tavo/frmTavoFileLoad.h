@@ -10,6 +10,7 @@
 
 struct AppState;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -24,6 +25,7 @@ class frmTavoFileLoad : public QDialog {
     QListWidget* Dir1 = nullptr;
     QListWidget* File1 = nullptr;
     QComboBox* Combo1 = nullptr;
+    QLabel* lblListed = nullptr; // which files the list offers, or that the folder has none
     QLineEdit* txtFileName = nullptr;
     QPushButton* sscmdFileLoad = nullptr;
     QPushButton* sscmdCancel = nullptr;

@@ -20,6 +20,24 @@ QString KindTag(PickerRole role, int model) {
     return {};
 }
 
+std::optional<int> RecordedModelOf(const QString& fileName) {
+    std::optional<int> model;
+    qsizetype first = fileName.size();
+    auto look = [&](PickerRole role, int m) {
+        const QString tag = KindTag(role, m);
+        const qsizetype at = tag.isEmpty() ? -1 : fileName.indexOf(tag);
+        if (at >= 0 && at < first) {
+            first = at;
+            model = m;
+        }
+    };
+    for (int m = 0; m <= 3; ++m) {
+        look(PickerRole::CurPcb, m);
+        look(PickerRole::CurTavo, m);
+    }
+    return model;
+}
+
 QString ProductModelOf(const QString& fileName) {
     for (qsizetype i = 0; i < fileName.size(); ++i)
         if (fileName[i] == u'_' || fileName[i] == u'.')
@@ -34,22 +52,6 @@ std::optional<QString> ProductModelBeforeTag(const QString& fileName, const QStr
     if (p < 0)
         return std::nullopt;
     return fileName.left(p);
-}
-
-std::optional<QString> RunTimeFromName(const QString& path) {
-    // The tags are looked for where a whole date could still follow them.
-    const qsizetype limit = path.size() - 3;
-    for (const char* tag : {"_Ref_", "_Tavo_", "_PCB_"}) {
-        const QString t = QString::fromLatin1(tag);
-        const qsizetype p = path.indexOf(t);
-        if (p < 0 || p >= limit)
-            continue;
-        const qsizetype d = p + t.size();
-        auto two = [&](qsizetype at) { return path.mid(at, 2); };
-        return QStringLiteral("20%1-%2-%3 %4:%5")
-            .arg(two(d), two(d + 2), two(d + 4), two(d + 7), two(d + 9));
-    }
-    return std::nullopt;
 }
 
 } // namespace tavo

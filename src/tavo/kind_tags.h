@@ -13,6 +13,10 @@ enum class PickerRole { RefPcb, CurPcb, OrigPcb, RefTavo, CurTavo };
 // by the PCB model 0..3 or the Tavo model 0..2; empty for a model without one.
 QString KindTag(PickerRole role, int model);
 
+// The checker model a data-file name says its run was recorded with: the model whose kind tag
+// ("_K48HX_PCB_", "_K44HXZ_Tavo_", ...) the name carries first; nothing when it carries none.
+std::optional<int> RecordedModelOf(const QString& fileName);
+
 // Product-model name of a data-file name: the text up to its first "_" or "." (all of it when
 // it holds neither).
 QString ProductModelOf(const QString& fileName);
@@ -20,9 +24,5 @@ QString ProductModelOf(const QString& fileName);
 // The product-model name a listed file carries before the first whole occurrence of the tag;
 // nothing when the tag does not occur.
 std::optional<QString> ProductModelBeforeTag(const QString& fileName, const QString& tag);
-
-// Date and time behind "_Ref_", "_Tavo_" or "_PCB_" (searched in that order) in the form
-// 20yy-mm-dd hh:mm; nothing when none of them occurs.
-std::optional<QString> RunTimeFromName(const QString& path);
 
 } // namespace tavo

@@ -3,6 +3,7 @@
 #include "model/app_state.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace tavo {
@@ -28,14 +29,6 @@ bool CoveredByPwiPanel(PwiPanelState s, int leftTwips, int topTwips) {
     return s != PwiPanelState::Hidden && leftTwips < kPwiPanelWidth && topTwips < PwiPanelHeight(s);
 }
 
-std::optional<QString> FileTimeOfConvertedName(const QString& name) {
-    if (name.size() < 15)
-        return std::nullopt;
-    const QString t = name.right(15); // yymmdd_hhmm.ext
-    return QStringLiteral("20") + t.mid(0, 2) + u'-' + t.mid(2, 2) + u'-' + t.mid(4, 2) + u' ' +
-           t.mid(7, 2) + u':' + t.mid(9, 2);
-}
-
 QString FilePartOfCaption(const QString& caption) {
     QString c = caption;
     while (c.endsWith(u' '))
@@ -57,6 +50,25 @@ void ClearZoneNgFlags(AppState& s) {
     s.Tavo.ZoneNgFlags.fill(false);
 }
 
+void ForgetJudgedResults(AppState& s) {
+    TavoLabels& L = s.Tavo.Labels;
+    for (QString& v : L.lblTavoOKNG)
+        v.clear();
+    L.lblTavoTotalOKNG.clear();
+    L.lblTavoVibOKNG.clear();
+    L.lblGraphOKNG.clear();
+    L.lblVibGraphOKNG.clear();
+    ClearZoneNgFlags(s);
+    s.Analysis.PwiResults[PwiRecCurPcb] = PwiResultRecord{};
+    const TavoHooks& h = s.Tavo.Hooks;
+    if (h.clearTavoPwiLabels)
+        h.clearTavoPwiLabels();
+    if (h.clearPwiTable)
+        h.clearPwiTable();
+    if (h.labelsChanged)
+        h.labelsChanged();
+}
+
 QString SpeedDeltaEntry(int index) {
     const int d = SpeedDeltaOfIndex(index);
     if (d == 0)
@@ -67,7 +79,11 @@ QString SpeedDeltaEntry(int index) {
 
 QString SimulationStoreName(const QString& baselineName) {
     const int dot = baselineName.indexOf(u'.');
-    return (dot < 0 ? baselineName : baselineName.left(dot)) + QStringLiteral("_Sim");
+    return (dot < 0 ? baselineName : baselineName.left(dot)) + QStringLiteral("_Sim.qpx");
+}
+
+QString DataFileNameOf(const QString& chosen) {
+    return QFileInfo(chosen).suffix().isEmpty() ? chosen + QStringLiteral(".qpx") : chosen;
 }
 
 } // namespace tavo

@@ -32,10 +32,6 @@ bool Step3RunsLive(PwiPanelState s);
 // Whether a button of the Tavo panel (left and top in twips) lies under the panel.
 bool CoveredByPwiPanel(PwiPanelState s, int leftTwips, int topTwips);
 
-// "20", yy, "-", mm, "-", dd, " ", hh, ":", mi from the last 15 characters of a converted Cur
-// PCB file name (yymmdd_hhmm and a four-character extension); nothing for a shorter name.
-std::optional<QString> FileTimeOfConvertedName(const QString& name);
-
 // Folder and file part of a caption: the text after the last separator ("\" as well as the
 // native one), trailing blanks removed; nothing when the caption holds no separator.
 QString FilePartOfCaption(const QString& caption);
@@ -51,13 +47,22 @@ QString DataFolderOrProgram(const AppState& s);
 // Blanks the 24 zone NG flags (zone labels drawn red).
 void ClearZoneNgFlags(AppState& s);
 
+// Slot 1 was replaced outside the workflow's own steps (File Open, a download, a live run, Tavo
+// Clear): the verdicts, zone flags, PWI figures and the Cur PCB grid judged from the profile
+// before go from the state and the panels, so from the printed page too. What the steps carry
+// from one to the next (file names, windows, maxima, the Ref PCB grid) stays.
+void ForgetJudgedResults(AppState& s);
+
 // Cm/min change of a list index of the speed-change list ("+30" at 0, "0" at 30, "-30" at 60).
 inline int SpeedDeltaOfIndex(int index) {
     return index < 0 ? 0 : 30 - index;
 }
 // Entry `index` of that list: "+30" .. "+01", "0", "-01" .. "-30".
 QString SpeedDeltaEntry(int index);
-// Default name of the stored simulation: the baseline's name up to its first "." and "_Sim".
+// Default name of the stored simulation: the baseline's name up to its first ".", "_Sim" and the
+// data-file extension, so that File Open and the pickers list it.
 QString SimulationStoreName(const QString& baselineName);
+// A data file's path as chosen in a save dialog: a name typed without an extension gets ".qpx".
+QString DataFileNameOf(const QString& chosen);
 
 } // namespace tavo

@@ -1,7 +1,9 @@
 #include "tavo/simulation_view.h"
 
 #include "analysis/analysis_ui.h"
+#include "graph/graph_scale.h"
 #include "graph/graph_ui.h"
+#include "graph/legend_format.h"
 #include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
@@ -198,7 +200,11 @@ void SimulationView::sscmdLoadOrigPCB_Click() {
     // The loaded file's recipe is now the settings' recipe: show it, so that an unedited recipe
     // is simulated as no change.
     fillRecipeBoxes();
-    simulated_ = false;
+    simulatedSamples_.reset();
+}
+
+bool SimulationView::simulated() const {
+    return simulatedSamples_ && *simulatedSamples_ == SampleFingerprint(s_.Store[SlotCurTavo]);
 }
 
 RecipeChange SimulationView::CurrentRecipeChange() const {
@@ -243,7 +249,7 @@ void SimulationView::sscmdDispSimGraph_Click() {
         std::copy(zc.begin(), zc.end(), s_.Store.at(SlotRefTavoHigh, ch).Samples.begin());
         std::copy(sim.begin(), sim.end(), s_.Store.at(SlotMain, ch).Samples.begin());
     }
-    simulated_ = true;
+    simulatedSamples_ = SampleFingerprint(s_.Store[SlotCurTavo]);
 
     graph_.DrawFullProfileGraph();
     graph_.DrawProfileCurves();
@@ -277,12 +283,34 @@ void SimulationView::sscmdDispSimGraph_Click() {
     graph_.DrawProfileCurves();
     QApplication::restoreOverrideCursor();
     s_.Tavo.DisplayAllMode = false;
+    showShownMaxima();
     graph_.EnableCursorLines();
+}
+
+void SimulationView::showShownMaxima() {
+    // The legend describes the curves on the graph: the maxima of the set the redraw just drew
+    // (the simulated profile when it is shown, else the baseline), none when no set is shown.
+    // The simulated board has temperature channels only.
+    const int slot = std::clamp<int>(s_.ActiveSlot + 1, 1, 9);
+    const bool drawn = s_.ShownSlotMask.mid(slot - 1, 1) == u"1";
+    const int row = graph::colourRow(slot);
+    const int channels = std::clamp<int>(s_.PcbTempChannelCount, 0, 8);
+    const QString mask = s_.Options.ChannelMask.text();
+    for (int k = 0; k < 10; ++k) {
+        const int c = k + 1;
+        const bool shown = drawn && c <= channels && mask.mid(k, 1) == u"1" &&
+                           s_.Options.CurveShow(row, c) != 0 && !graph_.legendGreyed(k);
+        graph_.lblMaxTemp[size_t(k)]->setText(
+            shown ? gw::FormatMaxValue(s_.Graph.ChannelMaxTemp[c], true) : QString());
+        graph_.lblMaxSec[size_t(k)]->setText(
+            shown ? gw::FormatMaxTime(s_.Graph.ChannelMaxTime[c], s_.Options.SampleTimeIdx)
+                  : QString());
+    }
 }
 
 void SimulationView::sscmdStoreSimGraph_Click() {
     const OptionsRecord& o = s_.Options;
-    if (!simulated_) {
+    if (!simulated()) {
         alarm(s_, QStringLiteral("Simulation Profile is not made !"), window());
         return;
     }
@@ -333,8 +361,9 @@ void SimulationView::sscmdStoreSimGraph_Click() {
                            dlg::Icon::Exclamation, QStringLiteral("File Save"), window());
         return;
     }
-    const DataFileResult written = WriteProfileDataFile(
-        *chosen, s_.Store[SlotCurTavo], std::clamp<int>(s_.PcbTempChannelCount, 1, 8));
+    const DataFileResult written =
+        WriteProfileDataFile(DataFileNameOf(*chosen), s_.Store[SlotCurTavo],
+                             std::clamp<int>(s_.PcbTempChannelCount, 1, 8));
     if (!written.ok)
         s_.Dialogs->msgBox(QStringLiteral("File is not saved !") + u'\n' + written.error,
                            dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Save"),

@@ -11,6 +11,8 @@
 
 #include <QGroupBox>
 #include <array>
+#include <cstdint>
+#include <optional>
 
 struct AppState;
 class AnalysisUi;
@@ -59,8 +61,9 @@ class SimulationView : public QGroupBox {
     void ShowFanValues();
     // The recipe the boxes and the settings describe, as the simulation reads it.
     RecipeChange CurrentRecipeChange() const;
-    // Whether "Simulate and Display" has run since the baseline was loaded.
-    bool simulated() const { return simulated_; }
+    // Whether slot 2 still holds what "Simulate and Display" put there since the baseline was
+    // loaded: a Cur Tavo step, a live run or anything else that writes slot 2 ends that.
+    bool simulated() const;
     // Index of the speed-change list; 30 ("0") until the view has filled it.
     int cvDeltaIndex() const;
 
@@ -69,13 +72,15 @@ class SimulationView : public QGroupBox {
     void buildCommands();
     void fillRecipeBoxes();
     int speedDelta() const;
+    void showShownMaxima();
     bool tavoPwiTicked() const;
 
     AppState& s_;
     GraphUi& graph_;
     AnalysisUi& analysis_;
     PwiPanel& pwi_;
-    bool simulated_ = false;
+    // Fingerprint of slot 2's samples as the last simulation left them; none until one ran.
+    std::optional<uint64_t> simulatedSamples_;
 };
 
 } // namespace tavo

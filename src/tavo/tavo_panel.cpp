@@ -5,6 +5,7 @@
 #include "model/app_state.h"
 #include "platform/panel_widgets.h"
 #include "platform/twips.h"
+#include "platform/window_rules.h"
 #include "tavo/frmTavoOptions.h"
 #include "tavo/pwi_panel.h"
 
@@ -287,12 +288,14 @@ void TavoPanel::chkSensor_Click(int index) {
 }
 
 void TavoPanel::SSCommand12_Click() {
+    ShowTavoOptions(*window());
+}
+
+void TavoPanel::ShowTavoOptions(QWidget& opener) {
     // Not modal: the graph window stays usable; a second press brings the open one forward.
     if (!tavoOptions_)
         tavoOptions_ = new frmTavoOptions(s_, window());
-    tavoOptions_->show();
-    tavoOptions_->raise();
-    tavoOptions_->activateWindow();
+    ShowWithOpener(*tavoOptions_, opener);
 }
 
 void TavoPanel::sscmdViewPWI_Click() {

@@ -110,6 +110,8 @@ class TavoPanel : public QGroupBox {
     void sscmdRegisterModel_Click();
     void sscmdViewPWI_Click();
     void SSCommand12_Click(); // "Tavo Options", modeless; a second press brings it forward
+    // The Tavo options window, kept by the graph window, on screen with `opener`.
+    void ShowTavoOptions(QWidget& opener);
     // The hidden sensor box of a line: its curves in every row, and the legend box likewise.
     void chkSensor_Click(int index);
 

@@ -5,6 +5,7 @@
 #include "analysis/frmSpec.h"
 #include "graph/graph_ui.h"
 #include "model/app_state.h"
+#include "model/run_time.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "tavo/cur_max_labels.h"
@@ -170,6 +171,8 @@ void TavoPanel::sscmdTarget2PCB_Click() {
         labelsChanged();
         return;
     }
+    // The prediction is a board: shown, and its maxima in the "Cur" column, by the board's model.
+    TakeBoardLayout(s_);
     graph_.ShowLoadedProfile();
     ShowCurMaxLabels(s_);
     t.TavoMode = false;
@@ -177,7 +180,7 @@ void TavoPanel::sscmdTarget2PCB_Click() {
     t.Labels.lblTavoFileName[4].clear();
     labelsChanged();
     if (const QString name = s_.SlotFileName[SlotCurPcb]; !name.isEmpty())
-        if (const auto when = FileTimeOfConvertedName(name))
+        if (const auto when = RunTimeFromName(name))
             emit fileTimeChanged(*when);
     if (chkTavoPWI->isChecked())
         StoreSlot1Pwi(s_, analysis_, 1);

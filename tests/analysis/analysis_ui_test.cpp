@@ -263,7 +263,8 @@ TEST(TempZoneViewPanel, FillsBoxesLabelsAndListsLines) {
     EXPECT_EQ(f.ui.ssframeTempZone->lblTSec[1][0]->text(), "90.0");
     EXPECT_EQ(f.ui.ssframeTempZone->lblPeakT[0]->text(), "245.3");
     EXPECT_EQ(f.ui.ssframeTempZone->lblMaxRise[0]->text(), "+6.00");
-    EXPECT_EQ(f.ui.ssframeTempZone->lblPeakT[5]->text(), "kept");
+    // A row the analysis leaves empty shows nothing rather than what an earlier profile left.
+    EXPECT_EQ(f.ui.ssframeTempZone->lblPeakT[5]->text(), "");
     EXPECT_EQ(f.s.Graph.ZoneLineTemp[1], 100);
     EXPECT_EQ(f.s.Graph.ZoneLineTemp[2], 150);
     EXPECT_EQ(f.s.Graph.ZoneLineTemp[3], 0); // 150 again

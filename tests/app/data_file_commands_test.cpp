@@ -7,31 +7,6 @@
 
 using namespace datafile;
 
-TEST(RunTimeFromName, TakesTheDateBehindTheFirstTagFound) {
-    struct Case {
-        const char* path;
-        const char* want;
-    };
-    const Case cases[] = {
-        {"/d/AB12_K42HXZ_PCB_Ref_201231_1530.qpx", "2020-12-31 15:30"},
-        {"/d/AB12_K42HXZ_Tavo_210102_0905.qpx", "2021-01-02 09:05"},
-        {"/d/AB12_K48HX_PCB_190307_1405.qpx", "2019-03-07 14:05"},
-        {"/runs_Ref_200101_0000/plain.qpx", "2020-01-01 00:00"}, // a folder is matched like a name
-        {"/d/ab12_k42hxz_pcb_190307_1405.qpx", nullptr},         // exact case only
-        {"/d/profile.qpx", nullptr},
-        {"/d/AB12_K42HXZ_PCB_991399_9999.qpx", nullptr}, // 2099-13-99 99:99 is no date
-        {"/d/AB12_K42HXZ_PCB_200230_1200.qpx", nullptr}, // nor is 30 February
-        {"/d/AB12_K42HXZ_PCB_x.qpx", nullptr},
-    };
-    for (const Case& c : cases) {
-        const auto got = RunTimeFromName(QString::fromLatin1(c.path));
-        if (c.want)
-            EXPECT_EQ(got, QString::fromLatin1(c.want)) << c.path;
-        else
-            EXPECT_FALSE(got) << c.path;
-    }
-}
-
 TEST(OpenLayout, FollowsTheWorkflowFlagsAndModels) {
     struct Case {
         const char* name;

@@ -4,6 +4,11 @@
 #include "app/frmGraph.h"
 #include "app/frmPopUpMenu.h"
 #include "graph/graph_ui.h"
+#include "live/frmRealDisplay.h"
+#include "platform/palette_qt.h"
+#include "platform/picture_box.h"
+#include "report/print_page.h"
+#include "report/report_sections.h"
 #include "support/test_state.h"
 #include "tavo/simulation_view.h"
 #include "tavo/tavo_panel.h"
@@ -222,7 +227,56 @@ TEST(GraphWindowFile, NameWithoutDateShowsTheFilesOwnTime) {
     writeDataFile(path, 1);
     t.dialogs->answerFile(path);
     g->mnuFileOpen_Click();
-    EXPECT_EQ(g->lblFileTime->text(), QFileInfo(path).lastModified().toString("yyyy-MM-dd hh:mm"));
+    EXPECT_EQ(g->lblFileTime->text(),
+              QFileInfo(path).lastModified().toString("yyyy-MM-dd  hh:mm:ss"));
+}
+
+// A data file holds no model; its name does. Opened while another checker model is chosen, its
+// channels would be read by the wrong plan (a K48HX file's S7 and S8 shown as X-v and Z-v in g):
+// the user is told which model the run was recorded with and which is chosen before anything is
+// read or shown, and may cancel.
+TEST(GraphWindowFile, ANameOfAnotherModelIsToldBeforeAnythingIsShown) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->OptPCBProfile[0]->setChecked(true); // K42HXZ
+    const QString earlier = t.path("earlier.qpx");
+    writeDataFile(earlier, 10);
+    t.dialogs->answerFile(earlier);
+    g->mnuFileOpen_Click();
+    EXPECT_TRUE(messages(t).empty()) << "a name without a model tag is opened as it is";
+
+    const QString other = t.path("AB12_K48HX_PCB_240502_1122.qpx");
+    writeDataFile(other, 50);
+    t.dialogs->clear();
+    t.dialogs->answerFile(other);
+    t.dialogs->answerMessage(dlg::Answer::No);
+    g->mnuFileOpen_Click();
+    auto msgs = messages(t);
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_TRUE(msgs[0].text.contains("recorded with the K48HX checker"))
+        << msgs[0].text.toStdString();
+    EXPECT_TRUE(msgs[0].text.contains("K42HXZ is chosen"));
+    EXPECT_EQ(msgs[0].title, "File Open");
+    EXPECT_EQ(msgs[0].buttons, dlg::Buttons::YesNo);
+    // Declined: the earlier profile stays, nothing of the other file is shown.
+    EXPECT_EQ(t.s().Store.at(1, 1).Samples[1], 11);
+    EXPECT_EQ(g->lblFileName->text(), earlier);
+    EXPECT_EQ(t.s().SlotFileName[1], earlier);
+
+    t.dialogs->clear();
+    t.dialogs->answerFile(other);
+    t.dialogs->answerMessage(dlg::Answer::Yes);
+    g->mnuFileOpen_Click();
+    EXPECT_EQ(messages(t).size(), 1u);
+    EXPECT_EQ(t.s().Store.at(1, 1).Samples[1], 51);
+    EXPECT_EQ(g->lblFileName->text(), other);
+
+    // The model chosen to match: opened without a word.
+    g->OptPCBProfile[2]->setChecked(true);
+    t.dialogs->clear();
+    t.dialogs->answerFile(other);
+    g->mnuFileOpen_Click();
+    EXPECT_TRUE(messages(t).empty());
 }
 
 TEST(GraphWindowFile, AFileShorterThanItsChannelsOpensEmptyChannelsAndSaysSo) {
@@ -247,7 +301,8 @@ TEST(GraphWindowFile, AFileShorterThanItsChannelsOpensEmptyChannelsAndSaysSo) {
     EXPECT_EQ(t.s().Store.at(1, 1).Samples[1], 51);
     EXPECT_EQ(t.s().Store.at(1, 2).Samples[1], SampleNone); // not the earlier file's 12
     // The name's "date" is none: the file's own time is shown.
-    EXPECT_EQ(g->lblFileTime->text(), QFileInfo(cut).lastModified().toString("yyyy-MM-dd hh:mm"));
+    EXPECT_EQ(g->lblFileTime->text(),
+              QFileInfo(cut).lastModified().toString("yyyy-MM-dd  hh:mm:ss"));
 }
 
 // File > Save with a six-channel model chosen after opening an eight-record file once wrote
@@ -389,11 +444,14 @@ TEST(GraphWindowShutDown, ExitCloseAndStartTemperatureWriteTheSettings) {
         const char* typed;
         int16_t stored;
     };
-    const Case cases[] = {{"23.25", 232}, {"23.75", 238}, {"99999", 32767}, {"warm", 0}};
+    // A box without a number ("warm" once stored 0) keeps what was stored: the shut-down cannot
+    // ask, and a number clamped into the field is the most that can be made of it.
+    const Case cases[] = {{"23.25", 232}, {"23.75", 238}, {"99999", 32767}, {"warm", 150}};
     for (const Case& c : cases) {
         for (bool viaExit : {true, false}) {
             TestState t;
             auto g = startedWindow(t);
+            t.s().Options.StartTempX10 = 150;
             QSignalSpy ended(g.get(), &frmGraph::programEnded);
             g->txtStartTemp->setText(QString::fromLatin1(c.typed));
             if (viaExit)
@@ -543,7 +601,7 @@ TEST(GraphWindowPanels, TimeAnalysisStoresTheRangeBoxes) {
     auto g = startedWindow(t);
     g->ssframeTempZone->txtTempA[0]->setText("12.5");
     g->ssframeTempZone->txtTempB[0]->setText("13.5");
-    g->ssframeTempZone->txtTempA[1]->setText("abc");
+    g->ssframeTempZone->txtTempA[1]->setText("0");
     g->ssframeTempZone->txtTempB[5]->setText("250");
     t.s().Tavo.TavoMode = true;
     g->OptCursorInform_Click();
@@ -567,6 +625,26 @@ TEST(GraphWindowPanels, OutOfRangeRangeBoxIsRefusedAndNothingStored) {
     EXPECT_EQ(t.s().Options.TempRangeLow[1], 150);
     const auto msgs = messages(t);
     ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0].icon, dlg::Icon::Exclamation);
+}
+
+// A limit box that is not a number is refused by name and shows its stored value again: the
+// box and the figures worked out from the stored limits agree.
+TEST(GraphWindowPanels, ALimitBoxThatIsNotANumberIsRefusedByNameAndKeepsItsValue) {
+    TestState t;
+    auto g = startedWindow(t);
+    OptionsRecord& o = t.s().Options;
+    o.TempRangeLow[2] = 150;
+    o.TempRangeHigh[1] = 120;
+    g->ssframeTempZone->txtTempA[1]->setText("abc");
+    g->ssframeTempZone->txtTempB[0]->setText("130");
+    g->OptCursorInform_Click();
+    EXPECT_EQ(o.TempRangeLow[2], 150);
+    EXPECT_EQ(o.TempRangeHigh[1], 120); // nothing stored while one box is refused
+    EXPECT_EQ(g->ssframeTempZone->txtTempA[1]->text(), "150");
+    const auto msgs = messages(t);
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0].text, "T2 lower limit is not a number !");
     EXPECT_EQ(msgs[0].icon, dlg::Icon::Exclamation);
 }
 
@@ -599,6 +677,263 @@ TEST(GraphWindowPanels, FullTavoKeepsResultsUntilTavoClear) {
     g->sscmdTavoClear_Click();
     EXPECT_TRUE(g->ssframeTavo->lblTavoFileName[0]->text().isEmpty());
     EXPECT_FALSE(t.s().Tavo.TavoClearing);
+}
+
+namespace {
+// The graph window as a Tavo judgement of slot 1 left it: verdicts NG, zone labels red, a PWI
+// figure, grid and zone-table rows, the Ref PCB and Cur PCB grids stored.
+void judged(frmGraph& g, AppState& s) {
+    TavoLabels& L = s.Tavo.Labels;
+    L.lblTavoFileName[0] = QStringLiteral("AB12_K42HXZ_PCB_Ref_201231_1530.qpx");
+    L.lblTimeBeforePT = QStringLiteral("30");
+    for (QString& v : L.lblTavoOKNG)
+        v = QStringLiteral("NG");
+    L.lblTavoTotalOKNG = L.lblGraphOKNG = L.lblTavoVibOKNG = L.lblVibGraphOKNG =
+        QStringLiteral("NG");
+    for (int z = 2; z <= 8; ++z)
+        s.Tavo.ZoneNgFlags[z] = true;
+    g.ssframeTavo->ShowTavoLabels();
+    g.ssframeTavo->lblTavoMaxPWI->setText(QStringLiteral("150"));
+    g.ssframeTavo->lblTavoPWIOKNG->setText(QStringLiteral("NG"));
+    g.ssframePWI->valueLabel(6, 1)->setText(QStringLiteral("244.1"));
+    g.ssframePWI->pwiLabel(6, 1)->setText(QStringLiteral("150"));
+    g.ssframeTempZone->lblPeakT[0]->setText(QStringLiteral("244.1"));
+    g.ssframeTempZone->lblPeakT[6]->setText(QStringLiteral("244.1"));
+    s.Analysis.PwiResults[PwiRecCurPcb].Stored = true;
+}
+} // namespace
+
+// Results belong to the profile they were worked out from: a command that replaces slot 1
+// outside the workflow's steps leaves no verdict, zone flag or PWI figure of the profile before,
+// on the panels or on the page, and keeps what the steps carry between them.
+TEST(GraphWindowResults, ReplacingTheProfileForgetsWhatWasJudgedFromIt) {
+    enum class Command { FileOpen, Download, LiveRun, TavoClear };
+    for (Command c : {Command::FileOpen, Command::Download, Command::LiveRun, Command::TavoClear}) {
+        SCOPED_TRACE(int(c));
+        TestState t;
+        AppState& s = t.s();
+        auto g = startedWindow(t);
+        judged(*g, s);
+        // The Ref PCB grid a workflow step stored (the Tavo PWI view the download's tick ends in
+        // would show it as the reference it is).
+        s.Analysis.PwiResults[PwiRecRefPcb].Stored = c == Command::FileOpen;
+        const QString path = t.path("other.qpx");
+        writeDataFile(path, 1500);
+        switch (c) {
+        case Command::FileOpen:
+            t.dialogs->answerFile(path);
+            g->mnuFileOpen_Click();
+            break;
+        case Command::Download: // the download's display tick of what it left in slot 1
+            ASSERT_TRUE(ReadProfileDataFile(path, s.Store[1]).ok);
+            g->Timer2_Timer();
+            break;
+        case Command::LiveRun: // what every live run does as it arms
+            frmRealDisplay(s).clearTavoResultLabels();
+            break;
+        case Command::TavoClear:
+            g->sscmdTavoClear_Click();
+            break;
+        }
+        for (QLabel* l : g->ssframeTavo->lblTavoOKNG)
+            EXPECT_EQ(l->text(), "");
+        EXPECT_EQ(g->ssframeTavo->lblTavoMaxPWI->text(), "");
+        EXPECT_EQ(g->ssframeTavo->lblTavoPWIOKNG->text(), "");
+        for (bool f : s.Tavo.ZoneNgFlags)
+            EXPECT_FALSE(f);
+        EXPECT_FALSE(s.Analysis.PwiResults[PwiRecCurPcb].Stored);
+        // The page copies the panels.
+        g->KeepShownTexts();
+        const report::TavoPanelTexts page = report::TavoPanelTextsOf(s);
+        EXPECT_EQ(page.TotalOkNg, "");
+        for (const QString& v : page.OkNg)
+            EXPECT_EQ(v, "");
+        EXPECT_EQ(s.Analysis.Texts.TavoPwiOkNg, "");
+        EXPECT_EQ(s.Analysis.Texts.Pwi[5][0], "");
+        EXPECT_NE(s.Analysis.Texts.PeakT[6], "244.1");
+        EXPECT_NE(s.Analysis.Texts.PwiValue[5][0], "244.1");
+        if (c == Command::FileOpen) { // a workflow step's reference stays
+            EXPECT_EQ(s.Tavo.Labels.lblTavoFileName[0], "AB12_K42HXZ_PCB_Ref_201231_1530.qpx");
+            EXPECT_EQ(s.Tavo.Labels.lblTimeBeforePT, "30");
+            EXPECT_TRUE(s.Analysis.PwiResults[PwiRecRefPcb].Stored);
+        }
+    }
+}
+
+// The Temp Zone view's table describes the profile shown: opening another file while it is shown
+// works the table out for the new file, no row of the one before staying.
+TEST(GraphWindowResults, TempZoneTableFollowsTheOpenedFile) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->OptTempZone->setChecked(true);
+    g->OptTempZone_Click();
+    judged(*g, t.s());
+    const QString path = t.path("other.qpx");
+    writeDataFile(path, 1500);
+    t.dialogs->answerFile(path);
+    g->mnuFileOpen_Click();
+    std::array<QString, 8> shown;
+    for (size_t c = 0; c < 8; ++c)
+        shown[c] = g->ssframeTempZone->lblPeakT[c]->text();
+    EXPECT_NE(shown[0], "244.1");
+    EXPECT_NE(shown[6], "244.1");
+    g->analysis->RunTempZoneView(); // worked out afresh for what is shown now
+    for (size_t c = 0; c < 8; ++c)
+        EXPECT_EQ(g->ssframeTempZone->lblPeakT[c]->text(), shown[c]) << c;
+}
+
+// PWI figures are measured against the chosen paste's limits: choosing another paste leaves none
+// of the paste before, on the panels or the page, and the Temp Zone view works its table out
+// against the new limits.
+TEST(GraphWindowResults, AnotherPasteLeavesNoFigureOfThePasteBefore) {
+    TestState t;
+    AppState& s = t.s();
+    auto g = startedWindow(t);
+    g->OptTempZone->setChecked(true);
+    g->OptTempZone_Click();
+    judged(*g, s);
+    s.Analysis.PwiResults[PwiRecRefPcb].Stored = true;
+    g->cboSolderPaste->setCurrentIndex(3);
+    emit g->cboSolderPaste->activated(3);
+    EXPECT_EQ(s.Options.SolderPasteIdx, 3);
+    EXPECT_EQ(g->ssframeTavo->lblTavoMaxPWI->text(), "");
+    EXPECT_EQ(g->ssframeTavo->lblTavoPWIOKNG->text(), "");
+    EXPECT_EQ(g->ssframePWI->valueLabel(6, 1)->text(), "");
+    for (const PwiResultRecord& r : s.Analysis.PwiResults)
+        EXPECT_FALSE(r.Stored);
+    g->KeepShownTexts();
+    EXPECT_EQ(s.Analysis.Texts.TavoPwiOkNg, "");
+    std::array<QString, 8> shown;
+    for (size_t c = 0; c < 8; ++c)
+        shown[c] = g->ssframeTempZone->lblPeakT[c]->text();
+    EXPECT_NE(shown[6], "244.1");
+    g->analysis->RunTempZoneView();
+    for (size_t c = 0; c < 8; ++c)
+        EXPECT_EQ(g->ssframeTempZone->lblPeakT[c]->text(), shown[c]) << c;
+}
+
+namespace {
+// The recording page of what the window prints now.
+std::unique_ptr<report::RecordingPage> printed(frmGraph& g, AppState& s) {
+    g.KeepShownTexts();
+    auto page = std::make_unique<report::RecordingPage>();
+    report::PrintRuroderUeport(*page, s, report::TavoPanelTextsOf(s));
+    report::PrintProfileCurves(*page, s);
+    return page;
+}
+} // namespace
+
+// The walk a user takes after a judgement: opening an unrelated file, choosing another paste,
+// aligning the start and printing every view shows and prints only results of the profile
+// shown, against the limits shown, for every checker model.
+TEST(GraphWindowResults, AfterAJudgementEveryViewShowsAndPrintsOnlyTheProfileShown) {
+    const GraphView views[] = {GraphView::FullTavo, GraphView::TavoPwi, GraphView::TempZone,
+                               GraphView::TimeAnalysis};
+    for (int pair = 0; pair < 12; ++pair) {
+        const int pcb = pair / 3, tavo = pair % 3;
+        SCOPED_TRACE(
+            QStringLiteral("PCB model %1, Tavo model %2").arg(pcb).arg(tavo).toStdString());
+        TestState t;
+        AppState& s = t.s();
+        auto g = startedWindow(t);
+        g->OptPCBProfile[size_t(pcb)]->setChecked(true);
+        g->OptTavoProfile[size_t(tavo)]->setChecked(true);
+        judged(*g, s);
+
+        const QString path = t.path("unrelated.qpx");
+        auto set = std::make_unique<ProfileSet>();
+        for (int ch = 1; ch <= 8; ++ch) {
+            set->Channels[ch].fillSamples(SampleNone);
+            for (int i = 1; i <= 400; ++i) // 20 degrees for 50 samples, then a 230 degree peak
+                set->Channels[ch].Samples[i] =
+                    int16_t(i <= 50 ? 200 : 1000 + 13 * std::min(i - 50, 350 - i) / 2);
+        }
+        ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
+        t.dialogs->answerFile(path);
+        g->mnuFileOpen_Click();
+        g->cboSolderPaste->setCurrentIndex(2);
+        emit g->cboSolderPaste->activated(2);
+
+        std::vector<float> peaks[2];
+        for (bool aligned : {false, true}) {
+            g->txtStartTemp->setText(aligned ? "50" : "0");
+            s.Graph.SyncStartTemp = aligned;
+            g->graph->DrawFullProfileGraph();
+            g->graph->DrawProfileCurves();
+            for (int ch = 1; ch <= s.PcbTempChannelCount; ++ch)
+                peaks[aligned].push_back(
+                    float(s.Graph.ChannelMaxTime[ch] +
+                          s.Graph.StartSampleOffset * s.sampleInterval(s.Options.SampleTimeIdx)));
+            EXPECT_EQ(s.Graph.StartSampleOffset, aligned ? 50 : 0);
+            for (GraphView v : views) {
+                SCOPED_TRACE(int(v));
+                switch (v) {
+                case GraphView::FullTavo:
+                    g->OptTavo->setChecked(true);
+                    g->OptTavo_Click();
+                    break;
+                case GraphView::TavoPwi:
+                    g->OptPWI->setChecked(true);
+                    g->OptPWI_Click();
+                    break;
+                case GraphView::TempZone:
+                    g->OptTempZone->setChecked(true);
+                    g->OptTempZone_Click();
+                    break;
+                default:
+                    g->OptCursorInform->setChecked(true);
+                    g->OptCursorInform_Click();
+                    break;
+                }
+                for (QLabel* l : g->ssframeTavo->lblTavoOKNG)
+                    EXPECT_EQ(l->text(), "");
+                for (bool f : s.Tavo.ZoneNgFlags)
+                    EXPECT_FALSE(f);
+                const auto page = printed(*g, s);
+                EXPECT_EQ(s.Report.Window.View, v);
+                for (const report::PageItem& item : page->texts()) {
+                    EXPECT_NE(item.text, "NG");
+                    EXPECT_NE(item.text, "244.1");
+                }
+                // The page draws the curves the screen draws: a line's colour is on both or on
+                // neither.
+                {
+                    const QImage screen = g->graph->picGraph->image();
+                    const auto lines = page->lines();
+                    int drawn = 0;
+                    for (int line = 1; line <= 10; ++line) {
+                        const QColor c = colorFromRecord(s.Options.CurveColor(1, line));
+                        bool onScreen = false;
+                        for (int y = 0; y < screen.height() && !onScreen; y += 1)
+                            for (int x = 0; x < screen.width() && !onScreen; x += 1)
+                                onScreen = screen.pixelColor(x, y) == c;
+                        const bool onPage =
+                            std::any_of(lines.begin(), lines.end(), [&](const report::PageItem& i) {
+                                return toQColor(i.color) == c;
+                            });
+                        EXPECT_EQ(onPage, onScreen) << "line " << line;
+                        drawn += onScreen;
+                    }
+                    EXPECT_GE(drawn, 4); // the profile's temperature curves at least
+                }
+                // The maxima the screen shows beside the graph are those the page's maxima
+                // table prints (the view that prints one).
+                if (v == GraphView::TimeAnalysis) {
+                    const auto texts = page->texts();
+                    for (QLabel* l : g->graph->lblMaxTemp) {
+                        if (l->text().isEmpty())
+                            continue;
+                        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const auto& i) {
+                            const QString shown = l->text().trimmed();
+                            const QString onPage = i.text.trimmed();
+                            return onPage == shown || onPage == shown + u'g';
+                        })) << l->text().toStdString();
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(peaks[0], peaks[1]); // aligning moved no figure the analyses read
+    }
 }
 
 // Nothing is analysed at start-up: the Tavo PWI view shows an empty grid and the Full Tavo
@@ -660,12 +995,40 @@ TEST(GraphWindowTicks, ActiveSetFileNameReachesTheLabelsUnlessEmpty) {
     EXPECT_EQ(g->lblFileName->text(), "previous.qpx");
     EXPECT_EQ(g->lblFileTime->text(), "2001-01-01  01:01:01");
 
-    // A computed set carries a single blank as its name; that is a name like any other.
+    // A computed set carries a single blank as its name: it names no file, so the labels keep
+    // the file and run date shown rather than going blank.
     t.s().SlotFileName[2] = QStringLiteral(" ");
     t.s().ActiveSlot = 1;
     g->Timer2_Timer();
-    EXPECT_EQ(g->lblFileName->text(), " ");
-    EXPECT_TRUE(g->lblFileTime->text().isEmpty());
+    EXPECT_EQ(g->lblFileName->text(), "previous.qpx");
+    EXPECT_EQ(g->lblFileTime->text(), "2001-01-01  01:01:01");
+}
+
+// The run's date follows one rule: the name's date when it carries one, else the file's own
+// time. A redraw (Zoom 100%, or the full redraw a view's set-up asks for) keeps it, and the
+// printed "Checked at" and the workbook's date cells take it, even for a copy whose own time is
+// another.
+TEST(GraphWindowTicks, ARedrawKeepsTheRunsDateFromTheName) {
+    TestState t;
+    auto g = startedWindow(t);
+    const QString path = t.path("AB12_K48HX_PCB_240502_1122.qpx");
+    writeDataFile(path, 10);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2025, 1, 9), QTime(8, 7, 6)),
+                                  QFileDevice::FileModificationTime));
+    }
+    t.dialogs->answerFile(path);
+    g->mnuFileOpen_Click();
+    EXPECT_EQ(g->lblFileTime->text(), "2024-05-02 11:22");
+    g->mnuViewZoom100->trigger();
+    g->Timer2_Timer();
+    EXPECT_EQ(g->lblFileTime->text(), "2024-05-02 11:22");
+    g->Timer2_Timer(); // a full redraw that lays the panels out again
+    EXPECT_EQ(g->lblFileTime->text(), "2024-05-02 11:22");
+    g->KeepShownTexts();
+    EXPECT_EQ(t.s().Report.Window.FileTime, "2024-05-02 11:22");
 }
 
 // A long path in the status line is shortened in its middle, with both ends kept, so that it
@@ -696,5 +1059,35 @@ TEST(GraphWindowStatusLine, ALongFileNameIsShortenedBeforeTheDate) {
         EXPECT_LE(g->lblFileTime->fontMetrics().horizontalAdvance(g->lblFileTime->text()),
                   g->lblFileTime->contentsRect().width());
         EXPECT_EQ(g->lblFileName->text(), path); // the whole path is kept for the tool tip
+    }
+}
+
+TEST(GraphWindowStartTemperature, ABoxWithoutANumberIsRefusedByNameWhenLeft) {
+    TestState t;
+    auto g = startedWindow(t);
+    t.s().Options.StartTempX10 = 235;
+    struct Case {
+        const char* typed;
+        const char* refusal; // empty: taken
+    };
+    const Case cases[] = {{"abc", "Start Temp is not a number !"},
+                          {"", "Start Temp is not a number !"},
+                          {"4000", "Start Temp is out of range !"},
+                          {"24.5", ""}};
+    for (const Case& c : cases) {
+        t.dialogs->clear();
+        g->txtStartTemp->setText(QString::fromLatin1(c.typed));
+        emit g->txtStartTemp->editingFinished();
+        const auto m = t.dialogs->messages();
+        if (*c.refusal) {
+            ASSERT_EQ(m.size(), 1u) << c.typed;
+            EXPECT_EQ(m[0].text, QString::fromLatin1(c.refusal));
+            EXPECT_EQ(m[0].title, "Alarm Message");
+            EXPECT_EQ(g->txtStartTemp->text(), "23.5") << c.typed; // the stored value again
+        } else {
+            EXPECT_TRUE(m.empty()) << c.typed;
+            EXPECT_EQ(g->txtStartTemp->text(), QString::fromLatin1(c.typed));
+        }
+        EXPECT_EQ(t.s().Options.StartTempX10, 235) << c.typed; // nothing stored by leaving it
     }
 }

@@ -146,6 +146,26 @@ TEST(ProductDialog, RaisedZoneCountShowsTheStoredZonesInsteadOfStoringZeros) {
     EXPECT_EQ(o.LineLength, 1800);
 }
 
+// Types into a fresh window with `type`, presses OK and expects one alarm, no stored change and the
+// window still open; gives the alarm's text.
+static QString okRefusesAndStoresNothing(const std::function<void(frmInform&, frmGraph&)>& type) {
+    Fixture f;
+    const QByteArray before = f.t.readFile("options.cfg");
+    frmInform* d = f.g->ShowProductInform();
+    d->txtCustomer->setText("Changed");
+    type(*d, *f.g);
+    EXPECT_FALSE(d->sscmdEnter_Click());
+    const auto msgs = f.t.dialogs->messages();
+    EXPECT_EQ(msgs.size(), 1u);
+    if (msgs.empty())
+        return {};
+    EXPECT_EQ(msgs[0].title, "Alarm Message");
+    EXPECT_EQ(f.t.readFile("options.cfg"), before);
+    EXPECT_EQ(f.s().Options.Customer.trimmed(), "ACME");
+    EXPECT_EQ(f.g->productInform(), d); // still open
+    return msgs[0].text;
+}
+
 TEST(ProductDialog, OutOfRangeEntriesAreRefusedAndNothingIsStored) {
     struct Case {
         const char* name;
@@ -162,20 +182,37 @@ TEST(ProductDialog, OutOfRangeEntriesAreRefusedAndNothingIsStored) {
         {"line speed", [](frmInform& d, frmGraph&) { d.txtLineSpeed->setText("-40000"); }},
     };
     for (const Case& c : cases) {
-        Fixture f;
-        const QByteArray before = f.t.readFile("options.cfg");
-        frmInform* d = f.g->ShowProductInform();
-        d->txtCustomer->setText("Changed");
-        c.type(*d, *f.g);
-        EXPECT_FALSE(d->sscmdEnter_Click()) << c.name;
-        const auto msgs = f.t.dialogs->messages();
-        ASSERT_EQ(msgs.size(), 1u) << c.name;
-        EXPECT_EQ(msgs[0].title, "Alarm Message");
-        EXPECT_TRUE(msgs[0].text.endsWith(" is out of range !"));
-        EXPECT_EQ(f.t.readFile("options.cfg"), before) << c.name;
-        EXPECT_EQ(f.s().Options.Customer.trimmed(), "ACME") << c.name;
-        EXPECT_EQ(f.g->productInform(), d) << c.name; // still open
+        const QString text = okRefusesAndStoresNothing(c.type);
+        EXPECT_TRUE(text.endsWith(" is out of range !")) << c.name << ": " << text.toStdString();
     }
+}
+
+// A box that holds no number was once stored as 0; each is refused by the name the window shows.
+TEST(ProductDialog, ABoxWithoutANumberIsRefusedByNameAndNothingIsStored) {
+    struct Case {
+        const char* want;
+        std::function<void(frmInform&, frmGraph&)> type;
+    };
+    const Case cases[] = {
+        {"Start Temp is not a number !",
+         [](frmInform&, frmGraph& g) { g.txtStartTemp->setText("abc"); }},
+        {"Top('C) of Z2 is not a number !",
+         [](frmInform& d, frmGraph&) { d.txtUpper[1]->setText("abc"); }},
+        {"Bottom('C) of Z1 is not a number !",
+         [](frmInform& d, frmGraph&) { d.txtLower[0]->setText("2x0"); }},
+        {"Length(mm) of Z3 is not a number !",
+         [](frmInform& d, frmGraph&) { d.txtLength[2]->setText(""); }},
+        {"Top Fan of Z1 is not a number !",
+         [](frmInform& d, frmGraph&) { d.txtTopFan[0]->setText("fast"); }},
+        {"Bottom Fan of Z2 is not a number !",
+         [](frmInform& d, frmGraph&) { d.txtBottomFan[1]->setText("-"); }},
+        {"Start Measuring Air Temp is not a number !",
+         [](frmInform& d, frmGraph&) { d.txtStartMeasAirTemp->setText("warm"); }},
+        {"Start Measuring Internal Temp is not a number !",
+         [](frmInform& d, frmGraph&) { d.txtStartMeasIntTemp->setText("abc"); }},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(okRefusesAndStoresNothing(c.type), c.want);
 }
 
 TEST(ProductDialog, OkRewritesTheLoadedDataFileOrReportsItsFailure) {

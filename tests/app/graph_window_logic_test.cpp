@@ -228,12 +228,32 @@ TEST(TypedNumbers, ZoneLengthSumStaysWithinSixteenBits) {
 TEST(TypedNumbers, StartTemperature) {
     EXPECT_EQ(StartTempText(150), "15");
     EXPECT_EQ(StartTempText(155), "15.5");
-    EXPECT_EQ(StartTempX10FromText("23.25"), 232);
-    EXPECT_EQ(StartTempX10FromText("23.75"), 238);
-    EXPECT_EQ(StartTempX10FromText("5000"), std::nullopt);
-    EXPECT_EQ(StartTempX10ForShutDown("5000"), 32767);
-    EXPECT_EQ(StartTempX10ForShutDown("-5000"), -32768);
-    EXPECT_EQ(StartTempX10ForShutDown("hot"), 0);
+    struct Case {
+        const char* text;
+        std::optional<int16_t> x10;
+        const char* refusal;
+    };
+    // "abc" once became 0 without a word.
+    const Case cases[] = {
+        {"23.25", 232, ""},
+        {"23.75", 238, ""},
+        {" -3.5 ", -35, ""},
+        {"5000", std::nullopt, "Start Temp is out of range !"},
+        {"abc", std::nullopt, "Start Temp is not a number !"},
+        {"", std::nullopt, "Start Temp is not a number !"},
+        {"15abc", std::nullopt, "Start Temp is not a number !"},
+    };
+    for (const Case& c : cases) {
+        const StartTempEntry e = StartTempFromBox(QString::fromLatin1(c.text));
+        EXPECT_EQ(e.x10, c.x10) << c.text;
+        EXPECT_EQ(e.refusal, QString::fromLatin1(c.refusal)) << c.text;
+    }
+    // The shut-down cannot ask: a number is held within the field, no number keeps what was
+    // stored.
+    EXPECT_EQ(StartTempX10ForShutDown("5000", 150), 32767);
+    EXPECT_EQ(StartTempX10ForShutDown("-5000", 150), -32768);
+    EXPECT_EQ(StartTempX10ForShutDown("23.25", 150), 232);
+    EXPECT_EQ(StartTempX10ForShutDown("hot", 150), 150);
 }
 
 TEST(ListEntries, ConveyorDelta) {

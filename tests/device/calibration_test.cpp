@@ -91,7 +91,8 @@ TEST(CalibrationCode, TypedOffsetsOutsideTheArrowsRangeAreRefused) {
     EXPECT_FALSE(calib::TypedOffset("25", Kind::Temperature));
     EXPECT_FALSE(calib::TypedOffset("-20", Kind::Temperature));
     EXPECT_FALSE(calib::TypedOffset("0.2", Kind::Acceleration));
-    EXPECT_EQ(calib::TypedOffset("abc", Kind::Temperature), 0.0);
+    EXPECT_FALSE(calib::TypedOffset("abc", Kind::Temperature)); // not an offset of 0
+    EXPECT_FALSE(calib::TypedOffset("", Kind::Acceleration));
 }
 
 TEST(CalibrationCode, SetCommandsOfTheWorkedExamples) {
@@ -216,18 +217,26 @@ TEST_F(CalibrationWindow, RefusedWriteLeavesTheSentOffsetsAsTheyWere) {
     EXPECT_EQ(m[0].text, "RS-232 Port 1 Open Error !");
 }
 
-TEST_F(CalibrationWindow, TypedOffsetBeyondTheRangeIsRefusedBeforeAnythingIsSent) {
-    frmCalib w(s(), nullptr);
-    ASSERT_TRUE(w.SSCommand3_Click());
-    sim.clearFrames();
-    w.txtTempOffset[2]->setText("25");
-    EXPECT_FALSE(w.SSCommand1_Click());
-    EXPECT_TRUE(sim.frames().empty());
-    EXPECT_FALSE(link().isOpen());
-    const auto m = ts.dialogs->messages();
-    ASSERT_EQ(m.size(), 1u);
-    EXPECT_EQ(m[0].text, "CH3 offset is out of range !");
-    EXPECT_EQ(m[0].title, "Alarm Message");
+TEST_F(CalibrationWindow, TypedOffsetBeyondTheRangeOrNotANumberIsRefusedBeforeAnythingIsSent) {
+    const struct {
+        const char* typed;
+        const char* want;
+    } cases[] = {{"25", "CH3 offset is out of range !"},
+                 {"abc", "CH3 offset is not a number !"}}; // once sent as 0
+    for (const auto& c : cases) {
+        frmCalib w(s(), nullptr);
+        ASSERT_TRUE(w.SSCommand3_Click());
+        sim.clearFrames();
+        ts.dialogs->clear();
+        w.txtTempOffset[2]->setText(c.typed);
+        EXPECT_FALSE(w.SSCommand1_Click()) << c.typed;
+        EXPECT_TRUE(sim.frames().empty()) << c.typed;
+        EXPECT_FALSE(link().isOpen()) << c.typed;
+        const auto m = ts.dialogs->messages();
+        ASSERT_EQ(m.size(), 1u) << c.typed;
+        EXPECT_EQ(m[0].text, c.want);
+        EXPECT_EQ(m[0].title, "Alarm Message");
+    }
 }
 
 TEST_F(CalibrationWindow, ArrowsStepTheirColumn) {

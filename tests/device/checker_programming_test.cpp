@@ -3,6 +3,7 @@
 #include "device/frmChecker.h"
 #include "device/serial_protocol.h"
 #include "link_fixture.h"
+#include "model/settings_header.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,11 +33,11 @@ TEST(ProgrammingLists, SamplingListWithAndWithoutRf) {
 }
 
 TEST(ProgrammingLists, StartTemperatureMustBeANumberThatFits) {
-    EXPECT_EQ(program::StartTempX10FromEntry(" 23.25 "), 232);
-    EXPECT_EQ(program::StartTempX10FromEntry("23.75"), 238);
-    EXPECT_FALSE(program::StartTempX10FromEntry("abc"));
-    EXPECT_FALSE(program::StartTempX10FromEntry(""));
-    EXPECT_FALSE(program::StartTempX10FromEntry("5000"));
+    EXPECT_EQ(gw::StartTempFromBox(" 23.25 ").x10, 232);
+    EXPECT_EQ(gw::StartTempFromBox("23.75").x10, 238);
+    EXPECT_FALSE(gw::StartTempFromBox("abc").x10);
+    EXPECT_FALSE(gw::StartTempFromBox("").x10);
+    EXPECT_FALSE(gw::StartTempFromBox("5000").x10);
 }
 
 class ProgramCheckerWindow : public LinkFixture {
@@ -216,7 +217,7 @@ TEST_F(ProgramCheckerWindow, BadStartTemperatureIsRefusedBeforeAnythingIsSent) {
     EXPECT_FALSE(link().isOpen());
     const auto m = ts.dialogs->messages();
     ASSERT_EQ(m.size(), 2u);
-    EXPECT_EQ(m[1].text, "Start Temperature is out of range !");
+    EXPECT_EQ(m[1].text, "Start Temp is not a number !");
     EXPECT_EQ(m[1].title, "Alarm Message");
     EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[1], 1234);
 }

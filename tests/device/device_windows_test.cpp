@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <array>
 
 class PortChoiceWindow : public LinkFixture {};
 
@@ -148,6 +149,18 @@ TEST(FactoryFieldsLoad, ChannelBoxesFollowTheModelsChannelPlan) {
         const FactoryFields& f = FactoryWindowFields(ts.s());
         EXPECT_EQ(f.sschkChannel, c.ticked) << c.name;
     }
+}
+
+// A fresh settings file holds zero bytes in its text fields: the additional text once showed
+// them as a box of 170 unknown characters. The text ends where its zero bytes begin.
+TEST(FactoryFieldsLoad, AFreshAdditionalTextShowsNoZeroBytes) {
+    TestState ts;
+    std::array<uint8_t, 170> raw{};
+    raw[0] = 'a';
+    raw[1] = 'b';
+    ts.s().Options.AddInform.load(raw, 0);
+    const FactoryFields& f = FactoryWindowFields(ts.s());
+    EXPECT_EQ(f.txtAddInform, "ab");
 }
 
 TEST(FactoryFieldsLoad, TextsSpeedAndZonesAreShownAsTheSettingsHoldThem) {

@@ -95,8 +95,15 @@ TEST_F(FactoryWindow, MenusAndToolbarAsDesigned) {
 TEST_F(FactoryWindow, KeysOpenTheirWindowsOrSayTheyAreMissing) {
     frmMain* w = ShowFactoryWindow(s(), &owner);
     int inform = 0, spec = 0;
-    s().Device.FactoryHooks.showProductInform = [&inform] { ++inform; };
-    s().Device.FactoryHooks.showPwiOptions = [&spec] { ++spec; };
+    // Every key names the factory window as the opener its window stays with.
+    s().Device.FactoryHooks.showProductInform = [&inform, w](QWidget* opener) {
+        EXPECT_EQ(opener, w);
+        ++inform;
+    };
+    s().Device.FactoryHooks.showPwiOptions = [&spec, w](QWidget* opener) {
+        EXPECT_EQ(opener, w);
+        ++spec;
+    };
     w->Toolbar1_ButtonClick("btnProductInform");
     w->mnuOptionsInform->trigger();
     EXPECT_EQ(inform, 2);
@@ -128,8 +135,14 @@ TEST_F(FactoryWindow, KeysOpenTheirWindowsOrSayTheyAreMissing) {
     EXPECT_EQ(m[1].text, "Tavo Options is not available in this version !");
 
     int excel = 0, tavo = 0;
-    s().Device.FactoryHooks.showExcelConvert = [&excel] { ++excel; };
-    s().Device.FactoryHooks.showTavoOptions = [&tavo] { ++tavo; };
+    s().Device.FactoryHooks.showExcelConvert = [&excel, w](QWidget* opener) {
+        EXPECT_EQ(opener, w);
+        ++excel;
+    };
+    s().Device.FactoryHooks.showTavoOptions = [&tavo, w](QWidget* opener) {
+        EXPECT_EQ(opener, w);
+        ++tavo;
+    };
     w->Toolbar1_ButtonClick("btnExcelConv");
     w->Toolbar1_ButtonClick("btnTavo");
     EXPECT_EQ(excel, 1);

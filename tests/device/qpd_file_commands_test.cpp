@@ -148,8 +148,11 @@ TEST_F(QpdFixture, CancelOrAnUnreadableFileLeavesSlotOneAlone) {
     EXPECT_FALSE(s().Device.Factory.Loaded);
     const auto m = t.dialogs->messages();
     ASSERT_EQ(m.size(), 2u);
-    EXPECT_EQ(m[0].text, "File is not found !");
+    // The short file is there: it is said to hold no whole record, not to be missing.
+    EXPECT_EQ(m[0].text, "Data file is incomplete !\nIt holds 0 of 8 channels; nothing is loaded.");
     EXPECT_EQ(m[0].title, "File Open Error");
+    EXPECT_EQ(m[1].text, "File is not found !");
+    EXPECT_EQ(m[1].title, "File Open Error");
 }
 
 TEST_F(QpdFixture, ChannelsBeyondAShortFileHoldNoSamples) {

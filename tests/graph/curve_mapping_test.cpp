@@ -24,7 +24,7 @@ int pixel(double v) {
     return PictureBox::toPixel(v);
 }
 int wholeColumn(const PlotGeometry& g, int s, int first, int count) {
-    const double xScale = g.SW * (10.0 / 11.0) * (1000.0 / 1040.0) / count;
+    const double xScale = g.plotWidth() * (10.0 / 11.0) / count;
     return pixel(twips(g.plotLeftX() + (s - first) * xScale));
 }
 int wholeRow(const PlotGeometry& g, int v, double peak, bool raised) {
@@ -167,9 +167,10 @@ TEST(CurveMapping, ViewWindowsMapAsSampleBySampleForEverySamplingCode) {
 }
 
 // The printed graph places its curves with the same mapping: without rounding, below its own
-// top edge, a raised curve with one major division less headroom.
+// top edge, a raised curve with one major division less headroom. The page's plot spans its
+// full width, as its axes do.
 TEST(CurveMapping, PrintedValueLiesWhereThePlotPutsIt) {
-    const PlotGeometry page{9000, 4000};
+    const PlotGeometry page{9000, 4000, 0};
     const ViewWindow w{0, 400, 0, 3000};
     const double T = 2500;
     for (int v : {-100, 0, 1234, 3000, 3300, 3499}) {

@@ -64,15 +64,27 @@ TEST_F(ComparisonWindow, OkStoresColoursSetsMaskStartTemperatureAndOptions) {
     EXPECT_EQ(s.Store.at(1, 1).ChannelMask.text(), "11010111");
     EXPECT_EQ(s.Options.StartTempX10, 252);
     EXPECT_TRUE(s.Graph.SyncStartTemp);
-    EXPECT_FALSE(s.Graph.StartOffsetComputed);
     EXPECT_EQ(ts.readFile("options.cfg").size(), OptionsRecord::RecordSize);
 
     txtStartTemp->setText(QStringLiteral("25.75"));
     open([](frmColor& f) { f.sscmdStore->click(); });
     EXPECT_EQ(s.Options.StartTempX10, 258);
+    // A box without a number once stored 0 without a word: it is refused by the box's name, the
+    // window stays open and nothing is stored.
     txtStartTemp->setText(QStringLiteral("warm"));
-    open([](frmColor& f) { f.sscmdStore->click(); });
-    EXPECT_EQ(s.Options.StartTempX10, 0);
+    s.Options.CurveColor(2, 5) = 0x112233;
+    ts.dialogs->clear();
+    open([](frmColor& f) {
+        f.sscmdStore->click();
+        EXPECT_NE(f.result(), QDialog::Accepted);
+        f.sscmdExit->click();
+    });
+    EXPECT_EQ(s.Options.StartTempX10, 258);
+    EXPECT_EQ(s.Options.CurveColor(2, 5), 0x112233);
+    const auto m = ts.dialogs->messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, "Start Temp is not a number !");
+    EXPECT_EQ(m[0].title, "Alarm Message");
 }
 
 TEST_F(ComparisonWindow, BandRowsShowThePcbBandSlots) {
@@ -169,11 +181,17 @@ TEST_F(ComparisonWindow, UnreadableFileLeavesTheSlotAsItWas) {
         EXPECT_FALSE(f.chkFile[1]->isChecked());
         f.sscmdExit->click();
     });
+    // The file that is there but holds no whole record is said to be incomplete, as File Open
+    // says it; only the one that is not there is "not found".
     const auto msgs = ts.dialogs->messages();
     ASSERT_EQ(msgs.size(), 2u);
-    EXPECT_EQ(msgs[0].text, "File is not found !");
-    EXPECT_EQ(msgs[0].title, "File Open Error");
-    EXPECT_EQ(msgs[0].icon, dlg::Icon::Critical);
+    EXPECT_EQ(msgs[0].text,
+              "Data file is incomplete !\nIt holds 0 of 8 channels; nothing is loaded.");
+    EXPECT_EQ(msgs[1].text, "File is not found !");
+    for (const auto& m : msgs) {
+        EXPECT_EQ(m.title, "File Open Error");
+        EXPECT_EQ(m.icon, dlg::Icon::Critical);
+    }
     EXPECT_EQ(s.Store.at(2, 2).Samples[10], 1400);
     EXPECT_EQ(s.SlotFileName[2], "/data/before.qpx");
 }
@@ -186,4 +204,34 @@ TEST_F(ComparisonWindow, GraphColourButtonUsesTheRowOfTheActiveSet) {
     EXPECT_EQ(ui->picLine[2]->pixelAt(300, 90), QColor(10, 20, 30));
     ui->sscmdColor[2]->click(); // cancelled: the colour stays
     EXPECT_EQ(s.Options.CurveColor(4, 3), colorToRecord(QColor(10, 20, 30)));
+}
+
+// The curve boxes once stood half under the row's file-name strip. Every box of a row shows its
+// whole indicator and lies clear of every strip and of the colour buttons.
+TEST_F(ComparisonWindow, NoBoxIsCutByAFileNameStripOrAButton) {
+    open([](frmColor& f) {
+        std::vector<QAbstractButton*> boxes;
+        for (int r = 0; r < 7; ++r) {
+            boxes.push_back(f.chkFile[r]);
+            boxes.push_back(f.OptRef[r]);
+            for (int k = 0; k < 10; ++k)
+                boxes.push_back(f.CheckRow[r][k]);
+        }
+        boxes.push_back(f.chkSyncStartTemp);
+        for (QAbstractButton* b : boxes) {
+            const QString name = b->objectName();
+            EXPECT_GE(b->height(), b->sizeHint().height()) << name.toStdString();
+            for (int r = 0; r < 7; ++r) {
+                EXPECT_FALSE(b->geometry().intersects(f.lblFileName[r]->geometry()))
+                    << name.toStdString() << " / strip " << r;
+                for (int k = 0; k < 10; ++k)
+                    EXPECT_FALSE(b->geometry().intersects(f.sscmdColorRow[r][k]->geometry()))
+                        << name.toStdString() << " / button " << r << "," << k;
+            }
+        }
+        // The window holds all of it.
+        for (QAbstractButton* b : boxes)
+            EXPECT_TRUE(f.rect().contains(b->geometry())) << b->objectName().toStdString();
+        f.sscmdExit->click();
+    });
 }

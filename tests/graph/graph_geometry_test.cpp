@@ -19,7 +19,7 @@ TEST(PlotGeometry, WindowFillsTenEleventhsOfThePlot) {
     const ViewWindow w{100, 500, 0, 3000};
     EXPECT_DOUBLE_EQ(G.timeToX(100, w), G.plotLeftX());
     EXPECT_NEAR(G.timeToX(500, w), G.plotLeftX() + G.plotWidth() * 10 / 11, 1e-9);
-    EXPECT_NEAR(G.timeToX(540, w), G.SW, 1e-9); // the axis end shows 10 % more
+    EXPECT_NEAR(G.timeToX(540, w), G.plotRightX(), 1e-9); // the axis end shows 10 % more
     EXPECT_NEAR(G.windowY(0, w), G.plotBottomY(), 1e-9);
     EXPECT_NEAR(G.windowY(3300, w), 0, 1e-9);
     EXPECT_NEAR(G.fullScaleY(3000, 3000), G.plotBottomY() / 11, 1e-9);
@@ -89,6 +89,16 @@ TEST(ZoneMarks, ZoneTimesFollowTheConveyorSpeed) {
     EXPECT_DOUBLE_EQ(zoneMidTime(z, 3), 90);
 }
 
+// A fresh zone table (one zone of length 0) once put "Z1" under the left axis.
+TEST(ZoneMarks, AZoneAtTheStartIsLabelledRightOfTheAxis) {
+    const ViewWindow w{0, 400, 0, 3000};
+    for (double length : {0.0, 10.0, 500.0}) {
+        const auto m = plainZoneMarks(G, w, ZoneTable{100, {length}});
+        ASSERT_EQ(m.labels.size(), 1u);
+        EXPECT_GT(m.labels[0].x, G.plotLeftX()) << length;
+    }
+}
+
 TEST(ZoneMarks, StoppedOrReversedConveyorMarksNothing) {
     const std::vector<bool> none;
     for (double speed : {0.0, -5.0}) {
@@ -114,7 +124,7 @@ TEST(ZoneMarks, WindowedVariantLabelsTheZonesCrossingEitherEdge) {
     EXPECT_EQ(m.labels[1].text, "Z3");
     EXPECT_TRUE(m.labels[1].red);
     EXPECT_EQ(m.labels[2].text, "Z4"); // runs past the right end
-    EXPECT_DOUBLE_EQ(m.labels[2].x, G.SW - 300);
+    EXPECT_DOUBLE_EQ(m.labels[2].x, G.plotRightX() - 300);
 }
 
 TEST(ZoneMarks, StrictVariantDrawsNoBoundaryOnTheWindowStart) {

@@ -1,5 +1,8 @@
 #include "graph_fixture.h"
 
+#include "analysis/analysis_inputs.h"
+#include "analysis/profile_stats.h"
+
 #include <QCheckBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -60,6 +63,40 @@ TEST_F(FullProfileView, HiddenOrMaskedChannelsGetAGreyLegendBox) {
     EXPECT_TRUE(ui->chkColor[4]->isChecked());
     EXPECT_EQ(ui->picLine[4]->pixelAt(15, 15), GraphUi::buttonFace());
     EXPECT_NE(pixel(at(250, 1600).x(), at(250, 1600).y()), recordColor(lineColor(3)));
+}
+
+// A redraw of another set shows that set's show flags in the legend boxes, but never changes
+// which lines the user chose to show in any row: the reference PCB set (row 6, no X-v or Z-v)
+// drawn as the active set unticks the X-v and Z-v boxes, and the current sets keep their
+// vibration curves; the next redraw of slot 1 ticks them again.
+TEST_F(FullProfileView, ARedrawNeverChangesTheLinesChosenToShow) {
+    auto& o = s.Options;
+    s.ProfileLoaded = true;
+    fillKnownProfile(6);
+    for (int line : {9, 10}) {
+        for (int row : {3, 4, 5, 6})
+            o.CurveShow(row, line) = 0;
+    }
+    const auto before = o.CurveShow;
+    s.ShownSlotMask = QStringLiteral("000001000");
+    s.ActiveSlot = 5;
+    ui->DrawFullProfileGraph();
+    ui->DrawProfileCurves();
+    EXPECT_FALSE(ui->chkColor[8]->isChecked());
+    EXPECT_FALSE(ui->chkColor[9]->isChecked());
+    EXPECT_TRUE(o.CurveShow == before);
+    for (int row : {1, 2, 7})
+        EXPECT_EQ(o.CurveShow(row, 9), -1) << row;
+
+    s.ShownSlotMask = QStringLiteral("100000000");
+    s.ActiveSlot = 0;
+    ui->DrawFullProfileGraph();
+    EXPECT_TRUE(ui->chkColor[8]->isChecked());
+    EXPECT_TRUE(o.CurveShow == before);
+    // A click of the user's still sets the line in every row.
+    ui->chkColor[8]->setChecked(false);
+    for (int row = 1; row <= 7; ++row)
+        EXPECT_EQ(o.CurveShow(row, 9), 0) << row;
 }
 
 TEST_F(FullProfileView, PcbAndTavoModelsOfDifferentChannelCountsStayWithinTheLegend) {
@@ -165,6 +202,52 @@ TEST_F(ProfileCurves, TypedWindowBeforeTimeZeroReadsNoSampleBelowTheFirst) {
     EXPECT_GE(ui->HScroll1->value(), 0);
     EXPECT_LE(ui->HScroll1->value(), ui->HScroll1->maximum());
     EXPECT_EQ(pixel(at(25, 1400).x(), at(25, 1400).y()), recordColor(lineColor(2)));
+}
+
+// Start alignment moves where curves begin on the screen, never what the analyses read: each
+// channel's peak, counted back to the profile's own first sample, stays where it is, whatever the
+// other shown sets or the mouse do.
+TEST_F(ProfileCurves, StartAlignmentChangesNoAnalysisFigure) {
+    s.ProfileLoaded = true;
+    for (int ch = 1; ch <= 6; ++ch)
+        for (int i = 1; i <= 200; ++i)
+            s.Store.at(1, ch).Samples[i] = 200; // 20 s at 20 degrees before the run starts
+    fillKnownProfile(2);                        // already warm at its first sample
+    s.ShownSlotMask = QStringLiteral("110000000");
+    txtStartTemp->setText(QStringLiteral("50"));
+    auto peaks = [&] {
+        const auto in = analysis::ZoneInputsOf(s);
+        std::vector<float> out;
+        for (int ch = 1; ch <= 6; ++ch)
+            out.push_back(
+                analysis::PeakReference(in.channelMaxTime[ch], in.startSampleOffset, 0.1).Time);
+        return out;
+    };
+    auto redraw = [&] {
+        ui->DrawFullProfileGraph();
+        ui->DrawProfileCurves();
+    };
+    auto moveMouse = [&] {
+        ui->ShowLoadedProfile();
+        ui->picGraphMouseMove(0, 0, nearest(geom().timeToX(120, view())),
+                              geom().windowY(1500, view()));
+    };
+    s.Graph.SyncStartTemp = false;
+    redraw();
+    const auto unaligned = peaks();
+    EXPECT_NEAR(unaligned[0], 150, 0.2); // S1 peaks at sample 1500 of the recording
+    s.Graph.SyncStartTemp = true;
+    redraw();
+    EXPECT_EQ(s.Graph.StartSampleOffset, 200);
+    EXPECT_EQ(s.Graph.SlotStartOffset[1], 200);
+    EXPECT_EQ(s.Graph.SlotStartOffset[2], 0);
+    EXPECT_EQ(peaks(), unaligned);
+    moveMouse();
+    EXPECT_EQ(peaks(), unaligned);
+    // A live run starts its curves from the first sample: no earlier offset carries over.
+    ui->DrawLiveGraphFrame();
+    EXPECT_EQ(s.Graph.StartSampleOffset, 0);
+    EXPECT_EQ(s.Graph.SlotStartOffset[1], 0);
 }
 
 using LoadedProfile = GraphFixture;
@@ -539,14 +622,18 @@ TEST_F(Zooming, TypedWindowTurnsCursorsOnAndBlocksZoom) {
     EXPECT_TRUE(ui->VScroll1->isEnabled());
     ui->mnuViewZoomIn();
     EXPECT_FALSE(s.Graph.ZoomInMode);
-    // An end not after its start does nothing.
+    // An end not after its start is refused by the box's name and changes nothing.
     ui->txtSecEnd->setText(QStringLiteral("50"));
     ui->sscmdReDisplayClick();
     EXPECT_FLOAT_EQ(s.Graph.ViewTimeEnd, 200);
+    ASSERT_FALSE(ts.dialogs->messages().empty());
+    EXPECT_EQ(ts.dialogs->messages().back().text, "Window end time is not above the start time !");
 }
 
 // "1e38" once made the view infinite: the curves vanished and the boxes read 0. A number that
-// is not finite or lies beyond any window the picture can show is refused with a message.
+// is not finite or lies beyond any window the picture can show is refused with a message, as is
+// a box that holds no number ("abc" once counted as 0 and the window was silently ignored) and
+// an end not above its start; each message names the box.
 TEST_F(ProfileCurves, TypedWindowThatDoesNotFitIsRefusedWithAMessage) {
     s.ProfileLoaded = true;
     ui->DrawFullProfileGraph();
@@ -556,12 +643,17 @@ TEST_F(ProfileCurves, TypedWindowThatDoesNotFitIsRefusedWithAMessage) {
         const char* text;
         const char* message;
     } cases[] = {
-        {3, "1e38", "Window temperature is out of range !"},
-        {2, "-1e38", "Window temperature is out of range !"},
-        {1, "1e38", "Window time is out of range !"},
-        {0, "-1e999", "Window time is out of range !"},
-        {1, "1e999", "Window time is out of range !"},
-        {3, "3276.8", "Window temperature is out of range !"},
+        {3, "1e38", "Window end temperature is out of range !"},
+        {2, "-1e38", "Window start temperature is out of range !"},
+        {1, "1e38", "Window end time is out of range !"},
+        {0, "-1e999", "Window start time is out of range !"},
+        {1, "1e999", "Window end time is out of range !"},
+        {3, "3276.8", "Window end temperature is out of range !"},
+        {0, "abc", "Window start time is not a number !"},
+        {2, "", "Window start temperature is not a number !"},
+        {1, "12s", "Window end time is not a number !"},
+        {1, "-5", "Window end time is not above the start time !"},
+        {3, "0", "Window end temperature is not above the start temperature !"},
     };
     QLineEdit* boxes[] = {ui->txtSecStart, ui->txtSecEnd, ui->txtTempStart, ui->txtTempEnd};
     for (const Case& c : cases) {

@@ -86,9 +86,11 @@ TEST(LiveDecode, LegendAndDisplayLines) {
 }
 
 TEST(LiveDecode, FrameGeometry) {
-    // 1040 × 1060 units: time 0 at 40, 330.0 'C at the top, 0 'C at 1000.
-    EXPECT_EQ(LivePenX(1040, 0, 100), 40);
-    EXPECT_EQ(LivePenX(1040, 100, 100), 40 + 909);
+    // A picture 15600 twips wide: time 0 on the left axis at 600, the run's end at 10/11 of the
+    // plot, which ends 480 twips short of the right edge (the acceleration scale stands there).
+    EXPECT_EQ(LivePenX(15600, 0, 100), 600);
+    EXPECT_EQ(LivePenX(15600, 100, 100), 600 + 13200);
+    // 1040 × 1060 units: 330.0 'C at the top, 0 'C at 1000.
     EXPECT_EQ(LivePenY(1060, 0, 3000, false), 1000);
     EXPECT_EQ(LivePenY(1060, 3300, 3000, false), 0);
     EXPECT_EQ(LivePenY(1060, 0, 3000, true), 909); // 0 g at 30.0 'C

@@ -424,8 +424,6 @@ TEST(LiveNames, NamesAndStamps) {
               "BOARD7_K42HXZ_Tavo_240315_142530.txt");
     EXPECT_EQ(live::SampleTableName("BOARD7 copy", 0, false, u), "BOARD7.txt");
     EXPECT_EQ(live::SampleTableName("*.qpx", 0, true, u), "");
-    EXPECT_EQ(live::FileTimeFromStampedName("Board1_K42HXZ_PCB_Ref_200519_1423.qpx"),
-              "2020-05-19 14:23");
 }
 
 } // namespace

@@ -41,6 +41,32 @@ TEST(ExactNumber, TakesOnlyATextThatIsOneNumber) {
         EXPECT_EQ(num::exactNumber(QString::fromLatin1(text)), expected) << text;
 }
 
+TEST(BoxEntry, TakesTheWholeTextAsANumberOrRefusesByTheBoxName) {
+    struct Case {
+        const char* text;
+        bool whole;
+        std::optional<double> value;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {" 23.25 ", false, 23.25, ""},
+        {"50.5", true, 50, ""},
+        {"-10", false, -10, ""},
+        {"abc", false, std::nullopt, "Start Temp is not a number !"},
+        {"", false, std::nullopt, "Start Temp is not a number !"},
+        {"12abc", false, std::nullopt, "Start Temp is not a number !"},
+        {"100.1", false, std::nullopt, "Start Temp is out of range !"},
+        {"1e999", false, std::nullopt, "Start Temp is out of range !"},
+        {"-10.6", true, std::nullopt, "Start Temp is out of range !"},
+    };
+    for (const Case& c : cases) {
+        const num::BoxEntry e = num::boxEntry(QString::fromLatin1(c.text),
+                                              QStringLiteral("Start Temp"), -10, 100, c.whole);
+        EXPECT_EQ(e.value, c.value) << c.text;
+        EXPECT_EQ(e.refusal, QString::fromLatin1(c.refusal)) << c.text;
+    }
+}
+
 TEST(RoundHalfEven, StoresHalvesToTheEvenNeighbour) {
     const std::pair<double, int> cases[] = {{0.5, 0},   {1.5, 2},    {2.5, 2},    {-0.5, 0},
                                             {-1.5, -2}, {2.4999, 2}, {2.5001, 3}, {-2.6, -3}};

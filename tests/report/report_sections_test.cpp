@@ -1,5 +1,6 @@
 #include "report_fixture.h"
 
+#include "graph/graph_scale.h"
 #include "platform/numeric.h"
 
 using namespace report;
@@ -535,7 +536,14 @@ int linesOfColour(const RecordingPage& p, Rgb c) {
 }
 } // namespace
 
+// The start offset the screen aligns each set by (the printed graph draws each set from the
+// offset the screen drew it with).
 TEST_F(ReportFixture, StartOffsetIsTheEarliestCrossingWhereZeroCountsAsNotFound) {
+    auto offsetAt = [&](double startTemp) {
+        return graph::scanStart(s.Store[1], 6, s.sampleCount(s.Options.SampleCountIdx), startTemp,
+                                false)
+            .offset;
+    };
     auto& ch1 = s.Store.at(1, 1).Samples;
     auto& ch2 = s.Store.at(1, 2).Samples;
     for (int i = 1; i <= 500; ++i) {
@@ -544,13 +552,13 @@ TEST_F(ReportFixture, StartOffsetIsTheEarliestCrossingWhereZeroCountsAsNotFound)
     }
     for (int c = 3; c <= 6; ++c)
         s.Store.at(1, c).fillSamples(500);
-    EXPECT_EQ(StartSampleOffsetOf(s, 1, 6, 100), 49);
-    EXPECT_EQ(StartSampleOffsetOf(s, 1, 6, 0), 0);
-    EXPECT_EQ(StartSampleOffsetOf(s, 1, 6, 1000), 0);
+    EXPECT_EQ(offsetAt(100), 49);
+    EXPECT_EQ(offsetAt(0), 0);
+    EXPECT_EQ(offsetAt(1000), 0);
     // A 4095 before the crossing ends that channel's search only.
     ch2[10] = SampleNone;
     s.Store.at(1, 3).Samples[80] = 1000;
-    EXPECT_EQ(StartSampleOffsetOf(s, 1, 6, 100), 79);
+    EXPECT_EQ(offsetAt(100), 79);
 }
 
 TEST_F(ReportFixture, ActiveSetCurvesFollowMaskShowFlagsAndLegend) {
@@ -671,6 +679,7 @@ TEST_F(ReportFixture, ProfileCurvesStoreBlackForASystemColourAndResetBadStyles) 
 TEST_F(ReportFixture, ProfileCurvesAlignEachShownSetWhenStartSynchronised) {
     s.Graph.SyncStartTemp = true;
     s.Report.Window.StartTemp = QStringLiteral("100");
+    s.Graph.SlotStartOffset[2] = 100; // where the screen's aligned curve of slot 2 starts
     s.ShownSlotMask = QStringLiteral("110000000");
     s.SlotFileName[2] = QStringLiteral(" ");
     fillProfile(2);
@@ -692,7 +701,9 @@ TEST_F(ReportFixture, ProfileCurvesAlignEachShownSetWhenStartSynchronised) {
     ASSERT_NE(first, l.end());
     EXPECT_DOUBLE_EQ(first->y1, y150);
     EXPECT_NEAR(first->x1, s.Report.PrintGraphWidth * 40.0 / 1040, 1e-3);
-    EXPECT_EQ(s.Graph.StartSampleOffset, 0); // slot 9 leaves the value it computed
+    // Printing draws, and changes nothing of what the screen's curves and readouts count from.
+    EXPECT_EQ(s.Graph.StartSampleOffset, 0);
+    EXPECT_EQ(s.Graph.SlotStartOffset[2], 100);
 }
 
 TEST_F(ReportFixture, WholePageRunsEverySectionInOrder) {

@@ -57,8 +57,8 @@ TEST(PwiPanelState, CoversTheButtonsOfTheTavoPanelByItsHeight) {
 namespace {
 CurMaxInputs inputs(int model, const QString& mask) {
     CurMaxInputs in;
+    in.model = model;
     in.channelCount = model == 1 ? 6 : 8;
-    in.tempChannelCount = TavoTempChannelCount(model, in.channelCount);
     in.channelMask = mask;
     for (int k = 0; k < 8; ++k) {
         in.maxTemp[size_t(k)] = int16_t(2405 + k * 10);
@@ -78,7 +78,7 @@ TEST(CurMaxLabels, K44HXZPutsFourTemperaturesFirstAndTheVibrationPairAtEightAndN
     EXPECT_EQ(temp[0], "240.5");
     EXPECT_EQ(temp[3], "243.5");
     EXPECT_EQ(sec[3], "103.0");
-    EXPECT_EQ(temp[4], "kept"); // no channel reaches positions 4..7
+    EXPECT_EQ(temp[4], ""); // no channel reaches positions 4..7: nothing of another profile
     // Channels 5 and 6 are off in the mask: not shown, blanked.
     EXPECT_EQ(temp[8], "");
     EXPECT_EQ(temp[9], "");
@@ -98,6 +98,38 @@ TEST(CurMaxLabels, K48HXShowsEightTemperatureChannels) {
     EXPECT_EQ(temp[8], "");
 }
 
+// A board is shown by its own model, whatever the fixture's: a K48HX board's eight temperature
+// channels in S1..S8 in degrees, none as X-v or Z-v; a K42HXZ board read without its vibration
+// pair (a Cur PCB loaded in the workflow) its six temperatures; a channel without a sample
+// (the board's X-v of a fixture that measures none) blank.
+TEST(CurMaxLabels, ABoardIsShownByItsOwnModel) {
+    std::array<QString, 10> temp, sec;
+    CurMaxInputs k48 = inputs(2, QStringLiteral("11111111"));
+    temp.fill(QStringLiteral("x"));
+    CurMaxLabelTexts(k48, temp, sec);
+    EXPECT_EQ(temp[4], "244.5");
+    EXPECT_EQ(temp[5], "245.5");
+    EXPECT_EQ(temp[6], "246.5");
+    EXPECT_EQ(temp[7], "247.5");
+    EXPECT_EQ(temp[8], ""); // no channel of the board reaches X-v or Z-v
+    EXPECT_EQ(temp[9], "");
+
+    CurMaxInputs k42 = inputs(0, QStringLiteral("11111100"));
+    k42.channelCount = 6;
+    temp.fill(QStringLiteral("x"));
+    CurMaxLabelTexts(k42, temp, sec);
+    EXPECT_EQ(temp[5], "245.5");
+    EXPECT_EQ(temp[8], "");
+
+    CurMaxInputs k42Full = inputs(0, QStringLiteral("11111111"));
+    k42Full.measured = [](int c) { return c < 7; };
+    temp.fill(QStringLiteral("x"));
+    CurMaxLabelTexts(k42Full, temp, sec);
+    EXPECT_EQ(temp[8], "");
+    EXPECT_EQ(sec[8], "");
+    EXPECT_EQ(temp[5], "245.5");
+}
+
 TEST(CurMaxLabels, AVibrationChannelSwitchedOffOrGreyedIsBlank) {
     CurMaxInputs in = inputs(0, QStringLiteral("11111111"));
     in.curveShown = [](int p) { return p != 8; };
@@ -111,12 +143,6 @@ TEST(CurMaxLabels, AVibrationChannelSwitchedOffOrGreyedIsBlank) {
     EXPECT_EQ(temp[2], "");
     EXPECT_FALSE(temp[9].isEmpty());
     EXPECT_EQ(temp[1], "241.5");
-}
-
-TEST(ConvertedFileTime, TakesDateAndTimeFromTheNameEnd) {
-    EXPECT_EQ(FileTimeOfConvertedName(QStringLiteral("AB12_K42HXZ_PCB_200519_1530.qpx")),
-              QStringLiteral("2020-05-19 15:30"));
-    EXPECT_FALSE(FileTimeOfConvertedName(QStringLiteral("short.qpx")).has_value());
 }
 
 TEST(ProjectLines, TakeTheirExtensionAsFound) {
@@ -146,9 +172,14 @@ TEST(ProjectLines, ChannelPlansFollowTheModels) {
     EXPECT_EQ(RefTavoPlan(2, 8).tempChannelCount, 8);
 }
 
-TEST(SimulationNames, DefaultStoreNameIsTheBaselineUpToItsFirstDot) {
-    EXPECT_EQ(SimulationStoreName(QStringLiteral("ABC_PCB_0101.qpx")), "ABC_PCB_0101_Sim");
-    EXPECT_EQ(SimulationStoreName(QStringLiteral("A.B.qpx")), "A_Sim");
+// The stored simulation is a data file: it carries the data-file extension, so that File Open
+// and the pickers list it.
+TEST(SimulationNames, DefaultStoreNameIsTheBaselineUpToItsFirstDotAsADataFile) {
+    EXPECT_EQ(SimulationStoreName(QStringLiteral("ABC_PCB_0101.qpx")), "ABC_PCB_0101_Sim.qpx");
+    EXPECT_EQ(SimulationStoreName(QStringLiteral("A.B.qpx")), "A_Sim.qpx");
+    EXPECT_EQ(DataFileNameOf(QStringLiteral("/runs/ABC_Sim")), "/runs/ABC_Sim.qpx");
+    EXPECT_EQ(DataFileNameOf(QStringLiteral("/runs/ABC_Sim.qpx")), "/runs/ABC_Sim.qpx");
+    EXPECT_EQ(DataFileNameOf(QStringLiteral("/runs/ABC_Sim.dat")), "/runs/ABC_Sim.dat");
     EXPECT_EQ(SpeedDeltaOfIndex(0), 30);
     EXPECT_EQ(SpeedDeltaOfIndex(30), 0);
     EXPECT_EQ(SpeedDeltaOfIndex(60), -30);

@@ -6,6 +6,7 @@
 #include "analysis/tavo_pwi_panel.h"
 #include "app/frmGraph.h"
 #include "graph/graph_ui.h"
+#include "model/run_time.h"
 #include "platform/numeric.h"
 #include "support/test_state.h"
 #include "tavo/frmLoadProject.h"
@@ -181,7 +182,7 @@ TEST_F(TavoWindow, WholeWorkflowFromReferencesToJudgedPrediction) {
     EXPECT_TRUE(predicted.startsWith("AB12_K42HXZ_PCB_"));
     EXPECT_TRUE(QFileInfo::exists(file(predicted))) << predicted.toStdString();
     EXPECT_EQ(g->lblFileName->text(), QDir::toNativeSeparators(file(predicted)));
-    EXPECT_EQ(g->lblFileTime->text(), *tavo::FileTimeOfConvertedName(predicted));
+    EXPECT_EQ(g->lblFileTime->text(), *RunTimeFromName(predicted));
     // The PWI grid of the predicted profile is stored as "Cur PCB".
     EXPECT_TRUE(g->ssframePWI->OptPWIRef[1]->isChecked());
     EXPECT_FALSE(g->ssframePWI->valueLabel(PwiItemPeak, 1)->text().isEmpty());
@@ -351,6 +352,62 @@ TEST_F(TavoWindow, EveryVerdictAndFigureIsVisibleForEachModelPair) {
             }
             g->OptTavo->setChecked(true);
             g->OptTavo_Click();
+        }
+}
+
+// Step 4 shows the predicted board, and the "Cur" column its maxima, by the board's own model:
+// a K48HX board behind a K44HXZ fixture shows S5..S8 in degrees and nothing as X-v or Z-v; a
+// vibration board shows the fixture's vibration as its X-v and Z-v in g; a board whose fixture
+// measures no vibration shows none.
+TEST_F(TavoWindow, StepFourShowsTheBoardsChannelsByTheBoardsModel) {
+    AppState& s = t.s();
+    for (int tavoModel = 0; tavoModel <= 2; ++tavoModel)
+        for (int pcbModel = 0; pcbModel <= 3; ++pcbModel) {
+            SCOPED_TRACE(std::string("Tavo ") + kModelTag[tavoModel] + ", board " +
+                         kModelTag[pcbModel]);
+            const QString tavoTag = QString::fromLatin1(kModelTag[tavoModel]);
+            const QString pcbTag = QString::fromLatin1(kModelTag[pcbModel]);
+            const QString refPcb = file("AB12_" + pcbTag + "_PCB_Ref_200519_1000.qpx");
+            const QString refTavo = file("AB12_" + tavoTag + "_Tavo_200519_1010.qpx");
+            const QString curTavo = file("AB12_" + tavoTag + "_Tavo_200519_1100.qpx");
+            writeModelRun(refPcb, pcbModel, 245);
+            writeModelRun(refTavo, tavoModel, 230);
+            writeModelRun(curTavo, tavoModel, 231, 3);
+            g->OptPCBProfile[size_t(pcbModel)]->setChecked(true);
+            g->OptTavoProfile[size_t(tavoModel)]->setChecked(true);
+            g->OptTavo->setChecked(true);
+            s.Tavo.TavoPanelReady = false;
+            g->OptTavo_Click();
+            tavo::TavoPanel& p = *g->ssframeTavo;
+            pickerLoads(refPcb);
+            p.sscmdLoadPCB->click();
+            pickerLoads(refTavo);
+            p.sscmdConvRefTolGraph->click();
+            pickerLoads(curTavo);
+            p.sscmdConvCurTargetGraph->click();
+            p.sscmdTarget2PCB->click();
+            ASSERT_FALSE(name(3).isEmpty());
+
+            const bool boardVibration = pcbModel <= 1;
+            const bool fixtureVibration = tavoModel <= 1;
+            for (int pos = 0; pos < 10; ++pos) {
+                SCOPED_TRACE(pos);
+                const QString text = s.Tavo.Labels.lblMaxTempTarg[size_t(pos)];
+                const bool temperature = pos < kModelTemps[pcbModel];
+                const bool vibration = pos >= 8 && boardVibration && fixtureVibration;
+                EXPECT_EQ(!text.isEmpty(), temperature || vibration) << text.toStdString();
+                if (temperature) {
+                    EXPECT_GT(num::Val(text), 200) << text.toStdString(); // degrees
+                }
+                if (vibration) {
+                    EXPECT_LT(num::Val(text), 1.0) << text.toStdString(); // g
+                    EXPECT_EQ(text, pos == 8 ? "0.05" : "0.40");
+                }
+            }
+            // The legend shows the board the same way.
+            for (int c = 1; c <= kModelTemps[pcbModel]; ++c) {
+                EXPECT_GT(num::Val(g->graph->lblMaxTemp[size_t(c - 1)]->text()), 200) << c;
+            }
         }
 }
 
@@ -644,17 +701,58 @@ TEST_F(SimulationWindow, UnchangedRecipeSimulatesTheBaselineAndStoresIt) {
     g->ssframeSimulation->cboCVDelta->setCurrentIndex(20);
     g->ssframeSimulation->sscmdDispSimGraph->click();
     t.dialogs->clear();
+    // A name typed without an extension is stored as a data file all the same.
     const QString out = file("stored_Sim.qpx");
-    t.dialogs->answerFile(out);
+    t.dialogs->answerFile(file("stored_Sim"));
     g->ssframeSimulation->sscmdStoreSimGraph->click();
     ASSERT_FALSE(t.dialogs->asked().empty());
-    EXPECT_EQ(t.dialogs->asked()[0].file.fileName, "AB12_K42HXZ_PCB_0101_Sim");
+    EXPECT_EQ(t.dialogs->asked()[0].file.fileName, "AB12_K42HXZ_PCB_0101_Sim.qpx");
+    EXPECT_FALSE(QFileInfo::exists(file("stored_Sim")));
     EXPECT_EQ(QFileInfo(out).size(), qint64(ChannelRecord::RecordSize) * s.PcbTempChannelCount);
     auto back = std::make_unique<ProfileSet>();
     ASSERT_TRUE(ReadProfileDataFile(out, *back, 8).ok);
     EXPECT_EQ((*back)[1].LineSpeed, 70);
     EXPECT_EQ((*back)[1].FanTop[1], 51);
     EXPECT_EQ((*back)[1].Samples[100], s.Store.at(SlotCurTavo, 1).Samples[100]);
+}
+
+// A simulation can be stored only while slot 2 holds it: once a current-Tavo step (or a live run,
+// or anything else) has written slot 2, storing is refused instead of writing that content as the
+// simulation.
+TEST_F(SimulationWindow, StoringAfterSlotTwoWasWrittenByAnotherStepIsRefused) {
+    AppState& s = t.s();
+    loadBaseline();
+    g->ssframeSimulation->sscmdDispSimGraph->click();
+    EXPECT_TRUE(g->ssframeSimulation->simulated());
+
+    writeRun(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"), 245);
+    writeRun(file("AB12_K42HXZ_Tavo_200519_1010.qpx"), 230);
+    writeRun(file("AB12_K42HXZ_Tavo_200519_1100.qpx"), 231, 3);
+    g->OptTavo->setChecked(true);
+    g->OptTavo_Click();
+    pickerLoads(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"));
+    g->ssframeTavo->sscmdLoadPCB->click();
+    pickerLoads(file("AB12_K42HXZ_Tavo_200519_1010.qpx"));
+    g->ssframeTavo->sscmdConvRefTolGraph->click();
+    pickerLoads(file("AB12_K42HXZ_Tavo_200519_1100.qpx"));
+    g->ssframeTavo->sscmdConvCurTargetGraph->click();
+    ASSERT_EQ(name(2), "AB12_K42HXZ_Tavo_200519_1100.qpx") << "slot 2 not rewritten";
+    EXPECT_FALSE(g->ssframeSimulation->simulated());
+
+    g->OptSimulation->setChecked(true);
+    g->OptSimulation_Click();
+    t.dialogs->clear();
+    t.dialogs->answerFile(file("wrong_Sim.qpx"));
+    g->ssframeSimulation->sscmdStoreSimGraph->click();
+    ASSERT_EQ(t.dialogs->asked().size(), 1u); // the refusal, no save dialog
+    EXPECT_EQ(t.dialogs->messages()[0].text, "Simulation Profile is not made !");
+    EXPECT_FALSE(QFileInfo::exists(file("wrong_Sim.qpx")));
+
+    // Simulating again makes it storable again.
+    g->ssframeSimulation->sscmdDispSimGraph->click();
+    EXPECT_TRUE(g->ssframeSimulation->simulated());
+    s.Store.at(SlotCurTavo, 3).Samples[10] += 1; // any other change of slot 2
+    EXPECT_FALSE(g->ssframeSimulation->simulated());
 }
 
 TEST_F(SimulationWindow, StoreChecksTheFanBoxesBeforeTouchingTheSet) {
@@ -707,6 +805,45 @@ TEST_F(SimulationWindow, RaisedZoneAndFasterConveyorChangeTheSimulatedProfile) {
     g->ssframeSimulation->sscmdDispSimGraph->click();
     ASSERT_EQ(t.dialogs->messages().size(), 1u);
     EXPECT_EQ(s.Store.at(SlotCurTavo, 1).Samples[200], before);
+}
+
+// The legend's maxima beside the graph describe the curves drawn: after a faster conveyor the
+// simulated profile peaks lower and earlier than the baseline, and the legend says so; with only
+// the baseline shown it shows the baseline's, with nothing shown nothing.
+TEST_F(SimulationWindow, TheLegendDescribesTheCurvesShown) {
+    AppState& s = t.s();
+    loadBaseline();
+    auto maxOf = [&](int slot) {
+        int best = 0, at = 1;
+        for (int i = 1; i <= 1000; ++i)
+            if (const int v = s.Store.at(slot, 1).Samples[i]; v < 3500 && v >= best)
+                best = v, at = i;
+        return std::pair{num::format(best / 10.0, QStringLiteral("##0.0")),
+                         num::format(at - 1, QStringLiteral("####0"))};
+    };
+    const auto baseline = maxOf(SlotRefTavo);
+    EXPECT_EQ(g->graph->lblMaxTemp[0]->text(), baseline.first);
+
+    g->ssframeSimulation->cboCVDelta->setCurrentIndex(0); // +30 cm/min
+    struct Case {
+        bool sim, orig;
+        int slot; // whose maxima the legend shows; 0 none
+    };
+    for (const Case c : {Case{true, false, SlotCurTavo}, Case{true, true, SlotCurTavo},
+                         Case{false, true, SlotRefTavo}, Case{false, false, 0}}) {
+        SCOPED_TRACE(std::to_string(c.sim) + std::to_string(c.orig));
+        g->ssframeSimulation->chkSimGraph->setChecked(c.sim);
+        g->ssframeSimulation->chkOriginalGraph->setChecked(c.orig);
+        g->ssframeSimulation->sscmdDispSimGraph->click();
+        const auto want = c.slot ? maxOf(c.slot) : std::pair<QString, QString>{};
+        EXPECT_EQ(g->graph->lblMaxTemp[0]->text(), want.first);
+        EXPECT_EQ(g->graph->lblMaxSec[0]->text(), want.second);
+        if (c.slot == SlotCurTavo) {
+            EXPECT_NE(want.first, baseline.first);
+            EXPECT_NE(want.second, baseline.second);
+        }
+        EXPECT_EQ(g->graph->lblMaxTemp[8]->text(), ""); // no simulated acceleration
+    }
 }
 
 TEST_F(SimulationWindow, ViewPwiTogglesTheShortPanel) {

@@ -1,4 +1,6 @@
 #include "model/options_record.h"
+#include "model/run_time.h"
+#include "tavo/frmLoadProject.h"
 #include "tavo/frmRegisterModel.h"
 #include "tavo/frmTavoFileLoad.h"
 #include "tavo/frmTavoOptions.h"
@@ -10,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -23,10 +26,16 @@ TEST(KindTags, ByRoleAndModel) {
     EXPECT_EQ(tavo::KindTag(PickerRole::OrigPcb, 2), "_K48HX_PCB_");
     EXPECT_EQ(tavo::KindTag(PickerRole::CurTavo, 1), "_K44HXZ_Tavo_");
     EXPECT_EQ(tavo::KindTag(PickerRole::RefTavo, 3), "");
-    EXPECT_EQ(tavo::RunTimeFromName("/d/AB12_K42HXZ_PCB_Ref_240315_0930.qpx"), "2024-03-15 09:30");
-    EXPECT_EQ(tavo::RunTimeFromName("/d/AB12_K42HXZ_Tavo_240315_0930.qpx"), "2024-03-15 09:30");
-    EXPECT_EQ(tavo::RunTimeFromName("/d/AB12_K42HXZ_PCB_240316_1410.qpx"), "2024-03-16 14:10");
-    EXPECT_FALSE(tavo::RunTimeFromName("/d/plain.qpx"));
+    EXPECT_EQ(RunTimeFromName("/d/AB12_K42HXZ_PCB_Ref_240315_0930.qpx"), "2024-03-15 09:30");
+    EXPECT_EQ(RunTimeFromName("/d/AB12_K42HXZ_Tavo_240315_0930.qpx"), "2024-03-15 09:30");
+    EXPECT_EQ(RunTimeFromName("/d/AB12_K42HXZ_PCB_240316_1410.qpx"), "2024-03-16 14:10");
+    EXPECT_FALSE(RunTimeFromName("/d/plain.qpx"));
+    EXPECT_EQ(tavo::RecordedModelOf("AB12_K42HXZ_PCB_Ref_240315_0930.qpx"), 0);
+    EXPECT_EQ(tavo::RecordedModelOf("AB12_K44HXZ_Tavo_240315_0930.qpx"), 1);
+    EXPECT_EQ(tavo::RecordedModelOf("AB12_K48HX_PCB_240316_1410.qpx"), 2);
+    EXPECT_EQ(tavo::RecordedModelOf("AB12_K42_PCB_240316_1410.qpx"), 3);
+    EXPECT_FALSE(tavo::RecordedModelOf("AB12_K42_Tavo_240316_1410.qpx")); // no such Tavo model
+    EXPECT_FALSE(tavo::RecordedModelOf("plain.qpx"));
     EXPECT_EQ(tavo::ProductModelOf("AB12_K42HXZ_PCB_Ref_240315_0930.qpx"), "AB12");
     EXPECT_EQ(tavo::ProductModelOf("BOARD"), "BOARD");
     EXPECT_EQ(tavo::ProductModelOf("_x.qpx"), "");
@@ -275,6 +284,39 @@ TEST(Picker, AShortFileIsRefusedAndSlotOneStays) {
     EXPECT_EQ(f.shown, 0);
 }
 
+TEST(Picker, TheListSaysWhichModelTagItOffers) {
+    struct Case {
+        const char* name;
+        bool pcb, refPcb;
+        int16_t pcbModel, tavoModel;
+        const char* refInUse; // the reference PCB in use, if any
+        const char* listed;
+    };
+    const Case cases[] = {
+        {"reference boards of the model", true, true, 0, 0, "", "Files *_K42HXZ_PCB_Ref_*.qpx"},
+        {"no reference board of the chosen model", true, true, 2, 0, "",
+         "No file *_K48HX_PCB_Ref_*.qpx in this folder"},
+        {"no Tavo run of the chosen model", false, false, 0, 1, "",
+         "No file *_K44HXZ_Tavo_*.qpx in this folder"},
+        {"current boards of the reference's product only", true, false, 0, 0,
+         "AB12_K42HXZ_PCB_Ref_240315_0930.qpx", "Files AB12_K42HXZ_PCB_*.qpx"},
+        {"no current board of the reference's product", true, false, 0, 0,
+         "EF3_K42HXZ_PCB_Ref_240315_0930.qpx", "No file EF3_K42HXZ_PCB_*.qpx in this folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PickerFixture f;
+        f.s.Options.PcbModel = c.pcbModel;
+        f.s.Options.TavoModel = c.tavoModel;
+        f.s.Tavo.PcbRole = c.pcb;
+        f.s.Tavo.RefPcbRole = c.refPcb;
+        f.s.Tavo.Labels.lblTavoFileName[0] = QString::fromLatin1(c.refInUse);
+        frmTavoFileLoad w(f.s, false);
+        EXPECT_EQ(w.lblListed->text(), QString::fromLatin1(c.listed));
+        EXPECT_TRUE(w.lblListed->isVisibleTo(&w));
+    }
+}
+
 TEST(Picker, TheCloseBoxCountsAsClose) {
     PickerFixture f;
     {
@@ -347,4 +389,37 @@ TEST(RegisterProject, SavesAskesBeforeOverwritingAndRefusesBadNames) {
     EXPECT_EQ(w->txtRefTavo->text(), "y.qpx");
     EXPECT_EQ(w->txtCurProject->text(), "Other.prj");
     delete w;
+}
+
+TEST(LoadProject, ADataFileWithoutItsRecordsIsSaidToBeIncomplete) {
+    struct Case {
+        const char* name;
+        QByteArray content;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"shorter than one record", QByteArray(100, '\x01'),
+         "Data file is incomplete !\nIt holds 0 of 6 channels; nothing is loaded."},
+        {"three of six records", dataFile(3, 1111),
+         "Data file is incomplete !\nIt holds 3 of 6 channels; nothing is loaded."},
+        {"not there", QByteArray(), "File is not found !"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TavoFixture f;
+        const QString board = QStringLiteral("AB12_K42HXZ_PCB_Ref_240315_0930.qpx");
+        if (!c.content.isEmpty())
+            f.t.writeFile(board, c.content);
+        ASSERT_TRUE(tavo::WriteProjectFile(
+            f.t.path("LINE3.prj"), {board, QStringLiteral("AB12_K42HXZ_Tavo_240315_0940.qpx")}));
+        f.s.Store.at(SlotMain, 1).fillSamples(777);
+        frmLoadProject w(f.s);
+        w.setDir1Path(f.t.dir.path());
+        ASSERT_EQ(w.fileProject->count(), 1);
+        w.fileProject->setCurrentRow(0);
+        w.fileProject_Click();
+        w.sscmdLoadProject_Click();
+        EXPECT_EQ(f.messages(), QStringList{QString::fromLatin1(c.message)});
+        EXPECT_EQ(f.s.Store.at(SlotMain, 1).Samples[10], 777);
+    }
 }

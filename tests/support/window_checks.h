@@ -1,0 +1,27 @@
+#pragma once
+// Checks that a window reads cleanly and stays where the user expects it.
+
+#include <QString>
+#include <gtest/gtest.h>
+#include <vector>
+
+class QWidget;
+
+// Every text of `window` (labels, buttons, check boxes, option buttons, frame titles) that would
+// not read whole: cut by its own box, running out of the widget that holds it, or covered by a
+// sibling. Each fault names the text and what is wrong. Empty when every text reads.
+std::vector<QString> TextFaults(const QWidget& window);
+
+// `window` stays on screen with `opener`: it is a dialog-type window (the kind window managers
+// keep above their owner) whose transient parent is the opener's window.
+::testing::AssertionResult StaysWith(const QWidget& window, const QWidget& opener);
+
+// The window is wide enough for its title bar to show the whole caption.
+::testing::AssertionResult CaptionFits(const QWidget& window);
+
+// Both text rules at once, for a window that is on screen: no text fault and a whole caption.
+::testing::AssertionResult ReadsCleanly(const QWidget& window);
+
+// A window as the user meets it: shown, a child of `opener` (which keeps it), on screen with it,
+// and reading cleanly.
+::testing::AssertionResult OpenedByAndReadsCleanly(QWidget& window, const QWidget& opener);
