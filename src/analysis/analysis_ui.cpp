@@ -295,7 +295,10 @@ void AnalysisUi::EraseZoneLimitLines() {
 void AnalysisUi::RunTempZoneView() {
     s_.Tavo.TavoMode = false;
     ssframePWI->showReferenceOptions(false);
-    FillTempZoneRangeBoxes();
+    // The boxes show the limits the table below is worked out with. They are the paste's until
+    // someone types into them; typed limits reach the settings through the Time Analysis view,
+    // and the table and its lines then follow those.
+    ssframeTempZone->showRanges(s_.Options);
     if (graph_.picGraph)
         analysis::DrawZoneLimitLines(*graph_.picGraph, s_.Graph, s_.Options);
     analysis::LegendGreyed greyed{};

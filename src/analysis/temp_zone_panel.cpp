@@ -1,5 +1,6 @@
 #include "analysis/temp_zone_panel.h"
 
+#include "model/options_record.h"
 #include "model/spec_record.h"
 #include "platform/numeric.h"
 #include "platform/panel_widgets.h"
@@ -115,6 +116,13 @@ void TempZonePanel::showRanges(const SpecRecord& p) {
     for (int k = 0; k < 6; ++k) {
         txtTempA[k]->setText(num::whole(p.TempRangeLow[k + 1]));
         txtTempB[k]->setText(num::whole(p.TempRangeHigh[k + 1]));
+    }
+}
+
+void TempZonePanel::showRanges(const OptionsRecord& o) {
+    for (int k = 0; k < 6; ++k) {
+        txtTempA[k]->setText(num::whole(k < 5 ? o.TempRangeLow[k + 1] : o.PeakTempLow));
+        txtTempB[k]->setText(num::whole(k < 5 ? o.TempRangeHigh[k + 1] : o.PeakTempHigh));
     }
 }
 

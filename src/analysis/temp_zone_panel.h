@@ -31,6 +31,8 @@ class TempZonePanel : public QGroupBox {
 
     // The specification's six windows in the range boxes.
     void showRanges(const SpecRecord& spec);
+    // The limits the zone analysis reads: the settings record's copies of T1..T5 and the peak.
+    void showRanges(const OptionsRecord& o);
     // The rows an analysis worked out; rows it left empty keep their texts.
     void showRows(const analysis::ZoneTableTexts& rows);
     // Every channel's row blank: nothing worked out for the profile shown.

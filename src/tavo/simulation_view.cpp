@@ -207,6 +207,27 @@ bool SimulationView::simulated() const {
     return simulatedSamples_ && *simulatedSamples_ == SampleFingerprint(s_.Store[SlotCurTavo]);
 }
 
+QString SimulationView::boxWithoutANumber(bool everyRow) const {
+    const int zones = zoneCountOf(s_.Options);
+    for (int z = 1; z <= zones; ++z) {
+        const size_t i = size_t(z - 1);
+        const struct {
+            const QLineEdit* box;
+            const char* name;
+            bool always;
+        } boxes[] = {{txtFanTopSZ[i], "Top fan value", false},
+                     {txtTopSZ[i + 16], "Top temperature", true},
+                     {txtBotSZ[i + 16], "Bottom temperature", false},
+                     {txtFanBotSZ[i], "Bottom fan value", false}};
+        for (const auto& b : boxes)
+            if ((b.always || everyRow) && !num::exactNumber(b.box->text()))
+                return QStringLiteral("%1 of Zone %2 is not a number !")
+                    .arg(QLatin1String(b.name))
+                    .arg(z);
+    }
+    return {};
+}
+
 RecipeChange SimulationView::CurrentRecipeChange() const {
     const OptionsRecord& o = s_.Options;
     RecipeChange c;
@@ -226,6 +247,11 @@ RecipeChange SimulationView::CurrentRecipeChange() const {
 void SimulationView::sscmdDispSimGraph_Click() {
     if (lblOrigPCBFileName->text().trimmed().isEmpty()) {
         alarm(s_, QStringLiteral("Original Profile is not Loaded !"), window());
+        return;
+    }
+    // A typing slip is not a set point of 0 'C.
+    if (const QString refusal = boxWithoutANumber(false); !refusal.isEmpty()) {
+        alarm(s_, refusal, window());
         return;
     }
     const RecipeChange rc = CurrentRecipeChange();
@@ -312,6 +338,10 @@ void SimulationView::sscmdStoreSimGraph_Click() {
     const OptionsRecord& o = s_.Options;
     if (!simulated()) {
         alarm(s_, QStringLiteral("Simulation Profile is not made !"), window());
+        return;
+    }
+    if (const QString refusal = boxWithoutANumber(true); !refusal.isEmpty()) {
+        alarm(s_, refusal, window());
         return;
     }
     const int zones = zoneCountOf(o);

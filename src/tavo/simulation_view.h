@@ -72,6 +72,10 @@ class SimulationView : public QGroupBox {
     void buildCommands();
     void fillRecipeBoxes();
     int speedDelta() const;
+    // The first box of the zones in use, among the recipe's top temperatures (and with
+    // `everyRow` its bottom temperatures and fans too), that holds no number, as the refusal
+    // that names it; empty when every one holds a number.
+    QString boxWithoutANumber(bool everyRow) const;
     void showShownMaxima();
     bool tavoPwiTicked() const;
 

@@ -648,6 +648,25 @@ TEST(GraphWindowPanels, ALimitBoxThatIsNotANumberIsRefusedByNameAndKeepsItsValue
     EXPECT_EQ(msgs[0].icon, dlg::Icon::Exclamation);
 }
 
+// The Temp Zone table is worked out with the settings' limits; a limit typed and stored through
+// the Time Analysis view must show in its box when the view is opened again, not the paste's.
+TEST(GraphWindowPanels, TempZoneBoxesShowTheLimitsItsTableWasWorkedOutWith) {
+    TestState t;
+    auto g = startedWindow(t);
+    OptionsRecord& o = t.s().Options;
+    const SpecRecord* paste = SelectedSpec(t.s());
+    ASSERT_NE(paste, nullptr);
+    g->OptTempZone_Click();
+    g->ssframeTempZone->txtTempA[1]->setText(QString::number(paste->TempRangeLow[2] + 7));
+    g->ssframeTempZone->txtTempB[5]->setText(QString::number(paste->TempRangeHigh[6] + 3));
+    g->OptCursorInform_Click();
+    ASSERT_EQ(o.TempRangeLow[2], paste->TempRangeLow[2] + 7);
+    g->OptTempZone_Click();
+    EXPECT_EQ(g->ssframeTempZone->txtTempA[1]->text(), QString::number(o.TempRangeLow[2]));
+    EXPECT_EQ(g->ssframeTempZone->txtTempB[5]->text(), QString::number(o.PeakTempHigh));
+    EXPECT_EQ(o.PeakTempHigh, paste->TempRangeHigh[6] + 3);
+}
+
 TEST(GraphWindowPanels, SolderPasteChoiceCopiesItsWindows) {
     TestState t;
     t.s().Specs[3].TempRangeLow[4] = 217;

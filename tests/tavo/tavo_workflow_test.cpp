@@ -768,6 +768,40 @@ TEST_F(SimulationWindow, StoreChecksTheFanBoxesBeforeTouchingTheSet) {
     EXPECT_EQ(s.Store.at(SlotCurTavo, 1).LineSpeed, speedBefore);
 }
 
+// A recipe box that holds no number is refused by its name; it was once simulated and stored as
+// 0 'C or a fan of 0.
+TEST_F(SimulationWindow, ABoxWithoutANumberIsRefusedByName) {
+    AppState& s = t.s();
+    loadBaseline();
+    auto& v = *g->ssframeSimulation;
+    v.txtTopSZ[17]->setText(QStringLiteral("2x0"));
+    t.dialogs->clear();
+    v.sscmdDispSimGraph->click();
+    ASSERT_EQ(t.dialogs->messages().size(), 1u);
+    EXPECT_EQ(t.dialogs->messages()[0].text, "Top temperature of Zone 2 is not a number !");
+    EXPECT_EQ(s.ShownSlotMask.mid(1, 1), "0"); // nothing simulated into slot 2
+
+    v.txtTopSZ[17]->setText(QStringLiteral("200"));
+    v.sscmdDispSimGraph->click();
+    const int16_t speedBefore = s.Store.at(SlotCurTavo, 1).LineSpeed;
+    const struct {
+        QLineEdit* box;
+        const char* want;
+    } cases[] = {{v.txtBotSZ[16], "Bottom temperature of Zone 1 is not a number !"},
+                 {v.txtFanTopSZ[1], "Top fan value of Zone 2 is not a number !"},
+                 {v.txtFanBotSZ[0], "Bottom fan value of Zone 1 is not a number !"}};
+    for (const auto& c : cases) {
+        const QString kept = c.box->text();
+        c.box->setText(QStringLiteral("abc"));
+        t.dialogs->clear();
+        v.sscmdStoreSimGraph->click();
+        ASSERT_EQ(t.dialogs->asked().size(), 1u) << c.want; // no save dialog
+        EXPECT_EQ(t.dialogs->messages()[0].text, c.want);
+        EXPECT_EQ(s.Store.at(SlotCurTavo, 1).LineSpeed, speedBefore);
+        c.box->setText(kept);
+    }
+}
+
 TEST_F(SimulationWindow, ACancelledOrFailedWriteIsReported) {
     loadBaseline();
     g->ssframeSimulation->sscmdDispSimGraph->click();
