@@ -90,7 +90,7 @@ void GraphUi::DrawProfileCurves() {
 // ---------------------------------------------------------------------------------------------
 // Legend commands and the comparison window
 
-void GraphUi::chkColorClick(int index) {
+void GraphUi::chkColor_Click(int index) {
     auto& g = s_.Graph;
     if (g.SuppressCheckEvents || index < 0 || index > 9)
         return;
@@ -101,7 +101,7 @@ void GraphUi::chkColorClick(int index) {
         chkColorChanged(index, on);
 }
 
-void GraphUi::sscmdColorClick(int index) {
+void GraphUi::sscmdColor_Click(int index) {
     if (index < 0 || index > 9)
         return;
     const int row = colourRow(s_.ActiveSlot + 1);

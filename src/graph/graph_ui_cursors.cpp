@@ -137,7 +137,7 @@ void GraphUi::showMouseReadout() {
     lblTemp->setText(num::format(s_.Graph.MouseTemp / 10.0, "##0.0"));
 }
 
-void GraphUi::picGraphMouseDown(int button, int, double x, double y) {
+void GraphUi::picGraph_MouseDown(int button, int, double x, double y) {
     auto& g = s_.Graph;
     if (button == 2) {
         if (!s_.PopupShown) {
@@ -210,7 +210,7 @@ void GraphUi::placedReadouts(int k) {
     g.CursorStep = int16_t(k + 1 == 8 ? 1 : k + 1);
 }
 
-void GraphUi::picGraphMouseMove(int, int, double x, double y) {
+void GraphUi::picGraph_MouseMove(int, int, double x, double y) {
     auto& g = s_.Graph;
     if (s_.Live.LiveRunActive)
         return;
@@ -245,7 +245,7 @@ void GraphUi::picGraphMouseMove(int, int, double x, double y) {
         lblTTemp[size_t(k - 1)][size_t(ch - 1)]->setText(readingAt(ch, g.CursorTime[k], false));
 }
 
-void GraphUi::FormMouseMove() {
+void GraphUi::Form_MouseMove() {
     lblSec->clear();
     lblTemp->clear();
     const int k = s_.Graph.CursorStep;

@@ -122,10 +122,10 @@ frmLoadProject::frmLoadProject(AppState& state, QWidget* parent) : QDialog(paren
     connect(fileProject, &QListWidget::itemClicked, this, [this] { fileProject_Click(); });
     connect(sscmdLoadProject, &QPushButton::clicked, this, &frmLoadProject::sscmdLoadProject_Click);
     connect(sscmdCancel, &QPushButton::clicked, this, &frmLoadProject::sscmdCancel_Click);
-    FormLoad();
+    Form_Load();
 }
 
-void frmLoadProject::FormLoad() {
+void frmLoadProject::Form_Load() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (QScreen* sc = QApplication::primaryScreen())
         move(sc->availableGeometry().width() - width(), 0);

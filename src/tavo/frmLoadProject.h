@@ -38,7 +38,7 @@ class frmLoadProject : public QDialog {
     void showEvent(QShowEvent* e) override;
 
   private:
-    void FormLoad();
+    void Form_Load();
     void fillProjects();
     // Steps 4 to 10 of a load for one box: false when the error path was taken.
     bool readIntoSlot1(QLineEdit* box);
