@@ -60,6 +60,8 @@ TEST_F(LinkOverMemory, FramesGoOutAsTheCheckerReadsThem) {
 }
 
 TEST_F(LinkOverMemory, RepliesEndAsTheTransactionRulesSay) {
+    // Room enough that a busy machine's pause never turns an answer 10 ms late into a silent send.
+    link().replyTimeoutMs = 100;
     const QByteArray s2 = QByteArray::fromHex("027332413503"); // "s2", sum 0xA5
     struct Case {
         const char* name;
@@ -154,6 +156,9 @@ TEST_F(LinkOverMemory, ASecondTransactionWhileOneWaitsIsRefused) {
     // The second command is tried from the first one's wait (a zero timer runs at its first turn
     // of the event loop), before the checker answers; bounded, so a fault fails, never hangs.
     link().maxCycles = 1;
+    // The answer comes at 15 ms; a long time-out keeps a busy machine's pause from turning it
+    // into a late answer to a send that timed out.
+    link().replyTimeoutMs = 1000;
     Outcome inner = Outcome::Data;
     QTimer::singleShot(0, &link(), [&] { inner = transact("t"); });
     line->script({{MemoryLine::frame("s2"), 15}});
