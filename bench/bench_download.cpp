@@ -112,7 +112,7 @@ void downloadTurnaround(benchmark::State& st, Through through) {
             w.show();
             w.setDir1Path(c.dir.path());
             w.txtFileName->setText(QStringLiteral("bench"));
-            w.sscmdRxDataClick();
+            w.sscmdRxData_Click();
             done = w.lastResult() == MemoryDownload::Result::Done;
         } else {
             done = c.download();

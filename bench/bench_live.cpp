@@ -102,7 +102,7 @@ void BM_LiveRun8000SamplesFromTheSimulatedChecker(benchmark::State& st) {
         w.txtFileName->setText("bench");
         st.ResumeTiming();
 
-        w.sscmdStartClick();
+        w.sscmdStart_Click();
         if (w.lastStart() != live::StartResult::Started) {
             st.SkipWithError("the run did not start");
             return;

@@ -2,6 +2,7 @@
 // and the curves, on the recording page and as a PDF file.
 
 #include "model/app_state.h"
+#include "report/painter_page.h"
 #include "report/print_page.h"
 #include "report/report_sections.h"
 

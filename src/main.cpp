@@ -1,8 +1,9 @@
 #include "app/artwork.h"
 #include "app/frmGraph.h"
 #include "app/frmTitle1.h"
+#include "device/serial_port.h"
 #include "model/app_state.h"
-#include "platform/dialogs.h"
+#include "platform/dialogs_qt.h"
 #include "platform/files.h"
 #include "platform/single_instance.h"
 
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
 
     auto state = MakeAppState(files::programFolder());
     state->Dialogs = dialogs;
+    UseSystemSerialPort(*state);
 
     // The program ends with the graph window's shut-down, whatever other window is still open.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -1,8 +1,9 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-// Every test program runs inside one QApplication on the offscreen platform, so window
-// tests and timer-driven code behave as in the program without a display.
+// The tests of windows, pictures and the system's serial port run inside one QApplication on
+// the offscreen platform, so windows and timer-driven code behave as in the program without a
+// display.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -11,7 +11,7 @@
 #include "model/spec_record.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
-#include "platform/palette.h"
+#include "platform/palette_qt.h"
 #include "platform/panel_widgets.h"
 #include "platform/picture_box.h"
 #include "platform/window_rules.h"
@@ -189,9 +189,9 @@ void AnalysisUi::ShowPwiResults(int index) {
     const bool ng = r.PwiNg == -1;
     if (r.Stored)
         showTavoPwiVerdict(num::whole(r.MaxPwi), ng ? QStringLiteral("NG") : QStringLiteral("OK"),
-                           QBColor(ng ? 12 : 9));
+                           toQColor(QBColor(ng ? 12 : 9)));
     else
-        showTavoPwiVerdict(QString(), QString(), QBColor(9));
+        showTavoPwiVerdict(QString(), QString(), toQColor(QBColor(9)));
     s_.Analysis.ShownMaxPwiItem = r.MaxPwiItem;
     s_.Analysis.ShownMaxPwiChannel = r.MaxPwiChannel;
     MarkMaxPwiCell();
@@ -267,13 +267,14 @@ void AnalysisUi::AnalyzeProfilePwi() {
             if (cell.pwi.write)
                 ssframePWI->pwiLabel(item, c)->setText(cell.pwi.text);
             if (cell.judged)
-                setTextColor(ssframePWI->pwiLabel(item, c), QBColor(cell.pwiRed ? 12 : 0));
+                setTextColor(ssframePWI->pwiLabel(item, c),
+                             toQColor(QBColor(cell.pwiRed ? 12 : 0)));
         }
         if (res.spread.write)
             ssframePWI->spreadLabel(item)->setText(res.spread.text);
     }
 
-    const QColor colour = QBColor(grid.ng ? 12 : 9);
+    const QColor colour = toQColor(QBColor(grid.ng ? 12 : 9));
     const QString verdict = grid.ng ? QStringLiteral("NG") : QStringLiteral("OK");
     ssframePWI->lblMaxPWI->setText(grid.maxPwiText);
     setTextColor(ssframePWI->lblMaxPWI, colour);

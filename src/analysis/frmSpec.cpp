@@ -58,7 +58,7 @@ frmSpec::frmSpec(AppState& state, QWidget* parent) : QDialog(parent), s_(state) 
         pasteGrid->addWidget(optSolderPaste[i], 2 * line + 1, col);
         connect(optSolderPaste[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on && !loading_)
-                optSolderPasteClick(i);
+                optSolderPaste_Click(i);
         });
     }
     top->addWidget(pasteFrame);
@@ -143,11 +143,12 @@ frmSpec::frmSpec(AppState& state, QWidget* parent) : QDialog(parent), s_(state) 
     buttons->addStretch();
     top->addLayout(buttons);
 
-    connect(sscmdEnter, &QPushButton::clicked, this, &frmSpec::sscmdEnterClick);
-    connect(sscmdSetDefaultValue, &QPushButton::clicked, this, &frmSpec::sscmdSetDefaultValueClick);
-    connect(sscmdExit, &QPushButton::clicked, this, &frmSpec::sscmdExitClick);
+    connect(sscmdEnter, &QPushButton::clicked, this, &frmSpec::sscmdEnter_Click);
+    connect(sscmdSetDefaultValue, &QPushButton::clicked, this,
+            &frmSpec::sscmdSetDefaultValue_Click);
+    connect(sscmdExit, &QPushButton::clicked, this, &frmSpec::sscmdExit_Click);
 
-    FormLoad();
+    Form_Load();
 }
 
 SpecRecord& frmSpec::shown() {
@@ -158,7 +159,7 @@ SpecRecord& frmSpec::shown() {
     return s_.Specs[s_.Options.SolderPasteIdx + 1];
 }
 
-void frmSpec::FormLoad() {
+void frmSpec::Form_Load() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (QScreen* screen = QApplication::primaryScreen()) {
         adjustSize();
@@ -213,7 +214,7 @@ void frmSpec::ShowSpecInEditor() {
     txtMaxPWI->setText(num::whole(p.MaxPwi));
 }
 
-void frmSpec::optSolderPasteClick(int index) {
+void frmSpec::optSolderPaste_Click(int index) {
     if (index < 0 || index > 9)
         return;
     s_.Options.SolderPasteIdx = int16_t(index);
@@ -317,7 +318,7 @@ bool frmSpec::readBoxes(SpecRecord& into) {
     return true;
 }
 
-void frmSpec::sscmdEnterClick() {
+void frmSpec::sscmdEnter_Click() {
     SpecRecord typed = shown();
     if (!readBoxes(typed))
         return;
@@ -355,7 +356,7 @@ void frmSpec::sscmdEnterClick() {
     close();
 }
 
-void frmSpec::sscmdSetDefaultValueClick() {
+void frmSpec::sscmdSetDefaultValue_Click() {
     SpecRecord& p = shown();
     const SpecRecord first = s_.Specs[1];
     const auto select = p.WindowSelect;
@@ -365,6 +366,6 @@ void frmSpec::sscmdSetDefaultValueClick() {
     ShowSpecInEditor();
 }
 
-void frmSpec::sscmdExitClick() {
+void frmSpec::sscmdExit_Click() {
     close();
 }

@@ -45,11 +45,11 @@ class frmSpec : public QDialog {
     std::function<void()> specsStored;
 
     // Handlers.
-    void FormLoad();
-    void optSolderPasteClick(int index);
-    void sscmdEnterClick();
-    void sscmdSetDefaultValueClick();
-    void sscmdExitClick();
+    void Form_Load();
+    void optSolderPaste_Click(int index);
+    void sscmdEnter_Click();
+    void sscmdSetDefaultValue_Click();
+    void sscmdExit_Click();
 
     // Shows the selected specification again (the graph window's list chose another one).
     void ShowSelectedSpec();

@@ -3,7 +3,7 @@
 #include "model/options_record.h"
 #include "model/spec_record.h"
 #include "platform/numeric.h"
-#include "platform/palette.h"
+#include "platform/palette_qt.h"
 #include "platform/panel_widgets.h"
 
 #include <QGridLayout>
@@ -280,7 +280,7 @@ void TavoPwiPanel::showReferenceOptions(bool simulationPair) {
 
 void TavoPwiPanel::markCell(int item, int channel, bool marked) {
     if (QLabel* l = pwiLabel(item, channel))
-        ui::setBackColor(l, QBColor(marked ? 10 : 15));
+        ui::setBackColor(l, toQColor(QBColor(marked ? 10 : 15)));
 }
 
 void TavoPwiPanel::clearTable() {
@@ -288,7 +288,7 @@ void TavoPwiPanel::clearTable() {
         for (int c = 1; c <= 8; ++c) {
             valueLabel(k, c)->setText(QString());
             pwiLabel(k, c)->setText(QString());
-            ui::setBackColor(pwiLabel(k, c), QBColor(15));
+            ui::setBackColor(pwiLabel(k, c), toQColor(QBColor(15)));
         }
     }
     lblMaxPWI->setText(QString());

@@ -15,6 +15,7 @@
 #include "report/frmExcelConvert.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -207,9 +208,11 @@ void frmGraph::mnuMeasureMemoryDisplay_Click() {
 }
 
 void frmGraph::SSCommand2_Click() {
-    RemoteStart(s_);
+    if (RemoteStart(s_) == RemoteResult::PortOpenError)
+        QApplication::restoreOverrideCursor();
 }
 
 void frmGraph::SSCommand8_Click() {
-    RemoteStop(s_);
+    if (RemoteStop(s_) == RemoteResult::PortOpenError)
+        QApplication::restoreOverrideCursor();
 }

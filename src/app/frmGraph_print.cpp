@@ -8,6 +8,7 @@
 #include "graph/graph_ui.h"
 #include "model/app_state.h"
 #include "platform/dialogs.h"
+#include "platform/palette_qt.h"
 #include "platform/panel_widgets.h"
 #include "platform/picture_box.h"
 #include "report/frmStyle.h"
@@ -57,7 +58,7 @@ void frmGraph::KeepShownTexts() {
             a.PwiValue[size_t(item - 1)][size_t(ch - 1)] = ssframePWI->valueLabel(item, ch)->text();
             QLabel* pwi = ssframePWI->pwiLabel(item, ch);
             a.Pwi[size_t(item - 1)][size_t(ch - 1)] = pwi->text();
-            a.PwiColor[size_t(item - 1)][size_t(ch - 1)] = textColor(pwi);
+            a.PwiColor[size_t(item - 1)][size_t(ch - 1)] = toRgb(textColor(pwi));
         }
     for (size_t k = 0; k < 5; ++k) {
         a.TimeLengthA[k] = ssframePWI->lblTimeLengthA[k]->text();
@@ -74,7 +75,7 @@ void frmGraph::KeepShownTexts() {
     a.PeakTLow = ssframePWI->lblPeakTLow->text();
     a.PeakTHigh = ssframePWI->lblPeakTHigh->text();
     a.TavoMaxPwi = ssframeTavo->lblTavoMaxPWI->text();
-    a.TavoMaxPwiColor = textColor(ssframeTavo->lblTavoMaxPWI);
+    a.TavoMaxPwiColor = toRgb(textColor(ssframeTavo->lblTavoMaxPWI));
     a.TavoPwiOkNg = ssframeTavo->lblTavoPWIOKNG->text();
     for (size_t ch = 0; ch < 8; ++ch) {
         a.PeakT[ch] = ssframeTempZone->lblPeakT[ch]->text();

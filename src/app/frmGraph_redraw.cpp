@@ -10,6 +10,7 @@
 #include "model/run_time.h"
 #include "model/spec_record.h"
 #include "platform/files.h"
+#include "platform/palette_qt.h"
 #include "platform/panel_widgets.h"
 
 #include <QApplication>
@@ -212,8 +213,8 @@ void frmGraph::RedrawTick() {
         l->setText(r.text);
         if (r.recolour) {
             QPalette pal = l->palette();
-            pal.setColor(QPalette::WindowText, r.fore);
-            pal.setColor(QPalette::Window, r.back);
+            pal.setColor(QPalette::WindowText, toQColor(r.fore));
+            pal.setColor(QPalette::Window, toQColor(r.back));
             l->setPalette(pal);
         }
     };

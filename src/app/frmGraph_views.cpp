@@ -204,7 +204,7 @@ void frmGraph::cboSolderPaste_Click() {
 }
 
 void frmGraph::chkColor_Click(int index) {
-    graph->chkColorClick(index);
+    graph->chkColor_Click(index);
 }
 
 void frmGraph::sscmdTavoClear_Click() {

@@ -135,7 +135,7 @@ frmCalib::frmCalib(AppState& state, QWidget* parent)
     connect(SSCommand3, &QPushButton::clicked, this, [this] { SSCommand3_Click(); });
     connect(SSCommand1, &QPushButton::clicked, this, [this] { SSCommand1_Click(); });
     connect(SSCommand2, &QPushButton::clicked, this, &frmCalib::SSCommand2_Click);
-    FormLoad();
+    Form_Load();
 }
 
 void frmCalib::showColumn(int column, bool shown) {
@@ -147,7 +147,7 @@ void frmCalib::showColumn(int column, bool shown) {
         lblUnitG[k - 8]->setVisible(shown);
 }
 
-void frmCalib::FormLoad() {
+void frmCalib::Form_Load() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     for (int i = 0; i < 10; ++i)
         showColumn(i, false);
@@ -168,10 +168,10 @@ void frmCalib::FormLoad() {
         const QRect g = sc->availableGeometry();
         move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
     }
-    FormActivate();
+    Form_Activate();
 }
 
-void frmCalib::FormActivate() {
+void frmCalib::Form_Activate() {
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     for (const calib::ChannelPlan& p :
@@ -185,13 +185,13 @@ void frmCalib::FormActivate() {
 
 void frmCalib::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    FormActivate();
+    Form_Activate();
 }
 
 void frmCalib::changeEvent(QEvent* e) {
     // The averages follow a download or live run made while the window stays open.
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && !busy_)
-        FormActivate();
+        Form_Activate();
     QWidget::changeEvent(e);
 }
 

@@ -44,7 +44,7 @@ class frmCalib : public QWidget {
     QPushButton* SSCommand1 = nullptr; // "New Set"
     QPushButton* SSCommand2 = nullptr; // "Close"
 
-    void FormActivate();
+    void Form_Activate();
     void sschkRF_Click();
     // True when the offsets were read (or written) and the window shows them.
     bool SSCommand3_Click();
@@ -59,7 +59,7 @@ class frmCalib : public QWidget {
     void changeEvent(QEvent* e) override;
 
   private:
-    void FormLoad();
+    void Form_Load();
     void showColumn(int column, bool shown);
     bool finish(); // after a read or write: false when the window was closed meanwhile
 

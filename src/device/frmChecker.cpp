@@ -101,7 +101,7 @@ frmChecker::frmChecker(AppState& state, QWidget* parent)
             ProgressBar1->setValue(int(bar + 0.5f));
         lblStatus->setText(text);
     };
-    FormLoad();
+    Form_Load();
 }
 
 void frmChecker::fillSampleTimes(bool rf, int selection) {
@@ -111,7 +111,7 @@ void frmChecker::fillSampleTimes(bool rf, int selection) {
     cboSampleTime->setCurrentIndex(std::clamp(selection, 0, cboSampleTime->count() - 1));
 }
 
-void frmChecker::FormLoad() {
+void frmChecker::Form_Load() {
     loading_ = true;
     s_.Device.AbortRequest = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -42,7 +42,7 @@ class frmChecker : public QWidget {
     void showEvent(QShowEvent* e) override;
 
   private:
-    void FormLoad();
+    void Form_Load();
     void fillSampleTimes(bool rf, int selection);
     void refuse(const QString& entry);
 

@@ -67,14 +67,14 @@ frmNormalDisplay::frmNormalDisplay(AppState& state, QWidget* parent)
     sscmdCancel = new QPushButton(QStringLiteral("Close"), this);
     sscmdCancel->setGeometry(at(4560, 3120, 1455, 375));
 
-    connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1Change(); });
+    connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
     connect(Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         setDir1Path(item->text() == QStringLiteral("..") ? QFileInfo(dirPath_).dir().absolutePath()
                                                          : QDir(dirPath_).filePath(item->text()));
     });
-    connect(File1, &QListWidget::itemClicked, this, [this] { File1Click(); });
-    connect(sscmdRxData, &QPushButton::clicked, this, &frmNormalDisplay::sscmdRxDataClick);
-    connect(sscmdCancel, &QPushButton::clicked, this, &frmNormalDisplay::sscmdCancelClick);
+    connect(File1, &QListWidget::itemClicked, this, [this] { File1_Click(); });
+    connect(sscmdRxData, &QPushButton::clicked, this, &frmNormalDisplay::sscmdRxData_Click);
+    connect(sscmdCancel, &QPushButton::clicked, this, &frmNormalDisplay::sscmdCancel_Click);
 
     // A block arrives every few milliseconds; repainting the bar and the caption for each would
     // add to every exchange on the line. Block progress is shown about 30 times a second, the
@@ -86,7 +86,7 @@ frmNormalDisplay::frmNormalDisplay(AppState& state, QWidget* parent)
         if (!blockStep || !progressShown_.isValid() || progressShown_.elapsed() >= 33)
             showProgress();
     };
-    FormLoad();
+    Form_Load();
 }
 
 void frmNormalDisplay::showProgress() {
@@ -97,7 +97,7 @@ void frmNormalDisplay::showProgress() {
         lblStatus->setText(pendingStatus_);
 }
 
-void frmNormalDisplay::FormLoad() {
+void frmNormalDisplay::Form_Load() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (QScreen* sc = QApplication::primaryScreen())
         move(sc->availableGeometry().width() - width(), 0);
@@ -135,7 +135,7 @@ void frmNormalDisplay::showEvent(QShowEvent* e) {
         QApplication::restoreOverrideCursor();
 }
 
-void frmNormalDisplay::Drive1Change() {
+void frmNormalDisplay::Drive1_Change() {
     if (Drive1->currentIndex() >= 0)
         setDir1Path(Drive1->currentText());
 }
@@ -161,12 +161,12 @@ void frmNormalDisplay::fillFiles() {
     File1->addItems(names);
 }
 
-void frmNormalDisplay::File1Click() {
+void frmNormalDisplay::File1_Click() {
     if (File1->currentItem())
         txtFileName->setText(File1->currentItem()->text());
 }
 
-void frmNormalDisplay::sscmdRxDataClick() {
+void frmNormalDisplay::sscmdRxData_Click() {
     // The waits of the download yield to the event loop: a second press must not start a
     // second download over the first.
     if (downloading_)
@@ -183,7 +183,7 @@ void frmNormalDisplay::sscmdRxDataClick() {
         accept();
 }
 
-void frmNormalDisplay::sscmdCancelClick() {
+void frmNormalDisplay::sscmdCancel_Click() {
     // The stop request first, so that a waiting transaction ends as a stop, not a port failure.
     DeviceLink(s_).requestStop();
     DeviceLink(s_).close();

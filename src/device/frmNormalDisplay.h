@@ -32,10 +32,10 @@ class frmNormalDisplay : public QDialog {
 
     QString Dir1Path() const { return dirPath_; }
     void setDir1Path(const QString& path); // Dir1 Change
-    void Drive1Change();
-    void File1Click();
-    void sscmdRxDataClick();
-    void sscmdCancelClick();
+    void Drive1_Change();
+    void File1_Click();
+    void sscmdRxData_Click();
+    void sscmdCancel_Click();
     MemoryDownload::Result lastResult() const { return lastResult_; }
 
   protected:
@@ -43,7 +43,7 @@ class frmNormalDisplay : public QDialog {
     void showEvent(QShowEvent* e) override;
 
   private:
-    void FormLoad();
+    void Form_Load();
     void fillFiles();
     void showProgress();
 

@@ -1,6 +1,6 @@
 #include "device/frmRS232.h"
 
-#include "device/port_resolver.h"
+#include "device/serial_port.h"
 #include "model/app_state.h"
 #include "platform/window_rules.h"
 
@@ -29,23 +29,23 @@ frmRS232::frmRS232(AppState& state, QWidget* parent) : QDialog(parent), s_(state
     SScmdExit = new QPushButton(QStringLiteral("Close"), this);
     grid->addWidget(sscmdOK, 8, 0, 1, 2);
     grid->addWidget(SScmdExit, 8, 2, 1, 2);
-    connect(sscmdOK, &QPushButton::clicked, this, &frmRS232::sscmdOKClick);
-    connect(SScmdExit, &QPushButton::clicked, this, &frmRS232::SScmdExitClick);
+    connect(sscmdOK, &QPushButton::clicked, this, &frmRS232::sscmdOK_Click);
+    connect(SScmdExit, &QPushButton::clicked, this, &frmRS232::SScmdExit_Click);
     adjustSize();
     FitCaption(*this);
     if (QScreen* sc = QApplication::primaryScreen()) {
         const QRect r = sc->availableGeometry();
         move((r.width() - width()) / 2, (r.height() - height()) / 2);
     }
-    FormActivate();
+    Form_Activate();
 }
 
 void frmRS232::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    FormActivate();
+    Form_Activate();
 }
 
-void frmRS232::FormActivate() {
+void frmRS232::Form_Activate() {
     const int idx = s_.Options.CommPortIdx;
     if (idx >= 0 && idx < 16)
         optPort[size_t(idx)]->setChecked(true);
@@ -53,7 +53,7 @@ void frmRS232::FormActivate() {
         QApplication::restoreOverrideCursor();
 }
 
-void frmRS232::sscmdOKClick() {
+void frmRS232::sscmdOK_Click() {
     for (int k = 0; k < 16; ++k)
         if (optPort[size_t(k)]->isChecked()) {
             s_.Options.CommPortIdx = int16_t(k);
@@ -62,6 +62,6 @@ void frmRS232::sscmdOKClick() {
     accept();
 }
 
-void frmRS232::SScmdExitClick() {
+void frmRS232::SScmdExit_Click() {
     reject();
 }

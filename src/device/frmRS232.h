@@ -20,13 +20,13 @@ class frmRS232 : public QDialog {
     QPushButton* sscmdOK = nullptr;
     QPushButton* SScmdExit = nullptr;
 
-    void sscmdOKClick();
-    void SScmdExitClick();
+    void sscmdOK_Click();
+    void SScmdExit_Click();
 
   protected:
     void showEvent(QShowEvent* e) override;
 
   private:
-    void FormActivate();
+    void Form_Activate();
     AppState& s_;
 };

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSerialPortInfo>
 #include <algorithm>
 
 QStringList OrderSerialDevices(const QStringList& systemLocations) {
@@ -24,7 +23,7 @@ QStringList OrderSerialDevices(const QStringList& systemLocations) {
     return usb + other;
 }
 
-QString ResolvePortDevice(const QString& programDir, int n) {
+QString PinnedPortDevice(const QString& programDir, int n) {
     if (n < 1)
         return {};
     const QString link = files::join(files::join(programDir, QStringLiteral("ports")),
@@ -34,9 +33,5 @@ QString ResolvePortDevice(const QString& programDir, int n) {
         return info.symLinkTarget();
     if (info.exists())
         return info.absoluteFilePath();
-    QStringList locations;
-    for (const QSerialPortInfo& p : QSerialPortInfo::availablePorts())
-        locations << p.systemLocation();
-    const QStringList ordered = OrderSerialDevices(locations);
-    return n <= ordered.size() ? ordered[n - 1] : QString();
+    return {};
 }

@@ -4,8 +4,6 @@
 #include "device/serial_protocol.h"
 #include "model/app_state.h"
 
-#include <QApplication>
-
 namespace {
 
 RemoteResult remoteCommand(AppState& s, char letter) {
@@ -16,7 +14,6 @@ RemoteResult remoteCommand(AppState& s, char letter) {
     link.setPortNumber(s.Options.CommPortIdx + 1);
     if (!link.open()) {
         ShowPortOpenFailure(s, link);
-        QApplication::restoreOverrideCursor();
         return RemoteResult::PortOpenError;
     }
     DeviceState& d = s.Device;

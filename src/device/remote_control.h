@@ -6,7 +6,7 @@ struct AppState;
 enum class RemoteResult {
     Done,          // the checker acknowledged
     PortBusy,      // another operation holds the port: nothing was done
-    PortOpenError, // the port would not open (reported)
+    PortOpenError, // the port would not open (reported); the caller resets the mouse pointer
     Failed,        // the checker did not acknowledge within the allowed cycles (reported)
     Stopped,       // a stop request ended the wait
     PortError      // the port failed during the transaction (reported)

@@ -23,3 +23,9 @@ QString DescribeOpenFailure(const PortOpenFailure& f, int portNumber) {
     }
     return head + (f.detail.isEmpty() ? QStringLiteral("cannot be opened.") : f.detail + u'.');
 }
+
+bool NoDeviceLine::open(int, const proto::LineSettings&) {
+    failure_ = {};
+    failure_.reason = PortOpenFailure::Reason::NoDevice;
+    return false;
+}

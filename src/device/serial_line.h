@@ -5,6 +5,7 @@
 
 #include "device/serial_protocol.h"
 
+#include <QBuffer>
 #include <QIODevice>
 #include <QString>
 #include <functional>
@@ -51,4 +52,17 @@ class SerialLine {
 
   protected:
     PortOpenFailure failure_;
+};
+
+// The line of a state given no port to talk through (DeviceState::MakeLine unset): there is no
+// device behind it, so it never opens.
+class NoDeviceLine : public SerialLine {
+  public:
+    QIODevice& io() override { return none_; }
+    bool open(int portNumber, const proto::LineSettings& settings) override;
+    void applySettings(const proto::LineSettings&) override {}
+    bool isOpen() const override { return false; }
+
+  private:
+    QBuffer none_;
 };

@@ -308,6 +308,14 @@ SerialLink::Outcome SerialLink::TransactCommand() {
     }
 }
 
+SerialLink& DeviceLink(AppState& s) {
+    if (!s.Device.Link)
+        s.Device.Link = std::make_shared<SerialLink>(
+            s, s.Device.MakeLine ? s.Device.MakeLine(s.ProgramDir)
+                                 : std::unique_ptr<SerialLine>(std::make_unique<NoDeviceLine>()));
+    return *s.Device.Link;
+}
+
 static QString portOpenErrorText(int portNumber) {
     return QStringLiteral("RS-232 Port ") + num::format(portNumber, QStringLiteral("0")) +
            QStringLiteral(" Open Error !");

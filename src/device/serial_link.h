@@ -130,8 +130,8 @@ class CycleBounds {
     int cycles_, sends_;
 };
 
-// The program's serial link, made on first use over the system's serial port (serial_port.cpp)
-// unless one was set in the state already.
+// The program's serial link, made on first use over the line DeviceState::MakeLine makes (a
+// line without a device when it is unset) unless one was set in the state already.
 SerialLink& DeviceLink(AppState& s);
 
 // "RS-232 Port n Open Error !": the message of a port that cannot be opened or a key command

@@ -1,11 +1,11 @@
 #include "device/serial_port.h"
 
 #include "device/port_resolver.h"
-#include "device/serial_link.h"
 #include "model/app_state.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSerialPortInfo>
 #include <cerrno>
 #include <unistd.h>
 
@@ -103,9 +103,20 @@ PortOpenFailure ExplainOpenFailure(const QString& device, QSerialPort::SerialPor
     return f;
 }
 
-SerialLink& DeviceLink(AppState& s) {
-    if (!s.Device.Link)
-        s.Device.Link =
-            std::make_shared<SerialLink>(s, std::make_unique<SerialPortLine>(s.ProgramDir));
-    return *s.Device.Link;
+QString ResolvePortDevice(const QString& programDir, int n) {
+    if (n < 1)
+        return {};
+    if (const QString pinned = PinnedPortDevice(programDir, n); !pinned.isEmpty())
+        return pinned;
+    QStringList locations;
+    for (const QSerialPortInfo& p : QSerialPortInfo::availablePorts())
+        locations << p.systemLocation();
+    const QStringList ordered = OrderSerialDevices(locations);
+    return n <= ordered.size() ? ordered[n - 1] : QString();
+}
+
+void UseSystemSerialPort(AppState& s) {
+    s.Device.MakeLine = [](const QString& programDir) {
+        return std::make_unique<SerialPortLine>(programDir);
+    };
 }

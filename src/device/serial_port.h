@@ -6,6 +6,8 @@
 
 #include <QSerialPort>
 
+struct AppState;
+
 class SerialPortLine : public SerialLine {
   public:
     // Ports are resolved against the program folder (its ports/COMn links).
@@ -22,6 +24,12 @@ class SerialPortLine : public SerialLine {
     QString programDir_;
     QSerialPort port_;
 };
+
+// Device path of port n (1-based) on this system (port_resolver.h); empty when there is none.
+QString ResolvePortDevice(const QString& programDir, int n);
+
+// Makes the system's serial port the line of the state's link (DeviceState::MakeLine).
+void UseSystemSerialPort(AppState& s);
 
 // The reason from what is known of the device: Qt reports a device that another program holds
 // and one the user may not open alike, so the file's own access rights tell them apart.

@@ -7,6 +7,7 @@
 #include "model/settings_header.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
+#include "platform/palette_qt.h"
 #include "platform/twips.h"
 
 #include <QButtonGroup>
@@ -66,7 +67,7 @@ frmColor::frmColor(AppState& state, GraphUi& graph, QWidget* parent)
         const int stripTop = boxTop + boxH + 1;
         sscmdFile[r] = new QPushButton(QStringLiteral("File%1").arg(r + 1), this);
         sscmdFile[r]->setGeometry(twips::px(120), y, twips::px(855), stripTop - y - 1);
-        connect(sscmdFile[r], &QPushButton::clicked, this, [this, r] { sscmdFileClick(r); });
+        connect(sscmdFile[r], &QPushButton::clicked, this, [this, r] { sscmdFile_Click(r); });
         const int optionTop = y + (stripTop - y - boxH) / 2;
         chkFile[r] = new QCheckBox(this);
         chkFile[r]->setGeometry(twips::px(1080), optionTop, twips::px(300), boxH);
@@ -80,7 +81,7 @@ frmColor::frmColor(AppState& state, GraphUi& graph, QWidget* parent)
             auto* b = new QPushButton(QStringLiteral("Color"), this);
             b->setGeometry(twips::px(3720 + 840 * k), y, twips::px(735), buttonH);
             b->setObjectName(QStringLiteral("sscmdColor%1_%2").arg(r + 1).arg(k));
-            connect(b, &QPushButton::clicked, this, [this, r, k] { sscmdColorClick(r, k); });
+            connect(b, &QPushButton::clicked, this, [this, r, k] { sscmdColor_Click(r, k); });
             sscmdColorRow[r][k] = b;
             auto* c = new QCheckBox(this);
             c->setGeometry(twips::px(3960 + 840 * k), boxTop, twips::px(300), boxH);
@@ -106,13 +107,13 @@ frmColor::frmColor(AppState& state, GraphUi& graph, QWidget* parent)
                                   twips::px(300), boxH);
     sscmdStore = new QPushButton(QStringLiteral("OK"), this);
     sscmdStore->setGeometry(twips::px(4800), foot, twips::px(1575), twips::px(495));
-    connect(sscmdStore, &QPushButton::clicked, this, &frmColor::sscmdStoreClick);
+    connect(sscmdStore, &QPushButton::clicked, this, &frmColor::sscmdStore_Click);
     sscmdExit = new QPushButton(QStringLiteral("Close"), this);
     sscmdExit->setGeometry(twips::px(7200), foot, twips::px(1575), twips::px(495));
-    connect(sscmdExit, &QPushButton::clicked, this, &frmColor::sscmdExitClick);
+    connect(sscmdExit, &QPushButton::clicked, this, &frmColor::sscmdExit_Click);
     setFixedSize(twips::px(12135), foot + twips::px(8355 - 7680));
 
-    FormLoad();
+    Form_Load();
 }
 
 void frmColor::setButtonColor(int row, int k, const QColor& c) {
@@ -123,7 +124,7 @@ void frmColor::setButtonColor(int row, int k, const QColor& c) {
     b->setPalette(pal);
 }
 
-void frmColor::FormLoad() {
+void frmColor::Form_Load() {
     auto& o = s_.Options;
     // Every row's show flags start from the graph window's curve boxes.
     for (int line = 1; line <= 10; ++line)
@@ -147,14 +148,14 @@ void frmColor::FormLoad() {
     chkSyncStartTemp->setChecked(s_.Graph.SyncStartTemp);
 }
 
-void frmColor::sscmdColorClick(int row, int k) {
+void frmColor::sscmdColor_Click(int row, int k) {
     if (!s_.Dialogs)
         return;
-    if (const auto c = s_.Dialogs->chooseColor(buttonColor(row, k), this))
-        setButtonColor(row, k, *c);
+    if (const auto c = s_.Dialogs->chooseColor(toRgb(buttonColor(row, k)), this))
+        setButtonColor(row, k, toQColor(*c));
 }
 
-void frmColor::sscmdFileClick(int row) {
+void frmColor::sscmdFile_Click(int row) {
     auto& o = s_.Options;
     if (!s_.Dialogs)
         return;
@@ -218,7 +219,7 @@ void frmColor::sscmdFileClick(int row) {
         chkFile[row]->setChecked(true);
 }
 
-void frmColor::sscmdStoreClick() {
+void frmColor::sscmdStore_Click() {
     auto& o = s_.Options;
     auto& g = s_.Graph;
     // A start temperature that cannot be stored refuses the whole store, by the box's name.
@@ -272,6 +273,6 @@ void frmColor::sscmdStoreClick() {
     accept();
 }
 
-void frmColor::sscmdExitClick() {
+void frmColor::sscmdExit_Click() {
     reject();
 }

@@ -36,13 +36,13 @@ class frmColor : public QDialog {
     // The colour a row's button k shows.
     QColor buttonColor(int row, int k) const { return colors_[size_t(row)][size_t(k)]; }
 
-    void sscmdColorClick(int row, int k);
-    void sscmdFileClick(int row);
-    void sscmdStoreClick();
-    void sscmdExitClick();
+    void sscmdColor_Click(int row, int k);
+    void sscmdFile_Click(int row);
+    void sscmdStore_Click();
+    void sscmdExit_Click();
 
   private:
-    void FormLoad();
+    void Form_Load();
     void setButtonColor(int row, int k, const QColor& c);
     static int rowOfSlot(int slot);
 

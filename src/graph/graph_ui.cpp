@@ -7,6 +7,7 @@
 #include "graph/graph_ui_parts.h"
 #include "model/app_state.h"
 #include "platform/numeric.h"
+#include "platform/palette_qt.h"
 #include "platform/picture_box.h"
 
 #include <QApplication>
@@ -22,13 +23,11 @@ using namespace graph;
 using namespace graph::parts;
 
 QColor colorFromRecord(int32_t v) {
-    if (v < 0)
-        return Black;
-    return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+    return toQColor(RgbFromRecord(v));
 }
 
 int32_t colorToRecord(const QColor& c) {
-    return int32_t(c.red()) | (int32_t(c.green()) << 8) | (int32_t(c.blue()) << 16);
+    return RgbToRecord(toRgb(c));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -76,8 +75,8 @@ GraphUi::GraphUi(AppState& state, QWidget* parent) : QObject(parent), s_(state) 
         legend->addWidget(sscmdColor[i], i, 2);
         legend->addWidget(lblMaxTemp[i], i, 3);
         legend->addWidget(lblMaxSec[i], i, 4);
-        connect(chkColor[i], &QCheckBox::toggled, this, [this, i] { chkColorClick(i); });
-        connect(sscmdColor[i], &QPushButton::clicked, this, [this, i] { sscmdColorClick(i); });
+        connect(chkColor[i], &QCheckBox::toggled, this, [this, i] { chkColor_Click(i); });
+        connect(sscmdColor[i], &QPushButton::clicked, this, [this, i] { sscmdColor_Click(i); });
     }
 
     windowBoxArea_ = new QWidget(parent);
@@ -98,7 +97,7 @@ GraphUi::GraphUi(AppState& state, QWidget* parent) : QObject(parent), s_(state) 
     boxes->addWidget(sscmdReDisplay, 0, 4);
     boxes->addWidget(lblSec, 0, 5);
     boxes->addWidget(lblTemp, 0, 6);
-    connect(sscmdReDisplay, &QPushButton::clicked, this, &GraphUi::sscmdReDisplayClick);
+    connect(sscmdReDisplay, &QPushButton::clicked, this, &GraphUi::sscmdReDisplay_Click);
 
     timeAnalysisArea_ = new QWidget(parent);
     auto* ta = new QGridLayout(timeAnalysisArea_);
@@ -133,12 +132,12 @@ GraphUi::GraphUi(AppState& state, QWidget* parent) : QObject(parent), s_(state) 
     for (int ch = 0; ch < 8; ++ch)
         ta->addWidget(new QLabel(QStringLiteral("S%1").arg(ch + 1), timeAnalysisArea_), 2 + ch, 0);
 
-    connect(picGraph, &PictureBox::MouseDown, this, &GraphUi::picGraphMouseDown);
-    connect(picGraph, &PictureBox::MouseMove, this, &GraphUi::picGraphMouseMove);
-    connect(picGraph, &PictureBox::MouseLeave, this, &GraphUi::FormMouseMove);
+    connect(picGraph, &PictureBox::MouseDown, this, &GraphUi::picGraph_MouseDown);
+    connect(picGraph, &PictureBox::MouseMove, this, &GraphUi::picGraph_MouseMove);
+    connect(picGraph, &PictureBox::MouseLeave, this, &GraphUi::Form_MouseMove);
     connect(picGraph, &PictureBox::Resized, this, &GraphUi::RepaintAtCurrentSize);
-    connect(HScroll1, &QScrollBar::valueChanged, this, &GraphUi::HScroll1Change);
-    connect(VScroll1, &QScrollBar::valueChanged, this, &GraphUi::VScroll1Change);
+    connect(HScroll1, &QScrollBar::valueChanged, this, &GraphUi::HScroll1_Change);
+    connect(VScroll1, &QScrollBar::valueChanged, this, &GraphUi::VScroll1_Change);
 
     simulationViewSelected = [] { return false; };
     cvDeltaIndex = [] { return 30; };

@@ -41,8 +41,7 @@ struct ViewPlan;
 } // namespace parts
 } // namespace graph
 
-// Curve colours are stored as the record holds them: 0x00BBGGRR; a negative value is a system
-// colour, which the curves draw in black.
+// A curve colour of the settings record (RgbFromRecord) and back.
 QColor colorFromRecord(int32_t v);
 int32_t colorToRecord(const QColor& c);
 
@@ -114,15 +113,15 @@ class GraphUi : public QObject {
 
     // Events of the graph picture and its neighbours (connected here; public for the window and
     // for tests). Positions are twips of picGraph.
-    void picGraphMouseDown(int button, int shift, double x, double y);
-    void picGraphMouseMove(int button, int shift, double x, double y);
+    void picGraph_MouseDown(int button, int shift, double x, double y);
+    void picGraph_MouseMove(int button, int shift, double x, double y);
     // The mouse over the window outside the graph, or over the temperature-zone frame.
-    void FormMouseMove();
-    void HScroll1Change();
-    void VScroll1Change();
-    void sscmdReDisplayClick();
-    void chkColorClick(int index);
-    void sscmdColorClick(int index);
+    void Form_MouseMove();
+    void HScroll1_Change();
+    void VScroll1_Change();
+    void sscmdReDisplay_Click();
+    void chkColor_Click(int index);
+    void sscmdColor_Click(int index);
 
     // Legend box k (0..9): white with the curve's sample line, or greyed (button face).
     void setLegendLine(int k, const QColor& lineColor, bool greyed);

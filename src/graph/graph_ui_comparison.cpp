@@ -90,7 +90,7 @@ void GraphUi::DrawProfileCurves() {
 // ---------------------------------------------------------------------------------------------
 // Legend commands and the comparison window
 
-void GraphUi::chkColorClick(int index) {
+void GraphUi::chkColor_Click(int index) {
     auto& g = s_.Graph;
     if (g.SuppressCheckEvents || index < 0 || index > 9)
         return;
@@ -101,14 +101,14 @@ void GraphUi::chkColorClick(int index) {
         chkColorChanged(index, on);
 }
 
-void GraphUi::sscmdColorClick(int index) {
+void GraphUi::sscmdColor_Click(int index) {
     if (index < 0 || index > 9)
         return;
     const int row = colourRow(s_.ActiveSlot + 1);
     auto& entry = s_.Options.CurveColor(row, index + 1);
     if (s_.Dialogs)
-        if (const auto c = s_.Dialogs->chooseColor(colorFromRecord(entry), picGraph))
-            entry = colorToRecord(*c);
+        if (const auto c = s_.Dialogs->chooseColor(RgbFromRecord(entry), picGraph))
+            entry = RgbToRecord(*c);
     PictureBox* box = picLine[size_t(index)];
     box->DrawWidth = 1;
     box->DrawStyle = PictureBox::Solid;

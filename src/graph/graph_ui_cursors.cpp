@@ -10,6 +10,7 @@
 #include "graph/zone_line_pen.h"
 #include "model/app_state.h"
 #include "platform/numeric.h"
+#include "platform/palette_qt.h"
 
 #include <QLabel>
 #include <cmath>
@@ -87,7 +88,7 @@ void GraphUi::EnableCursorLines() {
     g.CursorStep = 1;
     g.SavedDrawMode = picGraph->DrawMode;
     g.SavedDrawStyle = picGraph->DrawStyle;
-    g.SavedForeColor = picGraph->ForeColor;
+    g.SavedForeColor = toRgb(picGraph->ForeColor);
     g.TrackLineX = 0;
     g.CursorX.fill(0);
     picGraph->DrawMode = PictureBox::XorPen;
@@ -109,7 +110,7 @@ void GraphUi::mnuViewCursorOff() {
     ClearTimeAnalysis();
     picGraph->DrawMode = g.SavedDrawMode;
     picGraph->DrawStyle = g.SavedDrawStyle;
-    picGraph->ForeColor = g.SavedForeColor;
+    picGraph->ForeColor = toQColor(g.SavedForeColor);
     setMousePointer(g.ZoomInMode ? 5 : g.ZoomOutMode ? 12 : 0);
 }
 
@@ -136,7 +137,7 @@ void GraphUi::showMouseReadout() {
     lblTemp->setText(num::format(s_.Graph.MouseTemp / 10.0, "##0.0"));
 }
 
-void GraphUi::picGraphMouseDown(int button, int, double x, double y) {
+void GraphUi::picGraph_MouseDown(int button, int, double x, double y) {
     auto& g = s_.Graph;
     if (button == 2) {
         if (!s_.PopupShown) {
@@ -209,7 +210,7 @@ void GraphUi::placedReadouts(int k) {
     g.CursorStep = int16_t(k + 1 == 8 ? 1 : k + 1);
 }
 
-void GraphUi::picGraphMouseMove(int, int, double x, double y) {
+void GraphUi::picGraph_MouseMove(int, int, double x, double y) {
     auto& g = s_.Graph;
     if (s_.Live.LiveRunActive)
         return;
@@ -244,7 +245,7 @@ void GraphUi::picGraphMouseMove(int, int, double x, double y) {
         lblTTemp[size_t(k - 1)][size_t(ch - 1)]->setText(readingAt(ch, g.CursorTime[k], false));
 }
 
-void GraphUi::FormMouseMove() {
+void GraphUi::Form_MouseMove() {
     lblSec->clear();
     lblTemp->clear();
     const int k = s_.Graph.CursorStep;

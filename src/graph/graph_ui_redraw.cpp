@@ -10,6 +10,7 @@
 #include "graph/legend_format.h"
 #include "model/app_state.h"
 #include "platform/numeric.h"
+#include "platform/palette_qt.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -306,8 +307,8 @@ void GraphUi::ShowLoadedProfile() {
             setLabel(l, r.text);
         if (r.recolour) {
             QPalette pal = l->palette();
-            pal.setColor(QPalette::WindowText, r.fore);
-            pal.setColor(QPalette::Window, r.back);
+            pal.setColor(QPalette::WindowText, toQColor(r.fore));
+            pal.setColor(QPalette::Window, toQColor(r.back));
             l->setPalette(pal);
             l->setAutoFillBackground(true);
         }

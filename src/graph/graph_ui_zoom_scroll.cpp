@@ -135,7 +135,7 @@ void GraphUi::scrollBarMoved(QScrollBar* bar, int& last,
     DrawProfileCurves();
 }
 
-void GraphUi::HScroll1Change() {
+void GraphUi::HScroll1_Change() {
     auto& g = s_.Graph;
     scrollBarMoved(HScroll1, g.HScrollLast, [&](int p) {
         return timeScrollMove(view(), p, g.HScrollLast, HScroll1->singleStep(),
@@ -143,14 +143,14 @@ void GraphUi::HScroll1Change() {
     });
 }
 
-void GraphUi::VScroll1Change() {
+void GraphUi::VScroll1_Change() {
     auto& g = s_.Graph;
     scrollBarMoved(VScroll1, g.VScrollLast, [&](int p) {
         return tempScrollMove(view(), p, g.VScrollLast, VScroll1->singleStep(), g.FullScaleTemp);
     });
 }
 
-void GraphUi::sscmdReDisplayClick() {
+void GraphUi::sscmdReDisplay_Click() {
     auto& g = s_.Graph;
     // A refused box leaves the view as it was.
     const WindowEntry w = ReadWindowBoxes(txtSecStart->text(), txtSecEnd->text(),

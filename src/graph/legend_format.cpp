@@ -48,8 +48,8 @@ namespace {
 // White on light red for a value out of its limit, black on white otherwise.
 void colourFor(Readout& r, bool alarm) {
     r.recolour = true;
-    r.fore = alarm ? QColor(255, 255, 255) : QColor(0, 0, 0);
-    r.back = alarm ? QColor(255, 0, 0) : QColor(255, 255, 255);
+    r.fore = alarm ? Rgb(255, 255, 255) : Rgb(0, 0, 0);
+    r.back = alarm ? Rgb(255, 0, 0) : Rgb(255, 255, 255);
 }
 } // namespace
 

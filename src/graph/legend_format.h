@@ -3,7 +3,8 @@
 // channel's maximum, the number forms of maxima and peak times, the file time and the battery
 // and internal-temperature read-outs with their warning colours.
 
-#include <QColor>
+#include "platform/palette.h"
+
 #include <QDateTime>
 #include <QString>
 #include <vector>
@@ -36,8 +37,8 @@ QString FormatFileTime(const QDateTime& t);
 struct Readout {
     QString text;
     bool recolour = false; // false: the label keeps its colours
-    QColor fore;
-    QColor back;
+    Rgb fore;
+    Rgb back;
 };
 // Battery: volts with "0.00"; below 3.5 V white on red. 0 mV blanks the text, colours kept.
 Readout BatteryReadout(int milliVolt);

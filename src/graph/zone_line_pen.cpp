@@ -2,7 +2,7 @@
 
 #include "graph/graph_geometry.h"
 #include "model/graph_state.h"
-#include "platform/palette.h"
+#include "platform/palette_qt.h"
 #include "platform/picture_box.h"
 
 namespace graph {
@@ -25,7 +25,7 @@ void XorZoneLine(PictureBox& pic, const GraphState& g, int tempDegrees) {
     pic.DrawMode = PictureBox::XorPen;
     pic.DrawWidth = 1;
     pic.DrawStyle = PictureBox::Dot;
-    pic.ForeColor = QBColor(11);
+    pic.ForeColor = toQColor(QBColor(11));
     const PlotGeometry plot{pic.ScaleWidth(), pic.ScaleHeight()};
     pic.Line(plot.plotLeftX(), *y, plot.plotRightX(), *y);
     // The graph's own drawing expects its pen as it left it.

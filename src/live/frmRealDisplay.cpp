@@ -224,21 +224,21 @@ frmRealDisplay::frmRealDisplay(AppState& state, QWidget* parent) : QDialog(paren
     Timer2.setSingleShot(true);
     Timer3.setInterval(s_.Live.CalibIntervalMs);
 
-    connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1Change(); });
+    connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
     connect(Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         setDir1Path(item->text() == QStringLiteral("..") ? QFileInfo(dirPath_).dir().absolutePath()
                                                          : QDir(dirPath_).filePath(item->text()));
     });
-    connect(File1, &QListWidget::itemClicked, this, [this] { File1Click(); });
-    connect(sscmdStart, &QPushButton::clicked, this, &frmRealDisplay::sscmdStartClick);
-    connect(sscmdStop, &QPushButton::clicked, this, &frmRealDisplay::sscmdStopClick);
-    connect(sscmdSave, &QPushButton::clicked, this, [this] { sscmdSaveClick(); });
-    connect(sscmdCancel, &QPushButton::clicked, this, &frmRealDisplay::sscmdCancelClick);
-    connect(&Timer1, &QTimer::timeout, this, &frmRealDisplay::Timer1Timer);
-    connect(&Timer2, &QTimer::timeout, this, &frmRealDisplay::Timer2Timer);
-    connect(&Timer3, &QTimer::timeout, this, &frmRealDisplay::Timer3Timer);
+    connect(File1, &QListWidget::itemClicked, this, [this] { File1_Click(); });
+    connect(sscmdStart, &QPushButton::clicked, this, &frmRealDisplay::sscmdStart_Click);
+    connect(sscmdStop, &QPushButton::clicked, this, &frmRealDisplay::sscmdStop_Click);
+    connect(sscmdSave, &QPushButton::clicked, this, [this] { sscmdSave_Click(); });
+    connect(sscmdCancel, &QPushButton::clicked, this, &frmRealDisplay::sscmdCancel_Click);
+    connect(&Timer1, &QTimer::timeout, this, &frmRealDisplay::Timer1_Timer);
+    connect(&Timer2, &QTimer::timeout, this, &frmRealDisplay::Timer2_Timer);
+    connect(&Timer3, &QTimer::timeout, this, &frmRealDisplay::Timer3_Timer);
 
-    FormLoad();
+    Form_Load();
 }
 
 frmRealDisplay::~frmRealDisplay() {
@@ -249,7 +249,7 @@ frmRealDisplay::~frmRealDisplay() {
 
 // ---- loading and the lists ------------------------------------------------------------------
 
-void frmRealDisplay::FormLoad() {
+void frmRealDisplay::Form_Load() {
     LiveState& L = s_.Live;
     L.LiveRunEnded = true;
     L.LiveRunActive = false;
@@ -303,7 +303,7 @@ void frmRealDisplay::FormLoad() {
                                               : QStringLiteral("*.qpx") + QString(10, u' '));
     } else {
         File1->setCurrentRow(0);
-        File1Click();
+        File1_Click();
         if (!refPcb.isEmpty())
             txtFileName->setText(base + QStringLiteral(".qpx"));
     }
@@ -345,7 +345,7 @@ void frmRealDisplay::showEvent(QShowEvent* e) {
         QApplication::restoreOverrideCursor();
 }
 
-void frmRealDisplay::Drive1Change() {
+void frmRealDisplay::Drive1_Change() {
     if (Drive1->currentIndex() >= 0)
         setDir1Path(Drive1->currentText());
 }
@@ -368,14 +368,14 @@ void frmRealDisplay::fillFiles() {
     File1->addItems(folders::MatchingFiles(QDir::fromNativeSeparators(dirPath_), pattern_));
 }
 
-void frmRealDisplay::File1Click() {
+void frmRealDisplay::File1_Click() {
     if (File1->currentItem())
         txtFileName->setText(live::DefaultDataName(File1->currentItem()->text()));
 }
 
 // ---- Start, Stop, timers --------------------------------------------------------------------
 
-void frmRealDisplay::sscmdStartClick() {
+void frmRealDisplay::sscmdStart_Click() {
     // Nothing while Start still talks to the checker or a run records.
     if (busy_ > 0 || recording())
         return;
@@ -394,18 +394,18 @@ bool frmRealDisplay::recording() const {
     return s_.Live.LiveRunActive && !s_.Live.LiveRunEnded;
 }
 
-void frmRealDisplay::sscmdStopClick() {
+void frmRealDisplay::sscmdStop_Click() {
     // The poll step looks at it after each reply and each repeat, so a silent checker cannot
     // keep it waiting longer than one reply time-out.
     s_.Live.LiveStopRequest = true;
 }
 
-void frmRealDisplay::Timer1Timer() {
+void frmRealDisplay::Timer1_Timer() {
     ++s_.Live.LiveRunSeconds;
     SSPanelTime->setText(num::whole(s_.Live.LiveRunSeconds));
 }
 
-void frmRealDisplay::Timer3Timer() {
+void frmRealDisplay::Timer3_Timer() {
     if (!sschkCalib->isChecked())
         return;
     ++s_.Live.CalibWaitCount;
@@ -414,7 +414,7 @@ void frmRealDisplay::Timer3Timer() {
         Timer3.stop();
 }
 
-void frmRealDisplay::Timer2Timer() {
+void frmRealDisplay::Timer2_Timer() {
     Timer2.stop();
     LiveState& L = s_.Live;
     ++busy_;
@@ -549,16 +549,16 @@ void frmRealDisplay::afterRunChain() {
         }
         if ((fullTavo || tavoPwi) && !tavo) {
             // A reference set is built only from a run that was saved.
-            if (sscmdSaveClick() != live::SaveResult::Saved)
+            if (sscmdSave_Click() != live::SaveResult::Saved)
                 return;
-            sscmdCancelClick();
+            sscmdCancel_Click();
             tavo::BuildRefPcbSet(s_);
             return;
         }
         if (fullTavo && tavo) {
-            if (sscmdSaveClick() != live::SaveResult::Saved)
+            if (sscmdSave_Click() != live::SaveResult::Saved)
                 return;
-            sscmdCancelClick();
+            sscmdCancel_Click();
             tavo::BuildRefTavoSet(s_);
             return;
         }
@@ -569,7 +569,7 @@ void frmRealDisplay::afterRunChain() {
 
 bool frmRealDisplay::currentTavoChain() {
     // C3.1, C3.2: nothing goes on from a run that was not saved.
-    if (sscmdSaveClick() != live::SaveResult::Saved || !s_.ProfileLoaded ||
+    if (sscmdSave_Click() != live::SaveResult::Saved || !s_.ProfileLoaded ||
         !s_.Live.LiveRecordingStarted)
         return false;
     GraphUi* g = s_.Live.Hooks.graph;
@@ -600,7 +600,7 @@ bool frmRealDisplay::currentTavoChain() {
     if (s_.Live.Hooks.judgeChecks)
         s_.Live.Hooks.judgeChecks(checks);
     tavo::JudgeTavoProfile(s_, checks);
-    sscmdCancelClick();
+    sscmdCancel_Click();
     s_.Analysis.SuppressPwiRefClick = false;
     s_.Tavo.DisplayAllMode = false;
     if (g)
@@ -611,18 +611,18 @@ bool frmRealDisplay::currentTavoChain() {
 
 // ---- Save and Close -------------------------------------------------------------------------
 
-live::SaveResult frmRealDisplay::sscmdSaveClick() {
+live::SaveResult frmRealDisplay::sscmdSave_Click() {
     return live::SaveLiveRun(s_, *this);
 }
 
-void frmRealDisplay::sscmdCancelClick() {
+void frmRealDisplay::sscmdCancel_Click() {
     if (recording()) {
         // Recorded samples are never thrown away: the run is stopped the normal way (the checker
         // told to stop, its battery read) and can then be saved.
         if (s_.Dialogs->msgBox(QStringLiteral("A run is recording. Stop the run?"),
                                dlg::Buttons::YesNo, dlg::Icon::Question,
                                QStringLiteral("Tavo Ruroderu"), this) == dlg::Answer::Yes)
-            sscmdStopClick();
+            sscmdStop_Click();
         return;
     }
     if (busy_ > 0) {
@@ -658,7 +658,7 @@ void frmRealDisplay::closeEvent(QCloseEvent* e) {
     // The window system's close is the Close button.
     if (!closed_) {
         e->ignore();
-        sscmdCancelClick();
+        sscmdCancel_Click();
         return;
     }
     QDialog::closeEvent(e);
@@ -669,7 +669,7 @@ void frmRealDisplay::reject() {
         QDialog::reject();
         return;
     }
-    sscmdCancelClick();
+    sscmdCancel_Click();
 }
 
 // ---- what the run shows ---------------------------------------------------------------------

@@ -64,16 +64,16 @@ class frmRealDisplay : public QDialog, public live::LiveView {
 
     QString Dir1Path() const { return dirPath_; }
     void setDir1Path(const QString& path); // Dir1 Change
-    void Drive1Change();
-    void File1Click();
+    void Drive1_Change();
+    void File1_Click();
 
-    void sscmdStartClick();
-    void sscmdStopClick();
-    live::SaveResult sscmdSaveClick();
-    void sscmdCancelClick();
-    void Timer1Timer();
-    void Timer2Timer();
-    void Timer3Timer();
+    void sscmdStart_Click();
+    void sscmdStop_Click();
+    live::SaveResult sscmdSave_Click();
+    void sscmdCancel_Click();
+    void Timer1_Timer();
+    void Timer2_Timer();
+    void Timer3_Timer();
 
     // Outcome of the last Start, for the opener and tests.
     live::StartResult lastStart() const { return lastStart_; }
@@ -120,7 +120,7 @@ class frmRealDisplay : public QDialog, public live::LiveView {
     void reject() override; // Escape: as the window system's close
 
   private:
-    void FormLoad();
+    void Form_Load();
     void fillFiles();
     void endOfRun();      // E1..E14; false when the battery query was abandoned
     void afterRunChain(); // C1..C3

@@ -3,8 +3,8 @@
 // largest-PWI cell and the working arrays that the PWI and temperature-zone analyses share.
 
 #include "platform/bytes.h"
+#include "platform/palette.h"
 
-#include <QColor>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -55,12 +55,12 @@ struct AnalysisTexts {
     std::array<QString, 6> TempB;
     std::array<std::array<QString, 8>, 8> PwiValue;
     std::array<std::array<QString, 8>, 8> Pwi;
-    std::array<std::array<QColor, 8>, 8> PwiColor;
+    std::array<std::array<Rgb, 8>, 8> PwiColor;
     std::array<QString, 5> TimeLengthA;
     std::array<QString, 5> TimeLengthB;
     QString MaxRiseLow, MaxRiseHigh, MaxFallLow, MaxFallHigh, PeakTLow, PeakTHigh;
     QString TavoMaxPwi;
-    QColor TavoMaxPwiColor = QColor(0, 0, 0);
+    Rgb TavoMaxPwiColor;
     QString TavoPwiOkNg;
     std::array<std::array<QString, 8>, 5> ZoneSec;
     std::array<std::array<QString, 8>, 5> ZoneSlope;

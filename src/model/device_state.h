@@ -11,6 +11,7 @@
 #include <memory>
 
 class QWidget;
+class SerialLine;
 class SerialLink;
 
 // The value fields of the factory-information window `frmMain`. Other windows write and read
@@ -85,8 +86,13 @@ struct DeviceState {
     // many replies that answer something else.
     int GiveUpCycles = 3;
 
-    // The one serial port of the program with its transaction; made on first use.
+    // The one serial port of the program with its transaction; made on first use over the line
+    // MakeLine makes for the program folder's ports.
     std::shared_ptr<SerialLink> Link;
+    // The system's serial port in the program (UseSystemSerialPort, serial_port.h), set at
+    // start-up; tests set a port on a pseudo-terminal the same way, or put a link over a line in
+    // memory straight into Link. Unset, the link has no device to open.
+    std::function<std::unique_ptr<SerialLine>(const QString& programDir)> MakeLine;
 
     // The checker's internal-temperature and reference series of the last download or live run
     // (tenths of a degree; 4095 = nothing stored), and the per-channel sums and averages.

@@ -2,8 +2,8 @@
 // State of the profile graph: the view window, scale, cursors, zoom and overlays.
 
 #include "platform/bytes.h"
+#include "platform/palette.h"
 
-#include <QColor>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -61,7 +61,7 @@ struct GraphState {
     float MouseTemp = 0;           // tenths of a degree
     int SavedDrawMode = 13;
     int SavedDrawStyle = 0;
-    QColor SavedForeColor = QColor(0, 0, 0);
+    Rgb SavedForeColor;
 
     // Zoom.
     bool ZoomInMode = false;

@@ -1,9 +1,10 @@
 #pragma once
 // Every message box, common dialog and modal window goes through one DialogService. The program
-// installs QtDialogService; tests install ScriptedDialogService, which records what was asked and
-// answers from a script, so no test waits for a person.
+// installs QtDialogService (dialogs_qt.h); tests install ScriptedDialogService, which records what
+// was asked and answers from a script, so no test waits for a person.
 
-#include <QColor>
+#include "platform/palette.h"
+
 #include <QString>
 #include <deque>
 #include <functional>
@@ -47,29 +48,26 @@ class DialogService {
     virtual ~DialogService() = default;
     virtual dlg::Answer message(const dlg::Message& m, QWidget* parent = nullptr) = 0;
     // The chosen path, or nothing when the user cancelled.
-    virtual std::optional<QString> openFile(const dlg::FileRequest& r, QWidget* parent = nullptr) = 0;
-    virtual std::optional<QString> saveFile(const dlg::FileRequest& r, QWidget* parent = nullptr) = 0;
-    virtual std::optional<QColor> chooseColor(const QColor& initial, QWidget* parent = nullptr) = 0;
+    virtual std::optional<QString> openFile(const dlg::FileRequest& r,
+                                            QWidget* parent = nullptr) = 0;
+    virtual std::optional<QString> saveFile(const dlg::FileRequest& r,
+                                            QWidget* parent = nullptr) = 0;
+    virtual std::optional<Rgb> chooseColor(Rgb initial, QWidget* parent = nullptr) = 0;
     // Printer set-up; true when the user confirmed.
     virtual bool printerSetup(QPrinter& printer, QWidget* parent = nullptr) = 0;
-    // Shows a window modally and returns its result code.
-    virtual int execModal(QDialog& dialog) = 0;
+    // Shows a window modally and returns its result code. Only a window has one to show, so this
+    // is defined with the windows (dialogs_qt.cpp).
+    int execModal(QDialog& dialog);
 
     // Shorthand for the common message box.
     dlg::Answer msgBox(const QString& text, dlg::Buttons buttons, dlg::Icon icon,
                        const QString& title, QWidget* parent = nullptr) {
         return message({text, title, icon, buttons}, parent);
     }
-};
 
-class QtDialogService : public DialogService {
-  public:
-    dlg::Answer message(const dlg::Message& m, QWidget* parent) override;
-    std::optional<QString> openFile(const dlg::FileRequest& r, QWidget* parent) override;
-    std::optional<QString> saveFile(const dlg::FileRequest& r, QWidget* parent) override;
-    std::optional<QColor> chooseColor(const QColor& initial, QWidget* parent) override;
-    bool printerSetup(QPrinter& printer, QWidget* parent) override;
-    int execModal(QDialog& dialog) override;
+  protected:
+    // The modal window of execModal, with its objectName.
+    virtual int runModal(QDialog& dialog, const QString& windowName) = 0;
 };
 
 // Test responder: every request is logged; answers come from queues in the order pushed. An
@@ -88,28 +86,32 @@ class ScriptedDialogService : public DialogService {
     dlg::Answer message(const dlg::Message& m, QWidget* parent = nullptr) override;
     std::optional<QString> openFile(const dlg::FileRequest& r, QWidget* parent = nullptr) override;
     std::optional<QString> saveFile(const dlg::FileRequest& r, QWidget* parent = nullptr) override;
-    std::optional<QColor> chooseColor(const QColor& initial, QWidget* parent = nullptr) override;
+    std::optional<Rgb> chooseColor(Rgb initial, QWidget* parent = nullptr) override;
     bool printerSetup(QPrinter& printer, QWidget* parent = nullptr) override;
-    int execModal(QDialog& dialog) override;
 
     void answerMessage(dlg::Answer a) { messages_.push_back(a); }
     // An empty text answers a file dialog with Cancel.
     void answerFile(const QString& path) { files_.push_back(path); }
-    void answerColor(std::optional<QColor> c) { colors_.push_back(c); }
+    void answerColor(std::optional<Rgb> c) { colors_.push_back(c); }
     void answerPrinter(bool ok) { printers_.push_back(ok); }
     // The handler works the window as a user would and returns its result code.
-    void answerModal(std::function<int(QDialog&)> handler) { modals_.push_back(std::move(handler)); }
+    void answerModal(std::function<int(QDialog&)> handler) {
+        modals_.push_back(std::move(handler));
+    }
 
     const std::vector<Asked>& asked() const { return asked_; }
     std::vector<dlg::Message> messages() const;
     void clear() { asked_.clear(); }
+
+  protected:
+    int runModal(QDialog& dialog, const QString& windowName) override;
 
   private:
     std::optional<QString> nextFile(Kind kind, const dlg::FileRequest& r);
     std::vector<Asked> asked_;
     std::deque<dlg::Answer> messages_;
     std::deque<QString> files_;
-    std::deque<std::optional<QColor>> colors_;
+    std::deque<std::optional<Rgb>> colors_;
     std::deque<bool> printers_;
     std::deque<std::function<int(QDialog&)>> modals_;
 };

@@ -77,7 +77,7 @@ frmExcelConvert::frmExcelConvert(AppState& state, const QString& fileTime, QWidg
 
     connect(sscmdOK, &QPushButton::clicked, this, &frmExcelConvert::sscmdOK_Click);
     connect(sscmdCancel, &QPushButton::clicked, this, &frmExcelConvert::sscmdCancel_Click);
-    FormLoad();
+    Form_Load();
 }
 
 frmExcelConvert::~frmExcelConvert() {
@@ -86,7 +86,7 @@ frmExcelConvert::~frmExcelConvert() {
         QApplication::restoreOverrideCursor();
 }
 
-void frmExcelConvert::FormLoad() {
+void frmExcelConvert::Form_Load() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     waitCursor_ = true;
     SSPanel1->setText(QStringLiteral("Ready !"));
@@ -95,10 +95,10 @@ void frmExcelConvert::FormLoad() {
 
 void frmExcelConvert::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    FormActivate();
+    Form_Activate();
 }
 
-void frmExcelConvert::FormActivate() {
+void frmExcelConvert::Form_Activate() {
     if (waitCursor_) {
         QApplication::restoreOverrideCursor();
         waitCursor_ = false;

@@ -33,8 +33,8 @@ class frmExcelConvert : public QDialog {
     void showEvent(QShowEvent* e) override;
 
   private:
-    void FormLoad();
-    void FormActivate();
+    void Form_Load();
+    void Form_Activate();
     void setProgress(int percent);
     void setStatus(const QString& text);
 

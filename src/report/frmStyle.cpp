@@ -52,7 +52,7 @@ frmStyle::frmStyle(AppState& state, GraphUi* graph, QWidget* parent)
         cboStyle[k]->setObjectName(QStringLiteral("cboStyle%1").arg(k));
         cboStyle[k]->setGeometry(340, y, 70, 26);
         connect(cboStyle[k], &QComboBox::currentIndexChanged, this,
-                [this, k] { cboStyleClick(k); });
+                [this, k] { cboStyle_Click(k); });
     }
     for (int st = 0; st < 6; ++st) {
         const int x = st < 3 ? 16 : 226;
@@ -69,15 +69,15 @@ frmStyle::frmStyle(AppState& state, GraphUi* graph, QWidget* parent)
     sscmdStore->setGeometry(226, 420, 90, 30);
     sscmdExit = new QPushButton(QStringLiteral("Close"), this);
     sscmdExit->setGeometry(326, 420, 90, 30);
-    connect(sscmdStore, &QPushButton::clicked, this, &frmStyle::sscmdStoreClick);
-    connect(sscmdExit, &QPushButton::clicked, this, &frmStyle::sscmdExitClick);
+    connect(sscmdStore, &QPushButton::clicked, this, &frmStyle::sscmdStore_Click);
+    connect(sscmdExit, &QPushButton::clicked, this, &frmStyle::sscmdExit_Click);
     FitCaption(*this);
 
-    FormLoad();
-    FormActivate();
+    Form_Load();
+    Form_Activate();
 }
 
-void frmStyle::FormLoad() {
+void frmStyle::Form_Load() {
     if (QScreen* screen = QApplication::primaryScreen()) {
         const QRect r = screen->availableGeometry();
         move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
@@ -96,7 +96,7 @@ void frmStyle::DrawStyleSample(PictureBox& pic, int style) {
     pic.Line(0, h, pic.ScaleWidth(), h);
 }
 
-void frmStyle::FormActivate() {
+void frmStyle::Form_Activate() {
     OptionsRecord& o = s_.Options;
     for (int st = 0; st < 6; ++st)
         DrawStyleSample(*picSample[st], st);
@@ -107,18 +107,18 @@ void frmStyle::FormActivate() {
         const int style = std::clamp<int>(o.PrintLineStyle[k], 0, 5);
         QComboBox* c = cboStyle[size_t(k - 1)];
         if (c->currentIndex() == style)
-            cboStyleClick(k - 1);
+            cboStyle_Click(k - 1);
         else
             c->setCurrentIndex(style);
     }
     Check1->setChecked(o.PrintWhiteBlack != 0);
 }
 
-void frmStyle::cboStyleClick(int index) {
+void frmStyle::cboStyle_Click(int index) {
     DrawStyleSample(*picStyle[size_t(index)], cboStyle[size_t(index)]->currentIndex());
 }
 
-void frmStyle::sscmdStoreClick() {
+void frmStyle::sscmdStore_Click() {
     // Without the graph window's box, the page's copy of it stands for it, or what is stored.
     QString startText =
         graph_ && graph_->startTempText ? graph_->startTempText() : s_.Report.Window.StartTemp;
@@ -152,6 +152,6 @@ void frmStyle::sscmdStoreClick() {
     accept();
 }
 
-void frmStyle::sscmdExitClick() {
+void frmStyle::sscmdExit_Click() {
     reject();
 }

@@ -31,16 +31,16 @@ class frmStyle : public QDialog {
     QPushButton* sscmdStore = nullptr; // "OK"
     QPushButton* sscmdExit = nullptr;  // "Close"
 
-    void cboStyleClick(int index);
-    void sscmdStoreClick();
-    void sscmdExitClick();
+    void cboStyle_Click(int index);
+    void sscmdStore_Click();
+    void sscmdExit_Click();
 
     // Draws a style's sample line across the middle of a picture.
     static void DrawStyleSample(PictureBox& pic, int style);
 
   private:
-    void FormLoad();
-    void FormActivate();
+    void Form_Load();
+    void Form_Activate();
 
     AppState& s_;
     GraphUi* graph_;

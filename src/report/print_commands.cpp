@@ -3,6 +3,7 @@
 #include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "report/painter_page.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,27 +1,38 @@
 #include "report/print_page.h"
 
-#include <QFontMetricsF>
-#include <QPagedPaintDevice>
-#include <QPrinter>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace report {
 
-QFont pageFont(int pointSize, bool bold, bool underline, double typeScale) {
-    QFont f(QString::fromLatin1(PageFontFamily));
-    f.setStyleHint(QFont::TypeWriter);
-    f.setFixedPitch(true);
-    // One point is 20 twips, and a twip is the page's pixel.
-    f.setPixelSize(std::max(1, int(std::lround(pointSize * 20 * typeScale))));
-    f.setBold(bold);
-    f.setUnderline(underline);
-    f.setKerning(false);
-    // Plain glyphs without ligatures: "fi" stays two letters for a reader of the file.
-    f.setStyleStrategy(QFont::PreferNoShaping);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    return f;
+int PageFont::pixelSize() const {
+    return std::max(1, int(std::lround(pointSize * 20 * typeScale)));
+}
+
+namespace {
+// DejaVu Sans Mono in its design units.
+constexpr int64_t FaceUnitsPerEm = 2048;
+constexpr int64_t FaceAdvance = 1233; // every character, and the average width
+constexpr int64_t FaceAscent = 1901;
+constexpr int64_t FaceDescent = 483;
+
+// Design units at a pixel size in 1/64 pixel, cut or rounded half up.
+int64_t cut64(int64_t units, int pixelSize) {
+    return units * pixelSize * 64 / FaceUnitsPerEm;
+}
+int64_t round64(int64_t units, int pixelSize) {
+    return (units * pixelSize * 64 + FaceUnitsPerEm / 2) / FaceUnitsPerEm;
+}
+} // namespace
+
+PageFaceMetrics pageFaceMetrics(int pixelSize) {
+    PageFaceMetrics m;
+    m.advance = cut64(FaceAdvance, pixelSize) / 64.0;
+    m.pitch = round64(FaceAdvance, pixelSize) / 64.0;
+    m.ascent = round64(FaceAscent, pixelSize) / 64.0;
+    m.height = (round64(FaceAscent, pixelSize) + round64(FaceDescent, pixelSize)) / 64.0;
+    return m;
 }
 
 QString PlainNumber(double value) {
@@ -47,7 +58,7 @@ constexpr double Hair = 0.5;
 PrintPage::PrintPage(double scaleWidth, double scaleHeight)
     : width_(scaleWidth), height_(scaleHeight) {
     // The grid's columns must fit between the left offset and the printable area's right edge.
-    const double fullPitch = QFontMetricsF(pageFont(10, false, false)).averageCharWidth();
+    const double fullPitch = pageFaceMetrics(PageFont{}.pixelSize()).pitch;
     if (fullPitch > 0)
         typeScale_ = std::clamp((scaleWidth - PageLeftOffset) / (PageGridColumns * fullPitch), 0.1,
                                 PageTypeScale);
@@ -55,9 +66,8 @@ PrintPage::PrintPage(double scaleWidth, double scaleHeight)
 }
 
 void PrintPage::metricsChanged() {
-    metrics_ = std::make_shared<QFontMetricsF>(pageFont(fontSize_, bold_, false, typeScale_));
-    pitch_ = metrics_->averageCharWidth();
-    lineHeight_ = metrics_->height();
+    // Bold letters of the face keep its figures.
+    metrics_ = pageFaceMetrics(font().pixelSize());
 }
 
 void PrintPage::setFontSize(int points) {
@@ -73,14 +83,14 @@ void PrintPage::setFontUnderline(bool on) {
 }
 
 double PrintPage::columnPitch() const {
-    return pitch_;
+    return metrics_.pitch;
 }
 double PrintPage::lineHeight() const {
-    return lineHeight_;
+    return metrics_.height;
 }
 
 double PrintPage::textWidth(const QString& s) const {
-    return metrics_->horizontalAdvance(s);
+    return metrics_.width(s);
 }
 
 PrintPage& PrintPage::tab(int column) {
@@ -113,14 +123,14 @@ PrintPage& PrintPage::text(const QString& item) {
 
 PrintPage& PrintPage::endLine() {
     CurrentX = 0;
-    CurrentY += lineHeight_;
+    CurrentY += metrics_.height;
     lastTabX_ = 0;
     textSinceTab_ = false;
     return *this;
 }
 
 QRectF PrintPage::textBox(double x, double y, const QString& s) const {
-    return QRectF(x, y, textWidth(s), lineHeight_);
+    return QRectF(x, y, textWidth(s), metrics_.height);
 }
 
 bool PrintPage::overlapsText(const QRectF& box) const {
@@ -136,7 +146,7 @@ double PrintPage::clearance() const {
 }
 
 void PrintPage::lineClearOfText(double x1, double y1, double x2, double y2,
-                                std::optional<QColor> color) {
+                                std::optional<Rgb> color) {
     const bool vertical = x1 == x2;
     if (!vertical && y1 != y2) {
         line(x1, y1, x2, y2, color);
@@ -160,7 +170,7 @@ void PrintPage::lineClearOfText(double x1, double y1, double x2, double y2,
             gaps.emplace_back(along0, along1);
     }
     std::sort(gaps.begin(), gaps.end());
-    const QColor pen = color.value_or(ForeColor);
+    const Rgb pen = color.value_or(ForeColor);
     auto piece = [&](double a, double b) {
         if (b - a <= Hair)
             return;
@@ -180,7 +190,7 @@ void PrintPage::lineClearOfText(double x1, double y1, double x2, double y2,
     movedTo(x2, y2);
 }
 
-void PrintPage::pointClearOfText(double x, double y, std::optional<QColor> color) {
+void PrintPage::pointClearOfText(double x, double y, std::optional<Rgb> color) {
     const double c = clearance();
     for (const QRectF& t : texts_)
         if (t.adjusted(-c, -c, c, c).contains(x, y)) {
@@ -190,12 +200,12 @@ void PrintPage::pointClearOfText(double x, double y, std::optional<QColor> color
     point(x, y, color);
 }
 
-void PrintPage::line(double x1, double y1, double x2, double y2, std::optional<QColor> color) {
+void PrintPage::line(double x1, double y1, double x2, double y2, std::optional<Rgb> color) {
     drawLine(x1, y1, x2, y2, color.value_or(ForeColor), DrawStyle, DrawWidth);
     movedTo(x2, y2);
 }
 
-void PrintPage::point(double x, double y, std::optional<QColor> color) {
+void PrintPage::point(double x, double y, std::optional<Rgb> color) {
     drawPoint(x, y, color.value_or(ForeColor), DrawWidth);
     movedTo(x, y);
 }
@@ -211,108 +221,6 @@ void PrintPage::movedTo(double x, double y) {
 
 // ---------------------------------------------------------------------------------------------
 
-PainterPage::PainterPage(QPagedPaintDevice& device)
-    : PrintPage(device.width() * 1440.0 / std::max(1, device.logicalDpiX()),
-                device.height() * 1440.0 / std::max(1, device.logicalDpiY())),
-      device_(device) {}
-
-PainterPage::~PainterPage() {
-    if (painter_.isActive())
-        painter_.end();
-}
-
-bool PainterPage::begin() {
-    if (!painter_.begin(&device_))
-        return false;
-    scale_ = device_.logicalDpiX() / 1440.0;
-    // A printer reused for a second document keeps the last pen of the first in its engine;
-    // a pen unlike any the page sets makes the first text send its own.
-    painter_.setPen(Qt::NoPen);
-    painter_.setRenderHint(QPainter::Antialiasing, true);
-    painter_.setRenderHint(QPainter::TextAntialiasing, true);
-    return true;
-}
-
-void PainterPage::place() {
-    QTransform t;
-    t.scale(scale_, device_.logicalDpiY() / 1440.0);
-    t.translate(-ScaleLeft, 0);
-    painter_.setTransform(t);
-}
-
-// Joined segments of one pen go out as one polyline: a curve of thousands of samples is one
-// path in the printer's data instead of thousands.
-void PainterPage::flush() {
-    if (pending_.size() >= 2) {
-        painter_.setPen(pendingPen_);
-        painter_.drawPolyline(pending_);
-    }
-    pending_.clear();
-}
-
-void PainterPage::drawText(double x, double y, const QString& s, const QFont& font,
-                           const QColor& color) {
-    flush();
-    place();
-    painter_.setFont(font);
-    painter_.setPen(color);
-    const QFontMetricsF m(font);
-    // The current position is the top of the text; the painter places its baseline.
-    painter_.drawText(QPointF(x, y + m.ascent()), s);
-}
-
-static QPen pagePen(const QColor& color, int style, int width) {
-    QPen pen(color, std::max(1, width) * TwipsPerDrawWidth);
-    if (style == DrawDotted) {
-        pen.setCapStyle(Qt::FlatCap);
-        pen.setDashPattern({2.0, 3.0});
-    } else {
-        pen.setCapStyle(Qt::SquareCap);
-    }
-    return pen;
-}
-
-void PainterPage::drawLine(double x1, double y1, double x2, double y2, const QColor& color,
-                           int style, int width) {
-    const QPen pen = pagePen(color, style, width);
-    const QPointF a(x1, y1);
-    if (pending_.isEmpty() || pen != pendingPen_ || pending_.last() != a ||
-        pendingLeft_ != ScaleLeft) {
-        flush();
-        place();
-        pendingPen_ = pen;
-        pendingLeft_ = ScaleLeft;
-        pending_ << a;
-    }
-    pending_ << QPointF(x2, y2);
-}
-
-void PainterPage::drawPoint(double x, double y, const QColor& color, int width) {
-    flush();
-    place();
-    QPen pen(color, std::max(1, width) * TwipsPerDrawWidth);
-    pen.setCapStyle(Qt::RoundCap);
-    painter_.setPen(pen);
-    painter_.drawPoint(QPointF(x, y));
-}
-
-bool PainterPage::endDoc() {
-    if (!painter_.isActive())
-        return false;
-    flush();
-    return painter_.end();
-}
-
-void PainterPage::abortDoc() {
-    pending_.clear();
-    if (auto* printer = dynamic_cast<QPrinter*>(&device_))
-        printer->abort();
-    if (painter_.isActive())
-        painter_.end();
-}
-
-// ---------------------------------------------------------------------------------------------
-
 bool RecordingPage::endDoc() {
     PageItem it;
     it.kind = PageItem::EndDoc;
@@ -320,22 +228,22 @@ bool RecordingPage::endDoc() {
     return true;
 }
 
-void RecordingPage::drawText(double x, double y, const QString& s, const QFont& font,
-                             const QColor& color) {
+void RecordingPage::drawText(double x, double y, const QString& s, const PageFont& font,
+                             Rgb color) {
     PageItem it;
     it.kind = PageItem::Text;
     it.x1 = x;
     it.y1 = y;
     it.text = s;
     it.fontSize = FontSize();
-    it.bold = font.bold();
-    it.underline = font.underline();
+    it.bold = font.bold;
+    it.underline = font.underline;
     it.color = color;
     items.push_back(std::move(it));
 }
 
-void RecordingPage::drawLine(double x1, double y1, double x2, double y2, const QColor& color,
-                             int style, int width) {
+void RecordingPage::drawLine(double x1, double y1, double x2, double y2, Rgb color, int style,
+                             int width) {
     PageItem it;
     it.kind = PageItem::Line;
     it.x1 = x1;
@@ -348,7 +256,7 @@ void RecordingPage::drawLine(double x1, double y1, double x2, double y2, const Q
     items.push_back(std::move(it));
 }
 
-void RecordingPage::drawPoint(double x, double y, const QColor& color, int width) {
+void RecordingPage::drawPoint(double x, double y, Rgb color, int width) {
     PageItem it;
     it.kind = PageItem::Point;
     it.x1 = x;
@@ -376,13 +284,14 @@ std::vector<PageItem> RecordingPage::points() const {
 }
 
 QRectF RecordingPage::boxOf(const PageItem& text) const {
-    const QFontMetricsF m(pageFont(text.fontSize, text.bold, false, typeScale()));
-    return QRectF(text.x1, text.y1, m.horizontalAdvance(text.text), m.height());
+    const PageFaceMetrics m =
+        pageFaceMetrics(PageFont{text.fontSize, text.bold, false, typeScale()}.pixelSize());
+    return QRectF(text.x1, text.y1, m.width(text.text), m.height);
 }
 
 int RecordingPage::columnOf(double x, int fontSize, bool bold) const {
     const double pitch =
-        QFontMetricsF(pageFont(fontSize, bold, false, typeScale())).averageCharWidth();
+        pageFaceMetrics(PageFont{fontSize, bold, false, typeScale()}.pixelSize()).pitch;
     const double c = x / pitch + 1;
     const double r = std::round(c);
     return std::fabs(c - r) < 1e-6 && r >= 1 ? int(r) : 0;

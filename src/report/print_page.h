@@ -2,21 +2,16 @@
 // The printer page the report is written on: a twip scale with a left offset, a current
 // position, print statements whose items continue a line and stop at tab columns, fonts, pens,
 // lines and points. The statement rules live here once; a back end only draws what they place.
-// PainterPage draws on a printer or a PDF file, RecordingPage keeps every item for inspection.
+// RecordingPage keeps every item for inspection; PainterPage (painter_page.h) draws on a printer
+// or a PDF file.
 
-#include <QColor>
-#include <QFont>
-#include <QFontMetricsF>
-#include <QPainter>
-#include <QPolygonF>
+#include "platform/palette.h"
+
 #include <QRectF>
 #include <QString>
 #include <deque>
-#include <memory>
 #include <optional>
 #include <vector>
-
-class QPagedPaintDevice;
 
 namespace report {
 
@@ -41,8 +36,28 @@ inline constexpr double A4PrintableHeight = 16838.0 - 2 * 283.0;
 
 enum DrawStyleKind { DrawSolid = 0, DrawDotted = 2 };
 
-// The font of a nominal size (points) in pixels of a twip scale, printed at typeScale of it.
-QFont pageFont(int pointSize, bool bold, bool underline, double typeScale = 1.0);
+// A font of the page: a nominal size in points, printed at typeScale of it.
+struct PageFont {
+    int pointSize = 10;
+    bool bold = false;
+    bool underline = false;
+    double typeScale = 1.0;
+    // The size in pixels of the twip scale: one point is 20 twips.
+    int pixelSize() const;
+};
+
+// The face's figures at a pixel size, as the font engine works them out from the face's design
+// units in 1/64 pixel: a character's advance cut to it, the average character width, the ascent
+// and the descent rounded to it. The face is fixed-pitch, so a text is as wide as its characters
+// times the advance, and nothing has to ask the window system to measure it.
+struct PageFaceMetrics {
+    double advance = 0; // of every character
+    double pitch = 0;   // the average character width: the pitch of the tab grid
+    double ascent = 0;
+    double height = 0; // ascent and descent: one line
+    double width(const QString& s) const { return s.size() * advance; }
+};
+PageFaceMetrics pageFaceMetrics(int pixelSize);
 
 // Print-statement form of a number without a pattern: a blank for the sign of a value that is
 // not negative, the shortest decimal form without a zero before the point, one trailing blank.
@@ -60,7 +75,7 @@ class PrintPage {
 
     double CurrentX = 0;
     double CurrentY = 0;
-    QColor ForeColor = QColor(0, 0, 0);
+    Rgb ForeColor;
     int DrawStyle = DrawSolid;
     int DrawWidth = 1;
     int DrawMode = 13;
@@ -99,24 +114,23 @@ class PrintPage {
     // A horizontal or vertical line that leaves a gap wherever it would cross a printed text, so
     // marks drawn over the graph never strike through its labels; any other line is drawn whole.
     // The position moves to the end point.
-    void lineClearOfText(double x1, double y1, double x2, double y2,
-                         std::optional<QColor> color = {});
+    void lineClearOfText(double x1, double y1, double x2, double y2, std::optional<Rgb> color = {});
     // A point that is left out where it would fall on a printed text.
-    void pointClearOfText(double x, double y, std::optional<QColor> color = {});
+    void pointClearOfText(double x, double y, std::optional<Rgb> color = {});
     // How far a mark drawn with the pen in force keeps off a text: half its width and a hair.
     double clearance() const;
 
     // Lines from a start point to an end point; the position moves to the end point. Without a
     // colour the line takes ForeColor.
-    void line(double x1, double y1, double x2, double y2, std::optional<QColor> color = {});
-    void lineStep(double x1, double y1, double dx, double dy, std::optional<QColor> color = {}) {
+    void line(double x1, double y1, double x2, double y2, std::optional<Rgb> color = {});
+    void lineStep(double x1, double y1, double dx, double dy, std::optional<Rgb> color = {}) {
         line(x1, y1, x1 + dx, y1 + dy, color);
     }
     // A line from the current position.
-    void lineTo(double x2, double y2, std::optional<QColor> color = {}) {
+    void lineTo(double x2, double y2, std::optional<Rgb> color = {}) {
         line(CurrentX, CurrentY, x2, y2, color);
     }
-    void point(double x, double y, std::optional<QColor> color = {});
+    void point(double x, double y, std::optional<Rgb> color = {});
 
     // Ends the document: the page goes to the printer. False when the device failed.
     virtual bool endDoc() = 0;
@@ -124,12 +138,12 @@ class PrintPage {
     virtual void abortDoc() = 0;
 
   protected:
-    virtual void drawText(double x, double y, const QString& s, const QFont& font,
-                          const QColor& color) = 0;
-    virtual void drawLine(double x1, double y1, double x2, double y2, const QColor& color,
-                          int style, int width) = 0;
-    virtual void drawPoint(double x, double y, const QColor& color, int width) = 0;
-    QFont font() const { return pageFont(fontSize_, bold_, underline_, typeScale_); }
+    virtual void drawText(double x, double y, const QString& s, const PageFont& font,
+                          Rgb color) = 0;
+    virtual void drawLine(double x1, double y1, double x2, double y2, Rgb color, int style,
+                          int width) = 0;
+    virtual void drawPoint(double x, double y, Rgb color, int width) = 0;
+    PageFont font() const { return {fontSize_, bold_, underline_, typeScale_}; }
 
   private:
     void metricsChanged();
@@ -141,43 +155,13 @@ class PrintPage {
     bool bold_ = false;
     bool underline_ = false;
     // Metrics of the font in force.
-    std::shared_ptr<QFontMetricsF> metrics_;
-    double pitch_ = 0;
-    double lineHeight_ = 0;
+    PageFaceMetrics metrics_;
     // Where the last tab stop of the current line went, and whether text followed it: a tab stop
     // further right keeps the line even when that text ran into its column.
     double lastTabX_ = 0;
     bool textSinceTab_ = false;
     // Boxes of the texts printed so far, in page coordinates.
     std::vector<QRectF> texts_;
-};
-
-// Draws on a printer or PDF writer with a painter whose unit is the twip.
-class PainterPage : public PrintPage {
-  public:
-    // The device's paintable area is the page. begin() must succeed before anything is drawn.
-    explicit PainterPage(QPagedPaintDevice& device);
-    ~PainterPage() override;
-    bool begin();
-    bool endDoc() override;
-    void abortDoc() override;
-
-  protected:
-    void drawText(double x, double y, const QString& s, const QFont& font,
-                  const QColor& color) override;
-    void drawLine(double x1, double y1, double x2, double y2, const QColor& color, int style,
-                  int width) override;
-    void drawPoint(double x, double y, const QColor& color, int width) override;
-
-  private:
-    void place();
-    void flush();
-    QPagedPaintDevice& device_;
-    QPainter painter_;
-    double scale_ = 1;
-    QPolygonF pending_;
-    QPen pendingPen_;
-    double pendingLeft_ = 0;
 };
 
 // What a page was given, item by item, in page coordinates.
@@ -188,7 +172,7 @@ struct PageItem {
     int fontSize = 0;
     bool bold = false;
     bool underline = false;
-    QColor color;
+    Rgb color;
     int style = 0;
     int width = 0;
 };
@@ -215,11 +199,10 @@ class RecordingPage : public PrintPage {
     QRectF boxOf(const PageItem& text) const;
 
   protected:
-    void drawText(double x, double y, const QString& s, const QFont& font,
-                  const QColor& color) override;
-    void drawLine(double x1, double y1, double x2, double y2, const QColor& color, int style,
+    void drawText(double x, double y, const QString& s, const PageFont& font, Rgb color) override;
+    void drawLine(double x1, double y1, double x2, double y2, Rgb color, int style,
                   int width) override;
-    void drawPoint(double x, double y, const QColor& color, int width) override;
+    void drawPoint(double x, double y, Rgb color, int width) override;
 };
 
 } // namespace report

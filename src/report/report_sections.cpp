@@ -1,7 +1,6 @@
 #include "report/report_sections.h"
 
 #include "graph/curve_mapping.h"
-#include "graph/graph_ui.h"
 #include "model/app_state.h"
 #include "platform/numeric.h"
 #include "platform/palette.h"
@@ -13,8 +12,8 @@ namespace report {
 
 namespace {
 
-const QColor Black(0, 0, 0);
-const QColor Red(255, 0, 0);
+constexpr Rgb Black(0, 0, 0);
+constexpr Rgb Red(255, 0, 0);
 
 QString fmt(double v, const char* pattern) {
     return num::format(v, QString::fromLatin1(pattern));
@@ -717,7 +716,7 @@ void legendSample(PrintPage& p, AppState& s, double x, double y, int row, int li
         ApplyPrintLineStyle(p, o, line);
         p.lineStep(x, y, p.ScaleWidth() / 20, 0);
     } else {
-        p.lineStep(x, y, p.ScaleWidth() / 20, 0, colorFromRecord(o.CurveColor(row, line)));
+        p.lineStep(x, y, p.ScaleWidth() / 20, 0, RgbFromRecord(o.CurveColor(row, line)));
     }
 }
 
@@ -1042,7 +1041,7 @@ void drawCurve(PrintPage& p, AppState& s, int slot, int channel, int row, int li
     // axes and ticks do: its window ends at ten elevenths of it, well left of the g labels.
     const graph::PlotGeometry page{b.W, b.H, 0};
     const graph::ViewWindow view{float(b.tStart), float(b.tEnd), float(b.vMin), float(b.vMax)};
-    const QColor colour = colorFromRecord(o.CurveColor(row, line));
+    const Rgb colour = RgbFromRecord(o.CurveColor(row, line));
     for (long i = std::max(0L, first); i <= last; ++i) {
         if (i > length)
             break;

@@ -4,9 +4,9 @@
 // active set's curves, footer; and the curves of every shown profile set. Everything is written
 // on a PrintPage from the state as the graph window shows it.
 
+#include "platform/palette.h"
 #include "report/print_page.h"
 
-#include <QColor>
 #include <QDateTime>
 #include <QString>
 #include <array>
@@ -21,9 +21,9 @@ struct TavoPanelTexts {
     std::array<QString, 6> FileName; // lblTavoFileName: Ref PCB, Ref Tavo, Cur Tavo, predicted
                                      // Cur PCB, loaded Cur PCB, project
     std::array<QString, 10> OkNg;    // lblTavoOKNG
-    std::array<QColor, 10> OkNgColor{};
+    std::array<Rgb, 10> OkNgColor{};
     QString TotalOkNg; // lblTavoTotalOKNG
-    QColor TotalOkNgColor = QColor(0, 0, 0);
+    Rgb TotalOkNgColor;
     // "Ref", "Cur", "High-Low" of the Tavo row and of the PCB row.
     bool RefGraph = false, TargetGraph = false, TolGraph = false;
     bool RefPcb = false, TargetPcb = false, TolPcb = false;

@@ -24,40 +24,6 @@
 #include <algorithm>
 #include <memory>
 
-namespace tavo {
-
-ChannelPlan RefPcbPlan(int pcbModel, int pcbChannelCount, int pcbTempChannelCount) {
-    switch (pcbModel) {
-    case 1:
-        // The vibration pair of the K44HXZ is not part of a reference PCB profile.
-        return {pcbTempChannelCount, pcbTempChannelCount, QStringLiteral("11110000"), 1};
-    case 2:
-        return {pcbChannelCount, pcbTempChannelCount, QStringLiteral("11111111"), 2};
-    case 3:
-        return {pcbChannelCount, pcbTempChannelCount, QStringLiteral("11111100"), 3};
-    default:
-        return {pcbTempChannelCount, pcbTempChannelCount, QStringLiteral("11111100"), 0};
-    }
-}
-
-ChannelPlan RefTavoPlan(int tavoModel, int tavoChannelCount) {
-    switch (tavoModel) {
-    case 1:
-        return {tavoChannelCount, tavoChannelCount - 2, QStringLiteral("11111100"), 1};
-    case 2:
-        return {tavoChannelCount, tavoChannelCount, QStringLiteral("11111111"), 2};
-    default:
-        return {tavoChannelCount, tavoChannelCount - 2, QStringLiteral("11111111"), 0};
-    }
-}
-
-QString DataFileNameOfLine(const QString& line) {
-    const int at = line.indexOf(QStringLiteral(".qpx"));
-    return at < 0 ? line + QStringLiteral(".qpx") : line.left(at + 4);
-}
-
-} // namespace tavo
-
 namespace {
 void applyPlan(AppState& s, const tavo::ChannelPlan& p) {
     s.DataChannelCount = int16_t(std::clamp(p.channelCount, 0, 8));
@@ -156,10 +122,10 @@ frmLoadProject::frmLoadProject(AppState& state, QWidget* parent) : QDialog(paren
     connect(fileProject, &QListWidget::itemClicked, this, [this] { fileProject_Click(); });
     connect(sscmdLoadProject, &QPushButton::clicked, this, &frmLoadProject::sscmdLoadProject_Click);
     connect(sscmdCancel, &QPushButton::clicked, this, &frmLoadProject::sscmdCancel_Click);
-    FormLoad();
+    Form_Load();
 }
 
-void frmLoadProject::FormLoad() {
+void frmLoadProject::Form_Load() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (QScreen* sc = QApplication::primaryScreen())
         move(sc->availableGeometry().width() - width(), 0);

@@ -13,25 +13,6 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-namespace tavo {
-
-// Channel plan of a project step: records read, temperature channels, mask, model.
-struct ChannelPlan {
-    int channelCount = 0;
-    int tempChannelCount = 0;
-    QString mask;
-    int model = 0;
-};
-ChannelPlan RefPcbPlan(int pcbModel, int pcbChannelCount, int pcbTempChannelCount);
-ChannelPlan RefTavoPlan(int tavoModel, int tavoChannelCount);
-
-// A project line as a data-file name: cut after the first ".qpx" (exact case), or ".qpx"
-// appended when it has none. "BOARD1" and "BOARD1.qpx.bak" give "BOARD1.qpx"; "BOARD1.QPX"
-// gives "BOARD1.QPX.qpx".
-QString DataFileNameOfLine(const QString& line);
-
-} // namespace tavo
-
 class frmLoadProject : public QDialog {
     Q_OBJECT
   public:
@@ -57,7 +38,7 @@ class frmLoadProject : public QDialog {
     void showEvent(QShowEvent* e) override;
 
   private:
-    void FormLoad();
+    void Form_Load();
     void fillProjects();
     // Steps 4 to 10 of a load for one box: false when the error path was taken.
     bool readIntoSlot1(QLineEdit* box);

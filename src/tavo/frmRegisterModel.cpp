@@ -113,10 +113,10 @@ frmRegisterModel::frmRegisterModel(AppState& state, QWidget* parent)
     connect(fileProject, &QListWidget::itemClicked, this, [this] { fileProject_Click(); });
     connect(sscmdSave, &QPushButton::clicked, this, &frmRegisterModel::sscmdSave_Click);
     connect(SSCommand1, &QPushButton::clicked, this, &QDialog::close);
-    FormLoad();
+    Form_Load();
 }
 
-void frmRegisterModel::FormLoad() {
+void frmRegisterModel::Form_Load() {
     s_.Tavo.SuppressListEvents = true;
     const OptionsRecord& o = s_.Options;
     refPcbNameTag_ = tavo::KindTag(tavo::PickerRole::RefPcb, o.PcbModel);

@@ -38,7 +38,7 @@ class frmRegisterModel : public QDialog {
     void sscmdSave_Click();
 
   private:
-    void FormLoad();
+    void Form_Load();
     void fillLists();
     void fillDirs();
     AppState& s_;

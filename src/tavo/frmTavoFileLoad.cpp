@@ -99,10 +99,10 @@ frmTavoFileLoad::frmTavoFileLoad(AppState& state, bool simulationView, QWidget* 
     connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
     connect(sscmdFileLoad, &QPushButton::clicked, this, &frmTavoFileLoad::sscmdFileLoad_Click);
     connect(sscmdCancel, &QPushButton::clicked, this, &frmTavoFileLoad::sscmdCancel_Click);
-    FormLoad(simulationView);
+    Form_Load(simulationView);
 }
 
-void frmTavoFileLoad::FormLoad(bool simulationView) {
+void frmTavoFileLoad::Form_Load(bool simulationView) {
     TavoState& t = s_.Tavo;
     t.SuppressListEvents = true;
     t.FileLoadCancelled = false;

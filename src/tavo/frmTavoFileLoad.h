@@ -45,7 +45,7 @@ class frmTavoFileLoad : public QDialog {
     void closeEvent(QCloseEvent* e) override;
 
   private:
-    void FormLoad(bool simulationView);
+    void Form_Load(bool simulationView);
     void fillFiles();
     void fillDirs();
     AppState& s_;

@@ -109,10 +109,10 @@ frmTavoOptions::frmTavoOptions(AppState& state, QWidget* parent)
     grid->addLayout(buttons, r, 0, 1, 4);
     connect(sscmdEnter, &QPushButton::clicked, this, &frmTavoOptions::sscmdEnter_Click);
     connect(sscmdExit, &QPushButton::clicked, this, &frmTavoOptions::sscmdExit_Click);
-    FormLoad();
+    Form_Load();
 }
 
-void frmTavoOptions::FormLoad() {
+void frmTavoOptions::Form_Load() {
     const OptionsRecord& o = s_.Options;
     txtTimeBeforePT->setText(QString::number(o.TavoStartTemp));
     txtTimeAfterPT->setText(QString::number(o.TavoEndTemp));

@@ -32,6 +32,6 @@ class frmTavoOptions : public QDialog {
     void sscmdExit_Click();
 
   private:
-    void FormLoad();
+    void Form_Load();
     AppState& s_;
 };

@@ -83,4 +83,34 @@ QString ProjectNameOf(const QString& entry) {
     return entry;
 }
 
+ChannelPlan RefPcbPlan(int pcbModel, int pcbChannelCount, int pcbTempChannelCount) {
+    switch (pcbModel) {
+    case 1:
+        // The vibration pair of the K44HXZ is not part of a reference PCB profile.
+        return {pcbTempChannelCount, pcbTempChannelCount, QStringLiteral("11110000"), 1};
+    case 2:
+        return {pcbChannelCount, pcbTempChannelCount, QStringLiteral("11111111"), 2};
+    case 3:
+        return {pcbChannelCount, pcbTempChannelCount, QStringLiteral("11111100"), 3};
+    default:
+        return {pcbTempChannelCount, pcbTempChannelCount, QStringLiteral("11111100"), 0};
+    }
+}
+
+ChannelPlan RefTavoPlan(int tavoModel, int tavoChannelCount) {
+    switch (tavoModel) {
+    case 1:
+        return {tavoChannelCount, tavoChannelCount - 2, QStringLiteral("11111100"), 1};
+    case 2:
+        return {tavoChannelCount, tavoChannelCount, QStringLiteral("11111111"), 2};
+    default:
+        return {tavoChannelCount, tavoChannelCount - 2, QStringLiteral("11111111"), 0};
+    }
+}
+
+QString DataFileNameOfLine(const QString& line) {
+    const int at = line.indexOf(QStringLiteral(".qpx"));
+    return at < 0 ? line + QStringLiteral(".qpx") : line.left(at + 4);
+}
+
 } // namespace tavo

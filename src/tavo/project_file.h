@@ -1,6 +1,7 @@
 #pragma once
 // The project file (*.prj): two text lines, the reference PCB and the reference Tavo data-file
-// names, without folder; the data files lie beside the project file.
+// names, without folder; the data files lie beside the project file. Also how the project's two
+// loads read their files: the data-file name of a line and the channel plan of each step.
 
 #include <QString>
 #include <optional>
@@ -33,5 +34,20 @@ bool WriteProjectFile(const QString& path, const ProjectFile& p, QString* error 
 // The project name of a typed entry: the text up to its first "." or blank ("Line3.prj" and
 // "Line3 old" both give "Line3").
 QString ProjectNameOf(const QString& entry);
+
+// Channel plan of a project step: records read, temperature channels, mask, model.
+struct ChannelPlan {
+    int channelCount = 0;
+    int tempChannelCount = 0;
+    QString mask;
+    int model = 0;
+};
+ChannelPlan RefPcbPlan(int pcbModel, int pcbChannelCount, int pcbTempChannelCount);
+ChannelPlan RefTavoPlan(int tavoModel, int tavoChannelCount);
+
+// A project line as a data-file name: cut after the first ".qpx" (exact case), or ".qpx"
+// appended when it has none. "BOARD1" and "BOARD1.qpx.bak" give "BOARD1.qpx"; "BOARD1.QPX"
+// gives "BOARD1.QPX.qpx".
+QString DataFileNameOfLine(const QString& line);
 
 } // namespace tavo

@@ -7,7 +7,7 @@
 
 #include "analysis_fixture.h"
 #include "graph/graph_ui.h"
-#include "platform/palette.h"
+#include "platform/palette_qt.h"
 #include "platform/picture_box.h"
 
 #include <QComboBox>
@@ -76,13 +76,13 @@ TEST(PwiStoredGrid, NeverStoredRecordShowsNothingAStoredOneItsFigures) {
         for (int k = 1; k <= 8; ++k) {
             EXPECT_EQ(f.ui.ssframePWI->valueLabel(k, c)->text(), k <= 6 ? "0.0" : "0.00");
             EXPECT_EQ(f.ui.ssframePWI->pwiLabel(k, c)->text(), "0");
-            EXPECT_EQ(fore(f.ui.ssframePWI->pwiLabel(k, c)), QBColor(0));
+            EXPECT_EQ(fore(f.ui.ssframePWI->pwiLabel(k, c)), toQColor(QBColor(0)));
         }
     }
     EXPECT_EQ(f.ui.ssframePWI->valueLabel(1, 5)->text(), ""); // beyond the PCB model's channels
     EXPECT_EQ(f.ui.lblTavoMaxPWI->text(), "0");
     EXPECT_EQ(f.ui.lblTavoPWIOKNG->text(), "OK");
-    EXPECT_EQ(fore(f.ui.lblTavoPWIOKNG), QBColor(9));
+    EXPECT_EQ(fore(f.ui.lblTavoPWIOKNG), toQColor(QBColor(9)));
     EXPECT_EQ(f.s.Analysis.ShownMaxPwiItem, 0);
 
     f.ui.ClearPwiRecords();
@@ -97,7 +97,7 @@ TEST(PwiStoredGrid, StoreReadsTheCaptionsAndColours) {
     f.ui.ssframePWI->pwiLabel(2, 1)->setText(QStringLiteral("-37"));
     f.ui.ssframePWI->valueLabel(3, 2)->setText(QStringLiteral(" ")); // one blank is not empty
     QPalette red = f.ui.ssframePWI->pwiLabel(3, 2)->palette();
-    red.setColor(QPalette::WindowText, QBColor(12));
+    red.setColor(QPalette::WindowText, toQColor(QBColor(12)));
     f.ui.ssframePWI->pwiLabel(3, 2)->setPalette(red);
     f.ui.ssframePWI->pwiLabel(4, 2)->setPalette(red); // empty value label: colour not kept
     f.ui.lblTavoMaxPWI->setText(QStringLiteral("37"));
@@ -142,12 +142,12 @@ TEST(PwiStoredGrid, MarkingNeedsAnItem) {
     f.s.Analysis.ShownMaxPwiChannel = 3;
     f.ui.MarkMaxPwiCell();
     for (int k = 1; k <= 8; ++k)
-        EXPECT_NE(back(f.ui.ssframePWI->pwiLabel(k, 3)), QBColor(10));
+        EXPECT_NE(back(f.ui.ssframePWI->pwiLabel(k, 3)), toQColor(QBColor(10)));
     f.s.Analysis.ShownMaxPwiItem = 4;
     f.ui.MarkMaxPwiCell();
-    EXPECT_EQ(back(f.ui.ssframePWI->pwiLabel(4, 3)), QBColor(10));
+    EXPECT_EQ(back(f.ui.ssframePWI->pwiLabel(4, 3)), toQColor(QBColor(10)));
     f.ui.UnmarkMaxPwiCell();
-    EXPECT_EQ(back(f.ui.ssframePWI->pwiLabel(4, 3)), QBColor(15));
+    EXPECT_EQ(back(f.ui.ssframePWI->pwiLabel(4, 3)), toQColor(QBColor(15)));
 }
 
 TEST(TavoPwiView, ReferenceOptionsSwitchBetweenStoredGrids) {
@@ -220,24 +220,24 @@ TEST(PwiAnalysis, ShowsFiguresVerdictAndMarkAndStoresThem) {
     EXPECT_EQ(f.s.Graph.ZoneLineTemp[1], 0);
     EXPECT_EQ(f.ui.ssframePWI->valueLabel(PwiItemT2, 1)->text(), "120.0");
     EXPECT_EQ(f.ui.ssframePWI->pwiLabel(PwiItemT2, 2)->text(), "-150");
-    EXPECT_EQ(fore(f.ui.ssframePWI->pwiLabel(PwiItemT2, 2)), QBColor(12));
-    EXPECT_EQ(fore(f.ui.ssframePWI->pwiLabel(PwiItemT2, 1)), QBColor(0));
+    EXPECT_EQ(fore(f.ui.ssframePWI->pwiLabel(PwiItemT2, 2)), toQColor(QBColor(12)));
+    EXPECT_EQ(fore(f.ui.ssframePWI->pwiLabel(PwiItemT2, 1)), toQColor(QBColor(0)));
     EXPECT_EQ(f.ui.ssframePWI->spreadLabel(PwiItemT2)->text(), "75.0");
     EXPECT_EQ(f.ui.ssframePWI->valueLabel(PwiItemT2, 3)->text(), ""); // no data on channel 3
     EXPECT_EQ(f.ui.ssframePWI->lblMaxPWI->text(), "150");
     EXPECT_EQ(f.ui.ssframePWI->lblOKNG->text(), "NG");
     EXPECT_EQ(f.ui.lblTavoPWIOKNG->text(), "NG");
-    EXPECT_EQ(fore(f.ui.lblTavoMaxPWI), QBColor(12));
-    EXPECT_EQ(back(f.ui.ssframePWI->pwiLabel(PwiItemT2, 2)), QBColor(10));
+    EXPECT_EQ(fore(f.ui.lblTavoMaxPWI), toQColor(QBColor(12)));
+    EXPECT_EQ(back(f.ui.ssframePWI->pwiLabel(PwiItemT2, 2)), toQColor(QBColor(10)));
 
     f.ui.StorePwiResults(PwiRecCurPcb);
     f.ui.ClearPwiTable();
     f.ui.ShowPwiResults(PwiRecCurPcb);
     EXPECT_EQ(f.ui.ssframePWI->valueLabel(PwiItemT2, 1)->text(), "120.0");
     EXPECT_EQ(f.ui.ssframePWI->pwiLabel(PwiItemT2, 2)->text(), "-150");
-    EXPECT_EQ(fore(f.ui.ssframePWI->pwiLabel(PwiItemT2, 2)), QBColor(12));
+    EXPECT_EQ(fore(f.ui.ssframePWI->pwiLabel(PwiItemT2, 2)), toQColor(QBColor(12)));
     EXPECT_EQ(f.ui.lblTavoMaxPWI->text(), "150");
-    EXPECT_EQ(back(f.ui.ssframePWI->pwiLabel(PwiItemT2, 2)), QBColor(10));
+    EXPECT_EQ(back(f.ui.ssframePWI->pwiLabel(PwiItemT2, 2)), toQColor(QBColor(10)));
 }
 
 TEST(PwiAnalysis, WithoutTavoFileOrSimulationOnlyRefreshesTheSpecTable) {
@@ -249,7 +249,7 @@ TEST(PwiAnalysis, WithoutTavoFileOrSimulationOnlyRefreshesTheSpecTable) {
     f.ui.ssframePWI->valueLabel(2, 1)->setText(QStringLiteral("old"));
     f.ui.AnalyzeProfilePwi();
     EXPECT_EQ(f.ui.ssframePWI->valueLabel(2, 1)->text(), "old");
-    EXPECT_EQ(back(f.ui.ssframePWI->pwiLabel(2, 1)), QBColor(15));
+    EXPECT_EQ(back(f.ui.ssframePWI->pwiLabel(2, 1)), toQColor(QBColor(15)));
     EXPECT_EQ(f.ui.ssframePWI->txtTempAP[1]->text(), "150");
     EXPECT_EQ(f.s.Analysis.ShownMaxPwiItem, 2);
 }

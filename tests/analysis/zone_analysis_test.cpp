@@ -1,10 +1,7 @@
 #include "analysis/zone_analysis.h"
-#include "analysis/zone_lines.h"
 #include "analysis/zone_table.h"
-#include "graph/zone_line_pen.h"
 
 #include "analysis_fixture.h"
-#include "platform/picture_box.h"
 
 #include <gtest/gtest.h>
 
@@ -149,40 +146,6 @@ TEST(ZoneLimitLines, SharedLimitIsListedOnceAndZeroAndHugeAreSkipped) {
     EXPECT_EQ(plan.list[2], 150);
     EXPECT_EQ(plan.list[3], 0); // 150 is listed already
     EXPECT_EQ(plan.list[8], 0); // 5000 degrees has no sample value
-}
-
-class ZoneLinePicture : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        pic.resize(520, 300);
-        pic.Cls();
-        g.ViewTempMin = 0;
-        g.ViewTempMax = 3000;
-        o.TempRangeLow[1] = 100;
-        o.TempRangeHigh[1] = 150;
-        o.TempRangeLow[2] = 150;
-        o.TempRangeHigh[2] = 180;
-        o.PeakTempLow = 230;
-        o.PeakTempHigh = 250;
-        blank = pic.image().copy();
-    }
-    PictureBox pic;
-    GraphState g;
-    OptionsRecord o;
-    QImage blank;
-};
-
-TEST_F(ZoneLinePicture, DrawingAgainRedrawsTheSameLinesAndEraseLeavesACleanPicture) {
-    DrawZoneLimitLines(pic, g, o);
-    const QImage once = pic.image().copy();
-    EXPECT_NE(once, blank);
-    EXPECT_EQ(g.ZoneLineTemp[1], 100);
-    DrawZoneLimitLines(pic, g, o); // the view chosen again with unchanged limits
-    EXPECT_EQ(pic.image(), once);
-    graph::EraseZoneLimitLines(pic, g);
-    EXPECT_EQ(pic.image(), blank);
-    for (int16_t t : g.ZoneLineTemp)
-        EXPECT_EQ(t, 0);
 }
 
 TEST(ZoneTable, ExampleZoneSlopeAndTimes) {

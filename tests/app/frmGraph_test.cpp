@@ -5,6 +5,7 @@
 #include "app/frmPopUpMenu.h"
 #include "graph/graph_ui.h"
 #include "live/frmRealDisplay.h"
+#include "platform/palette_qt.h"
 #include "platform/picture_box.h"
 #include "report/print_page.h"
 #include "report/report_sections.h"
@@ -926,8 +927,9 @@ TEST(GraphWindowResults, AfterAJudgementEveryViewShowsAndPrintsOnlyTheProfileSho
                             for (int x = 0; x < screen.width() && !onScreen; x += 1)
                                 onScreen = screen.pixelColor(x, y) == c;
                         const bool onPage =
-                            std::any_of(lines.begin(), lines.end(),
-                                        [&](const report::PageItem& i) { return i.color == c; });
+                            std::any_of(lines.begin(), lines.end(), [&](const report::PageItem& i) {
+                                return toQColor(i.color) == c;
+                            });
                         EXPECT_EQ(onPage, onScreen) << "line " << line;
                         drawn += onScreen;
                     }

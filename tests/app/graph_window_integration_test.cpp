@@ -7,6 +7,7 @@
 #include "analysis/temp_zone_panel.h"
 #include "app/frmGraph.h"
 #include "app/frmPopUpMenu.h"
+#include "device/serial_port.h"
 #include "graph/graph_ui.h"
 #include "model/spec_record.h"
 #include "platform/picture_box.h"
@@ -334,6 +335,7 @@ TEST(GraphWindowDevice, DownloadHooksDrawTheLegendAndFileLabels) {
 
 TEST(GraphWindowDevice, MemoryStoreAndRemoteButtonsAreHiddenButReachTheirOperations) {
     TestState t;
+    UseSystemSerialPort(t.s());
     auto g = shownWindow(t);
     EXPECT_FALSE(g->mnuMeasurememory->isVisible());
     EXPECT_FALSE(g->mnuMeasurememory->isEnabled());

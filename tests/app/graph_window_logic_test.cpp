@@ -85,12 +85,12 @@ TEST(RedrawTickTexts, MaximaTimesAndFileTime) {
 }
 
 TEST(RedrawTickTexts, BatteryAndInternalTemperatureColours) {
-    const QColor white(255, 255, 255), red(255, 0, 0), black(0, 0, 0);
+    const Rgb white(255, 255, 255), red(255, 0, 0), black(0, 0, 0);
     struct Case {
         int mv;
         QString text;
         bool recolour;
-        QColor fore, back;
+        Rgb fore, back;
     };
     const Case battery[] = {{3499, "3.50", true, white, red},
                             {3500, "3.50", true, black, white},

@@ -21,12 +21,12 @@ TEST_F(PortChoiceWindow, OpensOnStoredPortAndOkStoresTheChoice) {
     EXPECT_TRUE(w.optPort[15]->isChecked());
     EXPECT_EQ(w.optPort[15]->text(), "COM16");
     EXPECT_EQ(w.lblDevice[0]->text(), QString::fromStdString(sim.slavePath()));
-    w.sscmdOKClick();
+    w.sscmdOK_Click();
     EXPECT_EQ(s().Options.CommPortIdx, 15);
 
     frmRS232 w2(s());
     w2.optPort[2]->setChecked(true);
-    w2.sscmdOKClick();
+    w2.sscmdOK_Click();
     EXPECT_EQ(s().Options.CommPortIdx, 2);
 }
 
@@ -34,7 +34,7 @@ TEST_F(PortChoiceWindow, CloseAfterChangingLeavesThePortAsItWas) {
     s().Options.CommPortIdx = 4;
     frmRS232 w(s());
     w.optPort[7]->setChecked(true);
-    w.SScmdExitClick();
+    w.SScmdExit_Click();
     EXPECT_EQ(s().Options.CommPortIdx, 4);
 }
 
@@ -67,7 +67,7 @@ TEST_F(MemoryStoreWindow, LoadsInDataFolderWithWildcardNameAndReady) {
     ASSERT_EQ(w.File1->count(), 2);
     EXPECT_EQ(w.File1->item(0)->text(), "a.qpx");
     w.File1->setCurrentRow(1);
-    w.File1Click();
+    w.File1_Click();
     EXPECT_EQ(w.txtFileName->text(), "B.QPX");
 }
 
@@ -75,7 +75,7 @@ TEST_F(MemoryStoreWindow, ReceiveDataDownloadsAndClosesTheWindow) {
     frmNormalDisplay w(s());
     w.txtFileName->setText(QStringLiteral("line3"));
     w.show();
-    w.sscmdRxDataClick();
+    w.sscmdRxData_Click();
     EXPECT_EQ(w.lastResult(), MemoryDownload::Result::Done);
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_TRUE(QFileInfo::exists(files::join(folder, QStringLiteral("line3.qpx"))));
@@ -89,9 +89,9 @@ TEST_F(MemoryStoreWindow, CloseDuringDownloadEndsSilentlyAndSecondPressIsIgnored
     frmNormalDisplay w(s());
     w.txtFileName->setText(QStringLiteral("line3"));
     w.show();
-    QTimer::singleShot(60, [&] { w.sscmdRxDataClick(); }); // while the first one runs
-    QTimer::singleShot(150, [&] { w.sscmdCancelClick(); });
-    w.sscmdRxDataClick();
+    QTimer::singleShot(60, [&] { w.sscmdRxData_Click(); }); // while the first one runs
+    QTimer::singleShot(150, [&] { w.sscmdCancel_Click(); });
+    w.sscmdRxData_Click();
     EXPECT_EQ(w.lastResult(), MemoryDownload::Result::Stopped);
     EXPECT_EQ(w.result(), QDialog::Rejected);
     EXPECT_TRUE(ts.dialogs->asked().empty());
@@ -103,7 +103,7 @@ TEST_F(MemoryStoreWindow, CloseDuringDownloadEndsSilentlyAndSecondPressIsIgnored
 TEST_F(MemoryStoreWindow, MenuCommandShowsWindowModally) {
     ts.dialogs->answerModal([](QDialog& d) {
         auto& w = static_cast<frmNormalDisplay&>(d);
-        w.sscmdCancelClick();
+        w.sscmdCancel_Click();
         return int(d.result());
     });
     ShowMemoryStore(s());
@@ -119,7 +119,7 @@ TEST_F(MemoryStoreWindow, TitleBarCloseDuringDownloadActsAsClose) {
     w.txtFileName->setText(QStringLiteral("line3"));
     w.show();
     QTimer::singleShot(100, [&] { w.close(); });
-    w.sscmdRxDataClick();
+    w.sscmdRxData_Click();
     EXPECT_EQ(w.lastResult(), MemoryDownload::Result::Stopped);
     EXPECT_TRUE(ts.dialogs->asked().empty());
     EXPECT_FALSE(DeviceLink(s()).isOpen());

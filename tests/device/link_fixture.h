@@ -1,9 +1,10 @@
 #pragma once
-// A state whose port COM1 is the slave side of a simulated checker, through the ports/COM1 link
-// in the program folder, with the reply time-out shortened.
+// A state whose port COM1 is the slave side of a simulated checker, through the system's serial
+// port and the ports/COM1 link in the program folder, with the reply time-out shortened.
 
-#include "model/app_state.h"
 #include "device/serial_link.h"
+#include "device/serial_port.h"
+#include "model/app_state.h"
 #include "support/checker_sim.h"
 #include "support/test_state.h"
 
@@ -15,6 +16,7 @@ class LinkFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(sim.start());
+        UseSystemSerialPort(s());
         QDir(ts.dir.path()).mkpath(QStringLiteral("ports"));
         ASSERT_TRUE(QFile::link(QString::fromStdString(sim.slavePath()),
                                 ts.path(QStringLiteral("ports/COM1"))));

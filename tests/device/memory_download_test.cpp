@@ -2,7 +2,7 @@
 #include "device/download_decode.h"
 #include "device/factory_fields.h"
 #include "device/memory_download.h"
-#include "device/port_resolver.h"
+#include "device/serial_port.h"
 #include "device/serial_protocol.h"
 #include "link_fixture.h"
 #include "platform/files.h"

@@ -3,6 +3,7 @@
 // the same rules through the system's serial port.
 
 #include "device/checker_commands.h"
+#include "device/remote_control.h"
 #include "device/serial_link.h"
 #include "device/serial_protocol.h"
 #include "model/app_state.h"
@@ -235,3 +236,16 @@ TEST_F(LinkOverMemory, ACommandIsAskedAgainForADamagedFieldAndGivesUpWithinItsBo
 }
 
 } // namespace
+
+// A state given no port to talk through has a link all the same: it opens nothing and says so,
+// as for a port with no device behind it.
+TEST(LinkWithoutPort, OpensNothingAndSaysThePortHasNoDevice) {
+    TestState ts;
+    EXPECT_EQ(RemoteStart(ts.s()), RemoteResult::PortOpenError);
+    EXPECT_FALSE(DeviceLink(ts.s()).isOpen());
+    EXPECT_TRUE(ts.s().Device.PortError);
+    ASSERT_EQ(ts.dialogs->messages().size(), 1u);
+    EXPECT_EQ(ts.dialogs->messages()[0].text,
+              "RS-232 Port 1 Open Error !\n\nCOM1: no such device (no serial device found for this "
+              "port).");
+}

@@ -47,7 +47,7 @@ TEST_F(ComparisonWindow, OpeningTakesTheCurveFlagsFromTheGraphBoxesAndCloseKeeps
 }
 
 TEST_F(ComparisonWindow, OkStoresColoursSetsMaskStartTemperatureAndOptions) {
-    ts.dialogs->answerColor(QColor(1, 2, 3));
+    ts.dialogs->answerColor(Rgb(1, 2, 3));
     s.Store.at(1, 3).Samples[1] = SampleNone;
     s.Store.at(1, 4).Samples[1] = 3499;
     s.Store.at(1, 5).Samples[1] = 3500;
@@ -198,7 +198,7 @@ TEST_F(ComparisonWindow, UnreadableFileLeavesTheSlotAsItWas) {
 
 TEST_F(ComparisonWindow, GraphColourButtonUsesTheRowOfTheActiveSet) {
     s.ActiveSlot = 7; // slot 8: colour row 4
-    ts.dialogs->answerColor(QColor(10, 20, 30));
+    ts.dialogs->answerColor(Rgb(10, 20, 30));
     ui->sscmdColor[2]->click();
     EXPECT_EQ(s.Options.CurveColor(4, 3), colorToRecord(QColor(10, 20, 30)));
     EXPECT_EQ(ui->picLine[2]->pixelAt(300, 90), QColor(10, 20, 30));

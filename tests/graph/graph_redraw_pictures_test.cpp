@@ -93,7 +93,7 @@ class RedrawPictures : public GraphFixture {
             ui->mnuViewZoomIn();
         else
             ui->mnuViewZoomOut();
-        ui->picGraphMouseDown(1, 0, nearest(geom().timeToX(t, view())), geom().windowY(v, view()));
+        ui->picGraph_MouseDown(1, 0, nearest(geom().timeToX(t, view())), geom().windowY(v, view()));
     }
 
     void typedWindow(const char* t0, const char* t1, const char* v0, const char* v1) {
@@ -101,7 +101,7 @@ class RedrawPictures : public GraphFixture {
         ui->txtSecEnd->setText(QString::fromLatin1(t1));
         ui->txtTempStart->setText(QString::fromLatin1(v0));
         ui->txtTempEnd->setText(QString::fromLatin1(v1));
-        ui->sscmdReDisplayClick();
+        ui->sscmdReDisplay_Click();
     }
 
     // The picture with the boxes of every scale and zone text painted over.

@@ -197,7 +197,7 @@ TEST_F(ProfileCurves, TypedWindowBeforeTimeZeroReadsNoSampleBelowTheFirst) {
     ui->txtSecEnd->setText(QStringLiteral("50"));
     ui->txtTempStart->setText(QStringLiteral("100"));
     ui->txtTempEnd->setText(QStringLiteral("200"));
-    ASSERT_NO_THROW(ui->sscmdReDisplayClick());
+    ASSERT_NO_THROW(ui->sscmdReDisplay_Click());
     EXPECT_FLOAT_EQ(s.Graph.ViewTimeStart, -50);
     EXPECT_GE(ui->HScroll1->value(), 0);
     EXPECT_LE(ui->HScroll1->value(), ui->HScroll1->maximum());
@@ -229,8 +229,8 @@ TEST_F(ProfileCurves, StartAlignmentChangesNoAnalysisFigure) {
     };
     auto moveMouse = [&] {
         ui->ShowLoadedProfile();
-        ui->picGraphMouseMove(0, 0, nearest(geom().timeToX(120, view())),
-                              geom().windowY(1500, view()));
+        ui->picGraph_MouseMove(0, 0, nearest(geom().timeToX(120, view())),
+                               geom().windowY(1500, view()));
     };
     s.Graph.SyncStartTemp = false;
     redraw();
@@ -334,7 +334,7 @@ class CursorLines : public GraphFixture {
     }
     double xOf(double t) const { return nearest(geom().timeToX(t, view())); }
     double yOf(double v) const { return geom().windowY(v, view()); }
-    void click(double t) { ui->picGraphMouseDown(1, 0, xOf(t), yOf(1500)); }
+    void click(double t) { ui->picGraph_MouseDown(1, 0, xOf(t), yOf(1500)); }
     QColor column(double t, double v) const {
         return pixel(PictureBox::toPixel(xOf(t)), PictureBox::toPixel(yOf(v)));
     }
@@ -379,9 +379,9 @@ TEST_F(CursorLines, CursorLineIsExclusiveOrAndRemovedAgain) {
 
 TEST_F(CursorLines, RefusedClicks) {
     click(100);
-    ui->picGraphMouseDown(1, 0, xOf(100), yOf(1500)); // the time of t1 again
+    ui->picGraph_MouseDown(1, 0, xOf(100), yOf(1500)); // the time of t1 again
     EXPECT_EQ(s.Graph.CursorStep, 2);
-    ui->picGraphMouseDown(1, 0, 100, yOf(1500)); // left of the plot
+    ui->picGraph_MouseDown(1, 0, 100, yOf(1500)); // left of the plot
     EXPECT_EQ(s.Graph.CursorStep, 2);
     s.Live.LiveRunActive = true;
     click(200);
@@ -404,7 +404,7 @@ TEST_F(CursorLines, BlankReadingOrZeroDifferenceGivesABlankSlope) {
     // Two cursors under 0.05 s apart: the difference reads 0.0.
     click(200);
     const double x = xOf(200) + 1; // one twip later
-    ui->picGraphMouseDown(1, 0, x, yOf(1500));
+    ui->picGraph_MouseDown(1, 0, x, yOf(1500));
     EXPECT_EQ(ui->lblTDiff[2]->text(), "0.0");
     EXPECT_EQ(ui->lblTSlope[2][1]->text(), "");
 }
@@ -418,12 +418,12 @@ TEST_F(CursorLines, TrackingLineFollowsTheMouseWithoutARedraw) {
             n += ui->picGraph->image().pixel(x, y) != clean.pixel(x, y);
         return n;
     };
-    ui->picGraphMouseMove(0, 0, xOf(250), yOf(1500));
+    ui->picGraph_MouseMove(0, 0, xOf(250), yOf(1500));
     EXPECT_GT(changedRows(), clean.height() / 3);    // a dotted line down the whole picture
     EXPECT_FALSE(ui->lblTTime[0]->text().isEmpty()); // provisional readout of t1
-    ui->picGraphMouseMove(0, 0, xOf(260), yOf(1500));
+    ui->picGraph_MouseMove(0, 0, xOf(260), yOf(1500));
     EXPECT_EQ(changedRows(), 0);
-    ui->FormMouseMove();
+    ui->Form_MouseMove();
     EXPECT_EQ(ui->lblSec->text(), "");
     EXPECT_EQ(ui->lblTTime[0]->text(), "");
 }
@@ -431,17 +431,17 @@ TEST_F(CursorLines, TrackingLineFollowsTheMouseWithoutARedraw) {
 TEST_F(CursorLines, OverlaysAndTheirListStayInStepAcrossZoomAndRedraw) {
     const QImage clean = ui->picGraph->image().copy();
     click(100);
-    ui->picGraphMouseMove(0, 0, xOf(250), yOf(1500));
+    ui->picGraph_MouseMove(0, 0, xOf(250), yOf(1500));
     ui->mnuViewZoomIn(); // ends cursor mode: its lines leave the picture with their positions
     EXPECT_EQ(ui->picGraph->image(), clean);
     EXPECT_EQ(s.Graph.TrackLineX, 0);
     ui->EnableCursorLines();
-    ui->picGraphMouseMove(0, 0, xOf(300), yOf(1500));
+    ui->picGraph_MouseMove(0, 0, xOf(300), yOf(1500));
     ui->DrawFullProfileGraph(); // a repaint forgets every overlay
     ui->DrawProfileCurves();
     EXPECT_EQ(s.Graph.TrackLineX, 0);
     ui->EnableCursorLines();
-    ui->picGraphMouseMove(0, 0, xOf(300), yOf(1500));
+    ui->picGraph_MouseMove(0, 0, xOf(300), yOf(1500));
     ui->mnuViewCursorOff();
     EXPECT_EQ(ui->picGraph->image(), clean);
 }
@@ -498,11 +498,11 @@ TEST_F(CursorLines, CursorOffRestoresThePenAndPointer) {
 TEST_F(CursorLines, RightClickShowsThePopUpOnce) {
     int shown = 0;
     ui->showPopupMenu = [&](double, double) { ++shown; };
-    ui->picGraphMouseDown(2, 0, 5000, 2000);
-    ui->picGraphMouseDown(2, 0, 5000, 2000);
+    ui->picGraph_MouseDown(2, 0, 5000, 2000);
+    ui->picGraph_MouseDown(2, 0, 5000, 2000);
     EXPECT_EQ(shown, 1);
     s.PopupShown = false;
-    ui->picGraphMouseDown(2, 0, 5000, 2000);
+    ui->picGraph_MouseDown(2, 0, 5000, 2000);
     EXPECT_EQ(shown, 2);
 }
 
@@ -517,7 +517,7 @@ class Zooming : public GraphFixture {
         ui->mnuViewCursorOff();
     }
     void zoomAt(double t, double v) {
-        ui->picGraphMouseDown(1, 0, nearest(geom().timeToX(t, view())), geom().windowY(v, view()));
+        ui->picGraph_MouseDown(1, 0, nearest(geom().timeToX(t, view())), geom().windowY(v, view()));
     }
 };
 
@@ -586,7 +586,7 @@ TEST_F(Zooming, ScrollingMovesTheWindowInWholeSteps) {
     zoomAt(100, 1500);
     const float start = s.Graph.ViewTimeStart;
     ui->EnableCursorLines();
-    ui->picGraphMouseMove(0, 0, 9000, 3000);
+    ui->picGraph_MouseMove(0, 0, 9000, 3000);
     ui->AddZoneLimitLine(1, 150);
     const int step = ui->HScroll1->singleStep();
     ui->HScroll1->setValue(ui->HScroll1->value() + step);
@@ -614,7 +614,7 @@ TEST_F(Zooming, TypedWindowTurnsCursorsOnAndBlocksZoom) {
     ui->txtSecEnd->setText(QStringLiteral("200"));
     ui->txtTempStart->setText(QStringLiteral("100"));
     ui->txtTempEnd->setText(QStringLiteral("200"));
-    ui->sscmdReDisplayClick();
+    ui->sscmdReDisplay_Click();
     EXPECT_FLOAT_EQ(s.Graph.ViewTimeStart, 100);
     EXPECT_FLOAT_EQ(s.Graph.ViewTempMax, 2000);
     EXPECT_TRUE(s.Graph.ViewResetPending);
@@ -624,7 +624,7 @@ TEST_F(Zooming, TypedWindowTurnsCursorsOnAndBlocksZoom) {
     EXPECT_FALSE(s.Graph.ZoomInMode);
     // An end not after its start is refused by the box's name and changes nothing.
     ui->txtSecEnd->setText(QStringLiteral("50"));
-    ui->sscmdReDisplayClick();
+    ui->sscmdReDisplay_Click();
     EXPECT_FLOAT_EQ(s.Graph.ViewTimeEnd, 200);
     ASSERT_FALSE(ts.dialogs->messages().empty());
     EXPECT_EQ(ts.dialogs->messages().back().text, "Window end time is not above the start time !");
@@ -661,7 +661,7 @@ TEST_F(ProfileCurves, TypedWindowThatDoesNotFitIsRefusedWithAMessage) {
         for (int b = 0; b < 4; ++b)
             boxes[b]->setText(QString::fromLatin1(b == c.box ? c.text : fine[b]));
         ts.dialogs->clear();
-        ui->sscmdReDisplayClick();
+        ui->sscmdReDisplay_Click();
         const auto m = ts.dialogs->messages();
         ASSERT_EQ(m.size(), 1u) << c.text;
         EXPECT_EQ(m[0].text, c.message) << c.text;
@@ -674,7 +674,7 @@ TEST_F(ProfileCurves, TypedWindowThatDoesNotFitIsRefusedWithAMessage) {
         boxes[b]->setText(
             QString::fromLatin1(std::array{"0", "1e6", "-3276.7", "3276.7"}[size_t(b)]));
     ts.dialogs->clear();
-    ui->sscmdReDisplayClick();
+    ui->sscmdReDisplay_Click();
     EXPECT_TRUE(ts.dialogs->messages().empty());
     EXPECT_FLOAT_EQ(s.Graph.ViewTempMax, 32767);
     EXPECT_TRUE(std::isfinite(s.Graph.ViewTimeEnd));
@@ -687,7 +687,7 @@ TEST_F(ProfileCurves, TypedWindowFarBeforeTimeZeroIsDrawnWithoutWalkingTheEmptyP
     ui->txtSecEnd->setText(QStringLiteral("100"));
     ui->txtTempStart->setText(QStringLiteral("0"));
     ui->txtTempEnd->setText(QStringLiteral("300"));
-    ui->sscmdReDisplayClick();
+    ui->sscmdReDisplay_Click();
     EXPECT_FLOAT_EQ(s.Graph.ViewTimeStart, -1e6f);
     EXPECT_EQ(s.Graph.ViewFirstSample, -32768);
     EXPECT_EQ(s.Graph.ViewLastSample, 32767);

@@ -27,7 +27,7 @@ TEST_F(ScaleColumnPicture, NoCurveIsDrawnOverTheAccelerationScale) {
     ui->txtSecEnd->setText(QStringLiteral("150"));
     ui->txtTempStart->setText(QStringLiteral("0"));
     ui->txtTempEnd->setText(QStringLiteral("250"));
-    ui->sscmdReDisplayClick();
+    ui->sscmdReDisplay_Click();
     ASSERT_TRUE(ts.dialogs->messages().empty());
 
     const QImage shot = ui->picGraph->image();

@@ -18,8 +18,8 @@ class ZoomRefusal : public GraphFixture {
         s.Graph.ViewTempMax = max;
     }
     void zoomAt(double t, double v) {
-        ui->picGraphMouseDown(1, 0, graph::nearest(geom().timeToX(t, view())),
-                              geom().windowY(v, view()));
+        ui->picGraph_MouseDown(1, 0, graph::nearest(geom().timeToX(t, view())),
+                               geom().windowY(v, view()));
     }
 };
 

@@ -38,7 +38,7 @@ TEST_F(GraphWindowAroundLiveRuns, ToolbarAndMenuShowTheSettingsOfTheLastRun) {
     s().Live.Hooks.tavoPwiView = [] { return false; };
     auto run = [&] {
         auto w = record(LiveRole::RefTavo, "BOARD1");
-        EXPECT_EQ(w->sscmdSaveClick(), live::SaveResult::Saved);
+        EXPECT_EQ(w->sscmdSave_Click(), live::SaveResult::Saved);
     };
     struct Route {
         const char* name;

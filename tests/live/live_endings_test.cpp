@@ -35,7 +35,7 @@ class LiveRecording : public LiveFixture {
         auto w = std::make_unique<frmRealDisplay>(s());
         w->txtFileName->setText("BOARD7.qpx");
         w->show();
-        w->sscmdStartClick();
+        w->sscmdStart_Click();
         EXPECT_TRUE(waitFor([&] { return s().Live.LiveRecordingStarted; }));
         return w;
     }
@@ -152,7 +152,7 @@ TEST_F(LiveRecording, StopWhileTheCheckerIsSilentTellsItToStopAndKeepsTheSamples
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (sim.framesWith('Q') >= 23) {
             watch.stop();
-            w->sscmdStopClick();
+            w->sscmdStop_Click();
         }
     });
     watch.start(5);
@@ -190,7 +190,7 @@ TEST_F(LiveRecording, CloseWhileRecordingAsksAndThenEndsTheRunTheNormalWay) {
     sim.setLiveInterval(20);
     auto w = startRecording();
     ts.dialogs->answerMessage(dlg::Answer::No);
-    w->sscmdCancelClick();
+    w->sscmdCancel_Click();
     ASSERT_EQ(ts.dialogs->messages().size(), 1u);
     EXPECT_EQ(ts.dialogs->messages()[0].text, "A run is recording. Stop the run?");
     EXPECT_EQ(ts.dialogs->messages()[0].buttons, dlg::Buttons::YesNo);
@@ -206,8 +206,8 @@ TEST_F(LiveRecording, CloseWhileRecordingAsksAndThenEndsTheRunTheNormalWay) {
     EXPECT_FALSE(sim.programmed().running);
     EXPECT_EQ(sim.framesWith('v'), 2); // the battery is read at the end as always
     EXPECT_GT(s().Device.ChannelSum[1], 0);
-    EXPECT_EQ(w->sscmdSaveClick(), live::SaveResult::Saved);
-    w->sscmdCancelClick();
+    EXPECT_EQ(w->sscmdSave_Click(), live::SaveResult::Saved);
+    w->sscmdCancel_Click();
     EXPECT_TRUE(w->closed());
 }
 
@@ -217,12 +217,12 @@ TEST_F(LiveRecording, StartDoesNothingWhileARunRecords) {
     sim.setLiveInterval(10);
     auto w = startRecording();
     EXPECT_FALSE(w->sscmdStart->isEnabled());
-    w->sscmdStartClick();
+    w->sscmdStart_Click();
     EXPECT_TRUE(s().Live.LiveRecordingStarted);
     EXPECT_EQ(sim.programmed().starts, 1);
     ASSERT_TRUE(runEnded(*w));
     EXPECT_TRUE(w->sscmdStart->isEnabled());
-    EXPECT_EQ(w->sscmdSaveClick(), live::SaveResult::Saved);
+    EXPECT_EQ(w->sscmdSave_Click(), live::SaveResult::Saved);
     EXPECT_TRUE(messages().empty());
 }
 
@@ -240,9 +240,9 @@ TEST_F(LiveRecording, StartShowsAtOnceThatItWaitsForTheChecker) {
         status = w->lblStatus->text();
         if (const QCursor* c = QApplication::overrideCursor())
             cursor = c->shape();
-        w->sscmdCancelClick(); // Close still works
+        w->sscmdCancel_Click(); // Close still works
     });
-    w->sscmdStartClick();
+    w->sscmdStart_Click();
     EXPECT_EQ(status, "Waiting for the checker...");
     EXPECT_EQ(cursor, Qt::BusyCursor);
     EXPECT_EQ(w->lastStart(), live::StartResult::Abandoned);
@@ -253,7 +253,7 @@ TEST_F(LiveRecording, StartShowsAtOnceThatItWaitsForTheChecker) {
 TEST_F(LiveRecording, AStartTheCheckerDoesNotAnswerEndsReady) {
     sim.setFault('v', {FK::Silence, -1});
     auto w = std::make_unique<frmRealDisplay>(s());
-    w->sscmdStartClick();
+    w->sscmdStart_Click();
     EXPECT_EQ(w->lastStart(), live::StartResult::NoAnswer);
     EXPECT_EQ(w->lblStatus->text(), "Ready");
     EXPECT_TRUE(w->sscmdStart->isEnabled());
@@ -271,7 +271,7 @@ TEST_F(LiveRecording, TheWindowShowsTheFolderItSavesInAndAFinishedRunAtFullProgr
     EXPECT_EQ(w->lblDir1->toolTip(), QDir::toNativeSeparators(folder));
     EXPECT_TRUE(w->lblDir1->text().endsWith("runs"));
     EXPECT_EQ(w->ProgressBar1->value(), 1000);
-    ASSERT_EQ(w->sscmdSaveClick(), live::SaveResult::Saved);
+    ASSERT_EQ(w->sscmdSave_Click(), live::SaveResult::Saved);
     EXPECT_EQ(QFileInfo(s().Live.LastSavedFile).absolutePath(), folder);
 }
 

@@ -90,7 +90,7 @@ class LiveFixture : public LinkFixture {
         auto w = std::make_unique<frmRealDisplay>(s());
         w->txtFileName->setText(name);
         w->show();
-        w->sscmdStartClick();
+        w->sscmdStart_Click();
         waitFor([&] {
             return w->closed() ||
                    (s().Live.LiveRunEnded && !s().Live.LiveRunActive && !w->Timer2.isActive());
@@ -126,7 +126,7 @@ class LiveFixture : public LinkFixture {
     // from the start trigger at index `trigger` to its end before index `length`, and nothing
     // after: no sample lost, none twice.
     void expectEverySampleSaved(frmRealDisplay& w, int trigger, int length) {
-        ASSERT_EQ(w.sscmdSaveClick(), live::SaveResult::Saved);
+        ASSERT_EQ(w.sscmdSave_Click(), live::SaveResult::Saved);
         auto set = std::make_unique<ProfileSet>();
         ASSERT_TRUE(ReadProfileDataFile(s().Live.LastSavedFile, *set).ok);
         for (int c = 1; c <= 8; ++c) {

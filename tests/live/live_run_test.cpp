@@ -65,7 +65,7 @@ TEST_F(LiveRun, SavedRunWritesTheDataFileAndTheTestResultsReport) {
     setProfile(12, 250, 3600, false); // trigger at index 6: six samples
     s().SlotFileRecords = 3;          // a shorter file opened before the run
     auto w = record(LiveRole::RefPcb, "Board1 test");
-    ASSERT_EQ(w->sscmdSaveClick(), live::SaveResult::Saved);
+    ASSERT_EQ(w->sscmdSave_Click(), live::SaveResult::Saved);
     const QString data = files::join(w->Dir1Path(), "Board1_K48HX_PCB_Ref_240315_1425.qpx");
     EXPECT_EQ(s().Live.LastSavedFile, data);
     EXPECT_EQ(s().SlotFileName[SlotMain], data);
@@ -123,7 +123,7 @@ TEST_F(LiveRun, RunTimeEndsTheRecording) {
     auto w = std::make_unique<frmRealDisplay>(s());
     w->txtFileName->setText("A");
     w->show();
-    w->sscmdStartClick();
+    w->sscmdStart_Click();
     w->txtRealRunTime->setText("5"); // ten samples at 0.5 s
     waitFor([&] { return s().Live.LiveRunEnded && !w->Timer2.isActive(); });
     EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[10], decoded(rawTemp(15)));
@@ -148,7 +148,7 @@ TEST_F(LiveRun, HighInternalTemperatureOnTheFirstPollRefusesTheRun) {
 TEST_F(LiveRun, LowBatteryRefusesTheStart) {
     setProfile(kLength, 250, 3499);
     auto w = std::make_unique<frmRealDisplay>(s());
-    w->sscmdStartClick();
+    w->sscmdStart_Click();
     EXPECT_EQ(w->lastStart(), live::StartResult::LowBattery);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0], "Battery Voltage 3.5 V");
@@ -161,7 +161,7 @@ TEST_F(LiveRun, CodesOutsideTheTablesRefuseTheStart) {
     r.sampleCode = 7;
     sim.setRun(r);
     auto w = std::make_unique<frmRealDisplay>(s());
-    w->sscmdStartClick();
+    w->sscmdStart_Click();
     EXPECT_EQ(w->lastStart(), live::StartResult::BadCodes);
     EXPECT_EQ(s().Options.SampleTimeIdx, 0); // never stored
     EXPECT_EQ(sim.programmed().starts, 0);
@@ -170,7 +170,7 @@ TEST_F(LiveRun, CodesOutsideTheTablesRefuseTheStart) {
 TEST_F(LiveRun, SilentCheckerAtStartGivesUpWithAMessage) {
     sim.setFault('v', {CheckerSim::FaultKind::Silence, -1});
     auto w = std::make_unique<frmRealDisplay>(s());
-    w->sscmdStartClick();
+    w->sscmdStart_Click();
     EXPECT_EQ(w->lastStart(), live::StartResult::NoAnswer);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0], "No reply from the checker !");
@@ -181,8 +181,8 @@ TEST_F(LiveRun, CloseDuringStartEndsSilently) {
     sim.setFault('s', {CheckerSim::FaultKind::Silence, -1});
     auto w = std::make_unique<frmRealDisplay>(s());
     w->show();
-    QTimer::singleShot(50, [&] { w->sscmdCancelClick(); });
-    w->sscmdStartClick();
+    QTimer::singleShot(50, [&] { w->sscmdCancel_Click(); });
+    w->sscmdStart_Click();
     EXPECT_EQ(w->lastStart(), live::StartResult::Abandoned);
     EXPECT_TRUE(w->closed());
     EXPECT_TRUE(messages().empty());
@@ -204,9 +204,9 @@ TEST_F(LiveRun, StopWhileTheCheckerIsSilentAbandonsTheWait) {
     sim.setFault('Q', {CheckerSim::FaultKind::Silence, -1, 20, 20});
     auto w = std::make_unique<frmRealDisplay>(s());
     w->show();
-    w->sscmdStartClick();
+    w->sscmdStart_Click();
     // The poll waits inside the step: Stop comes from the event loop meanwhile.
-    QTimer::singleShot(800, [&] { w->sscmdStopClick(); });
+    QTimer::singleShot(800, [&] { w->sscmdStop_Click(); });
     EXPECT_TRUE(waitFor([&] { return s().Live.LiveRunEnded && !w->Timer2.isActive(); }, 5000));
     EXPECT_FALSE(link().isOpen());
 }
@@ -214,7 +214,7 @@ TEST_F(LiveRun, StopWhileTheCheckerIsSilentAbandonsTheWait) {
 TEST_F(LiveRun, WindowSystemCloseDuringARunAsksThenEndsItAndAnotherCloseCloses) {
     auto w = std::make_unique<frmRealDisplay>(s());
     w->show();
-    w->sscmdStartClick();
+    w->sscmdStart_Click();
     waitFor([&] { return s().Live.LiveRecordingStarted; });
     ts.dialogs->answerMessage(dlg::Answer::Yes);
     w->close();
@@ -344,24 +344,24 @@ TEST_F(LiveRun, LastTemperatureChannelDisabledStillStartsAndSaves) {
     auto w = record(LiveRole::RefPcb, "B6");
     EXPECT_TRUE(s().Live.LiveRecordingStarted);
     EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[1], 709);
-    EXPECT_EQ(w->sscmdSaveClick(), live::SaveResult::Saved);
+    EXPECT_EQ(w->sscmdSave_Click(), live::SaveResult::Saved);
 }
 
 TEST_F(LiveRun, SaveOfARunThatNeverStartedSaysSo) {
     auto w = std::make_unique<frmRealDisplay>(s());
     w->txtFileName->setText("X");
-    EXPECT_EQ(w->sscmdSaveClick(), live::SaveResult::NotRecorded);
+    EXPECT_EQ(w->sscmdSave_Click(), live::SaveResult::NotRecorded);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0], "No data was recorded !");
     w->txtFileName->setText("*.qpx");
-    EXPECT_EQ(w->sscmdSaveClick(), live::SaveResult::Refused);
+    EXPECT_EQ(w->sscmdSave_Click(), live::SaveResult::Refused);
     EXPECT_EQ(messages().back(), "File is not found !");
 }
 
 TEST_F(LiveRun, CloseStoresARunTimeThatDoesNotFitClamped) {
     auto w = std::make_unique<frmRealDisplay>(s());
     w->txtRealRunTime->setText("80000");
-    w->sscmdCancelClick();
+    w->sscmdCancel_Click();
     EXPECT_TRUE(w->closed());
     EXPECT_EQ(s().Options.FullRunTime, 32767);
     EXPECT_TRUE(QFileInfo::exists(ts.path("options.cfg")));

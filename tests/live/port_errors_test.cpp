@@ -72,7 +72,7 @@ class PortErrors : public LiveFixture {
             {"live run",
              [this] {
                  frmRealDisplay w(s());
-                 w.sscmdStartClick();
+                 w.sscmdStart_Click();
              }},
             {"programming",
              [this] {

@@ -1,6 +1,5 @@
 #include "platform/dialogs.h"
 
-#include <QDialog>
 #include <gtest/gtest.h>
 
 TEST(ScriptedDialogs, RecordsWhatWasAskedAndAnswersFromTheScript) {
@@ -20,13 +19,6 @@ TEST(ScriptedDialogs, RecordsWhatWasAskedAndAnswersFromTheScript) {
     EXPECT_EQ(d.openFile({}).value(), "/tmp/a.qpx");
     EXPECT_FALSE(d.saveFile({}).has_value());
     EXPECT_FALSE(d.openFile({}).has_value()); // nothing scripted: cancelled
-
-    QDialog w;
-    w.setObjectName("frmColor");
-    d.answerModal([](QDialog& dlg) { return dlg.objectName() == "frmColor" ? 7 : 0; });
-    EXPECT_EQ(d.execModal(w), 7);
-    EXPECT_EQ(d.execModal(w), int(QDialog::Rejected));
-    EXPECT_EQ(d.asked().back().windowName, "frmColor");
 }
 
 TEST(ScriptedDialogs, FilterTextBecomesQtForm) {

@@ -76,16 +76,16 @@ TEST(PrintPage, LinesMoveThePositionToTheirEndAndTakeThePen) {
     RecordingPage p;
     p.DrawWidth = 3;
     p.DrawStyle = report::DrawDotted;
-    p.ForeColor = QColor(255, 0, 0);
+    p.ForeColor = Rgb(255, 0, 0);
     p.lineStep(50, 100, 200, 0);
     EXPECT_EQ(p.CurrentX, 250);
     EXPECT_EQ(p.CurrentY, 100);
-    p.lineTo(300, 400, QColor(0, 0, 255));
+    p.lineTo(300, 400, Rgb(0, 0, 255));
     const auto l = p.lines();
     ASSERT_EQ(l.size(), 2u);
-    EXPECT_EQ(l[0].color, QColor(255, 0, 0));
+    EXPECT_EQ(l[0].color, Rgb(255, 0, 0));
     EXPECT_EQ(l[0].width, 3);
     EXPECT_EQ(l[0].style, report::DrawDotted);
     EXPECT_EQ(l[1].x1, 250);
-    EXPECT_EQ(l[1].color, QColor(0, 0, 255));
+    EXPECT_EQ(l[1].color, Rgb(0, 0, 255));
 }

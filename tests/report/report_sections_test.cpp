@@ -1,15 +1,14 @@
 #include "report_fixture.h"
 
 #include "graph/graph_scale.h"
-#include "graph/graph_ui.h"
 #include "platform/numeric.h"
 
 using namespace report;
 
 namespace {
-const QColor Black(0, 0, 0);
-const QColor Red(255, 0, 0);
-const QColor Blue(0, 0, 255);
+constexpr Rgb Black(0, 0, 0);
+constexpr Rgb Red(255, 0, 0);
+constexpr Rgb Blue(0, 0, 255);
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -359,7 +358,7 @@ TEST_F(ReportFixture, LegendOfOtherViewsNamesEveryChannelOfThePcbModel) {
     const auto samples = page.lines();
     ASSERT_EQ(samples.size(), 8u);
     // Colour printing: width 2 solid in the curve colour of row 1; X-v on line 9.
-    EXPECT_EQ(samples[6].color, QColor(255, 128, 0));
+    EXPECT_EQ(samples[6].color, Rgb(255, 128, 0));
     EXPECT_EQ(samples[0].width, 2);
     EXPECT_DOUBLE_EQ(samples[0].x2 - samples[0].x1, page.ScaleWidth() / 20);
 }
@@ -528,7 +527,7 @@ TEST_F(ReportFixture, ZoneLimitLinesInTheTempZoneViewOncePerTemperature) {
 
 namespace {
 // Lines drawn inside the graph box (the curves), by colour.
-int linesOfColour(const RecordingPage& p, const QColor& c) {
+int linesOfColour(const RecordingPage& p, Rgb c) {
     int n = 0;
     for (const auto& l : p.lines())
         if (l.color == c)
@@ -569,16 +568,15 @@ TEST_F(ReportFixture, ActiveSetCurvesFollowMaskShowFlagsAndLegend) {
     s.Graph.Readouts.LegendGreyed[1] = true; // S2 not connected
     s.Options.CurveShow(1, 3) = 0;           // S3 hidden
     PrintActiveSetCurves(page, s);
-    EXPECT_EQ(linesOfColour(page, colorFromRecord(lineColor(1))), 499);
-    EXPECT_EQ(linesOfColour(page, colorFromRecord(lineColor(2))), 0);
-    EXPECT_EQ(linesOfColour(page, colorFromRecord(lineColor(3))), 0);
+    EXPECT_EQ(linesOfColour(page, RgbFromRecord(lineColor(1))), 499);
+    EXPECT_EQ(linesOfColour(page, RgbFromRecord(lineColor(2))), 0);
+    EXPECT_EQ(linesOfColour(page, RgbFromRecord(lineColor(3))), 0);
     // Channels 7 and 8 of the K42HXZ are X-v and Z-v, one major division higher.
-    EXPECT_EQ(linesOfColour(page, colorFromRecord(lineColor(9))), 499);
+    EXPECT_EQ(linesOfColour(page, RgbFromRecord(lineColor(9))), 499);
     const auto l = page.lines();
     const double T = s.Report.PrintGraphTop, H = s.Report.PrintGraphHeight;
-    const auto& x9 = *std::find_if(l.begin(), l.end(), [](const auto& it) {
-        return it.color == colorFromRecord(lineColor(9));
-    });
+    const auto& x9 = *std::find_if(
+        l.begin(), l.end(), [](const auto& it) { return it.color == RgbFromRecord(lineColor(9)); });
     const double v = s.Store.at(1, 7).Samples[2];
     EXPECT_NEAR(x9.y2, T + (1.0 * 3000 - v) / 3000 * H * (40.0 / 44) * 1000 / 1060, 1e-6);
 }
@@ -591,7 +589,7 @@ TEST_F(ReportFixture, ActiveSlotNineUsesTheLowBandRow) {
     page.CurrentY = 9000;
     PrintGraphAxes(page, s);
     PrintActiveSetCurves(page, s);
-    EXPECT_EQ(linesOfColour(page, colorFromRecord(0x123456)), 499);
+    EXPECT_EQ(linesOfColour(page, RgbFromRecord(0x123456)), 499);
 }
 
 TEST_F(ReportFixture, NoProfileOrAnEmptyViewWindowPrintsNoCurves) {
@@ -650,9 +648,9 @@ TEST_F(ReportFixture, ProfileCurvesMapVibrationLinesByTheDataModel) {
     PrintGraphAxes(page, s);
     page.items.clear();
     PrintProfileCurves(page, s);
-    EXPECT_EQ(linesOfColour(page, colorFromRecord(lineColor(9))), 499);
-    EXPECT_EQ(linesOfColour(page, colorFromRecord(lineColor(10))), 499);
-    EXPECT_EQ(linesOfColour(page, colorFromRecord(lineColor(7))), 0);
+    EXPECT_EQ(linesOfColour(page, RgbFromRecord(lineColor(9))), 499);
+    EXPECT_EQ(linesOfColour(page, RgbFromRecord(lineColor(10))), 499);
+    EXPECT_EQ(linesOfColour(page, RgbFromRecord(lineColor(7))), 0);
     EXPECT_EQ(s.DataChannelMask, QStringLiteral("11111111"));
 }
 
@@ -699,7 +697,7 @@ TEST_F(ReportFixture, ProfileCurvesAlignEachShownSetWhenStartSynchronised) {
         num::roundHalfEven(T + (3300.0 - 1500) / 3000 * H * (40.0 / 44) * (1000.0 / 1060));
     const auto l = page.lines();
     const auto first = std::find_if(
-        l.begin(), l.end(), [](const auto& it) { return it.color == colorFromRecord(0x111111); });
+        l.begin(), l.end(), [](const auto& it) { return it.color == RgbFromRecord(0x111111); });
     ASSERT_NE(first, l.end());
     EXPECT_DOUBLE_EQ(first->y1, y150);
     EXPECT_NEAR(first->x1, s.Report.PrintGraphWidth * 40.0 / 1040, 1e-3);

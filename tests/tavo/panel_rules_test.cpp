@@ -1,8 +1,8 @@
 // The rules behind the Tavo panel, the project window and the Simulation view that need no
 // window: the PWI panel's three states, the "Cur" maximum column, names and times of files.
 #include "tavo/cur_max_labels.h"
-#include "tavo/frmLoadProject.h"
 #include "tavo/panel_rules.h"
+#include "tavo/project_file.h"
 
 #include <gtest/gtest.h>
 
