@@ -75,6 +75,32 @@ Flags flagsOf(const AppState& s) {
 }
 constexpr Flags kNoFlags{false, false, false, false, false};
 
+const char* const kModelTag[] = {"K42HXZ", "K44HXZ", "K48HX", "K42"};
+constexpr int kModelChannels[] = {8, 6, 8, 6};
+constexpr int kModelTemps[] = {6, 4, 8, 6};
+
+// A run of a logger model: its temperature channels as writeRun makes them, then X-v at 0.15 g
+// and Z-v at 1.2 g (raw, per 1000 as the judgement reads them).
+void writeModelRun(const QString& path, int model, double peak, double lateBy = 0) {
+    writeRun(path, peak, lateBy);
+    auto set = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(path, *set, 8).ok);
+    const int n = kModelChannels[model], t = kModelTemps[model];
+    for (int ch = 1; ch <= 8; ++ch) {
+        ChannelRecord& r = set->Channels[ch];
+        r.ChannelMask = n == 8 ? QStringLiteral("11111111") : QStringLiteral("11111100");
+        for (int i = 1; i <= 1000; ++i) {
+            if (ch > n)
+                r.Samples[i] = SampleNone;
+            else if (ch > t)
+                r.Samples[i] = int16_t(ch == t + 1 ? 150 : 1200);
+            else if (ch > 6) // the seventh and eighth temperatures of the K48HX
+                r.Samples[i] = set->Channels[ch - 2].Samples[i];
+        }
+    }
+    ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
+}
+
 class TavoWindow : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -111,6 +137,35 @@ class TavoWindow : public ::testing::Test {
             g->graph->ShowLoadedProfile();
             return int(QDialog::Accepted);
         });
+    }
+    // Steps 1 to 4 of the workflow with a fixture of `tavoModel` and a board of `pcbModel`, from
+    // freshly written runs; `tavoPwi` ticks the panel's PWI box first.
+    void runToStepFour(int tavoModel, int pcbModel, bool tavoPwi) {
+        AppState& s = t.s();
+        const QString tavoTag = QString::fromLatin1(kModelTag[tavoModel]);
+        const QString pcbTag = QString::fromLatin1(kModelTag[pcbModel]);
+        const QString refPcb = file("AB12_" + pcbTag + "_PCB_Ref_200519_1000.qpx");
+        const QString refTavo = file("AB12_" + tavoTag + "_Tavo_200519_1010.qpx");
+        const QString curTavo = file("AB12_" + tavoTag + "_Tavo_200519_1100.qpx");
+        writeModelRun(refPcb, pcbModel, 245);
+        writeModelRun(refTavo, tavoModel, 230);
+        writeModelRun(curTavo, tavoModel, 231, 3);
+        g->OptPCBProfile[size_t(pcbModel)]->setChecked(true);
+        g->OptTavoProfile[size_t(tavoModel)]->setChecked(true);
+        s.Options.TavoModel = int16_t(tavoModel);
+        g->OptTavo->setChecked(true);
+        s.Tavo.TavoPanelReady = false;
+        g->OptTavo_Click();
+        tavo::TavoPanel& p = *g->ssframeTavo;
+        if (tavoPwi)
+            p.chkTavoPWI->setChecked(true);
+        pickerLoads(refPcb);
+        p.sscmdLoadPCB->click();
+        pickerLoads(refTavo);
+        p.sscmdConvRefTolGraph->click();
+        pickerLoads(curTavo);
+        p.sscmdConvCurTargetGraph->click();
+        p.sscmdTarget2PCB->click();
     }
     // The next picker is closed without "File Load".
     void pickerCloses() {
@@ -222,31 +277,6 @@ TEST_F(TavoWindow, WholeWorkflowFromReferencesToJudgedPrediction) {
 }
 
 namespace {
-const char* const kModelTag[] = {"K42HXZ", "K44HXZ", "K48HX", "K42"};
-constexpr int kModelChannels[] = {8, 6, 8, 6};
-constexpr int kModelTemps[] = {6, 4, 8, 6};
-
-// A run of a logger model: its temperature channels as writeRun makes them, then X-v at 0.15 g
-// and Z-v at 1.2 g (raw, per 1000 as the judgement reads them).
-void writeModelRun(const QString& path, int model, double peak, double lateBy = 0) {
-    writeRun(path, peak, lateBy);
-    auto set = std::make_unique<ProfileSet>();
-    ASSERT_TRUE(ReadProfileDataFile(path, *set, 8).ok);
-    const int n = kModelChannels[model], t = kModelTemps[model];
-    for (int ch = 1; ch <= 8; ++ch) {
-        ChannelRecord& r = set->Channels[ch];
-        r.ChannelMask = n == 8 ? QStringLiteral("11111111") : QStringLiteral("11111100");
-        for (int i = 1; i <= 1000; ++i) {
-            if (ch > n)
-                r.Samples[i] = SampleNone;
-            else if (ch > t)
-                r.Samples[i] = int16_t(ch == t + 1 ? 150 : 1200);
-            else if (ch > 6) // the seventh and eighth temperatures of the K48HX
-                r.Samples[i] = set->Channels[ch - 2].Samples[i];
-        }
-    }
-    ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
-}
 
 // The labels of the Tavo panel that show a verdict, a figure or a step's file (the maxima of the
 // temperature channels and all times are kept hidden by design).
@@ -283,29 +313,8 @@ TEST_F(TavoWindow, EveryVerdictAndFigureIsVisibleForEachModelPair) {
         for (int pcbModel = 0; pcbModel <= 3; ++pcbModel) {
             SCOPED_TRACE(std::string("Tavo ") + kModelTag[tavoModel] + ", board " +
                          kModelTag[pcbModel]);
-            const QString tavoTag = QString::fromLatin1(kModelTag[tavoModel]);
-            const QString pcbTag = QString::fromLatin1(kModelTag[pcbModel]);
-            const QString refPcb = file("AB12_" + pcbTag + "_PCB_Ref_200519_1000.qpx");
-            const QString refTavo = file("AB12_" + tavoTag + "_Tavo_200519_1010.qpx");
-            const QString curTavo = file("AB12_" + tavoTag + "_Tavo_200519_1100.qpx");
-            writeModelRun(refPcb, pcbModel, 245);
-            writeModelRun(refTavo, tavoModel, 230);
-            writeModelRun(curTavo, tavoModel, 231, 3);
-            g->OptPCBProfile[size_t(pcbModel)]->setChecked(true);
-            g->OptTavoProfile[size_t(tavoModel)]->setChecked(true);
-            s.Options.TavoModel = int16_t(tavoModel);
-            g->OptTavo->setChecked(true);
-            s.Tavo.TavoPanelReady = false;
-            g->OptTavo_Click();
             tavo::TavoPanel& p = *g->ssframeTavo;
-            p.chkTavoPWI->setChecked(true);
-            pickerLoads(refPcb);
-            p.sscmdLoadPCB->click();
-            pickerLoads(refTavo);
-            p.sscmdConvRefTolGraph->click();
-            pickerLoads(curTavo);
-            p.sscmdConvCurTargetGraph->click();
-            p.sscmdTarget2PCB->click();
+            runToStepFour(tavoModel, pcbModel, true);
             p.sscmdDispAllGraph->click();
             ASSERT_FALSE(name(3).isEmpty());
             QApplication::processEvents();
@@ -365,27 +374,7 @@ TEST_F(TavoWindow, StepFourShowsTheBoardsChannelsByTheBoardsModel) {
         for (int pcbModel = 0; pcbModel <= 3; ++pcbModel) {
             SCOPED_TRACE(std::string("Tavo ") + kModelTag[tavoModel] + ", board " +
                          kModelTag[pcbModel]);
-            const QString tavoTag = QString::fromLatin1(kModelTag[tavoModel]);
-            const QString pcbTag = QString::fromLatin1(kModelTag[pcbModel]);
-            const QString refPcb = file("AB12_" + pcbTag + "_PCB_Ref_200519_1000.qpx");
-            const QString refTavo = file("AB12_" + tavoTag + "_Tavo_200519_1010.qpx");
-            const QString curTavo = file("AB12_" + tavoTag + "_Tavo_200519_1100.qpx");
-            writeModelRun(refPcb, pcbModel, 245);
-            writeModelRun(refTavo, tavoModel, 230);
-            writeModelRun(curTavo, tavoModel, 231, 3);
-            g->OptPCBProfile[size_t(pcbModel)]->setChecked(true);
-            g->OptTavoProfile[size_t(tavoModel)]->setChecked(true);
-            g->OptTavo->setChecked(true);
-            s.Tavo.TavoPanelReady = false;
-            g->OptTavo_Click();
-            tavo::TavoPanel& p = *g->ssframeTavo;
-            pickerLoads(refPcb);
-            p.sscmdLoadPCB->click();
-            pickerLoads(refTavo);
-            p.sscmdConvRefTolGraph->click();
-            pickerLoads(curTavo);
-            p.sscmdConvCurTargetGraph->click();
-            p.sscmdTarget2PCB->click();
+            runToStepFour(tavoModel, pcbModel, false);
             ASSERT_FALSE(name(3).isEmpty());
 
             const bool boardVibration = pcbModel <= 1;
