@@ -733,10 +733,10 @@ SaveResult SaveLiveRun(AppState& s, LiveView& v) {
     const QString folder = v.folder();
     SerialLink& link = DeviceLink(s);
 
-    auto refuse = [&] {
+    auto refuse = [&](const QString& text = QStringLiteral("File is not found !"),
+                      const QString& title = QStringLiteral("File Open Error")) {
         link.close();
-        s.Dialogs->msgBox(QStringLiteral("File is not found !"), dlg::Buttons::Ok,
-                          dlg::Icon::Critical, QStringLiteral("File Open Error"));
+        s.Dialogs->msgBox(text, dlg::Buttons::Ok, dlg::Icon::Critical, title);
         v.pointer(0);
         s.ProfileLoaded = false;
         return SaveResult::Refused;
@@ -791,7 +791,7 @@ SaveResult SaveLiveRun(AppState& s, LiveView& v) {
     const DataFileResult w =
         WriteProfileDataFile(path, s.Store[SlotMain], std::clamp<int>(s.DataChannelCount, 1, 8));
     if (!w.ok)
-        return refuse();
+        return refuse(files::writeFailureText(path, w.error), QStringLiteral("File Save"));
 
     // The report describes the profile by the PCB model.
     const ChannelRecord& head = s.Store.at(SlotMain, 1);

@@ -293,11 +293,11 @@ void frmRegisterModel::sscmdSave_Click() {
         break;
     }
     QString error;
-    if (!tavo::WriteProjectFile(files::join(folder_, fileName),
-                                {txtRefPCB->text(), txtRefTavo->text()}, &error) &&
+    const QString projectPath = files::join(folder_, fileName);
+    if (!tavo::WriteProjectFile(projectPath, {txtRefPCB->text(), txtRefTavo->text()}, &error) &&
         s_.Dialogs)
-        s_.Dialogs->msgBox(QStringLiteral("File is not found !"), dlg::Buttons::Ok,
-                           dlg::Icon::Critical, QStringLiteral("File Open Error"), this);
+        s_.Dialogs->msgBox(files::writeFailureText(projectPath, error), dlg::Buttons::Ok,
+                           dlg::Icon::Critical, QStringLiteral("File Save"), this);
     fileProject->clear();
     fileProject->addItems(folders::MatchingFiles(folder_, QStringLiteral("*.prj")));
     txtNewProject->setText(QStringLiteral("*.prj"));

@@ -12,6 +12,7 @@
 #include "support/test_state.h"
 #include "tavo/simulation_view.h"
 #include "tavo/tavo_panel.h"
+#include "support/full_disk.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1109,4 +1110,47 @@ TEST(GraphWindowStartTemperature, ABoxWithoutANumberIsRefusedByNameWhenLeft) {
         }
         EXPECT_EQ(t.s().Options.StartTempX10, 235) << c.typed; // nothing stored by leaving it
     }
+}
+
+// The shut-down once failed to save options.cfg without a word (and on a full disk left it
+// empty). Exit followed by the window's close tries twice and says so once.
+TEST(GraphWindowShutDown, ASettingsSaveThatFailsIsSaidOnceAndKeepsTheOldFile) {
+    TestState t;
+    auto g = startedWindow(t);
+    ASSERT_TRUE(WriteSettingsFile(t.s()));
+    const QByteArray before = t.readFile("options.cfg");
+    g->txtStartTemp->setText("31.5");
+    {
+        FileSizeLimit full(1000);
+        g->mnuFileExit_Click();
+    }
+    const auto m = messages(t);
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, "options.cfg could not be written: file too large");
+    EXPECT_EQ(m[0].title, "File Save");
+    EXPECT_EQ(m[0].icon, dlg::Icon::Critical);
+    EXPECT_EQ(t.readFile("options.cfg"), before);
+}
+
+// A damaged options.cfg is said at start-up, once, and survives the shut-down that writes the
+// defaults; a missing one is created without a word (FirstTickWithoutSettingsOrSpecsComesUpQuietly).
+TEST(GraphWindowStartUp, ADamagedSettingsFileIsSaidOnceAndKept) {
+    TestState t;
+    OptionsRecord o;
+    o.LineSpeed = 123;
+    const QByteArray damaged = encodeOptions(o).left(1000);
+    t.writeFile("options.cfg", damaged);
+    auto g = startedWindow(t);
+    auto m = messages(t);
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_TRUE(m[0].text.startsWith("options.cfg could not be read: it holds 1000 of the 1772 "
+                                     "bytes of the settings record.\n"));
+    EXPECT_TRUE(m[0].text.endsWith("The damaged file is kept as options.cfg.damaged."));
+    EXPECT_EQ(m[0].title, "File Open Error");
+    EXPECT_EQ(t.s().Options.LineSpeed, 100);
+    g->Timer2_Timer();
+    g->close();
+    EXPECT_EQ(messages(t).size(), 1u);
+    EXPECT_EQ(t.readFile("options.cfg").size(), OptionsRecord::RecordSize);
+    EXPECT_EQ(t.readFile("options.cfg.damaged"), damaged);
 }

@@ -198,5 +198,6 @@ TEST_F(QpdFixture, SaveAsKeepsTheCurrentFile) {
     // A save that cannot be made is said so.
     t.dialogs->answerFile(t.path("no/such/folder/x.qpd"));
     EXPECT_EQ(qpd::SaveQpdDataFileAs(s()), Outcome::Failed);
-    EXPECT_EQ(t.dialogs->messages().back().text, "File is not found !");
+    EXPECT_EQ(t.dialogs->messages().back().text,
+              "x.qpd could not be written: no such file or directory");
 }

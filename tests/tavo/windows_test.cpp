@@ -7,6 +7,7 @@
 #include "tavo/kind_tags.h"
 #include "tavo/project_file.h"
 #include "tavo_fixture.h"
+#include "support/full_disk.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -422,4 +423,40 @@ TEST(LoadProject, ADataFileWithoutItsRecordsIsSaidToBeIncomplete) {
         EXPECT_EQ(f.messages(), QStringList{QString::fromLatin1(c.message)});
         EXPECT_EQ(f.s.Store.at(SlotMain, 1).Samples[10], 777);
     }
+}
+
+// On a full disk the Tavo options and a project registration once said "File is not found !"
+// (or nothing, while the file was emptied). The save names the file and why, and the old file
+// stays as it was.
+TEST(TavoOptions, ASaveOnAFullDiskNamesTheFileAndKeepsTheOldOne) {
+    TavoFixture f;
+    ASSERT_TRUE(WriteSettingsFile(f.s));
+    const QByteArray before = f.t.readFile("options.cfg");
+    frmTavoOptions w(f.s);
+    w.txtTimeBeforePT->setText("40");
+    {
+        FileSizeLimit full(1000);
+        w.sscmdEnter->click();
+    }
+    ASSERT_EQ(f.messages(), QStringList{"options.cfg could not be written: file too large"});
+    EXPECT_EQ(f.t.dialogs->messages()[0].title, "File Save");
+    EXPECT_EQ(f.t.readFile("options.cfg"), before);
+}
+
+TEST(RegisterProject, ASaveOnAFullDiskNamesTheFileAndKeepsTheOldOne) {
+    PickerFixture f;
+    f.s.Tavo.Labels.lblTavoFileName[0] = "AB12_K42HXZ_PCB_Ref_240315_0930.qpx";
+    f.s.Tavo.Labels.lblTavoFileName[1] = "AB12_K42HXZ_Tavo_240315_0940.qpx";
+    f.t.writeFile("Line3.prj", "a.qpx\r\nb.qpx\r\n");
+    auto w = std::make_unique<frmRegisterModel>(f.s);
+    w->txtNewProject->setText("Line3");
+    f.t.dialogs->answerMessage(dlg::Answer::Yes); // overwrite the same project name
+    {
+        FileSizeLimit full(10);
+        w->sscmdSave->click();
+    }
+    ASSERT_EQ(f.messages(), (QStringList{"Do you overwrite on the same project name ?",
+                                         "Line3.prj could not be written: file too large"}));
+    EXPECT_EQ(f.t.readFile("Line3.prj"), "a.qpx\r\nb.qpx\r\n");
+    EXPECT_EQ(f.t.dialogs->messages()[1].title, "File Save");
 }
