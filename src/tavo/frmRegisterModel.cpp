@@ -235,12 +235,15 @@ void frmRegisterModel::fileProject_Click() {
         return;
     const QString name = fileProject->currentItem()->text();
     QString error;
-    const auto p = tavo::ReadProjectFile(files::join(folder_, name), &error);
+    bool notAFile = false;
+    const auto p = tavo::ReadProjectFile(files::join(folder_, name), &error, &notAFile);
     if (!p) {
         // An unreadable project, or one naming files outside its folder, shows nothing of it.
         if (s_.Dialogs)
-            s_.Dialogs->msgBox(QStringLiteral("File is not found !"), dlg::Buttons::Ok,
-                               dlg::Icon::Critical, QStringLiteral("File Open Error"), this);
+            s_.Dialogs->msgBox(notAFile ? NotAFileText(error)
+                                        : QStringLiteral("File is not found !"),
+                               dlg::Buttons::Ok, dlg::Icon::Critical,
+                               QStringLiteral("File Open Error"), this);
         return;
     }
     txtRefPCB->setText(p->RefPcbName);

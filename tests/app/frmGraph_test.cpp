@@ -13,6 +13,7 @@
 #include "tavo/simulation_view.h"
 #include "tavo/tavo_panel.h"
 #include "support/full_disk.h"
+#include "support/named_pipe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1153,4 +1154,39 @@ TEST(GraphWindowStartUp, ADamagedSettingsFileIsSaidOnceAndKept) {
     EXPECT_EQ(messages(t).size(), 1u);
     EXPECT_EQ(t.readFile("options.cfg").size(), OptionsRecord::RecordSize);
     EXPECT_EQ(t.readFile("options.cfg.damaged"), damaged);
+}
+
+// File Open of a named pipe once waited in open() for ever with the window frozen. A path that
+// is no file is never opened: the message says what it is, and nothing changes.
+TEST(GraphWindowFile, APathThatIsNoFileIsSaidSoAndNeverOpened) {
+    TestState t;
+    auto g = startedWindow(t);
+    const QString first = t.path("first_PCB_200101_0101.qpx");
+    writeDataFile(first, 10);
+    t.dialogs->answerFile(first);
+    g->mnuFileOpen_Click();
+    t.dialogs->clear();
+
+    NamedPipe pipe(t.path("pipe.qpx"));
+    ASSERT_TRUE(pipe.made());
+    QDir(t.dir.path()).mkdir("folder.qpx");
+    const struct {
+        QString path;
+        QString kind;
+    } cases[] = {{t.path("pipe.qpx"), "a named pipe"},
+                 {t.path("folder.qpx"), "a folder"},
+                 {"/dev/null", "a device"}};
+    for (const auto& c : cases) {
+        t.dialogs->answerFile(c.path);
+        g->mnuFileOpen_Click();
+        const auto msgs = messages(t);
+        ASSERT_EQ(msgs.size(), 1u) << c.kind.toStdString();
+        EXPECT_EQ(msgs[0].text, QDir::toNativeSeparators(c.path) + " is " + c.kind +
+                                    ", not a file !");
+        EXPECT_EQ(msgs[0].title, "File Open Error");
+        t.dialogs->clear();
+        EXPECT_EQ(t.s().SlotFileName[1], first);
+        EXPECT_EQ(t.s().Store.at(1, 2).Samples[1], 12);
+    }
+    EXPECT_FALSE(pipe.readerWaited());
 }

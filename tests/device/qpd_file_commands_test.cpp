@@ -2,9 +2,11 @@
 #include "device/qpd_file_commands.h"
 #include "model/app_state.h"
 #include "support/test_state.h"
+#include "support/named_pipe.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -153,6 +155,17 @@ TEST_F(QpdFixture, CancelOrAnUnreadableFileLeavesSlotOneAlone) {
     EXPECT_EQ(m[0].title, "File Open Error");
     EXPECT_EQ(m[1].text, "File is not found !");
     EXPECT_EQ(m[1].title, "File Open Error");
+
+    // A named pipe is never opened (the open would wait for a writer): it is said to be one.
+    t.dialogs->clear();
+    NamedPipe pipe(t.path("pipe.qpd"));
+    ASSERT_TRUE(pipe.made());
+    EXPECT_EQ(open(t.path("pipe.qpd")), Outcome::Failed);
+    ASSERT_EQ(t.dialogs->messages().size(), 1u);
+    EXPECT_EQ(t.dialogs->messages()[0].text,
+              QDir::toNativeSeparators(t.path("pipe.qpd")) + " is a named pipe, not a file !");
+    EXPECT_FALSE(pipe.readerWaited());
+    EXPECT_TRUE(s().SlotFileName[1].isEmpty());
 }
 
 TEST_F(QpdFixture, ChannelsBeyondAShortFileHoldNoSamples) {

@@ -8,6 +8,7 @@
 #include "tavo/project_file.h"
 #include "tavo_fixture.h"
 #include "support/full_disk.h"
+#include "support/named_pipe.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -459,4 +460,28 @@ TEST(RegisterProject, ASaveOnAFullDiskNamesTheFileAndKeepsTheOldOne) {
                                          "Line3.prj could not be written: file too large"}));
     EXPECT_EQ(f.t.readFile("Line3.prj"), "a.qpx\r\nb.qpx\r\n");
     EXPECT_EQ(f.t.dialogs->messages()[1].title, "File Save");
+}
+
+// A data file a project names that is a named pipe is said to be one and never opened. (The
+// project list shows plain files only, so a pipe is never offered as a project.)
+TEST(LoadProject, APipeInPlaceOfADataFileIsSaidSoAndNeverOpened) {
+    TavoFixture f;
+    const QString board = QStringLiteral("AB12_K42HXZ_PCB_Ref_240315_0930.qpx");
+    NamedPipe dataPipe(f.t.path(board));
+    ASSERT_TRUE(dataPipe.made());
+    ASSERT_TRUE(tavo::WriteProjectFile(
+        f.t.path("LINE3.prj"), {board, QStringLiteral("AB12_K42HXZ_Tavo_240315_0940.qpx")}));
+    NamedPipe projectPipe(f.t.path("PIPE.prj"));
+    ASSERT_TRUE(projectPipe.made());
+    f.s.Store.at(SlotMain, 1).fillSamples(777);
+    frmLoadProject w(f.s);
+    w.setDir1Path(f.t.dir.path());
+    ASSERT_EQ(w.fileProject->count(), 1);
+    w.fileProject->setCurrentRow(0);
+    w.fileProject_Click();
+    w.sscmdLoadProject_Click();
+    EXPECT_EQ(f.messages(), QStringList{QDir::toNativeSeparators(f.t.path(board)) +
+                                        " is a named pipe, not a file !"});
+    EXPECT_EQ(f.s.Store.at(SlotMain, 1).Samples[10], 777);
+    EXPECT_FALSE(dataPipe.readerWaited());
 }
