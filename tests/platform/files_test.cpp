@@ -5,10 +5,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
+#include <QTest>
 #include <QTemporaryDir>
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <future>
 #include <gtest/gtest.h>
@@ -272,4 +276,85 @@ TEST(Files, ASaveWritesWhereALinkLeadsAndRefusesWhatIsNotAFile) {
     EXPECT_EQ(files::readFile(real).data, QByteArray("new"));
     EXPECT_EQ(QFile::permissions(real), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                             QFileDevice::ReadUser | QFileDevice::WriteUser);
+}
+
+// A lock file left empty by a kill between making and writing it (or damaged into something that
+// names no owner) once stopped every later start with status 0 and no window. Nobody holds it,
+// so it is taken over; one that a running copy holds (with flock) still refuses the start.
+TEST(SingleInstance, ALockWhoseOwnerCannotBeReadIsTakenOverUnlessItIsHeld) {
+    for (const QByteArray& content :
+         {QByteArray(), QByteArray("\x01garbage\nno pid here\n")}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("tavo-ruroderu.lock");
+        {
+            QFile left(path);
+            ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+            left.write(content);
+        }
+        // Held, as by a copy that has made the file and not yet written its name into it.
+        const int holder = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+        ASSERT_GE(holder, 0);
+        ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+        SingleInstance starting(path);
+        EXPECT_EQ(starting.claim(), SingleInstance::Claim::HeldByAnotherCopy);
+        EXPECT_TRUE(starting.failure().isEmpty());
+        ::close(holder);
+
+        // Left over: taken over, and the lock names this process now.
+        EXPECT_EQ(starting.claim(), SingleInstance::Claim::Acquired);
+        qint64 pid = 0;
+        QString host, app;
+        ASSERT_TRUE(QLockFile(path).getLockInfo(&pid, &host, &app));
+        EXPECT_EQ(pid, QCoreApplication::applicationPid());
+        SingleInstance second(path);
+        EXPECT_EQ(second.claim(), SingleInstance::Claim::HeldByAnotherCopy);
+    }
+
+    // A lock "file" that is a folder cannot be taken over: the start says why and fails.
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("tavo-ruroderu.lock");
+    SingleInstance blocked(dir.filePath("tavo-ruroderu.lock"));
+    ScriptedDialogService dialogs;
+    EXPECT_EQ(ClaimProgramLock(blocked, dialogs), std::optional<int>(1));
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].text.endsWith("The lock file is not a file; remove it."));
+}
+
+// The program itself starts over an empty lock file left by a killed copy: it takes the lock
+// (its own number is written into it) and runs until it is told to end.
+TEST(SingleInstance, TheProgramStartsOverAnEmptyLockLeftByAKilledCopy) {
+    QTemporaryDir folder, runtime;
+    QFile::setPermissions(runtime.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString exe = QDir(folder.path()).filePath("tavo-ruroderu");
+    ASSERT_TRUE(QFile::copy(RURODERU_EXE, exe));
+    const QString lock = QDir(runtime.path()).filePath("tavo-ruroderu.lock");
+    {
+        QFile empty(lock);
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    program.start(exe, {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    qint64 owner = 0;
+    QString host, app;
+    QElapsedTimer clock;
+    clock.start();
+    while (program.state() == QProcess::Running && clock.elapsed() < 20000 &&
+           !(QLockFile(lock).getLockInfo(&owner, &host, &app) && owner == program.processId()))
+        QTest::qWait(10);
+    EXPECT_EQ(program.state(), QProcess::Running) << "the start stopped at the left-over lock";
+    EXPECT_EQ(owner, program.processId());
+    if (program.state() == QProcess::Running) {
+        ::kill(pid_t(program.processId()), SIGTERM);
+        EXPECT_TRUE(program.waitForFinished(20000));
+    }
+    if (program.state() != QProcess::NotRunning) {
+        program.kill();
+        program.waitForFinished();
+    }
 }
