@@ -134,7 +134,8 @@ ReadResult ReadOffsets(AppState& s, bool rf, const std::vector<ChannelPlan>& pla
         r.outcome = Outcome::PortOpenError;
         return r;
     }
-    r.outcome = endOf(s, checker::SendUntil(s, "o", 'o', true, nullptr, 8), true);
+    // One code per channel of the model: a reply with fewer is cut short and asked again.
+    r.outcome = endOf(s, checker::SendUntil(s, "o", 'o', true, nullptr, int(plans.size())), true);
     if (r.outcome != Outcome::Done)
         return r;
     r.values = OffsetsFromReply(s.Device.ReplyBuffer, plans);

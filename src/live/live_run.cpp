@@ -399,10 +399,8 @@ Decoded decodeReply(AppState& s, LiveView& v, const QByteArray& reply, const Cha
         if (plan.vibration(c)) {
             x = VibrationScaling(x);
         } else {
-            if (x != 0)
-                x = alternate ? AlternateCorrection(x) : StandardCorrection(x);
-            if (x >= 51) {
-                x = alternate ? ReferenceClampCompensation(x, reference) : int16_t(x + 25);
+            if (const std::optional<int16_t> live = LiveTemperature(x, alternate, reference)) {
+                x = *live;
                 L.LowReadingCount[c] = 0;
                 setOpen(s, v, line, false);
             } else if (L.LiveSampleCount == 0) {
