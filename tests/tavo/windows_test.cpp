@@ -7,6 +7,7 @@
 #include "tavo/kind_tags.h"
 #include "tavo/project_file.h"
 #include "tavo_fixture.h"
+#include "platform/files.h"
 #include "support/full_disk.h"
 #include "support/named_pipe.h"
 
@@ -484,4 +485,22 @@ TEST(LoadProject, APipeInPlaceOfADataFileIsSaidSoAndNeverOpened) {
                                         " is a named pipe, not a file !"});
     EXPECT_EQ(f.s.Store.at(SlotMain, 1).Samples[10], 777);
     EXPECT_FALSE(dataPipe.readerWaited());
+}
+
+// A kill during a project save can leave the save's complete temporary file beside the project;
+// the next save of that project removes it.
+TEST(RegisterProject, TheNextSaveRemovesWhatAnInterruptedSaveLeft) {
+    PickerFixture f;
+    f.s.Tavo.Labels.lblTavoFileName[0] = "AB12_K42HXZ_PCB_Ref_240315_0930.qpx";
+    f.s.Tavo.Labels.lblTavoFileName[1] = "AB12_K42HXZ_Tavo_240315_0940.qpx";
+    const QString left = files::saveTemporaryPrefix(f.t.path("Line3.prj")) + "k1LL3d" +
+                         QString::fromLatin1(files::SaveTemporarySuffix);
+    f.t.writeFile(left, "a.qpx\r\nb.qpx\r\n");
+    auto w = std::make_unique<frmRegisterModel>(f.s);
+    w->txtNewProject->setText("Line3");
+    w->sscmdSave->click();
+    EXPECT_EQ(f.t.readFile("Line3.prj"),
+              "AB12_K42HXZ_PCB_Ref_240315_0930.qpx\r\nAB12_K42HXZ_Tavo_240315_0940.qpx\r\n");
+    EXPECT_FALSE(QFile::exists(f.t.path(left)));
+    EXPECT_TRUE(f.messages().isEmpty());
 }
