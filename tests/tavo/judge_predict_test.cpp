@@ -42,19 +42,47 @@ TEST(ToleranceBand, PartitionsAroundThePeakTime) {
     }
 }
 
+// The set builders band a reference only when the window around its peak time is usable: TB
+// and TA both above 6 s.
 TEST(ToleranceBand, NeedsAUsableWindow) {
     struct Case {
         const char* tb;
         const char* ta;
+        bool usable;
+    };
+    for (const Case& c : {Case{"6", "50", false}, Case{"50", "6", false}, Case{"6.1", "6.1", true},
+                          Case{"", "", false}, Case{"7", "x", false}}) {
+        TavoLabels L;
+        L.lblTimeBeforePT = QString::fromLatin1(c.tb);
+        L.lblTimeAfterPT = QString::fromLatin1(c.ta);
+        EXPECT_EQ(tavo::WindowUsable(L), c.usable) << c.tb << " " << c.ta;
+    }
+    // The Ref PCB step on boards that reach 100.0 degrees `before` s ahead of their peak (245 s)
+    // and fall below 150.0 degrees `after` s behind it: the band is built only from a usable
+    // window.
+    struct Board {
+        int before, after;
         bool built;
     };
-    for (const Case& c : {Case{"6", "50", false}, Case{"6.1", "6.1", true}, Case{"", "", false}}) {
+    for (const Board& b : {Board{6, 50, false}, Board{7, 7, true}, Board{50, 6, false},
+                           Board{185, 85, true}}) {
         TavoFixture f;
-        f.s.Store.at(SlotRefPcb, 1).fillSamples(1000);
-        f.s.Tavo.Labels.lblTimeBeforePT = QString::fromLatin1(c.tb);
-        f.s.Tavo.Labels.lblTimeAfterPT = QString::fromLatin1(c.ta);
-        EXPECT_EQ(tavo::BuildRefPcbTolBand(f.s), c.built) << c.tb;
-        EXPECT_EQ(f.s.SlotFileName[SlotRefPcbHigh], c.built ? " " : "") << c.tb;
+        const int start = 245 - b.before, end = 245 + b.after;
+        for (int c = 1; c <= 6; ++c)
+            f.shape(1, c,
+                    {{1, 500}, {start - 1, 990}, {start, 1000}, {246, 2400}, {end - 1, 1500},
+                     {end, 1490}, {600, 300}});
+        f.drawMaxima(6);
+        f.s.SlotFileName[1] = QStringLiteral("/data/AB12_K42HXZ_PCB_Ref_240315_0930.qpx");
+        EXPECT_EQ(tavo::BuildRefPcbSet(f.s), b.built) << b.before << " " << b.after;
+        // A refused step puts back the window it found (none here).
+        EXPECT_EQ(f.s.Tavo.Labels.lblTimeBeforePT, b.built ? QString::number(b.before) : "")
+            << b.before;
+        EXPECT_EQ(f.s.Tavo.Labels.lblTimeAfterPT, b.built ? QString::number(b.after) : "")
+            << b.after;
+        EXPECT_EQ(f.s.SlotFileName[SlotRefPcbHigh], b.built ? " " : "") << b.before;
+        EXPECT_EQ(f.s.Store.at(SlotRefPcbHigh, 1).Samples[1] != SampleNone, b.built)
+            << b.before << " " << b.after;
     }
 }
 
