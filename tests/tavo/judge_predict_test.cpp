@@ -186,6 +186,55 @@ TEST(Judgement, VibrationLimitIsInclusiveAtRawOverAThousand) {
     EXPECT_EQ(f.s.Tavo.Labels.lblTavoTotalOKNG, "OK");
 }
 
+// X-v (channel 7 of the K42HXZ fixture, label 8) is held to XvLimit and Z-v (channel 8, label 9)
+// to ZvLimit, in the Tavo judgement and in the PCB judgement's check of the fixture run alike.
+TEST(Judgement, EachVibrationChannelHasItsOwnLimit) {
+    struct Case {
+        const char* name;
+        float xvLimit, zvLimit;
+        int xv, zv; // raw values at sample 50 (g times 1000)
+        const char* xvVerdict;
+        const char* zvVerdict;
+    };
+    const Case cases[] = {
+        {"X-v on its low limit, Z-v under its high one", 0.5f, 2.0f, 500, 1999, "NG", "OK"},
+        {"X-v under its low limit, Z-v on its high one", 0.5f, 2.0f, 499, 2000, "OK", "NG"},
+        {"X-v under its high limit, Z-v on its low one", 2.0f, 0.5f, 1999, 500, "OK", "NG"},
+        {"X-v on its high limit, Z-v under its low one", 2.0f, 0.5f, 2000, 499, "NG", "OK"},
+        {"both between the limits", 0.5f, 2.0f, 499, 1999, "OK", "OK"},
+    };
+    for (bool pcb : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(pcb ? "PCB judgement" : "Tavo judgement");
+            JudgeFixture f;
+            auto& L = f.s.Tavo.Labels;
+            f.s.Options.XvLimit = c.xvLimit;
+            f.s.Options.ZvLimit = c.zvLimit;
+            f.s.Store.at(SlotCurTavo, 7).Samples[50] = int16_t(c.xv);
+            f.s.Store.at(SlotCurTavo, 8).Samples[50] = int16_t(c.zv);
+            JudgeChecks checks = f.tavoChecks;
+            if (pcb) {
+                L.lblTavoFileName[0] = QStringLiteral("refpcb");
+                L.lblTavoFileName[3] = QStringLiteral("curpcb");
+                for (int ch = 1; ch <= 8; ++ch) {
+                    for (int slot : {SlotCurPcb, SlotRefPcb})
+                        f.s.Store.at(slot, ch).fillSamples(1500);
+                    f.s.Store.at(SlotRefPcbHigh, ch).fillSamples(1550);
+                    f.s.Store.at(SlotRefPcbLow, ch).fillSamples(1450);
+                }
+                checks = {false, false, false, true, true, false};
+            }
+            tavo::JudgeTavoProfile(f.s, checks);
+            EXPECT_EQ(L.lblTavoOKNG[8], c.xvVerdict) << c.name;
+            EXPECT_EQ(L.lblTavoOKNG[9], c.zvVerdict) << c.name;
+            const bool ng = QString::fromLatin1(c.xvVerdict) == u"NG" ||
+                            QString::fromLatin1(c.zvVerdict) == u"NG";
+            EXPECT_EQ(L.lblTavoVibOKNG, ng ? "NG" : "OK") << c.name;
+            EXPECT_EQ(L.lblTavoTotalOKNG, "OK") << c.name; // vibration stays out of the total
+        }
+    }
+}
+
 TEST(Judgement, NoJudgedChannelGivesNoTotal) {
     JudgeFixture f;
     for (int c = 1; c <= 8; ++c)
