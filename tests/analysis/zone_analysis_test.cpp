@@ -36,7 +36,7 @@ TEST(TempZoneView, EachWindowTakesItsOwnSlopeRule) {
     AnalysisFixture f;
     std::vector<int> v;
     for (int s = 1; s <= 141; ++s) {
-        const int t = s <= 31 ? 900 + 20 * (s - 1)
+        const int t = s <= 31   ? 900 + 20 * (s - 1)
                       : s <= 81 ? 1500 + 10 * (s - 31)
                       : s <= 91 ? 2000 + 50 * (s - 81)
                                 : 2500 - 40 * (s - 91);

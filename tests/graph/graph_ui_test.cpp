@@ -353,12 +353,12 @@ TEST_F(ProfileCurves, TheViewWindowDrawsTheActiveSetWhetherOrNotItIsShown) {
         s.SlotFileName[3] = c.fileName ? QStringLiteral("/data/baseline.qpx") : QString();
         s.Options.CurveColor(3, 2) = 0x00FF00;
         s.Options.CurveShow(3, 2) = c.curveShown ? -1 : 0;
-        s.Options.ChannelMask = c.channelOn ? QStringLiteral("11111111")
-                                            : QStringLiteral("10111111");
+        s.Options.ChannelMask =
+            c.channelOn ? QStringLiteral("11111111") : QStringLiteral("10111111");
         // The whole profile of the shown active set sets the scale and the legend; the profile's
         // own mask greys the box of a channel it does not hold.
-        s.DataChannelMask = c.legendGreyed ? QStringLiteral("10111111")
-                                           : QStringLiteral("11111111");
+        s.DataChannelMask =
+            c.legendGreyed ? QStringLiteral("10111111") : QStringLiteral("11111111");
         s.ShownSlotMask = QStringLiteral("001000000");
         s.ActiveSlot = 2;
         ui->DrawFullProfileGraph();
@@ -433,7 +433,8 @@ TEST_F(FrameZoneLabels, ZonesFlaggedNgAreLabelledInRedOutsideTheLiveFrame) {
         for (int z = 1; z <= 3; ++z) {
             const double from = std::max<double>(ends[z - 1], s.Graph.ViewTimeStart);
             const int x0 = std::max(PictureBox::toPixel(geom().timeToX(from, view())),
-                                    PictureBox::toPixel(geom().plotLeftX())) + 3;
+                                    PictureBox::toPixel(geom().plotLeftX())) +
+                           3;
             const int x1 = PictureBox::toPixel(geom().timeToX(ends[z], view())) - 3;
             int reds = 0, blacks = 0;
             for (int y = top; y <= bottom; ++y)

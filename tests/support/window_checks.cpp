@@ -234,9 +234,8 @@ std::vector<QString> TextFaults(const QWidget& window) {
         listed << drives.itemText(i);
     const QStringList roots = folders::DriveRoots();
     if (listed != roots)
-        return ::testing::AssertionFailure()
-               << "drives " << listed.join(u' ').toStdString() << ", not "
-               << roots.join(u' ').toStdString();
+        return ::testing::AssertionFailure() << "drives " << listed.join(u' ').toStdString()
+                                             << ", not " << roots.join(u' ').toStdString();
     const QString holding = QStorageInfo(folder).rootPath();
     if (drives.currentText() != holding)
         return ::testing::AssertionFailure()
@@ -248,8 +247,8 @@ std::vector<QString> TextFaults(const QWidget& window) {
         drives.setCurrentIndex(i);
         const QString shown = QDir::cleanPath(QDir::fromNativeSeparators(shownFolder()));
         if (shown != QDir::cleanPath(roots[i]))
-            return ::testing::AssertionFailure() << "choosing " << roots[i].toStdString()
-                                                 << " shows " << shown.toStdString();
+            return ::testing::AssertionFailure()
+                   << "choosing " << roots[i].toStdString() << " shows " << shown.toStdString();
         break;
     }
     return ::testing::AssertionSuccess();

@@ -64,14 +64,19 @@ TEST(ToleranceBand, NeedsAUsableWindow) {
         int before, after;
         bool built;
     };
-    for (const Board& b : {Board{6, 50, false}, Board{7, 7, true}, Board{50, 6, false},
-                           Board{185, 85, true}}) {
+    for (const Board& b :
+         {Board{6, 50, false}, Board{7, 7, true}, Board{50, 6, false}, Board{185, 85, true}}) {
         TavoFixture f;
         const int start = 245 - b.before, end = 245 + b.after;
         for (int c = 1; c <= 6; ++c)
             f.shape(1, c,
-                    {{1, 500}, {start - 1, 990}, {start, 1000}, {246, 2400}, {end - 1, 1500},
-                     {end, 1490}, {600, 300}});
+                    {{1, 500},
+                     {start - 1, 990},
+                     {start, 1000},
+                     {246, 2400},
+                     {end - 1, 1500},
+                     {end, 1490},
+                     {600, 300}});
         f.drawMaxima(6);
         f.s.SlotFileName[1] = QStringLiteral("/data/AB12_K42HXZ_PCB_Ref_240315_0930.qpx");
         EXPECT_EQ(tavo::BuildRefPcbSet(f.s), b.built) << b.before << " " << b.after;

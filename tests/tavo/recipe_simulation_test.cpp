@@ -1,9 +1,9 @@
 #include "tavo/recipe_simulation.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <optional>
 #include <random>
-#include <gtest/gtest.h>
 
 using namespace tavo;
 
@@ -383,14 +383,14 @@ TEST(RecipeSimulation, RandomOvensCorrectEverySampleOfTheRampByTheRule) {
             const std::optional<RampValue> want = rampAt(r, i);
             const int got = samples[size_t(i - 1)];
             // Within half a tenth of the exact sum: rounding, and nothing else, may part them.
-            const bool right = want ? std::fabs(got - (1000 + want->correction)) <= 0.5 + 1e-9
-                                    : got == 1000;
+            const bool right =
+                want ? std::fabs(got - (1000 + want->correction)) <= 0.5 + 1e-9 : got == 1000;
             between += want && want->between;
             if (!right) {
                 ADD_FAILURE() << "trial " << trial << ": zone " << zone << " of " << c.zoneCount
-                              << ", " << c.lineSpeed << " cm/min, " << c.interval
-                              << " s, change " << r.delta << ": sample " << i << " is " << got
-                              << ", not " << (want ? 1000 + want->correction : 1000.0);
+                              << ", " << c.lineSpeed << " cm/min, " << c.interval << " s, change "
+                              << r.delta << ": sample " << i << " is " << got << ", not "
+                              << (want ? 1000 + want->correction : 1000.0);
                 break;
             }
         }
@@ -407,11 +407,11 @@ TEST(RecipeSimulation, ReTimingStopsWhereTheSourceReachesTheLastSample) {
         int stop; // first sample left as it was; samples + 1 when none is
     };
     const Case cases[] = {
-        {100, 25, 400, 320},   // source 1.25 s: 400 at s = 320
-        {80, 20, 500, 400},    // 1.25 s: 500 at s = 400
-        {60, 30, 6000, 4000},  // 1.5 s: 6000 at s = 4000
-        {100, 30, 1000, 770},  // 1.3 s: 1001 at s = 770, no sample reads exactly 1000
-        {100, -20, 400, 401},  // slower: the source never reaches the end
+        {100, 25, 400, 320},  // source 1.25 s: 400 at s = 320
+        {80, 20, 500, 400},   // 1.25 s: 500 at s = 400
+        {60, 30, 6000, 4000}, // 1.5 s: 6000 at s = 4000
+        {100, 30, 1000, 770}, // 1.3 s: 1001 at s = 770, no sample reads exactly 1000
+        {100, -20, 400, 401}, // slower: the source never reaches the end
     };
     for (const Case& k : cases) {
         RecipeChange c = fiveZoneOven(k.samples);

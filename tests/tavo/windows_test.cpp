@@ -1,12 +1,12 @@
 #include "model/options_record.h"
 #include "model/run_time.h"
+#include "support/window_checks.h"
 #include "tavo/frmLoadProject.h"
 #include "tavo/frmRegisterModel.h"
 #include "tavo/frmTavoFileLoad.h"
 #include "tavo/frmTavoOptions.h"
 #include "tavo/kind_tags.h"
 #include "tavo/project_file.h"
-#include "support/window_checks.h"
 #include "tavo_fixture.h"
 
 #include <QCheckBox>
