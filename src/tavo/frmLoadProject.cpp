@@ -19,8 +19,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
-#include <QSignalBlocker>
-#include <QStorageInfo>
 #include <algorithm>
 #include <memory>
 
@@ -140,21 +138,7 @@ void frmLoadProject::Form_Load() {
     if (QDir::isAbsolutePath(dataDir) && QFileInfo(dataDir).isDir())
         folder = dataDir;
 
-    {
-        const QSignalBlocker block(Drive1);
-        QStringList roots;
-        for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
-            if (v.isValid() && v.isReady())
-                roots << v.rootPath();
-        roots.removeDuplicates();
-        std::sort(roots.begin(), roots.end(), [](const QString& a, const QString& b) {
-            return a.size() != b.size() ? a.size() < b.size() : a < b; // the root first
-        });
-        Drive1->addItems(roots);
-        const int idx = Drive1->findText(QStorageInfo(folder).rootPath());
-        if (idx >= 0)
-            Drive1->setCurrentIndex(idx);
-    }
+    folders::FillDrives(*Drive1, folder);
     setDir1Path(folder);
 
     // The project loaded last is selected again, with the names of what it loaded.

@@ -1,5 +1,6 @@
 #include "model/options_record.h"
 #include "model/run_time.h"
+#include "support/window_checks.h"
 #include "tavo/frmLoadProject.h"
 #include "tavo/frmRegisterModel.h"
 #include "tavo/frmTavoFileLoad.h"
@@ -425,6 +426,13 @@ TEST(LoadProject, ADataFileWithoutItsRecordsIsSaidToBeIncomplete) {
         EXPECT_EQ(f.messages(), QStringList{QString::fromLatin1(c.message)});
         EXPECT_EQ(f.s.Store.at(SlotMain, 1).Samples[10], 777);
     }
+}
+
+TEST(LoadProject, DriveListHoldsEveryDriveWithTheDataFoldersChosen) {
+    TavoFixture f;
+    f.s.Options.DataDir = f.t.dir.path();
+    frmLoadProject w(f.s);
+    EXPECT_TRUE(ListsTheDrives(*w.Drive1, f.t.dir.path(), [&] { return w.Dir1Path(); }));
 }
 
 // On a full disk the Tavo options and a project registration once said "File is not found !"
