@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!read) {
         QFile f(kept);
         fuzz::require(f.open(QIODevice::ReadOnly) &&
-                          f.readAll() == QByteArray(reinterpret_cast<const char*>(data),
-                                                    qsizetype(size)),
+                          f.readAll() ==
+                              QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)),
                       "a damaged settings file is kept byte for byte");
         f.close();
         QFile::remove(kept);

@@ -42,8 +42,8 @@ void frmGraph::mnuFileOpen_Click() {
     const datafile::OpenOutcome out = datafile::OpenIntoSlot1(s_, *chosen);
     if (!out.ok) {
         s_.Dialogs->msgBox(
-            out.incomplete ? IncompleteDataFileText(0, std::clamp<int>(s_.DataChannelCount, 0, 8),
-                                                    false)
+            out.incomplete
+                ? IncompleteDataFileText(0, std::clamp<int>(s_.DataChannelCount, 0, 8), false)
             : out.notAFile ? NotAFileText(out.error)
                            : QStringLiteral("File is not found !"),
             dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Open Error"), this);

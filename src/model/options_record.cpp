@@ -159,13 +159,12 @@ bool ReadSettingsFile(AppState& s) {
     // The empty file this run made for a missing one holds nothing to lose.
     if (r.ok && r.data.isEmpty() && s.SettingsFile.createdEmpty)
         return false;
-    const QString what =
-        !r.ok ? r.error
-        : r.data.isEmpty()
-            ? QStringLiteral("it is empty")
-            : QStringLiteral("it holds %1 of the %2 bytes of the settings record")
-                  .arg(r.data.size())
-                  .arg(OptionsRecord::RecordSize);
+    const QString what = !r.ok ? r.error
+                         : r.data.isEmpty()
+                             ? QStringLiteral("it is empty")
+                             : QStringLiteral("it holds %1 of the %2 bytes of the settings record")
+                                   .arg(r.data.size())
+                                   .arg(OptionsRecord::RecordSize);
     keepDamagedSettings(s, path, what);
     return false;
 }

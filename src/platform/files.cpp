@@ -111,8 +111,8 @@ int createTemporary(const QString& folder, const QString& prefix, QByteArray& na
         QString random;
         for (int i = 0; i < RandomChars; ++i)
             random += QLatin1Char(chars[QRandomGenerator::global()->bounded(62)]);
-        name = QFile::encodeName(QDir(folder).filePath(prefix + random +
-                                                       QLatin1String(SaveTemporarySuffix)));
+        name = QFile::encodeName(
+            QDir(folder).filePath(prefix + random + QLatin1String(SaveTemporarySuffix)));
         const int fd =
             ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd >= 0) {

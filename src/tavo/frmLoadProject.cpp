@@ -229,8 +229,8 @@ bool frmLoadProject::readIntoSlot1(QLineEdit* box) {
         if (kind.isEmpty())
             fileNotFound();
         else
-            fileNotFound(NotAFileText(QStringLiteral("%1 is %2, not a file")
-                                          .arg(QDir::toNativeSeparators(path), kind)));
+            fileNotFound(NotAFileText(
+                QStringLiteral("%1 is %2, not a file").arg(QDir::toNativeSeparators(path), kind)));
         return false;
     }
     // Read into a copy: a short or unreadable file leaves slot 1 as it was.

@@ -240,10 +240,9 @@ void frmRegisterModel::fileProject_Click() {
     if (!p) {
         // An unreadable project, or one naming files outside its folder, shows nothing of it.
         if (s_.Dialogs)
-            s_.Dialogs->msgBox(notAFile ? NotAFileText(error)
-                                        : QStringLiteral("File is not found !"),
-                               dlg::Buttons::Ok, dlg::Icon::Critical,
-                               QStringLiteral("File Open Error"), this);
+            s_.Dialogs->msgBox(
+                notAFile ? NotAFileText(error) : QStringLiteral("File is not found !"),
+                dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Open Error"), this);
         return;
     }
     txtRefPCB->setText(p->RefPcbName);

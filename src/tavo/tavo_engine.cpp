@@ -818,8 +818,8 @@ bool ConvertCurTavoToPcb(AppState& s) {
         QString reason, written;
         report(live_reports::WriteSampleTableFile(
                    s.FixedFolderRoot, textName, p1,
-                   live_reports::SampleTableLayoutForPcb(o.PcbModel, pcbCh, pcbTemp), rows,
-                   &reason, &written),
+                   live_reports::SampleTableLayoutForPcb(o.PcbModel, pcbCh, pcbTemp), rows, &reason,
+                   &written),
                written.isEmpty() ? textName : written, reason);
         const ChannelRecord& h = p1[1];
         live_reports::TestResultsInput in;

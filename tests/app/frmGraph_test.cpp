@@ -9,11 +9,11 @@
 #include "platform/picture_box.h"
 #include "report/print_page.h"
 #include "report/report_sections.h"
+#include "support/full_disk.h"
+#include "support/named_pipe.h"
 #include "support/test_state.h"
 #include "tavo/simulation_view.h"
 #include "tavo/tavo_panel.h"
-#include "support/full_disk.h"
-#include "support/named_pipe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1134,7 +1134,8 @@ TEST(GraphWindowShutDown, ASettingsSaveThatFailsIsSaidOnceAndKeepsTheOldFile) {
 }
 
 // A damaged options.cfg is said at start-up, once, and survives the shut-down that writes the
-// defaults; a missing one is created without a word (FirstTickWithoutSettingsOrSpecsComesUpQuietly).
+// defaults; a missing one is created without a word
+// (FirstTickWithoutSettingsOrSpecsComesUpQuietly).
 TEST(GraphWindowStartUp, ADamagedSettingsFileIsSaidOnceAndKept) {
     TestState t;
     OptionsRecord o;
@@ -1181,8 +1182,8 @@ TEST(GraphWindowFile, APathThatIsNoFileIsSaidSoAndNeverOpened) {
         g->mnuFileOpen_Click();
         const auto msgs = messages(t);
         ASSERT_EQ(msgs.size(), 1u) << c.kind.toStdString();
-        EXPECT_EQ(msgs[0].text, QDir::toNativeSeparators(c.path) + " is " + c.kind +
-                                    ", not a file !");
+        EXPECT_EQ(msgs[0].text,
+                  QDir::toNativeSeparators(c.path) + " is " + c.kind + ", not a file !");
         EXPECT_EQ(msgs[0].title, "File Open Error");
         t.dialogs->clear();
         EXPECT_EQ(t.s().SlotFileName[1], first);

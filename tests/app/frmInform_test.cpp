@@ -5,10 +5,10 @@
 #include "app/frmInform.h"
 #include "device/factory_fields.h"
 #include "device/frmMain.h"
+#include "support/full_disk.h"
 #include "support/test_state.h"
 #include "tavo/frmTavoOptions.h"
 #include "tavo/simulation_view.h"
-#include "support/full_disk.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -290,8 +290,8 @@ TEST(CalibrationCode, AnUnchangedBoxSendsBackTheCodeThatWasRead) {
             ASSERT_TRUE(sent) << code;
             EXPECT_EQ(sent->code, code) << code;
             EXPECT_EQ(sent->value, calib::DecodeOffset(code, kind)) << code;
-            const bool inRange = code % 1000 <= (kind == Kind::Temperature ? 199 : 33) &&
-                                 code < 2000;
+            const bool inRange =
+                code % 1000 <= (kind == Kind::Temperature ? 199 : 33) && code < 2000;
             if (kind == Kind::Acceleration && inRange &&
                 calib::EncodeOffset(num::Val(shown), kind).toInt() != code)
                 ++movedBefore;
@@ -299,14 +299,13 @@ TEST(CalibrationCode, AnUnchangedBoxSendsBackTheCodeThatWasRead) {
     EXPECT_EQ(movedBefore, 29); // what converting the shown text back would have done
 
     // A changed box sends its own value; a read that left nothing behind converts the box.
-    EXPECT_EQ(calib::OffsetForNewSet(calib::ReadOffset{1, "0.01"}, "0.02", Kind::Acceleration)
-                  ->code,
-              3);
+    EXPECT_EQ(
+        calib::OffsetForNewSet(calib::ReadOffset{1, "0.01"}, "0.02", Kind::Acceleration)->code, 3);
     EXPECT_EQ(calib::OffsetForNewSet(std::nullopt, "0.01", Kind::Acceleration)->code, 2);
     EXPECT_FALSE(calib::OffsetForNewSet(calib::ReadOffset{250, "25.0"}, "25.1", Kind::Temperature));
-    EXPECT_EQ(calib::OffsetForNewSet(calib::ReadOffset{250, "25.0"}, "25.0", Kind::Temperature)
-                  ->code,
-              250); // out of the arrows' range, but untouched: sent back as read
+    EXPECT_EQ(
+        calib::OffsetForNewSet(calib::ReadOffset{250, "25.0"}, "25.0", Kind::Temperature)->code,
+        250); // out of the arrows' range, but untouched: sent back as read
 }
 
 // The same through the window, over a line in memory: every four-digit code on the temperature

@@ -347,9 +347,9 @@ TEST_F(MemoryDownloadTest, DamagedReplyFieldsAreAskedAgain) {
         {"R0700-1E5060006000600060006000600", "i-1E5"},
         {"R0700 12 060006000600060006000600", "i 12 "},
         {"R07001e3060006000600060006000600", "i1e3"},
-        {"R070006", "i06"},                            // cut inside a field
-        {"R07000600", "i"},                            // cut between fields
-        {"R07000600060006000600060006000", "i060"},    // the last field one digit short
+        {"R070006", "i06"},                         // cut inside a field
+        {"R07000600", "i"},                         // cut between fields
+        {"R07000600060006000600060006000", "i060"}, // the last field one digit short
     };
     for (const auto& reply : damaged) {
         const char* field = reply.block.c_str();

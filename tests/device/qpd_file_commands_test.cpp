@@ -1,12 +1,12 @@
 #include "device/factory_fields.h"
 #include "device/qpd_file_commands.h"
 #include "model/app_state.h"
-#include "support/test_state.h"
 #include "support/named_pipe.h"
+#include "support/test_state.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
 #include <gtest/gtest.h>
 #include <memory>
 

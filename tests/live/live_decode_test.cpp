@@ -119,11 +119,15 @@ TEST(LiveDecode, TheOpenTestIsOnTheValueThatIsStored) {
         {"q", 76, 1410, std::nullopt}, // 70, then -20: 50
         {"q", 77, 1410, 51},           // 71, then -20
         {"q", 60, 1420, std::nullopt}, // 54, then -10: 44
-        {"q", 1000, 1410, 970},        {"q", 1000, 1449, 1009}, {"q", 5000, 1450, 5019},
+        {"q", 1000, 1410, 970},
+        {"q", 1000, 1449, 1009},
+        {"q", 5000, 1450, 5019},
         {"q", 40, 1450, std::nullopt}, // 34: open before any compensation
         {"q", 0, 1450, std::nullopt},
         {"Q", 40, 1430, std::nullopt}, // 44 by table A, no 25 added
-        {"Q", 549, 1430, 578},         {"Q", 550, 1300, 577},   {"Q", 3999, 1430, 4000},
+        {"Q", 549, 1430, 578},
+        {"Q", 550, 1300, 577},
+        {"Q", 3999, 1430, 4000},
         {"Q", 4000, 1430, std::nullopt},
     };
     for (const Row& r : rows) {
@@ -136,10 +140,9 @@ TEST(LiveDecode, TheOpenTestIsOnTheValueThatIsStored) {
         for (const int reference : {1, 1300, 1410, 1411, 1420, 1430, 1449, 1450, 3499})
             for (int raw = 0; raw <= 9999; ++raw) {
                 const auto got = LiveTemperature(int16_t(raw), alternate, int16_t(reference));
-                const int corrected =
-                    raw == 0 ? 0
-                             : (alternate ? AlternateCorrection(int16_t(raw))
-                                          : StandardCorrection(int16_t(raw)));
+                const int corrected = raw == 0 ? 0
+                                               : (alternate ? AlternateCorrection(int16_t(raw))
+                                                            : StandardCorrection(int16_t(raw)));
                 if (got) {
                     EXPECT_GT(*got, OpenChannelMax) << raw << " R " << reference;
                 }
@@ -189,8 +192,8 @@ class LiveReplies : public ::testing::Test {
 
 // The fuzz target's finding: channel 1 of "q0250 1400 0067 ..." stored as 41.
 TEST_F(LiveReplies, AQReadingTheCompensationLowersIntoTheOpenRangeIsNotATemperature) {
-    const QByteArray reply = "q02501400" + QByteArray("0067") + QByteArray("1000").repeated(5) +
-                             "01000100";
+    const QByteArray reply =
+        "q02501400" + QByteArray("0067") + QByteArray("1000").repeated(5) + "01000100";
     live::HandleLiveReply(s(), view, reply);
     EXPECT_EQ(s().Live.LiveSampleCount, 4);
     EXPECT_EQ(s().Live.LowReadingCount[1], 1);

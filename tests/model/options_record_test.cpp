@@ -6,9 +6,9 @@
 #include <QtEndian>
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <variant>
 #include <vector>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -426,10 +426,9 @@ TEST(OptionsFile, ADamagedFileIsKeptAsItWasAndReported) {
         EXPECT_FALSE(ReadSettingsFile(t.s())) << c.name;
         EXPECT_EQ(t.s().Options.LineSpeed, 77) << c.name;
         EXPECT_EQ(t.s().Options.SampleTimeIdx, 2) << c.name;
-        EXPECT_EQ(t.s().SettingsFile.damage,
-                  QString::fromLatin1(c.says) +
-                      "\nThe program starts with its default settings.\n"
-                      "The damaged file is kept as options.cfg.damaged.")
+        EXPECT_EQ(t.s().SettingsFile.damage, QString::fromLatin1(c.says) +
+                                                 "\nThe program starts with its default settings.\n"
+                                                 "The damaged file is kept as options.cfg.damaged.")
             << c.name;
         EXPECT_EQ(t.readFile("options.cfg.damaged"), damaged) << c.name;
         EXPECT_EQ(t.readFile("options.cfg"), QByteArray()) << c.name;
@@ -463,8 +462,8 @@ TEST(OptionsFile, ADamagedFileIsKeptAsItWasAndReported) {
     QDir(folder.dir.path()).mkdir("options.cfg");
     EXPECT_FALSE(ReadSettingsFile(folder.s()));
     EXPECT_TRUE(folder.s().SettingsFile.damage.startsWith(
-        "options.cfg could not be read: " +
-        QDir::toNativeSeparators(folder.path("options.cfg")) + " is a folder, not a file."));
+        "options.cfg could not be read: " + QDir::toNativeSeparators(folder.path("options.cfg")) +
+        " is a folder, not a file."));
     EXPECT_TRUE(QFileInfo(folder.path("options.cfg")).isDir());
 }
 

@@ -4,13 +4,13 @@
 #include "support/full_disk.h"
 
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -38,7 +38,7 @@ QByteArray pattern(qsizetype size) {
 }
 
 // Sizes around the file's own write buffer (16 KiB), a settings record, a whole data file.
-const qsizetype SizeClasses[] = {0,     1,     1772,  4095,  4096,   16383,
+const qsizetype SizeClasses[] = {0,     1,     1772,  4095,   4096,   16383,
                                  16384, 16385, 65536, 136096, 1 << 20};
 } // namespace
 
@@ -208,8 +208,10 @@ TEST(Files, TheNextSaveRemovesTheTemporaryFileOfAnInterruptedSave) {
     const QString suffix = QString::fromLatin1(files::SaveTemporarySuffix);
     const QString stale = prefix + "Ab3xYz" + suffix;
     const QString running = prefix + "Qq9Rr8" + suffix;
-    const QString otherTarget = files::saveTemporaryPrefix(dir.filePath("other.prj")) + "aaaaaa" + suffix;
-    const QStringList userFiles = {"line [1].prj.backup", ".line [1].prj.Ab3xYz", "line [1].prj.AbCdEf"};
+    const QString otherTarget =
+        files::saveTemporaryPrefix(dir.filePath("other.prj")) + "aaaaaa" + suffix;
+    const QStringList userFiles = {"line [1].prj.backup", ".line [1].prj.Ab3xYz",
+                                   "line [1].prj.AbCdEf"};
     for (const QString& name : QStringList{stale, running, otherTarget} + userFiles) {
         QFile f(dir.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -282,8 +284,7 @@ TEST(Files, ASaveWritesWhereALinkLeadsAndRefusesWhatIsNotAFile) {
 // names no owner) once stopped every later start with status 0 and no window. Nobody holds it,
 // so it is taken over; one that a running copy holds (with flock) still refuses the start.
 TEST(SingleInstance, ALockWhoseOwnerCannotBeReadIsTakenOverUnlessItIsHeld) {
-    for (const QByteArray& content :
-         {QByteArray(), QByteArray("\x01garbage\nno pid here\n")}) {
+    for (const QByteArray& content : {QByteArray(), QByteArray("\x01garbage\nno pid here\n")}) {
         QTemporaryDir dir;
         const QString path = dir.filePath("tavo-ruroderu.lock");
         {

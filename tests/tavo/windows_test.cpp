@@ -1,5 +1,8 @@
 #include "model/options_record.h"
 #include "model/run_time.h"
+#include "platform/files.h"
+#include "support/full_disk.h"
+#include "support/named_pipe.h"
 #include "support/window_checks.h"
 #include "tavo/frmLoadProject.h"
 #include "tavo/frmRegisterModel.h"
@@ -8,9 +11,6 @@
 #include "tavo/kind_tags.h"
 #include "tavo/project_file.h"
 #include "tavo_fixture.h"
-#include "platform/files.h"
-#include "support/full_disk.h"
-#include "support/named_pipe.h"
 
 #include <QCheckBox>
 #include <QComboBox>
