@@ -195,14 +195,16 @@ void frmLoadProject::fileProject_Click() {
         return;
     const QString name = fileProject->currentItem()->text();
     QString error;
-    const auto project = tavo::ReadProjectFile(files::join(dirPath_, name), &error);
+    bool notAFile = false;
+    const auto project = tavo::ReadProjectFile(files::join(dirPath_, name), &error, &notAFile);
     if (!project) {
         // Reported once; the boxes show no names from an unreadable project.
         txtRefPCB->clear();
         txtRefTavo->clear();
         txtCurProject->clear();
-        s_.Dialogs->msgBox(QStringLiteral("File is not found !"), dlg::Buttons::Ok,
-                           dlg::Icon::Critical, QStringLiteral("File Open Error"), this);
+        s_.Dialogs->msgBox(notAFile ? NotAFileText(error) : QStringLiteral("File is not found !"),
+                           dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Open Error"),
+                           this);
         return;
     }
     txtRefPCB->setText(project->RefPcbName);
@@ -222,7 +224,13 @@ bool frmLoadProject::readIntoSlot1(QLineEdit* box) {
     const QString name = box->text().trimmed();
     const QString path = files::join(dirPath_, name);
     if (!tavo::IsPlainFileName(name) || !QFileInfo(path).isFile()) {
-        fileNotFound();
+        // A pipe or a folder of that name is said to be one, never opened.
+        const QString kind = tavo::IsPlainFileName(name) ? files::kindOfNonFile(path) : QString();
+        if (kind.isEmpty())
+            fileNotFound();
+        else
+            fileNotFound(NotAFileText(
+                QStringLiteral("%1 is %2, not a file").arg(QDir::toNativeSeparators(path), kind)));
         return false;
     }
     // Read into a copy: a short or unreadable file leaves slot 1 as it was.
