@@ -9,65 +9,32 @@
 
 namespace datafile {
 
+namespace {
+OpenLayout layoutOf(const ProfileChannels& c, const QString& nameTag) {
+    return {c.channelCount, c.tempChannelCount, c.mask, c.model, nameTag};
+}
+} // namespace
+
 OpenLayout ChooseOpenLayout(const AppState& s) {
     const OptionsRecord& o = s.Options;
-    OpenLayout l;
-    if (!s.Tavo.TavoMode) {
-        l.channelCount = s.PcbChannelCount;
-        l.tempChannelCount = s.PcbTempChannelCount;
-        l.channelMask = o.ChannelMask.text();
-        l.model = o.PcbModel;
-        return l;
-    }
+    // A PCB profile as the PCB model was chosen: its counts and the settings' own mask.
+    auto pcb = [&](int model) {
+        return ProfileChannels{s.PcbChannelCount, s.PcbTempChannelCount, o.ChannelMask.text(),
+                               model};
+    };
+    if (!s.Tavo.TavoMode)
+        return layoutOf(pcb(o.PcbModel), {});
     if (!s.Tavo.PcbRole) {
-        l.channelCount = s.TavoChannelCount;
-        switch (o.TavoModel) {
-        case 1:
-            l.tempChannelCount = s.TavoChannelCount - 2;
-            l.channelMask = QStringLiteral("11111100");
-            l.model = 1;
-            l.nameTag = QStringLiteral("_K44HXZ_Tavo_");
-            break;
-        case 2:
-            l.tempChannelCount = s.TavoChannelCount;
-            l.channelMask = QStringLiteral("11111111");
-            l.model = 2;
-            l.nameTag = QStringLiteral("_K48HX_Tavo_");
-            break;
-        default:
-            l.tempChannelCount = s.TavoChannelCount - 2;
-            l.channelMask = QStringLiteral("11111111");
-            l.model = 0;
-            l.nameTag = QStringLiteral("_K42HXZ_Tavo_");
-            break;
-        }
-        return l;
+        const int m = KnownTavoModel(o.TavoModel);
+        return layoutOf(ModelChannels(m, s.TavoChannelCount), DeviceKindTag(m, FileKind::Tavo));
     }
-    switch (o.PcbModel) {
-    case 1:
-        l.channelCount = l.tempChannelCount = s.TavoChannelCount - 2;
-        l.channelMask = QStringLiteral("11110000");
-        l.model = 1;
-        l.nameTag = QStringLiteral("_K44HXZ_PCB_");
-        break;
-    case 2:
-    case 3:
-        l.channelCount = s.PcbChannelCount;
-        l.tempChannelCount = s.PcbTempChannelCount;
-        l.channelMask = o.ChannelMask.text();
-        l.model = o.PcbModel;
-        l.nameTag = o.PcbModel == 2 ? QStringLiteral("_K48HX_PCB_") : QStringLiteral("_K42_PCB_");
-        break;
-    default:
-        // A vibration-model PCB profile in the Tavo workflow is read without its two
-        // vibration channels, counted from the Tavo logger.
-        l.channelCount = l.tempChannelCount = s.TavoChannelCount - 2;
-        l.channelMask = QStringLiteral("11111100");
-        l.model = 0;
-        l.nameTag = QStringLiteral("_K42HXZ_PCB_");
-        break;
-    }
-    return l;
+    const int m = KnownDeviceModel(o.PcbModel);
+    const QString tag = DeviceKindTag(m, FileKind::Pcb);
+    // A vibration-model PCB profile in the Tavo workflow is read without its two vibration
+    // channels, counted from the Tavo logger.
+    if (HasVibration(m))
+        return layoutOf(BoardChannelsWithoutVibration(m, s.TavoChannelCount - 2), tag);
+    return layoutOf(pcb(m), tag);
 }
 
 OpenPattern ChooseOpenPattern(bool tavoMode, bool pcbRole, const QString& nameTag,

@@ -1,5 +1,6 @@
 #include "graph/graph_scale.h"
 
+#include "model/device_models.h"
 #include "model/options_record.h"
 #include "model/profile_store.h"
 #include "platform/numeric.h"

@@ -65,16 +65,6 @@ void PutSettingsIntoSlot1Header(AppState& s) {
     h.UniformZoneLength = o.UniformZoneLength;
 }
 
-PcbModelRow PcbModelRowOf(int model) {
-    const DeviceModelInfo& m = DeviceModelTable(model);
-    return {QString::fromLatin1(m.mask), m.channelCount, m.tempChannelCount, m.hasAcceleration};
-}
-
-int TavoChannelCountOf(int model) {
-    // The Tavo logger comes as the first three models only.
-    return DeviceModelTable(model >= 0 && model <= 2 ? model : 0).channelCount;
-}
-
 QString StartTempText(int16_t tempX10) {
     return QString::number(tempX10 / 10.0);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Rules between the settings record and the measurement header of the loaded profile: the copies
-// each way, the checker-model rows, and the typed numbers that go into 16-bit settings fields.
+// each way and the typed numbers that go into 16-bit settings fields.
 
 #include <QString>
 #include <cstdint>
@@ -19,16 +19,6 @@ void TakeSlot1HeaderIntoSettings(AppState& s);
 // mask, product texts, line and zone fields with fans, additional text, uniform length). Line
 // speed, zone count and line length are checked in the settings first.
 void PutSettingsIntoSlot1Header(AppState& s);
-
-// Checker-model rows of the two model option groups.
-struct PcbModelRow {
-    QString mask;
-    int channelCount;
-    int tempChannelCount;
-    bool vibration; // X-v and Z-v on the last two channels
-};
-PcbModelRow PcbModelRowOf(int model); // 0..3, an unknown code gives row 0
-int TavoChannelCountOf(int model);    // 0..2 -> 8, 6, 8
 
 // The start temperature as the box shows it: tenths in their shortest decimal form (150 -> "15",
 // 155 -> "15.5").
