@@ -1,6 +1,7 @@
 #include "app/data_file_commands.h"
 
 #include "model/app_state.h"
+#include "model/data_folder.h"
 #include "platform/files.h"
 
 #include <QDir>
@@ -54,29 +55,16 @@ OpenPattern ChooseOpenPattern(bool tavoMode, bool pcbRole, const QString& nameTa
     return {prefix + nameTag + qpx, std::nullopt};
 }
 
-static bool usableFolder(const QString& folder) {
-    return !folder.isEmpty() && QDir::isAbsolutePath(folder);
-}
-
 QString OpenStartFolder(const QString& dataDir, const QString& programDir) {
-    const qsizetype twoBlanks = dataDir.indexOf(QStringLiteral("  "));
-    QString folder = twoBlanks >= 0 ? dataDir.left(twoBlanks) : dataDir;
-    folder = folder.trimmed();
-    return usableFolder(folder) ? folder : programDir;
+    return datafolder::StartFolder(datafolder::UpToBlankPair(dataDir), programDir);
 }
 
 QString SaveAsStartFolder(const QString& dataDir, const QString& programDir) {
-    QString folder = dataDir;
-    while (folder.endsWith(u' '))
-        folder.chop(1);
-    return usableFolder(folder) ? folder : programDir;
+    return datafolder::StartFolder(datafolder::WithoutPadding(dataDir), programDir);
 }
 
 std::optional<QString> DataDirOf(const QString& path) {
-    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
-    if (bytes::toLatin1(folder).size() > 100)
-        return std::nullopt;
-    return folder;
+    return datafolder::FieldFor(QFileInfo(path).absolutePath());
 }
 
 OpenOutcome OpenIntoSlot1(AppState& s, const QString& path) {

@@ -2,6 +2,7 @@
 
 #include "device/factory_fields.h"
 #include "model/app_state.h"
+#include "model/data_folder.h"
 #include "model/run_time.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -48,10 +49,8 @@ QString number(double v) {
 } // namespace
 
 QString StartFolder(const AppState& s) {
-    const QString dataDir = s.Options.DataDir.trimmed();
-    if (QDir::isAbsolutePath(dataDir) && QFileInfo(dataDir).isDir())
-        return dataDir;
-    return s.ProgramDir;
+    return datafolder::ExistingStartFolder(datafolder::WithoutPadding(s.Options.DataDir.text()),
+                                           s.ProgramDir);
 }
 
 Outcome OpenQpdDataFile(AppState& s, QWidget* parent) {
@@ -89,9 +88,7 @@ Outcome OpenQpdDataFile(AppState& s, QWidget* parent) {
     head.ChannelMask = mask;
 
     s.Store[SlotMain] = *set;
-    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
-    if (bytes::toLatin1(folder).size() <= 100)
-        s.Options.DataDir = folder;
+    datafolder::RememberFolderOf(s.Options, path);
     s.SlotFileName[1] = path;
     s.SlotFileRecords = int16_t(r.recordsRead);
     if (auto& labels = s.Device.GraphHooks.setFileLabels) {

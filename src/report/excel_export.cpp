@@ -1,6 +1,7 @@
 #include "report/excel_export.h"
 
 #include "model/app_state.h"
+#include "model/data_folder.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
 #include "report/xlsx_sheet_writer.h"
@@ -255,8 +256,7 @@ constexpr qint64 UnlockedScratchSeconds = 3600;
 } // namespace
 
 bool IsOpenDataFile(const AppState& s, const QString& path) {
-    const QString dataDir = s.Options.DataDir.trimmed();
-    const QString folder = QDir::isAbsolutePath(dataDir) ? dataDir : s.ProgramDir;
+    const QString folder = datafolder::NamedFilesFolder(s.Options.DataDir.text(), s.ProgramDir);
     for (int slot = 1; slot <= 9; ++slot) {
         const QString name = s.SlotFileName[slot].trimmed();
         if (name.isEmpty())

@@ -1,6 +1,7 @@
 #include "tavo/frmTavoFileLoad.h"
 
 #include "model/app_state.h"
+#include "model/data_folder.h"
 #include "model/run_time.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -141,7 +142,8 @@ void frmTavoFileLoad::Form_Load(bool simulationView) {
     const QString refPcb = t.Labels.lblTavoFileName[0];
     pattern_ = (refPcb.isEmpty() ? QStringLiteral("*") : tavo::ProductModelOf(refPcb)) + tag_ +
                QStringLiteral("*.qpx");
-    setFolder(folders::StartFolder(o.DataDir.text(), s_.ProgramDir));
+    setFolder(datafolder::ExistingStartFolder(datafolder::UpToBlankPair(o.DataDir.text()),
+                                              s_.ProgramDir));
 
     t.SuppressListEvents = true;
     Combo1->clear();
@@ -240,9 +242,7 @@ void frmTavoFileLoad::sscmdFileLoad_Click() {
     if (s_.Tavo.Hooks.showLoadedProfile)
         s_.Tavo.Hooks.showLoadedProfile();
     // The folder is remembered when it fits the settings field.
-    const QString dir = QFileInfo(path).absolutePath();
-    if (dir.toLatin1().size() <= 100)
-        s_.Options.DataDir = dir;
+    datafolder::RememberFolderOf(s_.Options, path);
     loaded_ = true;
     s_.Tavo.FileLoadCancelled = false;
     accept();
