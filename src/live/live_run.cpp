@@ -593,11 +593,19 @@ int repeatPaceMs(const AppState& s) {
     return int(std::clamp(interval(s) * 1000.0 / 20.0, 20.0, 250.0));
 }
 
-// Lets the event loop run for `ms` (Stop, Close and the timers stay alive).
-void pause(int ms) {
+// Lets the event loop run for `ms` of the state's steady clock (Stop, Close and the timers stay
+// alive).
+void pause(AppState& s, int ms) {
     QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
+    ClockTimer t(*s.SteadyTime);
+    t.setSingleShot(true);
+    bool over = false;
+    QObject::connect(&t, &ClockTimer::timeout, &loop, [&] {
+        over = true;
+        loop.quit();
+    });
+    t.start(ms);
+    s.SteadyTime->waitUntil([&] { return over; }, loop);
 }
 
 enum class PollEnd { Reply, Stopped, Silent, LineFailed, Abandoned };
@@ -641,7 +649,7 @@ PollEnd askForSample(AppState& s, int fields) {
         if (link.silentForMs() >= L.SilenceLimitMs)
             return PollEnd::Silent;
         if (!timedOut)
-            pause(repeatPaceMs(s));
+            pause(s, repeatPaceMs(s));
         if (L.LiveStopRequest)
             return PollEnd::Stopped;
     }

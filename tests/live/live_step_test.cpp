@@ -141,7 +141,11 @@ TEST_F(LiveStep, OnlySilenceEndsTheWaitAndTheCheckerIsToldToStop) {
         return frame.mid(1, 1) == "E" ? Answer{QByteArray(1, proto::ACK)} : Answer{};
     };
     EXPECT_EQ(live::PollLiveSample(s(), view), live::StepResult::Ended);
-    EXPECT_GE(line->written.size(), 5u); // at least 100 ms of 20-ms waits, then "E"
+    // 100 ms of 20-ms waits: polls at 0, 20, 40, 60 and 80 ms, then "E".
+    ASSERT_EQ(line->written.size(), 6u);
+    for (size_t k = 0; k < 5; ++k)
+        EXPECT_EQ(line->written[k], proto::FrameCommand("Q0000")) << k;
+    EXPECT_EQ(line->clock().nowMs(), 100);
     EXPECT_EQ(line->written.back(), QByteArray::fromHex("0245343503"));
     ASSERT_EQ(ts.dialogs->messages().size(), 1u);
     EXPECT_EQ(ts.dialogs->messages()[0].text,
