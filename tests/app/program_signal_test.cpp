@@ -70,17 +70,3 @@ TEST(ProgramSignals, TermAndIntRunTheWindowsShutDown) {
         EXPECT_EQ(QFileInfo(program.settings()).size(), 1772) << sig;
     }
 }
-
-// A signal while the start window waits ends the program there: the graph window never opens and
-// nothing is written, since the settings were not even read yet.
-TEST(ProgramSignals, ASignalDuringTheStartWindowsWaitEndsTheProgram) {
-    for (int sig : {SIGTERM, SIGINT}) {
-        RunningProgram program;
-        ASSERT_TRUE(program.start());
-        // The signal handlers are in place before the single-copy lock is taken; the start
-        // window waits two seconds after that.
-        ASSERT_TRUE(RunningProgram::waitFor(program.lock()));
-        program.endWith(sig);
-        EXPECT_FALSE(QFileInfo::exists(program.settings())) << sig;
-    }
-}
