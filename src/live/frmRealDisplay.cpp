@@ -6,16 +6,14 @@
 #include "graph/graph_ui.h"
 #include "model/app_state.h"
 #include "model/options_record.h"
-#include "model/run_time.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/folder_lists.h"
 #include "platform/numeric.h"
+#include "platform/palette_qt.h"
 #include "platform/picture_box.h"
 #include "platform/twips.h"
-#include "tavo/cur_max_labels.h"
 #include "tavo/panel_rules.h"
-#include "tavo/tavo_engine.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,7 +31,6 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStorageInfo>
-#include <exception>
 
 namespace {
 
@@ -58,7 +55,7 @@ void paint(QLabel* l, const QColor& fore, const QColor& back) {
     l->setPalette(p);
 }
 
-const QColor kWhite(255, 255, 255), kBlack(0, 0, 0), kLightRed(255, 0, 0);
+const QColor kWhite(255, 255, 255), kBlack(0, 0, 0);
 
 // Caption of each role; 22 blanks between the program's name and the role.
 QString roleCaption(LiveRole r) {
@@ -431,14 +428,14 @@ void frmRealDisplay::Timer2_Timer() {
     }
     if (L.LiveRunEnded) {
         ++busy_;
-        endOfRun();
+        const live::EndOfRunResult end = live::EndOfRun(s_, *this);
         --busy_;
         if (closeRequested_) {
             L.LiveRunActive = false;
             closeSteps();
             return;
         }
-        if (chainAbandoned_)
+        if (end == live::EndOfRunResult::Abandoned)
             return;
     }
     if (L.LiveRunActive) {
@@ -446,167 +443,7 @@ void frmRealDisplay::Timer2_Timer() {
         return;
     }
     sscmdStart->setEnabled(true);
-    afterRunChain();
-}
-
-void frmRealDisplay::endOfRun() {
-    LiveState& L = s_.Live;
-    const bool tavo = s_.Tavo.TavoMode;
-    chainAbandoned_ = false;
-    // E1.
-    if (tavo) {
-        if (s_.Options.TavoModel == 0 || s_.Options.TavoModel == 2)
-            s_.DataChannelMask = QStringLiteral("11111111");
-        else if (s_.Options.TavoModel == 1)
-            s_.DataChannelMask = QStringLiteral("11111100");
-    } else {
-        s_.DataChannelMask = s_.Options.ChannelMask.text();
-    }
-    // E2. Maxima of each channel on the graph window's rows.
-    GraphUi* g = s_.Live.Hooks.graph;
-    const int tc = std::min<int>(s_.TavoChannelCount, 8);
-    for (int c = 1; c <= tc; ++c) {
-        int i = c - 1, m = s_.PcbTempChannelCount;
-        if ((c == tc - 1 || c == tc) && (tavo || s_.Options.PcbModel <= 1)) {
-            i = c + 9 - tc;
-            m = tc - 2;
-        }
-        if (!g || i < 0 || i > 9)
-            continue;
-        const bool on = c <= s_.DataChannelMask.size() && s_.DataChannelMask[c - 1] == u'1' &&
-                        s_.Options.CurveShow(1, i + 1) != 0;
-        QString temp, time;
-        if (on) {
-            temp = c <= m ? num::format(s_.Graph.ChannelMaxTemp[c] / 10.0, "##0.0")
-                          : num::format(s_.Graph.ChannelMaxTemp[c] / 3000.0, "##0.00");
-            time = num::format(s_.Graph.ChannelMaxTime[c],
-                               s_.Options.SampleTimeIdx == 0 ? "####0.0" : "####0");
-        }
-        g->lblMaxTemp[size_t(i)]->setText(temp);
-        g->lblMaxSec[size_t(i)]->setText(time);
-    }
-    // E3..E8: header of the run and the checker's battery.
-    ChannelRecord& head = s_.Store.at(SlotMain, 1);
-    head.ChannelMask = s_.Options.ChannelMask.text();
-    SerialLink& link = DeviceLink(s_);
-    // A checker that has just gone quiet is asked once: a dead line must not hold the end of the
-    // run for long.
-    const live::Tries tries = live::CheckerQuiet(s_) ? live::Tries::Once : live::Tries::Patient;
-    if (!link.isOpen()) {
-        link.setPortNumber(s_.Options.CommPortIdx + 1);
-        if (!link.open())
-            ShowPortOpenFailure(s_, link);
-    }
-    head.MaxIntTempX10 = s_.ProfileMaxIntTemp;
-    live::Ask a = live::Ask::NoAnswer;
-    if (link.isOpen())
-        a = live::AskChecker(s_, "v", 'v', "v0000", 1, tries);
-    if (a == live::Ask::Aborted) {
-        chainAbandoned_ = true;
-        return;
-    }
-    if (a != live::Ask::Ok)
-        s_.Device.ReplyBuffer = "v0000";
-    s_.ProfileBatteryMv =
-        num::toInt16Clamped(num::Val(QString::fromLatin1(s_.Device.ReplyBuffer.mid(1, 4))));
-    head.BatteryMilliVolt = s_.ProfileBatteryMv;
-    // E9..E12: battery and internal temperature with their alarm colours.
-    QLabel* intTemp = g && g->shellLabel ? g->shellLabel(QStringLiteral("lblMaxIntTemp")) : nullptr;
-    QLabel* bat = g && g->shellLabel ? g->shellLabel(QStringLiteral("lblBatVolt")) : nullptr;
-    if (intTemp && s_.ProfileMaxIntTemp != 0)
-        intTemp->setText(num::format(s_.ProfileMaxIntTemp / 10.0, "##0.0"));
-    if (bat)
-        bat->setText(num::format(s_.ProfileBatteryMv / 1000.0, "0.00"));
-    const bool batLow = s_.ProfileBatteryMv < 3500;
-    paint(bat, batLow ? kWhite : kBlack, batLow ? kLightRed : kWhite);
-    const bool hot = s_.ProfileMaxIntTemp > 600;
-    paint(intTemp, hot ? kWhite : kBlack, hot ? kLightRed : kWhite);
-    // E13, E14.
-    if (g)
-        g->EnableCursorLines();
-    pointer(14);
-    L.LiveRunActive = false;
-    L.LiveStopRequest = false;
-}
-
-bool frmRealDisplay::reportFailure(const QString& cause) {
-    s_.Dialogs->msgBox(cause, dlg::Buttons::Ok, dlg::Icon::Critical,
-                       QStringLiteral("Error Message"));
-    pointer(0);
-    return false;
-}
-
-void frmRealDisplay::afterRunChain() {
-    Timer2.stop();
-    DeviceLink(s_).close();
-    const bool fullTavo = s_.Live.Hooks.fullTavoView && s_.Live.Hooks.fullTavoView();
-    const bool tavoPwi = s_.Live.Hooks.tavoPwiView && s_.Live.Hooks.tavoPwiView();
-    const bool tavo = s_.Tavo.TavoMode;
-    try {
-        if (tavoPwi && tavo) {
-            currentTavoChain();
-            return;
-        }
-        if ((fullTavo || tavoPwi) && !tavo) {
-            // A reference set is built only from a run that was saved.
-            if (sscmdSave_Click() != live::SaveResult::Saved)
-                return;
-            sscmdCancel_Click();
-            tavo::BuildRefPcbSet(s_);
-            return;
-        }
-        if (fullTavo && tavo) {
-            if (sscmdSave_Click() != live::SaveResult::Saved)
-                return;
-            sscmdCancel_Click();
-            tavo::BuildRefTavoSet(s_);
-            return;
-        }
-    } catch (const std::exception& e) {
-        reportFailure(QString::fromLocal8Bit(e.what()));
-    }
-}
-
-bool frmRealDisplay::currentTavoChain() {
-    // C3.1, C3.2: nothing goes on from a run that was not saved.
-    if (sscmdSave_Click() != live::SaveResult::Saved || !s_.ProfileLoaded ||
-        !s_.Live.LiveRecordingStarted)
-        return false;
-    GraphUi* g = s_.Live.Hooks.graph;
-    AnalysisUi* an = s_.Live.Hooks.analysis;
-    if (!tavo::BuildCurTavoSet(s_))
-        return false;
-    if (!tavo::ConvertCurTavoToPcb(s_))
-        return false;
-    // The prediction is a board: shown, and its maxima in the "Cur" column, by the board's model.
-    tavo::TakeBoardLayout(s_);
-    if (g)
-        g->ShowLoadedProfile();
-    tavo::ShowCurMaxLabels(s_);
-    const QString cur = s_.SlotFileName[SlotCurPcb];
-    if (!cur.isEmpty()) {
-        // Only the time label changes here; the file label keeps what the prediction left.
-        if (QLabel* l = g && g->shellLabel ? g->shellLabel(QStringLiteral("lblFileTime")) : nullptr)
-            l->setText(RunTimeOf(cur));
-    }
-    if (an && s_.Live.Hooks.tavoPwiTicked && s_.Live.Hooks.tavoPwiTicked()) {
-        s_.Analysis.AnalysisSlot = 0;
-        an->AnalyzeProfilePwi();
-        s_.Analysis.SuppressPwiRefClick = true;
-        an->OptPWIRef[1]->setChecked(true);
-        an->StorePwiResults(1);
-    }
-    JudgeChecks checks;
-    if (s_.Live.Hooks.judgeChecks)
-        s_.Live.Hooks.judgeChecks(checks);
-    tavo::JudgeTavoProfile(s_, checks);
-    sscmdCancel_Click();
-    s_.Analysis.SuppressPwiRefClick = false;
-    s_.Tavo.DisplayAllMode = false;
-    if (g)
-        g->EnableCursorLines();
-    s_.ActiveSlot = 0;
-    return true;
+    live::AfterRunChain(s_, *this);
 }
 
 // ---- Save and Close -------------------------------------------------------------------------
@@ -802,6 +639,58 @@ bool frmRealDisplay::tavoViewSelected() const {
 void frmRealDisplay::fileLabels(const QString& path, const QString& time) {
     if (s_.Device.GraphHooks.setFileLabels)
         s_.Device.GraphHooks.setFileLabels(path, time);
+}
+
+void frmRealDisplay::fileTimeLabel(const QString& time) {
+    GraphUi* g = s_.Live.Hooks.graph;
+    if (QLabel* l = g && g->shellLabel ? g->shellLabel(QStringLiteral("lblFileTime")) : nullptr)
+        l->setText(time);
+}
+
+void frmRealDisplay::showRunEnd(const live::RunEndReadouts& r) {
+    GraphUi* g = s_.Live.Hooks.graph;
+    if (!g)
+        return;
+    for (size_t i = 0; i < 10; ++i) {
+        g->lblMaxTemp[i]->setText(r.maxTemp[i]);
+        g->lblMaxSec[i]->setText(r.maxSec[i]);
+    }
+    if (!g->shellLabel)
+        return;
+    auto show = [](QLabel* l, const gw::Readout& v) {
+        if (!l)
+            return;
+        if (!v.text.isEmpty())
+            l->setText(v.text);
+        if (v.recolour)
+            paint(l, toQColor(v.fore), toQColor(v.back));
+    };
+    show(g->shellLabel(QStringLiteral("lblBatVolt")), r.battery);
+    show(g->shellLabel(QStringLiteral("lblMaxIntTemp")), r.intTemp);
+}
+
+void frmRealDisplay::enableCursorLines() {
+    if (GraphUi* g = s_.Live.Hooks.graph)
+        g->EnableCursorLines();
+}
+
+void frmRealDisplay::showLoadedProfile() {
+    if (GraphUi* g = s_.Live.Hooks.graph)
+        g->ShowLoadedProfile();
+}
+
+void frmRealDisplay::storeCurrentPcbPwi() {
+    AnalysisUi* an = s_.Live.Hooks.analysis;
+    if (!an)
+        return;
+    an->AnalyzeProfilePwi();
+    s_.Analysis.SuppressPwiRefClick = true;
+    an->OptPWIRef[1]->setChecked(true);
+    an->StorePwiResults(1);
+}
+
+void frmRealDisplay::closeWindow() {
+    sscmdCancel_Click();
 }
 
 void frmRealDisplay::lamps(bool tx, bool rx) {

@@ -4,15 +4,26 @@
 // the run with its "Test Results" report. Plain C++ over the shared state and the serial link;
 // what is shown goes through LiveView, which the live-run window implements.
 
+#include "graph/legend_format.h"
 #include "live/live_decode.h"
 
 #include <QDateTime>
 #include <QString>
+#include <array>
 #include <cstdint>
 
 struct AppState;
 
 namespace live {
+
+// What the graph window shows at the end of a run.
+struct RunEndReadouts {
+    // Maximum and the time of it on each legend row 0..9 (S1..S8, X-v, Z-v); empty on a row
+    // that no shown channel of the run takes.
+    std::array<QString, 10> maxTemp, maxSec;
+    gw::Readout battery; // lblBatVolt
+    gw::Readout intTemp; // lblMaxIntTemp; an empty text keeps the label's text
+};
 
 // What the run shows and reads on the live-run window and the graph window.
 class LiveView {
@@ -44,6 +55,16 @@ class LiveView {
     virtual bool tavoViewSelected() const = 0;
     // lblFileName and lblFileTime after a save.
     virtual void fileLabels(const QString& path, const QString& time) = 0;
+    // lblFileTime alone.
+    virtual void fileTimeLabel(const QString& time) = 0;
+    // The end of the run: maxima, battery and internal temperature with their alarm colours.
+    virtual void showRunEnd(const RunEndReadouts& r) = 0;
+    virtual void enableCursorLines() = 0; // EnableCursorLines
+    // The profile in slot 1 shown as a loaded one (ShowLoadedProfile).
+    virtual void showLoadedProfile() = 0;
+    // PWI of the profile shown, stored as the current PCB's grid with "Cur PCB" chosen
+    // (AnalyzeProfilePwi, OptPWIRef(1), StorePwiResults(1)).
+    virtual void storeCurrentPcbPwi() = 0;
 
     // Live-run window.
     virtual void lamps(bool tx, bool rx) = 0;
@@ -62,6 +83,8 @@ class LiveView {
     virtual void loopTimer(bool on) = 0;    // Timer2
     virtual void calibTimer(bool on) = 0;   // Timer3
     virtual void pointer(int shape) = 0;    // 0 default, 11 hourglass, 14 cursor
+    // Close: the window's own close steps (the run has ended).
+    virtual void closeWindow() = 0;
 };
 
 // ---- names ----------------------------------------------------------------------------------
