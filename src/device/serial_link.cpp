@@ -164,9 +164,20 @@ void SerialLink::reportPortError() {
     replyTimer_.stop();
     close();
     s_.Device.PortError = true;
-    s_.Dialogs->msgBox(QStringLiteral("Com Port ") + num::format(portNumber_, QStringLiteral("0")) +
-                           QStringLiteral(" Error !"),
-                       dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Error Message"));
+    const dlg::Message m{PortErrorText(portNumber_, line_->lineFailure()),
+                         QStringLiteral("Error Message"), dlg::Icon::Critical, dlg::Buttons::Ok};
+    if (waitOnPortError)
+        s_.Dialogs->message(m);
+    else
+        s_.Dialogs->openMessage(m, nullptr, nullptr, {});
+}
+
+QString PortErrorText(int portNumber, const PortOpenFailure& why) {
+    QString text = QStringLiteral("Com Port ") + num::format(portNumber, QStringLiteral("0")) +
+                   QStringLiteral(" Error !");
+    if (why.reason != PortOpenFailure::Reason::None)
+        text += QStringLiteral("\n\n") + DescribeOpenFailure(why, portNumber);
+    return text;
 }
 
 bool SerialLink::SendCommandFrame() {

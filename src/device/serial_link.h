@@ -62,6 +62,10 @@ class SerialLink : public QObject {
     // Sends of one frame in a cycle before the cycle is judged (the protocol's six). A caller
     // that paces its own repeats takes one.
     int sendsPerCycle = 6;
+    // The port error's message is waited for (the operation ends after it); false: it is shown
+    // without waiting, so that a live run goes on to its end (the checker told to stop, the run
+    // time stopped) while the message is open.
+    bool waitOnPortError = true;
 
     // How long the checker has left the program's asking unanswered, in milliseconds: since the
     // first send after its last byte (any byte: a reply, a NAK, noise), or since the port was
@@ -141,6 +145,10 @@ class CycleBounds {
 // The program's serial link, made on first use over the line DeviceState::MakeLine makes (a
 // line without a device when it is unset) unless one was set in the state already.
 SerialLink& DeviceLink(AppState& s);
+
+// "Com Port n Error !": the message of a port that failed under a command, followed by the device
+// and the system's reason when the line said why.
+QString PortErrorText(int portNumber, const PortOpenFailure& why);
 
 // "RS-232 Port n Open Error !": the message of a port that cannot be opened or a key command
 // that failed; sets PortError.

@@ -191,13 +191,15 @@ frmRealDisplay::frmRealDisplay(AppState& state, QWidget* parent) : QDialog(paren
     lblWaitTime->setGeometry(at(7440, 4200, 800, 300));
     lblWaitTime->hide();
 
+    // The status beside the bar is wide enough for the longest it shows ("Waiting for the
+    // checker: 28 s", "Display End! (run time reached)").
     ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setGeometry(at(120, 4860, 7200, 300));
+    ProgressBar1->setGeometry(at(120, 4860, 5040, 300));
     ProgressBar1->setRange(0, 1000); // tenths of a percent: a 500-sample run moves 0.2 each
     ProgressBar1->setTextVisible(false);
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblStatus->setGeometry(at(7440, 4860, 2460, 300));
+    lblStatus->setGeometry(at(5280, 4860, 4620, 300));
     lblStatus->setFont(boldFont());
     paint(lblStatus, kBlack, kWhite);
 
@@ -227,6 +229,9 @@ frmRealDisplay::frmRealDisplay(AppState& state, QWidget* parent) : QDialog(paren
                                                          : QDir(dirPath_).filePath(item->text()));
     });
     connect(File1, &QListWidget::itemClicked, this, [this] { File1_Click(); });
+    // A run time the user types is the user's own: Start no longer proposes the whole record.
+    connect(txtRealRunTime, &QLineEdit::textEdited, this,
+            [this] { s_.Live.RunTimeIsWholeRecord = false; });
     connect(sscmdStart, &QPushButton::clicked, this, &frmRealDisplay::sscmdStart_Click);
     connect(sscmdStop, &QPushButton::clicked, this, &frmRealDisplay::sscmdStop_Click);
     connect(sscmdSave, &QPushButton::clicked, this, [this] { sscmdSave_Click(); });
@@ -320,17 +325,8 @@ void frmRealDisplay::Form_Load() {
             l->setVisible(shown);
     }
 
-    // Run time: the whole record unless a shorter time is stored. A duration that does not fit
-    // the settings field is shown but not stored.
-    const double T = double(s_.sampleCount(s_.Options.SampleCountIdx)) *
-                     s_.sampleInterval(s_.Options.SampleTimeIdx);
-    if (s_.Options.FullRunTime != 0 && T > s_.Options.FullRunTime) {
-        txtRealRunTime->setText(num::whole(s_.Options.FullRunTime));
-    } else {
-        txtRealRunTime->setText(num::format(T, "0"));
-        if (auto v = num::toInt16(T))
-            s_.Options.FullRunTime = *v;
-    }
+    // Run time: the whole record unless a shorter time is stored.
+    txtRealRunTime->setText(live::ProposeRunTime(s_, s_.Options.FullRunTime).text);
     lblStartMeasAirTemp->setText(num::format(s_.Options.StartMeasAirTempX10 / 10.0, "#0.0"));
     lblStartMeasIntTemp->setText(num::format(s_.Options.StartMeasIntTempX10 / 10.0, "#0.0"));
     L.CalibWaitCount = 0;
@@ -394,7 +390,7 @@ bool frmRealDisplay::recording() const {
 void frmRealDisplay::sscmdStop_Click() {
     // The poll step looks at it after each reply and each repeat, so a silent checker cannot
     // keep it waiting longer than one reply time-out.
-    s_.Live.LiveStopRequest = true;
+    live::RequestStop(s_, *this);
 }
 
 void frmRealDisplay::Timer1_Timer() {
@@ -455,11 +451,16 @@ live::SaveResult frmRealDisplay::sscmdSave_Click() {
 void frmRealDisplay::sscmdCancel_Click() {
     if (recording()) {
         // Recorded samples are never thrown away: the run is stopped the normal way (the checker
-        // told to stop, its battery read) and can then be saved.
-        if (s_.Dialogs->msgBox(QStringLiteral("A run is recording. Stop the run?"),
-                               dlg::Buttons::YesNo, dlg::Icon::Question,
-                               QStringLiteral("Tavo Ruroderu"), this) == dlg::Answer::Yes)
-            sscmdStop_Click();
+        // told to stop, its battery read) and can then be saved. The question does not hold the
+        // run: it goes on polling, drawing and counting while the question is open, and Yes
+        // keeps every sample the checker answered before it.
+        s_.Dialogs->openMessage({QStringLiteral("A run is recording. Stop the run?"),
+                                 QStringLiteral("Tavo Ruroderu"), dlg::Icon::Question,
+                                 dlg::Buttons::YesNo},
+                                this, this, [this](dlg::Answer a) {
+                                    if (a == dlg::Answer::Yes && recording())
+                                        sscmdStop_Click();
+                                });
         return;
     }
     if (busy_ > 0) {
@@ -728,11 +729,20 @@ void frmRealDisplay::status(const QString& text) {
 QString frmRealDisplay::runTimeText() const {
     return txtRealRunTime->text();
 }
+void frmRealDisplay::setRunTimeText(const QString& text) {
+    txtRealRunTime->setText(text);
+}
 QString frmRealDisplay::fileNameText() const {
     return txtFileName->text();
 }
 QString frmRealDisplay::folder() const {
     return dirPath_;
+}
+void frmRealDisplay::savedAs(const QString& folder, const QString& fileName) {
+    if (live::LiveBaseName(txtFileName->text()) != live::LiveBaseName(fileName))
+        txtFileName->setText(fileName);
+    if (QDir::cleanPath(folder) != QDir::cleanPath(dirPath_))
+        setDir1Path(folder);
 }
 double frmRealDisplay::batteryLimitVolts() const {
     return num::Val(lblStartMeasBatVolt->text());

@@ -111,7 +111,9 @@ class frmRealDisplay : public QDialog, public live::LiveView {
     void progress(double percent) override;
     void status(const QString& text) override;
     QString runTimeText() const override;
+    void setRunTimeText(const QString& text) override;
     QString fileNameText() const override;
+    void savedAs(const QString& folder, const QString& fileName) override;
     QString folder() const override;
     double batteryLimitVolts() const override;
     bool calibTicked() const override;

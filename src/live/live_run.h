@@ -73,8 +73,12 @@ class LiveView {
     virtual void timeText(const QString& text) = 0;
     virtual void progress(double percent) = 0;
     virtual void status(const QString& text) = 0;
-    virtual QString runTimeText() const = 0;      // txtRealRunTime
-    virtual QString fileNameText() const = 0;     // txtFileName
+    virtual QString runTimeText() const = 0; // txtRealRunTime
+    virtual void setRunTimeText(const QString& text) = 0;
+    virtual QString fileNameText() const = 0; // txtFileName
+    // The run was saved under another name than the window showed: txtFileName and Dir1 show
+    // the folder and the name it went to.
+    virtual void savedAs(const QString& folder, const QString& fileName) = 0;
     virtual QString folder() const = 0;           // Dir1
     virtual double batteryLimitVolts() const = 0; // lblStartMeasBatVolt
     virtual bool calibTicked() const = 0;
@@ -103,6 +107,16 @@ QString DataFileStamp(bool tavoMode, int tavoModel, int pcbModel, const QDateTim
 QString SampleTableName(const QString& fileNameText, int tavoModel, bool tavoView,
                         const QDateTime& now);
 
+// The run time the window proposes in seconds: `stored` (the settings' FullRunTime, 0 for the
+// whole record) when it is shorter than the whole record at the settings' sampling and record
+// length, otherwise the whole record, which is then stored in FullRunTime when it fits and marks
+// the box as showing the whole record (LiveState::RunTimeIsWholeRecord).
+struct RunTimeProposal {
+    QString text;
+    bool wholeRecord = false;
+};
+RunTimeProposal ProposeRunTime(AppState& s, int16_t stored);
+
 // ---- the run ---------------------------------------------------------------------------------
 
 enum class StartResult {
@@ -116,6 +130,10 @@ enum class StartResult {
 };
 // The Start button.
 StartResult StartLiveRun(AppState& s, LiveView& v);
+
+// The Stop button: the run ends at the end of the step under way, within one reply time-out on
+// a silent checker; while a run records, the status says at once that it is stopping.
+void RequestStop(AppState& s, LiveView& v);
 
 enum class StepResult { Running, Ended };
 // One poll step (one sample at most). Ended when this step ended the run.

@@ -33,8 +33,10 @@ void RunMaxima(AppState& s, RunEndReadouts& r) {
         }
         if (i < 0 || i > 9)
             continue;
-        const bool on = c <= s.DataChannelMask.size() && s.DataChannelMask[c - 1] == u'1' &&
-                        s.Options.CurveShow(1, i + 1) != 0;
+        // A run that recorded nothing (refused, or never at its start temperature) has no
+        // maxima of its own.
+        const bool on = s.Live.LiveRecordingStarted && c <= s.DataChannelMask.size() &&
+                        s.DataChannelMask[c - 1] == u'1' && s.Options.CurveShow(1, i + 1) != 0;
         QString temp, time;
         if (on) {
             temp = c <= m ? num::format(s.Graph.ChannelMaxTemp[c] / 10.0, "##0.0")
@@ -54,18 +56,24 @@ EndOfRunResult EndOfRun(AppState& s, LiveView& v) {
     ChannelRecord& head = s.Store.at(SlotMain, 1);
     head.ChannelMask = s.Options.ChannelMask.text();
     SerialLink& link = DeviceLink(s);
+    // The line's own message is shown without waiting, as the run's are.
+    const bool waited = link.waitOnPortError;
+    link.waitOnPortError = false;
     // A checker that has just gone quiet is asked once: a dead line must not hold the end of the
     // run for long.
     const Tries tries = CheckerQuiet(s) ? Tries::Once : Tries::Patient;
     if (!link.isOpen()) {
+        // The run closed it (a refused run): opened again for the battery. A line that failed
+        // under the run has said why already; it is tried again without a second message.
         link.setPortNumber(s.Options.CommPortIdx + 1);
-        if (!link.open())
+        if (!link.open() && L.Ending != LiveEnding::LineFailed)
             ShowPortOpenFailure(s, link);
     }
     head.MaxIntTempX10 = s.ProfileMaxIntTemp;
     Ask a = Ask::NoAnswer;
     if (link.isOpen())
         a = AskChecker(s, "v", 'v', "v0000", 1, tries);
+    link.waitOnPortError = waited;
     if (a == Ask::Aborted)
         return EndOfRunResult::Abandoned;
     if (a != Ask::Ok)

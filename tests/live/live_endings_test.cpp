@@ -87,6 +87,9 @@ TEST_F(LiveRecording, EverySampleIsSavedThroughABurstOfLineNoise) {
         {"garbage frames", FK::Garbage, 3},
         {"nak flood", FK::Nak, 40},
     };
+    // Room for the forty NAKs (a second at the run's pace): a checker that answers without a
+    // readable sample for as long as silence may last ends the run.
+    s().Live.SilenceLimitMs = 5000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ts.dialogs->clear();
@@ -163,7 +166,9 @@ TEST_F(LiveRecording, StopWhileTheCheckerIsSilentTellsItToStopAndKeepsTheSamples
     expectEverySampleSaved(*w, 6, 19);
 }
 
-// After a line that died mid-run the saved header once held an earlier checker's battery.
+// After a line that died mid-run the saved header once held an earlier checker's battery; and
+// the run gave two messages, the line's without its device or reason, then a port open error
+// for a port the user had not asked to open.
 TEST_F(LiveRecording, ALineThatFailsKeepsTheSamplesAndNoEarlierBattery) {
     attachGraph();
     s().ProfileBatteryMv = 3720;
@@ -171,8 +176,9 @@ TEST_F(LiveRecording, ALineThatFailsKeepsTheSamplesAndNoEarlierBattery) {
     setProfile(40);
     sim.setFault('Q', {FK::CloseLine, 1, 20, 20});
     auto w = record(LiveRole::RefPcb);
-    ASSERT_FALSE(messages().empty());
-    EXPECT_EQ(messages()[0], "Com Port 1 Error !");
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], "Com Port 1 Error !\n\nCOM1 is " +
+                                 QString::fromStdString(sim.slavePath()) + ": no such device.");
     EXPECT_EQ(s().ProfileBatteryMv, 0);
     EXPECT_EQ(s().Store.at(SlotMain, 1).BatteryMilliVolt, 0);
     EXPECT_EQ(shellLabel("lblBatVolt")->text(), "0.00");
@@ -261,8 +267,8 @@ TEST_F(LiveRecording, AStartTheCheckerDoesNotAnswerEndsReady) {
 }
 
 // The folder box once showed "/" with a list of "..", while Save wrote into the last data
-// folder; and a finished run stood at about 98 %.
-TEST_F(LiveRecording, TheWindowShowsTheFolderItSavesInAndAFinishedRunAtFullProgress) {
+// folder; and a finished run stood at about 98 %, then at 100 % whatever it had filled.
+TEST_F(LiveRecording, TheWindowShowsTheFolderItSavesInAndTheShareOfTheRecordFilled) {
     const QString folder = files::join(ts.dir.path(), "runs");
     ASSERT_TRUE(QDir().mkpath(folder));
     s().Options.DataDir = folder;
@@ -270,7 +276,7 @@ TEST_F(LiveRecording, TheWindowShowsTheFolderItSavesInAndAFinishedRunAtFullProgr
     auto w = record(LiveRole::RefPcb);
     EXPECT_EQ(w->lblDir1->toolTip(), QDir::toNativeSeparators(folder));
     EXPECT_TRUE(w->lblDir1->text().endsWith("runs"));
-    EXPECT_EQ(w->ProgressBar1->value(), 1000);
+    EXPECT_EQ(w->ProgressBar1->value(), 12); // six samples of 500, in tenths of a percent
     ASSERT_EQ(w->sscmdSave_Click(), live::SaveResult::Saved);
     EXPECT_EQ(QFileInfo(s().Live.LastSavedFile).absolutePath(), folder);
 }

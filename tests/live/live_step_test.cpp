@@ -67,9 +67,9 @@ TEST_F(LiveStep, WaitingForTheStartShowsTheTemperaturesAndRecordsNothing) {
     EXPECT_TRUE(view.progresses.empty());
 }
 
-// With a record length of 500 samples the bar moves a fifth of a percent a sample; a finished
-// run shows the whole bar, whatever share of the record it filled.
-TEST_F(LiveStep, ProgressIsTheRecordedShareAndAFinishedRunShowsItFull) {
+// With a record length of 500 samples the bar moves a fifth of a percent a sample; a run cut
+// short keeps the share of the record it filled (it once jumped to 100 % at every ending).
+TEST_F(LiveStep, ProgressIsTheRecordedShareAndARunCutShortKeepsIt) {
     live::HandleLiveReply(s(), view, reply(675)); // 700 after the correction: the trigger
     EXPECT_TRUE(s().Live.LiveRecordingStarted);
     EXPECT_EQ(s().Live.LivePollIndex, 0); // the same index is asked again and recorded
@@ -77,7 +77,7 @@ TEST_F(LiveStep, ProgressIsTheRecordedShareAndAFinishedRunShowsItFull) {
     live::HandleLiveReply(s(), view, reply(689));
     s().Live.LiveStopRequest = true;
     EXPECT_EQ(live::HandleLiveReply(s(), view, reply(689)), live::StepResult::Ended);
-    EXPECT_EQ(view.progresses, (std::vector<double>{0.2, 0.4, 0.6, 100}));
+    EXPECT_EQ(view.progresses, (std::vector<double>{0.2, 0.4, 0.6}));
     EXPECT_EQ(view.statuses.back(), "Display End!");
     EXPECT_EQ(line->written.back(), QByteArray::fromHex("0245343503")); // "E" to the checker
     EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[3], 714);

@@ -40,6 +40,7 @@ class RunEnd : public ::testing::Test {
             st.Graph.ChannelMaxTime[c] = float(10 * c) + 0.5f;
         }
         st.ProfileMaxIntTemp = 250;
+        st.Live.LiveRecordingStarted = true;
         st.Live.LiveRunEnded = true;
         st.Live.LiveRunActive = true;
     }

@@ -66,7 +66,12 @@ class RecordingLiveView : public live::LiveView {
     void progress(double percent) override { progresses.push_back(percent); }
     void status(const QString& text) override { statuses.push_back(text); }
     QString runTimeText() const override { return runTime; }
+    void setRunTimeText(const QString& text) override { runTime = text; }
     QString fileNameText() const override { return fileName; }
+    void savedAs(const QString& folder, const QString& name) override {
+        folderPath = folder;
+        fileName = name;
+    }
     QString folder() const override { return folderPath; }
     double batteryLimitVolts() const override { return batteryLimit; }
     bool calibTicked() const override { return calib; }
