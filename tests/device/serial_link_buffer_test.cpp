@@ -123,6 +123,19 @@ TEST_F(LinkOverMemory, RepliesEndAsTheTransactionRulesSay) {
     }
 }
 
+// A reply the time-out cuts short is no reply: the frame is sent again in the same cycle, as
+// for silence. Kept, the piece once ended the cycle after its first send.
+TEST_F(LinkOverMemory, AReplyCutShortByTheTimeOutIsAskedForAgain) {
+    link().maxCycles = 1;
+    const QByteArray s2 = MemoryLine::frame("s2");
+    // The first answer's first half comes at 5 ms, its rest long after the 20-ms time-out.
+    line->script({{s2, 5, 2, 1000}, {s2}});
+    EXPECT_EQ(transact("s"), Outcome::Data);
+    EXPECT_EQ(d().ReplyBuffer, "s2");
+    EXPECT_FALSE(d().TransactionFailed);
+    EXPECT_EQ(line->written.size(), 2u);
+}
+
 TEST_F(LinkOverMemory, BoundedCyclesGiveUpOnASilentChecker) {
     link().maxCycles = 2;
     EXPECT_EQ(transact("s"), Outcome::GaveUp);
