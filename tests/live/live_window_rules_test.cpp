@@ -29,6 +29,13 @@ TEST(LiveWindowRules, EveryRoleBelongsToItsOpenerAndReadsWhole) {
             w.lblStartMeasAirTemp->setText(QStringLiteral("3276.7"));
             w.lblStartMeasIntTemp->setText(QStringLiteral("-3276.8"));
             EXPECT_TRUE(ReadsCleanly(d));
+            // The longest statuses a run shows.
+            for (const char* status :
+                 {"Waiting for the checker...", "Waiting for the checker: 28888 s",
+                  "Display End! (run time reached)", "Stopping..."}) {
+                w.lblStatus->setText(QString::fromLatin1(status));
+                EXPECT_TRUE(ReadsCleanly(d)) << status;
+            }
             checked = true;
             return int(QDialog::Rejected);
         });
