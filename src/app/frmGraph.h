@@ -36,6 +36,9 @@ class TavoPwiPanel;
 class TempZonePanel;
 class frmInform;
 class frmPopUpMenu;
+namespace report {
+class ReportPrinter;
+}
 namespace tavo {
 class PwiPanel;
 class SimulationView;
@@ -201,5 +204,5 @@ class frmGraph : public QMainWindow {
     QPointer<frmInform> inform_;
     QPointer<frmPopUpMenu> popup_;
     bool shutDownDone_ = false;
-    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<report::ReportPrinter> printer_;
 };
