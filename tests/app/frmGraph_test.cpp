@@ -628,8 +628,8 @@ TEST(GraphWindowPanels, OutOfRangeRangeBoxIsRefusedAndNothingStored) {
     EXPECT_EQ(msgs[0].icon, dlg::Icon::Exclamation);
 }
 
-// A limit box that is not a number is refused by name and shows its stored value again: the
-// box and the figures worked out from the stored limits agree.
+// A limit box that is not a number is refused by the panel's own caption and shows its stored
+// value again: the box and the figures worked out from the stored limits agree.
 TEST(GraphWindowPanels, ALimitBoxThatIsNotANumberIsRefusedByNameAndKeepsItsValue) {
     TestState t;
     auto g = startedWindow(t);
@@ -644,8 +644,48 @@ TEST(GraphWindowPanels, ALimitBoxThatIsNotANumberIsRefusedByNameAndKeepsItsValue
     EXPECT_EQ(g->ssframeTempZone->txtTempA[1]->text(), "150");
     const auto msgs = messages(t);
     ASSERT_EQ(msgs.size(), 1u);
-    EXPECT_EQ(msgs[0].text, "T2 lower limit is not a number !");
+    EXPECT_EQ(msgs[0].text, "Preheat 1 lower limit is not a number !");
     EXPECT_EQ(msgs[0].icon, dlg::Icon::Exclamation);
+}
+
+// The refusals once named "T1 lower limit", a name the panel never shows, and the Time Analysis
+// view was shown all the same. Each box is named by the panel's caption with the range it takes,
+// the Temp Zone view stays and the refused box is selected.
+TEST(GraphWindowPanels, ARefusedLimitBoxKeepsTheTempZoneView) {
+    struct Case {
+        int box; // txtTempA 0..5, txtTempB 6..11
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0, "abc", "Temp Rising lower limit is not a number !"},
+        {7, "12abc", "Preheat 1 upper limit is not a number !"},
+        {4, "4000", "Cooling upper limit is out of range !\nAllowed: -3276 to 3276 'C"},
+        {10, "-3276.6", "Cooling lower limit is out of range !\nAllowed: -3276 to 3276 'C"},
+        {11, "1e9", "Peak Temp upper limit is out of range !\nAllowed: -3276 to 3276 'C"},
+    };
+    for (const Case& c : cases) {
+        TestState t;
+        auto g = startedWindow(t);
+        g->show();
+        g->OptTempZone->click();
+        ASSERT_FALSE(g->ssframeTempZone->isHidden());
+        const OptionsRecord before = t.s().Options;
+        QLineEdit* box = c.box < 6 ? g->ssframeTempZone->txtTempA[size_t(c.box)]
+                                   : g->ssframeTempZone->txtTempB[size_t(c.box - 6)];
+        box->setText(QString::fromLatin1(c.typed));
+        g->OptCursorInform->click();
+        const auto msgs = messages(t);
+        ASSERT_EQ(msgs.size(), 1u) << c.typed;
+        EXPECT_EQ(msgs[0].text, c.message);
+        EXPECT_EQ(msgs[0].title, "Alarm Message");
+        EXPECT_TRUE(g->OptTempZone->isChecked()) << c.typed;
+        EXPECT_FALSE(g->OptCursorInform->isChecked()) << c.typed;
+        EXPECT_FALSE(g->ssframeTempZone->isHidden()) << c.typed;
+        EXPECT_TRUE(g->ssframeTime->isHidden()) << c.typed;
+        EXPECT_EQ(box->selectedText(), box->text()) << c.typed;
+        EXPECT_EQ(t.s().Options, before) << c.typed;
+    }
 }
 
 // The Temp Zone table is worked out with the settings' limits; a limit typed and stored through
@@ -1091,7 +1131,7 @@ TEST(GraphWindowStartTemperature, ABoxWithoutANumberIsRefusedByNameWhenLeft) {
     };
     const Case cases[] = {{"abc", "Start Temp is not a number !"},
                           {"", "Start Temp is not a number !"},
-                          {"4000", "Start Temp is out of range !"},
+                          {"4000", "Start Temp is out of range !\nAllowed: -3276.8 to 3276.7 'C"},
                           {"24.5", ""}};
     for (const Case& c : cases) {
         t.dialogs->clear();

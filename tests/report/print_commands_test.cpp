@@ -136,8 +136,8 @@ TEST_F(PrintCommand, AFailedPrintLeavesNothingBehind) {
                                  "choose \"Print to File (PDF)\" and type its name."));
         EXPECT_EQ(pointer(), Qt::IBeamCursor);
 
-        const QString out = ts.path(viaPrinterSetting ? QStringLiteral("chosen.pdf")
-                                                      : QStringLiteral("typed.pdf"));
+        const QString out =
+            ts.path(viaPrinterSetting ? QStringLiteral("chosen.pdf") : QStringLiteral("typed.pdf"));
         auto toFile = [&](QPrinter& p) {
             p.setOutputFormat(QPrinter::PdfFormat);
             p.setOutputFileName(out);
