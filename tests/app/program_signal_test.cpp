@@ -19,6 +19,9 @@ struct RunningProgram {
     QString settings() const { return QDir(folder.path()).filePath("options.cfg"); }
     QString lock() const { return QDir(runtime.path()).filePath("tavo-ruroderu.lock"); }
 
+    // Where the program looks for its runtime folder; empty: the folder of its own.
+    QString runtimeFolder;
+
     bool start() {
         if (!folder.isValid() || !runtime.isValid())
             return false;
@@ -28,7 +31,7 @@ struct RunningProgram {
         if (!QFile::copy(RURODERU_EXE, exe))
             return false;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_RUNTIME_DIR", runtime.path());
+        env.insert("XDG_RUNTIME_DIR", runtimeFolder.isEmpty() ? runtime.path() : runtimeFolder);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         process.setProcessEnvironment(env);
         process.start(exe, {});
@@ -41,12 +44,23 @@ struct RunningProgram {
             QTest::qWait(5);
         return QFileInfo::exists(path);
     }
-    // Sends the signal and expects a normal end with code 0.
-    void endWith(int sig) {
+    // Sends the signal and expects a normal end with `code`.
+    void endWith(int sig, int code = 0) {
         ::kill(pid_t(process.processId()), sig);
         EXPECT_TRUE(process.waitForFinished(20000)) << sig;
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << sig;
-        EXPECT_EQ(process.exitCode(), 0) << sig;
+        EXPECT_EQ(process.exitCode(), code) << sig;
+    }
+    // Waits until the program has written `text` to its error output.
+    bool waitForError(const QByteArray& text) {
+        QByteArray seen;
+        QElapsedTimer clock;
+        clock.start();
+        while (!seen.contains(text) && clock.elapsed() < 20000) {
+            process.waitForReadyRead(100);
+            seen += process.readAllStandardError();
+        }
+        return seen.contains(text);
     }
     ~RunningProgram() {
         if (process.state() != QProcess::NotRunning) {
@@ -81,6 +95,29 @@ TEST(ProgramSignals, ASignalDuringTheStartWindowsWaitEndsTheProgram) {
         // window waits two seconds after that.
         ASSERT_TRUE(RunningProgram::waitFor(program.lock()));
         program.endWith(sig);
+        EXPECT_FALSE(QFileInfo::exists(program.settings())) << sig;
+    }
+}
+
+// The runtime folder cannot be made, so neither can the single-copy lock: the start-up says why
+// in a message box and waits for OK. A signal then once did nothing (its quit ran before any
+// event loop of the program's own); it closes the box and the start ends as the box would end
+// it, with the failure status. The signal may come before the box is up or while it waits.
+TEST(ProgramSignals, ASignalWhileTheLockFailureIsShownEndsTheProgram) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        RunningProgram program;
+        QTemporaryDir place;
+        ASSERT_TRUE(place.isValid());
+        const QString file = QDir(place.path()).filePath("a-file");
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        program.runtimeFolder = file + "/runtime"; // a folder under a file: never made
+        ASSERT_TRUE(program.start());
+        // The lock's folder is looked for after the signal handlers are in place.
+        ASSERT_TRUE(program.waitForError("error creating runtime directory")) << sig;
+        program.endWith(sig, 1);
         EXPECT_FALSE(QFileInfo::exists(program.settings())) << sig;
     }
 }
