@@ -19,9 +19,6 @@ struct RunningProgram {
     QString settings() const { return QDir(folder.path()).filePath("options.cfg"); }
     QString lock() const { return QDir(runtime.path()).filePath("tavo-ruroderu.lock"); }
 
-    // Where the program looks for its runtime folder; empty: the folder of its own.
-    QString runtimeFolder;
-
     bool start() {
         if (!folder.isValid() || !runtime.isValid())
             return false;
@@ -31,7 +28,7 @@ struct RunningProgram {
         if (!QFile::copy(RURODERU_EXE, exe))
             return false;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_RUNTIME_DIR", runtimeFolder.isEmpty() ? runtime.path() : runtimeFolder);
+        env.insert("XDG_RUNTIME_DIR", runtime.path());
         env.insert("QT_QPA_PLATFORM", "offscreen");
         process.setProcessEnvironment(env);
         process.start(exe, {});
@@ -99,24 +96,18 @@ TEST(ProgramSignals, ASignalDuringTheStartWindowsWaitEndsTheProgram) {
     }
 }
 
-// The runtime folder cannot be made, so neither can the single-copy lock: the start-up says why
-// in a message box and waits for OK. A signal then once did nothing (its quit ran before any
+// The single-copy lock cannot be made (a folder stands where its file goes): the start-up says
+// why in a message box and waits for OK. A signal then once did nothing (its quit ran outside any
 // event loop of the program's own); it closes the box and the start ends as the box would end
-// it, with the failure status. The signal may come before the box is up or while it waits.
+// it, with the failure status.
 TEST(ProgramSignals, ASignalWhileTheLockFailureIsShownEndsTheProgram) {
     for (int sig : {SIGTERM, SIGINT}) {
         RunningProgram program;
-        QTemporaryDir place;
-        ASSERT_TRUE(place.isValid());
-        const QString file = QDir(place.path()).filePath("a-file");
-        {
-            QFile f(file);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        }
-        program.runtimeFolder = file + "/runtime"; // a folder under a file: never made
+        ASSERT_TRUE(QDir().mkpath(program.lock()));
         ASSERT_TRUE(program.start());
-        // The lock's folder is looked for after the signal handlers are in place.
-        ASSERT_TRUE(program.waitForError("error creating runtime directory")) << sig;
+        // The offscreen platform says so on the error output when the box is shown; the signal
+        // handlers are in place long before.
+        ASSERT_TRUE(program.waitForError("This plugin does not support")) << sig;
         program.endWith(sig, 1);
         EXPECT_FALSE(QFileInfo::exists(program.settings())) << sig;
     }
