@@ -250,7 +250,13 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
             link.close();
             idle();
             s.Dialogs->msgBox(QStringLiteral("Sampling Time or Total Samples of the checker is "
-                                             "out of range !"),
+                                             "out of range !\nThe checker answered sampling code "
+                                             "%1 and record-length code %2; allowed: 0 to %3 "
+                                             "and 0 to %4.")
+                                  .arg(sampleCode)
+                                  .arg(countCode)
+                                  .arg(int(s.SampleTimeValue.size()) - 1)
+                                  .arg(int(s.SampleCountValue.size()) - 1),
                               dlg::Buttons::Ok, dlg::Icon::Critical,
                               QStringLiteral("Error Message"));
             return StartResult::BadCodes;
