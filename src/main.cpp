@@ -9,6 +9,7 @@
 #include "platform/single_instance.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <memory>
 
 int main(int argc, char** argv) {
@@ -22,12 +23,24 @@ int main(int argc, char** argv) {
     std::unique_ptr<frmGraph> graph;
     frmTitle1* title = nullptr;
     const ShutdownSignals shutdown([&] {
-        if (graph)
+        if (graph) {
             graph->close(); // the window's own shut-down
-        else if (title)
+        } else if (title) {
             title->abandon(); // still waiting: nothing read, nothing to store
-        else
+        } else {
+            // Before the start window: the only window is the start-up's message box (the lock
+            // could not be made), which waits in a loop of its own. It closes, and the start
+            // ends as that box would have ended it.
+            while (QWidget* box = QApplication::activeModalWidget()) {
+                if (auto* dialog = qobject_cast<QDialog*>(box))
+                    dialog->reject();
+                else
+                    box->close();
+                if (QApplication::activeModalWidget() == box)
+                    break;
+            }
             QCoreApplication::quit();
+        }
     });
 
     // A second copy ends at once, before any window; a lock that cannot be made at all is

@@ -30,7 +30,6 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QStorageInfo>
 
 namespace {
 
@@ -191,8 +190,8 @@ frmRealDisplay::frmRealDisplay(AppState& state, QWidget* parent) : QDialog(paren
     lblWaitTime->setGeometry(at(7440, 4200, 800, 300));
     lblWaitTime->hide();
 
-    // The status beside the bar is wide enough for the longest it shows ("Waiting for the
-    // checker: 28 s", "Display End! (run time reached)").
+    // The status beside the bar takes the longest text a run shows ("Waiting for the checker:
+    // 86400 s", "Display End! (run time reached)") with room to spare.
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setGeometry(at(120, 4860, 5040, 300));
     ProgressBar1->setRange(0, 1000); // tenths of a percent: a 500-sample run moves 0.2 each
@@ -266,21 +265,6 @@ void frmRealDisplay::Form_Load() {
                                   : LiveRole::RefTavo;
     setWindowTitle(roleCaption(role_));
 
-    // Drives: mount points, the root first.
-    {
-        const QSignalBlocker block(Drive1);
-        Drive1->clear();
-        QStringList roots;
-        for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
-            if (v.isValid() && v.isReady())
-                roots << v.rootPath();
-        roots.removeDuplicates();
-        std::sort(roots.begin(), roots.end(), [](const QString& a, const QString& b) {
-            return a.size() != b.size() ? a.size() < b.size() : a < b;
-        });
-        Drive1->addItems(roots);
-    }
-
     const bool tavo = s_.Tavo.TavoMode;
     const QString tag = live::RunKindTag(tavo, s_.Options.TavoModel, s_.Options.PcbModel);
     const QString refPcb = s_.Tavo.Labels.lblTavoFileName[0];
@@ -294,12 +278,7 @@ void frmRealDisplay::Form_Load() {
     if (QDir::isAbsolutePath(dataDir) && QFileInfo(dataDir).isDir())
         folder = dataDir;
     setDir1Path(folder);
-    {
-        const QSignalBlocker block(Drive1);
-        const int idx = Drive1->findText(QStorageInfo(folder).rootPath());
-        if (idx >= 0)
-            Drive1->setCurrentIndex(idx);
-    }
+    folders::FillDrives(*Drive1, folder);
     if (File1->count() == 0) {
         txtFileName->setText(refPcb.isEmpty() ? QStringLiteral("*.qpx")
                                               : QStringLiteral("*.qpx") + QString(10, u' '));

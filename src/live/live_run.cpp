@@ -196,7 +196,7 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
 
     auto idle = [&] {
         v.pointer(0);
-        v.status(QStringLiteral("Ready"));
+        v.status(QString::fromLatin1(status::Ready));
     };
     auto portError = [&] {
         link.close();
@@ -226,7 +226,7 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
     v.clearReadouts();
     v.lamps(false, false);
     // The checker may take a while to answer, or not answer at all: say so at once.
-    v.status(QStringLiteral("Waiting for the checker..."));
+    v.status(QString::fromLatin1(status::Waiting));
     v.pointer(13);
 
     if (!L.LiveRunActive) {
@@ -275,7 +275,13 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
             link.close();
             idle();
             s.Dialogs->msgBox(QStringLiteral("Sampling Time or Total Samples of the checker is "
-                                             "out of range !"),
+                                             "out of range !\nThe checker answered sampling code "
+                                             "%1 and record-length code %2; allowed: 0 to %3 "
+                                             "and 0 to %4.")
+                                  .arg(sampleCode)
+                                  .arg(countCode)
+                                  .arg(int(s.SampleTimeValue.size()) - 1)
+                                  .arg(int(s.SampleCountValue.size()) - 1),
                               dlg::Buttons::Ok, dlg::Icon::Critical,
                               QStringLiteral("Error Message"));
             return StartResult::BadCodes;
@@ -362,7 +368,7 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
     L.LowReadingCount.fill(0);
     v.loopTimer(true);
     v.pointer(0);
-    v.status(QStringLiteral("Displaying..."));
+    v.status(QString::fromLatin1(status::Displaying));
     if (v.calibTicked())
         v.calibTimer(true);
     return StartResult::Started;
@@ -374,7 +380,7 @@ void RequestStop(AppState& s, LiveView& v) {
     LiveState& L = s.Live;
     L.LiveStopRequest = true;
     if (L.LiveRunActive && !L.LiveRunEnded)
-        v.status(QStringLiteral("Stopping..."));
+        v.status(QString::fromLatin1(status::Stopping));
 }
 
 void AbortLiveRun(AppState& s, LiveView& v) {
@@ -386,7 +392,7 @@ void AbortLiveRun(AppState& s, LiveView& v) {
     L.LiveRunEnded = true;
     L.LiveRunActive = false;
     DeviceLink(s).close();
-    v.status(QStringLiteral("Display End!"));
+    v.status(QString::fromLatin1(status::DisplayEnd));
     s.ProfileLoaded = false;
 }
 
@@ -449,10 +455,8 @@ Decoded decodeReply(AppState& s, LiveView& v, const QByteArray& reply, const Cha
         if (plan.vibration(c)) {
             x = VibrationScaling(x);
         } else {
-            if (x != 0)
-                x = alternate ? AlternateCorrection(x) : StandardCorrection(x);
-            if (x >= 51) {
-                x = alternate ? ReferenceClampCompensation(x, reference) : int16_t(x + 25);
+            if (const std::optional<int16_t> live = LiveTemperature(x, alternate, reference)) {
+                x = *live;
                 L.LowReadingCount[c] = 0;
                 setOpen(s, v, line, false);
             } else if (L.LiveSampleCount == 0) {
@@ -617,8 +621,8 @@ void endRun(AppState& s, LiveView& v, const ChannelPlan& plan, LiveEnding ending
     L.LiveRunEnded = true;
     L.LiveRunActive = false;
     // The progress bar keeps the share of the record the run filled.
-    v.status(ending == LiveEnding::RunTime ? QStringLiteral("Display End! (run time reached)")
-                                           : QStringLiteral("Display End!"));
+    v.status(QString::fromLatin1(ending == LiveEnding::RunTime ? status::RunTimeEnd
+                                                               : status::DisplayEnd));
 }
 
 // 9. End test: the record is full, Stop or the checker's "E", or the typed run time is reached.
@@ -688,8 +692,7 @@ void showLate(AppState& s, LiveView& v) {
     if (late <= std::max<qint64>(1000, qint64(2000 * interval(s))))
         return;
     s.Live.StatusLate = true;
-    v.status(QStringLiteral("Waiting for the checker: ") + QString::number(late / 1000) +
-             QStringLiteral(" s"));
+    v.status(QString::fromLatin1(status::Late).arg(late / 1000));
 }
 
 // A readable sample came: the status says again that the run records.
@@ -697,7 +700,7 @@ void sampleCame(AppState& s, LiveView& v) {
     s.Live.LastSampleAtMs = s.SteadyTime->nowMs();
     if (s.Live.StatusLate) {
         s.Live.StatusLate = false;
-        v.status(QStringLiteral("Displaying..."));
+        v.status(QString::fromLatin1(status::Displaying));
     }
 }
 
@@ -881,10 +884,10 @@ SaveResult SaveLiveRun(AppState& s, LiveView& v) {
     const QString text = v.fileNameText();
     SerialLink& link = DeviceLink(s);
 
-    auto refuse = [&] {
+    auto refuse = [&](const QString& text = QStringLiteral("File is not found !"),
+                      const QString& title = QStringLiteral("File Open Error")) {
         link.close();
-        s.Dialogs->msgBox(QStringLiteral("File is not found !"), dlg::Buttons::Ok,
-                          dlg::Icon::Critical, QStringLiteral("File Open Error"));
+        s.Dialogs->msgBox(text, dlg::Buttons::Ok, dlg::Icon::Critical, title);
         v.pointer(0);
         s.ProfileLoaded = false;
         return SaveResult::Refused;
@@ -949,7 +952,7 @@ SaveResult SaveLiveRun(AppState& s, LiveView& v) {
             if (attempt > 8 || !askForName()) {
                 link.close();
                 v.pointer(0);
-                v.status(QStringLiteral("Not saved"));
+                v.status(QString::fromLatin1(status::NotSaved));
                 s.ProfileLoaded = false;
                 return SaveResult::Refused;
             }
@@ -969,7 +972,7 @@ SaveResult SaveLiveRun(AppState& s, LiveView& v) {
                               QStringLiteral("File Save")) != dlg::Answer::Yes)
             continue;
         L.LastSavedFile = path;
-        v.status(QStringLiteral("Save..."));
+        v.status(QString::fromLatin1(status::Saving));
         const DataFileResult w = WriteProfileDataFile(path, s.Store[SlotMain], records);
         if (w.ok)
             break;
@@ -1002,7 +1005,7 @@ SaveResult SaveLiveRun(AppState& s, LiveView& v) {
         live_reports::WriteTestResultsFile(s.FixedFolderRoot, base + stamp + QStringLiteral(".txt"),
                                            s.Store[SlotMain], in, &err, &reportPath);
 
-    v.status(QStringLiteral("Save End!"));
+    v.status(QString::fromLatin1(status::SaveEnd));
     v.pointer(0);
     s.ProfileLoaded = true;
     s.SlotFileName[SlotMain] = path;

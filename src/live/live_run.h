@@ -16,6 +16,26 @@ struct AppState;
 
 namespace live {
 
+// The texts of the live-run window's status label, one for each stage of a run. The window
+// must show each of them whole.
+namespace status {
+inline constexpr const char* Ready = "Ready";
+inline constexpr const char* Waiting = "Waiting for the checker...";
+inline constexpr const char* Displaying = "Displaying...";
+inline constexpr const char* DisplayEnd = "Display End!";
+inline constexpr const char* Saving = "Save...";
+inline constexpr const char* SaveEnd = "Save End!";
+inline constexpr const char* Stopping = "Stopping...";
+inline constexpr const char* RunTimeEnd = "Display End! (run time reached)";
+inline constexpr const char* NotSaved = "Not saved";
+// "Waiting for the checker: n s" (whole seconds): the checker is late.
+inline constexpr const char* Late = "Waiting for the checker: %1 s";
+// The longest the late status gets (a day's silence cannot pass the silence bound).
+inline constexpr const char* LongestLate = "Waiting for the checker: 86400 s";
+inline constexpr const char* All[] = {Ready,   Waiting,  Displaying, DisplayEnd, Saving,
+                                      SaveEnd, Stopping, RunTimeEnd, NotSaved,   LongestLate};
+} // namespace status
+
 // What the graph window shows at the end of a run.
 struct RunEndReadouts {
     // Maximum and the time of it on each legend row 0..9 (S1..S8, X-v, Z-v); empty on a row

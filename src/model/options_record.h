@@ -119,10 +119,26 @@ struct AppState;
 // Path of options.cfg in the program folder of the state.
 QString SettingsFilePath(const AppState& s);
 
+// What the program knows of its options.cfg beyond the record.
+struct SettingsFileState {
+    // This run created the file, empty, because there was none (a fresh install): an empty file
+    // is then no damage.
+    bool createdEmpty = false;
+    // What a read found wrong with the file, for the user, until it has been shown; empty when
+    // the file was read or was missing.
+    QString damage;
+};
+
 // Reads options.cfg into s.Options. A missing file is created empty. A file that cannot be read
-// or holds less than a whole record leaves Options as it was and applies the failure defaults.
+// or holds less than a whole record leaves Options as it was and applies the failure defaults;
+// unless it is the empty file this run made, it is damaged: it is kept under another name beside
+// it (options.cfg.damaged), before any save can replace it, and s.SettingsFile.damage says so.
 // Returns false when the failure defaults were applied.
 bool ReadSettingsFile(AppState& s);
+
+// Name beside `path` under which a damaged file is kept: path + ".damaged", or ".damaged-2",
+// ".damaged-3" ... when that is taken.
+QString DamagedFileName(const QString& path);
 
 // Writes s.Options as record 1 of options.cfg (bytes past the record are kept). Never leaves a
 // half-written file; false with a reason on failure.
@@ -130,6 +146,14 @@ bool WriteSettingsFile(const AppState& s, QString* error = nullptr);
 
 // The start-up's whole failure handling: 0.5 s, 8000 samples, all channels on.
 void ApplyFailureDefaults(OptionsRecord& o);
+
+// The program's own curve colours, as the record keeps them (0x00BBGGRR), for colour row 1..7
+// and line 1..10 (S1..S8, X-v, Z-v): the measured and current sets in distinct bright colours,
+// the reference sets in darker ones of the same hues, the High/Low bands in grey.
+int32_t DefaultCurveColor(int row, int line);
+// A colour table that was never set (a fresh options.cfg holds zeros, every curve black) takes
+// the default colours; a table with any colour set is the user's and stays. True when replaced.
+bool UseDefaultColorsWhenUnset(OptionsRecord& o);
 
 // Channel mask that the PCB checker model implies.
 QString ChannelMaskForModel(int model);

@@ -2,6 +2,7 @@
 
 #include "model/app_state.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/numeric.h"
 
 #include <QCheckBox>
@@ -132,7 +133,7 @@ void frmTavoOptions::Form_Load() {
 void frmTavoOptions::sscmdEnter_Click() {
     // Every box is checked before anything is stored, so a refused entry leaves the record as
     // it was. The message names the box and what it takes.
-    const QString wholeRule = QStringLiteral("a whole number from -32768 to 32767");
+    const QString wholeRule = QStringLiteral("a whole number from -32768 to 32767 'C");
     struct Whole {
         QLineEdit* box;
         const char* name;
@@ -191,10 +192,12 @@ void frmTavoOptions::sscmdEnter_Click() {
     o.ZvLimit = *limits[1];
     o.BondMode = chkBond->isChecked() ? -1 : 0;
 
-    if (!WriteSettingsFile(s_)) {
+    QString error;
+    if (!WriteSettingsFile(s_, &error)) {
         if (s_.Dialogs)
-            s_.Dialogs->msgBox(QStringLiteral("File is not found !"), dlg::Buttons::Ok,
-                               dlg::Icon::Critical, QStringLiteral("File Open Error"), this);
+            s_.Dialogs->msgBox(files::writeFailureText(SettingsFilePath(s_), error),
+                               dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Save"),
+                               this);
         return;
     }
     TavoLabels& L = s_.Tavo.Labels;

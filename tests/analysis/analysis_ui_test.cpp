@@ -9,6 +9,7 @@
 #include "graph/graph_ui.h"
 #include "platform/palette_qt.h"
 #include "platform/picture_box.h"
+#include "support/full_disk.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -382,8 +383,9 @@ TEST(SpecEditor, FailedWriteReportsAndKeepsTheWindowOpen) {
     ed->txtMaxPWI->setText(QStringLiteral("77"));
     ed->sscmdEnter->click();
     ASSERT_EQ(f.t.dialogs->messages().size(), 1u);
-    EXPECT_EQ(f.t.dialogs->messages()[0].text, "File is not found !");
-    EXPECT_EQ(f.t.dialogs->messages()[0].title, "File Open Error");
+    EXPECT_EQ(f.t.dialogs->messages()[0].text,
+              "specs.cfg could not be written: it is a folder, not a file");
+    EXPECT_EQ(f.t.dialogs->messages()[0].title, "File Save");
     EXPECT_EQ(f.t.dialogs->messages()[0].icon, dlg::Icon::Critical);
     EXPECT_TRUE(ed->isVisible());
     EXPECT_EQ(f.s.Specs[1].MaxPwi, 77);
@@ -400,13 +402,13 @@ TEST(SpecEditor, BadEntriesAreRefusedNamingTheBoxAndNothingIsStored) {
     };
     const Case cases[] = {
         {&frmSpec::txtMaxRisingLow, -1, "abc", "Max Rising Slope is not a number !"},
-        {&frmSpec::txtMaxRisingHigh, -1, "1e38", "Max Rising Slope is out of range !"},
-        {&frmSpec::txtMaxFallingLow, -1, "-99999", "Max Falling Slope is out of range !"},
+        {&frmSpec::txtMaxRisingHigh, -1, "1e38", "Max Rising Slope is out of range !\nAllowed: -99.99 to 99.99 'C/sec"},
+        {&frmSpec::txtMaxFallingLow, -1, "-99999", "Max Falling Slope is out of range !\nAllowed: -99.99 to 99.99 'C/sec"},
         {&frmSpec::txtMaxFallingHigh, -1, "2 .5", "Max Falling Slope is not a number !"},
-        {nullptr, 1, "99999999", "T2 (Preheat 1) Temp Range is out of range !"},
-        {nullptr, 6, "-1", "T2 (Preheat 1) Time is out of range !"},
+        {nullptr, 1, "99999999", "T2 (Preheat 1) Temp Range is out of range !\nAllowed: -3276 to 3276 'C"},
+        {nullptr, 6, "-1", "T2 (Preheat 1) Time is out of range !\nAllowed: 0 to 32767 sec"},
         {nullptr, 7, "", "T3 (Preheat 2) Time is not a number !"},
-        {&frmSpec::txtMaxPWI, -1, "70000", "Maximum PWI is out of range !"},
+        {&frmSpec::txtMaxPWI, -1, "70000", "Maximum PWI is out of range !\nAllowed: 0 to 32767 %"},
         {&frmSpec::txtMaxPWI, -1, "12abc", "Maximum PWI is not a number !"},
     };
     for (const Case& c : cases) {
@@ -614,4 +616,21 @@ TEST(TempZoneViewPanel, EveryRowOfLimitBoxesReadsFromToDegrees) {
         EXPECT_EQ(f.ui.ssframeTempZone->txtTempA[size_t(i)]->parentWidget(), tilde->parentWidget());
     }
     EXPECT_FALSE(f.ui.ssframeTempZone->txtTempB[3]->isVisibleTo(f.ui.ssframeTempZone));
+}
+
+// On a full disk the editor once wrote an empty specs.cfg and closed as if it had saved.
+TEST(SpecEditor, ASaveOnAFullDiskNamesTheFileAndKeepsTheOldOne) {
+    EditorFixture f;
+    ASSERT_TRUE(WriteSpecsFile(f.s));
+    const QByteArray before = f.t.readFile("specs.cfg");
+    frmSpec* ed = f.editor();
+    ed->txtMaxPWI->setText(QStringLiteral("77"));
+    {
+        FileSizeLimit full(500);
+        ed->sscmdEnter->click();
+    }
+    ASSERT_EQ(f.t.dialogs->messages().size(), 1u);
+    EXPECT_EQ(f.t.dialogs->messages()[0].text, "specs.cfg could not be written: file too large");
+    EXPECT_EQ(f.t.readFile("specs.cfg"), before);
+    EXPECT_TRUE(ed->isVisible());
 }
