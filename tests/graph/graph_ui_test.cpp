@@ -326,6 +326,27 @@ TEST_F(LiveFrame, FixedScaleOverTheProgrammedRecord) {
     EXPECT_EQ(s.Graph.CursorStep, 0);
 }
 
+// The Simulation view draws its frames without the acceleration scale ("g" and its labels
+// right of the plot); so does the live frame drawn while it is the view.
+TEST_F(LiveFrame, TheSimulationViewHasNoAccelerationScale) {
+    s.Options.LineLength = 0;
+    for (bool simulation : {false, true}) {
+        SCOPED_TRACE(simulation);
+        ui->simulationViewSelected = [simulation] { return simulation; };
+        ui->DrawLiveGraphFrame();
+        const QImage img = ui->picGraph->image();
+        const graph::PlotGeometry g = geom();
+        // Right of the plot, above the time axis: the acceleration scale's column alone.
+        const int left = PictureBox::toPixel(g.plotRightX()) + 3;
+        const int bottom = PictureBox::toPixel(g.SH * 1040 / 1060 - 80) - 2;
+        int ink = 0;
+        for (int y = 0; y < bottom; ++y)
+            for (int x = left; x < img.width(); ++x)
+                ink += qGray(img.pixel(x, y)) < 128;
+        EXPECT_EQ(ink > 0, !simulation) << ink;
+    }
+}
+
 // The view window's redraw draws the active set's curves itself, by the channel mask and the
 // curve's show flag alone: whether the shown-set mask marks the set, whether it has a file name
 // and what the legend boxes say do not count. The shown sets follow with DrawProfileCurves.
@@ -768,12 +789,12 @@ TEST_F(ProfileCurves, TypedWindowThatDoesNotFitIsRefusedWithAMessage) {
         const char* text;
         const char* message;
     } cases[] = {
-        {3, "1e38", "Window end temperature is out of range !"},
-        {2, "-1e38", "Window start temperature is out of range !"},
-        {1, "1e38", "Window end time is out of range !"},
-        {0, "-1e999", "Window start time is out of range !"},
-        {1, "1e999", "Window end time is out of range !"},
-        {3, "3276.8", "Window end temperature is out of range !"},
+        {3, "1e38", "Window end temperature is out of range !\nAllowed: -3276.7 to 3276.7 'C"},
+        {2, "-1e38", "Window start temperature is out of range !\nAllowed: -3276.7 to 3276.7 'C"},
+        {1, "1e38", "Window end time is out of range !\nAllowed: -1000000 to 1000000 sec"},
+        {0, "-1e999", "Window start time is out of range !\nAllowed: -1000000 to 1000000 sec"},
+        {1, "1e999", "Window end time is out of range !\nAllowed: -1000000 to 1000000 sec"},
+        {3, "3276.8", "Window end temperature is out of range !\nAllowed: -3276.7 to 3276.7 'C"},
         {0, "abc", "Window start time is not a number !"},
         {2, "", "Window start temperature is not a number !"},
         {1, "12s", "Window end time is not a number !"},
