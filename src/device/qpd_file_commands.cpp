@@ -4,6 +4,7 @@
 #include "model/app_state.h"
 #include "model/data_folder.h"
 #include "model/run_time.h"
+#include "model/settings_header.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
@@ -96,24 +97,10 @@ Outcome OpenQpdDataFile(AppState& s, QWidget* parent) {
     }
 
     OptionsRecord& o = s.Options;
-    o.SampleTimeIdx = head.SampleTimeIdx;
-    o.SampleCountIdx = head.SampleCountIdx;
-    o.ChannelMask = mask;
+    gw::CopyHeaderToSettings(head, o, gw::OlderDataFileCopy);
     s.ProfileSampleCount = int16_t(s.SampleCountName[o.SampleCountIdx + 1].toInt());
     s.ProfileMaxIntTemp = head.MaxIntTempX10;
     s.ProfileBatteryMv = head.BatteryMilliVolt;
-    o.Customer = head.Customer.text();
-    o.JobNo = head.JobNo.text();
-    o.BatchNo = head.BatchNo.text();
-    o.MachineNo = head.MachineNo.text();
-    o.LineSpeed = head.LineSpeed;
-    o.LineLength = head.LineLength;
-    o.AddInform = head.AddInform.text();
-    for (int k = 1; k <= 12; ++k) {
-        o.Zone12LowerTemp[k] = head.ZoneLowerTemp[k];
-        o.Zone12UpperTemp[k] = head.ZoneUpperTemp[k];
-        o.Zone12Length[k] = head.ZoneLength[k];
-    }
 
     FactoryFields& f = FactoryWindowFields(s);
     f.lblSampleTime = s.SampleTimeName[o.SampleTimeIdx + 1];
