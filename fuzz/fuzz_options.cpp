@@ -3,11 +3,28 @@
 #include "fuzz_support.h"
 #include "model/options_record.h"
 
+#include <QFile>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     AppState& s = fuzz::state();
-    fuzz::writeFile(QStringLiteral("options.cfg"), data, size);
+    const QString path = fuzz::writeFile(QStringLiteral("options.cfg"), data, size);
     s.Options = OptionsRecord{};
-    ReadSettingsFile(s);
+    s.SettingsFile = {};
+    const bool read = ReadSettingsFile(s);
+    // A file that holds no whole record is said to be damaged and kept as it was.
+    const QString kept = path + QStringLiteral(".damaged");
+    fuzz::require(read == (size >= size_t(OptionsRecord::RecordSize)),
+                  "a file of a whole record is read, a shorter one is not");
+    fuzz::require(read == s.SettingsFile.damage.isEmpty(), "a file not read is reported");
+    if (!read) {
+        QFile f(kept);
+        fuzz::require(f.open(QIODevice::ReadOnly) &&
+                          f.readAll() ==
+                              QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)),
+                      "a damaged settings file is kept byte for byte");
+        f.close();
+        QFile::remove(kept);
+    }
     ValidateSamplingAndModels(s.Options);
     ValidateSettings(s.Options, [] {});
     // What the program writes back, it reads back the same.

@@ -3,6 +3,7 @@
 #include "model/app_state.h"
 #include "model/spec_record.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/numeric.h"
 
 #include <QApplication>
@@ -347,8 +348,8 @@ void frmSpec::sscmdEnter_Click() {
 
     QString error;
     if (!WriteSpecsFile(s_, &error)) {
-        s_.Dialogs->msgBox(QStringLiteral("File is not found !"), dlg::Buttons::Ok,
-                           dlg::Icon::Critical, QStringLiteral("File Open Error"), this);
+        s_.Dialogs->msgBox(files::writeFailureText(SpecsFilePath(s_), error), dlg::Buttons::Ok,
+                           dlg::Icon::Critical, QStringLiteral("File Save"), this);
         return;
     }
     if (specsStored)

@@ -116,8 +116,11 @@ OpenOutcome OpenIntoSlot1(AppState& s, const QString& path) {
     auto scratch = std::make_unique<ProfileSet>(s.Store[SlotMain]);
     const int channels = std::clamp<int>(s.DataChannelCount, 0, 8);
     DataFileResult r = ReadProfileDataFile(path, *scratch, channels);
-    if (!r.ok)
-        return {false, r.error};
+    if (!r.ok) {
+        OpenOutcome failed{false, r.error};
+        failed.notAFile = r.notAFile;
+        return failed;
+    }
     // A file that holds not even one whole record is no data file: it is there, but too short.
     if (channels > 0 && r.recordsRead == 0) {
         OpenOutcome none{false, QStringLiteral("no channel record in the file")};

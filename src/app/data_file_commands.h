@@ -46,6 +46,7 @@ struct OpenOutcome {
     int channelsHeld = 0;    // channels the file held whole
     bool incomplete = false; // fewer than the layout reads: the rest have no samples (or, when
                              // not ok, there is not one whole record)
+    bool notAFile = false;   // the path is a pipe, a device or a folder (error says which)
 };
 // Reads a data file into slot 1 by the current layout. The records go into a scratch copy of
 // the set, committed only when the read and the folder store both succeed, so a failure leaves

@@ -16,6 +16,7 @@
 #include "model/app_state.h"
 #include "model/spec_record.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/panel_widgets.h"
 #include "platform/picture_box.h"
 #include "platform/twips.h"
@@ -478,7 +479,12 @@ void frmGraph::ShutDownSteps() {
     // that holds no number stores nothing.
     s_.Options.StartTempX10 =
         gw::StartTempX10ForShutDown(txtStartTemp->text(), s_.Options.StartTempX10);
-    WriteSettingsFile(s_);
+    QString error;
+    if (!WriteSettingsFile(s_, &error) && s_.Dialogs && !settingsSaveFailureShown_) {
+        settingsSaveFailureShown_ = true;
+        s_.Dialogs->msgBox(files::writeFailureText(SettingsFilePath(s_), error), dlg::Buttons::Ok,
+                           dlg::Icon::Critical, QStringLiteral("File Save"), this);
+    }
     if (s_.Device.Link) // the program's one serial port
         s_.Device.Link->close();
 }

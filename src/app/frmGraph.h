@@ -203,5 +203,6 @@ class frmGraph : public QMainWindow {
     QPointer<frmInform> inform_;
     QPointer<frmPopUpMenu> popup_;
     bool shutDownDone_ = false;
+    bool settingsSaveFailureShown_ = false; // Exit and the close each save; one message is enough
     std::unique_ptr<QPrinter> printer_;
 };

@@ -49,7 +49,8 @@ void frmGraph::mnuFileOpen_Click() {
         s_.Dialogs->msgBox(
             out.incomplete
                 ? IncompleteDataFileText(0, std::clamp<int>(s_.DataChannelCount, 0, 8), false)
-                : QStringLiteral("File is not found !"),
+            : out.notAFile ? NotAFileText(out.error)
+                           : QStringLiteral("File is not found !"),
             dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Open Error"), this);
         return;
     }

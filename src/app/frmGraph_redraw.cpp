@@ -9,6 +9,7 @@
 #include "model/app_state.h"
 #include "model/run_time.h"
 #include "model/spec_record.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/palette_qt.h"
 #include "platform/panel_widgets.h"
@@ -21,6 +22,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <utility>
 
 void frmGraph::Form_Load() {
     if (QScreen* screen = QApplication::primaryScreen()) {
@@ -84,9 +86,14 @@ void frmGraph::Timer2_Timer() {
         s_.Tavo.TavoMode = false;
         return;
     }
-    if (!s_.GraphInitDone)
+    const bool firstTick = !s_.GraphInitDone;
+    if (firstTick)
         FirstTimeSetup();
     RedrawTick();
+    // A damaged options.cfg is reported once, when the window stands with the defaults it says.
+    if (firstTick && !s_.SettingsFile.damage.isEmpty() && s_.Dialogs)
+        s_.Dialogs->msgBox(std::exchange(s_.SettingsFile.damage, QString()), dlg::Buttons::Ok,
+                           dlg::Icon::Exclamation, QStringLiteral("File Open Error"), this);
 }
 
 void frmGraph::FirstTimeSetup() {

@@ -5,6 +5,7 @@
 #include "device/factory_fields.h"
 #include "model/app_state.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/numeric.h"
 
 #include <QApplication>
@@ -468,17 +469,21 @@ bool frmInform::sscmdEnter_Click() {
     o.StartMeasIntTempX10 = *intTemp;
 
     // 10.-11. Files; a failure keeps the window open with everything above in effect.
-    auto failed = [&] {
-        s_.Dialogs->msgBox(QStringLiteral("File is not found !"), dlg::Buttons::Ok,
-                           dlg::Icon::Critical, QStringLiteral("File Open Error"), this);
+    auto failed = [&](const QString& path, const QString& reason) {
+        s_.Dialogs->msgBox(files::writeFailureText(path, reason), dlg::Buttons::Ok,
+                           dlg::Icon::Critical, QStringLiteral("File Save"), this);
         return false;
     };
-    if (!WriteSettingsFile(s_))
-        return failed();
+    QString error;
+    if (!WriteSettingsFile(s_, &error))
+        return failed(SettingsFilePath(s_), error);
     const QString dataFile = s_.SlotFileName[1];
-    if (!dataFile.isEmpty() &&
-        !RewriteProfileDataFile(dataFile, s_.Store[SlotMain], s_.SlotFileRecords).ok)
-        return failed();
+    if (!dataFile.isEmpty()) {
+        const DataFileResult w =
+            RewriteProfileDataFile(dataFile, s_.Store[SlotMain], s_.SlotFileRecords);
+        if (!w.ok)
+            return failed(dataFile, w.error);
+    }
     close();
     return true;
 }

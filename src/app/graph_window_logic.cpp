@@ -27,12 +27,4 @@ std::optional<int16_t> SumZoneLengths(const std::vector<QString>& entries) {
     return sum;
 }
 
-QString CvDeltaEntry(int index) {
-    const int delta = 30 - index;
-    if (delta == 0)
-        return QStringLiteral("0");
-    return (delta > 0 ? QStringLiteral("+") : QStringLiteral("-")) +
-           QStringLiteral("%1").arg(std::abs(delta), 2, 10, QLatin1Char('0'));
-}
-
 } // namespace gw

@@ -23,7 +23,4 @@ std::optional<int16_t> LineSpeedFromEntry(const QString& text);
 // sum leaves the range.
 std::optional<int16_t> SumZoneLengths(const std::vector<QString>& entries);
 
-// Conveyor-speed change list: "+30" .. "+01", "0", "-01" .. "-30" (index i means 30 - i).
-QString CvDeltaEntry(int index);
-
 } // namespace gw

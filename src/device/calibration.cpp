@@ -89,12 +89,38 @@ QByteArray SetOffsetsCommand(const std::vector<ChannelPlan>& plans,
     return text;
 }
 
+std::vector<int> OffsetCodesFromReply(const QByteArray& payload,
+                                      const std::vector<ChannelPlan>& plans) {
+    std::vector<int> codes;
+    for (const ChannelPlan& p : plans)
+        codes.push_back(proto::ReplyField(payload, p.channel));
+    return codes;
+}
+
 std::vector<double> OffsetsFromReply(const QByteArray& payload,
                                      const std::vector<ChannelPlan>& plans) {
     std::vector<double> values;
-    for (const ChannelPlan& p : plans)
-        values.push_back(DecodeOffset(proto::ReplyField(payload, p.channel), p.kind));
+    const std::vector<int> codes = OffsetCodesFromReply(payload, plans);
+    for (size_t i = 0; i < plans.size(); ++i)
+        values.push_back(DecodeOffset(codes[i], plans[i].kind));
     return values;
+}
+
+std::optional<OffsetToSend> OffsetForNewSet(const std::optional<ReadOffset>& read,
+                                            const QString& box, Kind kind) {
+    if (read && box == read->shown)
+        return OffsetToSend{read->code, DecodeOffset(read->code, kind)};
+    const std::optional<double> typed = TypedOffset(box, kind);
+    if (!typed)
+        return std::nullopt;
+    return OffsetToSend{EncodeOffset(*typed, kind).toInt(), *typed};
+}
+
+QByteArray SetOffsetsCommand(const std::vector<OffsetToSend>& offsets) {
+    QByteArray text("O");
+    for (const OffsetToSend& o : offsets)
+        text += num::format(o.code, QStringLiteral("0000")).toLatin1();
+    return text;
 }
 
 namespace {
@@ -134,27 +160,30 @@ ReadResult ReadOffsets(AppState& s, bool rf, const std::vector<ChannelPlan>& pla
         r.outcome = Outcome::PortOpenError;
         return r;
     }
-    r.outcome = endOf(s, checker::SendUntil(s, "o", 'o', true, nullptr, 8), true);
+    // One code per channel of the model: a reply with fewer is cut short and asked again.
+    r.outcome = endOf(s, checker::SendUntil(s, "o", 'o', true, nullptr, int(plans.size())), true);
     if (r.outcome != Outcome::Done)
         return r;
-    r.values = OffsetsFromReply(s.Device.ReplyBuffer, plans);
+    r.codes = OffsetCodesFromReply(s.Device.ReplyBuffer, plans);
+    for (size_t i = 0; i < plans.size(); ++i)
+        r.values.push_back(DecodeOffset(r.codes[i], plans[i].kind));
     DeviceLink(s).close();
     return r;
 }
 
 Outcome WriteOffsets(AppState& s, bool rf, const std::vector<ChannelPlan>& plans,
-                     const std::vector<double>& values) {
+                     const std::vector<OffsetToSend>& offsets) {
     if (DeviceLink(s).inTransaction())
         return Outcome::Busy;
     if (!checker::OpenPortFor(s, lineSettings(rf)))
         return Outcome::PortOpenError;
     const Outcome o =
-        endOf(s, checker::SendUntil(s, SetOffsetsCommand(plans, values), proto::ACK, true), false);
+        endOf(s, checker::SendUntil(s, SetOffsetsCommand(offsets), proto::ACK, true), false);
     if (o != Outcome::Done)
         return o;
     // Only offsets the checker acknowledged are remembered as sent.
-    for (size_t i = 0; i < plans.size() && i < values.size(); ++i)
-        s.Device.SentOffsets[plans[i].channel] = SentOffsetValue(values[i], plans[i].kind);
+    for (size_t i = 0; i < plans.size() && i < offsets.size(); ++i)
+        s.Device.SentOffsets[plans[i].channel] = SentOffsetValue(offsets[i].value, plans[i].kind);
     DeviceLink(s).close();
     return Outcome::Done;
 }

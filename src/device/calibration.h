@@ -48,9 +48,32 @@ int16_t SentOffsetValue(double value, Kind kind);
 // "O" followed by the code of every channel in channel order.
 QByteArray SetOffsetsCommand(const std::vector<ChannelPlan>& plans,
                              const std::vector<double>& values);
-// The values of an "o" reply for each planned channel (field k at characters 4k - 2 .. 4k + 1).
+// The codes of an "o" reply for each planned channel (field k at characters 4k - 2 .. 4k + 1).
+std::vector<int> OffsetCodesFromReply(const QByteArray& payload,
+                                      const std::vector<ChannelPlan>& plans);
+// The values of an "o" reply for each planned channel.
 std::vector<double> OffsetsFromReply(const QByteArray& payload,
                                      const std::vector<ChannelPlan>& plans);
+
+// One channel's offset as "New Set" sends it: its code and the value it stands for.
+struct OffsetToSend {
+    int code = 0;
+    double value = 0;
+};
+// What "Old ?" left of a channel for "New Set": the code read and the text its box showed.
+struct ReadOffset {
+    int code = 0;
+    QString shown;
+};
+// The offset a channel sends at "New Set". A box that still shows what "Old ?" put there sends
+// the code that was read, exactly: the box shows hundredths of a g where the checker counts
+// 1/174 g (and tenths of a degree only up to what the box holds), so converting the shown text
+// back would move an offset nobody touched. A box the user changed sends the code of its value;
+// nothing when that value is refused (see TypedOffset).
+std::optional<OffsetToSend> OffsetForNewSet(const std::optional<ReadOffset>& read,
+                                            const QString& box, Kind kind);
+// "O" followed by the given codes in channel order.
+QByteArray SetOffsetsCommand(const std::vector<OffsetToSend>& offsets);
 
 enum class Outcome {
     Done,
@@ -65,12 +88,13 @@ enum class Outcome {
 struct ReadResult {
     Outcome outcome = Outcome::Busy;
     std::vector<double> values; // per plan entry, when Done
+    std::vector<int> codes;     // the codes they were read as
 };
 ReadResult ReadOffsets(AppState& s, bool rf, const std::vector<ChannelPlan>& plans);
 
 // "New Set": sends the offsets and, once the checker has acknowledged them, keeps them in
 // `SentOffsets`. The port is closed at the end.
 Outcome WriteOffsets(AppState& s, bool rf, const std::vector<ChannelPlan>& plans,
-                     const std::vector<double>& values);
+                     const std::vector<OffsetToSend>& offsets);
 
 } // namespace calib

@@ -6,6 +6,7 @@
 #include "device/serial_protocol.h"
 #include "model/app_state.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/numeric.h"
 
 #include <algorithm>
@@ -147,10 +148,11 @@ bool CheckerProgramming::follow(const Request& r, const Taken& t) {
     s_.SlotFileName[1].clear();
     o.StartTempX10 = r.startTempX10;
 
-    const bool fileOk = WriteSettingsFile(s_);
+    QString error;
+    const bool fileOk = WriteSettingsFile(s_, &error);
     if (!fileOk)
-        s_.Dialogs->msgBox(QStringLiteral("File is not found !"), dlg::Buttons::Ok,
-                           dlg::Icon::Critical, QStringLiteral("File Open Error"));
+        s_.Dialogs->msgBox(files::writeFailureText(SettingsFilePath(s_), error), dlg::Buttons::Ok,
+                           dlg::Icon::Critical, QStringLiteral("File Save"));
 
     // The legend follows the checker's channels even when the file could not be written.
     const GraphWindowHooks& g = d.GraphHooks;

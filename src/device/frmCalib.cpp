@@ -219,10 +219,14 @@ bool frmCalib::SSCommand3_Click() {
     const calib::ReadResult r = calib::ReadOffsets(s_, sschkRF->isChecked(), plans);
     if (!finish() || r.outcome != calib::Outcome::Done)
         return false;
+    read_.fill(std::nullopt);
     for (size_t i = 0; i < plans.size() && i < r.values.size(); ++i) {
+        const size_t column = size_t(plans[i].column);
         const QString text = calib::FormatOffset(r.values[i], plans[i].kind);
-        txtOldTempOffset[size_t(plans[i].column)]->setText(text);
-        txtTempOffset[size_t(plans[i].column)]->setText(text);
+        txtOldTempOffset[column]->setText(text);
+        txtTempOffset[column]->setText(text);
+        // As the box holds it (it takes five characters): "New Set" compares against this.
+        read_[column] = calib::ReadOffset{r.codes[i], txtTempOffset[column]->text()};
     }
     ProgressBar1->setValue(100);
     lblStatus->setText(QStringLiteral("Tx End !"));
@@ -234,11 +238,12 @@ bool frmCalib::SSCommand1_Click() {
     if (busy_)
         return false;
     // Every typed offset is checked against the arrows' range before anything is sent, so that
-    // each code keeps its four digits.
+    // each code keeps its four digits; a box left as "Old ?" filled it sends the code read.
     const auto plans = calib::ChannelPlans(s_.Options.TavoModel, s_.TavoChannelCount);
-    std::vector<double> values;
+    std::vector<calib::OffsetToSend> offsets;
     for (const calib::ChannelPlan& p : plans) {
-        const auto v = calib::TypedOffset(txtTempOffset[size_t(p.column)]->text(), p.kind);
+        const auto v = calib::OffsetForNewSet(read_[size_t(p.column)],
+                                              txtTempOffset[size_t(p.column)]->text(), p.kind);
         if (!v) {
             const bool number =
                 num::exactNumber(txtTempOffset[size_t(p.column)]->text()).has_value();
@@ -249,12 +254,12 @@ bool frmCalib::SSCommand1_Click() {
                                QStringLiteral("Alarm Message"), this);
             return false;
         }
-        values.push_back(*v);
+        offsets.push_back(*v);
     }
     busy_ = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     lblStatus->setText(QStringLiteral("Tx..."));
-    const calib::Outcome o = calib::WriteOffsets(s_, sschkRF->isChecked(), plans, values);
+    const calib::Outcome o = calib::WriteOffsets(s_, sschkRF->isChecked(), plans, offsets);
     if (!finish() || o != calib::Outcome::Done)
         return false;
     ProgressBar1->setValue(100);

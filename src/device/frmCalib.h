@@ -2,8 +2,11 @@
 // The calibration window: the checker's per-channel offsets ("Old ?" reads them, "New Set"
 // writes them) beside each channel's average of the last run (device/calibration.h). Not modal.
 
+#include "device/calibration.h"
+
 #include <QWidget>
 #include <array>
+#include <optional>
 
 struct AppState;
 class QCheckBox;
@@ -66,6 +69,8 @@ class frmCalib : public QWidget {
     AppState& s_;
     bool busy_ = false;
     bool closed_ = false;
+    // What the last "Old ?" read into each column's new-offset box: its code and the box's text.
+    std::array<std::optional<calib::ReadOffset>, 10> read_;
 };
 
 // "Calibration Setting": shows the window not modal, or brings the open one forward. The

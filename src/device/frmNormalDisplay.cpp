@@ -18,7 +18,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QStorageInfo>
 
 namespace {
 QRect at(int left, int top, int width, int height) {
@@ -102,27 +101,12 @@ void frmNormalDisplay::Form_Load() {
     if (QScreen* sc = QApplication::primaryScreen())
         move(sc->availableGeometry().width() - width(), 0);
 
-    const QSignalBlocker block(Drive1);
-    Drive1->clear();
-    QStringList roots;
-    for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
-        if (v.isValid() && v.isReady())
-            roots << v.rootPath();
-    roots.removeDuplicates();
-    std::sort(roots.begin(), roots.end(), [](const QString& a, const QString& b) {
-        return a.size() != b.size() ? a.size() < b.size() : a < b; // the root first
-    });
-    Drive1->addItems(roots);
-
     QString folder = QDir::fromNativeSeparators(s_.ProgramDir);
     const QString dataDir = s_.Options.DataDir.trimmed();
     if (QDir::isAbsolutePath(dataDir) && QFileInfo(dataDir).isDir())
         folder = dataDir;
     setDir1Path(folder);
-    const QString root = QStorageInfo(folder).rootPath();
-    const int idx = Drive1->findText(root);
-    if (idx >= 0)
-        Drive1->setCurrentIndex(idx);
+    folders::FillDrives(*Drive1, folder);
     txtFileName->setText(File1->currentItem() && File1->currentItem()->isSelected()
                              ? File1->currentItem()->text()
                              : QStringLiteral("*.qpx"));

@@ -249,7 +249,8 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
     const DataFileResult w = WriteProfileDataFile(*path, *set, N);
     if (!w.ok) {
         link.close();
-        showFileError(s_);
+        s_.Dialogs->msgBox(files::writeFailureText(*path, w.error), dlg::Buttons::Ok,
+                           dlg::Icon::Critical, QStringLiteral("File Save"));
         return Result::FileRefused;
     }
     progress(100, QStringLiteral("Store End!"));

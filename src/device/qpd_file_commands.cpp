@@ -32,9 +32,13 @@ bool noFile(AppState& s, const QString& title, QWidget* parent) {
 }
 
 // Slot 1 as eight records; the file is replaced in one step and so never keeps records of an
-// older, longer run.
-bool writeSlot1(AppState& s, const QString& path) {
-    return WriteProfileDataFile(path, s.Store[SlotMain], 8).ok;
+// older, longer run. A failure names the file and the reason.
+bool writeSlot1(AppState& s, const QString& path, QWidget* parent) {
+    const DataFileResult w = WriteProfileDataFile(path, s.Store[SlotMain], 8);
+    if (!w.ok)
+        s.Dialogs->msgBox(files::writeFailureText(path, w.error), dlg::Buttons::Ok,
+                          dlg::Icon::Critical, QStringLiteral("File Save"), parent);
+    return w.ok;
 }
 
 QString number(double v) {
@@ -139,10 +143,8 @@ Outcome OpenQpdDataFile(AppState& s, QWidget* parent) {
 Outcome SaveQpdDataFile(AppState& s, QWidget* parent) {
     if (noFile(s, QStringLiteral("File Save"), parent))
         return Outcome::NoFile;
-    if (!writeSlot1(s, s.SlotFileName[1])) {
-        fileError(s, parent);
+    if (!writeSlot1(s, s.SlotFileName[1], parent))
         return Outcome::Failed;
-    }
     return Outcome::Done;
 }
 
@@ -156,10 +158,8 @@ Outcome SaveQpdDataFileAs(AppState& s, QWidget* parent) {
     if (!chosen || chosen->isEmpty())
         return Outcome::Cancelled;
     // A save that did not happen is said so, as the plain Save says it.
-    if (!writeSlot1(s, *chosen)) {
-        fileError(s, parent);
+    if (!writeSlot1(s, *chosen, parent))
         return Outcome::Failed;
-    }
     return Outcome::Done;
 }
 

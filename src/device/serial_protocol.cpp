@@ -62,9 +62,13 @@ QByteArray PollRequest(int index) {
 }
 
 std::optional<int> ReplyNumberChecked(const QByteArray& payload, int from, int count) {
-    if (from < 1 || count < 1 || from > payload.size())
+    if (from < 1 || count < 1)
         return 0;
-    const qsizetype end = std::min<qsizetype>(payload.size(), qsizetype(from - 1) + count);
+    // A reply cut short is line damage too: a field it does not reach, or reaches only in part
+    // ("01" of "0100"), holds no number the checker wrote.
+    const qsizetype end = qsizetype(from - 1) + count;
+    if (end > payload.size())
+        return std::nullopt;
     int v = 0, digits = 0, blanks = 0;
     for (qsizetype i = from - 1; i < end; ++i) {
         const char ch = payload[i];

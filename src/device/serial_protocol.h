@@ -53,15 +53,16 @@ QByteArray PollRequest(int index);                   // "Q" + index "0000"
 
 // Numeric field k (1-based) of a reply payload with four-digit fields at 4k - 2 .. 4k + 1.
 int ReplyField(const QByteArray& payload, int k);
-// Decimal number in characters from..from + count - 1 (1-based) of a payload. A field the payload
-// does not reach, or one of blanks only, holds no number and reads as 0; so does a field that is
-// not the checker's (see ReplyNumberChecked).
+// Decimal number in characters from..from + count - 1 (1-based) of a payload. A field of blanks
+// only holds no number and reads as 0 (the checker's end of a series); so does a field the
+// payload does not reach whole, or one that is not the checker's (see ReplyNumberChecked).
 int ReplyNumber(const QByteArray& payload, int from, int count);
-// The same, empty when the field holds anything but decimal digits, blanks only or nothing: a
-// sign, an exponent, a point or a blank beside digits is line damage, never the checker's
-// writing, and makes the reply bad.
+// The same, empty when the field is not the checker's writing: anything but decimal digits or
+// blanks only (a sign, an exponent, a point or a blank beside digits), or a field the payload
+// does not reach whole (a reply cut short). Either is line damage and makes the reply bad.
 std::optional<int> ReplyNumberChecked(const QByteArray& payload, int from, int count);
-// True when the four-digit fields 1..fields of a payload (positions as ReplyField) all read.
+// True when the four-digit fields 1..fields of a payload (positions as ReplyField) are all there
+// and all read.
 bool ReplyFieldsReadable(const QByteArray& payload, int fields);
 
 // Samples the checker holds per channel for a record-length code (8008, 6144, ... 512); empty

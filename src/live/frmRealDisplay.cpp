@@ -32,7 +32,6 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QStorageInfo>
 #include <exception>
 
 namespace {
@@ -264,21 +263,6 @@ void frmRealDisplay::Form_Load() {
                                   : LiveRole::RefTavo;
     setWindowTitle(roleCaption(role_));
 
-    // Drives: mount points, the root first.
-    {
-        const QSignalBlocker block(Drive1);
-        Drive1->clear();
-        QStringList roots;
-        for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
-            if (v.isValid() && v.isReady())
-                roots << v.rootPath();
-        roots.removeDuplicates();
-        std::sort(roots.begin(), roots.end(), [](const QString& a, const QString& b) {
-            return a.size() != b.size() ? a.size() < b.size() : a < b;
-        });
-        Drive1->addItems(roots);
-    }
-
     const bool tavo = s_.Tavo.TavoMode;
     const QString tag = live::RunKindTag(tavo, s_.Options.TavoModel, s_.Options.PcbModel);
     const QString refPcb = s_.Tavo.Labels.lblTavoFileName[0];
@@ -292,12 +276,7 @@ void frmRealDisplay::Form_Load() {
     if (QDir::isAbsolutePath(dataDir) && QFileInfo(dataDir).isDir())
         folder = dataDir;
     setDir1Path(folder);
-    {
-        const QSignalBlocker block(Drive1);
-        const int idx = Drive1->findText(QStorageInfo(folder).rootPath());
-        if (idx >= 0)
-            Drive1->setCurrentIndex(idx);
-    }
+    folders::FillDrives(*Drive1, folder);
     if (File1->count() == 0) {
         txtFileName->setText(refPcb.isEmpty() ? QStringLiteral("*.qpx")
                                               : QStringLiteral("*.qpx") + QString(10, u' '));

@@ -49,6 +49,18 @@ int16_t ReferenceClampCompensation(int16_t v, int16_t reference) {
     return int16_t(v + std::clamp(reference - 1430, -20, 20));
 }
 
+std::optional<int16_t> LiveTemperature(int16_t raw, bool alternate, int16_t reference) {
+    int16_t v = raw;
+    if (v != 0)
+        v = alternate ? AlternateCorrection(v) : StandardCorrection(v);
+    if (v <= OpenChannelMax)
+        return std::nullopt;
+    const int16_t stored = alternate ? ReferenceClampCompensation(v, reference) : int16_t(v + 25);
+    if (stored <= OpenChannelMax)
+        return std::nullopt;
+    return stored;
+}
+
 int16_t VibrationScaling(int16_t v) {
     if (v > 174)
         v = 174;

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace live {
 
@@ -17,6 +18,15 @@ int16_t AlternateCorrection(int16_t v);
 int16_t ReferenceClampCompensation(int16_t v, int16_t reference);
 // Table F: raw acceleration (capped at 174) to 1/3000 g, within 0..3000.
 int16_t VibrationScaling(int16_t v);
+
+// Readings of 50 (5.0 'C) and below are an open thermocouple, never a temperature.
+inline constexpr int16_t OpenChannelMax = 50;
+// A temperature channel's raw reading as the run stores it: the correction of the reply's letter
+// (table A for "Q", table B for "q"), then the letter's shift (+25, or the compensation against
+// the reference R of table C). Nothing when the channel counts as open: when the corrected
+// reading is 50 or below, and also when the value to be stored is (a "q" reading that table C
+// lowers to 50 or below), so that a stored temperature is never one the open rule refuses.
+std::optional<int16_t> LiveTemperature(int16_t raw, bool alternate, int16_t reference);
 
 // Field i (1 = internal temperature, 2 = reference, 2 + c = channel c) of a reply payload that
 // starts with its letter: the leading number of characters 4i - 2 .. 4i + 1; 0 when absent.

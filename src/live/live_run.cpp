@@ -399,10 +399,8 @@ Decoded decodeReply(AppState& s, LiveView& v, const QByteArray& reply, const Cha
         if (plan.vibration(c)) {
             x = VibrationScaling(x);
         } else {
-            if (x != 0)
-                x = alternate ? AlternateCorrection(x) : StandardCorrection(x);
-            if (x >= 51) {
-                x = alternate ? ReferenceClampCompensation(x, reference) : int16_t(x + 25);
+            if (const std::optional<int16_t> live = LiveTemperature(x, alternate, reference)) {
+                x = *live;
                 L.LowReadingCount[c] = 0;
                 setOpen(s, v, line, false);
             } else if (L.LiveSampleCount == 0) {
@@ -733,10 +731,10 @@ SaveResult SaveLiveRun(AppState& s, LiveView& v) {
     const QString folder = v.folder();
     SerialLink& link = DeviceLink(s);
 
-    auto refuse = [&] {
+    auto refuse = [&](const QString& text = QStringLiteral("File is not found !"),
+                      const QString& title = QStringLiteral("File Open Error")) {
         link.close();
-        s.Dialogs->msgBox(QStringLiteral("File is not found !"), dlg::Buttons::Ok,
-                          dlg::Icon::Critical, QStringLiteral("File Open Error"));
+        s.Dialogs->msgBox(text, dlg::Buttons::Ok, dlg::Icon::Critical, title);
         v.pointer(0);
         s.ProfileLoaded = false;
         return SaveResult::Refused;
@@ -791,7 +789,7 @@ SaveResult SaveLiveRun(AppState& s, LiveView& v) {
     const DataFileResult w =
         WriteProfileDataFile(path, s.Store[SlotMain], std::clamp<int>(s.DataChannelCount, 1, 8));
     if (!w.ok)
-        return refuse();
+        return refuse(files::writeFailureText(path, w.error), QStringLiteral("File Save"));
 
     // The report describes the profile by the PCB model.
     const ChannelRecord& head = s.Store.at(SlotMain, 1);

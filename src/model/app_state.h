@@ -27,6 +27,7 @@ struct AppState {
     QString FixedFolderRoot;
 
     OptionsRecord Options;
+    SettingsFileState SettingsFile;
     SpecTable Specs;
 
     // Sample-time and sample-count tables, indexed by the sampling and record-length code + 1.

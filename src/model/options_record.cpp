@@ -4,6 +4,9 @@
 #include "platform/files.h"
 #include "platform/record_codec.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 using namespace bytes;
 
 namespace {
@@ -110,19 +113,60 @@ void ApplyFailureDefaults(OptionsRecord& o) {
     o.ChannelMask = QStringLiteral("11111111");
 }
 
+QString DamagedFileName(const QString& path) {
+    QString name = path + QStringLiteral(".damaged");
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = path + QStringLiteral(".damaged-%1").arg(n);
+    return name;
+}
+
+namespace {
+// A settings file that holds no whole record is put aside under a name of its own, so that the
+// record the program writes later never replaces what the user may still recover from it.
+void keepDamagedSettings(AppState& s, const QString& path, const QString& what) {
+    QString text = QStringLiteral("options.cfg could not be read: ") + what +
+                   QStringLiteral(".\nThe program starts with its default settings.");
+    if (files::kindOfNonFile(path).isEmpty()) {
+        const QString kept = DamagedFileName(path);
+        if (QFile::rename(path, kept)) {
+            text += QStringLiteral("\nThe damaged file is kept as ") + QFileInfo(kept).fileName() +
+                    u'.';
+            s.SettingsFile.createdEmpty = files::createIfMissing(path);
+        } else {
+            text += QStringLiteral("\nThe damaged file could not be kept under another name; "
+                                   "saving the settings will replace it.");
+        }
+    }
+    s.SettingsFile.damage = text;
+}
+} // namespace
+
 bool ReadSettingsFile(AppState& s) {
     const QString path = SettingsFilePath(s);
-    bool ok = files::createIfMissing(path);
+    const bool missing = !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();
+    if (missing) {
+        s.SettingsFile.createdEmpty = files::createIfMissing(path);
+        ApplyFailureDefaults(s.Options);
+        return false;
+    }
     auto r = files::readFile(path, OptionsRecord::RecordSize);
     if (r.ok && r.data.size() == OptionsRecord::RecordSize) {
         decodeOptions({reinterpret_cast<const uint8_t*>(r.data.constData()), size_t(r.data.size())},
                       s.Options);
-    } else {
-        ok = false;
+        return true;
     }
-    if (!ok)
-        ApplyFailureDefaults(s.Options);
-    return ok;
+    ApplyFailureDefaults(s.Options);
+    // The empty file this run made for a missing one holds nothing to lose.
+    if (r.ok && r.data.isEmpty() && s.SettingsFile.createdEmpty)
+        return false;
+    const QString what = !r.ok ? r.error
+                         : r.data.isEmpty()
+                             ? QStringLiteral("it is empty")
+                             : QStringLiteral("it holds %1 of the %2 bytes of the settings record")
+                                   .arg(r.data.size())
+                                   .arg(OptionsRecord::RecordSize);
+    keepDamagedSettings(s, path, what);
+    return false;
 }
 
 bool WriteSettingsFile(const AppState& s, QString* error) {

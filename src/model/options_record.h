@@ -119,10 +119,26 @@ struct AppState;
 // Path of options.cfg in the program folder of the state.
 QString SettingsFilePath(const AppState& s);
 
+// What the program knows of its options.cfg beyond the record.
+struct SettingsFileState {
+    // This run created the file, empty, because there was none (a fresh install): an empty file
+    // is then no damage.
+    bool createdEmpty = false;
+    // What a read found wrong with the file, for the user, until it has been shown; empty when
+    // the file was read or was missing.
+    QString damage;
+};
+
 // Reads options.cfg into s.Options. A missing file is created empty. A file that cannot be read
-// or holds less than a whole record leaves Options as it was and applies the failure defaults.
+// or holds less than a whole record leaves Options as it was and applies the failure defaults;
+// unless it is the empty file this run made, it is damaged: it is kept under another name beside
+// it (options.cfg.damaged), before any save can replace it, and s.SettingsFile.damage says so.
 // Returns false when the failure defaults were applied.
 bool ReadSettingsFile(AppState& s);
+
+// Name beside `path` under which a damaged file is kept: path + ".damaged", or ".damaged-2",
+// ".damaged-3" ... when that is taken.
+QString DamagedFileName(const QString& path);
 
 // Writes s.Options as record 1 of options.cfg (bytes past the record are kept). Never leaves a
 // half-written file; false with a reason on failure.

@@ -107,6 +107,7 @@ DataFileResult ReadProfileDataFile(const QString& path, ProfileSet& into, int ch
     auto r = files::readFile(path, qint64(channels) * ChannelRecord::RecordSize);
     if (!r.ok) {
         res.error = r.error;
+        res.notAFile = r.notAFile;
         return res;
     }
     const int whole = int(r.data.size() / ChannelRecord::RecordSize);
@@ -127,9 +128,14 @@ QString IncompleteDataFileText(int held, int channels, bool loaded) {
            (loaded ? QStringLiteral(".") : QStringLiteral("; nothing is loaded."));
 }
 
+QString NotAFileText(const QString& reason) {
+    return reason + QStringLiteral(" !");
+}
+
 QString DataFileReadFailureText(const DataFileResult& read, int channels) {
-    return read.ok ? IncompleteDataFileText(read.recordsRead, channels, false)
-                   : QStringLiteral("File is not found !");
+    if (read.ok)
+        return IncompleteDataFileText(read.recordsRead, channels, false);
+    return read.notAFile ? NotAFileText(read.error) : QStringLiteral("File is not found !");
 }
 
 namespace {

@@ -106,6 +106,7 @@ struct DataFileResult {
     bool ok = false;
     int recordsRead = 0; // whole records taken from the file
     QString error;       // reason when !ok
+    bool notAFile = false; // the path is a pipe, a device or a folder (error says which)
 };
 
 // Reads up to `channels` records of a data file into channels 1..n of `into`. Channels the file
@@ -118,9 +119,12 @@ DataFileResult ReadProfileDataFile(const QString& path, ProfileSet& into, int ch
 QString IncompleteDataFileText(int held, int channels, bool loaded);
 
 // What the user is told of a read for `channels` records that did not give them all: a file that
-// is there but too short gets the incomplete-file text, nothing of it loaded; a file that could
-// not be read at all is "File is not found !".
+// is there but too short gets the incomplete-file text, nothing of it loaded; a path that is no
+// file says what it is ("... is a named pipe, not a file !"); a file that could not be read at
+// all is "File is not found !".
 QString DataFileReadFailureText(const DataFileResult& read, int channels);
+// The message of a path that is no file, from the reader's reason.
+QString NotAFileText(const QString& reason);
 
 // Writes channels 1..n of a set as the whole content of a data file. The file is replaced in one
 // step, so a failure leaves the previous file as it was.

@@ -4,10 +4,152 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace files {
+
+namespace {
+
+// A system error in words, as a reason after a colon: "no space left on device".
+QString reasonOf(int error) {
+    QString text = QString::fromLocal8Bit(std::strerror(error));
+    if (!text.isEmpty())
+        text[0] = text[0].toLower();
+    return text;
+}
+
+void setError(QString* error, const QString& text) {
+    if (error)
+        *error = text;
+}
+
+QString kindOfMode(mode_t mode) {
+    if (S_ISREG(mode))
+        return {};
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a named pipe");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("a device");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("no plain file");
+}
+
+// The path a save writes: a symbolic link is followed to the file it names (that file may not be
+// there yet), so that the link stays a link.
+QString saveTarget(const QString& path) {
+    QString target = QFileInfo(path).absoluteFilePath();
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(target);
+        if (!info.isSymLink())
+            break;
+        target = info.symLinkTarget();
+    }
+    return target;
+}
+
+// Names are at most 255 bytes; a long target's temporary name keeps as much of its name as fits.
+constexpr int NameMax = 255;
+constexpr int RandomChars = 6;
+
+QString temporaryNameBase(const QString& fileName) {
+    QString base = fileName;
+    const int extra = 2 + RandomChars + int(std::strlen(SaveTemporarySuffix));
+    while (!base.isEmpty() && QFile::encodeName(base).size() + extra > NameMax)
+        base.chop(1);
+    return QStringLiteral(".") + base + u'.';
+}
+
+bool isTemporaryOf(const QString& entry, const QString& prefix) {
+    const QString suffix = QString::fromLatin1(SaveTemporarySuffix);
+    if (entry.size() != prefix.size() + RandomChars + suffix.size() || !entry.startsWith(prefix) ||
+        !entry.endsWith(suffix))
+        return false;
+    for (qsizetype i = prefix.size(); i < prefix.size() + RandomChars; ++i) {
+        const QChar c = entry[i];
+        if (!(c.isDigit() || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
+            return false;
+    }
+    return true;
+}
+
+// Temporary files an interrupted save of this target left in its folder. A save holds a lock on
+// its temporary file while it writes, so one whose lock can be taken is no save's any more.
+void removeStaleTemporaries(const QString& folder, const QString& prefix) {
+    const QDir dir(folder);
+    // Listed by the suffix alone: the target's own name may hold wildcard characters.
+    const QStringList entries =
+        dir.entryList({QStringLiteral(".*") + QLatin1String(SaveTemporarySuffix)},
+                      QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& entry : entries) {
+        if (!isTemporaryOf(entry, prefix))
+            continue;
+        const QByteArray name = QFile::encodeName(dir.filePath(entry));
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(name.constData());
+        ::close(fd);
+    }
+}
+
+// Creates the temporary file beside the target, exclusively, and locks it for the save.
+int createTemporary(const QString& folder, const QString& prefix, QByteArray& name, int& error) {
+    static const char chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString random;
+        for (int i = 0; i < RandomChars; ++i)
+            random += QLatin1Char(chars[QRandomGenerator::global()->bounded(62)]);
+        name = QFile::encodeName(
+            QDir(folder).filePath(prefix + random + QLatin1String(SaveTemporarySuffix)));
+        const int fd =
+            ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0) {
+            ::flock(fd, LOCK_EX | LOCK_NB);
+            return fd;
+        }
+        if (errno != EEXIST) {
+            error = errno;
+            return -1;
+        }
+    }
+    error = EEXIST;
+    return -1;
+}
+
+bool writeAll(const SaveCalls& calls, int fd, const QByteArray& data, int& error) {
+    const char* p = data.constData();
+    size_t left = size_t(data.size());
+    while (left > 0) {
+        const ssize_t n = calls.write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            error = errno;
+            return false;
+        }
+        if (n == 0) {
+            error = ENOSPC; // nothing taken and no reason given: the disk takes no more
+            return false;
+        }
+        p += n;
+        left -= size_t(n);
+    }
+    return true;
+}
+
+} // namespace
 
 QString programFolder() {
     QString dir = QCoreApplication::applicationDirPath();
@@ -28,10 +170,45 @@ QString join(const QString& folder, const QString& name) {
     return folder + sep + name;
 }
 
+QString kindOfNonFile(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return kindOfMode(st.st_mode);
+}
+
 ReadResult readFile(const QString& path, qint64 maxBytes) {
     ReadResult r;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    auto notAFile = [&](mode_t mode) {
+        r.notAFile = true;
+        r.error = QStringLiteral("%1 is %2, not a file")
+                      .arg(QDir::toNativeSeparators(path), kindOfMode(mode));
+        return r;
+    };
+    // A pipe or a device is never opened: opening a pipe waits for a writer, and a device may
+    // act on being opened.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) {
+        r.error = reasonOf(errno);
+        return r;
+    }
+    if (!S_ISREG(st.st_mode))
+        return notAFile(st.st_mode);
+    // Opened without waiting, and checked again, in case the path was replaced meanwhile.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        r.error = reasonOf(errno);
+        return r;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return notAFile(st.st_mode);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         r.error = f.errorString();
         return r;
     }
@@ -57,25 +234,68 @@ bool createIfMissing(const QString& path, QString* error) {
     return true;
 }
 
+SaveCalls systemSaveCalls() {
+    return {::write, ::fdatasync, ::close};
+}
+
+QString saveTemporaryPrefix(const QString& path) {
+    return temporaryNameBase(QFileInfo(saveTarget(path)).fileName());
+}
+
 bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
+    return writeFileAtomically(path, data, error, systemSaveCalls());
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error,
+                         const SaveCalls& calls) {
+    const QString target = saveTarget(path);
+    const QFileInfo info(target);
+    const QString folder = info.absolutePath();
+    const QByteArray targetName = QFile::encodeName(target);
+
+    // What is there already: its permissions are kept; anything but a plain file is refused
+    // rather than replaced by one.
+    struct stat old {};
+    const bool exists = ::stat(targetName.constData(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) {
+        setError(error, QStringLiteral("it is %1, not a file").arg(kindOfMode(old.st_mode)));
         return false;
     }
-    if (f.write(data) != data.size()) {
-        if (error)
-            *error = f.errorString();
-        f.cancelWriting();
+
+    const QString prefix = temporaryNameBase(info.fileName());
+    removeStaleTemporaries(folder, prefix);
+
+    QByteArray tempName;
+    int e = 0;
+    const int fd = createTemporary(folder, prefix, tempName, e);
+    if (fd < 0) {
+        setError(error, reasonOf(e));
         return false;
     }
-    if (!f.commit()) {
-        if (error)
-            *error = f.errorString();
+    auto fail = [&](int code, bool open) {
+        if (open)
+            calls.close(fd);
+        ::unlink(tempName.constData());
+        setError(error, reasonOf(code));
         return false;
-    }
+    };
+    if (exists)
+        ::fchmod(fd, old.st_mode & 07777);
+    if (!writeAll(calls, fd, data, e))
+        return fail(e, true);
+    // The bytes are on the disk before the name points at them. A file system that cannot sync
+    // says so with EINVAL; that is no failure of the save.
+    if (calls.sync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
+        return fail(errno, true);
+    if (calls.close(fd) != 0 && errno != EINTR)
+        return fail(errno, false);
+    if (::rename(tempName.constData(), targetName.constData()) != 0)
+        return fail(errno, false);
     return true;
+}
+
+QString writeFailureText(const QString& path, const QString& reason) {
+    return QFileInfo(path).fileName() + QStringLiteral(" could not be written: ") + reason;
 }
 
 std::optional<QDateTime> lastWriteTime(const QString& path) {

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <optional>
+#include <sys/types.h>
 
 namespace files {
 
@@ -16,10 +17,17 @@ QString programFolder();
 // Folder and name joined with one separator, none added when the folder already ends in one.
 QString join(const QString& folder, const QString& name);
 
+// What a path that is not a plain file is, in words: "a folder", "a named pipe", "a device",
+// "a socket"; empty for a plain file or a path that is not there.
+QString kindOfNonFile(const QString& path);
+
 struct ReadResult {
     bool ok = false;
     QByteArray data;
     QString error;
+    // The path is there but is no plain file (a named pipe, a device, a folder): error says what
+    // it is. Such a path is never opened for reading, so a pipe with no writer cannot block.
+    bool notAFile = false;
 };
 // Reads at most maxBytes of a file (all of it when maxBytes < 0).
 ReadResult readFile(const QString& path, qint64 maxBytes = -1);
@@ -27,9 +35,34 @@ ReadResult readFile(const QString& path, qint64 maxBytes = -1);
 // Creates an empty file when none exists, as opening a record file does. False when it cannot.
 bool createIfMissing(const QString& path, QString* error = nullptr);
 
-// Writes a whole file through a temporary file in the same folder renamed over the target, so
-// a failure never leaves a half-written file. False with a reason on failure.
+// The system calls a save makes once its temporary file is open; tests hand in calls that fail
+// as a full disk does.
+struct SaveCalls {
+    ssize_t (*write)(int fd, const void* data, size_t size);
+    int (*sync)(int fd);
+    int (*close)(int fd);
+};
+SaveCalls systemSaveCalls();
+
+// Writes a whole file through a temporary file beside it that is renamed over the target once
+// every byte is written and on the disk, so a save either replaces the file completely or leaves
+// the old one as it was. Every write, the flush to the disk and the close are checked. A target
+// that is a symbolic link is written where the link leads; one that is not a plain file (a
+// folder, a pipe, a device) is refused. Temporary files that an interrupted save of the same
+// target left behind are removed first. False with the reason in words ("no space left on
+// device") on failure.
 bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error = nullptr);
+bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error,
+                         const SaveCalls& calls);
+
+// Name of the temporary file a save of `path` starts with `.` and ends with; the part between is
+// random. Kept here so that the clean-up recognises only files of ours.
+QString saveTemporaryPrefix(const QString& path);
+inline constexpr const char* SaveTemporarySuffix = ".tavo-save";
+
+// What the user is told of a save that failed: "options.cfg could not be written: no space left
+// on device".
+QString writeFailureText(const QString& path, const QString& reason);
 
 // Last-write time of a file in local time; empty when the file cannot be read.
 std::optional<QDateTime> lastWriteTime(const QString& path);

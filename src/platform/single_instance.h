@@ -27,6 +27,11 @@ class SingleInstance {
     static QString defaultLockPath();
 
   private:
+    // A lock file whose owner cannot be read (left empty by a kill between making and writing it,
+    // or damaged) that no running copy holds is taken over. False when it is held, or with
+    // failure() set when it cannot be looked at.
+    bool takeOverOwnerlessLock();
+
     QString path_;
     QString failure_;
     std::unique_ptr<QLockFile> lock_;

@@ -6,11 +6,11 @@
 #include "report/painter_page.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QPrinter>
-#include <QSaveFile>
 #include <exception>
 
 namespace report {
@@ -111,16 +111,17 @@ SaveGraphResult SaveGraph(const AppState& s, const QImage& picture, QWidget* par
                  parent) != dlg::Answer::Yes)
         return SaveGraphResult::Kept;
 
-    QSaveFile file(path);
+    // The picture is made whole in memory and then saved as any other file: replaced completely
+    // or not at all.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
     QString error;
-    if (!file.open(QIODevice::WriteOnly))
-        error = file.errorString();
-    else if (!picture.save(&file, "BMP"))
-        error = QStringLiteral("The picture could not be written.");
-    else if (!file.commit())
-        error = file.errorString();
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "BMP"))
+        error = QStringLiteral("the picture could not be made");
+    else if (!files::writeFileAtomically(path, bytes, &error))
+        error = files::writeFailureText(path, error);
     if (!error.isEmpty()) {
-        file.cancelWriting();
         d.msgBox(QStringLiteral("Graph is not saved !") + u'\n' + error, dlg::Buttons::Ok,
                  dlg::Icon::Critical, SaveGraphTitle, parent);
         return SaveGraphResult::Failed;

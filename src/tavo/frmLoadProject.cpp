@@ -19,8 +19,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
-#include <QSignalBlocker>
-#include <QStorageInfo>
 #include <algorithm>
 #include <memory>
 
@@ -140,21 +138,7 @@ void frmLoadProject::Form_Load() {
     if (QDir::isAbsolutePath(dataDir) && QFileInfo(dataDir).isDir())
         folder = dataDir;
 
-    {
-        const QSignalBlocker block(Drive1);
-        QStringList roots;
-        for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
-            if (v.isValid() && v.isReady())
-                roots << v.rootPath();
-        roots.removeDuplicates();
-        std::sort(roots.begin(), roots.end(), [](const QString& a, const QString& b) {
-            return a.size() != b.size() ? a.size() < b.size() : a < b; // the root first
-        });
-        Drive1->addItems(roots);
-        const int idx = Drive1->findText(QStorageInfo(folder).rootPath());
-        if (idx >= 0)
-            Drive1->setCurrentIndex(idx);
-    }
+    folders::FillDrives(*Drive1, folder);
     setDir1Path(folder);
 
     // The project loaded last is selected again, with the names of what it loaded.
@@ -211,14 +195,16 @@ void frmLoadProject::fileProject_Click() {
         return;
     const QString name = fileProject->currentItem()->text();
     QString error;
-    const auto project = tavo::ReadProjectFile(files::join(dirPath_, name), &error);
+    bool notAFile = false;
+    const auto project = tavo::ReadProjectFile(files::join(dirPath_, name), &error, &notAFile);
     if (!project) {
         // Reported once; the boxes show no names from an unreadable project.
         txtRefPCB->clear();
         txtRefTavo->clear();
         txtCurProject->clear();
-        s_.Dialogs->msgBox(QStringLiteral("File is not found !"), dlg::Buttons::Ok,
-                           dlg::Icon::Critical, QStringLiteral("File Open Error"), this);
+        s_.Dialogs->msgBox(notAFile ? NotAFileText(error) : QStringLiteral("File is not found !"),
+                           dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Open Error"),
+                           this);
         return;
     }
     txtRefPCB->setText(project->RefPcbName);
@@ -238,7 +224,13 @@ bool frmLoadProject::readIntoSlot1(QLineEdit* box) {
     const QString name = box->text().trimmed();
     const QString path = files::join(dirPath_, name);
     if (!tavo::IsPlainFileName(name) || !QFileInfo(path).isFile()) {
-        fileNotFound();
+        // A pipe or a folder of that name is said to be one, never opened.
+        const QString kind = tavo::IsPlainFileName(name) ? files::kindOfNonFile(path) : QString();
+        if (kind.isEmpty())
+            fileNotFound();
+        else
+            fileNotFound(NotAFileText(
+                QStringLiteral("%1 is %2, not a file").arg(QDir::toNativeSeparators(path), kind)));
         return false;
     }
     // Read into a copy: a short or unreadable file leaves slot 1 as it was.

@@ -235,12 +235,14 @@ void frmRegisterModel::fileProject_Click() {
         return;
     const QString name = fileProject->currentItem()->text();
     QString error;
-    const auto p = tavo::ReadProjectFile(files::join(folder_, name), &error);
+    bool notAFile = false;
+    const auto p = tavo::ReadProjectFile(files::join(folder_, name), &error, &notAFile);
     if (!p) {
         // An unreadable project, or one naming files outside its folder, shows nothing of it.
         if (s_.Dialogs)
-            s_.Dialogs->msgBox(QStringLiteral("File is not found !"), dlg::Buttons::Ok,
-                               dlg::Icon::Critical, QStringLiteral("File Open Error"), this);
+            s_.Dialogs->msgBox(
+                notAFile ? NotAFileText(error) : QStringLiteral("File is not found !"),
+                dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Open Error"), this);
         return;
     }
     txtRefPCB->setText(p->RefPcbName);
@@ -293,11 +295,11 @@ void frmRegisterModel::sscmdSave_Click() {
         break;
     }
     QString error;
-    if (!tavo::WriteProjectFile(files::join(folder_, fileName),
-                                {txtRefPCB->text(), txtRefTavo->text()}, &error) &&
+    const QString projectPath = files::join(folder_, fileName);
+    if (!tavo::WriteProjectFile(projectPath, {txtRefPCB->text(), txtRefTavo->text()}, &error) &&
         s_.Dialogs)
-        s_.Dialogs->msgBox(QStringLiteral("File is not found !"), dlg::Buttons::Ok,
-                           dlg::Icon::Critical, QStringLiteral("File Open Error"), this);
+        s_.Dialogs->msgBox(files::writeFailureText(projectPath, error), dlg::Buttons::Ok,
+                           dlg::Icon::Critical, QStringLiteral("File Save"), this);
     fileProject->clear();
     fileProject->addItems(folders::MatchingFiles(folder_, QStringLiteral("*.prj")));
     txtNewProject->setText(QStringLiteral("*.prj"));

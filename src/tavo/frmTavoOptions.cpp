@@ -2,6 +2,7 @@
 
 #include "model/app_state.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/numeric.h"
 
 #include <QCheckBox>
@@ -191,10 +192,12 @@ void frmTavoOptions::sscmdEnter_Click() {
     o.ZvLimit = *limits[1];
     o.BondMode = chkBond->isChecked() ? -1 : 0;
 
-    if (!WriteSettingsFile(s_)) {
+    QString error;
+    if (!WriteSettingsFile(s_, &error)) {
         if (s_.Dialogs)
-            s_.Dialogs->msgBox(QStringLiteral("File is not found !"), dlg::Buttons::Ok,
-                               dlg::Icon::Critical, QStringLiteral("File Open Error"), this);
+            s_.Dialogs->msgBox(files::writeFailureText(SettingsFilePath(s_), error),
+                               dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Save"),
+                               this);
         return;
     }
     TavoLabels& L = s_.Tavo.Labels;

@@ -20,8 +20,10 @@ bool IsPlainFileName(const QString& name) {
     return !QDir::isAbsolutePath(name);
 }
 
-std::optional<ProjectFile> ReadProjectFile(const QString& path, QString* error) {
+std::optional<ProjectFile> ReadProjectFile(const QString& path, QString* error, bool* notAFile) {
     const files::ReadResult r = files::readFile(path);
+    if (notAFile)
+        *notAFile = r.notAFile;
     if (!r.ok) {
         if (error)
             *error = r.error;

@@ -20,7 +20,9 @@ bool IsPlainFileName(const QString& name);
 // Reads the lines in pairs and takes the last pair; a last pair without its second line keeps
 // the Ref Tavo name of the pair before. Refused (nothing) when the file cannot be read or a line
 // that is taken is not a plain file name; `error` says why.
-std::optional<ProjectFile> ReadProjectFile(const QString& path, QString* error = nullptr);
+// A path that is no file (a pipe, a folder) is never opened; notAFile then says so.
+std::optional<ProjectFile> ReadProjectFile(const QString& path, QString* error = nullptr,
+                                           bool* notAFile = nullptr);
 
 // Whether a file name can stand in a project file, which holds one byte per character: every
 // character is one of ISO 8859-1. Any other would be stored as "?" and name another file.

@@ -818,8 +818,8 @@ bool ConvertCurTavoToPcb(AppState& s) {
         L.lblTavoFileName[3].clear();
         notify(s);
         if (s.Dialogs)
-            s.Dialogs->msgBox(QStringLiteral("File is not found !"), dlg::Buttons::Ok,
-                              dlg::Icon::Critical, QStringLiteral("File Open Error"));
+            s.Dialogs->msgBox(files::writeFailureText(path, w.error), dlg::Buttons::Ok,
+                              dlg::Icon::Critical, QStringLiteral("File Save"));
         return false;
     }
 
@@ -835,9 +835,18 @@ bool ConvertCurTavoToPcb(AppState& s) {
         const bool tavoView = s.Tavo.Hooks.tavoViewSelected && s.Tavo.Hooks.tavoViewSelected();
         const QString textName = (tavoView ? base + textTag : base) + QStringLiteral(".txt");
         const int rows = int(std::clamp<double>(num::roundHalfEven(span), 0, SamplesPerChannel));
-        live_reports::WriteSampleTableFile(
-            s.FixedFolderRoot, textName, p1,
-            live_reports::SampleTableLayoutForPcb(o.PcbModel, pcbCh, pcbTemp), rows);
+        // The two text exports are reported when they fail, as the data file is.
+        auto report = [&s](bool written, const QString& file, const QString& reason) {
+            if (!written && s.Dialogs)
+                s.Dialogs->msgBox(files::writeFailureText(file, reason), dlg::Buttons::Ok,
+                                  dlg::Icon::Exclamation, QStringLiteral("File Save"));
+        };
+        QString reason, written;
+        report(live_reports::WriteSampleTableFile(
+                   s.FixedFolderRoot, textName, p1,
+                   live_reports::SampleTableLayoutForPcb(o.PcbModel, pcbCh, pcbTemp), rows, &reason,
+                   &written),
+               written.isEmpty() ? textName : written, reason);
         const ChannelRecord& h = p1[1];
         live_reports::TestResultsInput in;
         in.pcbModel = o.PcbModel;
@@ -846,7 +855,10 @@ bool ConvertCurTavoToPcb(AppState& s) {
         in.totalSamples = s.sampleCount(h.SampleCountIdx);
         in.lastSample = rows;
         in.checkedAt = again;
-        live_reports::WriteTestResultsFile(s.FixedFolderRoot, textName, p1, in);
+        written.clear();
+        report(live_reports::WriteTestResultsFile(s.FixedFolderRoot, textName, p1, in, &reason,
+                                                  &written),
+               written.isEmpty() ? textName : written, reason);
     }
     notify(s);
     return true;

@@ -1,9 +1,7 @@
 #include "tavo/tolerance_band.h"
 
-#include "model/app_state.h"
 #include "platform/numeric.h"
 #include "tavo/peak_window.h"
-#include "tavo/tavo_engine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,18 +53,6 @@ Windows windowsOf(double tb, double dt, BandPartition p) {
     return {(long long)std::floor(lo), (long long)std::floor(hi)};
 }
 
-void bandFromStore(AppState& s, int src, int hi, int lo, int channels) {
-    const ChannelRecord& c1 = s.Store.at(SlotMain, 1);
-    const double dt = s.sampleInterval(c1.SampleTimeIdx);
-    const BandTolerances tol{num::Val(s.Tavo.Labels.lblTolBeforePT),
-                             num::Val(s.Tavo.Labels.lblTolPT),
-                             num::Val(s.Tavo.Labels.lblTolAfterPT)};
-    BuildBand(s.Store[src], s.Store[hi], s.Store[lo], num::Val(s.Tavo.Labels.lblTimeBeforePT), dt,
-              s.sampleCount(s.Options.SampleCountIdx), channels, tol, BandPartition::Rounded);
-    s.SlotFileName[hi] = QStringLiteral(" ");
-    s.SlotFileName[lo] = QStringLiteral(" ");
-}
-
 } // namespace
 
 void BuildBand(const ProfileSet& source, ProfileSet& high, ProfileSet& low, double tb, double dt,
@@ -107,21 +93,6 @@ void BuildBand(const ProfileSet& source, ProfileSet& high, ProfileSet& low, doub
             }
         }
     }
-}
-
-bool BuildRefPcbTolBand(AppState& s) {
-    if (!WindowUsable(s.Tavo.Labels))
-        return false;
-    bandFromStore(s, SlotRefPcb, SlotRefPcbHigh, SlotRefPcbLow, s.PcbTempChannelCount);
-    return true;
-}
-
-bool BuildRefTavoTolBand(AppState& s) {
-    if (!WindowUsable(s.Tavo.Labels))
-        return false;
-    const TavoLayout l = TavoChannelLayout(s.Options.TavoModel, s.TavoChannelCount);
-    bandFromStore(s, SlotRefTavo, SlotRefTavoHigh, SlotRefTavoLow, l.tempChannels);
-    return true;
 }
 
 } // namespace tavo

@@ -5,8 +5,6 @@
 
 #include "model/profile_store.h"
 
-struct AppState;
-
 namespace tavo {
 
 struct BandTolerances {
@@ -27,11 +25,5 @@ enum class BandPartition {
 // result held within the 16-bit range. Other samples and channels keep what they held.
 void BuildBand(const ProfileSet& source, ProfileSet& high, ProfileSet& low, double tb, double dt,
                int n, int lastChannel, const BandTolerances& tol, BandPartition partition);
-
-// The Ref PCB band (slot 6 -> 8, 9, channels 1..PcbTempChannelCount) and the Ref Tavo band
-// (slot 3 -> 4, 5, the fixture's temperature channels), from the panel's TB, TA and tolerance
-// texts. Nothing happens unless TB and TA both exceed 6 s; true when a band was built.
-bool BuildRefPcbTolBand(AppState& s);
-bool BuildRefTavoTolBand(AppState& s);
 
 } // namespace tavo

@@ -9,6 +9,7 @@
 #include "graph/graph_ui.h"
 #include "platform/palette_qt.h"
 #include "platform/picture_box.h"
+#include "support/full_disk.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -384,8 +385,9 @@ TEST(SpecEditor, FailedWriteReportsAndKeepsTheWindowOpen) {
     ed->txtMaxPWI->setText(QStringLiteral("77"));
     ed->sscmdEnter->click();
     ASSERT_EQ(f.t.dialogs->messages().size(), 1u);
-    EXPECT_EQ(f.t.dialogs->messages()[0].text, "File is not found !");
-    EXPECT_EQ(f.t.dialogs->messages()[0].title, "File Open Error");
+    EXPECT_EQ(f.t.dialogs->messages()[0].text,
+              "specs.cfg could not be written: it is a folder, not a file");
+    EXPECT_EQ(f.t.dialogs->messages()[0].title, "File Save");
     EXPECT_EQ(f.t.dialogs->messages()[0].icon, dlg::Icon::Critical);
     EXPECT_TRUE(ed->isVisible());
     EXPECT_EQ(f.s.Specs[1].MaxPwi, 77);
@@ -616,4 +618,21 @@ TEST(TempZoneViewPanel, EveryRowOfLimitBoxesReadsFromToDegrees) {
         EXPECT_EQ(f.ui.ssframeTempZone->txtTempA[size_t(i)]->parentWidget(), tilde->parentWidget());
     }
     EXPECT_FALSE(f.ui.ssframeTempZone->txtTempB[3]->isVisibleTo(f.ui.ssframeTempZone));
+}
+
+// On a full disk the editor once wrote an empty specs.cfg and closed as if it had saved.
+TEST(SpecEditor, ASaveOnAFullDiskNamesTheFileAndKeepsTheOldOne) {
+    EditorFixture f;
+    ASSERT_TRUE(WriteSpecsFile(f.s));
+    const QByteArray before = f.t.readFile("specs.cfg");
+    frmSpec* ed = f.editor();
+    ed->txtMaxPWI->setText(QStringLiteral("77"));
+    {
+        FileSizeLimit full(500);
+        ed->sscmdEnter->click();
+    }
+    ASSERT_EQ(f.t.dialogs->messages().size(), 1u);
+    EXPECT_EQ(f.t.dialogs->messages()[0].text, "specs.cfg could not be written: file too large");
+    EXPECT_EQ(f.t.readFile("specs.cfg"), before);
+    EXPECT_TRUE(ed->isVisible());
 }

@@ -27,6 +27,46 @@ TEST(TempZoneView, ShowsWindowTimesSlopesPeakAndMaxSlopes) {
     EXPECT_FALSE(rows[4].has_value()); // beyond the temperature channels: kept
 }
 
+// Every window has its own slope rule: the rising and cooling windows from the entry to the exit
+// sample, the Caldro window from the entry to the peak. A profile whose segments rise at
+// different rates gives each window a slope the other rule would not give. At 1 s: 90 degrees
+// rising 2 per second to 150 (sample 31), 1 per second to 200 (81), 5 per second to the peak of
+// 250 (91), then falling 4 per second.
+TEST(TempZoneView, EachWindowTakesItsOwnSlopeRule) {
+    AnalysisFixture f;
+    std::vector<int> v;
+    for (int s = 1; s <= 141; ++s) {
+        const int t = s <= 31   ? 900 + 20 * (s - 1)
+                      : s <= 81 ? 1500 + 10 * (s - 31)
+                      : s <= 91 ? 2000 + 50 * (s - 81)
+                                : 2500 - 40 * (s - 91);
+        v.push_back(t);
+    }
+    f.setChannel(1, v, 91);
+    for (ZoneRunKind kind : {ZoneRunKind::View, ZoneRunKind::RunButton}) {
+        const ZoneTableTexts rows =
+            AnalyzeTempZones(ZoneInputsOf(f.s), kNoneGreyed, kind, f.s.Analysis);
+        ASSERT_TRUE(rows[0].has_value());
+        const ZoneRowTexts& r = *rows[0];
+        // Temp Rising 6..31, Preheat 1 31..61, Preheat 2 61..81: entry to exit.
+        EXPECT_EQ(r.time[0], "25.0");
+        EXPECT_EQ(r.slope[0], "+2.0");
+        EXPECT_EQ(r.time[1], "30.0");
+        EXPECT_EQ(r.slope[1], "+1.0");
+        EXPECT_EQ(r.time[2], "20.0");
+        EXPECT_EQ(r.slope[2], "+1.0");
+        // Caldro: entered at sample 85 (220.0), left at 100 (214.0); its slope runs from the
+        // entry to sample 90 (245.0), the peak position, over the 5 s to the peak time of 90 s.
+        // From entry to exit it would be -0.4.
+        EXPECT_EQ(r.time[3], "15.0");
+        EXPECT_EQ(r.slope[3], "+5.0");
+        // Cooling: entered at 104 (198.0), left at 116 (150.0). Its entry lies after the peak,
+        // so the Caldro rule would form no slope at all.
+        EXPECT_EQ(r.time[4], "12.0");
+        EXPECT_EQ(r.slope[4], "-4.0");
+    }
+}
+
 TEST(TempZoneRun, ShowsMaxSlopesWithOneDecimal) {
     AnalysisFixture f;
     f.preheatProfile(1, 90);

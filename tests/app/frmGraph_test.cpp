@@ -10,6 +10,8 @@
 #include "platform/picture_box.h"
 #include "report/print_page.h"
 #include "report/report_sections.h"
+#include "support/full_disk.h"
+#include "support/named_pipe.h"
 #include "support/test_state.h"
 #include "tavo/simulation_view.h"
 #include "tavo/tavo_panel.h"
@@ -1260,4 +1262,83 @@ TEST(GraphWindowStartTemperature, ABoxWithoutANumberIsRefusedByNameWhenLeft) {
         }
         EXPECT_EQ(t.s().Options.StartTempX10, 235) << c.typed; // nothing stored by leaving it
     }
+}
+
+// The shut-down once failed to save options.cfg without a word (and on a full disk left it
+// empty). Exit followed by the window's close tries twice and says so once.
+TEST(GraphWindowShutDown, ASettingsSaveThatFailsIsSaidOnceAndKeepsTheOldFile) {
+    TestState t;
+    auto g = startedWindow(t);
+    ASSERT_TRUE(WriteSettingsFile(t.s()));
+    const QByteArray before = t.readFile("options.cfg");
+    g->txtStartTemp->setText("31.5");
+    {
+        FileSizeLimit full(1000);
+        g->mnuFileExit_Click();
+    }
+    const auto m = messages(t);
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, "options.cfg could not be written: file too large");
+    EXPECT_EQ(m[0].title, "File Save");
+    EXPECT_EQ(m[0].icon, dlg::Icon::Critical);
+    EXPECT_EQ(t.readFile("options.cfg"), before);
+}
+
+// A damaged options.cfg is said at start-up, once, and survives the shut-down that writes the
+// defaults; a missing one is created without a word
+// (FirstTickWithoutSettingsOrSpecsComesUpQuietly).
+TEST(GraphWindowStartUp, ADamagedSettingsFileIsSaidOnceAndKept) {
+    TestState t;
+    OptionsRecord o;
+    o.LineSpeed = 123;
+    const QByteArray damaged = encodeOptions(o).left(1000);
+    t.writeFile("options.cfg", damaged);
+    auto g = startedWindow(t);
+    auto m = messages(t);
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_TRUE(m[0].text.startsWith("options.cfg could not be read: it holds 1000 of the 1772 "
+                                     "bytes of the settings record.\n"));
+    EXPECT_TRUE(m[0].text.endsWith("The damaged file is kept as options.cfg.damaged."));
+    EXPECT_EQ(m[0].title, "File Open Error");
+    EXPECT_EQ(t.s().Options.LineSpeed, 100);
+    g->Timer2_Timer();
+    g->close();
+    EXPECT_EQ(messages(t).size(), 1u);
+    EXPECT_EQ(t.readFile("options.cfg").size(), OptionsRecord::RecordSize);
+    EXPECT_EQ(t.readFile("options.cfg.damaged"), damaged);
+}
+
+// File Open of a named pipe once waited in open() for ever with the window frozen. A path that
+// is no file is never opened: the message says what it is, and nothing changes.
+TEST(GraphWindowFile, APathThatIsNoFileIsSaidSoAndNeverOpened) {
+    TestState t;
+    auto g = startedWindow(t);
+    const QString first = t.path("first_PCB_200101_0101.qpx");
+    writeDataFile(first, 10);
+    t.dialogs->answerFile(first);
+    g->mnuFileOpen_Click();
+    t.dialogs->clear();
+
+    NamedPipe pipe(t.path("pipe.qpx"));
+    ASSERT_TRUE(pipe.made());
+    QDir(t.dir.path()).mkdir("folder.qpx");
+    const struct {
+        QString path;
+        QString kind;
+    } cases[] = {{t.path("pipe.qpx"), "a named pipe"},
+                 {t.path("folder.qpx"), "a folder"},
+                 {"/dev/null", "a device"}};
+    for (const auto& c : cases) {
+        t.dialogs->answerFile(c.path);
+        g->mnuFileOpen_Click();
+        const auto msgs = messages(t);
+        ASSERT_EQ(msgs.size(), 1u) << c.kind.toStdString();
+        EXPECT_EQ(msgs[0].text,
+                  QDir::toNativeSeparators(c.path) + " is " + c.kind + ", not a file !");
+        EXPECT_EQ(msgs[0].title, "File Open Error");
+        t.dialogs->clear();
+        EXPECT_EQ(t.s().SlotFileName[1], first);
+        EXPECT_EQ(t.s().Store.at(1, 2).Samples[1], 12);
+    }
+    EXPECT_FALSE(pipe.readerWaited());
 }

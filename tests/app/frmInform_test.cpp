@@ -5,6 +5,7 @@
 #include "app/frmInform.h"
 #include "device/factory_fields.h"
 #include "device/frmMain.h"
+#include "support/full_disk.h"
 #include "support/test_state.h"
 #include "tavo/frmTavoOptions.h"
 #include "tavo/simulation_view.h"
@@ -234,8 +235,9 @@ TEST(ProductDialog, OkRewritesTheLoadedDataFileOrReportsItsFailure) {
     EXPECT_FALSE(d->sscmdEnter_Click());
     const auto msgs = f.t.dialogs->messages();
     ASSERT_EQ(msgs.size(), 1u);
-    EXPECT_EQ(msgs[0].text, "File is not found !");
-    EXPECT_EQ(msgs[0].title, "File Open Error");
+    // The failed save names the file and the reason.
+    EXPECT_EQ(msgs[0].text, "run.qpx could not be written: no such file or directory");
+    EXPECT_EQ(msgs[0].title, "File Save");
     EXPECT_EQ(msgs[0].icon, dlg::Icon::Critical);
     EXPECT_EQ(f.stored().JobNo.trimmed(), "J-43"); // the settings file was written first
     EXPECT_EQ(f.g->productInform(), d);
@@ -379,4 +381,23 @@ TEST(ProductDialog, ReachedFromTheGraphWindowsFactoryWindow) {
     ASSERT_EQ(f.g->findChildren<frmTavoOptions*>().size(), 1);
     EXPECT_TRUE(f.g->findChildren<frmTavoOptions*>()[0]->isVisible());
     EXPECT_EQ(f.t.dialogs->asked().size(), 1u);
+}
+
+// On a full disk "OK" once emptied options.cfg and closed as if it had saved.
+TEST(ProductDialog, ASaveOnAFullDiskNamesTheFileAndKeepsTheOldOne) {
+    Fixture f;
+    const QByteArray before = f.t.readFile("options.cfg");
+    frmInform* d = f.g->ShowProductInform();
+    d->txtJobNo->setText("J-44");
+    bool closed = true;
+    {
+        FileSizeLimit full(1000);
+        closed = d->sscmdEnter_Click();
+    }
+    EXPECT_FALSE(closed);
+    const auto msgs = f.t.dialogs->messages();
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0].text, "options.cfg could not be written: file too large");
+    EXPECT_EQ(msgs[0].title, "File Save");
+    EXPECT_EQ(f.t.readFile("options.cfg"), before);
 }

@@ -256,15 +256,6 @@ TEST(TypedNumbers, StartTemperature) {
     EXPECT_EQ(StartTempX10ForShutDown("hot", 150), 150);
 }
 
-TEST(ListEntries, ConveyorDelta) {
-    EXPECT_EQ(CvDeltaEntry(0), "+30");
-    EXPECT_EQ(CvDeltaEntry(21), "+09");
-    EXPECT_EQ(CvDeltaEntry(29), "+01");
-    EXPECT_EQ(CvDeltaEntry(30), "0");
-    EXPECT_EQ(CvDeltaEntry(31), "-01");
-    EXPECT_EQ(CvDeltaEntry(60), "-30");
-}
-
 TEST(ModelRows, PcbAndTavoTables) {
     EXPECT_EQ(PcbModelRowOf(0).mask, "11111111");
     EXPECT_EQ(PcbModelRowOf(1).tempChannelCount, 4);

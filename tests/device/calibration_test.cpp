@@ -3,6 +3,8 @@
 #include "device/serial_protocol.h"
 #include "link_fixture.h"
 #include "platform/numeric.h"
+#include "support/memory_line.h"
+#include "support/test_state.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -272,4 +274,76 @@ TEST_F(CalibrationWindow, CloseDuringAWriteEndsSilentlyAndKeepsTheSentOffsets) {
     EXPECT_TRUE(ts.dialogs->asked().empty());
     EXPECT_EQ(s().Device.SentOffsets[1], 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// "Old ?" followed by "New Set" with nothing changed once moved 29 of the 68 acceleration offsets
+// the arrows reach by one code: the box shows hundredths of a g, the checker counts 1/174 g. A box
+// left as the read filled it sends the code that was read, whatever the code; only a changed box
+// is converted. Every four-digit code of both kinds, as the five-character box shows it.
+TEST(CalibrationCode, AnUnchangedBoxSendsBackTheCodeThatWasRead) {
+    int movedBefore = 0;
+    for (const Kind kind : {Kind::Temperature, Kind::Acceleration})
+        for (int code = 0; code <= 9999; ++code) {
+            const QString shown =
+                calib::FormatOffset(calib::DecodeOffset(code, kind), kind).left(5);
+            const auto sent = calib::OffsetForNewSet(calib::ReadOffset{code, shown}, shown, kind);
+            ASSERT_TRUE(sent) << code;
+            EXPECT_EQ(sent->code, code) << code;
+            EXPECT_EQ(sent->value, calib::DecodeOffset(code, kind)) << code;
+            const bool inRange =
+                code % 1000 <= (kind == Kind::Temperature ? 199 : 33) && code < 2000;
+            if (kind == Kind::Acceleration && inRange &&
+                calib::EncodeOffset(num::Val(shown), kind).toInt() != code)
+                ++movedBefore;
+        }
+    EXPECT_EQ(movedBefore, 29); // what converting the shown text back would have done
+
+    // A changed box sends its own value; a read that left nothing behind converts the box.
+    EXPECT_EQ(
+        calib::OffsetForNewSet(calib::ReadOffset{1, "0.01"}, "0.02", Kind::Acceleration)->code, 3);
+    EXPECT_EQ(calib::OffsetForNewSet(std::nullopt, "0.01", Kind::Acceleration)->code, 2);
+    EXPECT_FALSE(calib::OffsetForNewSet(calib::ReadOffset{250, "25.0"}, "25.1", Kind::Temperature));
+    EXPECT_EQ(
+        calib::OffsetForNewSet(calib::ReadOffset{250, "25.0"}, "25.0", Kind::Temperature)->code,
+        250); // out of the arrows' range, but untouched: sent back as read
+}
+
+// The same through the window, over a line in memory: every four-digit code on the temperature
+// and on the acceleration channels comes back as read.
+TEST(CalibrationRoundTrip, OldThenNewSetSendsBackExactlyTheCodesRead) {
+    TestState ts;
+    AppState& s = ts.s();
+    MemoryLine& line = UseMemoryLine(s);
+    s.Options.TavoModel = 0; // six temperature channels, X-v and Y-v
+    s.TavoChannelCount = 8;
+    QByteArray offered, received;
+    line.answer = [&](const QByteArray& frame) {
+        const QByteArray text = frame.mid(1, frame.size() - 4);
+        if (text == "o")
+            return MemoryLine::Answer{MemoryLine::frame("o" + offered)};
+        received = text.mid(1);
+        return MemoryLine::Answer{QByteArray(1, proto::ACK)};
+    };
+    auto code = [](int c) { return QByteArray::number(c).rightJustified(4, '0'); };
+    std::vector<int> temperature, acceleration;
+    for (int c = 0; c <= 9999; ++c) {
+        temperature.push_back(c);
+        acceleration.push_back(c);
+    }
+    frmCalib w(s, nullptr);
+    size_t t = 0, a = 0;
+    int rounds = 0;
+    while (t < temperature.size() || a < acceleration.size()) {
+        offered.clear();
+        for (int ch = 1; ch <= 6; ++ch)
+            offered += code(temperature[std::min(t++, temperature.size() - 1)]);
+        for (int ch = 7; ch <= 8; ++ch)
+            offered += code(acceleration[std::min(a++, acceleration.size() - 1)]);
+        ASSERT_TRUE(w.SSCommand3_Click()) << offered.constData();
+        ASSERT_TRUE(w.SSCommand1_Click()) << offered.constData();
+        ASSERT_EQ(received, offered);
+        ++rounds;
+    }
+    EXPECT_EQ(rounds, 5000);
+    EXPECT_TRUE(ts.dialogs->messages().empty());
 }

@@ -4,6 +4,7 @@
 #include "device/serial_protocol.h"
 #include "link_fixture.h"
 #include "model/settings_header.h"
+#include "support/full_disk.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -326,4 +327,24 @@ TEST_F(ProgramCheckerWindow, ARefusedOrSilentChannelOrLengthCommandGivesUpAndSay
         // The program follows what the checker took.
         EXPECT_EQ(stored().ChannelMask.text(), c.maskTaken ? "11110001" : "11110000");
     }
+}
+
+// The checker is programmed; options.cfg on a full disk is said to be unwritten, by name and
+// reason, and keeps its old record.
+TEST_F(ProgramCheckerWindow, ASettingsSaveOnAFullDiskNamesTheFileAndKeepsTheOldOne) {
+    ASSERT_TRUE(WriteSettingsFile(s()));
+    const QByteArray before = ts.readFile(QStringLiteral("options.cfg"));
+    QPointer<frmChecker> w = new frmChecker(s(), nullptr);
+    Result r = Result::Done;
+    {
+        FileSizeLimit full(1000);
+        r = w->sscmdStartTx_Click();
+    }
+    EXPECT_EQ(r, Result::FileError);
+    const auto m = ts.dialogs->messages();
+    ASSERT_FALSE(m.empty());
+    EXPECT_EQ(m.back().text, "options.cfg could not be written: file too large");
+    EXPECT_EQ(m.back().title, "File Save");
+    EXPECT_EQ(ts.readFile(QStringLiteral("options.cfg")), before);
+    delete w.data();
 }

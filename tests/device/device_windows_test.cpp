@@ -3,6 +3,7 @@
 #include "device/frmRS232.h"
 #include "link_fixture.h"
 #include "platform/files.h"
+#include "support/window_checks.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -69,6 +70,11 @@ TEST_F(MemoryStoreWindow, LoadsInDataFolderWithWildcardNameAndReady) {
     w.File1->setCurrentRow(1);
     w.File1_Click();
     EXPECT_EQ(w.txtFileName->text(), "B.QPX");
+}
+
+TEST_F(MemoryStoreWindow, DriveListHoldsEveryDriveWithTheDataFoldersChosen) {
+    frmNormalDisplay w(s());
+    EXPECT_TRUE(ListsTheDrives(*w.Drive1, folder, [&] { return w.Dir1Path(); }));
 }
 
 TEST_F(MemoryStoreWindow, ReceiveDataDownloadsAndClosesTheWindow) {

@@ -335,15 +335,28 @@ TEST_F(MemoryDownloadTest, BlockFaultsAreAskedAgainAndTheRunStillArrivesWhole) {
 
 // "-1E5" in a reply once wrapped to an internal temperature of 3107.2 degrees that then
 // compensated every channel sample: a damaged field is asked for again like a damaged checksum.
+// So is a reply cut short, whose missing fields once read as 0 (ending the series early) and whose
+// cut field ("06" of "0600") as a number.
 TEST_F(MemoryDownloadTest, DamagedReplyFieldsAreAskedAgain) {
     sim.setRun(handRun(8));
     ASSERT_EQ(download(), Result::Done);
     const int cleanBlocks = sim.framesWith('R');
-    for (const char* field : {"-1E5", " 12 ", "1e3"}) {
+    const struct {
+        std::string block, internal;
+    } damaged[] = {
+        {"R0700-1E5060006000600060006000600", "i-1E5"},
+        {"R0700 12 060006000600060006000600", "i 12 "},
+        {"R07001e3060006000600060006000600", "i1e3"},
+        {"R070006", "i06"},                         // cut inside a field
+        {"R07000600", "i"},                         // cut between fields
+        {"R07000600060006000600060006000", "i060"}, // the last field one digit short
+    };
+    for (const auto& reply : damaged) {
+        const char* field = reply.block.c_str();
         sim.clearFrames();
-        sim.setReplacement('R', std::string("R0700") + field + "060006000600060006000600");
+        sim.setReplacement('R', reply.block);
         sim.setFault('R', {FK::ReplaceText, 1, 0});
-        sim.setReplacement('i', std::string("i") + field);
+        sim.setReplacement('i', reply.internal);
         sim.setFault('i', {FK::ReplaceText, 1, 0});
         ASSERT_EQ(download(), Result::Done) << field;
         EXPECT_EQ(sim.framesWith('R'), cleanBlocks + 1) << field;

@@ -1,8 +1,10 @@
 #include "device/factory_fields.h"
 #include "device/qpd_file_commands.h"
 #include "model/app_state.h"
+#include "support/named_pipe.h"
 #include "support/test_state.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -153,6 +155,17 @@ TEST_F(QpdFixture, CancelOrAnUnreadableFileLeavesSlotOneAlone) {
     EXPECT_EQ(m[0].title, "File Open Error");
     EXPECT_EQ(m[1].text, "File is not found !");
     EXPECT_EQ(m[1].title, "File Open Error");
+
+    // A named pipe is never opened (the open would wait for a writer): it is said to be one.
+    t.dialogs->clear();
+    NamedPipe pipe(t.path("pipe.qpd"));
+    ASSERT_TRUE(pipe.made());
+    EXPECT_EQ(open(t.path("pipe.qpd")), Outcome::Failed);
+    ASSERT_EQ(t.dialogs->messages().size(), 1u);
+    EXPECT_EQ(t.dialogs->messages()[0].text,
+              QDir::toNativeSeparators(t.path("pipe.qpd")) + " is a named pipe, not a file !");
+    EXPECT_FALSE(pipe.readerWaited());
+    EXPECT_TRUE(s().SlotFileName[1].isEmpty());
 }
 
 TEST_F(QpdFixture, ChannelsBeyondAShortFileHoldNoSamples) {
@@ -198,5 +211,6 @@ TEST_F(QpdFixture, SaveAsKeepsTheCurrentFile) {
     // A save that cannot be made is said so.
     t.dialogs->answerFile(t.path("no/such/folder/x.qpd"));
     EXPECT_EQ(qpd::SaveQpdDataFileAs(s()), Outcome::Failed);
-    EXPECT_EQ(t.dialogs->messages().back().text, "File is not found !");
+    EXPECT_EQ(t.dialogs->messages().back().text,
+              "x.qpd could not be written: no such file or directory");
 }

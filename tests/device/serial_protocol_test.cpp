@@ -1,6 +1,7 @@
 #include "device/port_resolver.h"
 #include "device/serial_protocol.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace proto;
@@ -93,7 +94,27 @@ TEST(ReplyFields, AFieldThatIsNotFourDigitsMakesTheReplyBad) {
         EXPECT_TRUE(ReplyFieldsReadable(payload, 1)) << field;
     }
     EXPECT_TRUE(ReplyFieldsReadable("R0100    0300", 3));
-    EXPECT_TRUE(ReplyFieldsReadable("R0100", 8)); // a short reply ends where it ends
+}
+
+// A reply cut short once read its missing fields as 0 and a cut field as the digits it kept
+// (channel 8 of a live sample stored as 17 instead of 1724): it is bad, and asked for again.
+TEST(ReplyFields, AReplyCutShortIsBad) {
+    // A live sample of eight channels: internal temperature, reference, six temperatures, X-v
+    // and Z-v.
+    const QByteArray whole = "Q02501430" + QByteArray("1000").repeated(6) + "17241724";
+    ASSERT_EQ(whole.size(), 41);
+    ASSERT_TRUE(ReplyFieldsReadable(whole, 10));
+    for (qsizetype cut = 0; cut < whole.size(); ++cut) {
+        const QByteArray shorter = whole.left(cut);
+        EXPECT_FALSE(ReplyFieldsReadable(shorter, 10)) << cut;
+        // The fields it does hold whole still read.
+        const int wholeFields = int(std::max<qsizetype>(0, cut - 1) / 4);
+        EXPECT_TRUE(ReplyFieldsReadable(shorter, wholeFields)) << cut;
+    }
+    EXPECT_FALSE(ReplyFieldsReadable("R0100", 8));
+    EXPECT_FALSE(ReplyNumberChecked(whole.left(39), 38, 4)); // "17" of "1724"
+    EXPECT_EQ(ReplyField(whole.left(39), 10), 0);
+    EXPECT_EQ(ReplyField(whole, 10), 1724);
 }
 
 TEST(CommandTexts, BlockAndPollRequestsCarryZeroPaddedNumbers) {

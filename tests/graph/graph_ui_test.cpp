@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <algorithm>
+#include <array>
 
 using namespace graph;
 
@@ -322,6 +324,129 @@ TEST_F(LiveFrame, FixedScaleOverTheProgrammedRecord) {
     EXPECT_EQ(s.Graph.TempGridDivisions, 66);
     EXPECT_TRUE(s.Graph.FirstZoomPending);
     EXPECT_EQ(s.Graph.CursorStep, 0);
+}
+
+// The view window's redraw draws the active set's curves itself, by the channel mask and the
+// curve's show flag alone: whether the shown-set mask marks the set, whether it has a file name
+// and what the legend boxes say do not count. The shown sets follow with DrawProfileCurves.
+TEST_F(ProfileCurves, TheViewWindowDrawsTheActiveSetWhetherOrNotItIsShown) {
+    struct Case {
+        const char* name;
+        const char* shownMask;
+        bool fileName, legendGreyed, curveShown, channelOn, drawn;
+    };
+    const Case cases[] = {
+        {"not shown, no file name", "100000000", false, false, true, true, true},
+        {"not shown, legend box greyed", "100000000", true, true, true, true, true},
+        {"shown", "101000000", true, false, true, true, true},
+        {"curve hidden", "100000000", true, false, false, true, false},
+        {"channel off in the settings' mask", "100000000", true, false, true, false, false},
+    };
+    const QColor activeS2(0, 255, 0); // row 3, line 2
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.ProfileLoaded = true;
+        fillKnownProfile(1);
+        fillKnownProfile(3);
+        for (int i = 1; i <= 3000; ++i)
+            s.Store.at(3, 2).Samples[i] = 500; // the active set's S2 at 50 degrees
+        s.SlotFileName[3] = c.fileName ? QStringLiteral("/data/baseline.qpx") : QString();
+        s.Options.CurveColor(3, 2) = 0x00FF00;
+        s.Options.CurveShow(3, 2) = c.curveShown ? -1 : 0;
+        s.Options.ChannelMask =
+            c.channelOn ? QStringLiteral("11111111") : QStringLiteral("10111111");
+        // The whole profile of the shown active set sets the scale and the legend; the profile's
+        // own mask greys the box of a channel it does not hold.
+        s.DataChannelMask =
+            c.legendGreyed ? QStringLiteral("10111111") : QStringLiteral("11111111");
+        s.ShownSlotMask = QStringLiteral("001000000");
+        s.ActiveSlot = 2;
+        ui->DrawFullProfileGraph();
+        if (c.curveShown) {
+            ASSERT_EQ(ui->legendGreyed(1), c.legendGreyed);
+        }
+        s.DataChannelMask = QStringLiteral("11111111");
+        s.ShownSlotMask = QString::fromLatin1(c.shownMask);
+        ui->DrawGraphView();
+        const QPoint active = at(250, 500), main = at(250, 1400);
+        EXPECT_EQ(pixel(active.x(), active.y()) == activeS2, c.drawn);
+        // Slot 1 is not the active set: the view window leaves it to the shown sets.
+        EXPECT_NE(pixel(main.x(), main.y()), recordColor(lineColor(2)));
+        // The shown sets are drawn over it, the active set again when it is marked.
+        ui->DrawProfileCurves();
+        EXPECT_EQ(pixel(active.x(), active.y()) == activeS2, c.drawn);
+    }
+}
+
+// Oven-zone labels on the screen: a zone with an NG flag has its label in red on the whole
+// profile and in the view window; the live frame marks every zone in black. Zones end at 30, 60
+// and 120 s (500, 500 and 1000 mm at 100 cm/min).
+using FrameZoneLabels = GraphFixture;
+
+TEST_F(FrameZoneLabels, ZonesFlaggedNgAreLabelledInRedOutsideTheLiveFrame) {
+    enum class Frame { Whole, View, Live };
+    struct Case {
+        const char* name;
+        Frame frame;
+        std::array<bool, 3> ng; // zones 1..3
+    };
+    const Case cases[] = {
+        {"whole profile, zone 2", Frame::Whole, {false, true, false}},
+        {"whole profile, zones 1 and 3", Frame::Whole, {true, false, true}},
+        {"view window, zone 2", Frame::View, {false, true, false}},
+        {"view window, zones 1 and 3", Frame::View, {true, false, true}},
+        {"live frame, every zone", Frame::Live, {true, true, true}},
+    };
+    // The label strip: labels print from 120 twips down, below the top line (at 100 twips) and
+    // between the zone boundaries (from 0 to 150 twips).
+    const int top = PictureBox::toPixel(100) + 2, bottom = PictureBox::toPixel(120) + 22;
+    auto red = [](const QColor& c) { return c.red() - c.green() > 80 && c.red() - c.blue() > 80; };
+    auto black = [](const QColor& c) {
+        return c.red() == c.green() && c.green() == c.blue() && c.red() < 100;
+    };
+    s.ProfileLoaded = true;
+    // S1's record colour is red: blue here, so that only a label can be red.
+    s.Options.CurveColor(1, 1) = 0xFF0000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.Tavo.ZoneNgFlags.fill(false);
+        for (int z = 1; z <= 3; ++z)
+            s.Tavo.ZoneNgFlags[z] = c.ng[size_t(z - 1)];
+        switch (c.frame) {
+        case Frame::Whole:
+            ui->DrawFullProfileGraph();
+            break;
+        case Frame::View:
+            ui->DrawFullProfileGraph();
+            s.Graph.ViewTimeStart = 20; // zone 1 reaches in from the left
+            s.Graph.ViewTimeEnd = 120;
+            s.Graph.ViewTempMin = 1000;
+            s.Graph.ViewTempMax = 2000;
+            ui->DrawGraphView();
+            break;
+        case Frame::Live:
+            ui->DrawLiveGraphFrame();
+            break;
+        }
+        const double ends[4] = {0, 30, 60, 120};
+        const QImage img = ui->picGraph->image();
+        for (int z = 1; z <= 3; ++z) {
+            const double from = std::max<double>(ends[z - 1], s.Graph.ViewTimeStart);
+            const int x0 = std::max(PictureBox::toPixel(geom().timeToX(from, view())),
+                                    PictureBox::toPixel(geom().plotLeftX())) +
+                           3;
+            const int x1 = PictureBox::toPixel(geom().timeToX(ends[z], view())) - 3;
+            int reds = 0, blacks = 0;
+            for (int y = top; y <= bottom; ++y)
+                for (int x = x0; x <= x1; ++x) {
+                    reds += red(img.pixelColor(x, y));
+                    blacks += black(img.pixelColor(x, y));
+                }
+            const bool wantRed = c.ng[size_t(z - 1)] && c.frame != Frame::Live;
+            EXPECT_EQ(reds > 0, wantRed) << "zone " << z;
+            EXPECT_EQ(blacks > 0, !wantRed) << "zone " << z;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

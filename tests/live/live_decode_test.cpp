@@ -1,5 +1,13 @@
 #include "live/live_decode.h"
 
+#include "device/serial_link.h"
+#include "device/serial_protocol.h"
+#include "live/live_run.h"
+#include "model/app_state.h"
+#include "support/memory_line.h"
+#include "support/recording_live_view.h"
+#include "support/test_state.h"
+
 #include <gtest/gtest.h>
 
 using namespace live;
@@ -95,6 +103,124 @@ TEST(LiveDecode, FrameGeometry) {
     EXPECT_EQ(LivePenY(1060, 3300, 3000, false), 0);
     EXPECT_EQ(LivePenY(1060, 0, 3000, true), 909); // 0 g at 30.0 'C
     EXPECT_EQ(LivePenY(1060, 3000, 3000, true), 0);
+}
+
+// A "q" reading that table C lowers to 50 or below was once stored as a temperature (raw 67 with
+// a reference of 140.0 'C stored as 41, 4.1 'C), although the open rule calls such a value an
+// open channel. The open test is on the value that is stored; a reading the correction puts at
+// 50 or below stays open whatever the reference.
+TEST(LiveDecode, TheOpenTestIsOnTheValueThatIsStored) {
+    struct Row {
+        const char* letter;
+        int raw, reference;
+        std::optional<int> stored;
+    } rows[] = {
+        {"q", 67, 1400, std::nullopt}, // 61, then -20: 41
+        {"q", 76, 1410, std::nullopt}, // 70, then -20: 50
+        {"q", 77, 1410, 51},           // 71, then -20
+        {"q", 60, 1420, std::nullopt}, // 54, then -10: 44
+        {"q", 1000, 1410, 970},
+        {"q", 1000, 1449, 1009},
+        {"q", 5000, 1450, 5019},
+        {"q", 40, 1450, std::nullopt}, // 34: open before any compensation
+        {"q", 0, 1450, std::nullopt},
+        {"Q", 40, 1430, std::nullopt}, // 44 by table A, no 25 added
+        {"Q", 549, 1430, 578},
+        {"Q", 550, 1300, 577},
+        {"Q", 3999, 1430, 4000},
+        {"Q", 4000, 1430, std::nullopt},
+    };
+    for (const Row& r : rows) {
+        const auto got = LiveTemperature(int16_t(r.raw), r.letter[0] == 'q', int16_t(r.reference));
+        EXPECT_EQ(got ? std::optional<int>(*got) : std::nullopt, r.stored)
+            << r.letter << r.raw << " R " << r.reference;
+    }
+    // Every reading under every reference: stored above 50, or open.
+    for (const bool alternate : {false, true})
+        for (const int reference : {1, 1300, 1410, 1411, 1420, 1430, 1449, 1450, 3499})
+            for (int raw = 0; raw <= 9999; ++raw) {
+                const auto got = LiveTemperature(int16_t(raw), alternate, int16_t(reference));
+                const int corrected = raw == 0 ? 0
+                                               : (alternate ? AlternateCorrection(int16_t(raw))
+                                                            : StandardCorrection(int16_t(raw)));
+                if (got) {
+                    EXPECT_GT(*got, OpenChannelMax) << raw << " R " << reference;
+                }
+                if (corrected <= OpenChannelMax) {
+                    EXPECT_FALSE(got) << raw << " R " << reference;
+                }
+            }
+}
+
+// The run's own handling of such replies: the poll step over a line in memory.
+class LiveReplies : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        line = &UseMemoryLine(s());
+        line->answer = [](const QByteArray&) {
+            return MemoryLine::Answer{QByteArray(1, proto::ACK)};
+        };
+        AppState& st = s();
+        st.Options.PcbModel = 0; // six temperatures, X-v and Z-v
+        st.PcbChannelCount = 8;
+        st.PcbTempChannelCount = 6;
+        st.Options.ChannelMask = QStringLiteral("11111111");
+        st.Options.SampleTimeIdx = 2;
+        st.Options.StartMeasAirTempX10 = 700;
+        st.Options.StartMeasIntTempX10 = 600;
+        st.ProfileSampleCount = 500;
+        st.Live.RepeatPaceMs = 1;
+        st.Live.SilenceLimitMs = 100;
+        for (int c = 1; c <= 8; ++c)
+            st.Store.at(SlotMain, c).fillSamples(SampleNone);
+        LiveState& L = st.Live;
+        L.LiveRunActive = true;
+        L.LiveRunEnded = false;
+        L.LiveRecordingStarted = true;
+        L.LiveSampleCount = 3;
+        L.LivePollIndex = 9;
+        for (int c = 1; c <= 8; ++c)
+            for (int n = 1; n <= 3; ++n)
+                st.Store.at(SlotMain, c).Samples[n] = int16_t(c <= 6 ? 1000 : 1724);
+    }
+    AppState& s() { return ts.s(); }
+
+    TestState ts;
+    MemoryLine* line = nullptr;
+    RecordingLiveView view;
+};
+
+// The fuzz target's finding: channel 1 of "q0250 1400 0067 ..." stored as 41.
+TEST_F(LiveReplies, AQReadingTheCompensationLowersIntoTheOpenRangeIsNotATemperature) {
+    const QByteArray reply =
+        "q02501400" + QByteArray("0067") + QByteArray("1000").repeated(5) + "01000100";
+    live::HandleLiveReply(s(), view, reply);
+    EXPECT_EQ(s().Live.LiveSampleCount, 4);
+    EXPECT_EQ(s().Live.LowReadingCount[1], 1);
+    EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[4], 1000); // the previous value held
+    EXPECT_EQ(s().Store.at(SlotMain, 2).Samples[4], 970);
+}
+
+// A reply cut short once became a sample: its missing fields read as 0, a cut field as the digits
+// it kept (channel 8 stored as 17 instead of 1724). It is asked for again, as line noise is.
+TEST_F(LiveReplies, AReplyCutShortIsAskedAgain) {
+    const QByteArray whole = "Q02501430" + QByteArray("1000").repeated(6) + "01000100";
+    for (const qsizetype keep : {qsizetype(1), qsizetype(9), qsizetype(21), qsizetype(39)}) {
+        SetUp();
+        line->script({{MemoryLine::frame(whole.left(keep))}, {MemoryLine::frame(whole)}});
+        EXPECT_EQ(live::PollLiveSample(s(), view), live::StepResult::Running) << keep;
+        ASSERT_EQ(line->written.size(), 2u) << keep;
+        EXPECT_EQ(line->written[0], line->written[1]) << keep; // the same index asked again
+        EXPECT_EQ(s().Live.LiveSampleCount, 4) << keep;
+        EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[4], 1020) << keep;
+        EXPECT_EQ(s().Store.at(SlotMain, 8).Samples[4], 1724) << keep;
+
+        // Handed over whole or not at all: a cut reply on its own changes nothing.
+        const LiveState before = s().Live;
+        live::HandleLiveReply(s(), view, whole.left(keep));
+        EXPECT_EQ(s().Live.LiveSampleCount, before.LiveSampleCount) << keep;
+        EXPECT_EQ(s().Live.LivePollIndex, before.LivePollIndex) << keep;
+    }
 }
 
 } // namespace

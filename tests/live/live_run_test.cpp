@@ -3,6 +3,7 @@
 #include "live/live_decode.h"
 #include "platform/files.h"
 #include "report/live_reports.h"
+#include "support/window_checks.h"
 
 #include <QDir>
 #include <QFile>
@@ -389,6 +390,11 @@ TEST_F(LiveRun, LoadListsTheRolesFilesAndProposesTheirBase) {
     EXPECT_EQ(w.role(), LiveRole::CurTavo);
     EXPECT_EQ(w.File1->count(), 0);
     EXPECT_EQ(w.txtFileName->text(), "*.qpx          ");
+}
+
+TEST_F(LiveRun, DriveListHoldsEveryDriveWithTheDataFoldersChosen) {
+    frmRealDisplay w(s());
+    EXPECT_TRUE(ListsTheDrives(*w.Drive1, ts.dir.path(), [&] { return w.Dir1Path(); }));
 }
 
 TEST_F(LiveRun, RunTimeShownFromTheRecordLength) {

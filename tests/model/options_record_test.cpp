@@ -1,12 +1,14 @@
 #include "model/app_state.h"
 #include "support/test_state.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QtEndian>
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <variant>
 #include <vector>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -399,6 +401,70 @@ TEST(OptionsFile, ShortFileChangesNothingButTheFailureDefaults) {
     EXPECT_FALSE(ReadSettingsFile(t.s()));
     EXPECT_EQ(t.s().Options.LineSpeed, 77);
     EXPECT_EQ(t.s().Options.SampleTimeIdx, 2);
+}
+
+// A short or empty options.cfg was once read as nothing, without a word, and the shut-down then
+// wrote the defaults over it. It is kept under another name before anything can write over it,
+// and the start-up says so. The empty file a start made for a missing one is no damage.
+TEST(OptionsFile, ADamagedFileIsKeptAsItWasAndReported) {
+    const struct {
+        const char* name;
+        int size;
+        const char* says;
+    } cases[] = {
+        {"empty", 0, "options.cfg could not be read: it is empty."},
+        {"cut to 1000 bytes", 1000,
+         "options.cfg could not be read: it holds 1000 of the 1772 bytes of the settings record."},
+        {"one byte short", 1771,
+         "options.cfg could not be read: it holds 1771 of the 1772 bytes of the settings record."},
+    };
+    for (const auto& c : cases) {
+        TestState t;
+        const QByteArray damaged = referenceRecord().b.left(c.size);
+        t.writeFile("options.cfg", damaged);
+        t.s().Options.LineSpeed = 77;
+        EXPECT_FALSE(ReadSettingsFile(t.s())) << c.name;
+        EXPECT_EQ(t.s().Options.LineSpeed, 77) << c.name;
+        EXPECT_EQ(t.s().Options.SampleTimeIdx, 2) << c.name;
+        EXPECT_EQ(t.s().SettingsFile.damage, QString::fromLatin1(c.says) +
+                                                 "\nThe program starts with its default settings.\n"
+                                                 "The damaged file is kept as options.cfg.damaged.")
+            << c.name;
+        EXPECT_EQ(t.readFile("options.cfg.damaged"), damaged) << c.name;
+        EXPECT_EQ(t.readFile("options.cfg"), QByteArray()) << c.name;
+
+        // The start-up's second read finds the empty file the first made: nothing more to say.
+        t.s().SettingsFile.damage.clear();
+        EXPECT_FALSE(ReadSettingsFile(t.s())) << c.name;
+        EXPECT_TRUE(t.s().SettingsFile.damage.isEmpty()) << c.name;
+        ASSERT_TRUE(WriteSettingsFile(t.s())) << c.name;
+        EXPECT_EQ(t.readFile("options.cfg.damaged"), damaged) << c.name;
+
+        // A damaged file of a later start is kept beside the first.
+        TestState again;
+        again.writeFile("options.cfg.damaged", "earlier");
+        again.writeFile("options.cfg", damaged);
+        EXPECT_FALSE(ReadSettingsFile(again.s())) << c.name;
+        EXPECT_EQ(again.readFile("options.cfg.damaged"), "earlier") << c.name;
+        EXPECT_EQ(again.readFile("options.cfg.damaged-2"), damaged) << c.name;
+        EXPECT_TRUE(again.s().SettingsFile.damage.endsWith("kept as options.cfg.damaged-2."));
+    }
+
+    // A missing file (a fresh install) is created empty without a word.
+    TestState fresh;
+    EXPECT_FALSE(ReadSettingsFile(fresh.s()));
+    EXPECT_FALSE(ReadSettingsFile(fresh.s()));
+    EXPECT_TRUE(fresh.s().SettingsFile.damage.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(fresh.path("options.cfg.damaged")));
+
+    // A settings "file" that is a folder is said so and left where it is.
+    TestState folder;
+    QDir(folder.dir.path()).mkdir("options.cfg");
+    EXPECT_FALSE(ReadSettingsFile(folder.s()));
+    EXPECT_TRUE(folder.s().SettingsFile.damage.startsWith(
+        "options.cfg could not be read: " + QDir::toNativeSeparators(folder.path("options.cfg")) +
+        " is a folder, not a file."));
+    EXPECT_TRUE(QFileInfo(folder.path("options.cfg")).isDir());
 }
 
 TEST(OptionsFile, FailedWriteIsReportedAndKeepsTheFile) {

@@ -1,13 +1,46 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/single_instance.h"
+#include "support/full_disk.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <future>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+// What a folder holds besides the given files: a save may leave nothing behind.
+QStringList othersIn(const QString& folder, const QStringList& expected) {
+    QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                              QDir::NoDotAndDotDot);
+    for (const QString& e : expected)
+        left.removeAll(e);
+    return left;
+}
+
+QByteArray pattern(qsizetype size) {
+    QByteArray b(size, '\0');
+    for (qsizetype i = 0; i < size; ++i)
+        b[i] = char('a' + i % 23);
+    return b;
+}
+
+// Sizes around the file's own write buffer (16 KiB), a settings record, a whole data file.
+const qsizetype SizeClasses[] = {0,     1,     1772,  4095,   4096,   16383,
+                                 16384, 16385, 65536, 136096, 1 << 20};
+} // namespace
 
 TEST(Files, JoinAddsOneSeparator) {
     EXPECT_EQ(files::join("/a/b", "options.cfg"), "/a/b/options.cfg");
@@ -102,5 +135,227 @@ TEST(SingleInstance, SecondProgramCopyEndsWithoutAWindow) {
     if (second.state() != QProcess::NotRunning) {
         second.kill();
         second.waitForFinished();
+    }
+}
+
+// A full disk once emptied the file: a small save stayed in the file's buffer, the flush at the
+// end failed, and the empty temporary file was renamed over the target all the same. Here the
+// kernel itself stops the writes (a file-size limit stands for the full disk).
+TEST(Files, ASaveThatDoesNotFitFailsAndKeepsTheOldFileForEverySize) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("options.cfg");
+    const QByteArray old = pattern(300);
+    constexpr rlim_t Room = 1000;
+    for (const qsizetype size : SizeClasses) {
+        ASSERT_TRUE(files::writeFileAtomically(path, old));
+        const QByteArray data = pattern(size).toUpper();
+        QString error;
+        bool saved = false;
+        {
+            FileSizeLimit full(Room);
+            saved = files::writeFileAtomically(path, data, &error);
+        }
+        const bool fits = size <= qsizetype(Room);
+        EXPECT_EQ(saved, fits) << size;
+        EXPECT_EQ(files::readFile(path).data, fits ? data : old) << size;
+        EXPECT_EQ(error, fits ? QString() : QString("file too large")) << size;
+        EXPECT_EQ(othersIn(dir.path(), {"options.cfg"}), QStringList()) << size;
+    }
+}
+
+// Each step of a save on a full disk: the first write, a later one, the flush to the disk and
+// the close. The save fails with the reason and the old file stays whole.
+TEST(Files, ASaveOnAFullDiskFailsAtEveryStepAndKeepsTheOldFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("run.qpx");
+    const QByteArray old = pattern(17012);
+    const struct {
+        const char* name;
+        FullAt at;
+        size_t room;
+    } steps[] = {{"first write", FullAt::FirstWrite, 0},
+                 {"later write", FullAt::LaterWrite, 1000},
+                 {"flush", FullAt::Sync, 0},
+                 {"close", FullAt::Close, 0}};
+    for (const auto& step : steps)
+        for (const qsizetype size : SizeClasses) {
+            // A save that fits in the room before the full disk, or writes nothing, succeeds.
+            if ((size == 0 && step.at == FullAt::FirstWrite) ||
+                (step.at == FullAt::LaterWrite && size_t(size) <= step.room))
+                continue;
+            ASSERT_TRUE(files::writeFileAtomically(path, old));
+            QString error;
+            EXPECT_FALSE(files::writeFileAtomically(path, pattern(size).toUpper(), &error,
+                                                    FullDiskCalls(step.at, step.room)))
+                << step.name << " " << size;
+            EXPECT_EQ(error, "no space left on device") << step.name << " " << size;
+            EXPECT_EQ(files::readFile(path).data, old) << step.name << " " << size;
+            EXPECT_EQ(othersIn(dir.path(), {"run.qpx"}), QStringList()) << step.name << size;
+        }
+    EXPECT_EQ(files::writeFailureText(path, "no space left on device"),
+              "run.qpx could not be written: no space left on device");
+}
+
+// A kill during a save leaves its complete temporary file beside the target; the next save of
+// that target removes it. Files of other saves still running (locked), temporary files of other
+// targets and the user's own files stay.
+TEST(Files, TheNextSaveRemovesTheTemporaryFileOfAnInterruptedSave) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("line [1].prj");
+    ASSERT_TRUE(files::writeFileAtomically(path, "old\r\n"));
+    const QString prefix = files::saveTemporaryPrefix(path);
+    EXPECT_EQ(prefix, ".line [1].prj.");
+    const QString suffix = QString::fromLatin1(files::SaveTemporarySuffix);
+    const QString stale = prefix + "Ab3xYz" + suffix;
+    const QString running = prefix + "Qq9Rr8" + suffix;
+    const QString otherTarget =
+        files::saveTemporaryPrefix(dir.filePath("other.prj")) + "aaaaaa" + suffix;
+    const QStringList userFiles = {"line [1].prj.backup", ".line [1].prj.Ab3xYz",
+                                   "line [1].prj.AbCdEf"};
+    for (const QString& name : QStringList{stale, running, otherTarget} + userFiles) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("complete contents of an earlier save\r\n");
+    }
+    const int held = ::open(QFile::encodeName(dir.filePath(running)).constData(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    ASSERT_TRUE(files::writeFileAtomically(path, "new\r\n"));
+    EXPECT_EQ(files::readFile(path).data, QByteArray("new\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(stale)));
+    EXPECT_EQ(othersIn(dir.path(), QStringList{"line [1].prj", running, otherTarget} + userFiles),
+              QStringList());
+    ::close(held);
+}
+
+// A named pipe with no writer once blocked the reader in open() for ever.
+TEST(Files, APathThatIsNotAFileIsNeverOpenedForReading) {
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("run.qpx");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    auto read = std::async(std::launch::async, [&] { return files::readFile(pipe); });
+    if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        // Let the blocked reader go before failing.
+        const int w = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+        ::close(w);
+        FAIL() << "the read waited for a writer of the pipe";
+    }
+    const files::ReadResult r = read.get();
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.notAFile);
+    EXPECT_EQ(r.error, QDir::toNativeSeparators(pipe) + " is a named pipe, not a file");
+    EXPECT_EQ(files::kindOfNonFile(pipe), "a named pipe");
+
+    const files::ReadResult folder = files::readFile(dir.path());
+    EXPECT_TRUE(folder.notAFile);
+    EXPECT_TRUE(folder.error.endsWith(" is a folder, not a file"));
+    const files::ReadResult device = files::readFile("/dev/null");
+    EXPECT_TRUE(device.notAFile);
+    EXPECT_EQ(device.error, "/dev/null is a device, not a file");
+    EXPECT_FALSE(files::readFile(dir.filePath("missing.qpx")).notAFile);
+    EXPECT_EQ(files::kindOfNonFile(dir.filePath("missing.qpx")), QString());
+}
+
+// A save never replaces a pipe, a device or a folder by a plain file; it writes through a
+// symbolic link to the file it names and keeps that file's permissions.
+TEST(Files, ASaveWritesWhereALinkLeadsAndRefusesWhatIsNotAFile) {
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("pipe.qpx");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QString error;
+    EXPECT_FALSE(files::writeFileAtomically(pipe, "data", &error));
+    EXPECT_EQ(error, "it is a named pipe, not a file");
+    EXPECT_EQ(files::kindOfNonFile(pipe), "a named pipe");
+
+    QDir(dir.path()).mkdir("real");
+    const QString real = dir.filePath("real/settings.cfg");
+    ASSERT_TRUE(files::writeFileAtomically(real, "old"));
+    ASSERT_TRUE(QFile::setPermissions(real, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ASSERT_TRUE(QFile::link(real, dir.filePath("link.cfg")));
+    ASSERT_TRUE(files::writeFileAtomically(dir.filePath("link.cfg"), "new"));
+    EXPECT_TRUE(QFileInfo(dir.filePath("link.cfg")).isSymLink());
+    EXPECT_EQ(files::readFile(real).data, QByteArray("new"));
+    EXPECT_EQ(QFile::permissions(real), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                            QFileDevice::ReadUser | QFileDevice::WriteUser);
+}
+
+// A lock file left empty by a kill between making and writing it (or damaged into something that
+// names no owner) once stopped every later start with status 0 and no window. Nobody holds it,
+// so it is taken over; one that a running copy holds (with flock) still refuses the start.
+TEST(SingleInstance, ALockWhoseOwnerCannotBeReadIsTakenOverUnlessItIsHeld) {
+    for (const QByteArray& content : {QByteArray(), QByteArray("\x01garbage\nno pid here\n")}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("tavo-ruroderu.lock");
+        {
+            QFile left(path);
+            ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+            left.write(content);
+        }
+        // Held, as by a copy that has made the file and not yet written its name into it.
+        const int holder = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+        ASSERT_GE(holder, 0);
+        ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+        SingleInstance starting(path);
+        EXPECT_EQ(starting.claim(), SingleInstance::Claim::HeldByAnotherCopy);
+        EXPECT_TRUE(starting.failure().isEmpty());
+        ::close(holder);
+
+        // Left over: taken over, and the lock names this process now.
+        EXPECT_EQ(starting.claim(), SingleInstance::Claim::Acquired);
+        qint64 pid = 0;
+        QString host, app;
+        ASSERT_TRUE(QLockFile(path).getLockInfo(&pid, &host, &app));
+        EXPECT_EQ(pid, QCoreApplication::applicationPid());
+        SingleInstance second(path);
+        EXPECT_EQ(second.claim(), SingleInstance::Claim::HeldByAnotherCopy);
+    }
+
+    // A lock "file" that is a folder cannot be taken over: the start says why and fails.
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("tavo-ruroderu.lock");
+    SingleInstance blocked(dir.filePath("tavo-ruroderu.lock"));
+    ScriptedDialogService dialogs;
+    EXPECT_EQ(ClaimProgramLock(blocked, dialogs), std::optional<int>(1));
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].text.endsWith("The lock file is not a file; remove it."));
+}
+
+// The program itself starts over an empty lock file left by a killed copy: it takes the lock
+// (its own number is written into it) and runs until it is told to end.
+TEST(SingleInstance, TheProgramStartsOverAnEmptyLockLeftByAKilledCopy) {
+    QTemporaryDir folder, runtime;
+    QFile::setPermissions(runtime.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString exe = QDir(folder.path()).filePath("tavo-ruroderu");
+    ASSERT_TRUE(QFile::copy(RURODERU_EXE, exe));
+    const QString lock = QDir(runtime.path()).filePath("tavo-ruroderu.lock");
+    {
+        QFile empty(lock);
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    program.start(exe, {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    qint64 owner = 0;
+    QString host, app;
+    QElapsedTimer clock;
+    clock.start();
+    while (program.state() == QProcess::Running && clock.elapsed() < 20000 &&
+           !(QLockFile(lock).getLockInfo(&owner, &host, &app) && owner == program.processId()))
+        QTest::qWait(10);
+    EXPECT_EQ(program.state(), QProcess::Running) << "the start stopped at the left-over lock";
+    EXPECT_EQ(owner, program.processId());
+    if (program.state() == QProcess::Running) {
+        ::kill(pid_t(program.processId()), SIGTERM);
+        EXPECT_TRUE(program.waitForFinished(20000));
+    }
+    if (program.state() != QProcess::NotRunning) {
+        program.kill();
+        program.waitForFinished();
     }
 }

@@ -1,5 +1,6 @@
 #include "support/window_checks.h"
 
+#include "platform/folder_lists.h"
 #include "platform/window_rules.h"
 
 #include <QAbstractButton>
@@ -8,11 +9,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStorageInfo>
 #include <QStyleOptionButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -222,4 +225,31 @@ std::vector<QString> TextFaults(const QWidget& window) {
     if (::testing::AssertionResult r = StaysWith(window, opener); !r)
         return r;
     return ReadsCleanly(window);
+}
+
+::testing::AssertionResult ListsTheDrives(QComboBox& drives, const QString& folder,
+                                          const std::function<QString()>& shownFolder) {
+    QStringList listed;
+    for (int i = 0; i < drives.count(); ++i)
+        listed << drives.itemText(i);
+    const QStringList roots = folders::DriveRoots();
+    if (listed != roots)
+        return ::testing::AssertionFailure() << "drives " << listed.join(u' ').toStdString()
+                                             << ", not " << roots.join(u' ').toStdString();
+    const QString holding = QStorageInfo(folder).rootPath();
+    if (drives.currentText() != holding)
+        return ::testing::AssertionFailure()
+               << "drive " << drives.currentText().toStdString() << " chosen for "
+               << folder.toStdString() << ", not " << holding.toStdString();
+    for (int i = 0; i < drives.count(); ++i) {
+        if (i == drives.currentIndex() || !QDir(roots[i]).isReadable())
+            continue;
+        drives.setCurrentIndex(i);
+        const QString shown = QDir::cleanPath(QDir::fromNativeSeparators(shownFolder()));
+        if (shown != QDir::cleanPath(roots[i]))
+            return ::testing::AssertionFailure()
+                   << "choosing " << roots[i].toStdString() << " shows " << shown.toStdString();
+        break;
+    }
+    return ::testing::AssertionSuccess();
 }

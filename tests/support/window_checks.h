@@ -2,9 +2,11 @@
 // Checks that a window reads cleanly and stays where the user expects it.
 
 #include <QString>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
+class QComboBox;
 class QWidget;
 
 // Every text of `window` (labels, buttons, check boxes, option buttons, frame titles) that would
@@ -25,3 +27,8 @@ std::vector<QString> TextFaults(const QWidget& window);
 // A window as the user meets it: shown, a child of `opener` (which keeps it), on screen with it,
 // and reading cleanly.
 ::testing::AssertionResult OpenedByAndReadsCleanly(QWidget& window, const QWidget& opener);
+
+// A file window's drive list: every mounted drive, the root first, with the drive that holds
+// `folder` chosen; choosing another drive shows its top folder, as `shownFolder` reads it.
+::testing::AssertionResult ListsTheDrives(QComboBox& drives, const QString& folder,
+                                          const std::function<QString()>& shownFolder);

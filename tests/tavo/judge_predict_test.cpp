@@ -44,19 +44,52 @@ TEST(ToleranceBand, PartitionsAroundThePeakTime) {
     }
 }
 
+// The set builders band a reference only when the window around its peak time is usable: TB
+// and TA both above 6 s.
 TEST(ToleranceBand, NeedsAUsableWindow) {
     struct Case {
         const char* tb;
         const char* ta;
+        bool usable;
+    };
+    for (const Case& c : {Case{"6", "50", false}, Case{"50", "6", false}, Case{"6.1", "6.1", true},
+                          Case{"", "", false}, Case{"7", "x", false}}) {
+        TavoLabels L;
+        L.lblTimeBeforePT = QString::fromLatin1(c.tb);
+        L.lblTimeAfterPT = QString::fromLatin1(c.ta);
+        EXPECT_EQ(tavo::WindowUsable(L), c.usable) << c.tb << " " << c.ta;
+    }
+    // The Ref PCB step on boards that reach 100.0 degrees `before` s ahead of their peak (245 s)
+    // and fall below 150.0 degrees `after` s behind it: the band is built only from a usable
+    // window.
+    struct Board {
+        int before, after;
         bool built;
     };
-    for (const Case& c : {Case{"6", "50", false}, Case{"6.1", "6.1", true}, Case{"", "", false}}) {
+    for (const Board& b :
+         {Board{6, 50, false}, Board{7, 7, true}, Board{50, 6, false}, Board{185, 85, true}}) {
         TavoFixture f;
-        f.s.Store.at(SlotRefPcb, 1).fillSamples(1000);
-        f.s.Tavo.Labels.lblTimeBeforePT = QString::fromLatin1(c.tb);
-        f.s.Tavo.Labels.lblTimeAfterPT = QString::fromLatin1(c.ta);
-        EXPECT_EQ(tavo::BuildRefPcbTolBand(f.s), c.built) << c.tb;
-        EXPECT_EQ(f.s.SlotFileName[SlotRefPcbHigh], c.built ? " " : "") << c.tb;
+        const int start = 245 - b.before, end = 245 + b.after;
+        for (int c = 1; c <= 6; ++c)
+            f.shape(1, c,
+                    {{1, 500},
+                     {start - 1, 990},
+                     {start, 1000},
+                     {246, 2400},
+                     {end - 1, 1500},
+                     {end, 1490},
+                     {600, 300}});
+        f.drawMaxima(6);
+        f.s.SlotFileName[1] = QStringLiteral("/data/AB12_K42HXZ_PCB_Ref_240315_0930.qpx");
+        EXPECT_EQ(tavo::BuildRefPcbSet(f.s), b.built) << b.before << " " << b.after;
+        // A refused step puts back the window it found (none here).
+        EXPECT_EQ(f.s.Tavo.Labels.lblTimeBeforePT, b.built ? QString::number(b.before) : "")
+            << b.before;
+        EXPECT_EQ(f.s.Tavo.Labels.lblTimeAfterPT, b.built ? QString::number(b.after) : "")
+            << b.after;
+        EXPECT_EQ(f.s.SlotFileName[SlotRefPcbHigh], b.built ? " " : "") << b.before;
+        EXPECT_EQ(f.s.Store.at(SlotRefPcbHigh, 1).Samples[1] != SampleNone, b.built)
+            << b.before << " " << b.after;
     }
 }
 
@@ -158,6 +191,55 @@ TEST(Judgement, VibrationLimitIsInclusiveAtRawOverAThousand) {
     EXPECT_EQ(f.s.Tavo.Labels.lblTavoOKNG[9], "NG");
     EXPECT_EQ(f.s.Tavo.Labels.lblTavoVibOKNG, "NG");
     EXPECT_EQ(f.s.Tavo.Labels.lblTavoTotalOKNG, "OK");
+}
+
+// X-v (channel 7 of the K42HXZ fixture, label 8) is held to XvLimit and Z-v (channel 8, label 9)
+// to ZvLimit, in the Tavo judgement and in the PCB judgement's check of the fixture run alike.
+TEST(Judgement, EachVibrationChannelHasItsOwnLimit) {
+    struct Case {
+        const char* name;
+        float xvLimit, zvLimit;
+        int xv, zv; // raw values at sample 50 (g times 1000)
+        const char* xvVerdict;
+        const char* zvVerdict;
+    };
+    const Case cases[] = {
+        {"X-v on its low limit, Z-v under its high one", 0.5f, 2.0f, 500, 1999, "NG", "OK"},
+        {"X-v under its low limit, Z-v on its high one", 0.5f, 2.0f, 499, 2000, "OK", "NG"},
+        {"X-v under its high limit, Z-v on its low one", 2.0f, 0.5f, 1999, 500, "OK", "NG"},
+        {"X-v on its high limit, Z-v under its low one", 2.0f, 0.5f, 2000, 499, "NG", "OK"},
+        {"both between the limits", 0.5f, 2.0f, 499, 1999, "OK", "OK"},
+    };
+    for (bool pcb : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(pcb ? "PCB judgement" : "Tavo judgement");
+            JudgeFixture f;
+            auto& L = f.s.Tavo.Labels;
+            f.s.Options.XvLimit = c.xvLimit;
+            f.s.Options.ZvLimit = c.zvLimit;
+            f.s.Store.at(SlotCurTavo, 7).Samples[50] = int16_t(c.xv);
+            f.s.Store.at(SlotCurTavo, 8).Samples[50] = int16_t(c.zv);
+            JudgeChecks checks = f.tavoChecks;
+            if (pcb) {
+                L.lblTavoFileName[0] = QStringLiteral("refpcb");
+                L.lblTavoFileName[3] = QStringLiteral("curpcb");
+                for (int ch = 1; ch <= 8; ++ch) {
+                    for (int slot : {SlotCurPcb, SlotRefPcb})
+                        f.s.Store.at(slot, ch).fillSamples(1500);
+                    f.s.Store.at(SlotRefPcbHigh, ch).fillSamples(1550);
+                    f.s.Store.at(SlotRefPcbLow, ch).fillSamples(1450);
+                }
+                checks = {false, false, false, true, true, false};
+            }
+            tavo::JudgeTavoProfile(f.s, checks);
+            EXPECT_EQ(L.lblTavoOKNG[8], c.xvVerdict) << c.name;
+            EXPECT_EQ(L.lblTavoOKNG[9], c.zvVerdict) << c.name;
+            const bool ng = QString::fromLatin1(c.xvVerdict) == u"NG" ||
+                            QString::fromLatin1(c.zvVerdict) == u"NG";
+            EXPECT_EQ(L.lblTavoVibOKNG, ng ? "NG" : "OK") << c.name;
+            EXPECT_EQ(L.lblTavoTotalOKNG, "OK") << c.name; // vibration stays out of the total
+        }
+    }
 }
 
 TEST(Judgement, NoJudgedChannelGivesNoTotal) {

@@ -174,6 +174,18 @@ TEST(ProjectLines, ChannelPlansFollowTheModels) {
 
 // The stored simulation is a data file: it carries the data-file extension, so that File Open
 // and the pickers list it.
+// The Simulation view's speed-change list and the cm/min change each entry stands for.
+TEST(ListEntries, ConveyorDelta) {
+    EXPECT_EQ(SpeedDeltaEntry(0), "+30");
+    EXPECT_EQ(SpeedDeltaEntry(21), "+09");
+    EXPECT_EQ(SpeedDeltaEntry(29), "+01");
+    EXPECT_EQ(SpeedDeltaEntry(30), "0");
+    EXPECT_EQ(SpeedDeltaEntry(31), "-01");
+    EXPECT_EQ(SpeedDeltaEntry(60), "-30");
+    for (int i = 0; i <= 60; ++i)
+        EXPECT_EQ(SpeedDeltaEntry(i).toInt(), SpeedDeltaOfIndex(i)) << i;
+}
+
 TEST(SimulationNames, DefaultStoreNameIsTheBaselineUpToItsFirstDotAsADataFile) {
     EXPECT_EQ(SimulationStoreName(QStringLiteral("ABC_PCB_0101.qpx")), "ABC_PCB_0101_Sim.qpx");
     EXPECT_EQ(SimulationStoreName(QStringLiteral("A.B.qpx")), "A_Sim.qpx");

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <optional>
+#include <random>
 
 using namespace tavo;
 
@@ -300,4 +302,136 @@ TEST(RecipeSimulation, SecondZoneAsLastZoneReachesHalfIntoTheThird) {
     EXPECT_DOUBLE_EQ(ramps[0].as, 25);
     EXPECT_DOUBLE_EQ(ramps[0].bs, 75);
     EXPECT_DOUBLE_EQ(ramps[0].cs, 125);
+}
+
+namespace {
+// The correction a ramp gives sample i by the rule itself: the positions of its rising pass
+// (from the first sample for zone 1, else from As, one apart up to Bs) and of its falling pass
+// (Bs + 1, Bs + 2, ... up to Cs) each carry the ramp's value there; a sample that exactly one
+// position rounds to (halves to even) takes that value, any other sample between the first and
+// the last position takes the straight line between the positions either side of it. Nothing
+// outside the span.
+struct RampValue {
+    double correction;
+    bool between; // no single position lands on the sample
+};
+std::optional<RampValue> rampAt(const ZoneRamp& r, long long i) {
+    const double k = kCorrectionPerDegree, d = r.delta;
+    std::vector<std::pair<double, double>> points; // position, correction
+    const double first = r.kind == RampKind::First ? 1.0 : r.as;
+    for (double p = first; p <= r.bs; p += 1.0)
+        points.push_back({p, r.kind == RampKind::First ? k * d * (p + r.bs) / (2 * r.bs)
+                                                       : k * d * (p - r.as) / (r.bs - r.as)});
+    for (double p = r.bs + 1; p <= r.cs; p += 1.0)
+        points.push_back({p, r.kind == RampKind::Last
+                                 ? k * d * (2 * r.cs - r.bs - p) / (2 * (r.cs - r.bs))
+                                 : k * d * (r.cs - p) / (r.cs - r.bs)});
+    if (points.empty() || double(i) < std::nearbyint(points.front().first) ||
+        double(i) > std::nearbyint(points.back().first))
+        return std::nullopt;
+    std::vector<double> landing;
+    for (const auto& [p, corr] : points)
+        if (std::nearbyint(p) == double(i))
+            landing.push_back(corr);
+    if (landing.size() == 1)
+        return RampValue{landing.front(), false};
+    const std::pair<double, double>* before = nullptr;
+    const std::pair<double, double>* after = nullptr;
+    for (const auto& q : points) {
+        if (q.first < double(i))
+            before = &q;
+        else if (q.first > double(i) && !after)
+            after = &q;
+    }
+    return RampValue{before->second + (after->second - before->second) *
+                                          (double(i) - before->first) /
+                                          (after->first - before->first),
+                     true};
+}
+} // namespace
+
+// Seeded random ovens, speeds, sampling intervals and set-point changes, one edited zone at a
+// time on a flat profile: every sample of the zone's span carries the ramp as the rule gives it,
+// the samples between the two passes included, and no sample outside the span changes.
+TEST(RecipeSimulation, RandomOvensCorrectEverySampleOfTheRampByTheRule) {
+    std::mt19937 random(20240611);
+    const double intervals[] = {0.5, 1, 2, 5, 10};
+    constexpr int N = 2000;
+    int between = 0; // samples checked that no single position lands on
+    for (int trial = 0; trial < 400; ++trial) {
+        RecipeChange c;
+        c.sampleCount = N;
+        c.interval = intervals[std::uniform_int_distribution<int>(0, 4)(random)];
+        c.lineSpeed = std::uniform_int_distribution<int>(20, 200)(random);
+        c.zoneCount = std::uniform_int_distribution<int>(1, 10)(random);
+        for (int z = 0; z < kMaxZones; ++z) {
+            c.zoneLength[size_t(z)] = std::uniform_int_distribution<int>(150, 900)(random);
+            c.recipeTop[size_t(z)] = float(std::uniform_int_distribution<int>(150, 300)(random));
+            c.editedTop[size_t(z)] = c.recipeTop[size_t(z)];
+        }
+        const int zone = std::uniform_int_distribution<int>(1, c.zoneCount)(random);
+        c.editedTop[size_t(zone - 1)] +=
+            std::uniform_int_distribution<int>(-400, 400)(random) / 10.0;
+        const std::vector<ZoneRamp> ramps = PlanZoneRamps(c);
+        if (ramps.empty())
+            continue; // a change of 0.0
+        ASSERT_EQ(ramps.size(), 1u);
+        std::vector<int16_t> samples(size_t(N), 1000);
+        ApplyZoneRamps(c, ramps, samples);
+        const ZoneRamp& r = ramps.front();
+        for (long long i = 1; i <= N; ++i) {
+            const std::optional<RampValue> want = rampAt(r, i);
+            const int got = samples[size_t(i - 1)];
+            // Within half a tenth of the exact sum: rounding, and nothing else, may part them.
+            const bool right =
+                want ? std::fabs(got - (1000 + want->correction)) <= 0.5 + 1e-9 : got == 1000;
+            between += want && want->between;
+            if (!right) {
+                ADD_FAILURE() << "trial " << trial << ": zone " << zone << " of " << c.zoneCount
+                              << ", " << c.lineSpeed << " cm/min, " << c.interval << " s, change "
+                              << r.delta << ": sample " << i << " is " << got << ", not "
+                              << (want ? 1000 + want->correction : 1000.0);
+                break;
+            }
+        }
+    }
+    EXPECT_GT(between, 100);
+}
+
+// The re-timing stops at the first sample whose source position reaches the record's last
+// sample, N itself included: from there on the channel keeps its zone-corrected values. Each row
+// has a sample whose source position is exactly N.
+TEST(RecipeSimulation, ReTimingStopsWhereTheSourceReachesTheLastSample) {
+    struct Case {
+        int lineSpeed, speedDelta, samples;
+        int stop; // first sample left as it was; samples + 1 when none is
+    };
+    const Case cases[] = {
+        {100, 25, 400, 320},  // source 1.25 s: 400 at s = 320
+        {80, 20, 500, 400},   // 1.25 s: 500 at s = 400
+        {60, 30, 6000, 4000}, // 1.5 s: 6000 at s = 4000
+        {100, 30, 1000, 770}, // 1.3 s: 1001 at s = 770, no sample reads exactly 1000
+        {100, -20, 400, 401}, // slower: the source never reaches the end
+    };
+    for (const Case& k : cases) {
+        RecipeChange c = fiveZoneOven(k.samples);
+        c.lineSpeed = k.lineSpeed;
+        c.speedDelta = k.speedDelta;
+        std::vector<std::vector<int16_t>> channels(1, std::vector<int16_t>(size_t(k.samples)));
+        for (int s = 1; s <= k.samples; ++s)
+            channels[0][size_t(s - 1)] = int16_t(1000 + s % 1500);
+        const auto baseline = channels[0];
+        ASSERT_EQ(SimulateRecipe(c, channels), SimRefusal::None);
+        const double factor = 1.0 - 3.0 * k.speedDelta / (10.0 * k.lineSpeed);
+        for (int s = 1; s <= k.samples; ++s) {
+            const int16_t got = channels[0][size_t(s - 1)];
+            if (s >= k.stop) {
+                ASSERT_EQ(got, baseline[size_t(s - 1)]) << k.lineSpeed << " " << s;
+            } else {
+                const double r = double(k.lineSpeed + k.speedDelta) * s / k.lineSpeed;
+                const int source = baseline[size_t(std::nearbyint(r)) - 1];
+                ASSERT_EQ(got, int16_t(std::nearbyint(source * factor))) << k.lineSpeed << " " << s;
+            }
+        }
+    }
 }

@@ -1,5 +1,9 @@
 #include "model/options_record.h"
 #include "model/run_time.h"
+#include "platform/files.h"
+#include "support/full_disk.h"
+#include "support/named_pipe.h"
+#include "support/window_checks.h"
 #include "tavo/frmLoadProject.h"
 #include "tavo/frmRegisterModel.h"
 #include "tavo/frmTavoFileLoad.h"
@@ -422,4 +426,89 @@ TEST(LoadProject, ADataFileWithoutItsRecordsIsSaidToBeIncomplete) {
         EXPECT_EQ(f.messages(), QStringList{QString::fromLatin1(c.message)});
         EXPECT_EQ(f.s.Store.at(SlotMain, 1).Samples[10], 777);
     }
+}
+
+TEST(LoadProject, DriveListHoldsEveryDriveWithTheDataFoldersChosen) {
+    TavoFixture f;
+    f.s.Options.DataDir = f.t.dir.path();
+    frmLoadProject w(f.s);
+    EXPECT_TRUE(ListsTheDrives(*w.Drive1, f.t.dir.path(), [&] { return w.Dir1Path(); }));
+}
+
+// On a full disk the Tavo options and a project registration once said "File is not found !"
+// (or nothing, while the file was emptied). The save names the file and why, and the old file
+// stays as it was.
+TEST(TavoOptions, ASaveOnAFullDiskNamesTheFileAndKeepsTheOldOne) {
+    TavoFixture f;
+    ASSERT_TRUE(WriteSettingsFile(f.s));
+    const QByteArray before = f.t.readFile("options.cfg");
+    frmTavoOptions w(f.s);
+    w.txtTimeBeforePT->setText("40");
+    {
+        FileSizeLimit full(1000);
+        w.sscmdEnter->click();
+    }
+    ASSERT_EQ(f.messages(), QStringList{"options.cfg could not be written: file too large"});
+    EXPECT_EQ(f.t.dialogs->messages()[0].title, "File Save");
+    EXPECT_EQ(f.t.readFile("options.cfg"), before);
+}
+
+TEST(RegisterProject, ASaveOnAFullDiskNamesTheFileAndKeepsTheOldOne) {
+    PickerFixture f;
+    f.s.Tavo.Labels.lblTavoFileName[0] = "AB12_K42HXZ_PCB_Ref_240315_0930.qpx";
+    f.s.Tavo.Labels.lblTavoFileName[1] = "AB12_K42HXZ_Tavo_240315_0940.qpx";
+    f.t.writeFile("Line3.prj", "a.qpx\r\nb.qpx\r\n");
+    auto w = std::make_unique<frmRegisterModel>(f.s);
+    w->txtNewProject->setText("Line3");
+    f.t.dialogs->answerMessage(dlg::Answer::Yes); // overwrite the same project name
+    {
+        FileSizeLimit full(10);
+        w->sscmdSave->click();
+    }
+    ASSERT_EQ(f.messages(), (QStringList{"Do you overwrite on the same project name ?",
+                                         "Line3.prj could not be written: file too large"}));
+    EXPECT_EQ(f.t.readFile("Line3.prj"), "a.qpx\r\nb.qpx\r\n");
+    EXPECT_EQ(f.t.dialogs->messages()[1].title, "File Save");
+}
+
+// A data file a project names that is a named pipe is said to be one and never opened. (The
+// project list shows plain files only, so a pipe is never offered as a project.)
+TEST(LoadProject, APipeInPlaceOfADataFileIsSaidSoAndNeverOpened) {
+    TavoFixture f;
+    const QString board = QStringLiteral("AB12_K42HXZ_PCB_Ref_240315_0930.qpx");
+    NamedPipe dataPipe(f.t.path(board));
+    ASSERT_TRUE(dataPipe.made());
+    ASSERT_TRUE(tavo::WriteProjectFile(
+        f.t.path("LINE3.prj"), {board, QStringLiteral("AB12_K42HXZ_Tavo_240315_0940.qpx")}));
+    NamedPipe projectPipe(f.t.path("PIPE.prj"));
+    ASSERT_TRUE(projectPipe.made());
+    f.s.Store.at(SlotMain, 1).fillSamples(777);
+    frmLoadProject w(f.s);
+    w.setDir1Path(f.t.dir.path());
+    ASSERT_EQ(w.fileProject->count(), 1);
+    w.fileProject->setCurrentRow(0);
+    w.fileProject_Click();
+    w.sscmdLoadProject_Click();
+    EXPECT_EQ(f.messages(), QStringList{QDir::toNativeSeparators(f.t.path(board)) +
+                                        " is a named pipe, not a file !"});
+    EXPECT_EQ(f.s.Store.at(SlotMain, 1).Samples[10], 777);
+    EXPECT_FALSE(dataPipe.readerWaited());
+}
+
+// A kill during a project save can leave the save's complete temporary file beside the project;
+// the next save of that project removes it.
+TEST(RegisterProject, TheNextSaveRemovesWhatAnInterruptedSaveLeft) {
+    PickerFixture f;
+    f.s.Tavo.Labels.lblTavoFileName[0] = "AB12_K42HXZ_PCB_Ref_240315_0930.qpx";
+    f.s.Tavo.Labels.lblTavoFileName[1] = "AB12_K42HXZ_Tavo_240315_0940.qpx";
+    const QString left = files::saveTemporaryPrefix(f.t.path("Line3.prj")) + "k1LL3d" +
+                         QString::fromLatin1(files::SaveTemporarySuffix);
+    f.t.writeFile(left, "a.qpx\r\nb.qpx\r\n");
+    auto w = std::make_unique<frmRegisterModel>(f.s);
+    w->txtNewProject->setText("Line3");
+    w->sscmdSave->click();
+    EXPECT_EQ(f.t.readFile("Line3.prj"),
+              "AB12_K42HXZ_PCB_Ref_240315_0930.qpx\r\nAB12_K42HXZ_Tavo_240315_0940.qpx\r\n");
+    EXPECT_FALSE(QFile::exists(f.t.path(left)));
+    EXPECT_TRUE(f.messages().isEmpty());
 }

@@ -1,0 +1,34 @@
+#include "support/named_pipe.h"
+
+#include <QFile>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+NamedPipe::NamedPipe(const QString& path) : path_(path) {
+    const QByteArray name = QFile::encodeName(path);
+    made_ = ::mkfifo(name.constData(), 0600) == 0;
+    if (!made_)
+        return;
+    watchdog_ = std::thread([this, name] {
+        using namespace std::chrono;
+        const auto until = steady_clock::now() + seconds(10);
+        while (!stop_ && steady_clock::now() < until)
+            std::this_thread::sleep_for(milliseconds(20));
+        if (stop_)
+            return;
+        // Only a reader waiting in open() lets a writer open without waiting.
+        const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            waited_ = true;
+            ::close(fd);
+        }
+    });
+}
+
+NamedPipe::~NamedPipe() {
+    stop_ = true;
+    if (watchdog_.joinable())
+        watchdog_.join();
+}
