@@ -98,8 +98,8 @@ struct GraphState {
     // Cursor tk was placed and its readouts stand: its line is on the picture whenever the
     // window shows its time (CursorX then set), also after a zoom or a scroll.
     OneBased<bool, 6> CursorPlaced;
-    float MouseTime = 0;           // seconds
-    float MouseTemp = 0;           // tenths of a degree
+    float MouseTime = 0; // seconds
+    float MouseTemp = 0; // tenths of a degree
     int SavedDrawMode = 13;
     int SavedDrawStyle = 0;
     Rgb SavedForeColor;

@@ -22,7 +22,6 @@ bool RunTavoPicker(AppState& s, bool simulationView, QWidget* parent);
 // PWI of slot 1 (AnalysisSlot 0), stored as grid `index` with its reference option selected
 // quietly: 0 Ref PCB, 1 Cur PCB, 3 OrigPCB, 4 SimPCB. The grid keeps the name of the file it was
 // measured from: `source`, or the file slot 1 names.
-void StoreSlot1Pwi(AppState& s, AnalysisUi& analysis, int index,
-                   const QString& source = QString());
+void StoreSlot1Pwi(AppState& s, AnalysisUi& analysis, int index, const QString& source = QString());
 
 } // namespace tavo

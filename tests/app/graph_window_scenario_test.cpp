@@ -119,10 +119,10 @@ struct DataFolder {
                 0);
             add(QStringLiteral("AB12_%1_PCB_200519_11%2%3.qpx").arg(tag).arg(m).arg(0), m, 241, 4);
             if (m <= 2) {
-                add(QStringLiteral("AB12_%1_Tavo_200519_12%2%3.qpx").arg(tag).arg(m).arg(0), m,
-                    230, 0);
-                add(QStringLiteral("AB12_%1_Tavo_200519_13%2%3.qpx").arg(tag).arg(m).arg(0), m,
-                    233, 6);
+                add(QStringLiteral("AB12_%1_Tavo_200519_12%2%3.qpx").arg(tag).arg(m).arg(0), m, 230,
+                    0);
+                add(QStringLiteral("AB12_%1_Tavo_200519_13%2%3.qpx").arg(tag).arg(m).arg(0), m, 233,
+                    6);
             }
         }
         add(QStringLiteral("plain.qpx"), 3, 220, 30);
@@ -135,12 +135,14 @@ struct DataFolder {
         refused << cut;
         // Projects of each model pair that share a sampling, and two that do not.
         for (auto [pcb, tavo] : {std::pair{0, 0}, {2, 2}, {1, 1}, {3, 1}, {2, 0}, {0, 2}}) {
-            const QString name =
-                QStringLiteral("LINE_%1_%2.prj").arg(kTag[pcb]).arg(kTag[tavo]);
+            const QString name = QStringLiteral("LINE_%1_%2.prj").arg(kTag[pcb]).arg(kTag[tavo]);
             tavo::WriteProjectFile(
                 path(name),
                 {QStringLiteral("AB12_%1_PCB_Ref_200519_10%2%3.qpx").arg(kTag[pcb]).arg(pcb).arg(0),
-                 QStringLiteral("AB12_%1_Tavo_200519_12%2%3.qpx").arg(kTag[tavo]).arg(tavo).arg(0)});
+                 QStringLiteral("AB12_%1_Tavo_200519_12%2%3.qpx")
+                     .arg(kTag[tavo])
+                     .arg(tavo)
+                     .arg(0)});
             projects << name;
         }
         kept = QDir(dir.path()).entryList(QDir::Files);
@@ -283,7 +285,9 @@ class Walk {
     }
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
     bool chance(int percent) { return pick(100) < percent; }
-    template <class T> const T& any(const std::vector<T>& v) { return v[size_t(pick(int(v.size())))]; }
+    template <class T> const T& any(const std::vector<T>& v) {
+        return v[size_t(pick(int(v.size())))];
+    }
 
     // ---- the dialogs -------------------------------------------------------------------------
 
@@ -345,7 +349,8 @@ class Walk {
             return QString();
         };
         return {
-            {"File Open", Kind::Main, 14, [this] {
+            {"File Open", Kind::Main, 14,
+             [this] {
                  g_->mnuFileOpen_Click();
                  return lastOpened();
              }},
@@ -360,8 +365,8 @@ class Walk {
              [&p, click] { return click(p.sscmdLoadVirtualPCB); }},
             {"Display All Graph", Kind::Workflow, 8,
              [this, &p] {
-                 for (QCheckBox* b : {p.chkRefGraph, p.chkTargetGraph, p.chkTolGraph,
-                                      p.chkRefPCB, p.chkTargetPCB, p.chkTolPCB})
+                 for (QCheckBox* b : {p.chkRefGraph, p.chkTargetGraph, p.chkTolGraph, p.chkRefPCB,
+                                      p.chkTargetPCB, p.chkTolPCB})
                      b->setChecked(chance(50));
                  p.sscmdDispAllGraph->click();
                  return QString();
@@ -536,8 +541,8 @@ class Walk {
             judgedPrints_ = fingerprint_;
         }
         // File Open replaced slot 1: no step of an earlier workflow is left to run on.
-        const bool opened = std::string(chosen->name) == "File Open" &&
-                            s().SlotFileName[1] != slot1Before;
+        const bool opened =
+            std::string(chosen->name) == "File Open" && s().SlotFileName[1] != slot1Before;
         check(QString::fromLatin1(chosen->name), opened);
         if (std::string(chosen->name) == "Save As" && lastSaveRequest_)
             checkSaveAsName();
@@ -682,7 +687,8 @@ class Walk {
             if (!visible(c))
                 continue;
             slotsDrawn.insert(c.slot);
-            if (c.line >= 1 && c.line <= 10 && !g_->graph->chkColor[size_t(c.line - 1)]->isChecked())
+            if (c.line >= 1 && c.line <= 10 &&
+                !g_->graph->chkColor[size_t(c.line - 1)]->isChecked())
                 fail(QStringLiteral("line %1 of slot %2 is drawn but unticked in the legend")
                          .arg(c.line)
                          .arg(c.slot) +
@@ -690,7 +696,8 @@ class Walk {
         }
         for (int slot : slotsDrawn)
             if (!named(slot))
-                fail(QStringLiteral("slot %1 is drawn but nothing on the window names it").arg(slot) +
+                fail(QStringLiteral("slot %1 is drawn but nothing on the window names it")
+                         .arg(slot) +
                      at);
         // The picture shows the sets as they are: a set drawn and changed since is drawn again.
         if (pic.number != drawnNumber_) {
@@ -732,7 +739,8 @@ class Walk {
                 named = L.lblTavoFileName[0] == r.SourceName;
                 break;
             case PwiRecCurPcb:
-                named = L.lblTavoFileName[3] == r.SourceName || L.lblTavoFileName[4] == r.SourceName;
+                named =
+                    L.lblTavoFileName[3] == r.SourceName || L.lblTavoFileName[4] == r.SourceName;
                 break;
             case PwiRecOrigPcb:
                 named = baselineName() == r.SourceName;
@@ -823,14 +831,13 @@ class Walk {
                 const auto [first, last] = windowOf(*c);
                 if (last <= first)
                     continue;
-                const long k = std::lround((l.x2 - box.plotLeftX()) / box.plotWidth() *
-                                           double(last - first));
+                const long k =
+                    std::lround((l.x2 - box.plotLeftX()) / box.plotWidth() * double(last - first));
                 const long i = first + k;
                 if (i < 0 || i >= SamplesPerChannel)
                     continue;
                 const int v = st.Store.at(c->slot, c->channel).Samples[size_t(i + 1)];
-                const double y =
-                    graph::windowValueY(box, view, v, T, c->acceleration ? 1.0 : 1.1);
+                const double y = graph::windowValueY(box, view, v, T, c->acceleration ? 1.0 : 1.1);
                 if (std::fabs(y - l.y2) <= 1.0)
                     matches = true;
             }
@@ -887,8 +894,7 @@ void walk(const std::vector<uint32_t>& seeds, int steps) {
         w.run(steps);
         if (w.failed()) {
             ++failed;
-            ADD_FAILURE() << w.report()
-                          << "replay: RURODERU_SCENARIO_SEED=" << seed
+            ADD_FAILURE() << w.report() << "replay: RURODERU_SCENARIO_SEED=" << seed
                           << " RURODERU_SCENARIO_STEPS=" << steps
                           << " test_app_windows --gtest_filter=GraphWindowScenario.*";
             if (failed >= 3)

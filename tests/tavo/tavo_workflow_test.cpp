@@ -766,8 +766,8 @@ TEST_F(TavoWindow, AStoredGridKeepsItsFileAndChannels) {
         const auto page = printedPage(*g, s);
         const QString text = pageText(*page);
         EXPECT_TRUE(text.contains(QStringLiteral("S8|"))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("Ref PCB File Name(PWI) : |") +
-                                  QFileInfo(ref).fileName()))
+        EXPECT_TRUE(
+            text.contains(QStringLiteral("Ref PCB File Name(PWI) : |") + QFileInfo(ref).fileName()))
             << text.toStdString();
         EXPECT_TRUE(text.contains(maxPwi + QStringLiteral("| % |"))) << text.toStdString();
     }
