@@ -192,6 +192,17 @@ void GraphUi::DrawGraphView() {
     forgetOverlays();
 
     const ViewPlan plan = viewPlan();
+    // The legend shows which lines of the set drawn are shown, as the whole-profile frame's
+    // does: the set may be another than the one the last frame drew (a judgement draws the sets
+    // it judged, and leaves slot 1 active).
+    {
+        const auto model = modelPlan(s_.DataModel);
+        const int channels = std::clamp<int>(model ? model->channels : s_.DataChannelCount, 0, 8);
+        const bool accelRule = s_.DataModel == 0 || s_.DataModel == 1;
+        for (int ch = 1; ch <= channels; ++ch)
+            if (const int line = curveLineOf(ch, channels, accelRule); line != 0)
+                showLegendTick(line - 1, s_.Options.CurveShow(colourRow(slot), line) != 0);
+    }
     g.Drawn = {DrawnPicture::Frame::View, slot, s_.Tavo.DisplayAllMode, {}, g.Drawn.number + 1};
     for (const ChannelCurve& c : plan.curves)
         g.Drawn.curves.push_back({slot, c.channel, c.line, colourRow(slot), g.StartSampleOffset,

@@ -18,6 +18,7 @@
 #include "tavo/simulation_view.h"
 #include "tavo/tavo_panel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -928,6 +929,33 @@ TEST_F(TavoWindow, AJudgementPaintedAgainIsTheSamePicture) {
     EXPECT_EQ(s.Graph.Drawn.curves, judged);
     EXPECT_EQ(g->graph->picGraph->image(), picture);
     EXPECT_EQ(s.ActiveSlot, 0);
+}
+
+// A zoom after a judgement draws the active set (slot 1 again) in the window; the legend shows
+// the lines of that set, not those of the set judged before. The X-v and Z-v curves of a K42HXZ
+// fixture run were once drawn with their legend boxes unticked, as the Ref Tavo set judged
+// before draws no vibration.
+TEST_F(TavoWindow, AZoomAfterAJudgementShowsTheLinesItDrawsInTheLegend) {
+    AppState& s = t.s();
+    runToStepFour(0, 2, false); // a K42HXZ fixture, a K48HX board
+    tavo::TavoPanel& p = *g->ssframeTavo;
+    for (QCheckBox* b : {p.chkTargetGraph, p.chkTolGraph, p.chkRefPCB, p.chkTargetPCB, p.chkTolPCB})
+        b->setChecked(false);
+    p.chkRefGraph->setChecked(true);
+    p.sscmdDispAllGraph->click();
+    ASSERT_EQ(s.ShownSlotMask, "001000000");
+    ASSERT_FALSE(g->graph->chkColor[8]->isChecked()); // no vibration in the Ref Tavo set
+    g->mnuViewZoomIn->trigger();
+    const PictureBox& pic = *g->graph->picGraph;
+    g->graph->picGraph_MouseDown(1, 0, pic.ScaleWidth() / 2, pic.ScaleHeight() / 2);
+    ASSERT_EQ(s.Graph.Drawn.frame, DrawnPicture::Frame::View);
+    bool vibration = false;
+    for (const DrawnCurve& c : s.Graph.Drawn.curves) {
+        EXPECT_TRUE(g->graph->chkColor[size_t(c.line - 1)]->isChecked())
+            << "slot " << c.slot << " line " << c.line;
+        vibration = vibration || c.line >= 9;
+    }
+    EXPECT_TRUE(vibration);
 }
 
 // ---------------------------------------------------------------------------------------------
