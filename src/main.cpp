@@ -8,6 +8,7 @@
 #include "platform/single_instance.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QSocketNotifier>
 #include <csignal>
 #include <memory>
@@ -41,12 +42,24 @@ int main(int argc, char** argv) {
         QObject::connect(notifier.get(), &QSocketNotifier::activated, &app, [&] {
             char byte;
             [[maybe_unused]] const auto n = ::read(signalPipe[1], &byte, 1);
-            if (graph)
+            if (graph) {
                 graph->close(); // the window's own shut-down
-            else if (title)
+            } else if (title) {
                 title->abandon(); // still waiting: nothing read, nothing to store
-            else
+            } else {
+                // Before the start window: the only window is the start-up's message box (the
+                // lock could not be made), which waits in a loop of its own. It closes, and the
+                // start ends as that box would have ended it.
+                while (QWidget* box = QApplication::activeModalWidget()) {
+                    if (auto* dialog = qobject_cast<QDialog*>(box))
+                        dialog->reject();
+                    else
+                        box->close();
+                    if (QApplication::activeModalWidget() == box)
+                        break;
+                }
                 QCoreApplication::quit();
+            }
         });
         struct sigaction sa {};
         sa.sa_handler = onSignal;

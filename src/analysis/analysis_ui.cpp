@@ -50,11 +50,21 @@ AnalysisUi::~AnalysisUi() = default;
 void AnalysisUi::FillPwiSpecTable() {
     if (const SpecRecord* p = SelectedSpec(s_))
         ssframePWI->showSpec(*p);
+    ShowNoLimitsNotice();
 }
 
 void AnalysisUi::FillTempZoneRangeBoxes() {
     if (const SpecRecord* p = SelectedSpec(s_))
         ssframeTempZone->showRanges(*p);
+    ShowNoLimitsNotice();
+}
+
+void AnalysisUi::ShowNoLimitsNotice() {
+    // A fresh installation's pastes have no limits: the views say so and where to set them,
+    // rather than show windows of 0~0.
+    const QString notice = NoLimitsNotice(s_);
+    ssframeTempZone->showNotice(notice);
+    ssframePWI->showNotice(notice);
 }
 
 void AnalysisUi::RefreshPwiSpecTable() {
@@ -289,6 +299,7 @@ void AnalysisUi::EraseZoneLimitLines() {
 
 void AnalysisUi::RunTempZoneView() {
     s_.Tavo.TavoMode = false;
+    ShowNoLimitsNotice();
     ssframePWI->showReferenceOptions(false);
     // The boxes show the limits the table below is worked out with. They are the paste's until
     // someone types into them; typed limits reach the settings through the Time Analysis view,

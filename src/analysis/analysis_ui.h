@@ -42,6 +42,8 @@ class AnalysisUi : public QObject {
     void RefreshPwiSpecTable(); // spec table and zone set-point grid of the PWI panel
     void FillPwiSpecTable();
     void FillTempZoneRangeBoxes();
+    // The Temp Zone and PWI panels say when the selected paste has no limits yet.
+    void ShowNoLimitsNotice();
     // A stored grid (index 0..4) on the PWI panel and its verdict on the Tavo panel, with the
     // channels it was measured with, every other column blank; a grid that was never stored since
     // the last clear shows as blank, as nothing was computed for it.

@@ -233,15 +233,17 @@ bool frmSpec::readBoxes(SpecRecord& into) {
         QString name;
         double lo, hi;
         bool whole;
+        QString unit;
         std::function<void(double)> store;
     };
     std::vector<Box> boxes;
     auto slope = [&](QLineEdit* e, const QString& name, float& field) {
-        boxes.push_back({e, name, -SlopeLimit, SlopeLimit, false,
+        boxes.push_back({e, name, -SlopeLimit, SlopeLimit, false, QStringLiteral("'C/sec"),
                          [&field](double v) { field = static_cast<float>(v); }});
     };
-    auto whole = [&](QLineEdit* e, const QString& name, double lo, double hi, int16_t& field) {
-        boxes.push_back({e, name, lo, hi, true, [&field](double v) { field = int16_t(v); }});
+    auto whole = [&](QLineEdit* e, const QString& name, double lo, double hi, const QString& unit,
+                     int16_t& field) {
+        boxes.push_back({e, name, lo, hi, true, unit, [&field](double v) { field = int16_t(v); }});
     };
     slope(txtMaxRisingLow, QStringLiteral("Max Rising Slope"), into.MaxRisingLow);
     slope(txtMaxRisingHigh, QStringLiteral("Max Rising Slope"), into.MaxRisingHigh);
@@ -249,15 +251,20 @@ bool frmSpec::readBoxes(SpecRecord& into) {
     slope(txtMaxFallingHigh, QStringLiteral("Max Falling Slope"), into.MaxFallingHigh);
     for (int k = 0; k < 6; ++k) {
         const QString name = QString::fromLatin1(windows[k]) + QStringLiteral(" Temp Range");
-        whole(txtTempA[k], name, -TempLimit, TempLimit, into.TempRangeLow[k + 1]);
-        whole(txtTempB[k], name, -TempLimit, TempLimit, into.TempRangeHigh[k + 1]);
+        whole(txtTempA[k], name, -TempLimit, TempLimit, QStringLiteral("'C"),
+              into.TempRangeLow[k + 1]);
+        whole(txtTempB[k], name, -TempLimit, TempLimit, QStringLiteral("'C"),
+              into.TempRangeHigh[k + 1]);
     }
     for (int k = 0; k < 5; ++k) {
         const QString name = QString::fromLatin1(windows[k]) + QStringLiteral(" Time");
-        whole(txtTimeLengthA[k], name, 0, WholeLimit, into.TimeLengthLow[k + 1]);
-        whole(txtTimeLengthB[k], name, 0, WholeLimit, into.TimeLengthHigh[k + 1]);
+        whole(txtTimeLengthA[k], name, 0, WholeLimit, QStringLiteral("sec"),
+              into.TimeLengthLow[k + 1]);
+        whole(txtTimeLengthB[k], name, 0, WholeLimit, QStringLiteral("sec"),
+              into.TimeLengthHigh[k + 1]);
     }
-    whole(txtMaxPWI, QStringLiteral("Maximum PWI"), 0, WholeLimit, into.MaxPwi);
+    whole(txtMaxPWI, QStringLiteral("Maximum PWI"), 0, WholeLimit, QStringLiteral("%"),
+          into.MaxPwi);
 
     auto refuse = [this](QLineEdit* box, const QString& message) {
         s_.Dialogs->msgBox(message, dlg::Buttons::Ok, dlg::Icon::Exclamation,
@@ -269,7 +276,7 @@ bool frmSpec::readBoxes(SpecRecord& into) {
     std::vector<double> values;
     std::map<const QLineEdit*, double> typed;
     for (const Box& b : boxes) {
-        const num::BoxEntry c = num::boxEntry(b.edit->text(), b.name, b.lo, b.hi, b.whole);
+        const num::BoxEntry c = num::boxEntry(b.edit->text(), b.name, b.lo, b.hi, b.whole, b.unit);
         if (!c.value)
             return refuse(b.edit, c.refusal);
         values.push_back(*c.value);

@@ -294,3 +294,8 @@ void TavoPwiPanel::clearTable() {
     lblMaxPWI->setText(QString());
     lblOKNG->setText(QString());
 }
+
+void TavoPwiPanel::showNotice(const QString& notice) {
+    const QString caption = QStringLiteral("Tavo PWI");
+    setTitle(notice.isEmpty() ? caption : caption + QStringLiteral("   \u2013   ") + notice);
+}

@@ -45,6 +45,9 @@ class TavoPwiPanel : public QGroupBox {
     QLabel* lblMaxPWI = nullptr;
     QLabel* lblOKNG = nullptr;
 
+    // The panel's caption, with the notice beside it while the selected paste has no limits
+    // (empty: no notice).
+    void showNotice(const QString& notice);
     // The selected specification's limits in the table.
     void showSpec(const SpecRecord& spec);
     // The set-points of the zones in use (up to 16); boxes of the other zones keep their text,

@@ -152,3 +152,8 @@ void TempZonePanel::showRows(const analysis::ZoneTableTexts& rows) {
         lblMaxFall[c]->setText(row->maxFall);
     }
 }
+
+void TempZonePanel::showNotice(const QString& notice) {
+    const QString caption = QStringLiteral("Temperature Zone Analysis");
+    setTitle(notice.isEmpty() ? caption : caption + QStringLiteral("   \u2013   ") + notice);
+}

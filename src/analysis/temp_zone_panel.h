@@ -29,6 +29,9 @@ class TempZonePanel : public QGroupBox {
     std::array<QLabel*, 8> lblMaxFall{};
     QPushButton* SSCommand7 = nullptr; // "Run", created hidden
 
+    // The panel's caption, with the notice beside it while the selected paste has no limits
+    // (empty: no notice).
+    void showNotice(const QString& notice);
     // The specification's six windows in the range boxes.
     void showRanges(const SpecRecord& spec);
     // The limits the zone analysis reads: the settings record's copies of T1..T5 and the peak.

@@ -21,6 +21,12 @@ ZoneRowTexts blankRow() {
 }
 } // namespace
 
+bool WindowNotSet(const OptionsRecord& o, int k) {
+    if (k < 1 || k > 5)
+        return false;
+    return o.TempRangeLow[k] == 0 && (k == 4 || o.TempRangeHigh[k] == 0);
+}
+
 ZoneTableTexts AnalyzeTempZones(const AnalysisInputs& in, const LegendGreyed& greyed,
                                 ZoneRunKind kind, AnalysisState& a) {
     ZoneTableTexts rows;
@@ -69,6 +75,10 @@ ZoneTableTexts AnalyzeTempZones(const AnalysisInputs& in, const LegendGreyed& gr
             a.TempWindowCount[k][c] = w.Count;
             a.TempWindowEntry[k][c] = w.Entry;
             a.TempWindowExit[k][c] = w.Exit;
+            // A window the specification leaves empty (0~0; the caldro window has a lower end
+            // only) measures nothing: it shows no figure rather than a time of 0.
+            if (WindowNotSet(*in.options, k))
+                continue;
             row.time[k - 1] = num::format(w.Count * dt, QStringLiteral("####0.0"));
             row.slope[k - 1] = k == 4 ? CaldroSlopeText(v, w, dt, peak) : WindowSlopeText(v, w, dt);
         }

@@ -33,6 +33,10 @@ enum class ZoneRunKind {
     RunButton, // the panel's "Run": channels with "1" in the mask, one decimal on max slopes
 };
 
+// Window k (1..5) is left empty by the limits: 0~0, or for the caldro window, which has a lower
+// end only, 0. Such a window shows no figure.
+bool WindowNotSet(const OptionsRecord& o, int k);
+
 // Runs the window scans and slope searches on the profile (slot ActiveSlot + 1, see
 // ZoneInputsOf), writes the working arrays into `work` and returns the row texts. Channels that
 // take no part get empty labels; acceleration channels (beyond the temperature channels) never

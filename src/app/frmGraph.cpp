@@ -21,6 +21,7 @@
 #include "platform/picture_box.h"
 #include "platform/twips.h"
 #include "report/frmExcelConvert.h"
+#include "report/print_commands.h"
 #include "tavo/pwi_panel.h"
 #include "tavo/simulation_view.h"
 #include "tavo/tavo_panel.h"

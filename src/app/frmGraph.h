@@ -36,6 +36,9 @@ class TavoPwiPanel;
 class TempZonePanel;
 class frmInform;
 class frmPopUpMenu;
+namespace report {
+class ReportPrinter;
+}
 namespace tavo {
 class PwiPanel;
 class SimulationView;
@@ -204,5 +207,5 @@ class frmGraph : public QMainWindow {
     QPointer<frmPopUpMenu> popup_;
     bool shutDownDone_ = false;
     bool settingsSaveFailureShown_ = false; // Exit and the close each save; one message is enough
-    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<report::ReportPrinter> printer_;
 };

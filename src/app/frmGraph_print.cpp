@@ -26,8 +26,8 @@ using ui::textColor;
 
 QPrinter& frmGraph::cmndlgPrint() {
     if (!printer_)
-        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    return *printer_;
+        printer_ = std::make_unique<report::ReportPrinter>();
+    return printer_->printer();
 }
 
 void frmGraph::KeepShownTexts() {
@@ -107,12 +107,14 @@ void frmGraph::KeepShownTexts() {
 
 void frmGraph::mnuFilePrint_Click() {
     KeepShownTexts();
-    report::PrintReport(s_, cmndlgPrint(), report::TavoPanelTextsOf(s_), this);
+    cmndlgPrint();
+    report::PrintReport(s_, *printer_, report::TavoPanelTextsOf(s_), this);
 }
 
 void frmGraph::mnuFilePrinterSetting_Click() {
     KeepShownTexts();
-    report::PrinterSetting(s_, cmndlgPrint(), report::TavoPanelTextsOf(s_), this);
+    cmndlgPrint();
+    report::PrinterSetting(s_, *printer_, report::TavoPanelTextsOf(s_), this);
 }
 
 void frmGraph::mnuFileSaveGraph_Click() {

@@ -111,6 +111,7 @@ void frmGraph::FirstTimeSetup() {
     guarded([this] { analysis->cboSolderPaste_Click(s_.Options.SolderPasteIdx); });
     txtStartTemp->setText(gw::StartTempText(o.StartTempX10));
     ValidateSamplingAndModels(o);
+    UseDefaultColorsWhenUnset(o);
 
     // Checker models: switching an option on from here runs its handler as a click would.
     guarded([&] {

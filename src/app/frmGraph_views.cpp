@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 void frmGraph::ShowViewPanels(QGroupBox* shown, bool pwiRefOrig) {
     pwiPanel->set(tavo::PwiPanelState::Hidden);
@@ -37,48 +38,50 @@ void frmGraph::OptCursorInform_Click() {
     OptionsRecord& o = s_.Options;
     s_.Tavo.TavoMode = false;
     // The twelve range boxes go into 16-bit fields: all of them or, when one is not a number or
-    // does not fit, none, with a message; a box that is not a number shows its stored value again,
-    // so that the box and the figures worked out from the stored value agree.
+    // does not fit, none. A refusal names the box by the panel's own captions, and the view
+    // stays on the panel with the box selected; the box shows its stored value again, so that it
+    // and the figures worked out from the stored value agree.
+    static const char* windows[6] = {"Temp Rising", "Preheat 1", "Preheat 2",
+                                     "Caldro",      "Cooling",   "Peak Temp"};
     std::array<int16_t, 6> low{}, high{};
-    bool fits = true;
-    for (size_t k = 0; k < 6 && fits; ++k) {
-        for (bool upper : {false, true}) {
-            QLineEdit* box = (upper ? ssframeTempZone->txtTempB : ssframeTempZone->txtTempA)[k];
-            if (box->isHidden() || num::exactNumber(box->text()))
-                continue;
-            const int16_t stored = k < 5 ? (upper ? o.TempRangeHigh : o.TempRangeLow)[int(k) + 1]
-                                         : (upper ? o.PeakTempHigh : o.PeakTempLow);
+    for (size_t k = 0; k < 6; ++k) {
+        for (bool right : {false, true}) {
+            QLineEdit* box = (right ? ssframeTempZone->txtTempB : ssframeTempZone->txtTempA)[k];
+            // The cooling window is entered from above: its left box holds the upper end.
+            const bool upper = k == 4 ? !right : right;
             const QString name =
-                (k < 5 ? QStringLiteral("T%1").arg(k + 1) : QStringLiteral("Peak")) +
+                QString::fromLatin1(windows[k]) +
                 (upper ? QStringLiteral(" upper limit") : QStringLiteral(" lower limit"));
-            s_.Dialogs->msgBox(name + QStringLiteral(" is not a number !"), dlg::Buttons::Ok,
-                               dlg::Icon::Exclamation, QStringLiteral("Alarm Message"), this);
-            box->setText(QString::number(stored));
-            fits = false;
-            break;
+            const num::BoxEntry e =
+                num::boxEntry(box->text(), name, -3276, 3276, true, QStringLiteral("'C"));
+            if (!e.value) {
+                const int16_t stored = k < 5
+                                           ? (right ? o.TempRangeHigh : o.TempRangeLow)[int(k) + 1]
+                                           : (right ? o.PeakTempHigh : o.PeakTempLow);
+                s_.Dialogs->msgBox(e.refusal, dlg::Buttons::Ok, dlg::Icon::Exclamation,
+                                   QStringLiteral("Alarm Message"), this);
+                box->setText(QString::number(stored));
+                // The Temp Zone view stays (or comes back, when another view was shown since the
+                // box was typed into), with the refused box ready for a new value.
+                {
+                    const QSignalBlocker block(OptTempZone);
+                    OptTempZone->setChecked(true);
+                }
+                if (ssframeTempZone->isHidden())
+                    OptTempZone_Click();
+                box->setFocus();
+                box->selectAll();
+                return;
+            }
+            (right ? high : low)[k] = int16_t(*e.value);
         }
-        if (!fits)
-            break;
-        const auto a = gw::EntryToInt16(ssframeTempZone->txtTempA[k]->text());
-        const auto b = gw::EntryToInt16(ssframeTempZone->txtTempB[k]->text());
-        if (!a || !b) {
-            s_.Dialogs->msgBox(QStringLiteral("Temperature range is out of range !"),
-                               dlg::Buttons::Ok, dlg::Icon::Exclamation,
-                               QStringLiteral("Alarm Message"), this);
-            fits = false;
-            break;
-        }
-        low[k] = *a;
-        high[k] = *b;
     }
-    if (fits) {
-        for (int k = 1; k <= 5; ++k) {
-            o.TempRangeLow[k] = low[size_t(k - 1)];
-            o.TempRangeHigh[k] = high[size_t(k - 1)];
-        }
-        o.PeakTempLow = low[5];
-        o.PeakTempHigh = high[5];
+    for (int k = 1; k <= 5; ++k) {
+        o.TempRangeLow[k] = low[size_t(k - 1)];
+        o.TempRangeHigh[k] = high[size_t(k - 1)];
     }
+    o.PeakTempLow = low[5];
+    o.PeakTempHigh = high[5];
     if (cboSolderPaste->currentIndex() >= 0)
         o.SolderPasteIdx = int16_t(cboSolderPaste->currentIndex());
     ShowViewPanels(ssframeTime, false);

@@ -2,6 +2,7 @@
 
 #include "app/frmGraph.h"
 #include "app/graph_window_logic.h"
+#include "app/product_inform.h"
 #include "device/factory_fields.h"
 #include "model/app_state.h"
 #include "platform/dialogs.h"
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 // Layout positions are kept in twips as the window was drawn; 15 twips to the pixel.
@@ -265,10 +268,6 @@ void frmInform::cboZoneNo_Changed() {
     }
 }
 
-void frmInform::refuse(const QString& entry) {
-    alarm(entry + QStringLiteral(" is out of range !"));
-}
-
 void frmInform::alarm(const QString& text) {
     s_.Dialogs->msgBox(text, dlg::Buttons::Ok, dlg::Icon::Exclamation,
                        QStringLiteral("Alarm Message"), this);
@@ -277,12 +276,23 @@ void frmInform::alarm(const QString& text) {
 void frmInform::cmdZoneNoAuto_Click() {
     OptionsRecord& o = s_.Options;
     const int count = zoneCount();
-    std::vector<QString> lengths;
-    for (int z = 1; z <= count; ++z)
-        lengths.push_back(QString::number(o.ZoneLength[z]));
-    const auto total = gw::SumZoneLengths(lengths);
+    // The stored lengths of the zones in use make the line length, a 16-bit field: a count
+    // whose zones add up to more is refused with the counts that fit.
+    auto totalOf = [&o](int zones) {
+        std::vector<QString> lengths;
+        for (int z = 1; z <= zones; ++z)
+            lengths.push_back(QString::number(o.ZoneLength[z]));
+        return gw::SumZoneLengths(lengths);
+    };
+    const auto total = totalOf(count);
     if (!total) {
-        refuse(QStringLiteral("Line Length"));
+        int fits = count - 1;
+        while (fits > 1 && !totalOf(fits))
+            --fits;
+        alarm(num::rangeRefusal(QStringLiteral("Total Zones"), 1, fits, QString()) +
+              QStringLiteral("\nThe stored zone lengths add up to the Line Length, which is at "
+                             "most 32767 mm."));
+        cboZoneNo->setFocus();
         return;
     }
     o.ZoneCountMinus1 = int16_t(cboZoneNo->currentIndex());
@@ -306,18 +316,28 @@ void frmInform::cmdZoneNoAuto_Click() {
 void frmInform::cmdZoneLengthAuto_Click() {
     OptionsRecord& o = s_.Options;
     const int count = zoneCount();
-    const auto uniform = gw::EntryToInt16(txtZoneLength->text());
-    const auto line = uniform ? num::toInt16(double(count) * *uniform) : std::nullopt;
-    if (!uniform || !line) {
-        refuse(uniform ? QStringLiteral("Line Length") : QStringLiteral("Zone Length"));
+    // Every zone in use takes the length, and together they make the line length, a 16-bit
+    // field: the longest length allowed is what that many zones may share.
+    const double most = std::floor(32767.0 / count);
+    const num::BoxEntry uniform = num::boxEntry(
+        txtZoneLength->text(), QStringLiteral("Zone Length"), 0, most, true, QStringLiteral("mm"));
+    if (!uniform.value) {
+        QString why = uniform.refusal;
+        if (count > 1 && why.contains(QStringLiteral("out of range")))
+            why += QStringLiteral("\n%1 zones of this length make the Line Length, which is at "
+                                  "most 32767 mm.")
+                       .arg(count);
+        alarm(why);
+        txtZoneLength->setFocus();
+        txtZoneLength->selectAll();
         return;
     }
-    o.UniformZoneLength = *uniform;
-    o.LineLength = *line;
+    o.UniformZoneLength = int16_t(*uniform.value);
+    o.LineLength = int16_t(count * o.UniformZoneLength);
     txtLineLength->setText(num::format(o.LineLength, QStringLiteral("###0")));
     for (int z = 1; z <= count; ++z) {
-        o.ZoneLength[z] = *uniform;
-        txtLength[z - 1]->setText(zoneNumber(*uniform));
+        o.ZoneLength[z] = o.UniformZoneLength;
+        txtLength[z - 1]->setText(zoneNumber(o.UniformZoneLength));
     }
 }
 
@@ -328,145 +348,83 @@ void frmInform::Command1_Click() {
     }
 }
 
+gw::ProductEntries frmInform::typedEntries() const {
+    gw::ProductEntries t;
+    t.customer = txtCustomer->text();
+    t.jobNo = txtJobNo->text();
+    t.batchNo = txtBatchNo->text();
+    t.solderType = txtSolderType->text();
+    t.machineNo = txtMachineNo->text();
+    t.lineSpeed = txtLineSpeed->text();
+    t.zoneCountMinus1 = cboZoneNo->currentIndex();
+    t.uniformZoneLength = txtZoneLength->text();
+    t.addInform = txtAddInform->toPlainText();
+    for (size_t i = 0; i < 24; ++i) {
+        t.topFan[i] = txtTopFan[i]->text();
+        t.upper[i] = txtUpper[i]->text();
+        t.lower[i] = txtLower[i]->text();
+        t.bottomFan[i] = txtBottomFan[i]->text();
+        t.length[i] = txtLength[i]->text();
+    }
+    t.fanKindIdx = cboFanKind->currentIndex();
+    t.startTemp = graph_.txtStartTemp->text();
+    t.startMeasAirTemp = txtStartMeasAirTemp->text();
+    t.startMeasIntTemp = txtStartMeasIntTemp->text();
+    return t;
+}
+
+void frmInform::refuse(const gw::ProductRefusal& r) {
+    alarm(r.message);
+    const size_t i = size_t(std::clamp(r.zone, 1, 24) - 1);
+    QLineEdit* box = nullptr;
+    switch (r.box) {
+    case gw::ProductBox::LineSpeed:
+        box = txtLineSpeed;
+        break;
+    case gw::ProductBox::ZoneLength:
+        box = txtZoneLength;
+        break;
+    case gw::ProductBox::TopFan:
+        box = txtTopFan[i];
+        break;
+    case gw::ProductBox::Upper:
+        box = txtUpper[i];
+        break;
+    case gw::ProductBox::Lower:
+        box = txtLower[i];
+        break;
+    case gw::ProductBox::BottomFan:
+        box = txtBottomFan[i];
+        break;
+    case gw::ProductBox::Length:
+        box = txtLength[i];
+        break;
+    case gw::ProductBox::StartMeasAirTemp:
+        box = txtStartMeasAirTemp;
+        break;
+    case gw::ProductBox::StartMeasIntTemp:
+        box = txtStartMeasIntTemp;
+        break;
+    case gw::ProductBox::StartTemp:
+        // The graph window's box: the user corrects it there.
+        return;
+    }
+    box->setFocus();
+    box->selectAll();
+}
+
 bool frmInform::sscmdEnter_Click() {
-    OptionsRecord& o = s_.Options;
-    ChannelRecord& h = s_.Store.at(SlotMain, 1);
-    FactoryFields* f = factory();
-    const int count = zoneCount();
-
-    // Every number bound for a 16-bit field is checked before anything is stored.
-    const auto lineSpeed = gw::LineSpeedFromEntry(txtLineSpeed->text());
-    if (!lineSpeed)
-        return refuse(QStringLiteral("Line Speed")), false;
-    std::vector<QString> lengthTexts;
-    for (int z = 1; z <= count; ++z)
-        lengthTexts.push_back(txtLength[z - 1]->text());
-    const auto lineLength = gw::SumZoneLengths(lengthTexts);
-    if (!lineLength)
-        return refuse(QStringLiteral("Line Length")), false;
-    const auto uniform = gw::EntryToInt16(txtZoneLength->text());
-    if (!uniform)
-        return refuse(QStringLiteral("Zone Length")), false;
-    struct ZoneEntry {
-        QString lower, upper, length;
-        int16_t lengthValue, fanTop, fanBottom;
-    };
-    // A zone or start-measuring box that holds no number is refused by its name rather than
-    // stored as 0.
-    auto notNumber = [](const QLineEdit* box) { return !num::exactNumber(box->text()); };
-    auto refuseText = [&](const QString& name) {
-        alarm(name + QStringLiteral(" is not a number !"));
+    // Every box is checked before anything is stored; a refusal names the box typed into.
+    const gw::ProductCheck check = gw::CheckProductEntries(typedEntries());
+    if (!check.values) {
+        refuse(*check.refusal);
         return false;
-    };
-    std::vector<ZoneEntry> zones;
-    for (int z = 1; z <= count; ++z) {
-        const struct {
-            const QLineEdit* box;
-            const char* name;
-        } typed[] = {{txtLower[z - 1], "Bottom('C)"},
-                     {txtUpper[z - 1], "Top('C)"},
-                     {txtLength[z - 1], "Length(mm)"},
-                     {txtTopFan[z - 1], "Top Fan"},
-                     {txtBottomFan[z - 1], "Bottom Fan"}};
-        for (const auto& t : typed)
-            if (notNumber(t.box))
-                return refuseText(QStringLiteral("%1 of Z%2").arg(QLatin1String(t.name)).arg(z));
-        ZoneEntry e;
-        e.lower = zoneNumber(num::Val(txtLower[z - 1]->text()));
-        e.upper = zoneNumber(num::Val(txtUpper[z - 1]->text()));
-        e.length = zoneNumber(num::Val(txtLength[z - 1]->text()));
-        const auto len = gw::EntryToInt16(e.length);
-        const auto top = gw::EntryToInt16(txtTopFan[z - 1]->text());
-        const auto bottom = gw::EntryToInt16(txtBottomFan[z - 1]->text());
-        if (!len)
-            return refuse(QStringLiteral("Length(mm) of Z%1").arg(z)), false;
-        if (!top)
-            return refuse(QStringLiteral("Top Fan of Z%1").arg(z)), false;
-        if (!bottom)
-            return refuse(QStringLiteral("Bottom Fan of Z%1").arg(z)), false;
-        e.lengthValue = *len;
-        e.fanTop = *top;
-        e.fanBottom = *bottom;
-        zones.push_back(e);
     }
-    const gw::StartTempEntry startTemp = gw::StartTempFromBox(graph_.txtStartTemp->text());
-    if (!startTemp.x10)
-        return alarm(startTemp.refusal), false;
-    if (notNumber(txtStartMeasAirTemp))
-        return refuseText(QStringLiteral("Start Measuring Air Temp"));
-    if (notNumber(txtStartMeasIntTemp))
-        return refuseText(QStringLiteral("Start Measuring Internal Temp"));
-    const auto airTemp = gw::EntryToInt16(txtStartMeasAirTemp->text(), 10.0);
-    if (!airTemp)
-        return refuse(QStringLiteral("Start Measuring Air Temp")), false;
-    const auto intTemp = gw::EntryToInt16(txtStartMeasIntTemp->text(), 10.0);
-    if (!intTemp)
-        return refuse(QStringLiteral("Start Measuring Internal Temp")), false;
-
-    // 1. Product texts: factory read-out, settings record, header.
-    auto product = [&](QLineEdit* e, QString* readout, auto& optField, auto& headerField) {
-        if (readout)
-            *readout = e->text();
-        optField = e->text();
-        headerField = optField;
-    };
-    product(txtCustomer, f ? &f->lblCustomer : nullptr, o.Customer, h.Customer);
-    product(txtJobNo, f ? &f->lblJobNo : nullptr, o.JobNo, h.JobNo);
-    product(txtBatchNo, f ? &f->lblBatchNo : nullptr, o.BatchNo, h.BatchNo);
-    product(txtSolderType, f ? &f->lblSolderType : nullptr, o.SolderType, h.SolderType);
-    product(txtMachineNo, f ? &f->lblMachineNo : nullptr, o.MachineNo, h.MachineNo);
-
-    // 2.-5. Conveyor and zone count.
-    o.LineSpeed = *lineSpeed;
-    if (f)
-        f->lblLineSpeed = num::format(o.LineSpeed, QStringLiteral("##0"));
-    h.LineSpeed = o.LineSpeed;
-    o.ZoneCountMinus1 = int16_t(cboZoneNo->currentIndex());
-    h.ZoneCountMinus1 = o.ZoneCountMinus1;
-    o.LineLength = *lineLength;
-    txtLineLength->setText(num::format(o.LineLength, QStringLiteral("###0")));
-    if (f)
-        f->lblLineLength = txtLineLength->text();
-    h.LineLength = o.LineLength;
-    o.UniformZoneLength = *uniform;
-    h.UniformZoneLength = o.UniformZoneLength;
-
-    // 6. Additional text: the factory window keeps all of it, the records their 170 characters.
-    const QString add = txtAddInform->toPlainText().left(200);
-    if (f)
-        f->txtAddInform = add;
-    o.AddInform = add.left(170);
-    h.AddInform = o.AddInform;
-
-    // 7. Zones in use.
-    for (int z = 1; z <= count; ++z) {
-        const ZoneEntry& e = zones[size_t(z - 1)];
-        if (f) {
-            const size_t i = size_t(z - 1);
-            f->zoneValueVisible[i] = true;
-            f->lblLower[i] = e.lower;
-            f->lblUpper[i] = e.upper;
-            f->lblLength[i] = e.length;
-        }
-        o.ZoneLowerTemp[z] = float(num::Val(e.lower));
-        h.ZoneLowerTemp[z] = o.ZoneLowerTemp[z];
-        o.ZoneUpperTemp[z] = float(num::Val(e.upper));
-        h.ZoneUpperTemp[z] = o.ZoneUpperTemp[z];
-        o.ZoneLength[z] = e.lengthValue;
-        h.ZoneLength[z] = o.ZoneLength[z];
-        o.FanTop[z] = e.fanTop;
-        o.FanBottom[z] = e.fanBottom;
-    }
-    // 8. Zones beyond the count: the factory labels are hidden, the settings keep their values.
-    for (int z = count + 1; z <= 24 && f; ++z)
-        f->zoneValueVisible[size_t(z - 1)] = false;
+    // 1.-9. The settings record, the header and the factory window's read-outs.
+    gw::StoreProductValues(s_, *check.values, factory());
+    txtLineLength->setText(num::format(s_.Options.LineLength, QStringLiteral("###0")));
     FactoryFieldsWritten(s_);
     graph_.ShowZoneSetPoints();
-
-    // 9. Temperatures.
-    o.StartTempX10 = *startTemp.x10;
-    o.StartMeasAirTempX10 = *airTemp;
-    o.StartMeasIntTempX10 = *intTemp;
 
     // 10.-11. Files; a failure keeps the window open with everything above in effect.
     auto failed = [&](const QString& path, const QString& reason) {

@@ -4,6 +4,8 @@
 // the factory window's read-outs, the settings record and options.cfg, the slot-1 header, the
 // graph window's zone boxes and the loaded data file.
 
+#include "app/product_inform.h"
+
 #include <QWidget>
 #include <array>
 
@@ -64,7 +66,9 @@ class frmInform : public QWidget {
     void cboZoneNo_Changed();
     // The factory window's fields while that window exists (shown or not), else null.
     FactoryFields* factory() const;
-    void refuse(const QString& entry); // "<entry> is out of range !"
+    gw::ProductEntries typedEntries() const;
+    // Shows the refusal and puts the caret into the box it names.
+    void refuse(const gw::ProductRefusal& r);
     void alarm(const QString& text);
 
     AppState& s_;

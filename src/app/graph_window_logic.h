@@ -15,10 +15,6 @@ struct OptionsRecord;
 
 namespace gw {
 
-// Line speed of the product dialog: above 200 is held at 200, 0 becomes 100; nothing when the
-// entry lies below the 16-bit range.
-std::optional<int16_t> LineSpeedFromEntry(const QString& text);
-
 // Sum of the typed zone lengths, each partial sum kept as a 16-bit value; nothing when a partial
 // sum leaves the range.
 std::optional<int16_t> SumZoneLengths(const std::vector<QString>& entries);

@@ -247,11 +247,14 @@ bool frmCalib::SSCommand1_Click() {
         if (!v) {
             const bool number =
                 num::exactNumber(txtTempOffset[size_t(p.column)]->text()).has_value();
-            s_.Dialogs->msgBox(lblCH[size_t(p.column)]->text() +
-                                   (number ? QStringLiteral(" offset is out of range !")
-                                           : QStringLiteral(" offset is not a number !")),
-                               dlg::Buttons::Ok, dlg::Icon::Exclamation,
-                               QStringLiteral("Alarm Message"), this);
+            const QString name = lblCH[size_t(p.column)]->text() + QStringLiteral(" offset");
+            const double limit = calib::OffsetLimit(p.kind);
+            s_.Dialogs->msgBox(
+                number ? num::rangeRefusal(name, -limit, limit,
+                                           p.kind == calib::Kind::Temperature ? QStringLiteral("'C")
+                                                                              : QStringLiteral("g"))
+                       : name + QStringLiteral(" is not a number !"),
+                dlg::Buttons::Ok, dlg::Icon::Exclamation, QStringLiteral("Alarm Message"), this);
             return false;
         }
         offsets.push_back(*v);

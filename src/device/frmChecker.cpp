@@ -157,8 +157,8 @@ void frmChecker::sschkRF_Click() {
     s_.Options.RfLink = rf ? -1 : 0;
 }
 
-void frmChecker::refuse(const QString& entry) {
-    s_.Dialogs->msgBox(entry + QStringLiteral(" is out of range !"), dlg::Buttons::Ok,
+void frmChecker::refuse(const QString& entry, const QString& allowed) {
+    s_.Dialogs->msgBox(entry + QStringLiteral(" is out of range !\n") + allowed, dlg::Buttons::Ok,
                        dlg::Icon::Exclamation, QStringLiteral("Alarm Message"), this);
 }
 
@@ -177,9 +177,13 @@ program::CheckerProgramming::Result frmChecker::sscmdStartTx_Click() {
     program::Request r;
     r.rf = sschkRF->isChecked();
     if (cboSampleTime->currentIndex() < 0)
-        return refuse(QStringLiteral("Sampling Time")), Result::Busy;
+        return refuse(QStringLiteral("Sampling Time"),
+                      QStringLiteral("Allowed: one of the sampling times of the list")),
+               Result::Busy;
     if (cboTotalSamples->currentIndex() < 0)
-        return refuse(QStringLiteral("Total Samples")), Result::Busy;
+        return refuse(QStringLiteral("Total Samples"),
+                      QStringLiteral("Allowed: one of the record lengths of the list")),
+               Result::Busy;
     r.sampleTimeIdx = program::SampleTimeIdxFromList(cboSampleTime->currentIndex(), r.rf);
     r.sampleCountIdx = cboTotalSamples->currentIndex();
     const auto& startText = s_.Device.GraphHooks.startTempText;

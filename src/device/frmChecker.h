@@ -44,7 +44,7 @@ class frmChecker : public QWidget {
   private:
     void Form_Load();
     void fillSampleTimes(bool rf, int selection);
-    void refuse(const QString& entry);
+    void refuse(const QString& entry, const QString& allowed); // "<entry> is out of range !"
 
     AppState& s_;
     program::CheckerProgramming programming_;

@@ -34,15 +34,17 @@ WindowEntry ReadWindowBoxes(const QString& secStart, const QString& secEnd,
         const QString& text;
         const char* name;
         double limit;
+        const char* unit;
     };
-    const Box boxes[] = {{secStart, "Window start time", TimeLimit},
-                         {secEnd, "Window end time", TimeLimit},
-                         {tempStart, "Window start temperature", TempLimit},
-                         {tempEnd, "Window end temperature", TempLimit}};
+    const Box boxes[] = {{secStart, "Window start time", TimeLimit, "sec"},
+                         {secEnd, "Window end time", TimeLimit, "sec"},
+                         {tempStart, "Window start temperature", TempLimit, "'C"},
+                         {tempEnd, "Window end temperature", TempLimit, "'C"}};
     double v[4] = {};
     for (int i = 0; i < 4; ++i) {
-        const num::BoxEntry e = num::boxEntry(boxes[i].text, QString::fromLatin1(boxes[i].name),
-                                              -boxes[i].limit, boxes[i].limit);
+        const num::BoxEntry e =
+            num::boxEntry(boxes[i].text, QString::fromLatin1(boxes[i].name), -boxes[i].limit,
+                          boxes[i].limit, false, QString::fromLatin1(boxes[i].unit));
         if (!e.value)
             return {{}, e.refusal};
         v[i] = *e.value;

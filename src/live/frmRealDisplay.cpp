@@ -193,13 +193,15 @@ frmRealDisplay::frmRealDisplay(AppState& state, QWidget* parent) : QDialog(paren
     lblWaitTime->setGeometry(at(7440, 4200, 800, 300));
     lblWaitTime->hide();
 
+    // The status beside the bar takes the longest text a run shows ("Waiting for the
+    // checker...") with room to spare.
     ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setGeometry(at(120, 4860, 7200, 300));
+    ProgressBar1->setGeometry(at(120, 4860, 5760, 300));
     ProgressBar1->setRange(0, 1000); // tenths of a percent: a 500-sample run moves 0.2 each
     ProgressBar1->setTextVisible(false);
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblStatus->setGeometry(at(7440, 4860, 2460, 300));
+    lblStatus->setGeometry(at(6000, 4860, 3900, 300));
     lblStatus->setFont(boldFont());
     paint(lblStatus, kBlack, kWhite);
 

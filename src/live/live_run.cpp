@@ -171,7 +171,7 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
 
     auto idle = [&] {
         v.pointer(0);
-        v.status(QStringLiteral("Ready"));
+        v.status(QString::fromLatin1(status::Ready));
     };
     auto portError = [&] {
         link.close();
@@ -201,7 +201,7 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
     v.clearReadouts();
     v.lamps(false, false);
     // The checker may take a while to answer, or not answer at all: say so at once.
-    v.status(QStringLiteral("Waiting for the checker..."));
+    v.status(QString::fromLatin1(status::Waiting));
     v.pointer(13);
 
     if (!L.LiveRunActive) {
@@ -250,7 +250,13 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
             link.close();
             idle();
             s.Dialogs->msgBox(QStringLiteral("Sampling Time or Total Samples of the checker is "
-                                             "out of range !"),
+                                             "out of range !\nThe checker answered sampling code "
+                                             "%1 and record-length code %2; allowed: 0 to %3 "
+                                             "and 0 to %4.")
+                                  .arg(sampleCode)
+                                  .arg(countCode)
+                                  .arg(int(s.SampleTimeValue.size()) - 1)
+                                  .arg(int(s.SampleCountValue.size()) - 1),
                               dlg::Buttons::Ok, dlg::Icon::Critical,
                               QStringLiteral("Error Message"));
             return StartResult::BadCodes;
@@ -322,7 +328,7 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
     L.LowReadingCount.fill(0);
     v.loopTimer(true);
     v.pointer(0);
-    v.status(QStringLiteral("Displaying..."));
+    v.status(QString::fromLatin1(status::Displaying));
     if (v.calibTicked())
         v.calibTimer(true);
     return StartResult::Started;
@@ -339,7 +345,7 @@ void AbortLiveRun(AppState& s, LiveView& v) {
     L.LiveRunEnded = true;
     L.LiveRunActive = false;
     DeviceLink(s).close();
-    v.status(QStringLiteral("Display End!"));
+    v.status(QString::fromLatin1(status::DisplayEnd));
     s.ProfileLoaded = false;
 }
 
@@ -560,7 +566,7 @@ void endRun(AppState& s, LiveView& v, const ChannelPlan& plan) {
     L.LiveRunEnded = true;
     L.LiveRunActive = false;
     v.progress(100); // the run is complete, whatever share of the record it filled
-    v.status(QStringLiteral("Display End!"));
+    v.status(QString::fromLatin1(status::DisplayEnd));
 }
 
 // 9. End test: the record is full, Stop or the checker's "E", or the typed run time is reached.
@@ -776,7 +782,7 @@ SaveResult SaveLiveRun(AppState& s, LiveView& v) {
     const QString base = LiveBaseName(text);
     const QString path = files::join(folder, base + stamp + QStringLiteral(".qpx"));
     L.LastSavedFile = path;
-    v.status(QStringLiteral("Save..."));
+    v.status(QString::fromLatin1(status::Saving));
     // The factory window shows the run's channels on their boxes, the acceleration channels of
     // the models that carry them on "X-v" and "Z-v".
     FactoryFields& f = FactoryWindowFields(s);
@@ -805,7 +811,7 @@ SaveResult SaveLiveRun(AppState& s, LiveView& v) {
         live_reports::WriteTestResultsFile(s.FixedFolderRoot, base + stamp + QStringLiteral(".txt"),
                                            s.Store[SlotMain], in, &err, &reportPath);
 
-    v.status(QStringLiteral("Save End!"));
+    v.status(QString::fromLatin1(status::SaveEnd));
     v.pointer(0);
     s.ProfileLoaded = true;
     s.SlotFileName[SlotMain] = path;

@@ -14,6 +14,18 @@ struct AppState;
 
 namespace live {
 
+// The texts of the live-run window's status label, one for each stage of a run. The window
+// must show each of them whole.
+namespace status {
+inline constexpr const char* Ready = "Ready";
+inline constexpr const char* Waiting = "Waiting for the checker...";
+inline constexpr const char* Displaying = "Displaying...";
+inline constexpr const char* DisplayEnd = "Display End!";
+inline constexpr const char* Saving = "Save...";
+inline constexpr const char* SaveEnd = "Save End!";
+inline constexpr const char* All[] = {Ready, Waiting, Displaying, DisplayEnd, Saving, SaveEnd};
+} // namespace status
+
 // What the run shows and reads on the live-run window and the graph window.
 class LiveView {
   public:

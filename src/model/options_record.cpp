@@ -113,6 +113,35 @@ void ApplyFailureDefaults(OptionsRecord& o) {
     o.ChannelMask = QStringLiteral("11111111");
 }
 
+int32_t DefaultCurveColor(int row, int line) {
+    struct Rgb8 {
+        int r, g, b;
+    };
+    // S1..S8, X-v, Z-v.
+    // Colours of their own: none is the frame's black, the grid's grey or the window's white.
+    static const Rgb8 bright[10] = {{255, 0, 0},   {0, 160, 0},   {0, 0, 255},  {255, 0, 255},
+                                    {255, 128, 0}, {0, 160, 160}, {128, 64, 0}, {128, 0, 192},
+                                    {0, 128, 255}, {160, 160, 0}};
+    if (line < 1 || line > 10)
+        return 0;
+    Rgb8 c = bright[line - 1];
+    if (row == 4 || row == 5)
+        c = {160, 160, 160}; // the High/Low bands, lighter than the grid
+    else if (row == 3 || row == 6)
+        c = {c.r / 2, c.g / 2, c.b / 2}; // the reference sets
+    return int32_t(c.r | (c.g << 8) | (c.b << 16));
+}
+
+bool UseDefaultColorsWhenUnset(OptionsRecord& o) {
+    for (int i = 1; i <= 70; ++i)
+        if (o.CurveColor.flat(i) != 0)
+            return false;
+    for (int row = 1; row <= 7; ++row)
+        for (int line = 1; line <= 10; ++line)
+            o.CurveColor(row, line) = DefaultCurveColor(row, line);
+    return true;
+}
+
 QString DamagedFileName(const QString& path) {
     QString name = path + QStringLiteral(".damaged");
     for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
@@ -183,18 +212,32 @@ QString ChannelMaskForModel(int model) {
     return QString::fromLatin1(DeviceModelTable(model).mask);
 }
 
-int16_t ValidSolderPasteIdx(int16_t v) { return (v < 0 || v > 9) ? 0 : v; }
-int16_t ValidSampleTimeIdx(int16_t v) { return (v < 1 || v > 6) ? 0 : v; }
-int16_t ValidSampleCountIdx(int16_t v) { return (v < 0 || v > 5) ? 0 : v; }
+int16_t ValidSolderPasteIdx(int16_t v) {
+    return (v < 0 || v > 9) ? 0 : v;
+}
+int16_t ValidSampleTimeIdx(int16_t v) {
+    return (v < 1 || v > 6) ? 0 : v;
+}
+int16_t ValidSampleCountIdx(int16_t v) {
+    return (v < 0 || v > 5) ? 0 : v;
+}
 bool ChannelMaskInRange(const QString& mask) {
     // Whole-text comparison by character codes, as the record's mask was always checked.
     return !(mask < QStringLiteral("00000000") || mask > QStringLiteral("11111111"));
 }
-int16_t ValidLineSpeed(int16_t v) { return (v < 1 || v > 200) ? 100 : v; }
-int16_t ValidZoneCountMinus1(int16_t v) { return (v < 0 || v > 23) ? 0 : v; }
-int16_t ValidLineLength(int16_t v) { return (v < 1 || v > 10000) ? 100 : v; }
+int16_t ValidLineSpeed(int16_t v) {
+    return (v < 1 || v > 200) ? 100 : v;
+}
+int16_t ValidZoneCountMinus1(int16_t v) {
+    return (v < 0 || v > 23) ? 0 : v;
+}
+int16_t ValidLineLength(int16_t v) {
+    return (v < 1 || v > 10000) ? 100 : v;
+}
 
-int16_t ValidCommPortIdx(int16_t v) { return (v < 0 || v > 15) ? 0 : v; }
+int16_t ValidCommPortIdx(int16_t v) {
+    return (v < 0 || v > 15) ? 0 : v;
+}
 
 void ValidateSamplingAndModels(OptionsRecord& o) {
     o.SampleTimeIdx = ValidSampleTimeIdx(o.SampleTimeIdx);
@@ -209,6 +252,7 @@ void ValidateSamplingAndModels(OptionsRecord& o) {
 
 void ValidateSettingsAfterSpec(OptionsRecord& o) {
     ValidateSamplingAndModels(o);
+    UseDefaultColorsWhenUnset(o);
     o.ChannelMask = ChannelMaskForModel(o.PcbModel);
     o.CommPortIdx = ValidCommPortIdx(o.CommPortIdx);
     o.LineSpeed = ValidLineSpeed(o.LineSpeed);

@@ -147,6 +147,14 @@ bool WriteSettingsFile(const AppState& s, QString* error = nullptr);
 // The start-up's whole failure handling: 0.5 s, 8000 samples, all channels on.
 void ApplyFailureDefaults(OptionsRecord& o);
 
+// The program's own curve colours, as the record keeps them (0x00BBGGRR), for colour row 1..7
+// and line 1..10 (S1..S8, X-v, Z-v): the measured and current sets in distinct bright colours,
+// the reference sets in darker ones of the same hues, the High/Low bands in grey.
+int32_t DefaultCurveColor(int row, int line);
+// A colour table that was never set (a fresh options.cfg holds zeros, every curve black) takes
+// the default colours; a table with any colour set is the user's and stays. True when replaced.
+bool UseDefaultColorsWhenUnset(OptionsRecord& o);
+
 // Channel mask that the PCB checker model implies.
 QString ChannelMaskForModel(int model);
 

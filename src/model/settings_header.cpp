@@ -80,13 +80,13 @@ QString StartTempText(int16_t tempX10) {
 }
 
 StartTempEntry StartTempFromBox(const QString& text) {
-    const num::BoxEntry e = num::boxEntry(text, QStringLiteral("Start Temp"), -3276.8, 3276.7);
+    // Tenths of a degree in a 16-bit field.
+    const num::BoxEntry e =
+        num::scaledBoxEntry(text, QStringLiteral("Start Temp"), 10, -32768, 32767,
+                            QStringLiteral("'C"));
     if (!e.value)
         return {std::nullopt, e.refusal};
-    const auto x10 = num::toInt16(*e.value * 10.0);
-    if (!x10)
-        return {std::nullopt, QStringLiteral("Start Temp is out of range !")};
-    return {x10, {}};
+    return {int16_t(*e.value), {}};
 }
 
 int16_t StartTempX10ForShutDown(const QString& text, int16_t stored) {

@@ -132,6 +132,21 @@ QString SelectedPasteText(const AppState& s) {
     return SpecTable::valid(n) ? PasteListItemText(s.Specs[n], n) : QString();
 }
 
+bool SpecHasNoLimits(const SpecRecord& spec) {
+    for (int k = 1; k <= 6; ++k)
+        if (spec.TempRangeLow[k] != 0 || spec.TempRangeHigh[k] != 0)
+            return false;
+    return true;
+}
+
+QString NoLimitsNotice(const AppState& s) {
+    const SpecRecord* spec = SelectedSpec(s);
+    if (!spec || !SpecHasNoLimits(*spec))
+        return {};
+    return QStringLiteral("Solder paste %1 has no limits yet: set them in PWI Options")
+        .arg(SelectedPasteText(s).trimmed());
+}
+
 const SpecRecord* SelectedSpec(const AppState& s) {
     const int n = s.Options.SolderPasteIdx + 1;
     if (!SpecTable::valid(n))

@@ -72,6 +72,13 @@ QString SelectedPasteText(const AppState& s);
 // The selected specification, or nothing when SolderPasteIdx selects none.
 const SpecRecord* SelectedSpec(const AppState& s);
 
+// A specification whose six temperature windows (the five and the peak) are all 0~0: nothing
+// has been set in it yet (a fresh specs.cfg holds zeros).
+bool SpecHasNoLimits(const SpecRecord& spec);
+// What the Temp Zone and PWI views say while the selected paste has no limits: which paste and
+// where its limits are set; empty while it has some.
+QString NoLimitsNotice(const AppState& s);
+
 // Takes the selected specification's windows into the settings record. False (nothing copied)
 // when no specification is selected.
 bool CopySelectedSpecToOptions(AppState& s);

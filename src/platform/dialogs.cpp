@@ -69,13 +69,13 @@ std::optional<Rgb> ScriptedDialogService::chooseColor(Rgb, QWidget*) {
     return c;
 }
 
-bool ScriptedDialogService::printerSetup(QPrinter&, QWidget*) {
+bool ScriptedDialogService::printerSetup(QPrinter& printer, QWidget*) {
     asked_.push_back({Kind::Printer, {}, {}, {}});
     if (printers_.empty())
         return false;
-    bool ok = printers_.front();
+    const auto choice = std::move(printers_.front());
     printers_.pop_front();
-    return ok;
+    return choice(printer);
 }
 
 int ScriptedDialogService::runModal(QDialog& dialog, const QString& windowName) {

@@ -93,7 +93,13 @@ class ScriptedDialogService : public DialogService {
     // An empty text answers a file dialog with Cancel.
     void answerFile(const QString& path) { files_.push_back(path); }
     void answerColor(std::optional<Rgb> c) { colors_.push_back(c); }
-    void answerPrinter(bool ok) { printers_.push_back(ok); }
+    void answerPrinter(bool ok) {
+        printers_.push_back([ok](QPrinter&) { return ok; });
+    }
+    // The choice works the printer as a user would in the dialog and says whether OK was pressed.
+    void answerPrinter(std::function<bool(QPrinter&)> choice) {
+        printers_.push_back(std::move(choice));
+    }
     // The handler works the window as a user would and returns its result code.
     void answerModal(std::function<int(QDialog&)> handler) {
         modals_.push_back(std::move(handler));
@@ -112,6 +118,6 @@ class ScriptedDialogService : public DialogService {
     std::deque<dlg::Answer> messages_;
     std::deque<QString> files_;
     std::deque<std::optional<Rgb>> colors_;
-    std::deque<bool> printers_;
+    std::deque<std::function<bool(QPrinter&)>> printers_;
     std::deque<std::function<int(QDialog&)>> modals_;
 };

@@ -94,15 +94,39 @@ std::optional<double> exactNumber(const QString& text) {
     return v;
 }
 
-BoxEntry boxEntry(const QString& text, const QString& name, double lo, double hi, bool whole) {
+BoxEntry boxEntry(const QString& text, const QString& name, double lo, double hi, bool whole,
+                  const QString& unit) {
     const std::optional<double> v = exactNumber(text);
     if (!v) // a number too large for any field is out of range, not "not a number"
-        return {std::nullopt, name + (numberSyntax(text) ? QStringLiteral(" is out of range !")
-                                                         : QStringLiteral(" is not a number !"))};
+        return {std::nullopt, numberSyntax(text) ? rangeRefusal(name, lo, hi, unit)
+                                                 : name + QStringLiteral(" is not a number !")};
     const double taken = whole ? roundHalfEven(*v) : *v;
     if (taken < lo || taken > hi)
-        return {std::nullopt, name + QStringLiteral(" is out of range !")};
+        return {std::nullopt, rangeRefusal(name, lo, hi, unit)};
     return {taken, {}};
+}
+
+BoxEntry scaledBoxEntry(const QString& text, const QString& name, double scale, double lo,
+                        double hi, const QString& unit) {
+    const BoxEntry typed = boxEntry(text, name, -std::numeric_limits<double>::max(),
+                                    std::numeric_limits<double>::max(), false, unit);
+    const QString refusal = rangeRefusal(name, lo / scale, hi / scale, unit);
+    if (!typed.value)
+        return {std::nullopt, typed.refusal.endsWith(QStringLiteral(" is not a number !"))
+                                  ? typed.refusal
+                                  : refusal};
+    const double stored = roundHalfEven(*typed.value * scale);
+    if (!std::isfinite(stored) || stored < lo || stored > hi)
+        return {std::nullopt, refusal};
+    return {stored, {}};
+}
+
+QString rangeRefusal(const QString& name, double lo, double hi, const QString& unit) {
+    const auto shown = [](double v) { return QString::number(v, 'g', 10); };
+    QString allowed = QStringLiteral("Allowed: ") + shown(lo) + QStringLiteral(" to ") + shown(hi);
+    if (!unit.isEmpty())
+        allowed += u' ' + unit;
+    return name + QStringLiteral(" is out of range !\n") + allowed;
 }
 
 double roundHalfEven(double value) {

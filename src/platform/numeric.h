@@ -24,14 +24,26 @@ std::optional<double> exactNumber(const QString& text);
 
 // A number typed into a named box: the box's whole text as exactNumber reads it, taken to the
 // nearest whole number (halves to even) when `whole`, within lo..hi; otherwise the refusal that
-// names the box, "<name> is not a number !" or "<name> is out of range !". Every box that
+// names the box, "<name> is not a number !" or the range refusal below. The range is checked on
+// the number as it is stored: "200.4" rounds to 200 and fits a range up to 200. Every box that
 // refuses bad input by name goes through here, so all say it the same way.
 struct BoxEntry {
     std::optional<double> value;
     QString refusal;
 };
 BoxEntry boxEntry(const QString& text, const QString& name, double lo, double hi,
-                  bool whole = false);
+                  bool whole = false, const QString& unit = QString());
+
+// The same for a box whose number is stored as a whole count of 1/scale units (tenths of a
+// degree: scale 10) within lo..hi of those units; the value given is that count. The range is
+// checked on the count as stored: "3276.74" is 32767 tenths. The refusal gives the range in the
+// box's own unit.
+BoxEntry scaledBoxEntry(const QString& text, const QString& name, double scale, double lo,
+                        double hi, const QString& unit);
+
+// The refusal of a value outside its range, with the range the box takes and its unit:
+// "Line Speed is out of range !\nAllowed: 1 to 200 cm/min".
+QString rangeRefusal(const QString& name, double lo, double hi, const QString& unit);
 
 // Nearest whole number, halves to the even neighbour.
 double roundHalfEven(double value);

@@ -77,11 +77,14 @@ void writeHeader(const ExcelSheetSource& src, const ChannelRecord& h, SheetWrite
                        QStringLiteral(" Test Results ***")
                  : QString());
 
-    // The date goes into C3 and the rest of the text into D3, which runs on over the empty
-    // cells to its right.
+    // The date goes into C3 and the time into D3, which runs on over the empty cells to its
+    // right. The run's date is written out in full ("2024-03-15"): it is cut at the blanks
+    // between date and time, never at a count of characters.
+    const QString when = src.fileTime.trimmed();
+    const qsizetype blank = when.indexOf(u' ');
     out.text(RowCheckedAt, 1, QStringLiteral("Checked at "));
-    out.text(RowCheckedAt, 3, src.fileTime.left(8));
-    out.text(RowCheckedAt, 4, src.fileTime.size() > 8 ? src.fileTime.mid(8) : QString());
+    out.text(RowCheckedAt, 3, blank < 0 ? when : when.left(blank));
+    out.text(RowCheckedAt, 4, blank < 0 ? QString() : when.mid(blank).trimmed());
 
     const std::pair<const char*, QString> rows[] = {
         {"Customer Name: ", h.Customer.text()}, {"Job No: ", h.JobNo.text()},

@@ -31,12 +31,26 @@ class WaitPointer {
     WaitPointer& operator=(const WaitPointer&) = delete;
 };
 
-// Prints the page on the printer; the reason of a failure when it fails.
+// The PDF file the printer writes, or empty when it prints on a printer.
+QString outputFile(const QPrinter& printer) {
+    return printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+}
+
+// Prints the page on the printer; the reason of a failure, with the way forward, when it fails.
 std::optional<QString> printPage(AppState& s, QPrinter& printer, const TavoPanelTexts& tavo) {
     printer.setColorMode(QPrinter::Color);
     PainterPage page(printer);
-    if (!page.begin())
-        return QStringLiteral("The printer could not be opened.");
+    const QString file = outputFile(printer);
+    if (!page.begin()) {
+        if (!file.isEmpty())
+            return QStringLiteral("The file %1 could not be written.\n"
+                                  "File \u203A Printer Setting can choose another file.")
+                .arg(QDir::toNativeSeparators(file));
+        // Without an installed printer Qt offers a PDF file with no name: nothing to open.
+        return QStringLiteral("No printer could be opened.\n"
+                              "File \u203A Printer Setting can print the page to a PDF file: "
+                              "choose \"Print to File (PDF)\" and type its name.");
+    }
     try {
         PrintRuroderUeport(page, s, tavo);
         PrintProfileCurves(page, s);
@@ -45,14 +59,14 @@ std::optional<QString> printPage(AppState& s, QPrinter& printer, const TavoPanel
         return QString::fromLocal8Bit(e.what());
     }
     if (!page.endDoc())
-        return QStringLiteral("The printer did not take the page.");
+        return file.isEmpty() ? QStringLiteral("The printer did not take the page.")
+                              : QStringLiteral("The file %1 could not be written.")
+                                    .arg(QDir::toNativeSeparators(file));
     return std::nullopt;
 }
 
-} // namespace
-
-PrintResult PrintReport(AppState& s, QPrinter& printer, const TavoPanelTexts& tavo,
-                        QWidget* parent) {
+PrintResult printReport(AppState& s, ReportPrinter& printer, const TavoPanelTexts& tavo,
+                        QWidget* parent, bool replaceAsked) {
     DialogService& d = *s.Dialogs;
     if (s.Report.Window.View == GraphView::Simulation) {
         d.msgBox(QStringLiteral("Printer is impossible in Simulation Window !"), dlg::Buttons::Ok,
@@ -62,25 +76,64 @@ PrintResult PrintReport(AppState& s, QPrinter& printer, const TavoPanelTexts& ta
     if (d.msgBox(QStringLiteral("Printer is ready ?"), dlg::Buttons::YesNo, dlg::Icon::None,
                  PrintTitle, parent) != dlg::Answer::Yes)
         return PrintResult::Declined;
+    // An earlier report of the same name is replaced only when the user says so.
+    const QString file = outputFile(printer.printer());
+    if (!replaceAsked && !file.isEmpty() && QFileInfo::exists(file) &&
+        d.msgBox(QFileInfo(file).fileName() + QStringLiteral(" already exists.\nReplace it ?"),
+                 dlg::Buttons::YesNo, dlg::Icon::Exclamation, PrintTitle,
+                 parent) != dlg::Answer::Yes)
+        return PrintResult::Declined;
 
     WaitPointer pointer;
-    if (const auto failure = printPage(s, printer, tavo)) {
+    if (const auto failure = printPage(s, printer.printer(), tavo)) {
+        printer.renew();
         pointer.arrow();
         d.msgBox(QStringLiteral("The page is not printed !") + u'\n' + *failure, dlg::Buttons::Ok,
                  dlg::Icon::Critical, PrintTitle, parent);
         return PrintResult::Failed;
     }
     pointer.arrow();
-    d.msgBox(QStringLiteral("All Data Was Transmitted to Printer !\r\nPrinting End ?"),
-             dlg::Buttons::Ok, dlg::Icon::None, PrintTitle, parent);
+    d.msgBox(PrintedMessage(file), dlg::Buttons::Ok, dlg::Icon::None, PrintTitle, parent);
     return PrintResult::Printed;
 }
 
-PrintResult PrinterSetting(AppState& s, QPrinter& printer, const TavoPanelTexts& tavo,
+} // namespace
+
+ReportPrinter::ReportPrinter() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+
+ReportPrinter::~ReportPrinter() = default;
+
+void ReportPrinter::renew() {
+    const QPrinter& old = *printer_;
+    auto fresh = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (old.outputFormat() == QPrinter::NativeFormat && !old.printerName().isEmpty())
+        fresh->setPrinterName(old.printerName());
+    fresh->setOutputFormat(old.outputFormat());
+    fresh->setOutputFileName(old.outputFileName());
+    fresh->setPageLayout(old.pageLayout());
+    fresh->setColorMode(old.colorMode());
+    fresh->setCopyCount(old.copyCount());
+    fresh->setDuplex(old.duplex());
+    printer_ = std::move(fresh);
+}
+
+QString PrintedMessage(const QString& outputFile) {
+    if (outputFile.isEmpty())
+        return QStringLiteral("All Data Was Transmitted to Printer !\r\nPrinting End ?");
+    return QStringLiteral("The page was written to the file\r\n%1 !\r\nPrinting End ?")
+        .arg(QDir::toNativeSeparators(outputFile));
+}
+
+PrintResult PrintReport(AppState& s, ReportPrinter& printer, const TavoPanelTexts& tavo,
+                        QWidget* parent) {
+    return printReport(s, printer, tavo, parent, false);
+}
+
+PrintResult PrinterSetting(AppState& s, ReportPrinter& printer, const TavoPanelTexts& tavo,
                            QWidget* parent) {
-    if (!s.Dialogs->printerSetup(printer, parent))
+    if (!s.Dialogs->printerSetup(printer.printer(), parent))
         return PrintResult::Declined;
-    return PrintReport(s, printer, tavo, parent);
+    return printReport(s, printer, tavo, parent, true);
 }
 
 QString SaveGraphStartFolder(const QString& dataDir, const QString& programDir) {

@@ -4,6 +4,7 @@
 #include "report/report_sections.h"
 
 #include <QString>
+#include <memory>
 
 class QImage;
 class QPrinter;
@@ -13,17 +14,38 @@ struct AppState;
 
 namespace report {
 
+// The graph window's printer: the one the printer dialog sets up and Print prints on. A print
+// whose start failed leaves Qt's printer object active for good (it refuses every later file
+// name, printer or colour mode), so after a failure the command starts a fresh one that keeps
+// what the user chose.
+class ReportPrinter {
+  public:
+    ReportPrinter();
+    ~ReportPrinter();
+    QPrinter& printer() { return *printer_; }
+    // A fresh printer object with the old one's printer, output file, page and colour settings.
+    void renew();
+
+  private:
+    std::unique_ptr<QPrinter> printer_;
+};
+
 enum class PrintResult { Refused, Declined, Printed, Failed };
 
-// Refuses in the Simulation view, asks "Printer is ready ?", prints the page and the shown
-// sets' curves on the printer and ends the document, with the hourglass meanwhile. A failure is
-// reported, the document abandoned and the pointer put back.
-PrintResult PrintReport(AppState& s, QPrinter& printer, const TavoPanelTexts& tavo,
+// Refuses in the Simulation view, asks "Printer is ready ?", asks before a PDF file of the same
+// name is replaced, prints the page and the shown sets' curves on the printer and ends the
+// document, with the hourglass meanwhile. A failure is reported with the way forward, the
+// document abandoned, the printer renewed and the pointer put back.
+PrintResult PrintReport(AppState& s, ReportPrinter& printer, const TavoPanelTexts& tavo,
                         QWidget* parent = nullptr);
 
-// The printer dialog, then the Print command; a cancelled dialog prints nothing.
-PrintResult PrinterSetting(AppState& s, QPrinter& printer, const TavoPanelTexts& tavo,
+// The printer dialog, then the Print command; a cancelled dialog prints nothing. The dialog
+// itself asks before a file is replaced, so the command does not ask again.
+PrintResult PrinterSetting(AppState& s, ReportPrinter& printer, const TavoPanelTexts& tavo,
                            QWidget* parent = nullptr);
+
+// The closing message of a print: where the page went. An empty file name means a printer.
+QString PrintedMessage(const QString& outputFile);
 
 enum class SaveGraphResult { Cancelled, Saved, Kept, Failed };
 

@@ -145,6 +145,11 @@ double PrintPage::clearance() const {
     return std::max(1, DrawWidth) * TwipsPerDrawWidth / 2 + 10;
 }
 
+double PrintPage::markGap() const {
+    const PageFont body{10, false, false, typeScale_};
+    return std::max(clearance(), pageFaceMetrics(body.pixelSize()).advance / 2);
+}
+
 void PrintPage::lineClearOfText(double x1, double y1, double x2, double y2,
                                 std::optional<Rgb> color) {
     const bool vertical = x1 == x2;
@@ -152,11 +157,13 @@ void PrintPage::lineClearOfText(double x1, double y1, double x2, double y2,
         line(x1, y1, x2, y2, color);
         return;
     }
-    // The stretch along the line that each crossed text takes, widened by the pen's clearance.
+    // The stretch along the line that each crossed text takes, widened by the gap; across it
+    // the pen's clearance decides whether the line meets the text at all.
     const double at = vertical ? x1 : y1;
     const double from = vertical ? std::min(y1, y2) : std::min(x1, x2);
     const double to = vertical ? std::max(y1, y2) : std::max(x1, x2);
     const double c = clearance();
+    const double along = markGap() - c;
     std::vector<std::pair<double, double>> gaps;
     for (const QRectF& t : texts_) {
         const QRectF r = t.adjusted(-c, -c, c, c);
@@ -166,8 +173,8 @@ void PrintPage::lineClearOfText(double x1, double y1, double x2, double y2,
             continue;
         const double along0 = vertical ? r.top() : r.left();
         const double along1 = vertical ? r.bottom() : r.right();
-        if (along1 > from && along0 < to)
-            gaps.emplace_back(along0, along1);
+        if (along1 + along > from && along0 - along < to)
+            gaps.emplace_back(along0 - along, along1 + along);
     }
     std::sort(gaps.begin(), gaps.end());
     const Rgb pen = color.value_or(ForeColor);

@@ -112,13 +112,17 @@ class PrintPage {
     // Whether a box overlaps a text printed on the page so far.
     bool overlapsText(const QRectF& box) const;
     // A horizontal or vertical line that leaves a gap wherever it would cross a printed text, so
-    // marks drawn over the graph never strike through its labels; any other line is drawn whole.
-    // The position moves to the end point.
+    // marks drawn over the graph never strike through its labels: it stops markGap() before the
+    // text and starts again as far behind it. Any other line is drawn whole. The position moves
+    // to the end point.
     void lineClearOfText(double x1, double y1, double x2, double y2, std::optional<Rgb> color = {});
     // A point that is left out where it would fall on a printed text.
     void pointClearOfText(double x, double y, std::optional<Rgb> color = {});
     // How far a mark drawn with the pen in force keeps off a text: half its width and a hair.
     double clearance() const;
+    // How far a line that runs into a text stops before it, and starts again behind it: half a
+    // blank of the body face, so the gap shows on paper (never less than the clearance).
+    double markGap() const;
 
     // Lines from a start point to an end point; the position moves to the end point. Without a
     // colour the line takes ForeColor.

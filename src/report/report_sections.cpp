@@ -160,6 +160,80 @@ bool sampleWindow(const AppState& s, double dt, int offset, long& first, long& l
     return last > first;
 }
 
+// The curve line (1..10) the page draws channel ch of the active set on, or 0 when it draws
+// none; acceleration says whether it is a vibration curve.
+int activeSetLine(const AppState& s, int ch, bool& acceleration) {
+    const OptionsRecord& o = s.Options;
+    const int temps = std::clamp<int>(s.PcbTempChannelCount, 0, 8);
+    const int channels = std::clamp<int>(s.PcbChannelCount, 0, 8);
+    acceleration = o.PcbModel < 2 && ch > temps;
+    const int line = acceleration ? ch + 10 - channels : ch;
+    const int row = CurveRowOfSlot(s.ActiveSlot + 1);
+    return channelInMask(o.ChannelMask.text(), ch) && lineShown(s, row, line) ? line : 0;
+}
+
+// Channels of a shown set by the data model: how many, how many measure temperature, and the
+// mask; false for a model the page draws no curves of.
+bool dataModelPlan(int model, int& channels, int& temps, QString& mask) {
+    switch (model) {
+    case 0:
+        channels = 8, temps = 6, mask = QStringLiteral("11111111");
+        return true;
+    case 1:
+        channels = 6, temps = 4, mask = QStringLiteral("11111100");
+        return true;
+    case 2:
+        channels = 8, temps = 8, mask = QStringLiteral("11111111");
+        return true;
+    case 3:
+        channels = 6, temps = 6, mask = QStringLiteral("11111100");
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The curve line of channel c of a shown set drawn in colour row `row`, or 0 when the page draws
+// none; vibration says whether it is a vibration curve.
+int shownSetLine(const AppState& s, const QString& mask, int channels, int temps, int row, int c,
+                 bool& vibration) {
+    vibration = (s.DataModel == 0 || s.DataModel == 1) && c > temps;
+    // The data model's own channel count puts its vibration channels on lines 9 and 10.
+    const int line = vibration ? c + 10 - channels : c;
+    return channelInMask(mask, c) && lineShown(s, row, line) ? line : 0;
+}
+
+// Whether the page draws a vibration curve: only then does it carry the acceleration scale.
+bool printsVibration(const AppState& s) {
+    const double dt = s.sampleInterval(s.Options.SampleTimeIdx);
+    long first = 0, last = 0;
+    const int active = s.ActiveSlot + 1;
+    if (active >= 1 && active <= 9 && !s.SlotFileName[active].isEmpty() &&
+        sampleWindow(s, dt, s.Graph.StartSampleOffset, first, last))
+        for (int ch = 1; ch <= std::clamp<int>(s.PcbChannelCount, 0, 8); ++ch) {
+            bool acceleration = false;
+            if (activeSetLine(s, ch, acceleration) != 0 && acceleration)
+                return true;
+        }
+    int channels = 0, temps = 0;
+    QString mask;
+    if (!dataModelPlan(s.DataModel, channels, temps, mask))
+        return false;
+    const double setDt = s.sampleInterval(s.Store.at(1, 1).SampleTimeIdx);
+    for (int slot = 1; slot <= 9; ++slot) {
+        if (s.SlotFileName[slot].isEmpty() || s.ShownSlotMask.mid(slot - 1, 1) != u"1" ||
+            !sampleWindow(s, setDt, s.Graph.SlotStartOffset[slot], first, last))
+            continue;
+        for (int c = 1; c <= channels; ++c) {
+            bool vibration = false;
+            if (shownSetLine(s, mask, channels, temps, CurveRowOfSlot(slot), c, vibration) != 0 &&
+                vibration)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 TavoPanelTexts TavoPanelTextsOf(const AppState& s) {
@@ -890,6 +964,7 @@ struct ScaleLabels {
     std::vector<PlacedText> acceleration;
     std::vector<PlacedText> time;
     PlacedText tempUnit, accelUnit, timeUnit;
+    bool accelerationScale = false; // the "g" scale is printed
 };
 
 double labelGap(const PrintPage& p) {
@@ -913,8 +988,10 @@ ScaleLabels layOutScaleLabels(const PrintPage& p, const AppState& s) {
     const QString degrees = QStringLiteral("'C");
     out.tempUnit = {degrees, tempRight - p.textWidth(degrees), T - lh};
 
+    // The acceleration scale belongs to the vibration curves: a page without one has none.
+    out.accelerationScale = printsVibration(s);
     const double accelRight = W - 100;
-    for (int i = 0; i <= N - 2 * M; i += M) {
+    for (int i = 0; out.accelerationScale && i <= N - 2 * M; i += M) {
         const QString t = fmt(span * 0.1 * i / (300.0 * (N - M)), "##0.0#");
         out.acceleration.push_back({t, accelRight - p.textWidth(t), b.gridY(i + M, N) - lh / 2});
     }
@@ -1032,7 +1109,8 @@ void PrintGraphScales(PrintPage& p, const AppState& s) {
     printAt(p, l.tempUnit);
     for (const PlacedText& t : l.acceleration)
         printAt(p, t);
-    printAt(p, l.accelUnit);
+    if (l.accelerationScale)
+        printAt(p, l.accelUnit);
     for (const PlacedText& t : l.time)
         printAt(p, t);
     printAt(p, l.timeUnit);
@@ -1147,7 +1225,6 @@ void printScreenCurves(PrintPage& p, AppState& s, bool activeSet) {
 void PrintActiveSetCurves(PrintPage& p, AppState& s) {
     const OptionsRecord& o = s.Options;
     const int slot = s.ActiveSlot + 1;
-    const int temps = std::clamp<int>(s.PcbTempChannelCount, 0, 8);
 
     p.DrawWidth = 2;
     p.DrawStyle = DrawSolid;
@@ -1166,9 +1243,9 @@ void PrintActiveSetCurves(PrintPage& p, AppState& s) {
     const bool simulation = s.Report.Window.View == GraphView::Simulation;
 
     for (int ch = 1; ch <= channels; ++ch) {
-        const bool acceleration = o.PcbModel < 2 && ch > temps;
-        const int line = acceleration ? ch + 10 - channels : ch;
-        if (!channelInMask(o.ChannelMask.text(), ch) || !lineShown(s, row, line))
+        bool acceleration = false;
+        const int line = activeSetLine(s, ch, acceleration);
+        if (line == 0)
             continue;
         long first = 0, last = 0;
         // The samples the screen's curves start from, so that the page draws what the window
@@ -1247,24 +1324,11 @@ void PrintProfileCurves(PrintPage& p, AppState& s) {
     }
 
     int N = 0, A = 0;
-    switch (s.DataModel) {
-    case 0:
-        N = 8, A = 6, s.DataChannelMask = QStringLiteral("11111111");
-        break;
-    case 1:
-        N = 6, A = 4, s.DataChannelMask = QStringLiteral("11111100");
-        break;
-    case 2:
-        N = 8, A = 8, s.DataChannelMask = QStringLiteral("11111111");
-        break;
-    case 3:
-        N = 6, A = 6, s.DataChannelMask = QStringLiteral("11111100");
-        break;
-    default:
+    QString mask;
+    if (!dataModelPlan(s.DataModel, N, A, mask))
         return;
-    }
+    s.DataChannelMask = mask;
     const double dt = s.sampleInterval(s.Store.at(1, 1).SampleTimeIdx);
-    const bool vibrationModel = s.DataModel == 0 || s.DataModel == 1;
 
     for (int slot = 1; slot <= 9; ++slot) {
         // Each set from the sample the screen drew it from (its own start when aligned).
@@ -1276,10 +1340,9 @@ void PrintProfileCurves(PrintPage& p, AppState& s) {
             continue;
         const int row = CurveRowOfSlot(slot);
         for (int c = 1; c <= N; ++c) {
-            const bool vibration = vibrationModel && c > A;
-            // The data model's own channel count puts its vibration channels on lines 9 and 10.
-            const int line = vibration ? c + 10 - N : c;
-            if (!channelInMask(s.DataChannelMask, c) || !lineShown(s, row, line))
+            bool vibration = false;
+            const int line = shownSetLine(s, mask, N, A, row, c, vibration);
+            if (line == 0)
                 continue;
             if (o.CurveColor(row, line) < 0)
                 o.CurveColor(row, line) = 0;

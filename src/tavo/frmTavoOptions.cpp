@@ -133,7 +133,7 @@ void frmTavoOptions::Form_Load() {
 void frmTavoOptions::sscmdEnter_Click() {
     // Every box is checked before anything is stored, so a refused entry leaves the record as
     // it was. The message names the box and what it takes.
-    const QString wholeRule = QStringLiteral("a whole number from -32768 to 32767");
+    const QString wholeRule = QStringLiteral("a whole number from -32768 to 32767 'C");
     struct Whole {
         QLineEdit* box;
         const char* name;

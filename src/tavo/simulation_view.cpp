@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,11 +68,20 @@ void SimulationView::buildZoneGrid() {
             auto* t = new QLabel(QString::fromLatin1(titles[r]), this);
             t->setGeometry(twips::rect(120, 480 + 1200 * block + 240 * r, 495, 255));
         }
-    auto simBox = [this](const QString& name, int x, int y, bool shown) {
+    // Only the top set-points take part in the simulation; the bottom set-points and the fans
+    // show the baseline's recipe and cannot be edited here.
+    auto simBox = [this](const QString& name, int x, int y, bool shown, bool editable = false) {
         auto* e = new QLineEdit(this);
         e->setObjectName(name);
         e->setGeometry(twips::rect(x, y, 570, 255));
         e->setVisible(shown);
+        if (!editable) {
+            e->setReadOnly(true);
+            QPalette p = e->palette();
+            p.setColor(QPalette::Base, p.color(QPalette::Button));
+            e->setPalette(p);
+            e->setFocusPolicy(Qt::NoFocus);
+        }
         return e;
     };
     for (int z = 1; z <= 24; ++z) {
@@ -81,7 +91,8 @@ void SimulationView::buildZoneGrid() {
         const int y = 480 + 1200 * std::min(block, 1);
         const bool shown = z <= 16;
         txtFanTopSZ[z - 1] = simBox(QStringLiteral("txtFanTopSZ%1").arg(z - 1), x, y, shown);
-        txtTopSZ[z + 15] = simBox(QStringLiteral("txtTopSZ%1").arg(z + 15), x, y + 240, shown);
+        txtTopSZ[z + 15] =
+            simBox(QStringLiteral("txtTopSZ%1").arg(z + 15), x, y + 240, shown, true);
         txtBotSZ[z + 15] = simBox(QStringLiteral("txtBotSZ%1").arg(z + 15), x, y + 480, shown);
         txtFanBotSZ[z - 1] = simBox(QStringLiteral("txtFanBotSZ%1").arg(z - 1), x, y + 720, shown);
     }
@@ -216,24 +227,11 @@ void SimulationView::ForgetBaseline() {
     }
 }
 
-QString SimulationView::boxWithoutANumber(bool everyRow) const {
+QString SimulationView::topBoxWithoutANumber() const {
     const int zones = zoneCountOf(s_.Options);
-    for (int z = 1; z <= zones; ++z) {
-        const size_t i = size_t(z - 1);
-        const struct {
-            const QLineEdit* box;
-            const char* name;
-            bool always;
-        } boxes[] = {{txtFanTopSZ[i], "Top fan value", false},
-                     {txtTopSZ[i + 16], "Top temperature", true},
-                     {txtBotSZ[i + 16], "Bottom temperature", false},
-                     {txtFanBotSZ[i], "Bottom fan value", false}};
-        for (const auto& b : boxes)
-            if ((b.always || everyRow) && !num::exactNumber(b.box->text()))
-                return QStringLiteral("%1 of Zone %2 is not a number !")
-                    .arg(QLatin1String(b.name))
-                    .arg(z);
-    }
+    for (int z = 1; z <= zones; ++z)
+        if (!num::exactNumber(txtTopSZ[size_t(z + 15)]->text()))
+            return QStringLiteral("Top temperature of Zone %1 is not a number !").arg(z);
     return {};
 }
 
@@ -259,7 +257,7 @@ void SimulationView::sscmdDispSimGraph_Click() {
         return;
     }
     // A typing slip is not a set point of 0 'C.
-    if (const QString refusal = boxWithoutANumber(false); !refusal.isEmpty()) {
+    if (const QString refusal = topBoxWithoutANumber(); !refusal.isEmpty()) {
         alarm(s_, refusal, window());
         return;
     }
@@ -288,6 +286,7 @@ void SimulationView::sscmdDispSimGraph_Click() {
     // Slot 1 holds the simulation now, which no file holds: a File Save must not write it over
     // the baseline's file.
     s_.SlotFileName[SlotMain].clear();
+    simulatedRecipe_ = SimulatedRecipeOf(rc, s_.Options);
 
     graph_.DrawFullProfileGraph();
     graph_.DrawProfileCurves();
@@ -348,49 +347,12 @@ void SimulationView::showShownMaxima() {
 
 void SimulationView::sscmdStoreSimGraph_Click() {
     const OptionsRecord& o = s_.Options;
-    if (!simulated()) {
+    if (!simulated() || !simulatedRecipe_) {
         alarm(s_, QStringLiteral("Simulation Profile is not made !"), window());
         return;
     }
-    if (const QString refusal = boxWithoutANumber(true); !refusal.isEmpty()) {
-        alarm(s_, refusal, window());
-        return;
-    }
-    const int zones = zoneCountOf(o);
-    // Every fan value must fit its 16-bit field before the header of slot 2 is touched.
-    std::array<int16_t, kMaxZones> fanTop{}, fanBottom{};
-    for (int z = 1; z <= zones; ++z) {
-        const auto top = num::toInt16(num::Val(txtFanTopSZ[size_t(z - 1)]->text()));
-        const auto bottom = num::toInt16(num::Val(txtFanBotSZ[size_t(z - 1)]->text()));
-        if (!top || !bottom) {
-            alarm(s_, QStringLiteral("Fan value of Zone %1 is out of range !").arg(z), window());
-            return;
-        }
-        fanTop[size_t(z - 1)] = *top;
-        fanBottom[size_t(z - 1)] = *bottom;
-    }
-
-    ChannelRecord& h = s_.Store.at(SlotCurTavo, 1);
-    h.SampleTimeIdx = o.SampleTimeIdx;
-    h.SampleCountIdx = o.SampleCountIdx;
-    h.ChannelMask = o.ChannelMask;
-    h.Customer = o.Customer;
-    h.JobNo = o.JobNo;
-    h.BatchNo = o.BatchNo;
-    h.MachineNo = o.MachineNo;
-    h.SolderType = o.SolderType;
-    h.AddInform = o.AddInform;
-    h.LineSpeed = num::toInt16Clamped(double(o.LineSpeed) + speedDelta());
-    h.ZoneCountMinus1 = o.ZoneCountMinus1;
-    h.LineLength = o.LineLength;
-    h.UniformZoneLength = o.UniformZoneLength;
-    for (int z = 1; z <= zones; ++z) {
-        h.ZoneLowerTemp[z] = float(num::Val(txtBotSZ[size_t(z + 15)]->text()));
-        h.ZoneUpperTemp[z] = float(num::Val(txtTopSZ[size_t(z + 15)]->text()));
-        h.ZoneLength[z] = o.ZoneLength[z];
-        h.FanTop[z] = fanTop[size_t(z - 1)];
-        h.FanBottom[z] = fanBottom[size_t(z - 1)];
-    }
+    // The file claims the recipe that was simulated, whatever the boxes show since.
+    WriteSimulatedHeader(s_.Store.at(SlotCurTavo, 1), o, *simulatedRecipe_);
 
     dlg::FileRequest req;
     req.folder = DataFolderOrProgram(s_);
@@ -403,13 +365,18 @@ void SimulationView::sscmdStoreSimGraph_Click() {
                            dlg::Icon::Exclamation, QStringLiteral("File Save"), window());
         return;
     }
-    const DataFileResult written =
-        WriteProfileDataFile(DataFileNameOf(*chosen), s_.Store[SlotCurTavo],
-                             std::clamp<int>(s_.PcbTempChannelCount, 1, 8));
-    if (!written.ok)
+    const QString path = DataFileNameOf(*chosen);
+    const DataFileResult written = WriteProfileDataFile(
+        path, s_.Store[SlotCurTavo], std::clamp<int>(s_.PcbTempChannelCount, 1, 8));
+    if (!written.ok) {
         s_.Dialogs->msgBox(QStringLiteral("File is not saved !") + u'\n' + written.error,
                            dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Save"),
                            window());
+        return;
+    }
+    s_.Dialogs->msgBox(
+        QStringLiteral("Simulation Profile is stored in\n%1 !").arg(QDir::toNativeSeparators(path)),
+        dlg::Buttons::Ok, dlg::Icon::Information, QStringLiteral("File Save"), window());
 }
 
 void SimulationView::ShowFanValues() {

@@ -8,6 +8,7 @@
 
 #include "tavo/panel_rules.h"
 #include "tavo/recipe_simulation.h"
+#include "tavo/simulated_header.h"
 
 #include <QGroupBox>
 #include <array>
@@ -75,10 +76,9 @@ class SimulationView : public QGroupBox {
     void buildCommands();
     void fillRecipeBoxes();
     int speedDelta() const;
-    // The first box of the zones in use, among the recipe's top temperatures (and with
-    // `everyRow` its bottom temperatures and fans too), that holds no number, as the refusal
-    // that names it; empty when every one holds a number.
-    QString boxWithoutANumber(bool everyRow) const;
+    // The first top set-point box of the zones in use that holds no number, as the refusal that
+    // names it; empty when every one holds a number.
+    QString topBoxWithoutANumber() const;
     void showShownMaxima();
     bool tavoPwiTicked() const;
 
@@ -88,6 +88,8 @@ class SimulationView : public QGroupBox {
     PwiPanel& pwi_;
     // Fingerprint of slot 2's samples as the last simulation left them; none until one ran.
     std::optional<uint64_t> simulatedSamples_;
+    // The recipe that simulation ran with: what a stored file claims.
+    std::optional<SimulatedRecipe> simulatedRecipe_;
 };
 
 } // namespace tavo

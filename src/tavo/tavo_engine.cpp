@@ -103,16 +103,35 @@ double AveragePeakTime(AppState& s, const Timebase& tb, int channels, bool refPc
     return MeanPeakTime(times);
 }
 
-// A refused step: the user is told, the window texts go back to the last good window and the
-// step's own name (and those of the steps after it) is blanked, so no later step builds on it.
-bool refuse(AppState& s, int firstLabel, int lastLabel, const QString& tb0, const QString& ta0) {
+// What keeps a profile's window around its peak time from being used: the comparison needs
+// more than 6 s on each side of the peak.
+QString noPeak() {
+    return QStringLiteral("No peak time was found: no channel in use reaches a peak.");
+}
+QString windowProblem(double before, double after) {
+    if (!(before > 6))
+        return QStringLiteral("The run has only %1 s before its peak; more than 6 s are needed.")
+            .arg(PlainNumber(before).trimmed());
+    return QStringLiteral("The run ends too soon after its peak: %1 s after it are recorded, "
+                          "more than 6 s are needed.")
+        .arg(PlainNumber(after).trimmed());
+}
+
+// A refused step: the user is told which file and what is missing, the window texts go back to
+// the last good window and the step's own name (and those of the steps after it) is blanked, so
+// no later step builds on it.
+bool refuse(AppState& s, int firstLabel, int lastLabel, const QString& tb0, const QString& ta0,
+            const QString& why) {
     auto& L = s.Tavo.Labels;
     L.lblTimeBeforePT = tb0;
     L.lblTimeAfterPT = ta0;
     UnnameSteps(s, firstLabel, lastLabel);
+    const QString file = caption(s).trimmed();
+    const QString name = FileNamePart(file).value_or(file);
     if (s.Dialogs)
-        s.Dialogs->msgBox(QStringLiteral("P.T Time Has Some Problems !"), dlg::Buttons::Ok,
-                          dlg::Icon::Critical, QStringLiteral("Error Message"));
+        s.Dialogs->msgBox(QStringLiteral("P.T Time Has Some Problems !\n") +
+                              (name.isEmpty() ? QString() : name + u'\n') + why,
+                          dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Error Message"));
     return false;
 }
 
@@ -235,7 +254,7 @@ bool BuildRefPcbSet(AppState& s) {
     const double Tp = num::Val(L.lblPCBAvePTTime);
     const int dataEnd = DataEnd(p1, nCh, tb.n, tb.n);
     if (T == 0 || tb.dt <= 0)
-        return refuse(s, 0, 0, tb0, ta0);
+        return refuse(s, 0, 0, tb0, ta0, noPeak());
 
     // The stretch runs from the last sample before the peak at which a channel is still below
     // the Tavo start temperature to the first sample after it at which all are below the end
@@ -272,7 +291,8 @@ bool BuildRefPcbSet(AppState& s) {
     }
     L.lblTimeAfterPT = PlainNumber(double(windowEnd) * tb.dt - Tp);
     if (!WindowUsable(L))
-        return refuse(s, 0, 0, tb0, ta0);
+        return refuse(s, 0, 0, tb0, ta0,
+                      windowProblem(num::Val(L.lblTimeBeforePT), num::Val(L.lblTimeAfterPT)));
 
     // Every test that can refuse the step has been passed: the sets are cut in place.
     ProfileSet& w6 = s.Store[SlotRefPcb];
@@ -340,8 +360,10 @@ bool BuildRefTavoSet(AppState& s) {
     // left when this profile's peak comes earlier in its record than the Ref PCB window allows.
     const double tbRef = s.Tavo.RefPcbTimeBeforePt, taRef = s.Tavo.RefPcbTimeAfterPt;
     const auto win = stepWindow(s, tb, tch, tbRef, taRef, L.lblAvePTTime);
-    if (!win || !WindowUsable(L))
-        return refuse(s, 1, 4, tb0, ta0);
+    if (!win)
+        return refuse(s, 1, 4, tb0, ta0, noPeak());
+    if (!WindowUsable(L))
+        return refuse(s, 1, 4, tb0, ta0, windowProblem(win->before, win->after));
     const double T = win->peak, TB = win->before, TA = win->after;
     const bool shift = win->shift;
 
@@ -429,9 +451,14 @@ bool BuildCurTavoSet(AppState& s) {
     // again never moves the references further.
     const double tbRef = s.Tavo.RefTavoTimeBeforePt, taRef = s.Tavo.RefTavoTimeAfterPt;
     const auto win = stepWindow(s, tb, tch, tbRef, taRef, L.lblTargAvePTTime);
-    if (!win || !(win->before > 6) || !(win->after > 6) ||
-        (win->peak - win->before) / tb.dt + tb.offset < 0)
-        return refuse(s, 2, 2, tb0, ta0);
+    if (!win)
+        return refuse(s, 2, 2, tb0, ta0, noPeak());
+    if (!(win->before > 6) || !(win->after > 6))
+        return refuse(s, 2, 2, tb0, ta0, windowProblem(win->before, win->after));
+    if ((win->peak - win->before) / tb.dt + tb.offset < 0)
+        return refuse(s, 2, 2, tb0, ta0,
+                      QStringLiteral("The window before its peak would start before the run's "
+                                     "first sample."));
     const double T = win->peak, TB = win->before, TA = win->after;
     const bool shift = win->shift;
 

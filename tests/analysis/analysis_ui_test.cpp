@@ -404,13 +404,13 @@ TEST(SpecEditor, BadEntriesAreRefusedNamingTheBoxAndNothingIsStored) {
     };
     const Case cases[] = {
         {&frmSpec::txtMaxRisingLow, -1, "abc", "Max Rising Slope is not a number !"},
-        {&frmSpec::txtMaxRisingHigh, -1, "1e38", "Max Rising Slope is out of range !"},
-        {&frmSpec::txtMaxFallingLow, -1, "-99999", "Max Falling Slope is out of range !"},
+        {&frmSpec::txtMaxRisingHigh, -1, "1e38", "Max Rising Slope is out of range !\nAllowed: -99.99 to 99.99 'C/sec"},
+        {&frmSpec::txtMaxFallingLow, -1, "-99999", "Max Falling Slope is out of range !\nAllowed: -99.99 to 99.99 'C/sec"},
         {&frmSpec::txtMaxFallingHigh, -1, "2 .5", "Max Falling Slope is not a number !"},
-        {nullptr, 1, "99999999", "T2 (Preheat 1) Temp Range is out of range !"},
-        {nullptr, 6, "-1", "T2 (Preheat 1) Time is out of range !"},
+        {nullptr, 1, "99999999", "T2 (Preheat 1) Temp Range is out of range !\nAllowed: -3276 to 3276 'C"},
+        {nullptr, 6, "-1", "T2 (Preheat 1) Time is out of range !\nAllowed: 0 to 32767 sec"},
         {nullptr, 7, "", "T3 (Preheat 2) Time is not a number !"},
-        {&frmSpec::txtMaxPWI, -1, "70000", "Maximum PWI is out of range !"},
+        {&frmSpec::txtMaxPWI, -1, "70000", "Maximum PWI is out of range !\nAllowed: 0 to 32767 %"},
         {&frmSpec::txtMaxPWI, -1, "12abc", "Maximum PWI is not a number !"},
     };
     for (const Case& c : cases) {

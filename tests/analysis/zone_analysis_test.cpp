@@ -167,6 +167,45 @@ TEST(TempZoneRun, SetWithoutSamplesShowsZeroWindowsAndSlopes) {
     EXPECT_EQ(rows[0]->maxFall, "0.0");
 }
 
+// A fresh specification leaves every window at 0~0, and the table once showed "0.0" and "+0.0"
+// for each as if the board had spent no time there. A window left empty shows no figure; one
+// with only its lower end at 0 is switched off as before and shows its zeros.
+TEST(TempZoneView, AWindowLeftEmptyShowsNoFigure) {
+    struct Case {
+        const char* what;
+        int window; // 1..5
+        int low, high;
+        bool figure;
+    };
+    const Case cases[] = {
+        {"Preheat 1 at 0~0", 2, 0, 0, false},
+        {"Caldro at 0 (it has a lower end only)", 4, 0, 250, false},
+        {"Cooling at 0~0", 5, 0, 0, false},
+        {"Temp Rising at 0~150", 1, 0, 150, true},
+        {"Preheat 2 at 180~200", 3, 180, 200, true},
+    };
+    for (const ZoneRunKind kind : {ZoneRunKind::View, ZoneRunKind::RunButton})
+        for (const Case& c : cases) {
+            AnalysisFixture f;
+            f.preheatProfile(1, 90);
+            f.s.Options.TempRangeLow[c.window] = int16_t(c.low);
+            f.s.Options.TempRangeHigh[c.window] = int16_t(c.high);
+            const ZoneTableTexts rows =
+                AnalyzeTempZones(ZoneInputsOf(f.s), kNoneGreyed, kind, f.s.Analysis);
+            ASSERT_TRUE(rows[0]) << c.what;
+            const size_t k = size_t(c.window - 1);
+            EXPECT_EQ(rows[0]->time[k].isEmpty(), !c.figure) << c.what;
+            EXPECT_EQ(rows[0]->slope[k].isEmpty(), !c.figure) << c.what;
+            if (c.figure && c.low == 0) {
+                EXPECT_EQ(rows[0]->time[k], "0.0") << c.what;
+                EXPECT_EQ(rows[0]->slope[k], "+0.0") << c.what;
+            }
+            // The other windows, the peak and the slopes keep their figures.
+            EXPECT_EQ(rows[0]->peak, "245.3") << c.what;
+            EXPECT_FALSE(rows[0]->time[c.window == 2 ? 0 : 1].isEmpty()) << c.what;
+        }
+}
+
 TEST(ZoneLimitLines, SharedLimitIsListedOnceAndZeroAndHugeAreSkipped) {
     OptionsRecord o;
     const int low[5] = {100, 150, 0, 217, 200};

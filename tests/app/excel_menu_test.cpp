@@ -40,7 +40,7 @@ TEST(GraphWindowExcel, MenuAndToolbarKeyOpenTheWindowWithTheShownDate) {
     const XlsxSheet sheet = ReadXlsxFirstSheet(t.path("oven.xlsx"));
     ASSERT_TRUE(sheet.ok) << sheet.error.toStdString();
     ASSERT_TRUE(sheet.cell("C3"));
-    EXPECT_EQ(sheet.cell("C3")->text, "2019-03-");
+    EXPECT_EQ(sheet.cell("C3")->text, "2019-03-07");
 
     // No date shown: the window refuses.
     g->lblFileTime->clear();
@@ -81,8 +81,8 @@ TEST(GraphWindowExcel, AnOpenedDataFileExportsItsSamplesBesideIt) {
     ASSERT_TRUE(sheet.ok) << sheet.error.toStdString();
     const std::pair<const char*, const char*> cells[] = {
         {"B1", "*** QLN-K42HXZ Test Results ***"},
-        {"C3", "2020-12-"},
-        {"D3", "31 15:30"},
+        {"C3", "2020-12-31"},
+        {"D3", "15:30"},
         {"C4", "Oven line 2         "},
         {"A51", "30"},
         {"B51", "29.0"},

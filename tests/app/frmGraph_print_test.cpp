@@ -2,6 +2,7 @@
 #include "graph/graph_ui.h"
 #include "platform/picture_box.h"
 #include "report/frmStyle.h"
+#include "report/print_commands.h"
 #include "support/test_state.h"
 
 #include <QAction>
@@ -72,8 +73,7 @@ TEST(GraphWindowPrinting, PrintWritesTheWindowsViewIntoTheStateAndPrintsItToPdf)
     EXPECT_EQ(t.s().Report.Window.StartTemp, QStringLiteral("42"));
     EXPECT_EQ(t.s().Report.Window.View, GraphView::TempZone);
     ASSERT_EQ(t.dialogs->messages().size(), 2u);
-    EXPECT_EQ(t.dialogs->messages()[1].text,
-              QStringLiteral("All Data Was Transmitted to Printer !\r\nPrinting End ?"));
+    EXPECT_EQ(t.dialogs->messages()[1].text, report::PrintedMessage(pdf));
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(5).startsWith("%PDF-"));

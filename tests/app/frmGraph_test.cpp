@@ -13,6 +13,7 @@
 #include "support/full_disk.h"
 #include "support/named_pipe.h"
 #include "support/test_state.h"
+#include "support/window_checks.h"
 #include "tavo/simulation_view.h"
 #include "tavo/tavo_panel.h"
 
@@ -712,8 +713,8 @@ TEST(GraphWindowPanels, OutOfRangeRangeBoxIsRefusedAndNothingStored) {
     EXPECT_EQ(msgs[0].icon, dlg::Icon::Exclamation);
 }
 
-// A limit box that is not a number is refused by name and shows its stored value again: the
-// box and the figures worked out from the stored limits agree.
+// A limit box that is not a number is refused by the panel's own caption and shows its stored
+// value again: the box and the figures worked out from the stored limits agree.
 TEST(GraphWindowPanels, ALimitBoxThatIsNotANumberIsRefusedByNameAndKeepsItsValue) {
     TestState t;
     auto g = startedWindow(t);
@@ -728,8 +729,48 @@ TEST(GraphWindowPanels, ALimitBoxThatIsNotANumberIsRefusedByNameAndKeepsItsValue
     EXPECT_EQ(g->ssframeTempZone->txtTempA[1]->text(), "150");
     const auto msgs = messages(t);
     ASSERT_EQ(msgs.size(), 1u);
-    EXPECT_EQ(msgs[0].text, "T2 lower limit is not a number !");
+    EXPECT_EQ(msgs[0].text, "Preheat 1 lower limit is not a number !");
     EXPECT_EQ(msgs[0].icon, dlg::Icon::Exclamation);
+}
+
+// The refusals once named "T1 lower limit", a name the panel never shows, and the Time Analysis
+// view was shown all the same. Each box is named by the panel's caption with the range it takes,
+// the Temp Zone view stays and the refused box is selected.
+TEST(GraphWindowPanels, ARefusedLimitBoxKeepsTheTempZoneView) {
+    struct Case {
+        int box; // txtTempA 0..5, txtTempB 6..11
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0, "abc", "Temp Rising lower limit is not a number !"},
+        {7, "12abc", "Preheat 1 upper limit is not a number !"},
+        {4, "4000", "Cooling upper limit is out of range !\nAllowed: -3276 to 3276 'C"},
+        {10, "-3276.6", "Cooling lower limit is out of range !\nAllowed: -3276 to 3276 'C"},
+        {11, "1e9", "Peak Temp upper limit is out of range !\nAllowed: -3276 to 3276 'C"},
+    };
+    for (const Case& c : cases) {
+        TestState t;
+        auto g = startedWindow(t);
+        g->show();
+        g->OptTempZone->click();
+        ASSERT_FALSE(g->ssframeTempZone->isHidden());
+        const OptionsRecord before = t.s().Options;
+        QLineEdit* box = c.box < 6 ? g->ssframeTempZone->txtTempA[size_t(c.box)]
+                                   : g->ssframeTempZone->txtTempB[size_t(c.box - 6)];
+        box->setText(QString::fromLatin1(c.typed));
+        g->OptCursorInform->click();
+        const auto msgs = messages(t);
+        ASSERT_EQ(msgs.size(), 1u) << c.typed;
+        EXPECT_EQ(msgs[0].text, c.message);
+        EXPECT_EQ(msgs[0].title, "Alarm Message");
+        EXPECT_TRUE(g->OptTempZone->isChecked()) << c.typed;
+        EXPECT_FALSE(g->OptCursorInform->isChecked()) << c.typed;
+        EXPECT_FALSE(g->ssframeTempZone->isHidden()) << c.typed;
+        EXPECT_TRUE(g->ssframeTime->isHidden()) << c.typed;
+        EXPECT_EQ(box->selectedText(), box->text()) << c.typed;
+        EXPECT_EQ(t.s().Options, before) << c.typed;
+    }
 }
 
 // The Temp Zone table is worked out with the settings' limits; a limit typed and stored through
@@ -953,6 +994,11 @@ TEST(GraphWindowResults, AfterAJudgementEveryViewShowsAndPrintsOnlyTheProfileSho
         TestState t;
         AppState& s = t.s();
         auto g = startedWindow(t);
+        // The walk was written for the colour table a fresh settings file had before the program
+        // gave it its own colours: every curve black.
+        for (int row = 1; row <= 7; ++row)
+            for (int line = 1; line <= 10; ++line)
+                s.Options.CurveColor(row, line) = 0;
         g->OptPCBProfile[size_t(pcb)]->setChecked(true);
         g->OptTavoProfile[size_t(tavo)]->setChecked(true);
         judged(*g, s);
@@ -1244,7 +1290,7 @@ TEST(GraphWindowStartTemperature, ABoxWithoutANumberIsRefusedByNameWhenLeft) {
     };
     const Case cases[] = {{"abc", "Start Temp is not a number !"},
                           {"", "Start Temp is not a number !"},
-                          {"4000", "Start Temp is out of range !"},
+                          {"4000", "Start Temp is out of range !\nAllowed: -3276.8 to 3276.7 'C"},
                           {"24.5", ""}};
     for (const Case& c : cases) {
         t.dialogs->clear();
@@ -1262,6 +1308,77 @@ TEST(GraphWindowStartTemperature, ABoxWithoutANumberIsRefusedByNameWhenLeft) {
         }
         EXPECT_EQ(t.s().Options.StartTempX10, 235) << c.typed; // nothing stored by leaving it
     }
+}
+
+// A fresh folder: options.cfg and specs.cfg are made empty. Every curve and legend sample was
+// black, and the Temp Zone view showed "0.0 / +0.0" for windows of 0~0 with nothing pointing to
+// where the paste's limits are set.
+TEST(GraphWindowFreshInstallation, DefaultColoursNoFigureForEmptyWindowsAndANotice) {
+    TestState t;
+    AppState& s = t.s();
+    auto g = startedWindow(t);
+    g->show();
+    EXPECT_EQ(s.Options.CurveColor(1, 1), DefaultCurveColor(1, 1));
+    EXPECT_EQ(s.Options.CurveColor(1, 10), DefaultCurveColor(1, 10));
+
+    // A profile in slot 1, its curves drawn in the program's colours.
+    const QString path = t.path("AB12_K42HXZ_PCB_Ref_240315_0930.qpx");
+    auto set = std::make_unique<ProfileSet>();
+    for (int ch = 1; ch <= 8; ++ch) {
+        set->Channels[ch].fillSamples(SampleNone);
+        for (int i = 1; i <= 300; ++i)
+            set->Channels[ch].Samples[i] = int16_t(250 + 30 * ch + 8 * std::min(i, 200 - i / 2));
+        set->Channels[ch].SampleTimeIdx = 3;
+        set->Channels[ch].SampleCountIdx = 5;
+        set->Channels[ch].ChannelMask = QStringLiteral("11111111");
+    }
+    ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
+    t.dialogs->answerFile(path);
+    g->mnuFileOpen_Click();
+    const QImage screen = g->graph->picGraph->image();
+    bool red = false;
+    for (int y = 0; y < screen.height() && !red; ++y)
+        for (int x = 0; x < screen.width() && !red; ++x)
+            red = screen.pixelColor(x, y) == colorFromRecord(DefaultCurveColor(1, 1));
+    EXPECT_TRUE(red) << "S1 is drawn in its own colour";
+
+    g->OptTempZone->click();
+    for (size_t k = 0; k < 5; ++k) {
+        EXPECT_EQ(g->ssframeTempZone->lblTSec[k][0]->text(), "") << k;
+        EXPECT_EQ(g->ssframeTempZone->lblTSlope[k][0]->text(), "") << k;
+    }
+    EXPECT_FALSE(g->ssframeTempZone->lblPeakT[0]->text().isEmpty()); // the peak is measured
+    const QString notice =
+        QStringLiteral("Solder paste #1 has no limits yet: set them in PWI Options");
+    EXPECT_TRUE(g->ssframeTempZone->title().endsWith(notice))
+        << g->ssframeTempZone->title().toStdString();
+    EXPECT_TRUE(g->ssframeTempZone->title().startsWith("Temperature Zone Analysis"));
+    g->OptPWI->click();
+    EXPECT_TRUE(g->ssframePWI->title().startsWith("Tavo PWI"));
+    EXPECT_TRUE(g->ssframePWI->title().endsWith(notice)) << g->ssframePWI->title().toStdString();
+
+    // The longest paste name still leaves the notice whole on both panels.
+    s.Specs[1].SolderPasteName = QStringLiteral("PPPPPPPPPP");
+    g->showMaximized();
+    g->analysis->FillPwiSpecTable();
+    for (QRadioButton* view : {g->OptTempZone, g->OptPWI}) {
+        view->click();
+        for (const QString& fault : TextFaults(*g))
+            EXPECT_FALSE(fault.contains("ssframe")) << fault.toStdString();
+    }
+    EXPECT_TRUE(g->ssframePWI->title().contains("#1 PPPPPPPPPP has no limits yet"));
+
+    // Once the paste has limits the notice goes and the windows show their figures.
+    for (int k = 1; k <= 6; ++k) {
+        s.Specs[1].TempRangeLow[k] = int16_t(100 + 20 * k);
+        s.Specs[1].TempRangeHigh[k] = int16_t(120 + 20 * k);
+    }
+    g->cboSolderPaste->setCurrentIndex(0);
+    emit g->cboSolderPaste->activated(0);
+    g->OptTempZone->click();
+    EXPECT_EQ(g->ssframeTempZone->title(), "Temperature Zone Analysis");
+    EXPECT_EQ(g->ssframePWI->title(), "Tavo PWI");
+    EXPECT_FALSE(g->ssframeTempZone->lblTSec[1][0]->text().isEmpty());
 }
 
 // The shut-down once failed to save options.cfg without a word (and on a full disk left it

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 struct Fixture {
@@ -117,16 +118,61 @@ TEST(ProductDialog, OkStoresEverywhereAndCloses) {
 TEST(ProductDialog, LineSpeedEntries) {
     struct Case {
         const char* typed;
-        int16_t stored;
+        std::optional<int16_t> stored; // none: refused by name, nothing stored
     };
-    const Case cases[] = {{"0", 100},     {"", 100},      {"fast", 100},
-                          {"150.5", 150}, {"151.5", 152}, {"250", 200}};
+    // A text without a number was once stored as 100 and then printed and simulated with.
+    const Case cases[] = {{"0", 100},     {"", std::nullopt}, {"fast", std::nullopt},
+                          {"150.5", 150}, {"151.5", 152},     {"250", 200}};
     for (const Case& c : cases) {
         Fixture f;
         frmInform* d = f.g->ShowProductInform();
         d->txtLineSpeed->setText(QString::fromLatin1(c.typed));
-        ASSERT_TRUE(d->sscmdEnter_Click());
-        EXPECT_EQ(f.stored().LineSpeed, c.stored) << c.typed;
+        EXPECT_EQ(d->sscmdEnter_Click(), c.stored.has_value()) << c.typed;
+        EXPECT_EQ(f.stored().LineSpeed, c.stored.value_or(80)) << c.typed;
+        if (!c.stored) {
+            ASSERT_EQ(f.t.dialogs->messages().size(), 1u) << c.typed;
+            EXPECT_EQ(f.t.dialogs->messages()[0].text, "Line Speed is not a number !");
+            EXPECT_EQ(d->txtLineSpeed->selectedText(), d->txtLineSpeed->text()) << c.typed;
+        }
+    }
+}
+
+// A zone length beyond its field was once refused as "Line Length", a greyed box the user
+// cannot type into: the refusal names the zone's box, says what it takes and selects it.
+TEST(ProductDialog, ARefusalNamesTheBoxTypedIntoWithItsRange) {
+    struct Case {
+        const char* want;
+        std::function<void(frmInform&)> type;
+        std::function<QLineEdit*(frmInform&)> box;
+    };
+    const Case cases[] = {
+        {"Length(mm) of Z2 is out of range !\nAllowed: 0 to 32767 mm",
+         [](frmInform& d) { d.txtLength[1]->setText("99999"); },
+         [](frmInform& d) { return d.txtLength[1]; }},
+        {"Length(mm) of Z4 is out of range !\nAllowed: 0 to 167 mm\nThe zone lengths add up to "
+         "the Line Length, which is at most 32767 mm.",
+         [](frmInform& d) { d.txtLength[0]->setText("32000"); },
+         [](frmInform& d) { return d.txtLength[3]; }},
+        {"Bottom Fan of Z2 is out of range !\nAllowed: 0 to 32767 rpm",
+         [](frmInform& d) {
+             d.cboFanKind->setCurrentIndex(2);
+             d.txtBottomFan[1]->setText("99999");
+         },
+         [](frmInform& d) { return d.txtBottomFan[1]; }},
+        {"Start Measuring Air Temp is out of range !\nAllowed: -3276.8 to 3276.7 'C",
+         [](frmInform& d) { d.txtStartMeasAirTemp->setText("3300"); },
+         [](frmInform& d) { return d.txtStartMeasAirTemp; }},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        frmInform* d = f.g->ShowProductInform();
+        c.type(*d);
+        EXPECT_FALSE(d->sscmdEnter_Click());
+        const auto msgs = f.t.dialogs->messages();
+        ASSERT_EQ(msgs.size(), 1u) << c.want;
+        EXPECT_EQ(msgs[0].text, QString::fromLatin1(c.want));
+        QLineEdit* box = c.box(*d);
+        EXPECT_EQ(box->selectedText(), box->text()) << c.want;
     }
 }
 
@@ -184,7 +230,8 @@ TEST(ProductDialog, OutOfRangeEntriesAreRefusedAndNothingIsStored) {
     };
     for (const Case& c : cases) {
         const QString text = okRefusesAndStoresNothing(c.type);
-        EXPECT_TRUE(text.endsWith(" is out of range !")) << c.name << ": " << text.toStdString();
+        EXPECT_TRUE(text.contains(" is out of range !\nAllowed: "))
+            << c.name << ": " << text.toStdString();
     }
 }
 

@@ -206,18 +206,6 @@ TEST(TypedNumbers, SixteenBitEntriesAreRangeChecked) {
         EXPECT_EQ(EntryToInt16(QString::fromLatin1(c.text), c.scale), c.want) << c.text;
 }
 
-TEST(TypedNumbers, LineSpeedIsHeldAt200AndZeroBecomes100) {
-    struct Case {
-        const char* text;
-        std::optional<int16_t> want;
-    };
-    const Case cases[] = {{"250", 200},   {"0", 100},     {"", 100},      {"fast", 100},
-                          {"150.5", 150}, {"151.5", 152}, {"99999", 200}, {"-40000", std::nullopt},
-                          {"-5", -5}};
-    for (const Case& c : cases)
-        EXPECT_EQ(LineSpeedFromEntry(QString::fromLatin1(c.text)), c.want) << c.text;
-}
-
 TEST(TypedNumbers, ZoneLengthSumStaysWithinSixteenBits) {
     EXPECT_EQ(SumZoneLengths({"300", "400.4", "x"}), 700);
     EXPECT_EQ(SumZoneLengths({}), 0);
@@ -238,7 +226,7 @@ TEST(TypedNumbers, StartTemperature) {
         {"23.25", 232, ""},
         {"23.75", 238, ""},
         {" -3.5 ", -35, ""},
-        {"5000", std::nullopt, "Start Temp is out of range !"},
+        {"5000", std::nullopt, "Start Temp is out of range !\nAllowed: -3276.8 to 3276.7 'C"},
         {"abc", std::nullopt, "Start Temp is not a number !"},
         {"", std::nullopt, "Start Temp is not a number !"},
         {"15abc", std::nullopt, "Start Temp is not a number !"},

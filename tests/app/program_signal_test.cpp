@@ -41,12 +41,23 @@ struct RunningProgram {
             QTest::qWait(5);
         return QFileInfo::exists(path);
     }
-    // Sends the signal and expects a normal end with code 0.
-    void endWith(int sig) {
+    // Sends the signal and expects a normal end with `code`.
+    void endWith(int sig, int code = 0) {
         ::kill(pid_t(process.processId()), sig);
         EXPECT_TRUE(process.waitForFinished(20000)) << sig;
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << sig;
-        EXPECT_EQ(process.exitCode(), 0) << sig;
+        EXPECT_EQ(process.exitCode(), code) << sig;
+    }
+    // Waits until the program has written `text` to its error output.
+    bool waitForError(const QByteArray& text) {
+        QByteArray seen;
+        QElapsedTimer clock;
+        clock.start();
+        while (!seen.contains(text) && clock.elapsed() < 20000) {
+            process.waitForReadyRead(100);
+            seen += process.readAllStandardError();
+        }
+        return seen.contains(text);
     }
     ~RunningProgram() {
         if (process.state() != QProcess::NotRunning) {
@@ -81,6 +92,23 @@ TEST(ProgramSignals, ASignalDuringTheStartWindowsWaitEndsTheProgram) {
         // window waits two seconds after that.
         ASSERT_TRUE(RunningProgram::waitFor(program.lock()));
         program.endWith(sig);
+        EXPECT_FALSE(QFileInfo::exists(program.settings())) << sig;
+    }
+}
+
+// The single-copy lock cannot be made (a folder stands where its file goes): the start-up says
+// why in a message box and waits for OK. A signal then once did nothing (its quit ran outside any
+// event loop of the program's own); it closes the box and the start ends as the box would end
+// it, with the failure status.
+TEST(ProgramSignals, ASignalWhileTheLockFailureIsShownEndsTheProgram) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        RunningProgram program;
+        ASSERT_TRUE(QDir().mkpath(program.lock()));
+        ASSERT_TRUE(program.start());
+        // The offscreen platform says so on the error output when the box is shown; the signal
+        // handlers are in place long before.
+        ASSERT_TRUE(program.waitForError("This plugin does not support")) << sig;
+        program.endWith(sig, 1);
         EXPECT_FALSE(QFileInfo::exists(program.settings())) << sig;
     }
 }

@@ -5,6 +5,8 @@
 #include "analysis/analysis_ui.h"
 #include "app/frmGraph.h"
 #include "device/frmMain.h"
+#include "live/frmRealDisplay.h"
+#include "live/live_run.h"
 #include "support/test_state.h"
 #include "support/window_checks.h"
 #include "tavo/simulation_view.h"
@@ -57,6 +59,13 @@ struct WindowRules : ::testing::Test {
                     EXPECT_TRUE(StaysWith(d, *opener));
                 }
                 EXPECT_TRUE(ReadsCleanly(d));
+                // The live-run window's status changes as a run goes on: every text it shows
+                // reads whole.
+                if (auto* live = dynamic_cast<frmRealDisplay*>(&d))
+                    for (const char* text : live::status::All) {
+                        live->status(QString::fromLatin1(text));
+                        EXPECT_TRUE(ReadsCleanly(d)) << text;
+                    }
                 modalSeen = true;
                 return int(QDialog::Rejected);
             });

@@ -223,7 +223,7 @@ TEST_F(CalibrationWindow, TypedOffsetBeyondTheRangeOrNotANumberIsRefusedBeforeAn
     const struct {
         const char* typed;
         const char* want;
-    } cases[] = {{"25", "CH3 offset is out of range !"},
+    } cases[] = {{"25", "CH3 offset is out of range !\nAllowed: -19.9 to 19.9 'C"},
                  {"abc", "CH3 offset is not a number !"}}; // once sent as 0
     for (const auto& c : cases) {
         frmCalib w(s(), nullptr);

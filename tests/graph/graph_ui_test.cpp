@@ -815,12 +815,12 @@ TEST_F(ProfileCurves, TypedWindowThatDoesNotFitIsRefusedWithAMessage) {
         const char* text;
         const char* message;
     } cases[] = {
-        {3, "1e38", "Window end temperature is out of range !"},
-        {2, "-1e38", "Window start temperature is out of range !"},
-        {1, "1e38", "Window end time is out of range !"},
-        {0, "-1e999", "Window start time is out of range !"},
-        {1, "1e999", "Window end time is out of range !"},
-        {3, "3276.8", "Window end temperature is out of range !"},
+        {3, "1e38", "Window end temperature is out of range !\nAllowed: -3276.7 to 3276.7 'C"},
+        {2, "-1e38", "Window start temperature is out of range !\nAllowed: -3276.7 to 3276.7 'C"},
+        {1, "1e38", "Window end time is out of range !\nAllowed: -1000000 to 1000000 sec"},
+        {0, "-1e999", "Window start time is out of range !\nAllowed: -1000000 to 1000000 sec"},
+        {1, "1e999", "Window end time is out of range !\nAllowed: -1000000 to 1000000 sec"},
+        {3, "3276.8", "Window end temperature is out of range !\nAllowed: -3276.7 to 3276.7 'C"},
         {0, "abc", "Window start time is not a number !"},
         {2, "", "Window start temperature is not a number !"},
         {1, "12s", "Window end time is not a number !"},

@@ -164,6 +164,11 @@ TEST_F(LiveRun, CodesOutsideTheTablesRefuseTheStart) {
     auto w = std::make_unique<frmRealDisplay>(s());
     w->sscmdStart_Click();
     EXPECT_EQ(w->lastStart(), live::StartResult::BadCodes);
+    ASSERT_EQ(messages().size(), 1u);
+    // The refusal says what the checker answered and what the program takes.
+    EXPECT_EQ(messages()[0], "Sampling Time or Total Samples of the checker is out of range !\n"
+                             "The checker answered sampling code 7 and record-length code 5; "
+                             "allowed: 0 to 6 and 0 to 5.");
     EXPECT_EQ(s().Options.SampleTimeIdx, 0); // never stored
     EXPECT_EQ(sim.programmed().starts, 0);
 }

@@ -1,6 +1,7 @@
 // The live-run window belongs to the window that opened it and reads whole in every role.
 
 #include "live/frmRealDisplay.h"
+#include "live/live_run.h"
 #include "support/test_state.h"
 #include "support/window_checks.h"
 
@@ -29,6 +30,11 @@ TEST(LiveWindowRules, EveryRoleBelongsToItsOpenerAndReadsWhole) {
             w.lblStartMeasAirTemp->setText(QStringLiteral("3276.7"));
             w.lblStartMeasIntTemp->setText(QStringLiteral("-3276.8"));
             EXPECT_TRUE(ReadsCleanly(d));
+            // Every status a run shows, "Waiting for the checker..." the longest, reads whole.
+            for (const char* text : live::status::All) {
+                w.status(QString::fromLatin1(text));
+                EXPECT_TRUE(ReadsCleanly(d)) << text;
+            }
             checked = true;
             return int(QDialog::Rejected);
         });

@@ -551,3 +551,35 @@ TEST(SettingsValidation, AllZeroRecordComesOutUsable) {
     EXPECT_EQ(o.TavoModel, 0);
     EXPECT_EQ(o.SolderPasteIdx, 0);
 }
+
+// A fresh options.cfg holds zeros: every curve and legend sample was black. A table never set
+// takes the program's colours; one the user set in any entry is kept as it is.
+TEST(SettingsValidation, AColourTableNeverSetTakesTheDefaultColours) {
+    OptionsRecord fresh;
+    EXPECT_TRUE(UseDefaultColorsWhenUnset(fresh));
+    for (int row = 1; row <= 7; ++row)
+        for (int line = 1; line <= 10; ++line) {
+            EXPECT_EQ(fresh.CurveColor(row, line), DefaultCurveColor(row, line)) << row << line;
+            EXPECT_NE(fresh.CurveColor(row, line), 0) << row << line;        // not black
+            EXPECT_NE(fresh.CurveColor(row, line), 0xFFFFFF) << row << line; // nor white
+            EXPECT_NE(fresh.CurveColor(row, line), 0x808080) << row << line; // nor the grid's
+        }
+    // The lines of a set, and a current set and its reference, tell apart.
+    for (int a = 1; a <= 10; ++a)
+        for (int b = a + 1; b <= 10; ++b)
+            EXPECT_NE(DefaultCurveColor(1, a), DefaultCurveColor(1, b)) << a << b;
+    for (int line = 1; line <= 10; ++line) {
+        EXPECT_NE(DefaultCurveColor(2, line), DefaultCurveColor(3, line)) << line;
+        EXPECT_NE(DefaultCurveColor(7, line), DefaultCurveColor(6, line)) << line;
+    }
+
+    OptionsRecord chosen;
+    chosen.CurveColor(2, 4) = 0x00FF00;
+    const OptionsRecord before = chosen;
+    EXPECT_FALSE(UseDefaultColorsWhenUnset(chosen));
+    EXPECT_EQ(chosen, before);
+
+    OptionsRecord validated;
+    ValidateSettings(validated, [] {});
+    EXPECT_EQ(validated.CurveColor(1, 1), DefaultCurveColor(1, 1));
+}

@@ -99,3 +99,26 @@ TEST(SpecsFile, SelectedSpecCopiesItsWindows) {
         EXPECT_EQ(t.s().Options.CaldroTempX10, 1);
     }
 }
+
+// A fresh specs.cfg holds zeros: the views say the paste has no limits yet and where to set them.
+TEST(SpecNotice, APasteWithoutLimitsIsNamedWithWhereToSetThem) {
+    TestState t;
+    AppState& s = t.s();
+    s.Options.SolderPasteIdx = 2;
+    s.Specs[3].SolderPasteName = QStringLiteral("SAC305");
+    EXPECT_TRUE(SpecHasNoLimits(s.Specs[3]));
+    EXPECT_EQ(NoLimitsNotice(s),
+              QStringLiteral("Solder paste #3 SAC305 has no limits yet: set them in PWI Options"));
+    for (int k = 1; k <= 6; ++k) {
+        for (bool high : {false, true}) {
+            SpecRecord one = s.Specs[3];
+            (high ? one.TempRangeHigh : one.TempRangeLow)[k] = 150;
+            EXPECT_FALSE(SpecHasNoLimits(one)) << k << high;
+        }
+    }
+    s.Specs[3].TempRangeLow[6] = 230; // the peak window set: the paste has limits
+    EXPECT_TRUE(NoLimitsNotice(s).isEmpty());
+    s.Options.SolderPasteIdx = 0; // another paste, still without
+    EXPECT_EQ(NoLimitsNotice(s),
+              QStringLiteral("Solder paste #1 has no limits yet: set them in PWI Options"));
+}

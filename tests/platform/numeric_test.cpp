@@ -55,16 +55,48 @@ TEST(BoxEntry, TakesTheWholeTextAsANumberOrRefusesByTheBoxName) {
         {"abc", false, std::nullopt, "Start Temp is not a number !"},
         {"", false, std::nullopt, "Start Temp is not a number !"},
         {"12abc", false, std::nullopt, "Start Temp is not a number !"},
-        {"100.1", false, std::nullopt, "Start Temp is out of range !"},
-        {"1e999", false, std::nullopt, "Start Temp is out of range !"},
-        {"-10.6", true, std::nullopt, "Start Temp is out of range !"},
+        {"100.1", false, std::nullopt, "Start Temp is out of range !\nAllowed: -10 to 100 'C"},
+        {"1e999", false, std::nullopt, "Start Temp is out of range !\nAllowed: -10 to 100 'C"},
+        {"-10.6", true, std::nullopt, "Start Temp is out of range !\nAllowed: -10 to 100 'C"},
+        // The range holds for the number as stored: a whole number's range is checked after the
+        // rounding.
+        {"100.4", true, 100, ""},
+        {"100.5", true, 100, ""}, // halves to even
+        {"-10.4", true, -10, ""},
+        {"100.6", true, std::nullopt, "Start Temp is out of range !\nAllowed: -10 to 100 'C"},
+        {"101.5", true, std::nullopt, "Start Temp is out of range !\nAllowed: -10 to 100 'C"},
     };
     for (const Case& c : cases) {
-        const num::BoxEntry e = num::boxEntry(QString::fromLatin1(c.text),
-                                              QStringLiteral("Start Temp"), -10, 100, c.whole);
+        const num::BoxEntry e =
+            num::boxEntry(QString::fromLatin1(c.text), QStringLiteral("Start Temp"), -10, 100,
+                          c.whole, QStringLiteral("'C"));
         EXPECT_EQ(e.value, c.value) << c.text;
         EXPECT_EQ(e.refusal, QString::fromLatin1(c.refusal)) << c.text;
     }
+}
+
+// A box stored in tenths: its range is that of the stored count, checked after the rounding.
+TEST(BoxEntry, ATenthsBoxIsCheckedAsItIsStored) {
+    struct Case {
+        const char* text;
+        std::optional<double> tenths;
+    };
+    const Case cases[] = {
+        {"3276.74", 32767},   {"3276.75", std::nullopt},  {"3276.76", std::nullopt},
+        {"-3276.84", -32768}, {"-3276.86", std::nullopt}, {"23.25", 232},
+        {"23.35", 234}};
+    const QString range = QStringLiteral("T is out of range !\nAllowed: -3276.8 to 3276.7 'C");
+    for (const Case& c : cases) {
+        const num::BoxEntry e =
+            num::scaledBoxEntry(QString::fromLatin1(c.text), QStringLiteral("T"), 10, -32768, 32767,
+                                QStringLiteral("'C"));
+        EXPECT_EQ(e.value, c.tenths) << c.text;
+        EXPECT_EQ(e.refusal, c.tenths ? QString() : range) << c.text;
+    }
+    EXPECT_EQ(num::scaledBoxEntry(QStringLiteral("warm"), QStringLiteral("T"), 10, -32768, 32767,
+                                  QStringLiteral("'C"))
+                  .refusal,
+              QStringLiteral("T is not a number !"));
 }
 
 TEST(RoundHalfEven, StoresHalvesToTheEvenNeighbour) {

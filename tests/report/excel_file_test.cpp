@@ -74,8 +74,8 @@ TEST_F(ExcelFile, WorkbookHoldsOneSheetWithTheCellsAndColumnWidths) {
     EXPECT_EQ(book->count("<sheet "), 1);
 
     EXPECT_EQ(textOf(sheet, "B1"), "*** QLN-K42HXZ Test Results ***");
-    EXPECT_EQ(textOf(sheet, "C3"), "2019-03-");
-    EXPECT_EQ(textOf(sheet, "D3"), "07  14:05:09");
+    EXPECT_EQ(textOf(sheet, "C3"), "2019-03-07");
+    EXPECT_EQ(textOf(sheet, "D3"), "14:05:09");
     // The fixed-length product texts keep their trailing blanks.
     EXPECT_EQ(textOf(sheet, "C4"), "ACME" + QString(16, u' '));
     EXPECT_EQ(textOf(sheet, "A21"), "Sample No");
@@ -109,6 +109,19 @@ TEST_F(ExcelFile, WorkbookHoldsOneSheetWithTheCellsAndColumnWidths) {
     EXPECT_EQ(sheet.columns[0].max, 16384);
     EXPECT_GT(sheet.columns[0].width, 8.0);
     EXPECT_LT(sheet.columns[0].width, 9.0);
+}
+
+// A run whose date comes from its file name, read back from the workbook: the whole date in C3.
+TEST_F(ExcelFile, TheRunsDateReadsWholeInTheWorkbook) {
+    const QString path = ts.path("dated.xlsx");
+    const ExcelExportResult r =
+        ExportExcelWorkbook(ExcelSheetSourceOf(s, QStringLiteral("2024-03-15 09:30")), path);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const XlsxSheet sheet = ReadXlsxFirstSheet(path);
+    ASSERT_TRUE(sheet.ok) << sheet.error.toStdString();
+    EXPECT_EQ(textOf(sheet, "A3"), "Checked at ");
+    EXPECT_EQ(textOf(sheet, "C3"), "2024-03-15");
+    EXPECT_EQ(textOf(sheet, "D3"), "09:30");
 }
 
 TEST_F(ExcelFile, AFullEightChannelProfileKeepsEveryRow) {

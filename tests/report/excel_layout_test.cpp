@@ -10,9 +10,9 @@ TEST_F(ExcelLayout, HeaderBlockHoldsTitleDateProductAndLoggerTexts) {
     const std::pair<const char*, QString> texts[] = {
         {"B1", "*** QLN-K42HXZ Test Results ***"},
         {"A3", "Checked at "},
-        // The date's first eight characters, then the rest of the text.
-        {"C3", "2019-03-"},
-        {"D3", "07  14:05:09"},
+        // The date, then the time.
+        {"C3", "2019-03-07"},
+        {"D3", "14:05:09"},
         {"A4", "Customer Name: "},
         {"C4", "ACME" + QString(16, u' ')},
         {"A5", "Job No: "},
@@ -45,6 +45,28 @@ TEST_F(ExcelLayout, HeaderBlockHoldsTitleDateProductAndLoggerTexts) {
     EXPECT_DOUBLE_EQ(sheet.at("C12")->value, 8000);
     for (const char* empty : {"A1", "C1", "A2", "B3", "B4", "D4", "A15", "A16", "A20", "C20"})
         EXPECT_EQ(sheet.at(QString::fromLatin1(empty)), nullptr) << empty;
+}
+
+// The date was once cut after eight characters, a rule for a short date text: "2024-03-" and
+// "15 09:30". Every form the program shows a run's date and time in keeps its whole date.
+TEST_F(ExcelLayout, TheDateCellHoldsTheWholeDateAndTheNextCellTheTime) {
+    struct Case {
+        const char* shown;
+        const char* date;
+        const char* time;
+    };
+    const Case cases[] = {
+        {"2024-03-15 09:30", "2024-03-15", "09:30"},        // from the file name
+        {"2019-03-07  14:05:09", "2019-03-07", "14:05:09"}, // the file's last-write time
+        {"2024-12-31 23:59:59", "2024-12-31", "23:59:59"},  // a download's time
+        {"2024-03-15", "2024-03-15", ""},                   // a date alone
+    };
+    for (const Case& c : cases) {
+        RecordingSheet sheet;
+        WriteExcelDataSheet(ExcelSheetSourceOf(s, QString::fromLatin1(c.shown)), sheet);
+        EXPECT_EQ(sheet.textAt("C3"), QString::fromLatin1(c.date)) << c.shown;
+        EXPECT_EQ(sheet.textAt("D3"), QString::fromLatin1(c.time)) << c.shown;
+    }
 }
 
 TEST_F(ExcelLayout, NumbersOfTheHeaderFollowTheirPatterns) {

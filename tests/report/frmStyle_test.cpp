@@ -91,7 +91,8 @@ TEST(frmStyle, OkRefusesAStartTemperatureBeyondItsFieldAndStoresNothing) {
     EXPECT_NE(w.result(), QDialog::Accepted);
     const auto m = t.dialogs->messages();
     ASSERT_EQ(m.size(), 1u);
-    EXPECT_EQ(m[0].text, QStringLiteral("Start Temp is out of range !"));
+    EXPECT_EQ(m[0].text,
+              QStringLiteral("Start Temp is out of range !\nAllowed: -3276.8 to 3276.7 'C"));
     EXPECT_EQ(t.s().Options, before);
     EXPECT_FALSE(QFile::exists(t.path(QStringLiteral("options.cfg"))));
 }

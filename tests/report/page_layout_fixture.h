@@ -54,6 +54,7 @@ class PageLayout : public ReportFixture {
     void fillWidest(int pcbModel) {
         auto& o = s.Options;
         o.PcbModel = int16_t(pcbModel);
+        s.DataModel = pcbModel; // the shown sets are profiles of this board
         s.PcbChannelCount = 8;
         s.PcbTempChannelCount = pcbModel <= 1 ? 6 : 8;
         o.SampleTimeIdx = 0;
@@ -74,7 +75,11 @@ class PageLayout : public ReportFixture {
         s.Tavo.ZoneNgFlags[5] = true;
         s.ProfileMaxIntTemp = 9999;
         s.ProfileBatteryMv = 32767;
-        s.SlotFileName[1].clear(); // the curves are data; what is checked is the page's own ink
+        // The curves are data; what is checked is the page's own ink. The active set's channels
+        // are drawn (the vibration ones carry the acceleration scale) but hold no sample.
+        s.SlotFileName[1] = QStringLiteral("/data/AB12_K42HXZ_PCB_Ref_240315_0930.qpx");
+        for (int c = 1; c <= 8; ++c)
+            s.Store.at(1, c).fillSamples(SampleNone);
         s.ShownSlotMask = QStringLiteral("111111111");
         s.Report.Window.FileName = QStringLiteral("/data/AB12_K42HXZ_PCB_Ref_240315_0930.qpx");
         s.Report.Window.StartTemp = QStringLiteral("1000");
@@ -159,8 +164,13 @@ class PageLayout : public ReportFixture {
     }
 
     // Prints the page; every text against every other, and every line and dot of the graph half
-    // against every text. The frames of the head's tables are drawn around texts by design.
+    // against every text. The frames of the head's tables are drawn around texts by design. A
+    // line that runs into a text (the limit lines through the acceleration scale, a cursor line
+    // through a time label) stops half a blank of the body face before it and starts again as far
+    // behind it, so the gap shows on paper.
     void expectClearPage(const char* what) {
+        page.setFontSize(10);
+        const double gap = page.textWidth(QStringLiteral(" ")) / 2;
         PrintPageHead(page, s, tavo);
         const size_t framesEnd = page.items.size();
         PrintPageGraph(page, s, tavo);
@@ -193,10 +203,16 @@ class PageLayout : public ReportFixture {
             if (it.kind != PageItem::Line && it.kind != PageItem::Point)
                 continue;
             ++marks;
+            const bool horizontal = it.kind == PageItem::Line && it.y1 == it.y2;
+            const bool vertical = it.kind == PageItem::Line && it.x1 == it.x2;
             for (size_t i = 0; i < boxes.size(); ++i) {
+                // Along its way a line keeps the gap; across it the box alone counts.
+                const QRectF kept =
+                    boxes[i].adjusted(horizontal ? -gap + 0.5 : 0, vertical ? -gap + 0.5 : 0,
+                                      horizontal ? gap - 0.5 : 0, vertical ? gap - 0.5 : 0);
                 const bool hit =
                     it.kind == PageItem::Line
-                        ? page_layout::crosses(it, boxes[i])
+                        ? page_layout::crosses(it, kept)
                         : boxes[i].adjusted(0.5, 0.5, -0.5, -0.5).contains(it.x1, it.y1);
                 EXPECT_FALSE(hit) << what << ": mark (" << it.x1 << ", " << it.y1 << ")-(" << it.x2
                                   << ", " << it.y2 << ") on "

@@ -24,6 +24,8 @@ TEST_F(PageLayout, EveryViewAtItsWidestValuesPrintsWithoutCollisions) {
         fillWidest(c.model);
         s.Report.Window.View = c.view;
         expectClearPage(c.what);
+        // The K42HXZ pages carry the acceleration scale the limit lines run through.
+        EXPECT_EQ(count(QStringLiteral("0.33")) == 1, c.model == 0) << c.what;
     }
 }
 
@@ -99,4 +101,57 @@ TEST_F(PageLayout, ZoneNamesTooWideForTheirZonesGoBelowTheTicks) {
         else
             EXPECT_GT(names[i].top(), T + 150) << i;
     }
+}
+
+// Two texts one above the other, the upper one narrower and inside the width of the lower one,
+// and a line along the edge where they meet: each text asks for a gap, the narrow one's inside
+// the wide one's. The line starts again only behind the wider gap.
+TEST_F(PageLayout, ALineLeavesTheWholeGapOfNestedTexts) {
+    page.CurrentX = 2000;
+    page.CurrentY = 1000;
+    page.text(QStringLiteral("Z3"));
+    const double below = 1000 + page.lineHeight();
+    page.CurrentX = 1700;
+    page.CurrentY = below;
+    page.text(QStringLiteral("Z10 and Z11"));
+    const QRectF narrow = page.textBox(2000, 1000, QStringLiteral("Z3"));
+    const QRectF wide = page.textBox(1700, below, QStringLiteral("Z10 and Z11"));
+    ASSERT_GT(narrow.left(), wide.left());
+    ASSERT_LT(narrow.right(), wide.right());
+    for (const double y : {below, below - 5.0, below + 5.0}) {
+        page.items.clear();
+        page.lineClearOfText(0, y, 6000, y);
+        ASSERT_FALSE(page.lines().empty());
+        for (const PageItem& l : page.lines()) {
+            EXPECT_FALSE(page_layout::crosses(l, narrow)) << y << ": " << l.x1 << "-" << l.x2;
+            EXPECT_FALSE(page_layout::crosses(l, wide)) << y << ": " << l.x1 << "-" << l.x2;
+        }
+        EXPECT_EQ(page.lines().size(), 2u) << y; // before the texts and behind them
+    }
+}
+
+// On a low graph the acceleration scale's top label stands high in the plot, where the name of
+// a zone that ends at the right edge would go: the name makes room.
+TEST_F(PageLayout, ZoneNamesKeepOffTheAccelerationLabels) {
+    auto& o = s.Options;
+    o.ZoneCountMinus1 = 0;
+    o.LineSpeed = 10;
+    o.ZoneLength[1] = 1783; // its middle at 535 s, near the right end of a 500 s graph
+    page.CurrentY = page.ScaleHeight() - 1000 - 2600;
+    PrintGraphAxes(page, s);
+    const size_t before = page.items.size();
+    PrintZoneMarks(page, s);
+    PrintGraphScales(page, s);
+    const PageItem& top = get(QStringLiteral("0.9"));
+    const QRectF label = page.boxOf(top);
+    std::optional<QRectF> name;
+    for (size_t i = before; i < page.items.size(); ++i)
+        if (page.items[i].kind == PageItem::Text && page.items[i].text == QStringLiteral("Z1"))
+            name = page.boxOf(page.items[i]);
+    ASSERT_TRUE(name);
+    // The name would stand at the right edge, level with the label, were it not moved.
+    ASSERT_GT(name->right(), label.left());
+    ASSERT_LT(label.top(), s.Report.PrintGraphTop + 20 + page.lineHeight())
+        << "the case needs a low graph";
+    EXPECT_FALSE(name->adjusted(0.5, 0.5, -0.5, -0.5).intersects(label));
 }

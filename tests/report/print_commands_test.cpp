@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <optional>
 
 using namespace report;
 
@@ -27,13 +28,28 @@ Qt::CursorShape pointer() {
 }
 } // namespace
 
+// The text a PDF holds, as pdftotext reads it with runs of blanks as one; nothing when the tool
+// is not installed.
+std::optional<QString> pdfText(const QString& pdf) {
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty())
+        return std::nullopt;
+    QProcess p;
+    p.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000))
+        return QString();
+    QString text = QString::fromUtf8(p.readAllStandardOutput());
+    text.replace(QRegularExpression(QStringLiteral(" +")), QStringLiteral(" "));
+    return text;
+}
+
 class PrintCommand : public ReportFixture {
   protected:
-    QPrinter printer{QPrinter::HighResolution};
+    ReportPrinter printer;
     QString pdf = ts.path(QStringLiteral("page.pdf"));
     void SetUp() override {
         ReportFixture::SetUp();
-        toPdf(printer, pdf);
+        toPdf(printer.printer(), pdf);
         QApplication::setOverrideCursor(Qt::IBeamCursor);
     }
     void TearDown() override {
@@ -70,7 +86,8 @@ TEST_F(PrintCommand, YesPrintsThePageClosesWithTheTwoLineBoxAndRestoresThePointe
     EXPECT_EQ(PrintReport(s, printer, tavo), PrintResult::Printed);
     const auto m = ts.dialogs->messages();
     ASSERT_EQ(m.size(), 2u);
-    EXPECT_EQ(m[1].text, QStringLiteral("All Data Was Transmitted to Printer !\r\nPrinting End ?"));
+    // Printed into a file, the closing box names it.
+    EXPECT_EQ(m[1].text, PrintedMessage(pdf));
     EXPECT_EQ(m[1].title, QStringLiteral("Print Temperature Profile"));
     EXPECT_EQ(m[1].buttons, dlg::Buttons::Ok);
     EXPECT_EQ(m[1].icon, dlg::Icon::None);
@@ -81,13 +98,101 @@ TEST_F(PrintCommand, YesPrintsThePageClosesWithTheTwoLineBoxAndRestoresThePointe
 }
 
 TEST_F(PrintCommand, AFailedPrintIsReportedAndThePointerRestored) {
-    toPdf(printer, ts.path(QStringLiteral("no/such/folder/page.pdf")));
+    const QString bad = ts.path(QStringLiteral("no/such/folder/page.pdf"));
+    toPdf(printer.printer(), bad);
     EXPECT_EQ(PrintReport(s, printer, tavo), PrintResult::Failed);
     const auto m = ts.dialogs->messages();
     ASSERT_EQ(m.size(), 2u);
     EXPECT_TRUE(m[1].text.startsWith(QStringLiteral("The page is not printed !")));
+    EXPECT_TRUE(m[1].text.contains(QDir::toNativeSeparators(bad))) << m[1].text.toStdString();
     EXPECT_EQ(m[1].icon, dlg::Icon::Critical);
     EXPECT_EQ(pointer(), Qt::IBeamCursor);
+}
+
+TEST(PrintedMessage, SaysWhereThePageWent) {
+    EXPECT_EQ(PrintedMessage(QString()),
+              QStringLiteral("All Data Was Transmitted to Printer !\r\nPrinting End ?"));
+    EXPECT_EQ(PrintedMessage(QStringLiteral("/data/report.pdf")),
+              QStringLiteral("The page was written to the file\r\n/data/report.pdf !\r\n"
+                             "Printing End ?"));
+}
+
+// Without a printer Qt offers a PDF file with no name, and the start of the page fails. That
+// failure once left the printer object active, so that it refused the file name the printer
+// dialog gave it and every later print failed the same way until the program was restarted.
+TEST_F(PrintCommand, AFailedPrintLeavesNothingBehind) {
+    for (const bool viaPrinterSetting : {true, false}) {
+        SCOPED_TRACE(viaPrinterSetting);
+        ReportPrinter fresh;
+        fresh.printer().setOutputFormat(QPrinter::PdfFormat);
+        fresh.printer().setOutputFileName(QString());
+        ts.dialogs->clear();
+        EXPECT_EQ(PrintReport(s, fresh, tavo), PrintResult::Failed);
+        auto m = ts.dialogs->messages();
+        ASSERT_EQ(m.size(), 2u);
+        EXPECT_EQ(m[1].text,
+                  QStringLiteral("The page is not printed !\nNo printer could be opened.\n"
+                                 "File \u203A Printer Setting can print the page to a PDF file: "
+                                 "choose \"Print to File (PDF)\" and type its name."));
+        EXPECT_EQ(pointer(), Qt::IBeamCursor);
+
+        const QString out =
+            ts.path(viaPrinterSetting ? QStringLiteral("chosen.pdf") : QStringLiteral("typed.pdf"));
+        auto toFile = [&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(out);
+            return true;
+        };
+        ts.dialogs->clear();
+        if (viaPrinterSetting) {
+            ts.dialogs->answerPrinter(toFile);
+            EXPECT_EQ(PrinterSetting(s, fresh, tavo), PrintResult::Printed);
+        } else {
+            toFile(fresh.printer());
+            EXPECT_EQ(PrintReport(s, fresh, tavo), PrintResult::Printed);
+        }
+        EXPECT_EQ(fresh.printer().outputFileName(), out); // the typed name stays
+        m = ts.dialogs->messages();
+        ASSERT_EQ(m.size(), 2u);
+        EXPECT_EQ(m[1].text, PrintedMessage(out));
+        QFile f(out);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.read(5).startsWith("%PDF-"));
+        if (const auto text = pdfText(out)) {
+            EXPECT_TRUE(text->contains(QStringLiteral("Temperature Profile")));
+            EXPECT_TRUE(text->contains(QStringLiteral("Time Analysis")));
+        }
+    }
+}
+
+// File > Print into a file that holds an earlier report asks first, as the printer dialog does.
+TEST_F(PrintCommand, PrintIntoAnExistingFileAsksBeforeReplacingIt) {
+    ts.writeFile(QStringLiteral("page.pdf"), QByteArray("earlier report"));
+    ts.dialogs->answerMessage(dlg::Answer::Yes);
+    ts.dialogs->answerMessage(dlg::Answer::No);
+    EXPECT_EQ(PrintReport(s, printer, tavo), PrintResult::Declined);
+    auto m = ts.dialogs->messages();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[1].text, QStringLiteral("page.pdf already exists.\nReplace it ?"));
+    EXPECT_EQ(m[1].buttons, dlg::Buttons::YesNo);
+    EXPECT_EQ(m[1].title, QStringLiteral("Print Temperature Profile"));
+    EXPECT_EQ(ts.readFile(QStringLiteral("page.pdf")), QByteArray("earlier report"));
+    EXPECT_EQ(pointer(), Qt::IBeamCursor);
+
+    ts.dialogs->clear();
+    ts.dialogs->answerMessage(dlg::Answer::Yes);
+    ts.dialogs->answerMessage(dlg::Answer::Yes);
+    EXPECT_EQ(PrintReport(s, printer, tavo), PrintResult::Printed);
+    m = ts.dialogs->messages();
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_EQ(m[2].text, PrintedMessage(pdf));
+    EXPECT_TRUE(ts.readFile(QStringLiteral("page.pdf")).startsWith("%PDF-"));
+
+    // The printer dialog asks itself when it is given an existing file: no second question.
+    ts.dialogs->clear();
+    ts.dialogs->answerPrinter(true);
+    EXPECT_EQ(PrinterSetting(s, printer, tavo), PrintResult::Printed);
+    EXPECT_EQ(ts.dialogs->messages().size(), 2u);
 }
 
 TEST_F(PrintCommand, PrinterSettingPrintsOnlyAfterOk) {
@@ -128,6 +233,7 @@ TEST_F(PrintCommand, PdfOfEveryViewCarriesThePageTexts) {
                           {GraphView::FullTavo, "Full Tavo", "ref_tavo.qpx"}};
     for (const Case& c : cases) {
         s.Report.Window.View = c.view;
+        QFile::remove(pdf);
         ASSERT_EQ(PrintReport(s, printer, tavo), PrintResult::Printed) << c.heading;
         QProcess p;
         p.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});

@@ -499,6 +499,43 @@ TEST_F(ReportFixture, CursorLinesOfPlacedCursorsOnly) {
     EXPECT_EQ(l[0].width, 1);
 }
 
+// The acceleration scale ("g" and its labels) stands beside the vibration curves; a page that
+// draws none, a K48HX board's above all, has no such scale.
+TEST_F(ReportFixture, TheAccelerationScaleIsPrintedOnlyBesideAVibrationCurve) {
+    struct Case {
+        const char* what;
+        int pcbModel;
+        int dataModel;
+        bool hideVibrationLines;
+        const char* shownSlots;
+        bool scale;
+    };
+    const Case cases[] = {
+        {"K42HXZ board", 0, 0, false, "100000000", true},
+        {"K48HX board", 2, 2, false, "100000000", false},
+        {"K42HXZ with X-v and Z-v hidden", 0, 0, true, "100000000", false},
+        {"K48HX board beside a shown K42HXZ Tavo set", 2, 0, false, "110000000", true},
+    };
+    for (const Case& c : cases) {
+        page = report::RecordingPage();
+        s.Options.PcbModel = int16_t(c.pcbModel);
+        s.PcbTempChannelCount = c.pcbModel <= 1 ? 6 : 8;
+        s.DataModel = c.dataModel;
+        s.ShownSlotMask = QString::fromLatin1(c.shownSlots);
+        s.SlotFileName[2] = QStringLiteral("/data/tavo.qpx");
+        fillProfile(2);
+        for (int row = 1; row <= 7; ++row)
+            for (int line : {9, 10})
+                s.Options.CurveShow(row, line) = c.hideVibrationLines ? 0 : -1;
+        page.CurrentY = 9000;
+        PrintGraphAxes(page, s);
+        PrintGraphScales(page, s);
+        EXPECT_EQ(find(QStringLiteral("g")) != nullptr, c.scale) << c.what;
+        EXPECT_EQ(find(QStringLiteral("0.9")) != nullptr, c.scale) << c.what;
+        EXPECT_TRUE(find(QStringLiteral("'C"))) << c.what;
+    }
+}
+
 TEST_F(ReportFixture, ZoneLimitLinesInTheTempZoneViewOncePerTemperature) {
     page.CurrentY = 9000;
     PrintGraphAxes(page, s);

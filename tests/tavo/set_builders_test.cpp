@@ -78,7 +78,10 @@ TEST(RefPcbSet, AShortWindowIsRefusedAndTheOldReferenceStays) {
     f.drawMaxima(6);
     f.s.SlotFileName[1] = QStringLiteral("/data/CD7_K42HXZ_PCB_Ref_240316_1000.qpx");
     EXPECT_FALSE(tavo::BuildRefPcbSet(f.s));
-    EXPECT_EQ(f.messages(), QStringList{"P.T Time Has Some Problems !"});
+    EXPECT_EQ(f.messages(), QStringList{"P.T Time Has Some Problems !\n"
+                                        "CD7_K42HXZ_PCB_Ref_240316_1000.qpx\n"
+                                        "The run has only 5 s before its peak; more than 6 s "
+                                        "are needed."});
     EXPECT_EQ(f.t.dialogs->messages()[0].title, "Error Message");
     EXPECT_EQ(f.s.Tavo.Labels.lblTavoFileName[0], "");
     EXPECT_EQ(f.s.Tavo.Labels.lblTimeBeforePT, "185");
@@ -221,10 +224,14 @@ TEST(CurTavoSet, ARefusedRunKeepsEveryEarlierSet) {
     ASSERT_TRUE(tavo::BuildCurTavoSet(f.s));
     const ProfileSet two = f.s.Store[SlotCurTavo], six = f.s.Store[SlotRefPcb];
     f.t.dialogs->clear();
-    // A run that ends 5 s after its peak: TA is cut to 5 s and the window is refused.
+    // A run that ends soon after its peak: TA is cut to 6 s and the window is refused.
     loadTavo(f, 160, 165, "AB12_K42HXZ_Tavo_240316_0900.qpx");
     EXPECT_FALSE(tavo::BuildCurTavoSet(f.s));
-    EXPECT_EQ(f.messages(), QStringList{"P.T Time Has Some Problems !"});
+    // The message names the run and what it lacks.
+    EXPECT_EQ(f.messages(), QStringList{"P.T Time Has Some Problems !\n"
+                                        "AB12_K42HXZ_Tavo_240316_0900.qpx\n"
+                                        "The run ends too soon after its peak: 6 s after it "
+                                        "are recorded, more than 6 s are needed."});
     EXPECT_EQ(f.s.Tavo.Labels.lblTavoFileName[2], "");
     EXPECT_EQ(f.s.Tavo.Labels.lblTimeBeforePT, "150.0");
     EXPECT_EQ(f.s.Tavo.Labels.lblTimeAfterPT, "85.0");

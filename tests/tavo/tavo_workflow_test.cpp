@@ -1040,6 +1040,9 @@ TEST_F(SimulationWindow, UnchangedRecipeSimulatesTheBaselineAndStoresIt) {
     ASSERT_TRUE(ReadProfileDataFile(out, *back, 8).ok);
     EXPECT_EQ((*back)[1].LineSpeed, 70);
     EXPECT_EQ((*back)[1].FanTop[1], 51);
+    ASSERT_EQ(t.dialogs->messages().size(), 1u);
+    EXPECT_EQ(t.dialogs->messages()[0].text,
+              "Simulation Profile is stored in\n" + QDir::toNativeSeparators(out) + " !");
     EXPECT_EQ((*back)[1].Samples[100], s.Store.at(SlotCurTavo, 1).Samples[100]);
 }
 
@@ -1111,21 +1114,56 @@ TEST_F(SimulationWindow, FileSaveNeverWritesASimulationOverTheBaseline) {
     EXPECT_EQ(f.readAll(), before);
 }
 
-TEST_F(SimulationWindow, StoreChecksTheFanBoxesBeforeTouchingTheSet) {
+// The bottom set-points and the fans take no part in the simulation: the view shows them
+// read-only. A stored file once claimed an edited bottom set-point as if it had been simulated
+// (and refused the store for a fan value); it now carries the recipe the simulation ran with,
+// whatever the boxes show since.
+TEST_F(SimulationWindow, AStoredFileClaimsTheRecipeThatWasSimulated) {
     AppState& s = t.s();
     loadBaseline();
-    g->ssframeSimulation->sscmdDispSimGraph->click();
-    const int16_t speedBefore = s.Store.at(SlotCurTavo, 1).LineSpeed;
-    g->ssframeSimulation->txtFanTopSZ[2]->setText(QStringLiteral("40000"));
+    auto& v = *g->ssframeSimulation;
+    for (QLineEdit* box : {v.txtBotSZ[16], v.txtFanTopSZ[0], v.txtFanBotSZ[1]})
+        EXPECT_TRUE(box->isReadOnly()) << box->objectName().toStdString();
+    EXPECT_FALSE(v.txtTopSZ[16]->isReadOnly());
+    const OptionsRecord baseline = s.Options;
+    const float raised = baseline.ZoneUpperTemp[3] + 10;
+    v.txtTopSZ[18]->setText(QString::number(raised));
+    v.cboCVDelta->setCurrentIndex(20); // "+10"
+    v.sscmdDispSimGraph->click();
+    ASSERT_TRUE(v.simulated());
+
+    // Whatever the boxes show after the simulation stays out of the file.
+    v.txtTopSZ[18]->setText(QStringLiteral("999"));
+    v.txtBotSZ[16]->setText(QStringLiteral("abc"));
+    v.txtFanTopSZ[0]->setText(QStringLiteral("40000"));
+    v.txtFanBotSZ[1]->setText(QStringLiteral("7"));
+    v.cboCVDelta->setCurrentIndex(0);
     t.dialogs->clear();
-    g->ssframeSimulation->sscmdStoreSimGraph->click();
-    ASSERT_EQ(t.dialogs->asked().size(), 1u);
-    EXPECT_EQ(t.dialogs->asked()[0].kind, ScriptedDialogService::Kind::Message);
-    EXPECT_EQ(s.Store.at(SlotCurTavo, 1).LineSpeed, speedBefore);
+    const QString out = file("claims_Sim.qpx");
+    t.dialogs->answerFile(out);
+    v.sscmdStoreSimGraph->click();
+    const auto m = t.dialogs->messages();
+    ASSERT_EQ(m.size(), 1u);
+    // The store says where the file went.
+    EXPECT_EQ(m[0].text,
+              "Simulation Profile is stored in\n" + QDir::toNativeSeparators(out) + " !");
+    EXPECT_EQ(m[0].title, "File Save");
+    EXPECT_EQ(m[0].icon, dlg::Icon::Information);
+
+    auto back = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(out, *back, 8).ok);
+    const ChannelRecord& h = (*back)[1];
+    EXPECT_EQ(h.LineSpeed, baseline.LineSpeed + 10);
+    EXPECT_EQ(h.ZoneUpperTemp[3], raised);
+    EXPECT_EQ(h.ZoneUpperTemp[1], baseline.ZoneUpperTemp[1]);
+    EXPECT_EQ(h.ZoneLowerTemp[1], baseline.ZoneLowerTemp[1]);
+    EXPECT_EQ(h.FanTop[1], baseline.FanTop[1]);
+    EXPECT_EQ(h.FanBottom[2], baseline.FanBottom[2]);
+    EXPECT_EQ(h.ZoneCountMinus1, baseline.ZoneCountMinus1);
 }
 
-// A recipe box that holds no number is refused by its name; it was once simulated and stored as
-// 0 'C or a fan of 0.
+// A top set-point box that holds no number is refused by its name; it was once simulated and
+// stored as 0 'C.
 TEST_F(SimulationWindow, ABoxWithoutANumberIsRefusedByName) {
     AppState& s = t.s();
     loadBaseline();
@@ -1136,26 +1174,7 @@ TEST_F(SimulationWindow, ABoxWithoutANumberIsRefusedByName) {
     ASSERT_EQ(t.dialogs->messages().size(), 1u);
     EXPECT_EQ(t.dialogs->messages()[0].text, "Top temperature of Zone 2 is not a number !");
     EXPECT_EQ(s.ShownSlotMask.mid(1, 1), "0"); // nothing simulated into slot 2
-
-    v.txtTopSZ[17]->setText(QStringLiteral("200"));
-    v.sscmdDispSimGraph->click();
-    const int16_t speedBefore = s.Store.at(SlotCurTavo, 1).LineSpeed;
-    const struct {
-        QLineEdit* box;
-        const char* want;
-    } cases[] = {{v.txtBotSZ[16], "Bottom temperature of Zone 1 is not a number !"},
-                 {v.txtFanTopSZ[1], "Top fan value of Zone 2 is not a number !"},
-                 {v.txtFanBotSZ[0], "Bottom fan value of Zone 1 is not a number !"}};
-    for (const auto& c : cases) {
-        const QString kept = c.box->text();
-        c.box->setText(QStringLiteral("abc"));
-        t.dialogs->clear();
-        v.sscmdStoreSimGraph->click();
-        ASSERT_EQ(t.dialogs->asked().size(), 1u) << c.want; // no save dialog
-        EXPECT_EQ(t.dialogs->messages()[0].text, c.want);
-        EXPECT_EQ(s.Store.at(SlotCurTavo, 1).LineSpeed, speedBefore);
-        c.box->setText(kept);
-    }
+    EXPECT_FALSE(v.simulated());
 }
 
 TEST_F(SimulationWindow, ACancelledOrFailedWriteIsReported) {

@@ -1,0 +1,236 @@
+#include "app/product_inform.h"
+
+#include "device/factory_fields.h"
+#include "model/app_state.h"
+#include "model/settings_header.h"
+#include "platform/numeric.h"
+
+#include <algorithm>
+
+namespace gw {
+
+namespace {
+
+constexpr double FieldMax = 32767; // a 16-bit field
+const QString Mm = QStringLiteral("mm");
+const QString Degrees = QStringLiteral("'C");
+
+QString zoneBox(const char* name, int z) {
+    return QStringLiteral("%1 of Z%2").arg(QLatin1String(name)).arg(z);
+}
+
+QString shownWhole(double v) {
+    return num::format(v, QStringLiteral("##0"));
+}
+
+QString fanUnit(int kind) {
+    switch (kind) {
+    case 1:
+        return QStringLiteral("%");
+    case 2:
+        return QStringLiteral("rpm");
+    default:
+        return QStringLiteral("Hz");
+    }
+}
+
+// Collects the first refusal; each check after it is skipped.
+struct Checker {
+    std::optional<ProductRefusal> refusal;
+
+    bool refuse(ProductBox box, int zone, const QString& message) {
+        if (!refusal)
+            refusal = ProductRefusal{box, zone, message};
+        return false;
+    }
+    // A number in a 16-bit field, to the nearest whole number (halves to even), within lo..hi.
+    std::optional<int16_t> whole(ProductBox box, int zone, const QString& text, const QString& name,
+                                 double lo, double hi, const QString& unit) {
+        if (refusal)
+            return std::nullopt;
+        const num::BoxEntry e = num::boxEntry(text, name, lo, hi, true, unit);
+        if (!e.value)
+            return refuse(box, zone, e.refusal), std::nullopt;
+        return int16_t(*e.value);
+    }
+    // Degrees typed with up to one decimal, stored in tenths.
+    std::optional<int16_t> tenths(ProductBox box, const QString& text, const QString& name) {
+        if (refusal)
+            return std::nullopt;
+        const num::BoxEntry e = num::scaledBoxEntry(text, name, 10, -32768, FieldMax, Degrees);
+        if (!e.value)
+            return refuse(box, 0, e.refusal), std::nullopt;
+        return int16_t(*e.value);
+    }
+    // Any number; nothing when the box holds none.
+    std::optional<double> number(ProductBox box, int zone, const QString& text,
+                                 const QString& name) {
+        if (refusal)
+            return std::nullopt;
+        const auto v = num::exactNumber(text);
+        if (!v)
+            return refuse(box, zone, name + QStringLiteral(" is not a number !")), std::nullopt;
+        return v;
+    }
+};
+
+} // namespace
+
+ProductCheck CheckProductEntries(const ProductEntries& t) {
+    Checker c;
+    ProductValues v;
+    v.customer = t.customer;
+    v.jobNo = t.jobNo;
+    v.batchNo = t.batchNo;
+    v.solderType = t.solderType;
+    v.machineNo = t.machineNo;
+    v.addInform = t.addInform.left(200);
+    v.zoneCountMinus1 = int16_t(std::clamp(t.zoneCountMinus1, 0, ProductZones - 1));
+    const int count = v.zoneCountMinus1 + 1;
+
+    // The conveyor runs at up to 200 cm/min: a faster entry is held there; 0 stands for the
+    // usual 100.
+    const QString speedName = QStringLiteral("Line Speed");
+    if (const auto typed = c.number(ProductBox::LineSpeed, 0, t.lineSpeed, speedName)) {
+        if (*typed > 200)
+            v.lineSpeed = 200;
+        else if (const auto speed = c.whole(ProductBox::LineSpeed, 0, t.lineSpeed, speedName, 0,
+                                            200, QStringLiteral("cm/min")))
+            v.lineSpeed = *speed == 0 ? int16_t(100) : *speed;
+    }
+    if (const auto uniform = c.whole(ProductBox::ZoneLength, 0, t.uniformZoneLength,
+                                     QStringLiteral("Zone Length"), 0, FieldMax, Mm))
+        v.uniformZoneLength = *uniform;
+
+    int16_t lineLength = 0;
+    for (int z = 1; z <= count && !c.refusal; ++z) {
+        const size_t i = size_t(z - 1);
+        const QString fan = fanUnit(t.fanKindIdx);
+        if (const auto top = c.whole(ProductBox::TopFan, z, t.topFan[i], zoneBox("Top Fan", z), 0,
+                                     FieldMax, fan))
+            v.fanTop[i] = *top;
+        // Set temperatures are kept in whole degrees, as the factory window shows them.
+        if (const auto upper = c.number(ProductBox::Upper, z, t.upper[i], zoneBox("Top('C)", z))) {
+            v.upperShown[i] = shownWhole(*upper);
+            v.upper[i] = float(num::Val(v.upperShown[i]));
+        }
+        if (const auto lower =
+                c.number(ProductBox::Lower, z, t.lower[i], zoneBox("Bottom('C)", z))) {
+            v.lowerShown[i] = shownWhole(*lower);
+            v.lower[i] = float(num::Val(v.lowerShown[i]));
+        }
+        if (const auto bottom = c.whole(ProductBox::BottomFan, z, t.bottomFan[i],
+                                        zoneBox("Bottom Fan", z), 0, FieldMax, fan))
+            v.fanBottom[i] = *bottom;
+
+        const QString name = zoneBox("Length(mm)", z);
+        const auto length = c.number(ProductBox::Length, z, t.length[i], name);
+        if (!length)
+            break;
+        // The length is stored as the factory window shows it.
+        v.lengthShown[i] = shownWhole(*length);
+        const double stored = num::Val(v.lengthShown[i]);
+        if (stored < 0 || stored > FieldMax) {
+            c.refuse(ProductBox::Length, z, num::rangeRefusal(name, 0, FieldMax, Mm));
+            break;
+        }
+        v.length[i] = int16_t(stored);
+        // The line length adds the lengths as typed; it is a 16-bit field too, so the zone that
+        // takes the sum past it is refused with what it may still take.
+        const auto sum = num::toInt16(lineLength + *length);
+        if (!sum || *sum < 0) {
+            c.refuse(ProductBox::Length, z,
+                     num::rangeRefusal(name, 0, FieldMax - lineLength, Mm) +
+                         QStringLiteral("\nThe zone lengths add up to the Line Length, which "
+                                        "is at most 32767 mm."));
+            break;
+        }
+        lineLength = *sum;
+    }
+    v.lineLength = lineLength;
+
+    if (const auto air = c.tenths(ProductBox::StartMeasAirTemp, t.startMeasAirTemp,
+                                  QStringLiteral("Start Measuring Air Temp")))
+        v.startMeasAirTempX10 = *air;
+    if (const auto internal = c.tenths(ProductBox::StartMeasIntTemp, t.startMeasIntTemp,
+                                       QStringLiteral("Start Measuring Internal Temp")))
+        v.startMeasIntTempX10 = *internal;
+    if (!c.refusal) {
+        const StartTempEntry start = StartTempFromBox(t.startTemp);
+        if (start.x10)
+            v.startTempX10 = *start.x10;
+        else
+            c.refuse(ProductBox::StartTemp, 0, start.refusal);
+    }
+
+    if (c.refusal)
+        return {std::nullopt, c.refusal};
+    return {v, std::nullopt};
+}
+
+void StoreProductValues(AppState& s, const ProductValues& v, FactoryFields* f) {
+    OptionsRecord& o = s.Options;
+    ChannelRecord& h = s.Store.at(SlotMain, 1);
+
+    // Product texts: factory read-out, settings record, header.
+    auto product = [&](const QString& typed, QString* readout, auto& optField, auto& headerField) {
+        if (readout)
+            *readout = typed;
+        optField = typed;
+        headerField = optField;
+    };
+    product(v.customer, f ? &f->lblCustomer : nullptr, o.Customer, h.Customer);
+    product(v.jobNo, f ? &f->lblJobNo : nullptr, o.JobNo, h.JobNo);
+    product(v.batchNo, f ? &f->lblBatchNo : nullptr, o.BatchNo, h.BatchNo);
+    product(v.solderType, f ? &f->lblSolderType : nullptr, o.SolderType, h.SolderType);
+    product(v.machineNo, f ? &f->lblMachineNo : nullptr, o.MachineNo, h.MachineNo);
+
+    // Conveyor and zone count.
+    o.LineSpeed = v.lineSpeed;
+    if (f)
+        f->lblLineSpeed = num::format(o.LineSpeed, QStringLiteral("##0"));
+    h.LineSpeed = o.LineSpeed;
+    o.ZoneCountMinus1 = v.zoneCountMinus1;
+    h.ZoneCountMinus1 = o.ZoneCountMinus1;
+    o.LineLength = v.lineLength;
+    if (f)
+        f->lblLineLength = num::format(o.LineLength, QStringLiteral("###0"));
+    h.LineLength = o.LineLength;
+    o.UniformZoneLength = v.uniformZoneLength;
+    h.UniformZoneLength = o.UniformZoneLength;
+
+    // Additional text: the factory window keeps all of it, the records their 170 characters.
+    if (f)
+        f->txtAddInform = v.addInform;
+    o.AddInform = v.addInform.left(170);
+    h.AddInform = o.AddInform;
+
+    // Zones in use; the header keeps its fan values.
+    const int count = v.zoneCountMinus1 + 1;
+    for (int z = 1; z <= count; ++z) {
+        const size_t i = size_t(z - 1);
+        if (f) {
+            f->zoneValueVisible[i] = true;
+            f->lblLower[i] = v.lowerShown[i];
+            f->lblUpper[i] = v.upperShown[i];
+            f->lblLength[i] = v.lengthShown[i];
+        }
+        o.ZoneLowerTemp[z] = v.lower[i];
+        h.ZoneLowerTemp[z] = o.ZoneLowerTemp[z];
+        o.ZoneUpperTemp[z] = v.upper[i];
+        h.ZoneUpperTemp[z] = o.ZoneUpperTemp[z];
+        o.ZoneLength[z] = v.length[i];
+        h.ZoneLength[z] = o.ZoneLength[z];
+        o.FanTop[z] = v.fanTop[i];
+        o.FanBottom[z] = v.fanBottom[i];
+    }
+    // Zones beyond the count: the factory labels are hidden, the settings keep their values.
+    for (int z = count + 1; z <= ProductZones && f; ++z)
+        f->zoneValueVisible[size_t(z - 1)] = false;
+
+    o.StartTempX10 = v.startTempX10;
+    o.StartMeasAirTempX10 = v.startMeasAirTempX10;
+    o.StartMeasIntTempX10 = v.startMeasIntTempX10;
+}
+
+} // namespace gw

@@ -1,0 +1,82 @@
+#pragma once
+// What "OK" of the product-information window does with the typed entries, free of widgets:
+// every box is checked (a refusal names the box and what it takes) before anything is stored,
+// and the checked values are then spread over the settings record, the header of the measured
+// profile (slot 1, channel 1) and the factory window's read-outs.
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+struct AppState;
+struct FactoryFields;
+
+namespace gw {
+
+inline constexpr int ProductZones = 24;
+
+// The texts of the window's boxes when "OK" is pressed. Zone z's boxes are at index z - 1.
+struct ProductEntries {
+    QString customer, jobNo, batchNo, solderType, machineNo;
+    QString lineSpeed;         // cm/min
+    int zoneCountMinus1 = 0;   // the list index of "Total Zones"
+    QString uniformZoneLength; // mm
+    QString addInform;
+    std::array<QString, ProductZones> topFan, upper, lower, bottomFan, length;
+    int fanKindIdx = 0; // 0 "Hz", 1 "%", 2 "rpm": the unit of the fan values
+    QString startTemp;  // the graph window's start temperature, 'C
+    QString startMeasAirTemp, startMeasIntTemp; // 'C
+};
+
+// The box a refusal is about, so the window can put the caret there.
+enum class ProductBox {
+    LineSpeed,
+    ZoneLength,
+    TopFan,
+    Upper,
+    Lower,
+    BottomFan,
+    Length,
+    StartTemp,
+    StartMeasAirTemp,
+    StartMeasIntTemp,
+};
+
+struct ProductRefusal {
+    ProductBox box;
+    int zone = 0; // 1..24 for the zone boxes
+    QString message;
+};
+
+// The entries as the records take them. Zones 1..zone count are filled.
+struct ProductValues {
+    QString customer, jobNo, batchNo, solderType, machineNo;
+    int16_t lineSpeed = 0;
+    int16_t zoneCountMinus1 = 0;
+    int16_t lineLength = 0; // the typed zone lengths added up
+    int16_t uniformZoneLength = 0;
+    QString addInform; // up to 200 characters, as the factory window keeps it
+    // The zone texts as the factory window shows them ("##0"), and the values read back from them.
+    std::array<QString, ProductZones> lowerShown, upperShown, lengthShown;
+    std::array<float, ProductZones> lower{}, upper{};
+    std::array<int16_t, ProductZones> length{}, fanTop{}, fanBottom{};
+    int16_t startTempX10 = 0, startMeasAirTempX10 = 0, startMeasIntTempX10 = 0;
+};
+
+struct ProductCheck {
+    std::optional<ProductValues> values;
+    std::optional<ProductRefusal> refusal; // set when values is not
+};
+
+// Checks every box in the window's order, top to bottom and zone by zone, and gives the values
+// or the first refusal. A box that holds no number is refused as "<box> is not a number !"; a
+// number outside what its field takes as "<box> is out of range !" with the allowed range and
+// unit. The line speed is held at 200 above it, and 0 stands for 100.
+ProductCheck CheckProductEntries(const ProductEntries& typed);
+
+// Stores checked values: the settings record and the header of slot 1 (fans in the settings
+// only), and the factory window's read-outs when that window exists (factory not null).
+void StoreProductValues(AppState& s, const ProductValues& v, FactoryFields* factory);
+
+} // namespace gw

@@ -1,0 +1,50 @@
+#include "tavo/simulated_header.h"
+
+#include "model/options_record.h"
+#include "model/profile_store.h"
+#include "platform/numeric.h"
+
+#include <algorithm>
+
+namespace tavo {
+
+SimulatedRecipe SimulatedRecipeOf(const RecipeChange& change, const OptionsRecord& o) {
+    SimulatedRecipe r;
+    r.change = change;
+    for (int z = 1; z <= kMaxZones; ++z) {
+        r.bottom[size_t(z - 1)] = o.ZoneLowerTemp[z];
+        r.fanTop[size_t(z - 1)] = o.FanTop[z];
+        r.fanBottom[size_t(z - 1)] = o.FanBottom[z];
+    }
+    r.lineLength = o.LineLength;
+    r.uniformZoneLength = o.UniformZoneLength;
+    return r;
+}
+
+void WriteSimulatedHeader(ChannelRecord& h, const OptionsRecord& o, const SimulatedRecipe& r) {
+    const RecipeChange& c = r.change;
+    h.SampleTimeIdx = o.SampleTimeIdx;
+    h.SampleCountIdx = o.SampleCountIdx;
+    h.ChannelMask = o.ChannelMask;
+    h.Customer = o.Customer;
+    h.JobNo = o.JobNo;
+    h.BatchNo = o.BatchNo;
+    h.MachineNo = o.MachineNo;
+    h.SolderType = o.SolderType;
+    h.AddInform = o.AddInform;
+    h.LineSpeed = num::toInt16Clamped(double(c.lineSpeed) + c.speedDelta);
+    const int zones = std::clamp(c.zoneCount, 1, kMaxZones);
+    h.ZoneCountMinus1 = int16_t(zones - 1);
+    h.LineLength = r.lineLength;
+    h.UniformZoneLength = r.uniformZoneLength;
+    for (int z = 1; z <= zones; ++z) {
+        const size_t i = size_t(z - 1);
+        h.ZoneUpperTemp[z] = float(c.editedTop[i]);
+        h.ZoneLowerTemp[z] = r.bottom[i];
+        h.ZoneLength[z] = num::toInt16Clamped(c.zoneLength[i]);
+        h.FanTop[z] = r.fanTop[i];
+        h.FanBottom[z] = r.fanBottom[i];
+    }
+}
+
+} // namespace tavo

@@ -1,0 +1,215 @@
+// "OK" of the product-information window without the window: the checks of every typed box and
+// the copy of the checked values into the settings, the header and the factory read-outs.
+
+#include "app/product_inform.h"
+#include "device/factory_fields.h"
+#include "model/app_state.h"
+#include "support/test_state.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace gw;
+
+namespace {
+
+// Four zones, every box holding a number its field takes.
+ProductEntries fourZones() {
+    ProductEntries t;
+    t.customer = QStringLiteral("ACME");
+    t.lineSpeed = QStringLiteral("80");
+    t.zoneCountMinus1 = 3;
+    t.uniformZoneLength = QStringLiteral("300");
+    for (size_t i = 0; i < 24; ++i) {
+        t.topFan[i] = QString::number(10 + i);
+        t.upper[i] = QString::number(200 + i);
+        t.lower[i] = QString::number(100 + i);
+        t.bottomFan[i] = QString::number(20 + i);
+        t.length[i] = QStringLiteral("300");
+    }
+    t.startTemp = QStringLiteral("15");
+    t.startMeasAirTemp = QStringLiteral("45.5");
+    t.startMeasIntTemp = QStringLiteral("60");
+    return t;
+}
+
+} // namespace
+
+TEST(ProductEntries, EveryBoxIsRefusedByItsNameWithWhatItTakes) {
+    struct Case {
+        const char* what;
+        std::function<void(ProductEntries&)> type;
+        ProductBox box;
+        int zone;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a word as line speed", [](ProductEntries& t) { t.lineSpeed = "abc"; },
+         ProductBox::LineSpeed, 0, "Line Speed is not a number !"},
+        {"an empty line speed", [](ProductEntries& t) { t.lineSpeed = ""; }, ProductBox::LineSpeed,
+         0, "Line Speed is not a number !"},
+        {"a line speed with a word after it", [](ProductEntries& t) { t.lineSpeed = "85abc"; },
+         ProductBox::LineSpeed, 0, "Line Speed is not a number !"},
+        {"a negative line speed", [](ProductEntries& t) { t.lineSpeed = "-5"; },
+         ProductBox::LineSpeed, 0, "Line Speed is out of range !\nAllowed: 0 to 200 cm/min"},
+        {"a line speed that rounds below 0", [](ProductEntries& t) { t.lineSpeed = "-0.6"; },
+         ProductBox::LineSpeed, 0, "Line Speed is out of range !\nAllowed: 0 to 200 cm/min"},
+        {"a uniform zone length beyond its field",
+         [](ProductEntries& t) { t.uniformZoneLength = "1e6"; }, ProductBox::ZoneLength, 0,
+         "Zone Length is out of range !\nAllowed: 0 to 32767 mm"},
+        {"a zone length beyond its field", [](ProductEntries& t) { t.length[1] = "99999"; },
+         ProductBox::Length, 2, "Length(mm) of Z2 is out of range !\nAllowed: 0 to 32767 mm"},
+        {"a negative zone length", [](ProductEntries& t) { t.length[0] = "-10"; },
+         ProductBox::Length, 1, "Length(mm) of Z1 is out of range !\nAllowed: 0 to 32767 mm"},
+        {"zone lengths adding up past the line length",
+         [](ProductEntries& t) { t.length[0] = "32000"; }, ProductBox::Length, 4,
+         "Length(mm) of Z4 is out of range !\nAllowed: 0 to 167 mm\nThe zone lengths add up to "
+         "the Line Length, which is at most 32767 mm."},
+        {"a word as fan value", [](ProductEntries& t) { t.topFan[0] = "fast"; }, ProductBox::TopFan,
+         1, "Top Fan of Z1 is not a number !"},
+        {"a fan value beyond its field, in %",
+         [](ProductEntries& t) {
+             t.fanKindIdx = 1;
+             t.bottomFan[1] = "40000";
+         },
+         ProductBox::BottomFan, 2, "Bottom Fan of Z2 is out of range !\nAllowed: 0 to 32767 %"},
+        {"a word as set temperature", [](ProductEntries& t) { t.upper[1] = "abc"; },
+         ProductBox::Upper, 2, "Top('C) of Z2 is not a number !"},
+        {"a set temperature with a word in it", [](ProductEntries& t) { t.lower[0] = "2x0"; },
+         ProductBox::Lower, 1, "Bottom('C) of Z1 is not a number !"},
+        {"an air temperature beyond its tenths",
+         [](ProductEntries& t) { t.startMeasAirTemp = "3300"; }, ProductBox::StartMeasAirTemp, 0,
+         "Start Measuring Air Temp is out of range !\nAllowed: -3276.8 to 3276.7 'C"},
+        {"an air temperature that rounds past its tenths",
+         [](ProductEntries& t) { t.startMeasAirTemp = "3276.76"; }, ProductBox::StartMeasAirTemp, 0,
+         "Start Measuring Air Temp is out of range !\nAllowed: -3276.8 to 3276.7 'C"},
+        {"a word as internal temperature", [](ProductEntries& t) { t.startMeasIntTemp = "warm"; },
+         ProductBox::StartMeasIntTemp, 0, "Start Measuring Internal Temp is not a number !"},
+        {"a start temperature beyond its tenths", [](ProductEntries& t) { t.startTemp = "4000"; },
+         ProductBox::StartTemp, 0, "Start Temp is out of range !\nAllowed: -3276.8 to 3276.7 'C"},
+        // Boxes of zones past the count take no part, whatever they hold.
+        {"a hidden zone's box is no matter",
+         [](ProductEntries& t) {
+             t.length[4] = "abc";
+             t.lineSpeed = "x";
+         },
+         ProductBox::LineSpeed, 0, "Line Speed is not a number !"},
+    };
+    for (const Case& c : cases) {
+        ProductEntries t = fourZones();
+        c.type(t);
+        const ProductCheck r = CheckProductEntries(t);
+        ASSERT_FALSE(r.values) << c.what;
+        ASSERT_TRUE(r.refusal) << c.what;
+        EXPECT_EQ(r.refusal->box, c.box) << c.what;
+        EXPECT_EQ(r.refusal->zone, c.zone) << c.what;
+        EXPECT_EQ(r.refusal->message, QString::fromLatin1(c.message)) << c.what;
+    }
+}
+
+// Each number is taken as its field stores it, and the range is checked on what is stored: a
+// value that rounds into the range is taken, one that rounds out of it refused.
+TEST(ProductEntries, NumbersAreTakenAsTheirFieldsStoreThem) {
+    struct Case {
+        const char* what;
+        std::function<void(ProductEntries&)> type;
+        std::function<void(const ProductValues&)> check;
+    };
+    const Case cases[] = {
+        {"line speed above 200 is held at 200", [](ProductEntries& t) { t.lineSpeed = "250"; },
+         [](const ProductValues& v) { EXPECT_EQ(v.lineSpeed, 200); }},
+        {"line speed 200.4 rounds to 200", [](ProductEntries& t) { t.lineSpeed = "200.4"; },
+         [](const ProductValues& v) { EXPECT_EQ(v.lineSpeed, 200); }},
+        {"line speed 0 stands for 100", [](ProductEntries& t) { t.lineSpeed = " 0 "; },
+         [](const ProductValues& v) { EXPECT_EQ(v.lineSpeed, 100); }},
+        {"line speed -0.4 rounds to 0, that is 100",
+         [](ProductEntries& t) { t.lineSpeed = "-0.4"; },
+         [](const ProductValues& v) { EXPECT_EQ(v.lineSpeed, 100); }},
+        {"line speed halves go to even", [](ProductEntries& t) { t.lineSpeed = "150.5"; },
+         [](const ProductValues& v) { EXPECT_EQ(v.lineSpeed, 150); }},
+        {"line speed 151.5", [](ProductEntries& t) { t.lineSpeed = "151.5"; },
+         [](const ProductValues& v) { EXPECT_EQ(v.lineSpeed, 152); }},
+        {"air temperature 3276.74 is 32767 tenths",
+         [](ProductEntries& t) { t.startMeasAirTemp = "3276.74"; },
+         [](const ProductValues& v) { EXPECT_EQ(v.startMeasAirTempX10, 32767); }},
+        {"start temperature 23.25", [](ProductEntries& t) { t.startTemp = "23.25"; },
+         [](const ProductValues& v) { EXPECT_EQ(v.startTempX10, 232); }},
+        {"a set temperature is kept in whole degrees as shown",
+         [](ProductEntries& t) { t.upper[0] = "245.5"; },
+         [](const ProductValues& v) {
+             EXPECT_EQ(v.upperShown[0], "246");
+             EXPECT_EQ(v.upper[0], 246.0f);
+         }},
+        {"the line length adds the lengths as typed",
+         [](ProductEntries& t) { t.length[1] = "450.4"; },
+         [](const ProductValues& v) {
+             EXPECT_EQ(v.length[1], 450);
+             EXPECT_EQ(v.lineLength, 300 + 450 + 300 + 300);
+         }},
+        {"zone lengths filling the line length exactly",
+         [](ProductEntries& t) { t.length[0] = "31867"; },
+         [](const ProductValues& v) { EXPECT_EQ(v.lineLength, 32767); }},
+        {"fan 32767 fits", [](ProductEntries& t) { t.topFan[3] = "32767.4"; },
+         [](const ProductValues& v) { EXPECT_EQ(v.fanTop[3], 32767); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProductEntries t = fourZones();
+        c.type(t);
+        const ProductCheck r = CheckProductEntries(t);
+        ASSERT_TRUE(r.values) << (r.refusal ? r.refusal->message.toStdString() : std::string());
+        c.check(*r.values);
+    }
+}
+
+TEST(ProductEntries, CheckedValuesGoIntoTheSettingsTheHeaderAndTheFactoryReadOuts) {
+    TestState ts;
+    AppState& s = ts.s();
+    s.Options.FanTop[5] = 77; // a zone past the count keeps its values
+    s.Store.at(1, 1).FanTop[1] = 5;
+    ProductEntries t = fourZones();
+    t.customer = QStringLiteral("Widget Co");
+    t.addInform = QString(200, u'a');
+    t.upper[0] = QStringLiteral("245.5");
+    const ProductCheck r = CheckProductEntries(t);
+    ASSERT_TRUE(r.values);
+    FactoryFields f;
+    StoreProductValues(s, *r.values, &f);
+
+    const OptionsRecord& o = s.Options;
+    const ChannelRecord& h = s.Store.at(1, 1);
+    EXPECT_EQ(o.Customer.trimmed(), "Widget Co");
+    EXPECT_EQ(h.Customer.trimmed(), "Widget Co");
+    EXPECT_EQ(f.lblCustomer, "Widget Co");
+    EXPECT_EQ(o.LineSpeed, 80);
+    EXPECT_EQ(h.LineSpeed, 80);
+    EXPECT_EQ(f.lblLineSpeed, "80");
+    EXPECT_EQ(o.ZoneCountMinus1, 3);
+    EXPECT_EQ(h.ZoneCountMinus1, 3);
+    EXPECT_EQ(o.LineLength, 1200);
+    EXPECT_EQ(f.lblLineLength, "1200");
+    EXPECT_EQ(o.AddInform.text(), QString(170, u'a'));
+    EXPECT_EQ(h.AddInform.text(), QString(170, u'a'));
+    EXPECT_EQ(f.txtAddInform, QString(200, u'a'));
+    EXPECT_EQ(o.ZoneUpperTemp[1], 246.0f);
+    EXPECT_EQ(h.ZoneUpperTemp[1], 246.0f);
+    EXPECT_EQ(f.lblUpper[0], "246");
+    EXPECT_EQ(o.ZoneLowerTemp[4], 103.0f);
+    EXPECT_EQ(o.ZoneLength[2], 300);
+    EXPECT_EQ(o.FanTop[1], 10);
+    EXPECT_EQ(o.FanBottom[4], 23);
+    EXPECT_EQ(h.FanTop[1], 5); // the header keeps its fan values
+    EXPECT_EQ(o.FanTop[5], 77);
+    EXPECT_TRUE(f.zoneValueVisible[3]);
+    EXPECT_FALSE(f.zoneValueVisible[4]);
+    EXPECT_EQ(o.StartTempX10, 150);
+    EXPECT_EQ(o.StartMeasAirTempX10, 455);
+    EXPECT_EQ(o.StartMeasIntTempX10, 600);
+
+    // Without the factory window only the records take the values.
+    ProductEntries again = fourZones();
+    again.customer = QStringLiteral("Zeta");
+    StoreProductValues(s, *CheckProductEntries(again).values, nullptr);
+    EXPECT_EQ(s.Options.Customer.trimmed(), "Zeta");
+    EXPECT_EQ(f.lblCustomer, "Widget Co");
+}
