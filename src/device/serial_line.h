@@ -20,12 +20,17 @@ struct PortOpenFailure {
         Other             // whatever else the system said (detail)
     };
     Reason reason = Reason::None;
-    QString device; // the path the port resolved to; empty when it resolved to none
-    QString group;  // the device's group, for the permission remedy
-    QString detail; // the system's own text
+    QString device;    // the path the port resolved to; empty when it resolved to none
+    QString group;     // the device's group, for the permission remedy
+    QString detail;    // the system's own text
+    QString owner;     // the device's owner
+    unsigned mode = 0; // the device's type and permission bits (st_mode); 0 when not known
 };
 
-// "COM2 is /dev/ttyUSB0: permission denied. ..." for the message box, with the remedy.
+// "COM2 is /dev/ttyUSB0: permission denied. ..." for the message box, with the remedy: for a
+// device the user may not open, its owner, group and mode, and joining the group only where that
+// group may use the device and is not root; otherwise who can open it and how an administrator
+// grants access.
 QString DescribeOpenFailure(const PortOpenFailure& f, int portNumber);
 
 class SerialLine {
@@ -49,9 +54,13 @@ class SerialLine {
     const PortOpenFailure& openFailure() const { return failure_; }
     // Told when the line fails under the link: a device that went away, a read or write error.
     std::function<void()> onFailure;
+    // Why the open line failed (the device and the system's reason); reason None when the line
+    // has not failed since it was opened, or said nothing.
+    const PortOpenFailure& lineFailure() const { return lineFailure_; }
 
   protected:
     PortOpenFailure failure_;
+    PortOpenFailure lineFailure_;
 };
 
 // The line of a state given no port to talk through (DeviceState::MakeLine unset): there is no

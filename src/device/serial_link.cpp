@@ -10,18 +10,14 @@
 #include <algorithm>
 
 SerialLink::SerialLink(AppState& state, std::unique_ptr<SerialLine> line)
-    : s_(state), line_(std::move(line)), io_(line_->io()) {
-    // Qt's default coarse timers may fire a twentieth of the interval early: a checker answering
-    // at 1.95 s of its 2 s would be taken for silent.
+    : s_(state), clock_(state.SteadyTime), line_(std::move(line)), io_(line_->io()),
+      replyTimer_(*clock_), stopPoll_(*clock_) {
     replyTimer_.setSingleShot(true);
-    replyTimer_.setTimerType(Qt::PreciseTimer);
-    stopPoll_.setTimerType(Qt::PreciseTimer);
-    connect(&replyTimer_, &QTimer::timeout, this, [this] {
+    connect(&replyTimer_, &ClockTimer::timeout, this, [this] {
         s_.Device.ReplyTimedOut = true;
         wake();
     });
-    stopPoll_.setInterval(stopPollMs);
-    connect(&stopPoll_, &QTimer::timeout, this, [this] { wake(); });
+    connect(&stopPoll_, &ClockTimer::timeout, this, [this] { wake(); });
     connect(&io_, &QIODevice::readyRead, this, &SerialLink::onReadyRead);
     connect(&io_, &QIODevice::bytesWritten, this, [this] { wake(); });
     line_->onFailure = [this] { onLineFailed(); };
@@ -56,23 +52,21 @@ bool SerialLink::open() {
     if (!line_->open(portNumber_,
                      proto::ParseLineSettings(settings_).value_or(proto::LineSettings{})))
         return false;
-    lastInputAt_ = std::chrono::steady_clock::now();
+    askingSince_ = clock_->nowMs();
     return true;
 }
 
 long long SerialLink::silentForMs() const {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now() - lastInputAt_).count();
+    return askingSince_ < 0 ? 0 : clock_->nowMs() - askingSince_;
 }
 
 void SerialLink::discardLateReplies(int frames, int quietMs) {
     if (frames <= 0 || inTransaction_ || !line_->isOpen())
         return;
-    QTimer quiet;
+    ClockTimer quiet(*clock_);
     quiet.setSingleShot(true);
-    quiet.setTimerType(Qt::PreciseTimer);
     bool quietEnded = false;
-    connect(&quiet, &QTimer::timeout, this, [&] {
+    connect(&quiet, &ClockTimer::timeout, this, [&] {
         quietEnded = true;
         wake();
     });
@@ -110,13 +104,15 @@ void SerialLink::requestStop() {
 }
 
 void SerialLink::wake() {
+    woken_ = true;
     if (waiting_)
         wait_->quit();
 }
 
 void SerialLink::waitForWake() {
+    woken_ = false;
     waiting_ = true;
-    wait_->exec();
+    clock_->waitUntil([this] { return woken_; }, *wait_);
     waiting_ = false;
 }
 
@@ -129,7 +125,7 @@ void SerialLink::onReadyRead() {
     DeviceState& d = s_.Device;
     d.InputChunk = io_.readAll();
     if (!d.InputChunk.isEmpty())
-        lastInputAt_ = std::chrono::steady_clock::now();
+        askingSince_ = -1;
     if (!inTransaction_) {
         // Nothing is waiting for it: dropped (counted when late replies are being discarded).
         if (lateRepliesSeen_ >= 0) {
@@ -168,9 +164,20 @@ void SerialLink::reportPortError() {
     replyTimer_.stop();
     close();
     s_.Device.PortError = true;
-    s_.Dialogs->msgBox(QStringLiteral("Com Port ") + num::format(portNumber_, QStringLiteral("0")) +
-                           QStringLiteral(" Error !"),
-                       dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Error Message"));
+    const dlg::Message m{PortErrorText(portNumber_, line_->lineFailure()),
+                         QStringLiteral("Error Message"), dlg::Icon::Critical, dlg::Buttons::Ok};
+    if (waitOnPortError)
+        s_.Dialogs->message(m);
+    else
+        s_.Dialogs->openMessage(m, nullptr, nullptr, {});
+}
+
+QString PortErrorText(int portNumber, const PortOpenFailure& why) {
+    QString text = QStringLiteral("Com Port ") + num::format(portNumber, QStringLiteral("0")) +
+                   QStringLiteral(" Error !");
+    if (why.reason != PortOpenFailure::Reason::None)
+        text += QStringLiteral("\n\n") + DescribeOpenFailure(why, portNumber);
+    return text;
 }
 
 bool SerialLink::SendCommandFrame() {
@@ -183,7 +190,7 @@ bool SerialLink::SendCommandFrame() {
     // Whatever is left from an earlier exchange must not be taken for this reply.
     d.InputChunk = io_.readAll();
     if (!d.InputChunk.isEmpty())
-        lastInputAt_ = std::chrono::steady_clock::now();
+        askingSince_ = -1;
     line_->dropInput();
     d.ReplyComplete = false;
     d.ReplyBuffer.clear();
@@ -197,6 +204,9 @@ bool SerialLink::SendCommandFrame() {
         onTurnaround(std::chrono::steady_clock::now() - replyCompletedAt_);
     replyCompletedAt_ = {};
     ++sends_;
+    // The checker's silence counts from the first question it leaves unanswered.
+    if (askingSince_ < 0)
+        askingSince_ = clock_->nowMs();
     d.LinkAborted = false;
     d.AbortRequest = false;
     for (;;) {

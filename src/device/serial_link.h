@@ -5,9 +5,9 @@
 // yield to the event loop so that buttons and timers stay alive. Qt Core only.
 
 #include "device/serial_line.h"
+#include "platform/steady_clock.h"
 
 #include <QObject>
-#include <QTimer>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -62,10 +62,18 @@ class SerialLink : public QObject {
     // Sends of one frame in a cycle before the cycle is judged (the protocol's six). A caller
     // that paces its own repeats takes one.
     int sendsPerCycle = 6;
+    // The port error's message is waited for (the operation ends after it); false: it is shown
+    // without waiting, so that a live run goes on to its end (the checker told to stop, the run
+    // time stopped) while the message is open.
+    bool waitOnPortError = true;
 
-    // Milliseconds since the checker's side last sent a byte (any byte: a reply, a NAK, noise),
-    // or since the port was opened when it has sent none since.
+    // How long the checker has left the program's asking unanswered, in milliseconds: since the
+    // first send after its last byte (any byte: a reply, a NAK, noise), or since the port was
+    // opened when it has sent nothing since; 0 when it has sent a byte since the last send. Time
+    // in which the program asked nothing (it was busy elsewhere) is no silence of the checker.
     long long silentForMs() const;
+    // The clock the link measures time with (the state's steady clock).
+    SteadyClock& clock() const { return *clock_; }
     // After a reply that came while earlier sends of the same frame were still unanswered, the
     // checker may yet answer those too: such late replies are read and dropped, up to `frames`
     // of them, until the line has been quiet for `quietMs`, so that none is taken for the reply
@@ -91,13 +99,15 @@ class SerialLink : public QObject {
     void waitForWake(); // runs the event loop until wake()
 
     AppState& s_;
+    std::shared_ptr<SteadyClock> clock_;
     std::unique_ptr<SerialLine> line_;
     QIODevice& io_;
-    QTimer replyTimer_;
-    QTimer stopPoll_;
+    ClockTimer replyTimer_;
+    ClockTimer stopPoll_;
     // One loop for every wait of every exchange: a transaction never nests in another.
     std::unique_ptr<QEventLoop> wait_;
     bool waiting_ = false;
+    bool woken_ = false;
     int portNumber_ = 1;
     QString settings_ = QStringLiteral("115200,n,8,2");
     QByteArray frame_;
@@ -106,7 +116,9 @@ class SerialLink : public QObject {
     int lateRepliesSeen_ = -1; // counting late replies while >= 0
     long long sends_ = 0;
     std::chrono::steady_clock::time_point replyCompletedAt_{};
-    std::chrono::steady_clock::time_point lastInputAt_{};
+    // The clock's milliseconds of the first send the checker has not answered with a byte yet
+    // (or of the opening); -1 when it has answered everything sent.
+    qint64 askingSince_ = -1;
 };
 
 // Sets how long the link tries a frame for the life of a scope, and puts the earlier bounds
@@ -133,6 +145,10 @@ class CycleBounds {
 // The program's serial link, made on first use over the line DeviceState::MakeLine makes (a
 // line without a device when it is unset) unless one was set in the state already.
 SerialLink& DeviceLink(AppState& s);
+
+// "Com Port n Error !": the message of a port that failed under a command, followed by the device
+// and the system's reason when the line said why.
+QString PortErrorText(int portNumber, const PortOpenFailure& why);
 
 // "RS-232 Port n Open Error !": the message of a port that cannot be opened or a key command
 // that failed; sets PortError.

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSerialPortInfo>
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 SerialPortLine::SerialPortLine(const QString& programDir) : programDir_(programDir) {
@@ -19,8 +20,17 @@ SerialPortLine::SerialPortLine(const QString& programDir) : programDir_(programD
         case QSerialPort::ResourceError:
         case QSerialPort::NotOpenError:
         case QSerialPort::UnknownError:
-            if (port_.isOpen() && onFailure)
-                onFailure();
+            if (port_.isOpen()) {
+                // A device that has gone (an unplugged adapter) or one that failed in place.
+                lineFailure_ = {};
+                lineFailure_.device = device_;
+                lineFailure_.detail = port_.errorString();
+                lineFailure_.reason = QFileInfo::exists(device_)
+                                          ? PortOpenFailure::Reason::Other
+                                          : PortOpenFailure::Reason::NoDevice;
+                if (onFailure)
+                    onFailure();
+            }
             break;
         default:
             break;
@@ -56,11 +66,13 @@ void SerialPortLine::applySettings(const proto::LineSettings& ls) {
 
 bool SerialPortLine::open(int portNumber, const proto::LineSettings& settings) {
     failure_ = {};
+    lineFailure_ = {};
     const QString device = ResolvePortDevice(programDir_, portNumber);
     if (device.isEmpty()) {
         failure_.reason = PortOpenFailure::Reason::NoDevice;
         return false;
     }
+    device_ = device;
     port_.setPortName(device);
     applySettings(settings);
     if (!port_.open(QIODevice::ReadWrite)) {
@@ -99,6 +111,10 @@ PortOpenFailure ExplainOpenFailure(const QString& device, QSerialPort::SerialPor
     const QByteArray path = QFile::encodeName(device);
     const bool denied = ::access(path.constData(), R_OK | W_OK) != 0 && errno == EACCES;
     f.group = info.group();
+    f.owner = info.owner();
+    struct stat st {};
+    if (::stat(path.constData(), &st) == 0)
+        f.mode = unsigned(st.st_mode);
     f.reason = ClassifyOpenFailure(info.exists(), denied, error);
     return f;
 }

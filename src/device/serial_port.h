@@ -22,6 +22,7 @@ class SerialPortLine : public SerialLine {
 
   private:
     QString programDir_;
+    QString device_; // the path the open port resolved to
     QSerialPort port_;
 };
 

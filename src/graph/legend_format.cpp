@@ -57,8 +57,13 @@ Readout BatteryReadout(int milliVolt) {
     Readout r;
     if (milliVolt == 0)
         return r;
+    return AskedBatteryReadout(milliVolt);
+}
+
+Readout AskedBatteryReadout(int milliVolt) {
+    Readout r;
     r.text = num::format(milliVolt / 1000.0, QStringLiteral("0.00"));
-    colourFor(r, milliVolt < 3500);
+    colourFor(r, BatteryLow(milliVolt));
     return r;
 }
 
@@ -66,7 +71,7 @@ Readout IntTempReadout(int tempX10) {
     Readout r;
     if (tempX10 != 0)
         r.text = num::format(tempX10 / 10.0, QStringLiteral("##0.0"));
-    colourFor(r, tempX10 > 600);
+    colourFor(r, IntTempHigh(tempX10));
     return r;
 }
 

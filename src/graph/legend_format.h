@@ -33,6 +33,17 @@ QString FormatMaxTime(float seconds, int sampleTimeIdx);
 // Last-write time as the graph window shows it: 2019-03-07  14:05:09 (two blanks).
 QString FormatFileTime(const QDateTime& t);
 
+// The checker's alarm limits, the one place they are kept: a battery below 3500 mV and an
+// internal temperature above 60.0 'C (tenths of a degree) are shown white on red and printed NG.
+constexpr int BatteryLowBelowMv = 3500;
+constexpr int IntTempHighAboveX10 = 600;
+inline bool BatteryLow(int milliVolt) {
+    return milliVolt < BatteryLowBelowMv;
+}
+inline bool IntTempHigh(int tempX10) {
+    return tempX10 > IntTempHighAboveX10;
+}
+
 // Logger read-outs of the slot-1 header, with the label colours (text, background).
 struct Readout {
     QString text;
@@ -42,6 +53,9 @@ struct Readout {
 };
 // Battery: volts with "0.00"; below 3.5 V white on red. 0 mV blanks the text, colours kept.
 Readout BatteryReadout(int milliVolt);
+// The battery the checker was just asked for at the end of a live run: always shown, so that a
+// checker that did not say reads 0.00 in the alarm colours.
+Readout AskedBatteryReadout(int milliVolt);
 // Highest internal temperature: degrees with "##0.0" (blank for 0); above 60.0 white on red.
 Readout IntTempReadout(int tempX10);
 

@@ -6,16 +6,14 @@
 #include "graph/graph_ui.h"
 #include "model/app_state.h"
 #include "model/options_record.h"
-#include "model/run_time.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/folder_lists.h"
 #include "platform/numeric.h"
+#include "platform/palette_qt.h"
 #include "platform/picture_box.h"
 #include "platform/twips.h"
-#include "tavo/cur_max_labels.h"
 #include "tavo/panel_rules.h"
-#include "tavo/tavo_engine.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,7 +30,6 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
-#include <exception>
 
 namespace {
 
@@ -57,7 +54,7 @@ void paint(QLabel* l, const QColor& fore, const QColor& back) {
     l->setPalette(p);
 }
 
-const QColor kWhite(255, 255, 255), kBlack(0, 0, 0), kLightRed(255, 0, 0);
+const QColor kWhite(255, 255, 255), kBlack(0, 0, 0);
 
 // Caption of each role; 22 blanks between the program's name and the role.
 QString roleCaption(LiveRole r) {
@@ -193,15 +190,15 @@ frmRealDisplay::frmRealDisplay(AppState& state, QWidget* parent) : QDialog(paren
     lblWaitTime->setGeometry(at(7440, 4200, 800, 300));
     lblWaitTime->hide();
 
-    // The status beside the bar takes the longest text a run shows ("Waiting for the
-    // checker...") with room to spare.
+    // The status beside the bar takes the longest text a run shows ("Waiting for the checker:
+    // 86400 s", "Display End! (run time reached)") with room to spare.
     ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setGeometry(at(120, 4860, 5760, 300));
+    ProgressBar1->setGeometry(at(120, 4860, 5040, 300));
     ProgressBar1->setRange(0, 1000); // tenths of a percent: a 500-sample run moves 0.2 each
     ProgressBar1->setTextVisible(false);
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblStatus->setGeometry(at(6000, 4860, 3900, 300));
+    lblStatus->setGeometry(at(5280, 4860, 4620, 300));
     lblStatus->setFont(boldFont());
     paint(lblStatus, kBlack, kWhite);
 
@@ -231,6 +228,9 @@ frmRealDisplay::frmRealDisplay(AppState& state, QWidget* parent) : QDialog(paren
                                                          : QDir(dirPath_).filePath(item->text()));
     });
     connect(File1, &QListWidget::itemClicked, this, [this] { File1_Click(); });
+    // A run time the user types is the user's own: Start no longer proposes the whole record.
+    connect(txtRealRunTime, &QLineEdit::textEdited, this,
+            [this] { s_.Live.RunTimeIsWholeRecord = false; });
     connect(sscmdStart, &QPushButton::clicked, this, &frmRealDisplay::sscmdStart_Click);
     connect(sscmdStop, &QPushButton::clicked, this, &frmRealDisplay::sscmdStop_Click);
     connect(sscmdSave, &QPushButton::clicked, this, [this] { sscmdSave_Click(); });
@@ -304,17 +304,8 @@ void frmRealDisplay::Form_Load() {
             l->setVisible(shown);
     }
 
-    // Run time: the whole record unless a shorter time is stored. A duration that does not fit
-    // the settings field is shown but not stored.
-    const double T = double(s_.sampleCount(s_.Options.SampleCountIdx)) *
-                     s_.sampleInterval(s_.Options.SampleTimeIdx);
-    if (s_.Options.FullRunTime != 0 && T > s_.Options.FullRunTime) {
-        txtRealRunTime->setText(num::whole(s_.Options.FullRunTime));
-    } else {
-        txtRealRunTime->setText(num::format(T, "0"));
-        if (auto v = num::toInt16(T))
-            s_.Options.FullRunTime = *v;
-    }
+    // Run time: the whole record unless a shorter time is stored.
+    txtRealRunTime->setText(live::ProposeRunTime(s_, s_.Options.FullRunTime).text);
     lblStartMeasAirTemp->setText(num::format(s_.Options.StartMeasAirTempX10 / 10.0, "#0.0"));
     lblStartMeasIntTemp->setText(num::format(s_.Options.StartMeasIntTempX10 / 10.0, "#0.0"));
     L.CalibWaitCount = 0;
@@ -378,7 +369,7 @@ bool frmRealDisplay::recording() const {
 void frmRealDisplay::sscmdStop_Click() {
     // The poll step looks at it after each reply and each repeat, so a silent checker cannot
     // keep it waiting longer than one reply time-out.
-    s_.Live.LiveStopRequest = true;
+    live::RequestStop(s_, *this);
 }
 
 void frmRealDisplay::Timer1_Timer() {
@@ -412,14 +403,14 @@ void frmRealDisplay::Timer2_Timer() {
     }
     if (L.LiveRunEnded) {
         ++busy_;
-        endOfRun();
+        const live::EndOfRunResult end = live::EndOfRun(s_, *this);
         --busy_;
         if (closeRequested_) {
             L.LiveRunActive = false;
             closeSteps();
             return;
         }
-        if (chainAbandoned_)
+        if (end == live::EndOfRunResult::Abandoned)
             return;
     }
     if (L.LiveRunActive) {
@@ -427,167 +418,7 @@ void frmRealDisplay::Timer2_Timer() {
         return;
     }
     sscmdStart->setEnabled(true);
-    afterRunChain();
-}
-
-void frmRealDisplay::endOfRun() {
-    LiveState& L = s_.Live;
-    const bool tavo = s_.Tavo.TavoMode;
-    chainAbandoned_ = false;
-    // E1.
-    if (tavo) {
-        if (s_.Options.TavoModel == 0 || s_.Options.TavoModel == 2)
-            s_.DataChannelMask = QStringLiteral("11111111");
-        else if (s_.Options.TavoModel == 1)
-            s_.DataChannelMask = QStringLiteral("11111100");
-    } else {
-        s_.DataChannelMask = s_.Options.ChannelMask.text();
-    }
-    // E2. Maxima of each channel on the graph window's rows.
-    GraphUi* g = s_.Live.Hooks.graph;
-    const int tc = std::min<int>(s_.TavoChannelCount, 8);
-    for (int c = 1; c <= tc; ++c) {
-        int i = c - 1, m = s_.PcbTempChannelCount;
-        if ((c == tc - 1 || c == tc) && (tavo || s_.Options.PcbModel <= 1)) {
-            i = c + 9 - tc;
-            m = tc - 2;
-        }
-        if (!g || i < 0 || i > 9)
-            continue;
-        const bool on = c <= s_.DataChannelMask.size() && s_.DataChannelMask[c - 1] == u'1' &&
-                        s_.Options.CurveShow(1, i + 1) != 0;
-        QString temp, time;
-        if (on) {
-            temp = c <= m ? num::format(s_.Graph.ChannelMaxTemp[c] / 10.0, "##0.0")
-                          : num::format(s_.Graph.ChannelMaxTemp[c] / 3000.0, "##0.00");
-            time = num::format(s_.Graph.ChannelMaxTime[c],
-                               s_.Options.SampleTimeIdx == 0 ? "####0.0" : "####0");
-        }
-        g->lblMaxTemp[size_t(i)]->setText(temp);
-        g->lblMaxSec[size_t(i)]->setText(time);
-    }
-    // E3..E8: header of the run and the checker's battery.
-    ChannelRecord& head = s_.Store.at(SlotMain, 1);
-    head.ChannelMask = s_.Options.ChannelMask.text();
-    SerialLink& link = DeviceLink(s_);
-    // A checker that has just gone quiet is asked once: a dead line must not hold the end of the
-    // run for long.
-    const live::Tries tries = live::CheckerQuiet(s_) ? live::Tries::Once : live::Tries::Patient;
-    if (!link.isOpen()) {
-        link.setPortNumber(s_.Options.CommPortIdx + 1);
-        if (!link.open())
-            ShowPortOpenFailure(s_, link);
-    }
-    head.MaxIntTempX10 = s_.ProfileMaxIntTemp;
-    live::Ask a = live::Ask::NoAnswer;
-    if (link.isOpen())
-        a = live::AskChecker(s_, "v", 'v', "v0000", 1, tries);
-    if (a == live::Ask::Aborted) {
-        chainAbandoned_ = true;
-        return;
-    }
-    if (a != live::Ask::Ok)
-        s_.Device.ReplyBuffer = "v0000";
-    s_.ProfileBatteryMv =
-        num::toInt16Clamped(num::Val(QString::fromLatin1(s_.Device.ReplyBuffer.mid(1, 4))));
-    head.BatteryMilliVolt = s_.ProfileBatteryMv;
-    // E9..E12: battery and internal temperature with their alarm colours.
-    QLabel* intTemp = g && g->shellLabel ? g->shellLabel(QStringLiteral("lblMaxIntTemp")) : nullptr;
-    QLabel* bat = g && g->shellLabel ? g->shellLabel(QStringLiteral("lblBatVolt")) : nullptr;
-    if (intTemp && s_.ProfileMaxIntTemp != 0)
-        intTemp->setText(num::format(s_.ProfileMaxIntTemp / 10.0, "##0.0"));
-    if (bat)
-        bat->setText(num::format(s_.ProfileBatteryMv / 1000.0, "0.00"));
-    const bool batLow = s_.ProfileBatteryMv < 3500;
-    paint(bat, batLow ? kWhite : kBlack, batLow ? kLightRed : kWhite);
-    const bool hot = s_.ProfileMaxIntTemp > 600;
-    paint(intTemp, hot ? kWhite : kBlack, hot ? kLightRed : kWhite);
-    // E13, E14.
-    if (g)
-        g->EnableCursorLines();
-    pointer(14);
-    L.LiveRunActive = false;
-    L.LiveStopRequest = false;
-}
-
-bool frmRealDisplay::reportFailure(const QString& cause) {
-    s_.Dialogs->msgBox(cause, dlg::Buttons::Ok, dlg::Icon::Critical,
-                       QStringLiteral("Error Message"));
-    pointer(0);
-    return false;
-}
-
-void frmRealDisplay::afterRunChain() {
-    Timer2.stop();
-    DeviceLink(s_).close();
-    const bool fullTavo = s_.Live.Hooks.fullTavoView && s_.Live.Hooks.fullTavoView();
-    const bool tavoPwi = s_.Live.Hooks.tavoPwiView && s_.Live.Hooks.tavoPwiView();
-    const bool tavo = s_.Tavo.TavoMode;
-    try {
-        if (tavoPwi && tavo) {
-            currentTavoChain();
-            return;
-        }
-        if ((fullTavo || tavoPwi) && !tavo) {
-            // A reference set is built only from a run that was saved.
-            if (sscmdSave_Click() != live::SaveResult::Saved)
-                return;
-            sscmdCancel_Click();
-            tavo::BuildRefPcbSet(s_);
-            return;
-        }
-        if (fullTavo && tavo) {
-            if (sscmdSave_Click() != live::SaveResult::Saved)
-                return;
-            sscmdCancel_Click();
-            tavo::BuildRefTavoSet(s_);
-            return;
-        }
-    } catch (const std::exception& e) {
-        reportFailure(QString::fromLocal8Bit(e.what()));
-    }
-}
-
-bool frmRealDisplay::currentTavoChain() {
-    // C3.1, C3.2: nothing goes on from a run that was not saved.
-    if (sscmdSave_Click() != live::SaveResult::Saved || !s_.ProfileLoaded ||
-        !s_.Live.LiveRecordingStarted)
-        return false;
-    GraphUi* g = s_.Live.Hooks.graph;
-    AnalysisUi* an = s_.Live.Hooks.analysis;
-    if (!tavo::BuildCurTavoSet(s_))
-        return false;
-    if (!tavo::ConvertCurTavoToPcb(s_))
-        return false;
-    // The prediction is a board: shown, and its maxima in the "Cur" column, by the board's model.
-    tavo::TakeBoardLayout(s_);
-    if (g)
-        g->ShowLoadedProfile();
-    tavo::ShowCurMaxLabels(s_);
-    const QString cur = s_.SlotFileName[SlotCurPcb];
-    if (!cur.isEmpty()) {
-        // Only the time label changes here; the file label keeps what the prediction left.
-        if (QLabel* l = g && g->shellLabel ? g->shellLabel(QStringLiteral("lblFileTime")) : nullptr)
-            l->setText(RunTimeOf(cur));
-    }
-    if (an && s_.Live.Hooks.tavoPwiTicked && s_.Live.Hooks.tavoPwiTicked()) {
-        s_.Analysis.AnalysisSlot = 0;
-        an->AnalyzeProfilePwi();
-        s_.Analysis.SuppressPwiRefClick = true;
-        an->OptPWIRef[1]->setChecked(true);
-        an->StorePwiResults(1);
-    }
-    JudgeChecks checks;
-    if (s_.Live.Hooks.judgeChecks)
-        s_.Live.Hooks.judgeChecks(checks);
-    tavo::JudgeTavoProfile(s_, checks);
-    sscmdCancel_Click();
-    s_.Analysis.SuppressPwiRefClick = false;
-    s_.Tavo.DisplayAllMode = false;
-    if (g)
-        g->EnableCursorLines();
-    s_.ActiveSlot = 0;
-    return true;
+    live::AfterRunChain(s_, *this);
 }
 
 // ---- Save and Close -------------------------------------------------------------------------
@@ -599,11 +430,16 @@ live::SaveResult frmRealDisplay::sscmdSave_Click() {
 void frmRealDisplay::sscmdCancel_Click() {
     if (recording()) {
         // Recorded samples are never thrown away: the run is stopped the normal way (the checker
-        // told to stop, its battery read) and can then be saved.
-        if (s_.Dialogs->msgBox(QStringLiteral("A run is recording. Stop the run?"),
-                               dlg::Buttons::YesNo, dlg::Icon::Question,
-                               QStringLiteral("Tavo Ruroderu"), this) == dlg::Answer::Yes)
-            sscmdStop_Click();
+        // told to stop, its battery read) and can then be saved. The question does not hold the
+        // run: it goes on polling, drawing and counting while the question is open, and Yes
+        // keeps every sample the checker answered before it.
+        s_.Dialogs->openMessage({QStringLiteral("A run is recording. Stop the run?"),
+                                 QStringLiteral("Tavo Ruroderu"), dlg::Icon::Question,
+                                 dlg::Buttons::YesNo},
+                                this, this, [this](dlg::Answer a) {
+                                    if (a == dlg::Answer::Yes && recording())
+                                        sscmdStop_Click();
+                                });
         return;
     }
     if (busy_ > 0) {
@@ -774,6 +610,58 @@ void frmRealDisplay::fileLabels(const QString& path, const QString& time) {
         s_.Device.GraphHooks.setFileLabels(path, time);
 }
 
+void frmRealDisplay::fileTimeLabel(const QString& time) {
+    GraphUi* g = s_.Live.Hooks.graph;
+    if (QLabel* l = g && g->shellLabel ? g->shellLabel(QStringLiteral("lblFileTime")) : nullptr)
+        l->setText(time);
+}
+
+void frmRealDisplay::showRunEnd(const live::RunEndReadouts& r) {
+    GraphUi* g = s_.Live.Hooks.graph;
+    if (!g)
+        return;
+    for (size_t i = 0; i < 10; ++i) {
+        g->lblMaxTemp[i]->setText(r.maxTemp[i]);
+        g->lblMaxSec[i]->setText(r.maxSec[i]);
+    }
+    if (!g->shellLabel)
+        return;
+    auto show = [](QLabel* l, const gw::Readout& v) {
+        if (!l)
+            return;
+        if (!v.text.isEmpty())
+            l->setText(v.text);
+        if (v.recolour)
+            paint(l, toQColor(v.fore), toQColor(v.back));
+    };
+    show(g->shellLabel(QStringLiteral("lblBatVolt")), r.battery);
+    show(g->shellLabel(QStringLiteral("lblMaxIntTemp")), r.intTemp);
+}
+
+void frmRealDisplay::enableCursorLines() {
+    if (GraphUi* g = s_.Live.Hooks.graph)
+        g->EnableCursorLines();
+}
+
+void frmRealDisplay::showLoadedProfile() {
+    if (GraphUi* g = s_.Live.Hooks.graph)
+        g->ShowLoadedProfile();
+}
+
+void frmRealDisplay::storeCurrentPcbPwi() {
+    AnalysisUi* an = s_.Live.Hooks.analysis;
+    if (!an)
+        return;
+    an->AnalyzeProfilePwi();
+    s_.Analysis.SuppressPwiRefClick = true;
+    an->OptPWIRef[1]->setChecked(true);
+    an->StorePwiResults(1);
+}
+
+void frmRealDisplay::closeWindow() {
+    sscmdCancel_Click();
+}
+
 void frmRealDisplay::lamps(bool tx, bool rx) {
     if (ssoptTx->isChecked() != tx)
         ssoptTx->setChecked(tx);
@@ -809,11 +697,20 @@ void frmRealDisplay::status(const QString& text) {
 QString frmRealDisplay::runTimeText() const {
     return txtRealRunTime->text();
 }
+void frmRealDisplay::setRunTimeText(const QString& text) {
+    txtRealRunTime->setText(text);
+}
 QString frmRealDisplay::fileNameText() const {
     return txtFileName->text();
 }
 QString frmRealDisplay::folder() const {
     return dirPath_;
+}
+void frmRealDisplay::savedAs(const QString& folder, const QString& fileName) {
+    if (live::LiveBaseName(txtFileName->text()) != live::LiveBaseName(fileName))
+        txtFileName->setText(fileName);
+    if (QDir::cleanPath(folder) != QDir::cleanPath(dirPath_))
+        setDir1Path(folder);
 }
 double frmRealDisplay::batteryLimitVolts() const {
     return num::Val(lblStartMeasBatVolt->text());

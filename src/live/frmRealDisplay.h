@@ -5,6 +5,7 @@
 // profile and hands it on to the Tavo comparison, chosen by the graph window's view.
 
 #include "live/live_run.h"
+#include "live/run_end.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -97,6 +98,12 @@ class frmRealDisplay : public QDialog, public live::LiveView {
     void clearTavoResultLabels() override;
     bool tavoViewSelected() const override;
     void fileLabels(const QString& path, const QString& time) override;
+    void fileTimeLabel(const QString& time) override;
+    void showRunEnd(const live::RunEndReadouts& r) override;
+    void enableCursorLines() override;
+    void showLoadedProfile() override;
+    void storeCurrentPcbPwi() override;
+    void closeWindow() override;
     void lamps(bool tx, bool rx) override;
     void clearReadouts() override;
     void readout(int line, const QString& text) override;
@@ -104,7 +111,9 @@ class frmRealDisplay : public QDialog, public live::LiveView {
     void progress(double percent) override;
     void status(const QString& text) override;
     QString runTimeText() const override;
+    void setRunTimeText(const QString& text) override;
     QString fileNameText() const override;
+    void savedAs(const QString& folder, const QString& fileName) override;
     QString folder() const override;
     double batteryLimitVolts() const override;
     bool calibTicked() const override;
@@ -122,13 +131,8 @@ class frmRealDisplay : public QDialog, public live::LiveView {
   private:
     void Form_Load();
     void fillFiles();
-    void endOfRun();      // E1..E14; false when the battery query was abandoned
-    void afterRunChain(); // C1..C3
-    bool currentTavoChain();
     void closeSteps();
     bool recording() const; // a run is under way: started and not yet ended
-    // A chain step that failed: its cause is shown and the chain ends.
-    bool reportFailure(const QString& cause);
 
     AppState& s_;
     LiveRole role_ = LiveRole::RefPcb;
@@ -138,7 +142,6 @@ class frmRealDisplay : public QDialog, public live::LiveView {
     int busy_ = 0; // inside Start or a tick: a serial wait may be running
     bool closeRequested_ = false;
     bool closed_ = false;
-    bool chainAbandoned_ = false;
 };
 
 // Opens the live-run window modally in a role: sets the workflow flags the role needs before

@@ -12,6 +12,7 @@
 #include "platform/numeric.h"
 #include "report/live_reports.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
@@ -62,6 +63,12 @@ void setOpen(AppState& s, LiveView& v, int line, bool open) {
 
 double interval(const AppState& s) {
     return s.sampleInterval(s.Options.SampleTimeIdx);
+}
+
+// A message of the run, shown without waiting for it: the run goes on to its end (the checker
+// told to stop, its battery read, the run time stopped) while the message is open.
+void tell(AppState& s, const QString& text, dlg::Icon icon, const QString& title) {
+    s.Dialogs->openMessage({text, title, icon, dlg::Buttons::Ok}, nullptr, nullptr, {});
 }
 
 } // namespace
@@ -122,6 +129,24 @@ QString SampleTableName(const QString& fileNameText, int tavoModel, bool tavoVie
         name += tag + now.toString(QStringLiteral("yyMMdd")) + u'_' +
                 now.toString(QStringLiteral("HHmmss"));
     return name + QStringLiteral(".txt");
+}
+
+RunTimeProposal ProposeRunTime(AppState& s, int16_t stored) {
+    // The whole record in seconds: a whole number for every pair of table entries.
+    const double T =
+        double(s.sampleCount(s.Options.SampleCountIdx)) * s.sampleInterval(s.Options.SampleTimeIdx);
+    RunTimeProposal p;
+    if (stored != 0 && T > stored) {
+        p.text = num::whole(stored);
+    } else {
+        p.text = num::format(T, "0");
+        p.wholeRecord = true;
+        // A duration that does not fit the settings field is shown but not stored.
+        if (auto v = num::toInt16(T))
+            s.Options.FullRunTime = *v;
+    }
+    s.Live.RunTimeIsWholeRecord = p.wholeRecord;
+    return p;
 }
 
 // ---- serial exchanges -----------------------------------------------------------------------
@@ -297,6 +322,12 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
             }
         }
         v.sampleLabels(s.SampleTimeName[sampleCode + 1], s.SampleCountName[countCode + 1]);
+        // The run time the window proposed was the whole record at the settings it opened with;
+        // the run records at the checker's own, so the whole record is that one's.
+        if (L.RunTimeIsWholeRecord) {
+            const RunTimeProposal p = ProposeRunTime(s, 0);
+            v.setRunTimeText(p.text);
+        }
 
         v.drawLiveFrame();
         for (int c = 1; c <= 8; ++c)
@@ -315,6 +346,15 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
     L.LiveRunActive = true;
     L.LiveRunEnded = false;
     L.LiveStopRequest = false;
+    L.Ending = LiveEnding::None;
+    L.LastSampleAtMs = s.SteadyTime->nowMs();
+    L.StatusLate = false;
+    L.RunFile.clear();
+    // Nothing of an earlier run stands as this run's maxima.
+    for (int c = 1; c <= 8; ++c) {
+        s.Graph.ChannelMaxTemp[c] = 0;
+        s.Graph.ChannelMaxTime[c] = 0;
+    }
     s.Device.ChannelSum.fill(0);
     s.Device.ChannelAverage.fill(0);
     v.clearTavoResultLabels();
@@ -335,6 +375,13 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
 }
 
 // ---- poll step ------------------------------------------------------------------------------
+
+void RequestStop(AppState& s, LiveView& v) {
+    LiveState& L = s.Live;
+    L.LiveStopRequest = true;
+    if (L.LiveRunActive && !L.LiveRunEnded)
+        v.status(QString::fromLatin1(status::Stopping));
+}
 
 void AbortLiveRun(AppState& s, LiveView& v) {
     LiveState& L = s.Live;
@@ -364,18 +411,21 @@ Decoded decodeReply(AppState& s, LiveView& v, const QByteArray& reply, const Cha
     // A limit of 0 or below is one never set (a fresh settings file holds 0): it refuses nothing.
     if (L.LivePollIndex == 0 && s.Options.StartMeasIntTempX10 > 0 &&
         intTemp >= s.Options.StartMeasIntTempX10) {
-        // The checker is too warm to start: stop it and refuse the run.
+        // The checker is too warm to start: stop it and refuse the run. The temperature that
+        // refused it is the run's, shown at its end.
         const Ask a = AskChecker(s, "E", ACK, nullptr);
         v.secondsTimer(false);
         L.LiveSampleCount = 0;
         L.LiveRunEnded = true;
+        L.Ending = a == Ask::Aborted ? LiveEnding::Abandoned : LiveEnding::Refused;
+        s.ProfileMaxIntTemp = intTemp;
         DeviceLink(s).close();
         if (a == Ask::Aborted)
             return Decoded::Refused;
-        s.Dialogs->msgBox(QStringLiteral("Internal Temp ") + num::format(intTemp / 10.0, "#0.0") +
-                              QStringLiteral(" 'C"),
-                          dlg::Buttons::Ok, dlg::Icon::Critical,
-                          QStringLiteral("Internal Temperature High"));
+        tell(s,
+             QStringLiteral("Internal Temp ") + num::format(intTemp / 10.0, "#0.0") +
+                 QStringLiteral(" 'C"),
+             dlg::Icon::Critical, QStringLiteral("Internal Temperature High"));
         return Decoded::Refused;
     }
     const int16_t reference = ReplyField(reply, 2);
@@ -523,9 +573,12 @@ void drawSample(AppState& s, LiveView& v, const ChannelPlan& plan) {
 // The end of the run: averages, "E" to the checker, the Tavo sample table, the normal ending.
 // Whatever ended the run, the checker is told to stop while the line can still carry it; a
 // checker that has just gone quiet (or a line that failed) is told once rather than patiently.
-void endRun(AppState& s, LiveView& v, const ChannelPlan& plan) {
+void endRun(AppState& s, LiveView& v, const ChannelPlan& plan, LiveEnding ending) {
     LiveState& L = s.Live;
     SerialLink& link = DeviceLink(s);
+    L.Ending = ending;
+    // The run time stops with the run, not with the end of what follows.
+    v.secondsTimer(false);
     if (L.LiveSampleCount != 0)
         for (int k = 1; k <= plan.count; ++k)
             s.Device.ChannelAverage[k] =
@@ -538,17 +591,20 @@ void endRun(AppState& s, LiveView& v, const ChannelPlan& plan) {
     if (link.isOpen()) {
         const Ask a = AskChecker(s, "E", ACK, nullptr, 0, quiet ? Tries::Once : Tries::Patient);
         if (a == Ask::Aborted) {
+            L.Ending = LiveEnding::Abandoned;
             AbortLiveRun(s, v);
             return;
         }
+        // A checker that has just been silent has been said to be so already.
         if (a == Ask::NoAnswer && !quiet)
-            ShowNoAnswer(s);
+            tell(s, QStringLiteral("No reply from the checker !"), dlg::Icon::Critical,
+                 QStringLiteral("Error Message"));
     }
-    v.secondsTimer(false);
     if (s.Tavo.TavoMode) {
         const QString name = SampleTableName(v.fileNameText(), s.Options.TavoModel,
                                              v.tavoViewSelected(), s.clock.now());
         if (name.isEmpty()) {
+            L.Ending = LiveEnding::NoFileName;
             AbortLiveRun(s, v);
             return;
         }
@@ -557,29 +613,36 @@ void endRun(AppState& s, LiveView& v, const ChannelPlan& plan) {
             s.Options.TavoModel, s.DataChannelCount, s.DataTempChannelCount);
         if (!live_reports::WriteSampleTableFile(s.FixedFolderRoot, name, s.Store[SlotMain], layout,
                                                 L.LiveSampleCount, &err, &path))
-            s.Dialogs->msgBox(QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + err,
-                              dlg::Buttons::Ok, dlg::Icon::Exclamation,
-                              QStringLiteral("File Save"));
+            tell(s, QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + err,
+                 dlg::Icon::Exclamation, QStringLiteral("File Save"));
     }
     L.LiveSampleCount = 0;
     L.LivePollIndex = 0;
     L.LiveRunEnded = true;
     L.LiveRunActive = false;
-    v.progress(100); // the run is complete, whatever share of the record it filled
-    v.status(QString::fromLatin1(status::DisplayEnd));
+    // The progress bar keeps the share of the record the run filled.
+    v.status(QString::fromLatin1(ending == LiveEnding::RunTime ? status::RunTimeEnd
+                                                               : status::DisplayEnd));
 }
 
 // 9. End test: the record is full, Stop or the checker's "E", or the typed run time is reached.
-StepResult endTest(AppState& s, LiveView& v, const ChannelPlan& plan) {
+StepResult endTest(AppState& s, LiveView& v, const ChannelPlan& plan, bool checkerEnded = false) {
     LiveState& L = s.Live;
     const double runTime = num::Val(v.runTimeText());
     const double dt = interval(s);
-    const bool timeUp = dt > 0 && runTime / dt <= L.LiveSampleCount;
-    if (L.LiveSampleCount >= s.ProfileSampleCount || L.LiveStopRequest || timeUp) {
-        endRun(s, v, plan);
-        return StepResult::Ended;
-    }
-    return StepResult::Running;
+    LiveEnding ending = LiveEnding::None;
+    if (checkerEnded)
+        ending = LiveEnding::CheckerEnded;
+    else if (L.LiveSampleCount >= s.ProfileSampleCount)
+        ending = LiveEnding::RecordFull;
+    else if (L.LiveStopRequest)
+        ending = LiveEnding::Stopped;
+    else if (dt > 0 && runTime / dt <= L.LiveSampleCount)
+        ending = LiveEnding::RunTime;
+    if (ending == LiveEnding::None)
+        return StepResult::Running;
+    endRun(s, v, plan, ending);
+    return StepResult::Ended;
 }
 
 // A reply the step can use: the checker's end, or a sample whose fields are all four digits.
@@ -597,20 +660,58 @@ int repeatPaceMs(const AppState& s) {
     return int(std::clamp(interval(s) * 1000.0 / 20.0, 20.0, 250.0));
 }
 
-// Lets the event loop run for `ms` (Stop, Close and the timers stay alive).
-void pause(int ms) {
+// Lets the event loop run for `ms` of the state's steady clock (Stop, Close and the timers stay
+// alive).
+void pause(AppState& s, int ms) {
     QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
+    ClockTimer t(*s.SteadyTime);
+    t.setSingleShot(true);
+    bool over = false;
+    QObject::connect(&t, &ClockTimer::timeout, &loop, [&] {
+        over = true;
+        loop.quit();
+    });
+    t.start(ms);
+    s.SteadyTime->waitUntil([&] { return over; }, loop);
 }
 
-enum class PollEnd { Reply, Stopped, Silent, LineFailed, Abandoned };
+// Milliseconds since the last readable sample of the run (or its start).
+qint64 sinceLastSample(const AppState& s) {
+    return s.SteadyTime->nowMs() - s.Live.LastSampleAtMs;
+}
+
+// The checker answers but has sent no readable sample for as long as silence may last.
+bool noReadableSampleTooLong(const AppState& s) {
+    return sinceLastSample(s) >= s.Live.SilenceLimitMs;
+}
+
+// While no readable sample comes for longer than two sampling intervals (and at least a second),
+// the status says that the program waits for the checker and for how long.
+void showLate(AppState& s, LiveView& v) {
+    const qint64 late = sinceLastSample(s);
+    if (late <= std::max<qint64>(1000, qint64(2000 * interval(s))))
+        return;
+    s.Live.StatusLate = true;
+    v.status(QString::fromLatin1(status::Late).arg(late / 1000));
+}
+
+// A readable sample came: the status says again that the run records.
+void sampleCame(AppState& s, LiveView& v) {
+    s.Live.LastSampleAtMs = s.SteadyTime->nowMs();
+    if (s.Live.StatusLate) {
+        s.Live.StatusLate = false;
+        v.status(QString::fromLatin1(status::Displaying));
+    }
+}
+
+enum class PollEnd { Reply, Stopped, Silent, Unreadable, LineFailed, Abandoned };
 
 // Asks for the sample with the poll request already framed, one send at a time, until the
 // checker gives a usable reply. A checker that answers anything else (it has not sampled the
-// index yet, or the line is noisy) is asked again after a short pause; only silence for
-// SilenceLimitMs ends the wait, and Stop is seen after at most one reply time-out.
-PollEnd askForSample(AppState& s, int fields) {
+// index yet, or the line is noisy) is asked again after a short pause; only silence, or answers
+// without a readable sample, for SilenceLimitMs end the wait, and Stop is seen after at most one
+// reply time-out.
+PollEnd askForSample(AppState& s, LiveView& v, int fields) {
     LiveState& L = s.Live;
     SerialLink& link = DeviceLink(s);
     DeviceState& d = s.Device;
@@ -644,48 +745,85 @@ PollEnd askForSample(AppState& s, int fields) {
             return PollEnd::Stopped;
         if (link.silentForMs() >= L.SilenceLimitMs)
             return PollEnd::Silent;
+        if (noReadableSampleTooLong(s))
+            return PollEnd::Unreadable;
+        showLate(s, v);
         if (!timedOut)
-            pause(repeatPaceMs(s));
+            pause(s, repeatPaceMs(s));
         if (L.LiveStopRequest)
             return PollEnd::Stopped;
     }
+}
+
+// The run's messages are shown without waiting, the line's own included, for the life of a
+// scope.
+class MessagesWithoutWaiting {
+  public:
+    explicit MessagesWithoutWaiting(SerialLink& link) : link_(link), was_(link.waitOnPortError) {
+        link.waitOnPortError = false;
+    }
+    ~MessagesWithoutWaiting() { link_.waitOnPortError = was_; }
+    MessagesWithoutWaiting(const MessagesWithoutWaiting&) = delete;
+    MessagesWithoutWaiting& operator=(const MessagesWithoutWaiting&) = delete;
+
+  private:
+    SerialLink& link_;
+    bool was_;
+};
+
+StepResult endWithMessage(AppState& s, LiveView& v, const ChannelPlan& plan, LiveEnding ending,
+                          const QString& text) {
+    tell(s, text, dlg::Icon::Critical, QStringLiteral("Error Message"));
+    endRun(s, v, plan, ending);
+    return StepResult::Ended;
+}
+
+QString seconds(int ms) {
+    return QString::number(ms / 1000.0);
 }
 
 } // namespace
 
 StepResult PollLiveSample(AppState& s, LiveView& v) {
     DeviceState& d = s.Device;
+    const MessagesWithoutWaiting messages(DeviceLink(s));
 
     // 1-2. Request and reply: "Q" and the index, until the checker answers "Q", "q" or "E".
     d.TransmitBuffer = proto::PollRequest(s.Live.LivePollIndex);
     DeviceLink(s).FrameCommand();
     v.lamps(true, false);
     const ChannelPlan plan = applyPlan(s);
-    switch (askForSample(s, 2 + plan.count)) {
+    switch (askForSample(s, v, 2 + plan.count)) {
     case PollEnd::Reply:
         return HandleLiveReply(s, v, d.ReplyBuffer);
     case PollEnd::Stopped:
         return endTest(s, v, plan);
     case PollEnd::Silent:
-        s.Dialogs->msgBox(QStringLiteral("No reply from the checker for ") +
-                              QString::number(s.Live.SilenceLimitMs / 1000.0) +
-                              QStringLiteral(" s: the run has ended !"),
-                          dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Error Message"));
-        endRun(s, v, plan);
-        return StepResult::Ended;
+        return endWithMessage(s, v, plan, LiveEnding::Silent,
+                              QStringLiteral("No reply from the checker for ") +
+                                  seconds(s.Live.SilenceLimitMs) +
+                                  QStringLiteral(" s: the run has ended !"));
+    case PollEnd::Unreadable:
+        return endWithMessage(s, v, plan, LiveEnding::NoReadableSample,
+                              QStringLiteral("The checker answers but has sent no readable sample "
+                                             "for ") +
+                                  seconds(s.Live.SilenceLimitMs) +
+                                  QStringLiteral(" s: the run has ended !"));
     case PollEnd::LineFailed:
         // The line's own message has been shown; the samples recorded so far are kept.
-        endRun(s, v, plan);
+        endRun(s, v, plan, LiveEnding::LineFailed);
         return StepResult::Ended;
     case PollEnd::Abandoned:
         break;
     }
+    s.Live.Ending = LiveEnding::Abandoned;
     AbortLiveRun(s, v);
     return StepResult::Ended;
 }
 
 StepResult HandleLiveReply(AppState& s, LiveView& v, const QByteArray& reply) {
     LiveState& L = s.Live;
+    const MessagesWithoutWaiting messages(DeviceLink(s));
     // 3. Channel plan of the run.
     const ChannelPlan plan = applyPlan(s);
     // Anything but the checker's end or a sample of four-digit fields is asked for again.
@@ -694,31 +832,41 @@ StepResult HandleLiveReply(AppState& s, LiveView& v, const QByteArray& reply) {
 
     if (reply[0] == 'E') {
         L.LiveStopRequest = true;
-    } else {
-        switch (decodeReply(s, v, reply, plan)) {
-        case Decoded::Refused:
-            AbortLiveRun(s, v);
-            return StepResult::Ended;
-        case Decoded::Unusable:
-            // Nothing counted or drawn; the same index is asked again next step.
-            break;
-        case Decoded::Waiting:
-            break;
-        case Decoded::Sample: {
-            drawSample(s, v, plan);
-            const float tEnd = float(s.ProfileSampleCount * interval(s));
-            s.Graph.ViewTempMax = s.Graph.FullScaleTemp;
-            s.Graph.ViewTempMin = 0;
-            s.Graph.ViewTimeEnd = tEnd;
-            s.Graph.ViewTimeStart = 0;
-            v.windowBoxes(num::format(0, "###0"), num::format(tEnd, "###0"), num::format(0, "##0"),
-                          num::format(s.Graph.FullScaleTemp / 10.0, "##0"));
-            ++L.LiveSampleCount;
-            ++L.LivePollIndex;
-            v.progress(100.0 * L.LiveSampleCount / std::max<int>(s.ProfileSampleCount, 1));
-            break;
-        }
-        }
+        return endTest(s, v, plan, true);
+    }
+    switch (decodeReply(s, v, reply, plan)) {
+    case Decoded::Refused:
+        AbortLiveRun(s, v);
+        return StepResult::Ended;
+    case Decoded::Unusable:
+        // Nothing counted or drawn; the same index is asked again next step, unless the checker
+        // has sent nothing readable for as long as silence may last.
+        if (noReadableSampleTooLong(s))
+            return endWithMessage(s, v, plan, LiveEnding::NoReadableSample,
+                                  QStringLiteral("The checker answers but has sent no readable "
+                                                 "sample for ") +
+                                      seconds(s.Live.SilenceLimitMs) +
+                                      QStringLiteral(" s: the run has ended !"));
+        showLate(s, v);
+        return StepResult::Running;
+    case Decoded::Waiting:
+        sampleCame(s, v);
+        break;
+    case Decoded::Sample: {
+        sampleCame(s, v);
+        drawSample(s, v, plan);
+        const float tEnd = float(s.ProfileSampleCount * interval(s));
+        s.Graph.ViewTempMax = s.Graph.FullScaleTemp;
+        s.Graph.ViewTempMin = 0;
+        s.Graph.ViewTimeEnd = tEnd;
+        s.Graph.ViewTimeStart = 0;
+        v.windowBoxes(num::format(0, "###0"), num::format(tEnd, "###0"), num::format(0, "##0"),
+                      num::format(s.Graph.FullScaleTemp / 10.0, "##0"));
+        ++L.LiveSampleCount;
+        ++L.LivePollIndex;
+        v.progress(100.0 * L.LiveSampleCount / std::max<int>(s.ProfileSampleCount, 1));
+        break;
+    }
     }
     return endTest(s, v, plan);
 }
@@ -734,7 +882,6 @@ SaveResult SaveLiveRun(AppState& s, LiveView& v) {
     const QString stamp =
         DataFileStamp(s.Tavo.TavoMode, s.Options.TavoModel, s.Options.PcbModel, now);
     const QString text = v.fileNameText();
-    const QString folder = v.folder();
     SerialLink& link = DeviceLink(s);
 
     auto refuse = [&](const QString& text = QStringLiteral("File is not found !"),
@@ -745,6 +892,7 @@ SaveResult SaveLiveRun(AppState& s, LiveView& v) {
         s.ProfileLoaded = false;
         return SaveResult::Refused;
     };
+    QString folder = v.folder();
     auto finish = [&] {
         s.Options.DataDir = folder;
         link.close();
@@ -752,9 +900,9 @@ SaveResult SaveLiveRun(AppState& s, LiveView& v) {
         s.Device.AbortRequest = true;
     };
 
-    if (text.startsWith(u'*'))
-        return refuse();
     if (!L.LiveRecordingStarted) {
+        if (text.startsWith(u'*'))
+            return refuse();
         finish();
         s.Dialogs->msgBox(QStringLiteral("No data was recorded !"), dlg::Buttons::Ok,
                           dlg::Icon::Exclamation, QStringLiteral("File Save"));
@@ -774,15 +922,66 @@ SaveResult SaveLiveRun(AppState& s, LiveView& v) {
         s.DataChannelMask = s.Options.ChannelMask.text();
         s.DataChannelCount = s.PcbChannelCount;
     }
+    const int records = std::clamp<int>(s.DataChannelCount, 1, 8);
 
-    // The name box names a file in the chosen folder, never a way out of it.
-    const auto target = DownloadFilePath(folder, text);
-    if (!target)
-        return refuse();
-    const QString base = LiveBaseName(text);
-    const QString path = files::join(folder, base + stamp + QStringLiteral(".qpx"));
-    L.LastSavedFile = path;
-    v.status(QString::fromLatin1(status::Saving));
+    // The recorded samples are never lost for want of a name: a run that cannot be saved under
+    // the name in the window (none given, a folder that cannot be written, a name that holds
+    // another run which the user keeps) asks for another, and stays in the window when the user
+    // gives none.
+    QString name = text;
+    QString base, path;
+    bool ask = false;
+    auto askForName = [&] {
+        dlg::FileRequest r;
+        r.title = QStringLiteral("Save Run");
+        r.folder = folder;
+        const QString known = LiveBaseName(name);
+        r.fileName = known.isEmpty() || known.startsWith(u'*') ? QString() : known + ".qpx";
+        r.filter = QStringLiteral("Data File(*.qpx)|*.qpx");
+        const std::optional<QString> chosen = s.Dialogs->saveFile(r);
+        if (!chosen)
+            return false;
+        const QFileInfo f(*chosen);
+        folder = QDir::toNativeSeparators(f.absolutePath());
+        name = f.fileName();
+        return true;
+    };
+    for (int attempt = 0;; ++attempt) {
+        if (ask) {
+            // Bounded: a user who keeps choosing names that cannot be written is let go.
+            if (attempt > 8 || !askForName()) {
+                link.close();
+                v.pointer(0);
+                v.status(QString::fromLatin1(status::NotSaved));
+                s.ProfileLoaded = false;
+                return SaveResult::Refused;
+            }
+            v.pointer(11);
+        }
+        ask = true;
+        // The name box names a file in the chosen folder, never a way out of it.
+        if (name.startsWith(u'*') || !DownloadFilePath(folder, name))
+            continue;
+        base = LiveBaseName(name);
+        path = files::join(folder, base + stamp + QStringLiteral(".qpx"));
+        // The stamp carries the minute only: a second run saved within it under the same base
+        // would replace the first.
+        if (QFileInfo::exists(path) && path != L.RunFile &&
+            s.Dialogs->msgBox(path + QStringLiteral(" holds another run. Replace it?"),
+                              dlg::Buttons::YesNo, dlg::Icon::Exclamation,
+                              QStringLiteral("File Save")) != dlg::Answer::Yes)
+            continue;
+        L.LastSavedFile = path;
+        v.status(QString::fromLatin1(status::Saving));
+        const DataFileResult w = WriteProfileDataFile(path, s.Store[SlotMain], records);
+        if (w.ok)
+            break;
+        s.Dialogs->msgBox(QStringLiteral("The run cannot be saved in ") + folder +
+                              QStringLiteral(": ") + w.error,
+                          dlg::Buttons::Ok, dlg::Icon::Exclamation, QStringLiteral("File Save"));
+    }
+    L.RunFile = path;
+    v.savedAs(folder, base + QStringLiteral(".qpx"));
     // The factory window shows the run's channels on their boxes, the acceleration channels of
     // the models that carry them on "X-v" and "Z-v".
     FactoryFields& f = FactoryWindowFields(s);
@@ -791,11 +990,6 @@ SaveResult SaveLiveRun(AppState& s, LiveView& v) {
                      s.DataChannelCount);
     f.lblTotalSamples = s.SampleCountName[std::clamp(s.Options.SampleCountIdx + 1, 1, 6)];
     FactoryFieldsWritten(s);
-
-    const DataFileResult w =
-        WriteProfileDataFile(path, s.Store[SlotMain], std::clamp<int>(s.DataChannelCount, 1, 8));
-    if (!w.ok)
-        return refuse(files::writeFailureText(path, w.error), QStringLiteral("File Save"));
 
     // The report describes the profile by the PCB model.
     const ChannelRecord& head = s.Store.at(SlotMain, 1);
@@ -815,7 +1009,7 @@ SaveResult SaveLiveRun(AppState& s, LiveView& v) {
     v.pointer(0);
     s.ProfileLoaded = true;
     s.SlotFileName[SlotMain] = path;
-    s.SlotFileRecords = int16_t(std::clamp<int>(s.DataChannelCount, 1, 8));
+    s.SlotFileRecords = int16_t(records);
     v.fileLabels(path, RunTimeOf(path));
     finish();
     if (!reportOk) {

@@ -4,10 +4,12 @@
 // the run with its "Test Results" report. Plain C++ over the shared state and the serial link;
 // what is shown goes through LiveView, which the live-run window implements.
 
+#include "graph/legend_format.h"
 #include "live/live_decode.h"
 
 #include <QDateTime>
 #include <QString>
+#include <array>
 #include <cstdint>
 
 struct AppState;
@@ -23,8 +25,25 @@ inline constexpr const char* Displaying = "Displaying...";
 inline constexpr const char* DisplayEnd = "Display End!";
 inline constexpr const char* Saving = "Save...";
 inline constexpr const char* SaveEnd = "Save End!";
-inline constexpr const char* All[] = {Ready, Waiting, Displaying, DisplayEnd, Saving, SaveEnd};
+inline constexpr const char* Stopping = "Stopping...";
+inline constexpr const char* RunTimeEnd = "Display End! (run time reached)";
+inline constexpr const char* NotSaved = "Not saved";
+// "Waiting for the checker: n s" (whole seconds): the checker is late.
+inline constexpr const char* Late = "Waiting for the checker: %1 s";
+// The longest the late status gets (a day's silence cannot pass the silence bound).
+inline constexpr const char* LongestLate = "Waiting for the checker: 86400 s";
+inline constexpr const char* All[] = {Ready,   Waiting,  Displaying, DisplayEnd, Saving,
+                                      SaveEnd, Stopping, RunTimeEnd, NotSaved,   LongestLate};
 } // namespace status
+
+// What the graph window shows at the end of a run.
+struct RunEndReadouts {
+    // Maximum and the time of it on each legend row 0..9 (S1..S8, X-v, Z-v); empty on a row
+    // that no shown channel of the run takes.
+    std::array<QString, 10> maxTemp, maxSec;
+    gw::Readout battery; // lblBatVolt
+    gw::Readout intTemp; // lblMaxIntTemp; an empty text keeps the label's text
+};
 
 // What the run shows and reads on the live-run window and the graph window.
 class LiveView {
@@ -56,6 +75,16 @@ class LiveView {
     virtual bool tavoViewSelected() const = 0;
     // lblFileName and lblFileTime after a save.
     virtual void fileLabels(const QString& path, const QString& time) = 0;
+    // lblFileTime alone.
+    virtual void fileTimeLabel(const QString& time) = 0;
+    // The end of the run: maxima, battery and internal temperature with their alarm colours.
+    virtual void showRunEnd(const RunEndReadouts& r) = 0;
+    virtual void enableCursorLines() = 0; // EnableCursorLines
+    // The profile in slot 1 shown as a loaded one (ShowLoadedProfile).
+    virtual void showLoadedProfile() = 0;
+    // PWI of the profile shown, stored as the current PCB's grid with "Cur PCB" chosen
+    // (AnalyzeProfilePwi, OptPWIRef(1), StorePwiResults(1)).
+    virtual void storeCurrentPcbPwi() = 0;
 
     // Live-run window.
     virtual void lamps(bool tx, bool rx) = 0;
@@ -64,8 +93,12 @@ class LiveView {
     virtual void timeText(const QString& text) = 0;
     virtual void progress(double percent) = 0;
     virtual void status(const QString& text) = 0;
-    virtual QString runTimeText() const = 0;      // txtRealRunTime
-    virtual QString fileNameText() const = 0;     // txtFileName
+    virtual QString runTimeText() const = 0; // txtRealRunTime
+    virtual void setRunTimeText(const QString& text) = 0;
+    virtual QString fileNameText() const = 0; // txtFileName
+    // The run was saved under another name than the window showed: txtFileName and Dir1 show
+    // the folder and the name it went to.
+    virtual void savedAs(const QString& folder, const QString& fileName) = 0;
     virtual QString folder() const = 0;           // Dir1
     virtual double batteryLimitVolts() const = 0; // lblStartMeasBatVolt
     virtual bool calibTicked() const = 0;
@@ -74,6 +107,8 @@ class LiveView {
     virtual void loopTimer(bool on) = 0;    // Timer2
     virtual void calibTimer(bool on) = 0;   // Timer3
     virtual void pointer(int shape) = 0;    // 0 default, 11 hourglass, 14 cursor
+    // Close: the window's own close steps (the run has ended).
+    virtual void closeWindow() = 0;
 };
 
 // ---- names ----------------------------------------------------------------------------------
@@ -92,6 +127,16 @@ QString DataFileStamp(bool tavoMode, int tavoModel, int pcbModel, const QDateTim
 QString SampleTableName(const QString& fileNameText, int tavoModel, bool tavoView,
                         const QDateTime& now);
 
+// The run time the window proposes in seconds: `stored` (the settings' FullRunTime, 0 for the
+// whole record) when it is shorter than the whole record at the settings' sampling and record
+// length, otherwise the whole record, which is then stored in FullRunTime when it fits and marks
+// the box as showing the whole record (LiveState::RunTimeIsWholeRecord).
+struct RunTimeProposal {
+    QString text;
+    bool wholeRecord = false;
+};
+RunTimeProposal ProposeRunTime(AppState& s, int16_t stored);
+
 // ---- the run ---------------------------------------------------------------------------------
 
 enum class StartResult {
@@ -105,6 +150,10 @@ enum class StartResult {
 };
 // The Start button.
 StartResult StartLiveRun(AppState& s, LiveView& v);
+
+// The Stop button: the run ends at the end of the step under way, within one reply time-out on
+// a silent checker; while a run records, the status says at once that it is stopping.
+void RequestStop(AppState& s, LiveView& v);
 
 enum class StepResult { Running, Ended };
 // One poll step (one sample at most). Ended when this step ended the run.

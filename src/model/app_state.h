@@ -14,6 +14,7 @@
 #include "model/tavo_state.h"
 #include "platform/bytes.h"
 #include "platform/clock.h"
+#include "platform/steady_clock.h"
 
 #include <QString>
 #include <memory>
@@ -70,6 +71,9 @@ struct AppState {
     // Platform services.
     std::shared_ptr<DialogService> Dialogs;
     Clock clock;
+    // Monotonic time of time-outs, silences and paces; tests put a clock of their own here
+    // before the serial link is made.
+    std::shared_ptr<SteadyClock> SteadyTime = std::make_shared<SystemSteadyClock>();
 
     // Sampling interval of a code, in seconds; 0 for a code outside the table.
     double sampleInterval(int sampleTimeIdx) const {

@@ -23,6 +23,21 @@ struct LiveHooks {
     std::function<void(JudgeChecks&)> judgeChecks;
 };
 
+// How the last live run ended.
+enum class LiveEnding {
+    None,             // no run has ended since the last Start
+    RecordFull,       // the record length was reached
+    RunTime,          // the typed run time was reached
+    Stopped,          // the user's Stop (or Yes to the question of Close)
+    CheckerEnded,     // the checker answered "E"
+    Silent,           // the checker sent nothing for SilenceLimitMs
+    NoReadableSample, // the checker answered, but no readable sample for SilenceLimitMs
+    LineFailed,       // the serial line failed under the run
+    Refused,          // the internal temperature refused the run on its first poll
+    NoFileName,       // a Tavo run without a file name: no sample table, abort ending
+    Abandoned         // Close abandoned a wait of the run
+};
+
 struct LiveState {
     bool LiveRunActive = false;
     bool LiveRunEnded = false;
@@ -42,8 +57,20 @@ struct LiveState {
     OneBased<int32_t, 8> ChannelPenColor;
     OneBased<int32_t, 8> LastPlotX;
     OneBased<int32_t, 8> LastPlotY;
-    // Full path of the data file the last live-run save wrote.
+    // Full path of the data file the last live-run save wrote (or tried to).
     QString LastSavedFile;
+    // The data file this run has been saved as: saving it again replaces it without asking.
+    QString RunFile;
+    LiveEnding Ending = LiveEnding::None;
+    // The steady clock's milliseconds of the last reply that gave a readable sample (or of the
+    // run's start): a checker that answers but sends nothing readable for SilenceLimitMs ends the
+    // run as silence does.
+    qint64 LastSampleAtMs = 0;
+    // The status shows that the checker is late.
+    bool StatusLate = false;
+    // The run-time box shows the whole record the window proposed as it opened, untouched by the
+    // user: Start replaces it with the whole record at the checker's own settings.
+    bool RunTimeIsWholeRecord = false;
 
     // Timer intervals (ms) of the live-run window, settable so that tests run fast.
     int LoopIntervalMs = 100;     // poll loop

@@ -1,6 +1,9 @@
 #include "platform/dialogs.h"
 
+#include <QEventLoop>
+#include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
 namespace dlg {
 
@@ -23,22 +26,49 @@ QString toQtFilter(const QString& filter) {
 
 using namespace dlg;
 
-Answer ScriptedDialogService::message(const Message& m, QWidget*) {
+ScriptedDialogService::Scripted ScriptedDialogService::nextAnswer(const Message& m) {
     asked_.push_back({Kind::Message, m, {}, {}});
     if (!messages_.empty()) {
-        Answer a = messages_.front();
+        const Scripted a = messages_.front();
         messages_.pop_front();
         return a;
     }
     switch (m.buttons) {
     case Buttons::YesNo:
     case Buttons::YesNoCancel:
-        return Answer::Yes;
+        return {Answer::Yes, 0};
     case Buttons::RetryCancel:
-        return Answer::Retry;
+        return {Answer::Retry, 0};
     default:
-        return Answer::Ok;
+        return {Answer::Ok, 0};
     }
+}
+
+Answer ScriptedDialogService::message(const Message& m, QWidget*) {
+    const Scripted a = nextAnswer(m);
+    if (a.afterMs > 0) {
+        QEventLoop reading;
+        QTimer::singleShot(a.afterMs, &reading, &QEventLoop::quit);
+        reading.exec();
+    }
+    return a.answer;
+}
+
+void ScriptedDialogService::openMessage(const Message& m, QWidget*, QObject* context,
+                                        std::function<void(Answer)> answered) {
+    const Scripted a = nextAnswer(m);
+    ++*open_;
+    const bool guarded = context != nullptr;
+    QPointer<QObject> alive(context);
+    auto* timer = new QTimer;
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, timer, [=, open = open_] {
+        --*open;
+        timer->deleteLater();
+        if (answered && (!guarded || alive))
+            answered(a.answer);
+    });
+    timer->start(a.afterMs);
 }
 
 std::optional<QString> ScriptedDialogService::nextFile(Kind kind, const FileRequest& r) {

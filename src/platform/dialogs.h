@@ -8,10 +8,12 @@
 #include <QString>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class QDialog;
+class QObject;
 class QWidget;
 class QPrinter;
 
@@ -47,6 +49,11 @@ class DialogService {
   public:
     virtual ~DialogService() = default;
     virtual dlg::Answer message(const dlg::Message& m, QWidget* parent = nullptr) = 0;
+    // Opens a message box and returns at once: the event loop runs on while it is open (a live
+    // run goes on polling under it), and `answered`, when set, is told the answer once it is
+    // closed, unless `context` is gone by then.
+    virtual void openMessage(const dlg::Message& m, QWidget* parent, QObject* context,
+                             std::function<void(dlg::Answer)> answered) = 0;
     // The chosen path, or nothing when the user cancelled.
     virtual std::optional<QString> openFile(const dlg::FileRequest& r,
                                             QWidget* parent = nullptr) = 0;
@@ -84,12 +91,20 @@ class ScriptedDialogService : public DialogService {
     };
 
     dlg::Answer message(const dlg::Message& m, QWidget* parent = nullptr) override;
+    void openMessage(const dlg::Message& m, QWidget* parent, QObject* context,
+                     std::function<void(dlg::Answer)> answered) override;
     std::optional<QString> openFile(const dlg::FileRequest& r, QWidget* parent = nullptr) override;
     std::optional<QString> saveFile(const dlg::FileRequest& r, QWidget* parent = nullptr) override;
     std::optional<Rgb> chooseColor(Rgb initial, QWidget* parent = nullptr) override;
     bool printerSetup(QPrinter& printer, QWidget* parent = nullptr) override;
 
-    void answerMessage(dlg::Answer a) { messages_.push_back(a); }
+    void answerMessage(dlg::Answer a) { messages_.push_back({a, 0}); }
+    // The next message is answered only after `ms` of the event loop's time, as a person who
+    // reads the box first: a message the program waits for runs the event loop that long (as a
+    // modal box does), one it does not wait for stays open that long.
+    void answerMessageAfter(dlg::Answer a, int ms) { messages_.push_back({a, ms}); }
+    // Messages opened without waiting that are not answered yet.
+    int openMessages() const { return *open_; }
     // An empty text answers a file dialog with Cancel.
     void answerFile(const QString& path) { files_.push_back(path); }
     void answerColor(std::optional<Rgb> c) { colors_.push_back(c); }
@@ -114,8 +129,14 @@ class ScriptedDialogService : public DialogService {
 
   private:
     std::optional<QString> nextFile(Kind kind, const dlg::FileRequest& r);
+    struct Scripted {
+        dlg::Answer answer;
+        int afterMs;
+    };
+    Scripted nextAnswer(const dlg::Message& m);
     std::vector<Asked> asked_;
-    std::deque<dlg::Answer> messages_;
+    std::deque<Scripted> messages_;
+    std::shared_ptr<int> open_ = std::make_shared<int>(0);
     std::deque<QString> files_;
     std::deque<std::optional<Rgb>> colors_;
     std::deque<std::function<bool(QPrinter&)>> printers_;

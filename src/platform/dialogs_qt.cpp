@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -17,8 +18,10 @@ int DialogService::execModal(QDialog& dialog) {
     return runModal(dialog, dialog.objectName());
 }
 
-Answer QtDialogService::message(const Message& m, QWidget* parent) {
-    QMessageBox box(parent);
+namespace {
+
+// A message box as the program shows every one: title, text, icon and buttons.
+void setUp(QMessageBox& box, const Message& m) {
     box.setWindowTitle(m.title);
     box.setText(m.text);
     switch (m.icon) {
@@ -64,7 +67,10 @@ Answer QtDialogService::message(const Message& m, QWidget* parent) {
         grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
-    switch (box.exec()) {
+}
+
+Answer answerOf(int button, Buttons buttons) {
+    switch (button) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:
@@ -76,8 +82,32 @@ Answer QtDialogService::message(const Message& m, QWidget* parent) {
     case QMessageBox::Ok:
         return Answer::Ok;
     default:
-        return m.buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+        return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
     }
+}
+
+} // namespace
+
+Answer QtDialogService::message(const Message& m, QWidget* parent) {
+    QMessageBox box(parent);
+    setUp(box, m);
+    return answerOf(box.exec(), m.buttons);
+}
+
+void QtDialogService::openMessage(const Message& m, QWidget* parent, QObject* context,
+                                  std::function<void(Answer)> answered) {
+    auto* box = new QMessageBox(parent);
+    setUp(*box, m);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    const bool guarded = context != nullptr;
+    QPointer<QObject> alive(context);
+    QObject::connect(box, &QMessageBox::finished, box, [=] {
+        const int button = box->standardButton(box->clickedButton());
+        if (answered && (!guarded || alive))
+            answered(answerOf(button, m.buttons));
+    });
+    box->show();
 }
 
 static std::optional<QString> runFileDialog(const FileRequest& r, QWidget* parent, bool save) {

@@ -7,6 +7,8 @@
 class QtDialogService : public DialogService {
   public:
     dlg::Answer message(const dlg::Message& m, QWidget* parent) override;
+    void openMessage(const dlg::Message& m, QWidget* parent, QObject* context,
+                     std::function<void(dlg::Answer)> answered) override;
     std::optional<QString> openFile(const dlg::FileRequest& r, QWidget* parent) override;
     std::optional<QString> saveFile(const dlg::FileRequest& r, QWidget* parent) override;
     std::optional<Rgb> chooseColor(Rgb initial, QWidget* parent) override;

@@ -1,6 +1,7 @@
 #include "report/report_sections.h"
 
 #include "graph/curve_mapping.h"
+#include "graph/legend_format.h"
 #include "model/app_state.h"
 #include "platform/numeric.h"
 #include "platform/palette.h"
@@ -379,10 +380,10 @@ void PrintHeaderBlock(PrintPage& p, const AppState& s, PageFrame& frame) {
     const int battery = s.ProfileBatteryMv;
     p.tab(2).text(QStringLiteral("Internal Temp: ")).text(fmt(intTemp / 10.0, "##0.0"));
     p.text(QStringLiteral(" 'C "))
-        .text(intTemp < 601 ? QStringLiteral("(OK)") : QStringLiteral("(NG)"));
+        .text(gw::IntTempHigh(intTemp) ? QStringLiteral("(NG)") : QStringLiteral("(OK)"));
     p.tab(38).text(QStringLiteral("Battery Voltage: ")).text(fmt(battery / 1000.0, "0.00"));
     p.text(QStringLiteral(" V "))
-        .text(battery >= 3500 ? QStringLiteral("(OK)") : QStringLiteral("(NG)"));
+        .text(gw::BatteryLow(battery) ? QStringLiteral("(NG)") : QStringLiteral("(OK)"));
     p.tab(75).text(QStringLiteral("Solder Type: ")).println(fixed(o.SolderType));
 
     p.tab(2).text(QStringLiteral("Channels: "));

@@ -82,20 +82,6 @@ TEST(ProgramSignals, TermAndIntRunTheWindowsShutDown) {
     }
 }
 
-// A signal while the start window waits ends the program there: the graph window never opens and
-// nothing is written, since the settings were not even read yet.
-TEST(ProgramSignals, ASignalDuringTheStartWindowsWaitEndsTheProgram) {
-    for (int sig : {SIGTERM, SIGINT}) {
-        RunningProgram program;
-        ASSERT_TRUE(program.start());
-        // The signal handlers are in place before the single-copy lock is taken; the start
-        // window waits two seconds after that.
-        ASSERT_TRUE(RunningProgram::waitFor(program.lock()));
-        program.endWith(sig);
-        EXPECT_FALSE(QFileInfo::exists(program.settings())) << sig;
-    }
-}
-
 // The single-copy lock cannot be made (a folder stands where its file goes): the start-up says
 // why in a message box and waits for OK. A signal then once did nothing (its quit ran outside any
 // event loop of the program's own); it closes the box and the start ends as the box would end

@@ -256,7 +256,9 @@ TEST_F(ProgramCheckerWindow, FailureAfterTheSamplingTimeFollowsWhatTheCheckerToo
     EXPECT_EQ(labels, "5s/6000");
     const auto m = ts.dialogs->messages();
     ASSERT_EQ(m.size(), 3u);
-    EXPECT_EQ(m[1].text, "Com Port 1 Error !");
+    // The line's message names its device and why it failed (the checker's side went away).
+    EXPECT_EQ(m[1].text, "Com Port 1 Error !\n\nCOM1 is " +
+                             QString::fromStdString(sim.slavePath()) + ": no such device.");
     EXPECT_EQ(m[2].text, "Channels and Total Samples not programmed !");
 }
 

@@ -434,7 +434,9 @@ TEST_F(MemoryDownloadTest, LineLostMidDownloadIsPortErrorAndProgramGoesOn) {
     EXPECT_EQ(download(), Result::PortError);
     auto m = ts.dialogs->messages();
     ASSERT_EQ(m.size(), 1u);
-    EXPECT_EQ(m[0].text, "Com Port 1 Error !");
+    // The line's message names its device and why it failed (the checker's side went away).
+    EXPECT_EQ(m[0].text, "Com Port 1 Error !\n\nCOM1 is " +
+                             QString::fromStdString(sim.slavePath()) + ": no such device.");
     EXPECT_FALSE(link().isOpen());
     expectSlotOneUntouched();
     EXPECT_TRUE(s().Options == before);

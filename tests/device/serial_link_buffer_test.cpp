@@ -11,7 +11,6 @@
 #include "support/test_state.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -124,6 +123,19 @@ TEST_F(LinkOverMemory, RepliesEndAsTheTransactionRulesSay) {
     }
 }
 
+// A reply the time-out cuts short is no reply: the frame is sent again in the same cycle, as
+// for silence. Kept, the piece once ended the cycle after its first send.
+TEST_F(LinkOverMemory, AReplyCutShortByTheTimeOutIsAskedForAgain) {
+    link().maxCycles = 1;
+    const QByteArray s2 = MemoryLine::frame("s2");
+    // The first answer's first half comes at 5 ms, its rest long after the 20-ms time-out.
+    line->script({{s2, 5, 2, 1000}, {s2}});
+    EXPECT_EQ(transact("s"), Outcome::Data);
+    EXPECT_EQ(d().ReplyBuffer, "s2");
+    EXPECT_FALSE(d().TransactionFailed);
+    EXPECT_EQ(line->written.size(), 2u);
+}
+
 TEST_F(LinkOverMemory, BoundedCyclesGiveUpOnASilentChecker) {
     link().maxCycles = 2;
     EXPECT_EQ(transact("s"), Outcome::GaveUp);
@@ -136,7 +148,7 @@ TEST_F(LinkOverMemory, BoundedCyclesGiveUpOnASilentChecker) {
 }
 
 TEST_F(LinkOverMemory, StopRequestDuringAWaitAbortsSilentlyAndClosesTheLine) {
-    QTimer::singleShot(10, &link(), [this] { link().requestStop(); });
+    line->clock().at(10, [this] { link().requestStop(); });
     EXPECT_EQ(transact("s"), Outcome::Aborted);
     EXPECT_TRUE(d().LinkAborted);
     EXPECT_FALSE(line->isOpen());
@@ -176,6 +188,8 @@ TEST_F(LinkOverMemory, LateRepliesToEarlierSendsAreDropped) {
     // wait, and the second send's answer at 50 ms, once the reply has been taken and before the
     // checker answers the next command.
     line->script({{first, 30}, {first, 30}, {next, 30}});
+    // Bounded, so that a fault fails here rather than asking for ever.
+    link().maxCycles = 2;
     EXPECT_EQ(transact("Q0001"), Outcome::Data);
     EXPECT_EQ(d().ReplyBuffer, "Q0250143010001000");
     link().discardLateReplies(1, 40);
@@ -184,14 +198,19 @@ TEST_F(LinkOverMemory, LateRepliesToEarlierSendsAreDropped) {
 }
 
 TEST_F(LinkOverMemory, SilenceCountsFromTheCheckersLastByteOfAnyKind) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 30)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    EXPECT_GE(link().silentForMs(), 30);
-    line->arrive("\x7f"); // noise is a sign of life too
+    line->clock().advance(30);
+    EXPECT_EQ(link().silentForMs(), 30); // since the opening: nothing has come
+    line->arrive("\x7f");                // noise is a sign of life too
     QCoreApplication::processEvents();
-    EXPECT_LT(link().silentForMs(), 30);
+    EXPECT_EQ(link().silentForMs(), 0);
+    // Time in which nothing was asked is no silence; the first unanswered send starts it.
+    line->clock().advance(500);
+    EXPECT_EQ(link().silentForMs(), 0);
+    link().maxCycles = 1;
+    link().sendsPerCycle = 2;
+    EXPECT_EQ(transact("s"), Outcome::GaveUp);
+    EXPECT_EQ(line->written.size(), 2u);
+    EXPECT_EQ(link().silentForMs(), 40); // two sends of a 20-ms time-out
 }
 
 // ---- one command until the checker gives what it asks for -------------------------------------

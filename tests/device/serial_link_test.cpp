@@ -121,7 +121,9 @@ TEST_F(SerialLinkTest, LineClosedMidTransactionIsPortErrorNotTheEndOfTheProgram)
     EXPECT_FALSE(link().isOpen());
     auto msgs = ts.dialogs->messages();
     ASSERT_EQ(msgs.size(), 1u);
-    EXPECT_EQ(msgs[0].text, "Com Port 1 Error !");
+    // The line's message names its device and why it failed (the checker's side went away).
+    EXPECT_EQ(msgs[0].text, "Com Port 1 Error !\n\nCOM1 is " +
+                                QString::fromStdString(sim.slavePath()) + ": no such device.");
     EXPECT_EQ(msgs[0].title, "Error Message");
     EXPECT_EQ(msgs[0].icon, dlg::Icon::Critical);
 }

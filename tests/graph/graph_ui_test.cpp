@@ -326,6 +326,27 @@ TEST_F(LiveFrame, FixedScaleOverTheProgrammedRecord) {
     EXPECT_EQ(s.Graph.CursorStep, 0);
 }
 
+// The Simulation view draws its frames without the acceleration scale ("g" and its labels
+// right of the plot); so does the live frame drawn while it is the view.
+TEST_F(LiveFrame, TheSimulationViewHasNoAccelerationScale) {
+    s.Options.LineLength = 0;
+    for (bool simulation : {false, true}) {
+        SCOPED_TRACE(simulation);
+        ui->simulationViewSelected = [simulation] { return simulation; };
+        ui->DrawLiveGraphFrame();
+        const QImage img = ui->picGraph->image();
+        const graph::PlotGeometry g = geom();
+        // Right of the plot, above the time axis: the acceleration scale's column alone.
+        const int left = PictureBox::toPixel(g.plotRightX()) + 3;
+        const int bottom = PictureBox::toPixel(g.SH * 1040 / 1060 - 80) - 2;
+        int ink = 0;
+        for (int y = 0; y < bottom; ++y)
+            for (int x = left; x < img.width(); ++x)
+                ink += qGray(img.pixel(x, y)) < 128;
+        EXPECT_EQ(ink > 0, !simulation) << ink;
+    }
+}
+
 // The view window's redraw draws the active set's curves itself, by the channel mask and the
 // curve's show flag alone: whether the shown-set mask marks the set, whether it has a file name
 // and what the legend boxes say do not count. The shown sets follow with DrawProfileCurves.

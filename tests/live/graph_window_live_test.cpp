@@ -37,6 +37,8 @@ TEST_F(GraphWindowAroundLiveRuns, ToolbarAndMenuShowTheSettingsOfTheLastRun) {
     s().Live.Hooks.fullTavoView = [] { return false; };
     s().Live.Hooks.tavoPwiView = [] { return false; };
     auto run = [&] {
+        // A minute apart, so that each run is saved under a name of its own.
+        s().clock.setFixed(s().clock.now().addSecs(60));
         auto w = record(LiveRole::RefTavo, "BOARD1");
         EXPECT_EQ(w->sscmdSave_Click(), live::SaveResult::Saved);
     };

@@ -39,11 +39,14 @@ class LiveRecording : public LiveFixture {
         EXPECT_TRUE(waitFor([&] { return s().Live.LiveRecordingStarted; }));
         return w;
     }
-    bool runEnded(frmRealDisplay& w) {
-        return waitFor([&] {
-            return s().Live.LiveRunEnded && !s().Live.LiveRunActive && !w.Timer2.isActive();
-        });
+    bool runEnded(frmRealDisplay& w, int limitMs = 20000) {
+        return waitFor(
+            [&] {
+                return s().Live.LiveRunEnded && !s().Live.LiveRunActive && !w.Timer2.isActive();
+            },
+            limitMs);
     }
+    void questionHeldOpen(int holdMs, int length, int sampleCode, int intervalMs);
 };
 
 // A checker asked for an index it has not sampled yet may hold its answer, or answer NAK or ACK
@@ -59,19 +62,22 @@ TEST_F(LiveRecording, EverySampleIsSavedWhateverTheCheckerAnswersBeforeItHasSamp
         {"nak, 0.1 s", NotYet::Nak, 0, 100},   {"nak, 10 s", NotYet::Nak, 6, 150},
         {"ack, 0.1 s", NotYet::Ack, 0, 100},   {"ack, 10 s", NotYet::Ack, 6, 150},
     };
+    // Recording starts at index 2 and the checker ends at 10: eight samples of each way, each
+    // sampled by the checker's clock.
+    s().Options.StartMeasAirTempX10 = expectedSample(1, 2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ts.dialogs->clear();
         sim.clearFrames();
         sim.setNotYet(c.mode);
-        checkerRun(24, c.sampleCode, c.intervalMs);
+        checkerRun(10, c.sampleCode, c.intervalMs);
         auto w = record(LiveRole::RefPcb);
         EXPECT_EQ(w->lastStart(), live::StartResult::Started);
         EXPECT_EQ(w->lblStatus->text(), "Display End!");
         EXPECT_TRUE(messages().empty()) << messages().front().toStdString();
         EXPECT_EQ(s().Options.SampleTimeIdx, c.sampleCode);
         EXPECT_FALSE(sim.programmed().running); // told to stop
-        expectEverySampleSaved(*w, 6, 24);
+        expectEverySampleSaved(*w, 2, 10);
     }
 }
 
@@ -87,6 +93,9 @@ TEST_F(LiveRecording, EverySampleIsSavedThroughABurstOfLineNoise) {
         {"garbage frames", FK::Garbage, 3},
         {"nak flood", FK::Nak, 40},
     };
+    // Room for the forty NAKs (a second at the run's pace): a checker that answers without a
+    // readable sample for as long as silence may last ends the run.
+    s().Live.SilenceLimitMs = 5000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ts.dialogs->clear();
@@ -163,7 +172,9 @@ TEST_F(LiveRecording, StopWhileTheCheckerIsSilentTellsItToStopAndKeepsTheSamples
     expectEverySampleSaved(*w, 6, 19);
 }
 
-// After a line that died mid-run the saved header once held an earlier checker's battery.
+// After a line that died mid-run the saved header once held an earlier checker's battery; and
+// the run gave two messages, the line's without its device or reason, then a port open error
+// for a port the user had not asked to open.
 TEST_F(LiveRecording, ALineThatFailsKeepsTheSamplesAndNoEarlierBattery) {
     attachGraph();
     s().ProfileBatteryMv = 3720;
@@ -171,8 +182,9 @@ TEST_F(LiveRecording, ALineThatFailsKeepsTheSamplesAndNoEarlierBattery) {
     setProfile(40);
     sim.setFault('Q', {FK::CloseLine, 1, 20, 20});
     auto w = record(LiveRole::RefPcb);
-    ASSERT_FALSE(messages().empty());
-    EXPECT_EQ(messages()[0], "Com Port 1 Error !");
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], "Com Port 1 Error !\n\nCOM1 is " +
+                                 QString::fromStdString(sim.slavePath()) + ": no such device.");
     EXPECT_EQ(s().ProfileBatteryMv, 0);
     EXPECT_EQ(s().Store.at(SlotMain, 1).BatteryMilliVolt, 0);
     EXPECT_EQ(shellLabel("lblBatVolt")->text(), "0.00");
@@ -226,6 +238,125 @@ TEST_F(LiveRecording, StartDoesNothingWhileARunRecords) {
     EXPECT_TRUE(messages().empty());
 }
 
+// ---- questions and messages never hold a run ------------------------------------------------
+
+// A question opened while the run waits for a reply (a user's click lands there: the program
+// waits for the checker most of the time) once stopped the polling for as long as it was open;
+// answered No after more than the silence bound, the run ended with "No reply from the checker"
+// although the checker had answered at once. `holdMs` of the question, in each way the checker
+// answers a poll for a sample it has not taken yet.
+void LiveRecording::questionHeldOpen(int holdMs, int length, int sampleCode, int intervalMs) {
+    struct Case {
+        const char* name;
+        NotYet mode;
+    } cases[] = {{"hold", NotYet::Hold}, {"nak", NotYet::Nak}, {"ack", NotYet::Ack}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ts.dialogs->clear();
+        sim.clearFrames();
+        sim.setNotYet(c.mode);
+        checkerRun(length, sampleCode, intervalMs);
+        auto w = startRecording();
+        // The Close click comes from the event loop, inside a wait for the checker. Well before
+        // the answer, the run has gone on recording under the open question.
+        ts.dialogs->answerMessageAfter(dlg::Answer::No, holdMs);
+        int32_t atClick = -1, recordedUnder = -1;
+        int openThen = -1;
+        QTimer::singleShot(intervalMs * 3 / 2, w.get(), [&] {
+            atClick = s().Live.LiveSampleCount;
+            w->sscmdCancel_Click();
+            QTimer::singleShot(holdMs * 5 / 8, w.get(), [&] {
+                openThen = ts.dialogs->openMessages();
+                recordedUnder = s().Live.LiveSampleCount - atClick;
+            });
+        });
+        ASSERT_TRUE(runEnded(*w, holdMs + length * intervalMs + 20000));
+        EXPECT_EQ(openThen, 1);
+        EXPECT_GT(recordedUnder, 0);
+        EXPECT_EQ(messages(), std::vector<QString>{"A run is recording. Stop the run?"});
+        EXPECT_EQ(ts.dialogs->openMessages(), 0);
+        EXPECT_EQ(s().Live.Ending, LiveEnding::CheckerEnded);
+        EXPECT_EQ(w->lblStatus->text(), "Display End!");
+        EXPECT_FALSE(sim.programmed().running);
+        expectEverySampleSaved(*w, 6, length);
+    }
+}
+
+TEST_F(LiveRecording, AQuestionHeldOpenCostsNoSample) {
+    // Held well past the silence bound; the checker samples every 60 ms.
+    s().Live.SilenceLimitMs = 500;
+    questionHeldOpen(800, 30, 3, 60);
+}
+
+// The same at the program's own bounds with a question held open for a minute, on demand
+// (RURODERU_LIVE_MINUTE=1): a checker sampling every second answers through it in each mode.
+TEST_F(LiveRecording, AQuestionHeldOpenForAMinuteCostsNoSample) {
+    if (qEnvironmentVariableIsEmpty("RURODERU_LIVE_MINUTE"))
+        GTEST_SKIP() << "about five minutes; set RURODERU_LIVE_MINUTE=1 to run it";
+    s().Live.SilenceLimitMs = 30000;
+    s().Live.LoopIntervalMs = 100;
+    link().replyTimeoutMs = 2000;
+    questionHeldOpen(60000, 80, 3, 1000);
+}
+
+// Yes given while the step waited for the checker once dropped the sample the checker had
+// already answered: the run ends after it, with every sample answered before.
+TEST_F(LiveRecording, YesToTheQuestionKeepsEverySampleAnsweredBeforeIt) {
+    link().replyTimeoutMs = 1000; // held polls are answered within it
+    sim.setNotYet(NotYet::Hold);
+    checkerRun(60, 3, 100);
+    auto w = startRecording();
+    ts.dialogs->answerMessageAfter(dlg::Answer::Yes, 1500); // past a reply time-out
+    QTimer::singleShot(250, w.get(), [&] { w->sscmdCancel_Click(); });
+    ASSERT_TRUE(runEnded(*w));
+    EXPECT_EQ(s().Live.Ending, LiveEnding::Stopped);
+    // The last sample polled is the last recorded: none answered was let go.
+    int last = 0;
+    for (const CheckerSim::Frame& f : sim.frames())
+        if (!f.text.empty() && f.text[0] == 'Q')
+            last = std::max(last, std::stoi(f.text.substr(1)));
+    ASSERT_GT(last, 8);
+    ASSERT_LT(last, 59);
+    expectEverySampleSaved(*w, 6, last + 1);
+    EXPECT_FALSE(sim.programmed().running);
+}
+
+// The message that a silent checker ended the run once held the end until it was closed: "E"
+// and the battery query are sent, and the run time stops, while it is open.
+TEST_F(LiveRecording, TheSilenceMessageDoesNotHoldTheEndOfTheRun) {
+    setProfile(40);
+    sim.setFault('Q', {FK::Silence, -1, 20, 20});
+    ts.dialogs->answerMessageAfter(dlg::Answer::Ok, 60000);
+    auto w = record(LiveRole::RefPcb);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], "No reply from the checker for 1 s: the run has ended !");
+    EXPECT_EQ(ts.dialogs->openMessages(), 1); // still open
+    EXPECT_EQ(sim.programmed().stops, 1);
+    EXPECT_EQ(sim.framesWith('v'), 2);
+    EXPECT_FALSE(w->Timer1.isActive());
+    EXPECT_EQ(w->lblStatus->text(), "Display End!");
+    expectEverySampleSaved(*w, 6, 19);
+}
+
+// ---- a fresh installation --------------------------------------------------------------------
+
+// A fresh installation starts in the "Tavo PWI" view with no data file to propose a name from:
+// the first run was saved under "*.qpx" and ended with "File is not found !". It asks for a name
+// and goes on with the chain.
+TEST_F(LiveRecording, TheFirstRunOfAFreshInstallationAsksForAName) {
+    s().Live.Hooks.tavoPwiView = [] { return true; };
+    const QString runs = files::join(ts.dir.path(), "runs");
+    ASSERT_TRUE(QDir().mkpath(runs));
+    ts.dialogs->answerFile(files::join(runs, "FIRST.qpx"));
+    auto w = record(LiveRole::RefPcb, "*.qpx");
+    EXPECT_TRUE(messages().empty()) << messages().front().toStdString();
+    const QString saved = files::join(runs, "FIRST_K42HXZ_PCB_Ref_240315_1425.qpx");
+    EXPECT_EQ(s().Live.LastSavedFile, saved);
+    EXPECT_TRUE(QFileInfo::exists(saved));
+    EXPECT_TRUE(w->closed());
+    EXPECT_EQ(s().Tavo.Labels.lblTavoFileName[0], "FIRST_K42HXZ_PCB_Ref_240315_1425.qpx");
+}
+
 // ---- what the window shows ---------------------------------------------------------------------
 
 // With no checker answering, the window once showed its previous status with the lamps off
@@ -261,8 +392,8 @@ TEST_F(LiveRecording, AStartTheCheckerDoesNotAnswerEndsReady) {
 }
 
 // The folder box once showed "/" with a list of "..", while Save wrote into the last data
-// folder; and a finished run stood at about 98 %.
-TEST_F(LiveRecording, TheWindowShowsTheFolderItSavesInAndAFinishedRunAtFullProgress) {
+// folder; and a finished run stood at about 98 %, then at 100 % whatever it had filled.
+TEST_F(LiveRecording, TheWindowShowsTheFolderItSavesInAndTheShareOfTheRecordFilled) {
     const QString folder = files::join(ts.dir.path(), "runs");
     ASSERT_TRUE(QDir().mkpath(folder));
     s().Options.DataDir = folder;
@@ -270,7 +401,7 @@ TEST_F(LiveRecording, TheWindowShowsTheFolderItSavesInAndAFinishedRunAtFullProgr
     auto w = record(LiveRole::RefPcb);
     EXPECT_EQ(w->lblDir1->toolTip(), QDir::toNativeSeparators(folder));
     EXPECT_TRUE(w->lblDir1->text().endsWith("runs"));
-    EXPECT_EQ(w->ProgressBar1->value(), 1000);
+    EXPECT_EQ(w->ProgressBar1->value(), 12); // six samples of 500, in tenths of a percent
     ASSERT_EQ(w->sscmdSave_Click(), live::SaveResult::Saved);
     EXPECT_EQ(QFileInfo(s().Live.LastSavedFile).absolutePath(), folder);
 }

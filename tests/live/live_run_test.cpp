@@ -53,7 +53,9 @@ TEST_F(LiveRun, ReferencePcbRunRecordsFromTheStartTemperatureToTheCheckersEnd) {
     EXPECT_EQ(s().ProfileBatteryMv, 3600);
     EXPECT_EQ(s().Options.SampleTimeIdx, 2);
     EXPECT_EQ(s().Options.SampleCountIdx, 5);
-    EXPECT_EQ(w->txtRealRunTime->text(), "800"); // shown when the window loaded
+    // The whole record at the checker's settings (500 samples at 0.5 s), not at those the
+    // window opened with (8000 at 0.1 s).
+    EXPECT_EQ(w->txtRealRunTime->text(), "250");
     // Any view other than the Tavo ones: nothing saved, the window stays open.
     EXPECT_FALSE(w->closed());
     EXPECT_TRUE(messages().empty()) << messages().front().toStdString();
@@ -129,7 +131,8 @@ TEST_F(LiveRun, RunTimeEndsTheRecording) {
     waitFor([&] { return s().Live.LiveRunEnded && !w->Timer2.isActive(); });
     EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[10], decoded(rawTemp(15)));
     EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[11], SampleNone);
-    EXPECT_EQ(w->ProgressBar1->value(), 1000); // a finished run shows 100 %
+    EXPECT_EQ(w->ProgressBar1->value(), 20); // ten samples of 500: the share it filled
+    EXPECT_EQ(w->lblStatus->text(), "Display End! (run time reached)");
 }
 
 // ---- faults ---------------------------------------------------------------------------------
@@ -469,13 +472,16 @@ TEST_F(LiveChain, TavoWorkflowFromThreeRecordedRuns) {
     EXPECT_TRUE(QFileInfo::exists(
         QDir(ts.dir.path()).filePath("VORDANEX/BOARD1_K42HXZ_Tavo_240315_142530.txt")));
 
-    // "Tavo PWI": the current Tavo run goes on to the prediction and the judgement.
+    // "Tavo PWI": the current Tavo run goes on to the prediction and the judgement. It is
+    // recorded a minute later: saved in the same minute it would take the reference Tavo run's
+    // name.
     fullTavo = false;
+    s().clock.setFixed(QDateTime(QDate(2024, 3, 15), QTime(14, 26, 30)));
     auto cur = record(LiveRole::CurTavo, "BOARD1");
     EXPECT_EQ(cur->windowTitle(), "Tavo Ruroderu                      *** Run Current Tavo ***");
     EXPECT_TRUE(cur->closed());
     EXPECT_FALSE(names[2].isEmpty());
-    EXPECT_EQ(names[3], "BOARD1_K42HXZ_PCB_240315_1425.qpx");
+    EXPECT_EQ(names[3], "BOARD1_K42HXZ_PCB_240315_1426.qpx");
     EXPECT_EQ(s().SlotFileName[SlotCurPcb], names[3]);
     // The judgement ran on the new set (the bands of zero tolerance judge it NG).
     EXPECT_FALSE(s().Tavo.Labels.lblTavoOKNG[0].isEmpty());

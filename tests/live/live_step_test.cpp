@@ -67,9 +67,9 @@ TEST_F(LiveStep, WaitingForTheStartShowsTheTemperaturesAndRecordsNothing) {
     EXPECT_TRUE(view.progresses.empty());
 }
 
-// With a record length of 500 samples the bar moves a fifth of a percent a sample; a finished
-// run shows the whole bar, whatever share of the record it filled.
-TEST_F(LiveStep, ProgressIsTheRecordedShareAndAFinishedRunShowsItFull) {
+// With a record length of 500 samples the bar moves a fifth of a percent a sample; a run cut
+// short keeps the share of the record it filled (it once jumped to 100 % at every ending).
+TEST_F(LiveStep, ProgressIsTheRecordedShareAndARunCutShortKeepsIt) {
     live::HandleLiveReply(s(), view, reply(675)); // 700 after the correction: the trigger
     EXPECT_TRUE(s().Live.LiveRecordingStarted);
     EXPECT_EQ(s().Live.LivePollIndex, 0); // the same index is asked again and recorded
@@ -77,7 +77,7 @@ TEST_F(LiveStep, ProgressIsTheRecordedShareAndAFinishedRunShowsItFull) {
     live::HandleLiveReply(s(), view, reply(689));
     s().Live.LiveStopRequest = true;
     EXPECT_EQ(live::HandleLiveReply(s(), view, reply(689)), live::StepResult::Ended);
-    EXPECT_EQ(view.progresses, (std::vector<double>{0.2, 0.4, 0.6, 100}));
+    EXPECT_EQ(view.progresses, (std::vector<double>{0.2, 0.4, 0.6}));
     EXPECT_EQ(view.statuses.back(), "Display End!");
     EXPECT_EQ(line->written.back(), QByteArray::fromHex("0245343503")); // "E" to the checker
     EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[3], 714);
@@ -141,7 +141,11 @@ TEST_F(LiveStep, OnlySilenceEndsTheWaitAndTheCheckerIsToldToStop) {
         return frame.mid(1, 1) == "E" ? Answer{QByteArray(1, proto::ACK)} : Answer{};
     };
     EXPECT_EQ(live::PollLiveSample(s(), view), live::StepResult::Ended);
-    EXPECT_GE(line->written.size(), 5u); // at least 100 ms of 20-ms waits, then "E"
+    // 100 ms of 20-ms waits: polls at 0, 20, 40, 60 and 80 ms, then "E".
+    ASSERT_EQ(line->written.size(), 6u);
+    for (size_t k = 0; k < 5; ++k)
+        EXPECT_EQ(line->written[k], proto::FrameCommand("Q0000")) << k;
+    EXPECT_EQ(line->clock().nowMs(), 100);
     EXPECT_EQ(line->written.back(), QByteArray::fromHex("0245343503"));
     ASSERT_EQ(ts.dialogs->messages().size(), 1u);
     EXPECT_EQ(ts.dialogs->messages()[0].text,

@@ -30,7 +30,7 @@ TEST(LiveWindowRules, EveryRoleBelongsToItsOpenerAndReadsWhole) {
             w.lblStartMeasAirTemp->setText(QStringLiteral("3276.7"));
             w.lblStartMeasIntTemp->setText(QStringLiteral("-3276.8"));
             EXPECT_TRUE(ReadsCleanly(d));
-            // Every status a run shows, "Waiting for the checker..." the longest, reads whole.
+            // Every status a run shows reads whole, the longest the late status gets among them.
             for (const char* text : live::status::All) {
                 w.status(QString::fromLatin1(text));
                 EXPECT_TRUE(ReadsCleanly(d)) << text;

@@ -28,7 +28,8 @@ class MemoryLine::Device : public QIODevice {
     }
     qint64 writeData(const char* data, qint64 len) override {
         owner_.onWritten(QByteArray(data, len));
-        QTimer::singleShot(0, this, [this, len] { emit bytesWritten(len); });
+        QMetaObject::invokeMethod(
+            this, [this, len] { emit bytesWritten(len); }, Qt::QueuedConnection);
         return len;
     }
 
@@ -37,7 +38,8 @@ class MemoryLine::Device : public QIODevice {
     QByteArray in_;
 };
 
-MemoryLine::MemoryLine() : device_(std::make_unique<Device>(*this)) {}
+MemoryLine::MemoryLine(ManualClock& clock)
+    : clock_(clock), device_(std::make_unique<Device>(*this)) {}
 MemoryLine::~MemoryLine() = default;
 
 QIODevice& MemoryLine::io() {
@@ -72,17 +74,24 @@ void MemoryLine::script(std::initializer_list<Answer> answers) {
 
 void MemoryLine::arrive(const QByteArray& bytes, int afterMs) {
     const int gen = generation_;
-    QTimer::singleShot(afterMs, device_.get(), [this, bytes, gen] {
+    auto deliver = [this, bytes, gen] {
         if (gen == generation_ && device_->isOpen())
             device_->push(bytes);
-    });
+    };
+    if (afterMs <= 0)
+        QMetaObject::invokeMethod(device_.get(), deliver, Qt::QueuedConnection);
+    else
+        clock_.at(afterMs, deliver, device_.get());
 }
 
 void MemoryLine::fail() {
-    QTimer::singleShot(0, device_.get(), [this] {
-        if (onFailure)
-            onFailure();
-    });
+    QMetaObject::invokeMethod(
+        device_.get(),
+        [this] {
+            if (onFailure)
+                onFailure();
+        },
+        Qt::QueuedConnection);
 }
 
 void MemoryLine::onWritten(const QByteArray& bytes) {
@@ -112,7 +121,10 @@ QByteArray MemoryLine::frame(const QByteArray& text) {
 }
 
 MemoryLine& UseMemoryLine(AppState& s, int replyTimeoutMs) {
-    auto line = std::make_unique<MemoryLine>();
+    auto* clock = dynamic_cast<ManualClock*>(s.SteadyTime.get());
+    if (!clock)
+        clock = &UseManualClock(s);
+    auto line = std::make_unique<MemoryLine>(*clock);
     MemoryLine& l = *line;
     s.Device.Link = std::make_shared<SerialLink>(s, std::move(line));
     s.Device.Link->replyTimeoutMs = replyTimeoutMs;

@@ -2,9 +2,11 @@
 // A serial line in memory, so that the link's framing, retry and reply rules are tested in
 // milliseconds without a pseudo-terminal. Each frame the link writes is kept and answered from a
 // script: a reply, a reply in pieces or late, or silence. What the checker sends arrives on a
-// later turn of the event loop, as it does from a port.
+// later turn of the event loop, as it does from a port; its delays are on a manual clock
+// (manual_clock.h), so that they and the link's time-outs are exact.
 
 #include "device/serial_line.h"
+#include "support/manual_clock.h"
 
 #include <QByteArray>
 #include <deque>
@@ -25,7 +27,7 @@ class MemoryLine : public SerialLine {
         int pauseMs = 0;  // ...this far apart
     };
 
-    MemoryLine();
+    explicit MemoryLine(ManualClock& clock);
     ~MemoryLine() override;
 
     QIODevice& io() override;
@@ -38,8 +40,10 @@ class MemoryLine : public SerialLine {
     // is unset).
     void script(std::initializer_list<Answer> answers);
     std::function<Answer(const QByteArray& frame)> answer;
-    // Bytes the checker sends unasked.
+    // Bytes the checker sends unasked: on the event loop's next turn, or `afterMs` later on the
+    // clock.
     void arrive(const QByteArray& bytes, int afterMs = 0);
+    ManualClock& clock() { return clock_; }
     // The line fails under the link, as an unplugged adapter does.
     void fail();
 
@@ -56,11 +60,12 @@ class MemoryLine : public SerialLine {
   private:
     class Device;
     void onWritten(const QByteArray& bytes);
+    ManualClock& clock_;
     std::unique_ptr<Device> device_;
     std::deque<Answer> script_;
     int generation_ = 0; // bytes on their way when the line closes never arrive
 };
 
 // Makes the program's link one over a new line in memory, its port open and its reply time-out
-// short, and returns the line.
+// short, on a manual clock (put in the state first unless it has one), and returns the line.
 MemoryLine& UseMemoryLine(AppState& s, int replyTimeoutMs = 20);

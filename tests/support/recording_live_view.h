@@ -31,6 +31,8 @@ class RecordingLiveView : public live::LiveView {
     bool secondsOn = false, loopOn = false, calibOn = false;
     int pointerShape = 0;
     QString filePath, fileTime;
+    std::vector<live::RunEndReadouts> runEnds; // each end of a run shown
+    int cursorLines = 0, loadedShown = 0, pwiStored = 0, closes = 0;
 
     void drawLiveFrame() override { ++frames; }
     void startLegend(int line, bool used, int32_t) override { legendUsed[line] = used; }
@@ -48,6 +50,12 @@ class RecordingLiveView : public live::LiveView {
         filePath = path;
         fileTime = t;
     }
+    void fileTimeLabel(const QString& t) override { fileTime = t; }
+    void showRunEnd(const live::RunEndReadouts& r) override { runEnds.push_back(r); }
+    void enableCursorLines() override { ++cursorLines; }
+    void showLoadedProfile() override { ++loadedShown; }
+    void storeCurrentPcbPwi() override { ++pwiStored; }
+    void closeWindow() override { ++closes; }
     void lamps(bool t, bool r) override {
         tx = t;
         rx = r;
@@ -58,7 +66,12 @@ class RecordingLiveView : public live::LiveView {
     void progress(double percent) override { progresses.push_back(percent); }
     void status(const QString& text) override { statuses.push_back(text); }
     QString runTimeText() const override { return runTime; }
+    void setRunTimeText(const QString& text) override { runTime = text; }
     QString fileNameText() const override { return fileName; }
+    void savedAs(const QString& folder, const QString& name) override {
+        folderPath = folder;
+        fileName = name;
+    }
     QString folder() const override { return folderPath; }
     double batteryLimitVolts() const override { return batteryLimit; }
     bool calibTicked() const override { return calib; }

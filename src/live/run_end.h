@@ -1,0 +1,35 @@
+#pragma once
+// What follows a live run once the poll step has ended it: the maxima, the checker's battery and
+// its internal temperature on the graph window, and then the chain that carries the run on,
+// chosen by the graph window's view and the kind of run: saved, and made the reference PCB or
+// reference Tavo set, or the current Tavo profile with its prediction, PWI and judgement. Plain
+// code over the state; the windows show what it decides through LiveView.
+
+#include "live/live_run.h"
+
+struct AppState;
+
+namespace live {
+
+// The maxima rows of the run's channels: the channel mask of the run (a Tavo run by its model,
+// a PCB run by the settings), each channel on its legend row (the last two of a Tavo run, and
+// of a PCB run on a model with acceleration, on X-v and Z-v), blank where the channel is off or
+// its curve is not shown. Sets DataChannelMask.
+void RunMaxima(AppState& s, RunEndReadouts& r);
+
+enum class EndOfRunResult {
+    Done,     // shown; the run's flags are cleared
+    Abandoned // Close abandoned the battery query: nothing more is done
+};
+// The end of the run: maxima, the header of slot 1, the checker's battery (the port opened again
+// when the run closed it) and the read-outs with their alarm colours, cursor lines on.
+EndOfRunResult EndOfRun(AppState& s, LiveView& v);
+
+// The chain after the run, by the graph window's view: "Tavo PWI" and a Tavo run: the current
+// Tavo chain; "Full Tavo" or "Tavo PWI" and a PCB run: saved, the window closed, the reference
+// PCB set built; "Full Tavo" and a Tavo run: the same for the reference Tavo set; any other view:
+// nothing (the window stays open for Save). A set is built only from a run that was saved. A
+// failure inside a step is shown and ends the chain.
+void AfterRunChain(AppState& s, LiveView& v);
+
+} // namespace live

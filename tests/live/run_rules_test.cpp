@@ -1,0 +1,448 @@
+// How a live run goes and ends, over a line in memory on a manual clock: a checker in a lambda
+// answers each frame by its letter, and every time-out, pause and silence is exact, a minute of
+// it taking milliseconds.
+
+#include "device/serial_link.h"
+#include "device/serial_protocol.h"
+#include "live/run_end.h"
+#include "model/app_state.h"
+#include "platform/files.h"
+#include "support/memory_line.h"
+#include "support/recording_live_view.h"
+#include "support/test_state.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Answer = MemoryLine::Answer;
+const QByteArray kAck(1, proto::ACK);
+
+// A "Q" reply: internal temperature 25.0 'C, reference 143.0 'C, six temperature channels at
+// `raw`, both acceleration channels at 100.
+QByteArray sample(int raw, int intTemp = 250) {
+    const QByteArray t = QByteArray::number(raw).rightJustified(4, '0');
+    return "Q" + QByteArray::number(intTemp).rightJustified(4, '0') + "1430" + t.repeated(6) +
+           "01000100";
+}
+
+class LiveRunRules : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        line = &UseMemoryLine(s(), 2000); // the checker's real reply time-out
+        clock = &line->clock();
+        line->answer = [this](const QByteArray& frame) { return answer(frame); };
+        AppState& st = s();
+        st.Options.PcbModel = 0; // six temperatures, X-v and Z-v
+        st.Options.TavoModel = 0;
+        st.PcbChannelCount = 8;
+        st.PcbTempChannelCount = 6;
+        st.TavoChannelCount = 8;
+        st.Options.ChannelMask = QStringLiteral("11111111");
+        st.Options.SampleTimeIdx = 2; // 0.5 s
+        st.Options.SampleCountIdx = 5;
+        st.Options.StartMeasAirTempX10 = 700;
+        st.Options.StartMeasIntTempX10 = 600;
+        st.ProfileSampleCount = 500;
+        for (int l = 1; l <= 10; ++l)
+            st.Options.CurveShow(1, l) = -1;
+        for (int c = 1; c <= 8; ++c)
+            st.Store.at(SlotMain, c).fillSamples(SampleNone);
+        view.folderPath = QDir::toNativeSeparators(ts.dir.path());
+        view.fileName = QStringLiteral("BOARD7.qpx");
+        view.runTime = QStringLiteral("250");
+        st.clock.setFixed(QDateTime(QDate(2024, 3, 15), QTime(14, 25, 30)));
+    }
+    AppState& s() { return ts.s(); }
+    SerialLink& link() { return *s().Device.Link; }
+    std::vector<QString> messages() const {
+        std::vector<QString> out;
+        for (const dlg::Message& m : ts.dialogs->messages())
+            out.push_back(m.text);
+        return out;
+    }
+
+    // The checker: its settings answered, starts and stops acknowledged, polls by `poll`.
+    Answer answer(const QByteArray& frame) {
+        const QByteArray text = frame.mid(1, frame.size() - 4);
+        const char letter = text.isEmpty() ? 0 : text[0];
+        switch (letter) {
+        case 'v':
+            return {MemoryLine::frame("v3600")};
+        case 'c':
+            return {MemoryLine::frame("c11111111")};
+        case 's':
+            return {MemoryLine::frame("s2")};
+        case 't':
+            return {MemoryLine::frame("t5")};
+        case 'B':
+            return {kAck};
+        case 'E':
+            return answersStop ? Answer{kAck} : Answer{};
+        case 'Q':
+            return poll ? poll(text.mid(1).toInt()) : Answer{};
+        default:
+            return {};
+        }
+    }
+    // A run that records from sample 1, as after its start trigger.
+    void recording(int samples = 0) {
+        LiveState& L = s().Live;
+        L.LiveRunActive = true;
+        L.LiveRunEnded = false;
+        L.LiveRecordingStarted = true;
+        L.LiveSampleCount = samples;
+        L.LivePollIndex = samples;
+        L.LastSampleAtMs = clock->nowMs();
+    }
+    // Polls until the run ends, as the loop timer does (100 ms between steps); false when it
+    // has not ended within `steps`.
+    bool runToTheEnd(int steps = 10000) {
+        for (int k = 0; k < steps; ++k) {
+            if (live::PollLiveSample(s(), view) == live::StepResult::Ended)
+                return true;
+            clock->advance(s().Live.LoopIntervalMs);
+        }
+        return false;
+    }
+    int polls() const {
+        int n = 0;
+        for (const QByteArray& f : line->written)
+            n += f.mid(1, 1) == "Q";
+        return n;
+    }
+
+    TestState ts;
+    MemoryLine* line = nullptr;
+    ManualClock* clock = nullptr;
+    RecordingLiveView view;
+    std::function<Answer(int index)> poll;
+    bool answersStop = true;
+};
+
+// ---- the run's steps ------------------------------------------------------------------------
+
+// A run once polled a sample past a full record before it ended (hidden where the checker's "E"
+// answered the extra poll).
+TEST_F(LiveRunRules, ARunThatFillsItsRecordEndsWithItsLastSample) {
+    s().ProfileSampleCount = 2;
+    poll = [](int) { return Answer{MemoryLine::frame(sample(1000))}; };
+    recording();
+    EXPECT_EQ(live::PollLiveSample(s(), view), live::StepResult::Running);
+    EXPECT_EQ(live::PollLiveSample(s(), view), live::StepResult::Ended);
+    EXPECT_EQ(polls(), 2);
+    EXPECT_EQ(line->written.back(), proto::FrameCommand("E"));
+    EXPECT_EQ(s().Live.Ending, LiveEnding::RecordFull);
+    EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[2], 1020);
+    EXPECT_EQ(view.progresses.back(), 100); // a record filled is the whole bar
+}
+
+// A typed run time of 0, or one that is no number, ends the run at the end test of its first
+// step, even while it waits for its start temperature.
+TEST_F(LiveRunRules, ARunTimeOfZeroOrNoNumberEndsTheRunAtItsFirstStep) {
+    for (const char* text : {"0", "abc", "", " 0"}) {
+        SCOPED_TRACE(text);
+        view.runTime = QString::fromLatin1(text);
+        recording();
+        s().Live.LiveRecordingStarted = false; // waiting for the start temperature
+        EXPECT_EQ(live::HandleLiveReply(s(), view, sample(600)), live::StepResult::Ended);
+        EXPECT_EQ(s().Live.Ending, LiveEnding::RunTime);
+        EXPECT_TRUE(s().Live.LiveRunEnded);
+        EXPECT_EQ(view.statuses.back(), "Display End! (run time reached)");
+        DeviceLink(s()).open();
+    }
+}
+
+// Stop on a silent line once showed nothing for seconds: the status says at once that the run
+// is stopping, and "Display End!" once the checker has been told.
+TEST_F(LiveRunRules, StopSaysAtOnceThatTheRunIsStopping) {
+    answersStop = false; // a silent line
+    live::RequestStop(s(), view);
+    EXPECT_TRUE(view.statuses.empty()); // no run: nothing to say
+    recording(3);
+    live::RequestStop(s(), view);
+    EXPECT_EQ(view.statuses.back(), "Stopping...");
+    EXPECT_EQ(live::PollLiveSample(s(), view), live::StepResult::Ended);
+    // The poll under way waited out its reply time-out; "E" is tried once.
+    EXPECT_EQ(clock->nowMs(), 4000);
+    EXPECT_EQ(view.statuses.back(), "Display End!");
+    EXPECT_EQ(s().Live.Ending, LiveEnding::Stopped);
+    EXPECT_TRUE(messages().empty());
+}
+
+// A checker that went silent: the status says for how long once it is late by more than two
+// sampling intervals (and a second), again "Displaying..." when samples come back, and after
+// 30 s of silence the run ends with one message, the checker told to stop.
+TEST_F(LiveRunRules, TheStatusSaysHowLongTheCheckerHasBeenSilentAndSilenceEndsTheRun) {
+    int answered = 0;
+    // Samples 1..3 at once, then nothing for 5 s, then sample 4, then silence.
+    poll = [&](int index) {
+        if (index == 3 && clock->nowMs() < 5000)
+            return Answer{};
+        if (index >= 4)
+            return Answer{};
+        ++answered;
+        return Answer{MemoryLine::frame(sample(1000))};
+    };
+    recording();
+    ASSERT_TRUE(runToTheEnd());
+    EXPECT_EQ(answered, 4);
+    const std::vector<QString> late = {"Waiting for the checker: 2 s",
+                                       "Waiting for the checker: 4 s",
+                                       "Waiting for the checker: 6 s", "Displaying..."};
+    EXPECT_TRUE(std::search(view.statuses.begin(), view.statuses.end(), late.begin(), late.end()) !=
+                view.statuses.end());
+    EXPECT_EQ(std::count(view.statuses.begin(), view.statuses.end(),
+                         QString("Waiting for the checker: 28 s")),
+              1);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], "No reply from the checker for 30 s: the run has ended !");
+    EXPECT_EQ(s().Live.Ending, LiveEnding::Silent);
+    EXPECT_EQ(line->written.back(), proto::FrameCommand("E"));
+    EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[4], 1020);
+    EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[5], SampleNone);
+}
+
+// A checker that answers nothing, not even the "E" that ends the run, once got a second message
+// after the one about its silence.
+TEST_F(LiveRunRules, ACheckerThatAnswersNothingGetsOneMessage) {
+    answersStop = false;
+    recording(3);
+    ASSERT_TRUE(runToTheEnd());
+    EXPECT_EQ(messages(),
+              std::vector<QString>{"No reply from the checker for 30 s: the run has ended !"});
+    EXPECT_EQ(line->written.back(), proto::FrameCommand("E")); // tried all the same
+}
+
+// A checker that keeps answering without a readable sample once kept a run alive for ever: with
+// a field that is never four digits, or readings the run cannot use, it ends as silence does.
+TEST_F(LiveRunRules, ACheckerThatAnswersWithoutAReadableSampleEndsTheRun) {
+    struct Case {
+        const char* name;
+        QByteArray reply;
+    } cases[] = {
+        {"a field of no four digits", "q0250145006001000-1E9100010001000010000100"},
+        {"an internal temperature of 0", sample(1000, 0)},
+        {"a NAK for ever", QByteArray()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ts.dialogs->clear();
+        poll = [&](int) {
+            return Answer{c.reply.isEmpty() ? QByteArray(1, proto::NAK)
+                                            : MemoryLine::frame(c.reply)};
+        };
+        recording(3);
+        const qint64 start = clock->nowMs();
+        ASSERT_TRUE(runToTheEnd());
+        EXPECT_GE(clock->nowMs() - start, 30000);
+        EXPECT_LT(clock->nowMs() - start, 31000);
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0], "The checker answers but has sent no readable sample for 30 s: "
+                                 "the run has ended !");
+        EXPECT_EQ(s().Live.Ending, LiveEnding::NoReadableSample);
+        EXPECT_EQ(line->written.back(), proto::FrameCommand("E"));
+        EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[4], SampleNone);
+        DeviceLink(s()).open();
+    }
+}
+
+// A line that failed mid-run once took the abort ending: no "E", no averages, no Tavo sample
+// table, the profile given up. The run ends the normal way; the port is opened again to tell the
+// checker.
+TEST_F(LiveRunRules, ALineThatFailsMidRunEndsTheRunTheNormalWay) {
+    s().Tavo.TavoMode = true;
+    s().ProfileLoaded = true;
+    for (int k = 1; k <= 3; ++k)
+        for (int c = 1; c <= 8; ++c)
+            s().Store.at(SlotMain, c).Samples[k] = 1020;
+    for (int c = 1; c <= 8; ++c)
+        s().Device.ChannelSum[c] = 3 * 1020;
+    poll = [this](int) {
+        line->fail();
+        return Answer{};
+    };
+    recording(3);
+    EXPECT_EQ(live::PollLiveSample(s(), view), live::StepResult::Ended);
+    EXPECT_EQ(s().Live.Ending, LiveEnding::LineFailed);
+    EXPECT_EQ(line->written.back(), proto::FrameCommand("E"));
+    EXPECT_EQ(s().Device.ChannelAverage[1], 1020);
+    EXPECT_TRUE(s().ProfileLoaded);
+    EXPECT_EQ(view.statuses.back(), "Display End!");
+    EXPECT_TRUE(QFileInfo::exists(QDir(ts.dir.path()).filePath("VORDANEX/BOARD7.txt")));
+    EXPECT_EQ(messages(), std::vector<QString>{"Com Port 1 Error !"});
+}
+
+// A Tavo run with no file name (the "*" the window proposes for an empty list) ends without its
+// sample table: the abort ending, the port closed, the profile not taken as loaded.
+TEST_F(LiveRunRules, ATavoRunWithoutAFileNameTakesTheAbortEnding) {
+    s().Tavo.TavoMode = true;
+    s().ProfileLoaded = true;
+    view.fileName = QStringLiteral("*.qpx");
+    recording(3);
+    live::RequestStop(s(), view);
+    EXPECT_EQ(live::HandleLiveReply(s(), view, sample(1000)), live::StepResult::Ended);
+    EXPECT_EQ(s().Live.Ending, LiveEnding::NoFileName);
+    EXPECT_TRUE(s().Live.LiveRunEnded);
+    EXPECT_FALSE(s().Live.LiveRunActive);
+    EXPECT_FALSE(link().isOpen());
+    EXPECT_FALSE(s().ProfileLoaded);
+    EXPECT_EQ(view.statuses.back(), "Display End!");
+    EXPECT_EQ(line->written.back(), proto::FrameCommand("E")); // the checker is still told
+    EXPECT_FALSE(QDir(ts.dir.path()).exists("VORDANEX"));
+}
+
+// ---- start and end ------------------------------------------------------------------------------
+
+// Start once left the run time the window had proposed from the settings of the checker before:
+// after a 1 s × 500 run, a 0.1 s × 8000 run stopped at 500 s.
+TEST_F(LiveRunRules, StartProposesTheWholeRecordAtTheCheckersOwnSettings) {
+    struct Case {
+        const char* name;
+        bool typed;
+        const char* shown;
+        int stored;
+    } cases[] = {{"proposed by the window", false, "250", 250},
+                 {"typed by the user", true, "800", 800}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceLink(s()).close();
+        s().Live.LiveRunActive = false;
+        s().Live.LiveRunEnded = true;
+        s().Options.SampleTimeIdx = 0;
+        s().Options.SampleCountIdx = 0; // 8000 × 0.1 s as the window opened
+        s().Options.FullRunTime = 0;
+        view.runTime = live::ProposeRunTime(s(), s().Options.FullRunTime).text;
+        EXPECT_EQ(view.runTime, "800");
+        if (c.typed)
+            s().Live.RunTimeIsWholeRecord = false; // the box's own edit does this
+        ASSERT_EQ(live::StartLiveRun(s(), view), live::StartResult::Started);
+        EXPECT_EQ(view.runTime, c.shown);
+        EXPECT_EQ(s().Options.FullRunTime, c.stored);
+    }
+}
+
+// After a run refused for its internal temperature the graph window showed the maxima of the
+// run before and no internal temperature of this one.
+TEST_F(LiveRunRules, ARefusedRunShowsItsOwnInternalTemperatureAndNoEarlierMaxima) {
+    for (int c = 1; c <= 8; ++c)
+        s().Graph.ChannelMaxTemp[c] = 2100; // the run before
+    poll = [](int) { return Answer{MemoryLine::frame(sample(1000, 612))}; };
+    DeviceLink(s()).close(); // Start opens it
+    ASSERT_EQ(live::StartLiveRun(s(), view), live::StartResult::Started);
+    EXPECT_EQ(live::PollLiveSample(s(), view), live::StepResult::Ended);
+    EXPECT_EQ(s().Live.Ending, LiveEnding::Refused);
+    EXPECT_EQ(messages(), std::vector<QString>{"Internal Temp 61.2 'C"});
+    ASSERT_EQ(live::EndOfRun(s(), view), live::EndOfRunResult::Done);
+    const live::RunEndReadouts& r = view.runEnds.back();
+    for (size_t i = 0; i < 10; ++i) {
+        EXPECT_EQ(r.maxTemp[i], "") << i;
+        EXPECT_EQ(r.maxSec[i], "") << i;
+    }
+    EXPECT_EQ(r.intTemp.text, "61.2");
+    EXPECT_EQ(r.intTemp.back, Rgb(255, 0, 0));
+    EXPECT_EQ(r.battery.text, "3.60"); // the port the refusal closed is opened for it
+}
+
+// ---- saving
+// ---------------------------------------------------------------------------------------
+
+class LiveRunSave : public LiveRunRules {
+  protected:
+    void SetUp() override {
+        LiveRunRules::SetUp();
+        s().Live.LiveRunEnded = true;
+        s().Live.LiveRecordingStarted = true;
+        s().ProfileSampleCount = 3;
+        for (int k = 1; k <= 3; ++k)
+            for (int c = 1; c <= 8; ++c)
+                s().Store.at(SlotMain, c).Samples[k] = 1020;
+    }
+    QString saved(const QString& folder, const QString& base) const {
+        return files::join(QDir::toNativeSeparators(folder),
+                           base + "_K42HXZ_PCB_Ref_240315_1425.qpx");
+    }
+};
+
+// Pressing Save while a run records changes nothing, not even the mouse pointer.
+TEST_F(LiveRunSave, SaveDuringARunChangesNothing) {
+    s().Live.LiveRunEnded = false;
+    view.pointerShape = 13;
+    const QString dataDir = s().Options.DataDir.text();
+    EXPECT_EQ(live::SaveLiveRun(s(), view), live::SaveResult::Busy);
+    EXPECT_EQ(view.pointerShape, 13);
+    EXPECT_TRUE(view.statuses.empty());
+    EXPECT_TRUE(ts.dialogs->asked().empty());
+    EXPECT_EQ(s().Options.DataDir.text(), dataDir);
+    EXPECT_TRUE(link().isOpen());
+    EXPECT_FALSE(QFileInfo::exists(saved(ts.dir.path(), "BOARD7")));
+}
+
+// The first run of a new installation was saved under the proposed "*.qpx" and ended with
+// "File is not found !": a run without a name asks for one, and keeps its samples in the window
+// when none is given.
+TEST_F(LiveRunSave, ARunWithoutANameAsksForOne) {
+    view.fileName = QStringLiteral("*.qpx");
+    EXPECT_EQ(live::SaveLiveRun(s(), view), live::SaveResult::Refused); // no name given
+    ASSERT_EQ(ts.dialogs->asked().size(), 1u);
+    EXPECT_EQ(ts.dialogs->asked()[0].kind, ScriptedDialogService::Kind::SaveFile);
+    EXPECT_EQ(ts.dialogs->asked()[0].file.folder, view.folderPath);
+    EXPECT_EQ(view.statuses.back(), "Not saved");
+    EXPECT_FALSE(s().ProfileLoaded);
+    EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[3], 1020);
+
+    const QString other = files::join(ts.dir.path(), "runs");
+    ASSERT_TRUE(QDir().mkpath(other));
+    ts.dialogs->answerFile(files::join(other, "Board2.qpx"));
+    EXPECT_EQ(live::SaveLiveRun(s(), view), live::SaveResult::Saved);
+    EXPECT_EQ(s().Live.LastSavedFile, saved(other, "Board2"));
+    EXPECT_TRUE(QFileInfo::exists(saved(other, "Board2")));
+    EXPECT_EQ(view.fileName, "Board2.qpx"); // the window shows what it was saved as
+    EXPECT_EQ(view.folderPath, QDir::toNativeSeparators(other));
+    EXPECT_EQ(s().Options.DataDir.trimmed(), QDir::toNativeSeparators(other));
+}
+
+// A folder that cannot be written once gave the same "File is not found !": it is named, with
+// the reason, and another place is asked for.
+TEST_F(LiveRunSave, AFolderThatCannotBeWrittenIsNamedWithTheReason) {
+    view.folderPath = QDir::toNativeSeparators(ts.path("gone"));
+    ts.dialogs->answerFile(files::join(ts.dir.path(), "Board3.qpx"));
+    EXPECT_EQ(live::SaveLiveRun(s(), view), live::SaveResult::Saved);
+    const auto m = messages();
+    ASSERT_EQ(m.size(), 1u);
+    const QString head =
+        "The run cannot be saved in " + QDir::toNativeSeparators(ts.path("gone")) + ": ";
+    EXPECT_TRUE(m[0].startsWith(head)) << m[0].toStdString();
+    EXPECT_GT(m[0].size(), head.size()); // and why
+    EXPECT_TRUE(QFileInfo::exists(saved(ts.dir.path(), "Board3")));
+}
+
+// The name carries the minute: a second run saved within it under the same base replaced the
+// first without a word. The user is asked; this run's own file is saved over without asking.
+TEST_F(LiveRunSave, ASaveNeverReplacesAnotherRunsFileUnasked) {
+    const QString first = saved(ts.dir.path(), "BOARD7");
+    ASSERT_TRUE(files::writeFileAtomically(first, "another run"));
+    // Kept: the user gives another name.
+    ts.dialogs->answerMessage(dlg::Answer::No);
+    ts.dialogs->answerFile(files::join(ts.dir.path(), "BOARD8.qpx"));
+    EXPECT_EQ(live::SaveLiveRun(s(), view), live::SaveResult::Saved);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], first + " holds another run. Replace it?");
+    EXPECT_EQ(files::readFile(first).data, "another run");
+    EXPECT_TRUE(QFileInfo::exists(saved(ts.dir.path(), "BOARD8")));
+    // Saved again: its own file, no question.
+    ts.dialogs->clear();
+    EXPECT_EQ(live::SaveLiveRun(s(), view), live::SaveResult::Saved);
+    EXPECT_TRUE(messages().empty());
+    // Replaced when the user says so.
+    view.fileName = QStringLiteral("BOARD7.qpx");
+    ts.dialogs->answerMessage(dlg::Answer::Yes);
+    EXPECT_EQ(live::SaveLiveRun(s(), view), live::SaveResult::Saved);
+    EXPECT_EQ(messages().size(), 1u);
+    EXPECT_EQ(files::readFile(first).data.size(), 8 * ChannelRecord::RecordSize);
+}
+
+} // namespace
