@@ -17,6 +17,7 @@
 #include "platform/window_rules.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -153,11 +154,14 @@ void AnalysisUi::showTavoPwiVerdict(const QString& maxPwi, const QString& verdic
         lblTavoPWIOKNG->setText(verdict);
 }
 
-void AnalysisUi::StorePwiResults(int index) {
+void AnalysisUi::StorePwiResults(int index, const QString& source) {
     if (index < 0 || index > 4)
         return;
     PwiResultRecord& r = s_.Analysis.PwiResults[size_t(index)];
+    r = PwiResultRecord{};
     const int channels = std::clamp<int>(s_.PcbTempChannelCount, 0, 8);
+    r.Channels = int16_t(channels);
+    r.SourceName = source.isEmpty() ? QFileInfo(s_.SlotFileName[1].trimmed()).fileName() : source;
     for (int c = 1; c <= channels; ++c) {
         for (int k = 1; k <= 8; ++k) {
             const QLabel* v = ssframePWI->valueLabel(k, c);
@@ -180,12 +184,15 @@ void AnalysisUi::ShowPwiResults(int index) {
         return;
     UnmarkMaxPwiCell();
     PwiResultRecord& r = s_.Analysis.PwiResults[size_t(index)];
-    const int channels = std::clamp<int>(s_.PcbTempChannelCount, 0, 8);
-    for (int c = 1; c <= channels; ++c) {
+    // The channels the grid was measured with, never those of a model chosen since; a grid that
+    // did not record them (or none) by the model in use.
+    const int channels =
+        std::clamp<int>(r.Stored && r.Channels > 0 ? r.Channels : s_.PcbTempChannelCount, 0, 8);
+    for (int c = 1; c <= 8; ++c) {
         for (int k = 1; k <= 8; ++k) {
             QLabel* v = ssframePWI->valueLabel(k, c);
             QLabel* p = ssframePWI->pwiLabel(k, c);
-            if (!r.Stored) {
+            if (!r.Stored || c > channels) {
                 v->clear();
                 p->clear();
                 continue;
@@ -212,21 +219,9 @@ void AnalysisUi::ClearPwiTable() {
 }
 
 void AnalysisUi::ClearPwiRecords() {
-    const int channels = std::clamp<int>(s_.PcbTempChannelCount, 0, 8);
-    for (PwiResultRecord& r : s_.Analysis.PwiResults) {
-        for (int c = 1; c <= channels; ++c) {
-            for (int k = 1; k <= 8; ++k) {
-                r.value(c, k) = 0;
-                r.pwi(c, k) = 0;
-                r.color(c, k) = 0;
-            }
-        }
-        r.MaxPwi = 0;
-        r.PwiNg = 0;
-        r.MaxPwiItem = 0;
-        r.MaxPwiChannel = 0;
-        r.Stored = false;
-    }
+    // Every channel of every grid, whatever model is chosen now.
+    for (PwiResultRecord& r : s_.Analysis.PwiResults)
+        r = PwiResultRecord{};
 }
 
 // ---- "Tavo PWI" view -------------------------------------------------------------------

@@ -44,10 +44,14 @@ class AnalysisUi : public QObject {
     void FillTempZoneRangeBoxes();
     // The Temp Zone and PWI panels say when the selected paste has no limits yet.
     void ShowNoLimitsNotice();
-    // A stored grid (index 0..4) on the PWI panel and its verdict on the Tavo panel; a grid that
-    // was never stored since the last clear shows as blank, as nothing was computed for it.
+    // A stored grid (index 0..4) on the PWI panel and its verdict on the Tavo panel, with the
+    // channels it was measured with, every other column blank; a grid that was never stored since
+    // the last clear shows as blank, as nothing was computed for it.
     void ShowPwiResults(int index);
-    void StorePwiResults(int index);
+    // Stores the grid on the panel, measured from the profile in slot 1, as grid `index`: under
+    // `source` (the name of that profile's file; empty: the file slot 1 names) with the PCB
+    // model's temperature channels.
+    void StorePwiResults(int index, const QString& source = QString());
     void UnmarkMaxPwiCell();
     void MarkMaxPwiCell();
     void ClearPwiRecords();

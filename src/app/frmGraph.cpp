@@ -431,6 +431,11 @@ void frmGraph::connectTavo() {
     h.clearPwiRecords = [this] { analysis->ClearPwiRecords(); };
     h.clearTavoPwiLabels = [tavoPanel] { tavoPanel->ClearTavoPwiLabels(); };
     h.storeRefPcbPwi = [this] { tavo::StoreSlot1Pwi(s_, *analysis, PwiRecRefPcb); };
+    h.forgetSimulationBaseline = [this] { ssframeSimulation->ForgetBaseline(); };
+    h.pwiGridForgotten = [this](int index) {
+        if (index >= 0 && index <= 4 && ssframePWI->OptPWIRef[size_t(index)]->isChecked())
+            analysis->ShowPwiResults(index);
+    };
     h.redrawJudged = [this] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         graph->DrawFullProfileGraph();

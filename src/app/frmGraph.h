@@ -179,10 +179,12 @@ class frmGraph : public QMainWindow {
     void Form_Activate();
     // frmGraph_files.cpp
     bool RecordedWithChosenModel(const QString& path, int chosenModel);
-    // Slot 1 was replaced outside the Tavo workflow's steps: verdicts, zone flags, the PWI grid
-    // and the zone table of the profile before go, from the panels and so from the page; what
-    // the steps keep between them (file names, windows, maxima, the Ref PCB grid) stays.
-    void ForgetResultsOfReplacedProfile();
+    // Slot 1 was replaced outside the Tavo workflow's steps, or Tavo Clear pressed: nothing of
+    // the comparison or simulation made before is left to run on or to show (names, sets,
+    // verdicts, PWI grids), nor the zone table of the profile before.
+    void ForgetEarlierComparison();
+    // A model choice changed the lines shown: the picture and the maxima follow at once.
+    void ShowChosenLines();
     // After the new profile is drawn: the Temp Zone view works its table out for it.
     void ShowResultsOfNewProfile();
     // frmGraph_menus.cpp

@@ -16,6 +16,8 @@
 #include <algorithm>
 
 void frmGraph::mnuFileOpen_Click() {
+    // The name of the profile shown, which the dialog proposes again after a file it refuses.
+    const QString shownName = cmnDlgFileName_;
     const datafile::OpenLayout layout = datafile::ChooseOpenLayout(s_);
     s_.DataChannelCount = int16_t(layout.channelCount);
     s_.DataTempChannelCount = int16_t(layout.tempChannelCount);
@@ -33,14 +35,17 @@ void frmGraph::mnuFileOpen_Click() {
     const auto chosen = s_.Dialogs->openFile(req, this);
     if (!chosen || chosen->isEmpty())
         return;
-    cmnDlgFileName_ = *chosen;
     if (*chosen == u"*.qpx" || QFileInfo(*chosen).fileName() == u"*.qpx")
         return;
-    if (!RecordedWithChosenModel(*chosen, layout.model))
+    // The dialog keeps the name of the file opened; a file refused here never becomes the name
+    // Save As proposes for the profile still shown.
+    if (!RecordedWithChosenModel(*chosen, layout.model)) {
+        cmnDlgFileName_ = shownName;
         return;
-
+    }
     const datafile::OpenOutcome out = datafile::OpenIntoSlot1(s_, *chosen);
     if (!out.ok) {
+        cmnDlgFileName_ = shownName;
         s_.Dialogs->msgBox(
             out.incomplete
                 ? IncompleteDataFileText(0, std::clamp<int>(s_.DataChannelCount, 0, 8), false)
@@ -49,11 +54,12 @@ void frmGraph::mnuFileOpen_Click() {
             dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Open Error"), this);
         return;
     }
+    cmnDlgFileName_ = *chosen;
     lblFileName->setText(*chosen);
     // The run's date comes from the name; a name without one shows the file's own time rather
     // than the previous file's.
     lblFileTime->setText(RunTimeOf(*chosen));
-    ForgetResultsOfReplacedProfile();
+    ForgetEarlierComparison();
     graph->ShowLoadedProfile();
     ShowResultsOfNewProfile();
     if (out.incomplete)

@@ -169,9 +169,10 @@ void frmGraph::RedrawTick() {
     OptionsRecord& o = s_.Options;
     s_.Graph.ZoneLineTemp.fill(0);
     // A redraw that presents slot 1 afresh (a download, the first tick) rather than a judgement
-    // or a view of it starts without the results of what it replaced.
+    // or a view of it leaves nothing of a comparison made before, as the Tavo panel's lay-out
+    // below starts every step afresh.
     if (!s_.Tavo.DisplayAllMode && !s_.Graph.ViewResetPending)
-        ForgetResultsOfReplacedProfile();
+        ForgetEarlierComparison();
     guarded([this] { graph->DrawFullProfileGraph(); });
     guarded([this] { graph->DrawProfileCurves(); });
     graph->HScroll1->setEnabled(false);

@@ -97,16 +97,8 @@ void frmGraph::OptTavo_Click() {
         return;
 
     s_.Tavo.TavoPanelReady = true;
-    TavoLabels& L = s_.Tavo.Labels;
     // The first use of the panel starts every step afresh: all names, maxima and verdicts blank.
-    L = TavoLabels{};
-    L.lblTimeBeforePT = QString::number(o.TimeBeforePT);
-    L.lblTimeAfterPT = QString::number(o.TimeAfterPT);
-    L.lblTolBeforePT = QString::number(o.TolBeforePT);
-    L.lblTolAfterPT = QString::number(o.TolAfterPT);
-    L.lblTolPT = QString::number(o.TolPT);
-    L.lblXvLimit = QString::number(double(o.XvLimit), 'g', 7);
-    L.lblZvLimit = QString::number(double(o.ZvLimit), 'g', 7);
+    tavo::ResetTavoLabels(s_);
     ssframeTavo->ShowTavoLabels();
     ssframeTavo->ClearTavoPwiLabels();
 
@@ -195,11 +187,26 @@ void frmGraph::OptPCBProfile_Click(int index) {
         }
         s_.Graph.SuppressCheckEvents = false;
     }
+    ShowChosenLines();
 }
 
 void frmGraph::OptTavoProfile_Click(int index) {
     s_.Options.TavoModel = int16_t(index);
     TavoModelStep(index);
+    ShowChosenLines();
+}
+
+void frmGraph::ShowChosenLines() {
+    // Before the start-up has drawn anything there is no picture to follow.
+    if (!s_.GraphInitDone)
+        return;
+    // A line the legend no longer shows is neither drawn nor described beside the graph.
+    graph->RepaintFrame();
+    for (size_t k = 0; k < 10; ++k)
+        if (!graph->chkColor[k]->isChecked()) {
+            graph->lblMaxTemp[k]->clear();
+            graph->lblMaxSec[k]->clear();
+        }
 }
 
 void frmGraph::cboSolderPaste_Click() {
@@ -216,15 +223,17 @@ void frmGraph::sscmdTavoClear_Click() {
     OptTavo_Click();
     analysis->ClearPwiRecords();
     analysis->ClearPwiTable();
-    ForgetResultsOfReplacedProfile();
+    ForgetEarlierComparison();
     s_.Tavo.TavoClearing = false;
-    graph->DrawFullProfileGraph(); // the zone labels without the cleared flags
+    // The picture without the sets no name speaks for any more, and the zone labels without the
+    // cleared flags.
+    graph->DrawFullProfileGraph();
     graph->DrawProfileCurves();
     ShowResultsOfNewProfile();
 }
 
-void frmGraph::ForgetResultsOfReplacedProfile() {
-    tavo::ForgetJudgedResults(s_);
+void frmGraph::ForgetEarlierComparison() {
+    tavo::ForgetWorkflow(s_);
     ssframeTempZone->clearRows();
 }
 

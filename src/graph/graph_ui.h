@@ -102,6 +102,10 @@ class GraphUi : public QObject {
     // its curves, zone-limit lines and cursor lines (each at its time), so that what is drawn
     // and the mouse's times and temperatures agree. Connected to the picture's resize.
     void RepaintAtCurrentSize();
+    // Paints the last frame again as it was drawn (the same set, view and window), with the
+    // curves the show flags ask for now: a choice that changes which lines are shown takes
+    // effect on the picture at once.
+    void RepaintFrame();
 
     // Commands of the View and Graph menus.
     void mnuViewZoomIn();
@@ -192,6 +196,11 @@ class GraphUi : public QObject {
     void setCursorPen();
     void setTrackPen();
     void drawCursor(int k);
+    // Draws the cursor lines marked in `placed` (1..6) again at their times, each that lies in
+    // the window shown; the others are not on the picture.
+    void redrawCursorLines(const std::array<bool, 7>& placed);
+    // The cursors placed (CursorPlaced), by index 1..6.
+    std::array<bool, 7> placedCursors() const;
     void removeTrackLine();
     void enterZoomMode(bool zoomIn);
     void removeCursorLines();

@@ -75,8 +75,14 @@ void GraphUi::DrawProfileCurves() {
                 continue; // acceleration is drawn for the current sets only
             if (o.CurveColor(row, line) < 0)
                 o.CurveColor(row, line) = 0;
-            shown.curves.push_back({ch, colorFromRecord(o.CurveColor(row, line)), accel});
+            shown.curves.push_back({ch, colorFromRecord(o.CurveColor(row, line)), accel, line});
         }
+        const DrawnCurve::Band band = shown.band == ShownSet::Band::High  ? DrawnCurve::Band::High
+                                      : shown.band == ShownSet::Band::Low ? DrawnCurve::Band::Low
+                                                                          : DrawnCurve::Band::None;
+        for (const ChannelCurve& c : shown.curves)
+            g.Drawn.curves.push_back(
+                {slot, c.channel, c.line, row, offset, d, c.acceleration, band, false});
         plan.sets.push_back(std::move(shown));
     }
 

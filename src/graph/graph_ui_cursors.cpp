@@ -19,6 +19,8 @@ using namespace graph;
 using namespace graph::parts;
 
 void GraphUi::ClearTimeAnalysis() {
+    // Without their readouts the cursors count as not placed.
+    s_.Graph.CursorPlaced.fill(false);
     for (auto* l : lblTTime)
         l->clear();
     for (auto* l : lblTDiff)
@@ -63,6 +65,35 @@ void GraphUi::drawCursor(int k) {
     picGraph->ForeColor = keep;
 }
 
+std::array<bool, 7> GraphUi::placedCursors() const {
+    std::array<bool, 7> placed{};
+    for (int k = 1; k <= 6; ++k)
+        placed[size_t(k)] = s_.Graph.CursorPlaced[k];
+    return placed;
+}
+
+void GraphUi::redrawCursorLines(const std::array<bool, 7>& placed) {
+    auto& g = s_.Graph;
+    PictureBox& p = *picGraph;
+    const int mode = p.DrawMode, style = p.DrawStyle, width = p.DrawWidth;
+    const QColor fore = p.ForeColor;
+    setCursorPen();
+    const PlotGeometry pg = geom();
+    const ViewWindow w = view();
+    const double shownEnd = w.timeStart + 1.1 * (double(w.timeEnd) - w.timeStart);
+    for (int k = 1; k <= 6; ++k) {
+        g.CursorX[k] = 0;
+        if (!placed[size_t(k)] || g.CursorTime[k] < w.timeStart || g.CursorTime[k] > shownEnd)
+            continue;
+        g.CursorX[k] = float(pg.timeToX(g.CursorTime[k], w));
+        drawCursor(k);
+    }
+    p.DrawMode = mode;
+    p.DrawStyle = style;
+    p.DrawWidth = width;
+    p.ForeColor = fore;
+}
+
 void GraphUi::removeTrackLine() {
     auto& g = s_.Graph;
     if (g.TrackLineX != 0) {
@@ -85,6 +116,16 @@ void GraphUi::EnableCursorLines() {
     auto& g = s_.Graph;
     if (g.CursorStep != 0)
         return;
+    // A new placement from t1: lines still on the picture from before (cursor mode ended by a
+    // zoom mode) go, and with them their readouts.
+    removeTrackLine();
+    bool placed = false;
+    for (int k = 1; k <= 6; ++k)
+        placed = placed || g.CursorPlaced[k] || g.CursorX[k] != 0;
+    if (placed) {
+        removeCursorLines();
+        ClearTimeAnalysis();
+    }
     g.CursorStep = 1;
     g.SavedDrawMode = picGraph->DrawMode;
     g.SavedDrawStyle = picGraph->DrawStyle;
@@ -169,6 +210,7 @@ void GraphUi::cursorClick(double x, double y) {
             return;
         g.CursorTime[k] = g.MouseTime;
         g.CursorX[k] = float(x);
+        g.CursorPlaced[k] = true;
         drawCursor(k);
     } else if (k == 7) {
         if (g.MouseTime == g.CursorTime[6])
@@ -238,7 +280,8 @@ void GraphUi::picGraph_MouseMove(int, int, double x, double y) {
     if (k >= 2)
         lblTDiff[size_t(k - 2)]->setText(
             num::format(std::fabs(g.CursorTime[k - 1] - g.CursorTime[k]), "####0.0"));
-    if (s_.SlotFileName[1].isEmpty())
+    // Readings only of a set that holds a profile (a file's, or a computed set's).
+    if (s_.SlotFileName[std::clamp<int>(s_.ActiveSlot + 1, 1, 9)].isEmpty())
         return;
     const int channels = std::clamp<int>(s_.PcbTempChannelCount, 0, 8);
     for (int ch = 1; ch <= channels; ++ch)

@@ -36,11 +36,13 @@ inline int px(int twips) {
 // none reads or writes anything else of the program's state. What a redraw leaves behind (start
 // offsets, sample windows, maxima, legend boxes) is settled before the painter runs.
 
-// One channel's curve: its channel, pen and whether it is an acceleration channel.
+// One channel's curve: its channel, pen, whether it is an acceleration channel and the curve
+// line (1..10) it is drawn as.
 struct ChannelCurve {
     int channel = 0;
     QColor pen;
     bool acceleration = false;
+    int line = 0;
 };
 
 // The active set in the whole-profile view: `count` samples from `first` fill ten elevenths of

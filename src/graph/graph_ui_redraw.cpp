@@ -69,6 +69,10 @@ void GraphUi::paintWholeProfile() {
     WholeProfilePlan plan;
     if (curves)
         plan = settleActiveSet();
+    g.Drawn = {DrawnPicture::Frame::Whole, slot, s_.Tavo.DisplayAllMode, {}, g.Drawn.number + 1};
+    for (const ChannelCurve& c : plan.curves)
+        g.Drawn.curves.push_back({slot, c.channel, c.line, colourRow(slot), offset, d,
+                                  c.acceleration, DrawnCurve::Band::None, true});
 
     picGraph->beginBatch();
     drawWholeProfileFrame(fs, total);
@@ -133,7 +137,7 @@ WholeProfilePlan GraphUi::settleActiveSet() {
         g.ChannelMaxTemp[ch] = peak.temp;
         g.ChannelMaxTime[ch] = peak.time;
         if (!sim || !accel)
-            plan.curves.push_back({ch, colorFromRecord(o.CurveColor(row, line)), accel});
+            plan.curves.push_back({ch, colorFromRecord(o.CurveColor(row, line)), accel, line});
     }
     return plan;
 }
@@ -163,6 +167,7 @@ void GraphUi::paintLiveFrame() {
     // readouts and the typed window out of step with the scale drawn.
     setView({0, float(total), 0, g.FullScaleTemp});
     forgetOverlays();
+    g.Drawn = {DrawnPicture::Frame::Live, 1, false, {}, g.Drawn.number + 1};
 
     picGraph->beginBatch();
     drawLiveFrame(total);
@@ -186,9 +191,26 @@ void GraphUi::DrawGraphView() {
     g.SlotStartOffset[slot] = g.StartSampleOffset;
     forgetOverlays();
 
+    const ViewPlan plan = viewPlan();
+    // The legend shows which lines of the set drawn are shown, as the whole-profile frame's
+    // does: the set may be another than the one the last frame drew (a judgement draws the sets
+    // it judged, and leaves slot 1 active).
+    {
+        const auto model = modelPlan(s_.DataModel);
+        const int channels = std::clamp<int>(model ? model->channels : s_.DataChannelCount, 0, 8);
+        const bool accelRule = s_.DataModel == 0 || s_.DataModel == 1;
+        for (int ch = 1; ch <= channels; ++ch)
+            if (const int line = curveLineOf(ch, channels, accelRule); line != 0)
+                showLegendTick(line - 1, s_.Options.CurveShow(colourRow(slot), line) != 0);
+    }
+    g.Drawn = {DrawnPicture::Frame::View, slot, s_.Tavo.DisplayAllMode, {}, g.Drawn.number + 1};
+    for (const ChannelCurve& c : plan.curves)
+        g.Drawn.curves.push_back({slot, c.channel, c.line, colourRow(slot), g.StartSampleOffset,
+                                  settingsInterval(), false, DrawnCurve::Band::None, true});
+
     picGraph->beginBatch();
     drawViewFrame();
-    paintViewCurves(*picGraph, viewPlan());
+    paintViewCurves(*picGraph, plan);
     writeWindowBoxes();
     picGraph->endBatch();
     lastFrame_ = Frame::View;
@@ -214,7 +236,7 @@ ViewPlan GraphUi::viewPlan() const {
         const int line = curveLineOf(ch, channels, accelRule);
         if (line == 0 || mask[ch - 1] != u'1' || o.CurveShow(row, line) == 0)
             continue;
-        plan.curves.push_back({ch, colorFromRecord(o.CurveColor(row, line)), false});
+        plan.curves.push_back({ch, colorFromRecord(o.CurveColor(row, line)), false, line});
     }
     return plan;
 }
@@ -326,15 +348,23 @@ void GraphUi::ShowLoadedProfile() {
 // A new size
 
 void GraphUi::RepaintAtCurrentSize() {
+    if (picGraph->sizeOutdated())
+        RepaintFrame();
+}
+
+void GraphUi::RepaintFrame() {
     PictureBox& p = *picGraph;
-    if (!p.sizeOutdated())
-        return;
     auto& g = s_.Graph;
+    // The frame is drawn for the set and in the view it was drawn for, whatever the active set
+    // is since (a judgement makes slot 1 active after drawing the sets it judged).
+    const int active = s_.ActiveSlot;
+    const bool combined = s_.Tavo.DisplayAllMode;
+    if (g.Drawn.activeSlot >= 1 && g.Drawn.activeSlot <= 9)
+        s_.ActiveSlot = int16_t(g.Drawn.activeSlot - 1);
+    s_.Tavo.DisplayAllMode = g.Drawn.combined;
     // The overlays lie where the old size put them; they come back at their times and
     // temperatures. Readouts and cursor mode stay as they are.
-    std::array<bool, 7> placed{};
-    for (int k = 1; k <= 6; ++k)
-        placed[size_t(k)] = g.CursorX[k] != 0;
+    const std::array<bool, 7> placed = placedCursors();
     const auto zoneLines = g.ZoneLineTemp;
     const int mode = p.DrawMode, style = p.DrawStyle, width = p.DrawWidth;
     const QColor fore = p.ForeColor;
@@ -346,6 +376,7 @@ void GraphUi::RepaintAtCurrentSize() {
     switch (lastFrame_) {
     case Frame::None:
         p.Cls();
+        g.Drawn = {DrawnPicture::Frame::None, 0, false, {}, g.Drawn.number + 1};
         break;
     case Frame::Whole:
         paintWholeProfile();
@@ -362,15 +393,12 @@ void GraphUi::RepaintAtCurrentSize() {
         break;
     }
 
+    s_.ActiveSlot = int16_t(active);
+    s_.Tavo.DisplayAllMode = combined;
+
     for (int e = 1; e <= 12; ++e)
         AddZoneLimitLine(e, zoneLines[e]);
-    setCursorPen();
-    const PlotGeometry pg = geom();
-    for (int k = 1; k <= 6; ++k)
-        if (placed[size_t(k)]) {
-            g.CursorX[k] = float(pg.timeToX(g.CursorTime[k], view()));
-            drawCursor(k);
-        }
+    redrawCursorLines(placed);
     p.DrawMode = mode;
     p.DrawStyle = style;
     p.DrawWidth = width;

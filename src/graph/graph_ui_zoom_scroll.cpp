@@ -33,9 +33,9 @@ void GraphUi::enterZoomMode(bool zoomIn) {
     g.ZoomInMode = zoomIn;
     g.ZoomOutMode = !zoomIn;
     setMousePointer(zoomIn ? 5 : 12);
-    // Cursor mode ends; its lines go with it so the picture and the overlay list agree.
+    // Cursor mode ends. The lines placed stay with their readouts, and each zoom redraws them at
+    // their times, so the picture and the page mark every time the readouts list.
     removeTrackLine();
-    removeCursorLines();
     g.CursorStep = 0;
 }
 
@@ -83,8 +83,10 @@ void GraphUi::zoomClick(double x, double y) {
     showMouseReadout();
     const double recordEnd = float(s_.ProfileSampleCount * settingsInterval());
     setView(zoomWindow(view(), g.MouseTime, g.MouseTemp, in, recordEnd));
+    const std::array<bool, 7> placed = placedCursors();
     DrawGraphView();
     DrawProfileCurves();
+    redrawCursorLines(placed);
     setMousePointer(g.ZoomInMode ? 5 : 12);
     g.ScrollGuard = true;
     HScroll1->setEnabled(true);
@@ -131,8 +133,10 @@ void GraphUi::scrollBarMoved(QScrollBar* bar, int& last,
     last = p;
     g.ScrollGuard = false;
     setView(*next);
+    const std::array<bool, 7> placed = placedCursors();
     DrawGraphView();
     DrawProfileCurves();
+    redrawCursorLines(placed);
 }
 
 void GraphUi::HScroll1_Change() {

@@ -585,27 +585,16 @@ void frmRealDisplay::clearRunLabels() {
 }
 
 void frmRealDisplay::clearTavoResultLabels() {
-    // The run replaces what was judged: nothing of the profile before stays on panel or page.
-    tavo::ForgetJudgedResults(s_);
+    // The run replaces what was judged: nothing of the profile before stays on panel or page. A
+    // run of the workflow's own (its views run the comparison after the run) clears the Cur Tavo
+    // and Cur PCB sets it records into; any other leaves no step of an earlier comparison to run
+    // on the profile it records.
+    if (tavoViewSelected())
+        tavo::ForgetCurrentSets(s_);
+    else
+        tavo::ForgetWorkflow(s_);
     if (AnalysisUi* an = s_.Live.Hooks.analysis)
         an->ssframeTempZone->clearRows();
-    TavoLabels& t = s_.Tavo.Labels;
-    for (int i = 0; i < 10; ++i) {
-        t.lblMaxTempTarg[size_t(i)].clear();
-        t.lblMaxSecTarg[size_t(i)].clear();
-        t.lblTavoOKNG[size_t(i)].clear();
-    }
-    t.lblTargAvePTTime.clear();
-    t.lblTavoTotalOKNG.clear();
-    t.lblTavoVibOKNG.clear();
-    t.lblGraphOKNG.clear();
-    t.lblVibGraphOKNG.clear();
-    if (AnalysisUi* an = s_.Live.Hooks.analysis) {
-        an->lblTavoMaxPWI->clear();
-        an->lblTavoPWIOKNG->clear();
-    }
-    if (s_.Tavo.Hooks.labelsChanged)
-        s_.Tavo.Hooks.labelsChanged();
 }
 
 bool frmRealDisplay::tavoViewSelected() const {

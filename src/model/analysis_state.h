@@ -41,6 +41,11 @@ struct PwiResultRecord {
     // A grid was stored here since the records were last cleared; until then there is nothing
     // computed to show.
     bool Stored = false;
+    // Where the grid was measured: the data file's name (without folder) and the temperature
+    // channels of the model it was measured with. It is shown, and printed, under that name and
+    // with those channels, whatever profile or model is chosen since.
+    QString SourceName;
+    int16_t Channels = 0;
 
     float& value(int channel, int item) { return ItemValue.at(channel - 1).at(item - 1); }
     int16_t& pwi(int channel, int item) { return ItemPwi.at(channel - 1).at(item - 1); }

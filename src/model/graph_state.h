@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 // The graph window's readouts as shown (the printed page copies them verbatim). Index k - 1 is
 // cursor tk, channel ch at ch - 1; spans and slopes between tk and tk+1 at k - 1.
@@ -19,6 +20,43 @@ struct GraphReadouts {
     std::array<std::array<QString, 8>, 5> CursorSlope;
     // The legend box of line k + 1 is greyed: the shown profile does not use the line.
     std::array<bool, 10> LegendGreyed{};
+};
+
+// A curve on the picture: the set (slot) and channel it draws, its curve line (1..10) and colour
+// row, and the start offset its samples were drawn from (the sample at the view's time 0, counted
+// from 0). A band set's temperature curves show the envelope of the band; an acceleration curve
+// lies one major division higher than a temperature of the same value.
+struct DrawnCurve {
+    enum class Band : uint8_t { None, High, Low };
+    int slot = 0;
+    int channel = 0;
+    int line = 0;
+    int row = 0;
+    int offset = 0;
+    double interval = 0; // seconds per sample the curve was drawn with
+    bool acceleration = false;
+    Band band = Band::None;
+    // Drawn by the frame as the active set (the page's active-set rule), rather than as one of
+    // the shown sets drawn over it.
+    bool activeSet = false;
+    bool operator==(const DrawnCurve&) const = default;
+};
+
+// What the picture shows since it was last cleared: the kind of frame and every curve drawn
+// on it, in drawing order. The printed graph draws these curves and no others, each from the
+// offset the screen drew it with, so the page is the screen whatever changed since.
+struct DrawnPicture {
+    // Live: the frame of a live run, whose curves the run draws sample by sample.
+    enum class Frame : uint8_t { None, Whole, View, Live };
+    Frame frame = Frame::None;
+    // The set the frame was drawn for (1..9; 0 none) and whether it was the combined view of a
+    // judgement or a simulation, every set from its first sample: painting the picture again
+    // (at a new size, after a model choice) paints these, whatever the active set is since.
+    int activeSlot = 0;
+    bool combined = false;
+    std::vector<DrawnCurve> curves;
+    // Frames drawn since the start: the picture on screen is the one of this number.
+    unsigned number = 0;
 };
 
 struct GraphState {
@@ -57,8 +95,11 @@ struct GraphState {
     float TrackLineX = 0;
     OneBased<float, 6> CursorX;    // CursorX1..CursorX6, twips; 0 = not placed
     OneBased<float, 6> CursorTime; // CursorTime1..CursorTime6, seconds
-    float MouseTime = 0;           // seconds
-    float MouseTemp = 0;           // tenths of a degree
+    // Cursor tk was placed and its readouts stand: its line is on the picture whenever the
+    // window shows its time (CursorX then set), also after a zoom or a scroll.
+    OneBased<bool, 6> CursorPlaced;
+    float MouseTime = 0; // seconds
+    float MouseTemp = 0; // tenths of a degree
     int SavedDrawMode = 13;
     int SavedDrawStyle = 0;
     Rgb SavedForeColor;
@@ -86,4 +127,6 @@ struct GraphState {
     bool ScrollGuard = false;
 
     GraphReadouts Readouts;
+
+    DrawnPicture Drawn;
 };

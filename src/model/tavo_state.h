@@ -78,6 +78,12 @@ struct TavoHooks {
     std::function<void()> clearPwiRecords;
     // Analyses slot 1 and stores the grid as the Ref PCB result.
     std::function<void()> storeRefPcbPwi;
+    // The Simulation view's baseline (slot 3) is taken by another step: its name, simulation and
+    // grids go.
+    std::function<void()> forgetSimulationBaseline;
+    // Stored PWI grid `index` was forgotten: the PWI panel shows it again (blank) when it is the
+    // grid shown, with the Tavo panel's figure.
+    std::function<void(int index)> pwiGridForgotten;
 };
 
 // The reference sets as their builders aligned them. RefPcb and RefTavo are re-cut by the later

@@ -35,6 +35,22 @@ int tempChannelRows(const AppState& s) {
     return std::clamp<int>(s.PcbTempChannelCount, 0, 8);
 }
 
+// The stored PWI grid the panel shows, when one is.
+const PwiResultRecord* shownPwiGrid(const AppState& s) {
+    const int i = s.Analysis.Texts.ShownPwiRef;
+    if (i < 0 || i >= int(s.Analysis.PwiResults.size()))
+        return nullptr;
+    const PwiResultRecord& r = s.Analysis.PwiResults[size_t(i)];
+    return r.Stored ? &r : nullptr;
+}
+
+// Rows of the PWI table: the temperature channels of the model in use, and every channel the
+// grid shown was measured with, which a later model choice never cuts.
+int pwiTableRows(const AppState& s) {
+    const PwiResultRecord* grid = shownPwiGrid(s);
+    return std::max(tempChannelRows(s), grid ? std::clamp<int>(grid->Channels, 0, 8) : 0);
+}
+
 bool hasAcceleration(int model) {
     return model <= 1;
 }
@@ -490,14 +506,34 @@ void PrintZoneSettingTable(PrintPage& p, const AppState& s) {
 // ---------------------------------------------------------------------------------------------
 // Analysis sections
 
-void PrintPwiSummaryLine(PrintPage& p, const AppState& s, const TavoPanelTexts& tavo) {
+namespace {
+
+// The Tavo panel's largest PWI with its verdict, then the paste's limit. A figure that was not
+// worked out prints nothing, neither its unit nor a verdict, as the panel shows nothing.
+void maxPwiFigure(PrintPage& p, const AppState& s) {
     const AnalysisTexts& a = s.Analysis.Texts;
-    p.text(QStringLiteral(" Max PWI : "));
-    p.ForeColor = a.TavoMaxPwiColor;
-    p.text(a.TavoMaxPwi).text(QStringLiteral(" % ")).text(a.TavoPwiOkNg).text(QStringLiteral(" "));
-    p.ForeColor = Black;
+    if (!a.TavoMaxPwi.trimmed().isEmpty()) {
+        p.ForeColor = a.TavoMaxPwiColor;
+        p.text(a.TavoMaxPwi)
+            .text(QStringLiteral(" % "))
+            .text(a.TavoPwiOkNg)
+            .text(QStringLiteral(" "));
+        p.ForeColor = Black;
+    }
     const int paste = std::clamp<int>(s.Options.SolderPasteIdx, 0, 9) + 1;
     p.text(QStringLiteral("(") + fmt(s.Specs[paste].MaxPwi, "#0") + QStringLiteral(" %)"));
+}
+
+// A reading with its unit, or nothing when there is no reading.
+QString withUnit(const QString& value, const QString& unit) {
+    return value.trimmed().isEmpty() ? QString() : value + unit;
+}
+
+} // namespace
+
+void PrintPwiSummaryLine(PrintPage& p, const AppState& s, const TavoPanelTexts& tavo) {
+    p.text(QStringLiteral(" Max PWI : "));
+    maxPwiFigure(p, s);
     p.text(QStringLiteral("  Graph OK/NG : "));
     p.ForeColor = tavo.TotalOkNgColor;
     p.text(tavo.TotalOkNg);
@@ -534,8 +570,9 @@ void PrintTimeAnalysisSection(PrintPage& p, const AppState& s, const TavoPanelTe
         p.tab(56 + 6 * (k - 1)).text(QStringLiteral("/t%1-%2").arg(k + 1).arg(k));
     p.tab(86);
     const double x86 = p.CurrentX;
-    p.tab(87).text(QStringLiteral("t1: ")).text(r.CursorTime[0]).println(sec);
-    p.tab(87).text(QStringLiteral("t2: ")).text(r.CursorTime[1]).println(sec);
+    // A cursor not placed lists its name alone, without a unit for a time it does not have.
+    p.tab(87).text(QStringLiteral("t1: ")).println(withUnit(r.CursorTime[0], sec));
+    p.tab(87).text(QStringLiteral("t2: ")).println(withUnit(r.CursorTime[1], sec));
 
     const double rowTop = p.CurrentY - 100;
     for (int c = 1; c <= tempChannelRows(s); ++c) {
@@ -550,8 +587,7 @@ void PrintTimeAnalysisSection(PrintPage& p, const AppState& s, const TavoPanelTe
         if (c <= 4)
             p.tab(87)
                 .text(QStringLiteral("t%1: ").arg(c + 2))
-                .text(r.CursorTime[size_t(c + 1)])
-                .text(sec);
+                .text(withUnit(r.CursorTime[size_t(c + 1)], sec));
         p.endLine();
     }
     const double bottom = p.CurrentY;
@@ -562,13 +598,13 @@ void PrintTimeAnalysisSection(PrintPage& p, const AppState& s, const TavoPanelTe
         p.tab(2)
             .text(QStringLiteral("X-v"))
             .tab(6)
-            .text(r.MaxTemp[8] + u'g')
+            .text(withUnit(r.MaxTemp[8], QStringLiteral("g")))
             .tab(13)
             .println(r.MaxSec[8]);
         p.tab(2)
             .text(QStringLiteral("Z-v"))
             .tab(6)
-            .text(r.MaxTemp[9] + u'g')
+            .text(withUnit(r.MaxTemp[9], QStringLiteral("g")))
             .tab(13)
             .text(r.MaxSec[9]);
     }
@@ -684,7 +720,7 @@ void PrintPwiTable(PrintPage& p, const AppState& s, const TavoPanelTexts& tavo, 
     p.endLine();
 
     const double rule = p.CurrentY - 100;
-    for (int c = 1; c <= tempChannelRows(s); ++c) {
+    for (int c = 1; c <= pwiTableRows(s); ++c) {
         const size_t i = size_t(c - 1);
         p.tab(2).text(sensor(c));
         for (const Stat& st : stats) {
@@ -713,8 +749,11 @@ void PrintPwiTable(PrintPage& p, const AppState& s, const TavoPanelTexts& tavo, 
 
 namespace {
 
-// The file whose PWI the panel shows: the Ref PCB file, else the predicted or loaded Cur PCB.
+// The file whose PWI the panel shows: the file the grid shown was measured from; without a
+// stored grid, the Ref PCB file, else the predicted or loaded Cur PCB.
 QString shownPwiFile(const AppState& s, const TavoPanelTexts& tavo) {
+    if (const PwiResultRecord* grid = shownPwiGrid(s); grid && !grid->SourceName.isEmpty())
+        return grid->SourceName;
     if (s.Analysis.Texts.ShownPwiRef == 0)
         return tavo.FileName[0];
     return tavo.FileName[3].isEmpty() ? tavo.FileName[4] : tavo.FileName[3];
@@ -726,10 +765,8 @@ void accelerationLines(PrintPage& p, const AppState& s, const QString& afterG) {
     const GraphReadouts& r = s.Graph.Readouts;
     for (int k : {8, 9}) {
         p.tab(2).text(k == 8 ? QStringLiteral("X-v : ") : QStringLiteral("Z-v : "));
-        p.text(r.MaxTemp[size_t(k)])
-            .text(afterG)
-            .text(r.MaxSec[size_t(k)])
-            .println(QStringLiteral(" sec"));
+        p.text(withUnit(r.MaxTemp[size_t(k)], afterG))
+            .println(withUnit(r.MaxSec[size_t(k)], QStringLiteral(" sec")));
     }
 }
 
@@ -748,11 +785,7 @@ void PrintTavoPwiSection(PrintPage& p, const AppState& s, const TavoPanelTexts& 
     p.endLine();
     accelerationLines(p, s, QStringLiteral("g  "));
     p.tab(2).text(QStringLiteral("Max PWI : "));
-    p.ForeColor = a.TavoMaxPwiColor;
-    p.text(a.TavoMaxPwi).text(QStringLiteral(" % ")).text(a.TavoPwiOkNg).text(QStringLiteral(" "));
-    p.ForeColor = Black;
-    const int paste = std::clamp<int>(s.Options.SolderPasteIdx, 0, 9) + 1;
-    p.text(QStringLiteral("(") + fmt(s.Specs[paste].MaxPwi, "#0") + QStringLiteral(" %)"));
+    maxPwiFigure(p, s);
     p.endLine();
     ClosePageFrame(p, frame);
 }
@@ -1155,12 +1188,53 @@ void drawCurve(PrintPage& p, AppState& s, int slot, int channel, int row, int li
 
 } // namespace
 
+namespace {
+
+// The picture holds a record of its curves: a whole-profile or view frame drew it. (A live frame's
+// curves are drawn by the run sample by sample; the page then draws the active set itself.)
+bool screenRecorded(const AppState& s) {
+    const auto f = s.Graph.Drawn.frame;
+    return f == DrawnPicture::Frame::Whole || f == DrawnPicture::Frame::View;
+}
+
+// The curves the screen drew, either those its frame drew as the active set or those drawn over
+// it as the shown sets, each from the offset the screen drew it with.
+void printScreenCurves(PrintPage& p, AppState& s, bool activeSet) {
+    OptionsRecord& o = s.Options;
+    for (const DrawnCurve& c : s.Graph.Drawn.curves) {
+        if (c.activeSet != activeSet || c.slot < 1 || c.slot > 9 || c.line < 1 || c.line > 10 ||
+            c.row < 1 || c.row > 7)
+            continue;
+        long first = 0, last = 0;
+        const bool window = sampleWindow(s, c.interval, c.offset, first, last);
+        s.Graph.ViewFirstSample = int16_t(first);
+        s.Graph.ViewLastSample = int16_t(last);
+        if (!window)
+            continue;
+        if (o.CurveColor(c.row, c.line) < 0)
+            o.CurveColor(c.row, c.line) = 0;
+        CurveRule rule;
+        rule.invalidFirst = !activeSet;
+        rule.wholeY = !activeSet;
+        rule.factor = c.acceleration ? 1.0 : 1.1;
+        drawCurve(p, s, c.slot, c.channel, c.row, c.line, first, last, rule);
+    }
+}
+
+} // namespace
+
 void PrintActiveSetCurves(PrintPage& p, AppState& s) {
     const OptionsRecord& o = s.Options;
     const int slot = s.ActiveSlot + 1;
 
     p.DrawWidth = 2;
     p.DrawStyle = DrawSolid;
+    // The active set as the screen's frame drew it (or did not): never a set the picture does not
+    // show, nor from another offset.
+    if (screenRecorded(s)) {
+        printScreenCurves(p, s, true);
+        return;
+    }
     // Nothing to draw without a profile in the active set.
     if (slot < 1 || slot > 9 || s.SlotFileName[slot].isEmpty())
         return;
@@ -1245,6 +1319,10 @@ void PrintProfileCurves(PrintPage& p, AppState& s) {
     OptionsRecord& o = s.Options;
     p.DrawStyle = DrawSolid;
     p.DrawWidth = 2;
+    if (screenRecorded(s)) {
+        printScreenCurves(p, s, false);
+        return;
+    }
 
     int N = 0, A = 0;
     QString mask;

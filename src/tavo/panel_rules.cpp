@@ -1,6 +1,7 @@
 #include "tavo/panel_rules.h"
 
 #include "model/app_state.h"
+#include "tavo/tavo_engine.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -51,22 +52,66 @@ void ClearZoneNgFlags(AppState& s) {
 }
 
 void ForgetJudgedResults(AppState& s) {
-    TavoLabels& L = s.Tavo.Labels;
-    for (QString& v : L.lblTavoOKNG)
-        v.clear();
-    L.lblTavoTotalOKNG.clear();
-    L.lblTavoVibOKNG.clear();
-    L.lblGraphOKNG.clear();
-    L.lblVibGraphOKNG.clear();
-    ClearZoneNgFlags(s);
     s.Analysis.PwiResults[PwiRecCurPcb] = PwiResultRecord{};
     const TavoHooks& h = s.Tavo.Hooks;
-    if (h.clearTavoPwiLabels)
-        h.clearTavoPwiLabels();
     if (h.clearPwiTable)
         h.clearPwiTable();
-    if (h.labelsChanged)
-        h.labelsChanged();
+    ClearVerdicts(s, Verdicts::AndPwi);
+}
+
+void ResetTavoLabels(AppState& s) {
+    const OptionsRecord& o = s.Options;
+    TavoLabels& L = s.Tavo.Labels;
+    L = TavoLabels{};
+    L.lblTimeBeforePT = QString::number(o.TimeBeforePT);
+    L.lblTimeAfterPT = QString::number(o.TimeAfterPT);
+    L.lblTolBeforePT = QString::number(o.TolBeforePT);
+    L.lblTolAfterPT = QString::number(o.TolAfterPT);
+    L.lblTolPT = QString::number(o.TolPT);
+    L.lblXvLimit = QString::number(double(o.XvLimit), 'g', 7);
+    L.lblZvLimit = QString::number(double(o.ZvLimit), 'g', 7);
+}
+
+namespace {
+// The comparison sets are named no more, so nothing draws them; slot 1 is the set shown.
+void unnameComparisonSets(AppState& s) {
+    for (int slot = SlotCurTavo; slot <= SlotRefPcbLow; ++slot)
+        s.SlotFileName[slot].clear();
+    s.ShownSlotMask = QStringLiteral("100000000");
+    s.ActiveSlot = 0;
+}
+} // namespace
+
+void ForgetWorkflowSteps(AppState& s) {
+    ResetTavoLabels(s);
+    for (int r : {PwiRecRefPcb, PwiRecCurPcb})
+        s.Analysis.PwiResults[size_t(r)] = PwiResultRecord{};
+    unnameComparisonSets(s);
+    ForgetJudgedResults(s);
+}
+
+void ForgetWorkflow(AppState& s) {
+    ForgetWorkflowSteps(s);
+    for (int r : {PwiRecOrigPcb, PwiRecSimPcb})
+        s.Analysis.PwiResults[size_t(r)] = PwiResultRecord{};
+    if (s.Tavo.Hooks.forgetSimulationBaseline)
+        s.Tavo.Hooks.forgetSimulationBaseline();
+}
+
+void ForgetCurrentSets(AppState& s) {
+    TavoLabels& L = s.Tavo.Labels;
+    for (int i = 2; i <= 4; ++i)
+        L.lblTavoFileName[size_t(i)].clear();
+    for (auto* a : {&L.lblMaxTempTarg, &L.lblMaxSecTarg})
+        for (QString& t : *a)
+            t.clear();
+    L.lblTargAvePTTime.clear();
+    for (int slot : {SlotCurTavo, SlotCurPcb}) {
+        s.SlotFileName[slot].clear();
+        if (s.ShownSlotMask.size() >= slot)
+            s.ShownSlotMask[slot - 1] = u'0';
+    }
+    ForgetJudgedResults(s);
 }
 
 QString SpeedDeltaEntry(int index) {

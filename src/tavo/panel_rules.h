@@ -47,11 +47,31 @@ QString DataFolderOrProgram(const AppState& s);
 // Blanks the 24 zone NG flags (zone labels drawn red).
 void ClearZoneNgFlags(AppState& s);
 
-// Slot 1 was replaced outside the workflow's own steps (File Open, a download, a live run, Tavo
-// Clear): the verdicts, zone flags, PWI figures and the Cur PCB grid judged from the profile
-// before go from the state and the panels, so from the printed page too. What the steps carry
-// from one to the next (file names, windows, maxima, the Ref PCB grid) stays.
+// The verdicts, zone flags, PWI figures and the Cur PCB grid judged from the profile before go
+// from the state and the panels, so from the printed page too. What the steps carry from one to
+// the next (file names, windows, maxima, the Ref PCB grid) stays.
 void ForgetJudgedResults(AppState& s);
+
+// The Tavo panel's texts as its first use leaves them: every step's file name, maximum, average
+// peak time and verdict blank, no step enabled by a reference; the comparison window,
+// tolerances and vibration limits from the settings.
+void ResetTavoLabels(AppState& s);
+
+// Nothing is left of the Tavo panel's comparison: its texts as at its first use, its verdicts and
+// PWI figures, the Ref PCB and Cur PCB grids and the grid shown, and the comparison sets, which
+// no name speaks for any more, are neither named nor drawn (slot 1 alone is shown). The
+// Simulation view's own step that takes slot 3 calls it.
+void ForgetWorkflowSteps(AppState& s);
+
+// A profile replaced slot 1 outside the workflow's own steps (File Open, a download, a live run
+// in a view without the workflow) or Tavo Clear was pressed: no step of an earlier comparison or
+// simulation is left to run on it, on its time base or its channels. The workflow's steps as
+// ForgetWorkflowSteps, and the Simulation view's baseline, simulation and grids too.
+void ForgetWorkflow(AppState& s);
+
+// A live run of the workflow clears slots 2 and 7 as it arms: the Cur Tavo and Cur PCB profiles
+// named before go with their sets, and so does everything judged from them.
+void ForgetCurrentSets(AppState& s);
 
 // Cm/min change of a list index of the speed-change list ("+30" at 0, "0" at 30, "-30" at 60).
 inline int SpeedDeltaOfIndex(int index) {

@@ -191,6 +191,9 @@ void SimulationView::sscmdLoadOrigPCB_Click() {
     if (!loaded)
         return;
 
+    // Slot 3 becomes the baseline: nothing of the Tavo panel's comparison speaks for its slots
+    // any more.
+    ForgetWorkflowSteps(s_);
     const QString name = FilePartOfCaption(FileNameCaption(s_));
     if (!name.isEmpty())
         lblOrigPCBFileName->setText(name);
@@ -201,10 +204,6 @@ void SimulationView::sscmdLoadOrigPCB_Click() {
         auto& to = s_.Store.at(SlotRefTavo, ch).Samples;
         std::copy(from.begin(), from.begin() + n, to.begin());
     }
-    for (QString& l : t.Labels.lblTavoFileName)
-        l.clear();
-    ClearTavoJudgeLabels(s_);
-    analysis_.ClearPwiTable();
     ShowCurMaxLabels(s_);
     if (tavoPwiTicked())
         StoreSlot1Pwi(s_, analysis_, 3);
@@ -216,6 +215,16 @@ void SimulationView::sscmdLoadOrigPCB_Click() {
 
 bool SimulationView::simulated() const {
     return simulatedSamples_ && *simulatedSamples_ == SampleFingerprint(s_.Store[SlotCurTavo]);
+}
+
+void SimulationView::ForgetBaseline() {
+    lblOrigPCBFileName->setText(QStringLiteral(" "));
+    simulatedSamples_.reset();
+    for (int r : {PwiRecOrigPcb, PwiRecSimPcb}) {
+        s_.Analysis.PwiResults[size_t(r)] = PwiResultRecord{};
+        if (s_.Tavo.Hooks.pwiGridForgotten)
+            s_.Tavo.Hooks.pwiGridForgotten(r);
+    }
 }
 
 QString SimulationView::topBoxWithoutANumber() const {
@@ -274,12 +283,15 @@ void SimulationView::sscmdDispSimGraph_Click() {
         std::copy(sim.begin(), sim.end(), s_.Store.at(SlotMain, ch).Samples.begin());
     }
     simulatedSamples_ = SampleFingerprint(s_.Store[SlotCurTavo]);
+    // Slot 1 holds the simulation now, which no file holds: a File Save must not write it over
+    // the baseline's file.
+    s_.SlotFileName[SlotMain].clear();
     simulatedRecipe_ = SimulatedRecipeOf(rc, s_.Options);
 
     graph_.DrawFullProfileGraph();
     graph_.DrawProfileCurves();
     if (tavoPwiTicked())
-        StoreSlot1Pwi(s_, analysis_, 4);
+        StoreSlot1Pwi(s_, analysis_, 4, lblOrigPCBFileName->text().trimmed());
 
     // Show the simulated and/or the baseline set; the first one shown carries the cursors.
     s_.ActiveSlot = 0;

@@ -65,6 +65,9 @@ class SimulationView : public QGroupBox {
     // Whether slot 2 still holds what "Simulate and Display" put there since the baseline was
     // loaded: a Cur Tavo step, a live run or anything else that writes slot 2 ends that.
     bool simulated() const;
+    // The baseline in slot 3 is taken by another step (or forgotten with the workflow): no name
+    // speaks for it, nothing is simulated from it, and its grids and the simulation's go.
+    void ForgetBaseline();
     // Index of the speed-change list; 30 ("0") until the view has filled it.
     int cvDeltaIndex() const;
 

@@ -6,6 +6,7 @@
 #include "platform/numeric.h"
 #include "report/live_reports.h"
 #include "tavo/kind_tags.h"
+#include "tavo/panel_rules.h"
 #include "tavo/peak_window.h"
 #include "tavo/tolerance_band.h"
 
@@ -38,6 +39,13 @@ struct Timebase {
 void notify(AppState& s) {
     if (s.Tavo.Hooks.labelsChanged)
         s.Tavo.Hooks.labelsChanged();
+}
+
+// The Ref Tavo and Cur Tavo steps cut their sets into slots 2 to 5, where the Simulation view
+// keeps its baseline and simulation: those are gone, and so is their name.
+void takeSimulationSlots(AppState& s) {
+    if (s.Tavo.Hooks.forgetSimulationBaseline)
+        s.Tavo.Hooks.forgetSimulationBaseline();
 }
 
 bool greyed(const AppState& s, int box) {
@@ -117,9 +125,7 @@ bool refuse(AppState& s, int firstLabel, int lastLabel, const QString& tb0, cons
     auto& L = s.Tavo.Labels;
     L.lblTimeBeforePT = tb0;
     L.lblTimeAfterPT = ta0;
-    for (int i = firstLabel; i <= lastLabel; ++i)
-        L.lblTavoFileName[size_t(i)].clear();
-    notify(s);
+    UnnameSteps(s, firstLabel, lastLabel);
     const QString file = caption(s).trimmed();
     const QString name = FileNamePart(file).value_or(file);
     if (s.Dialogs)
@@ -132,9 +138,7 @@ bool refuse(AppState& s, int firstLabel, int lastLabel, const QString& tb0, cons
 // A step whose earlier steps are not done: nothing changes but its own (and later) names.
 bool missing(AppState& s, const QString& text, const QString& title, int firstLabel,
              int lastLabel) {
-    for (int i = firstLabel; i <= lastLabel; ++i)
-        s.Tavo.Labels.lblTavoFileName[size_t(i)].clear();
-    notify(s);
+    UnnameSteps(s, firstLabel, lastLabel);
     if (s.Dialogs)
         s.Dialogs->msgBox(text, dlg::Buttons::Ok, dlg::Icon::Critical, title);
     return false;
@@ -202,17 +206,36 @@ bool WindowUsable(const TavoLabels& L) {
     return num::Val(L.lblTimeBeforePT) > 6 && num::Val(L.lblTimeAfterPT) > 6;
 }
 
+void UnnameSteps(AppState& s, int first, int last) {
+    auto& L = s.Tavo.Labels;
+    for (int i = std::max(first, 0); i <= std::min(last, 4); ++i)
+        L.lblTavoFileName[size_t(i)].clear();
+    if (L.lblTavoFileName[3].isEmpty() && L.lblTavoFileName[4].isEmpty() &&
+        s.Analysis.PwiResults[PwiRecCurPcb].Stored) {
+        s.Analysis.PwiResults[PwiRecCurPcb] = PwiResultRecord{};
+        if (s.Tavo.Hooks.pwiGridForgotten)
+            s.Tavo.Hooks.pwiGridForgotten(PwiRecCurPcb);
+    }
+    notify(s);
+}
+
+void ClearVerdicts(AppState& s, Verdicts what) {
+    auto& L = s.Tavo.Labels;
+    for (QString& v : L.lblTavoOKNG)
+        v.clear();
+    for (QString* v : {&L.lblTavoTotalOKNG, &L.lblTavoVibOKNG, &L.lblGraphOKNG, &L.lblVibGraphOKNG})
+        v->clear();
+    s.Tavo.ZoneNgFlags.fill(false);
+    if (what == Verdicts::AndPwi && s.Tavo.Hooks.clearTavoPwiLabels)
+        s.Tavo.Hooks.clearTavoPwiLabels();
+    notify(s);
+}
+
 void ClearTavoJudgeLabels(AppState& s) {
     auto& L = s.Tavo.Labels;
-    for (int i = 0; i <= 7; ++i)
-        L.lblTavoOKNG[size_t(i)].clear();
     L.lblMaxTempTarg[8].clear();
     L.lblMaxTempTarg[9].clear();
-    L.lblTavoTotalOKNG.clear();
-    if (s.Tavo.Hooks.clearTavoPwiLabels)
-        s.Tavo.Hooks.clearTavoPwiLabels();
-    L.lblGraphOKNG.clear();
-    notify(s);
+    ClearVerdicts(s, Verdicts::AndPwi);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -286,8 +309,7 @@ bool BuildRefPcbSet(AppState& s) {
         L.lblTavoFileName[0] = *name;
     s.Tavo.RefPcbTimeBeforePt = float(num::Val(L.lblTimeBeforePT));
     s.Tavo.RefPcbTimeAfterPt = float(num::Val(L.lblTimeAfterPT));
-    for (int i = 1; i <= 4; ++i)
-        L.lblTavoFileName[size_t(i)].clear();
+    UnnameSteps(s, 1, 4);
 
     ClearTavoJudgeLabels(s);
     if (s.Tavo.Hooks.clearPwiTable)
@@ -314,10 +336,7 @@ bool BuildRefTavoSet(AppState& s) {
     for (auto* a : {&L.lblMaxTempT, &L.lblMaxSecT})
         for (auto& t : *a)
             t.clear();
-    for (auto& t : L.lblTavoOKNG)
-        t.clear();
-    for (QString* t : {&L.lblTavoTotalOKNG, &L.lblTavoVibOKNG, &L.lblGraphOKNG, &L.lblVibGraphOKNG})
-        t->clear();
+    ClearVerdicts(s, Verdicts::OfTheJudgement);
 
     const Timebase tb(s);
     const TavoLayout lay = TavoChannelLayout(s.Options.TavoModel, s.TavoChannelCount);
@@ -348,7 +367,9 @@ bool BuildRefTavoSet(AppState& s) {
     const double T = win->peak, TB = win->before, TA = win->after;
     const bool shift = win->shift;
 
-    // Every test that can refuse the step has been passed: the sets are cut in place.
+    // Every test that can refuse the step has been passed: the sets are cut in place, slot 3 no
+    // longer the Simulation view's baseline.
+    takeSimulationSlots(s);
     const ProfileSet& pcbBackup = s.Tavo.Backup->RefPcb;
     ProfileSet& w6 = s.Store[SlotRefPcb];
     for (int c = 1; c <= pcbCh; ++c)
@@ -384,8 +405,7 @@ bool BuildRefTavoSet(AppState& s) {
     s.Tavo.TavoMode = false;
     s.Tavo.RefTavoTimeBeforePt = float(TB);
     s.Tavo.RefTavoTimeAfterPt = float(TA);
-    for (int i = 2; i <= 4; ++i)
-        L.lblTavoFileName[size_t(i)].clear();
+    UnnameSteps(s, 2, 4);
     ClearTavoJudgeLabels(s);
     notify(s);
     return true;
@@ -401,11 +421,10 @@ bool BuildCurTavoSet(AppState& s) {
         return missing(s, QStringLiteral("Ref PCB or Ref Tavo File is not Loaded !"),
                        QStringLiteral("Alarm"), 2, 2);
     const QString tb0 = L.lblTimeBeforePT, ta0 = L.lblTimeAfterPT;
-    for (auto* a : {&L.lblMaxTempTarg, &L.lblMaxSecTarg, &L.lblTavoOKNG})
+    for (auto* a : {&L.lblMaxTempTarg, &L.lblMaxSecTarg})
         for (auto& t : *a)
             t.clear();
-    for (QString* t : {&L.lblTavoTotalOKNG, &L.lblTavoVibOKNG, &L.lblGraphOKNG, &L.lblVibGraphOKNG})
-        t->clear();
+    ClearVerdicts(s, Verdicts::OfTheJudgement);
 
     const Timebase tb(s);
     const TavoLayout lay = TavoChannelLayout(s.Options.TavoModel, s.TavoChannelCount);
@@ -443,7 +462,9 @@ bool BuildCurTavoSet(AppState& s) {
     const double T = win->peak, TB = win->before, TA = win->after;
     const bool shift = win->shift;
 
-    // Every test that can refuse the step has been passed: the sets are cut in place.
+    // Every test that can refuse the step has been passed: the sets are cut in place, slot 3 no
+    // longer the Simulation view's baseline.
+    takeSimulationSlots(s);
     ProfileSet& w6 = s.Store[SlotRefPcb];
     ProfileSet& w3 = s.Store[SlotRefTavo];
     const double a = shift ? (tbRef - T) / tb.dt + 1 : 1.0;
@@ -607,11 +628,7 @@ void showSets(AppState& s, std::pair<bool, int> first, std::pair<bool, int> seco
 
 void JudgeTavoProfile(AppState& s, const JudgeChecks& k) {
     auto& L = s.Tavo.Labels;
-    for (auto& t : L.lblTavoOKNG)
-        t.clear();
-    for (QString* t : {&L.lblTavoTotalOKNG, &L.lblTavoVibOKNG, &L.lblGraphOKNG, &L.lblVibGraphOKNG})
-        t->clear();
-    s.Tavo.ZoneNgFlags.fill(false);
+    ClearVerdicts(s, Verdicts::OfTheJudgement);
 
     Judge j{s, s.sampleInterval(s.Options.SampleTimeIdx),
             std::clamp(s.sampleCount(s.Options.SampleCountIdx), 0, SamplesPerChannel)};
@@ -726,6 +743,9 @@ bool ConvertCurTavoToPcb(AppState& s) {
         s.SlotFileName[SlotCurPcb].clear();
         return false;
     }
+    // The Cur PCB profile is predicted afresh: what was judged and measured of the one before
+    // goes.
+    ForgetJudgedResults(s);
     const auto& o = s.Options;
     const Timebase tb(s);
     const double dt = tb.dt;
@@ -802,6 +822,9 @@ bool ConvertCurTavoToPcb(AppState& s) {
     ProfileSet& p1 = s.Store[SlotMain];
     for (int c = 1; c <= pcbCh; ++c)
         std::copy(cur[c].Samples.begin(), cur[c].Samples.begin() + len, p1[c].Samples.begin());
+    // Slot 1 holds the prediction now: it names the file written below, or none, never the
+    // Cur Tavo file it was loaded from (a File Save would write the prediction over that run).
+    s.SlotFileName[SlotMain].clear();
 
     if (s.SlotFileName[SlotCurPcb].isEmpty()) {
         L.lblTavoFileName[3].clear();
@@ -814,7 +837,10 @@ bool ConvertCurTavoToPcb(AppState& s) {
 
     const QString path = files::join(folderOfDataDir(s), s.SlotFileName[SlotCurPcb]);
     const DataFileResult w = WriteProfileDataFile(path, p1, pcbCh);
-    if (!w.ok) {
+    if (w.ok) {
+        s.SlotFileName[SlotMain] = path;
+        s.SlotFileRecords = int16_t(pcbCh);
+    } else {
         // The prediction stays on screen, but no name may claim a file that was not written.
         L.lblTavoFileName[3].clear();
         notify(s);

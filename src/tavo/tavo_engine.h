@@ -33,7 +33,21 @@ void JudgeTavoProfile(AppState& s, const JudgeChecks& checks);
 // Tavo mode, as the two text exports). False when refused or when the file cannot be written.
 bool ConvertCurTavoToPcb(AppState& s);
 
-// Blanks the verdicts that a changed reference or current profile makes stale.
+// The file names of steps first..last (0 Ref PCB .. 4 loaded Cur PCB) go: the step is to be done
+// again, was refused, or an earlier step made it stale. When no Cur PCB is named any more, what
+// was measured of it goes too: its stored PWI grid, and the grid and figure shown of it.
+void UnnameSteps(AppState& s, int first, int last);
+
+// The verdicts of a judgement: the OK/NG of every channel (X-v and Z-v included), the totals of
+// the temperature and vibration rows and the NG oven zones. A judgement is one result of one set
+// of inputs: whatever changes an input blanks all of it, and a judgement starts from nothing.
+// `AndPwi` also blanks the Tavo panel's PWI figure and verdict, which belong to the Cur PCB
+// profile the judgement saw.
+enum class Verdicts { OfTheJudgement, AndPwi };
+void ClearVerdicts(AppState& s, Verdicts what);
+
+// Blanks the verdicts and the PWI figure that a changed reference or current profile makes
+// stale, with the Cur Tavo X-v and Z-v maxima.
 void ClearTavoJudgeLabels(AppState& s);
 
 // The usable-window test of the panel's TB and TA texts: both above 6 s.

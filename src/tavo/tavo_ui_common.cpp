@@ -20,12 +20,12 @@ bool RunTavoPicker(AppState& s, bool simulationView, QWidget* parent) {
     return loaded;
 }
 
-void StoreSlot1Pwi(AppState& s, AnalysisUi& analysis, int index) {
+void StoreSlot1Pwi(AppState& s, AnalysisUi& analysis, int index, const QString& source) {
     s.Analysis.AnalysisSlot = 0;
     analysis.AnalyzeProfilePwi();
     s.Analysis.SuppressPwiRefClick = true;
     analysis.ssframePWI->OptPWIRef[size_t(index)]->setChecked(true);
-    analysis.StorePwiResults(index);
+    analysis.StorePwiResults(index, source);
     s.Analysis.SuppressPwiRefClick = false;
 }
 

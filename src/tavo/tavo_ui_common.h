@@ -6,6 +6,8 @@
 #include "tavo/cur_max_labels.h"
 #include "tavo/panel_rules.h"
 
+#include <QString>
+
 class AnalysisUi;
 class QWidget;
 struct AppState;
@@ -18,7 +20,8 @@ namespace tavo {
 bool RunTavoPicker(AppState& s, bool simulationView, QWidget* parent);
 
 // PWI of slot 1 (AnalysisSlot 0), stored as grid `index` with its reference option selected
-// quietly: 0 Ref PCB, 1 Cur PCB, 3 OrigPCB, 4 SimPCB.
-void StoreSlot1Pwi(AppState& s, AnalysisUi& analysis, int index);
+// quietly: 0 Ref PCB, 1 Cur PCB, 3 OrigPCB, 4 SimPCB. The grid keeps the name of the file it was
+// measured from: `source`, or the file slot 1 names.
+void StoreSlot1Pwi(AppState& s, AnalysisUi& analysis, int index, const QString& source = QString());
 
 } // namespace tavo

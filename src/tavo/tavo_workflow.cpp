@@ -153,8 +153,7 @@ void TavoPanel::sscmdConvCurTargetGraph_Click() {
     ClearTavoJudgeLabels(s_);
     BuildCurTavoSet(s_);
     t.TavoMode = false;
-    t.Labels.lblTavoFileName[3].clear();
-    t.Labels.lblTavoFileName[4].clear();
+    UnnameSteps(s_, 3, 4);
     labelsChanged();
 }
 
@@ -218,6 +217,8 @@ void TavoPanel::sscmdLoadVirtualPCB_Click() {
         name.chop(1);
     if (const QString part = FilePartOfCaption(name); !part.isEmpty())
         name = part;
+    // Another Cur PCB profile: nothing judged or measured of the one before stays.
+    ForgetJudgedResults(s_);
     t.Labels.lblTavoFileName[4] = name;
     s_.SlotFileName[SlotCurPcb] = name;
     const int n = std::clamp(s_.sampleCount(s_.Options.SampleCountIdx), 0, SamplesPerChannel);
@@ -227,7 +228,6 @@ void TavoPanel::sscmdLoadVirtualPCB_Click() {
     }
     t.Labels.lblTavoFileName[3].clear();
     ClearTavoJudgeLabels(s_);
-    analysis_.ClearPwiTable();
     ShowCurMaxLabels(s_);
     labelsChanged();
     if (chkTavoPWI->isChecked())

@@ -68,7 +68,8 @@ TEST(PwiStoredGrid, NeverStoredRecordShowsNothingAStoredOneItsFigures) {
         f.ui.ssframePWI->valueLabel(2, c)->setText(QStringLiteral("7.0")); // an earlier grid
     f.ui.ShowPwiResults(PwiRecCurPcb);
     expectBlank("never stored");
-    EXPECT_EQ(f.ui.ssframePWI->valueLabel(2, 5)->text(), "7.0"); // beyond the PCB model's channels
+    // Nothing of an earlier grid stays beside it, beyond the PCB model's channels either.
+    EXPECT_EQ(f.ui.ssframePWI->valueLabel(2, 5)->text(), "");
 
     f.ui.ClearPwiTable();
     f.ui.StorePwiResults(PwiRecCurPcb); // an analysis that found nothing
@@ -129,7 +130,8 @@ TEST(PwiStoredGrid, StoreAndShowTouchOnlyTheTemperatureChannelsClearTouchesAll) 
     f.s.Analysis.PwiResults[PwiRecRefPcb].Stored = true; // a stored grid of zeros
     f.ui.ShowPwiResults(PwiRecRefPcb);
     EXPECT_EQ(f.ui.ssframePWI->valueLabel(2, 4)->text(), "0.0");
-    EXPECT_EQ(f.ui.ssframePWI->valueLabel(2, 5)->text(), "5.0");
+    // The grid shown is that grid alone: no column of the grid shown before stays beside it.
+    EXPECT_EQ(f.ui.ssframePWI->valueLabel(2, 5)->text(), "");
     f.ui.ClearPwiTable();
     for (int c = 1; c <= 8; ++c)
         EXPECT_EQ(f.ui.ssframePWI->valueLabel(2, c)->text(), "");

@@ -5,6 +5,7 @@
 #include "app/frmPopUpMenu.h"
 #include "graph/graph_ui.h"
 #include "live/frmRealDisplay.h"
+#include "platform/numeric.h"
 #include "platform/palette_qt.h"
 #include "platform/picture_box.h"
 #include "report/print_page.h"
@@ -32,6 +33,7 @@
 #include <QSignalSpy>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 // A graph window whose deferred start-up has run (its first redraw tick called directly, so no
@@ -419,6 +421,40 @@ TEST(GraphWindowFile, SaveAsWritesACopyAndLaterSavesGoToTheOpenedFile) {
     EXPECT_TRUE(messages(t).empty());
 }
 
+// Save As proposes the name of the profile shown: never that of a file File Open refused (cut
+// short, missing, or of another model and declined), which once stayed in the dialog's name box
+// for the profile still shown.
+TEST(GraphWindowFile, SaveAsAfterARefusedOpenProposesTheProfileShown) {
+    TestState t;
+    auto g = startedWindow(t);
+    const QString shown = t.path("shown_PCB_200101_0101.qpx");
+    writeDataFile(shown, 10);
+    t.dialogs->answerFile(shown);
+    g->mnuFileOpen_Click();
+    const QString cut = t.path("CUT_K42HXZ_PCB_200519_0900.qpx");
+    t.writeFile("CUT_K42HXZ_PCB_200519_0900.qpx", QByteArray(5000, '\0'));
+    const QString other = t.path("AB12_K48HX_PCB_240502_1122.qpx");
+    writeDataFile(other, 50);
+    struct Refusal {
+        QString path;
+        std::optional<dlg::Answer> warning; // the answer to "Open it anyway ?"
+    };
+    for (const Refusal& r : {Refusal{cut, std::nullopt}, Refusal{t.path("gone.qpx"), std::nullopt},
+                             Refusal{other, dlg::Answer::No}}) {
+        SCOPED_TRACE(r.path.toStdString());
+        t.dialogs->answerFile(r.path);
+        if (r.warning)
+            t.dialogs->answerMessage(*r.warning);
+        g->mnuFileOpen_Click();
+        ASSERT_EQ(t.s().SlotFileName[1], shown);
+        t.dialogs->clear();
+        t.dialogs->answerFile(QString()); // cancel
+        g->mnuFileSaveAs_Click();
+        ASSERT_FALSE(t.dialogs->asked().empty());
+        EXPECT_EQ(t.dialogs->asked().back().file.fileName, shown);
+    }
+}
+
 TEST(GraphWindowFile, FailedSavesSayWhyInsteadOfEndingSilently) {
     TestState t;
     auto g = startedWindow(t);
@@ -573,6 +609,52 @@ TEST(GraphWindowPanels, PcbModelChoiceTicksItsLegendBoxes) {
             EXPECT_EQ(t.s().Options.CurveShow(1, i + 1) != 0, want);
         }
     }
+}
+
+// Switching the PCB model unticks S7 and S8 of a K48HX run: their curves and maxima leave the
+// picture and the page at once (they once stayed drawn until the next redraw, curves the legend
+// no longer named).
+TEST(GraphWindowPanels, AModelChoiceTakesTheLinesItHidesOffThePicture) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->OptPCBProfile[2]->setChecked(true); // K48HX: eight temperatures
+    const QString path = t.path("AB12_K48HX_PCB_240502_1122.qpx");
+    auto set = std::make_unique<ProfileSet>();
+    for (int ch = 1; ch <= 8; ++ch) {
+        set->Channels[ch].fillSamples(SampleNone);
+        set->Channels[ch].SampleTimeIdx = 3;
+        set->Channels[ch].SampleCountIdx = 4;
+        for (int i = 1; i <= 600; ++i)
+            set->Channels[ch].Samples[i] =
+                int16_t(250 + 2000 * std::min(i, 600 - i) / 300 + 20 * ch);
+    }
+    ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
+    for (int line = 1; line <= 10; ++line) // a colour of its own for every line
+        t.s().Options.CurveColor(1, line) = RgbToRecord(Rgb(uint8_t(20 * line), 100, 30));
+    t.dialogs->answerFile(path);
+    g->mnuFileOpen_Click();
+    auto colour = [&](int line) { return colorFromRecord(t.s().Options.CurveColor(1, line)); };
+    auto drawn = [&](int line) {
+        const QImage& img = g->graph->picGraph->image();
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixelColor(x, y) == colour(line))
+                    return true;
+        return false;
+    };
+    ASSERT_TRUE(drawn(7));
+    ASSERT_FALSE(g->graph->lblMaxTemp[6]->text().isEmpty());
+
+    g->OptPCBProfile[0]->setChecked(true); // K42HXZ: S7 and S8 unticked
+    ASSERT_FALSE(g->graph->chkColor[6]->isChecked());
+    for (int line : {7, 8}) {
+        EXPECT_FALSE(drawn(line)) << line;
+        EXPECT_EQ(g->graph->lblMaxTemp[size_t(line - 1)]->text(), "") << line;
+        EXPECT_EQ(g->graph->lblMaxSec[size_t(line - 1)]->text(), "") << line;
+    }
+    EXPECT_TRUE(drawn(1));
+    for (const DrawnCurve& c : t.s().Graph.Drawn.curves)
+        EXPECT_LE(c.line, 6);
 }
 
 TEST(GraphWindowPanels, LegendBoxSwitchesTheLineInEveryRow) {
@@ -767,18 +849,24 @@ void judged(frmGraph& g, AppState& s) {
 
 // Results belong to the profile they were worked out from: a command that replaces slot 1
 // outside the workflow's steps leaves no verdict, zone flag or PWI figure of the profile before,
-// on the panels or on the page, and keeps what the steps carry between them.
+// on the panels or on the page, nor any step of the workflow before to run on it.
 TEST(GraphWindowResults, ReplacingTheProfileForgetsWhatWasJudgedFromIt) {
-    enum class Command { FileOpen, Download, LiveRun, TavoClear };
-    for (Command c : {Command::FileOpen, Command::Download, Command::LiveRun, Command::TavoClear}) {
+    // A live run in the Tavo views is the workflow's own (its after-run chain carries it on); in
+    // another view it is not.
+    enum class Command { FileOpen, Download, LiveRun, LiveRunOfTheWorkflow, TavoClear };
+    for (Command c : {Command::FileOpen, Command::Download, Command::LiveRun,
+                      Command::LiveRunOfTheWorkflow, Command::TavoClear}) {
         SCOPED_TRACE(int(c));
         TestState t;
         AppState& s = t.s();
         auto g = startedWindow(t);
+        if (c == Command::LiveRun) {
+            g->OptCursorInform->setChecked(true);
+            g->OptCursorInform_Click();
+        }
         judged(*g, s);
-        // The Ref PCB grid a workflow step stored (the Tavo PWI view the download's tick ends in
-        // would show it as the reference it is).
-        s.Analysis.PwiResults[PwiRecRefPcb].Stored = c == Command::FileOpen;
+        // The Ref PCB grid a workflow step stored.
+        s.Analysis.PwiResults[PwiRecRefPcb].Stored = true;
         const QString path = t.path("other.qpx");
         writeDataFile(path, 1500);
         switch (c) {
@@ -791,6 +879,7 @@ TEST(GraphWindowResults, ReplacingTheProfileForgetsWhatWasJudgedFromIt) {
             g->Timer2_Timer();
             break;
         case Command::LiveRun: // what every live run does as it arms
+        case Command::LiveRunOfTheWorkflow:
             frmRealDisplay(s).clearTavoResultLabels();
             break;
         case Command::TavoClear:
@@ -814,11 +903,18 @@ TEST(GraphWindowResults, ReplacingTheProfileForgetsWhatWasJudgedFromIt) {
         EXPECT_EQ(s.Analysis.Texts.Pwi[5][0], "");
         EXPECT_NE(s.Analysis.Texts.PeakT[6], "244.1");
         EXPECT_NE(s.Analysis.Texts.PwiValue[5][0], "244.1");
-        if (c == Command::FileOpen) { // a workflow step's reference stays
+        if (c == Command::LiveRunOfTheWorkflow) { // the run's own references stay
             EXPECT_EQ(s.Tavo.Labels.lblTavoFileName[0], "AB12_K42HXZ_PCB_Ref_201231_1530.qpx");
             EXPECT_EQ(s.Tavo.Labels.lblTimeBeforePT, "30");
             EXPECT_TRUE(s.Analysis.PwiResults[PwiRecRefPcb].Stored);
+            continue;
         }
+        // No step of the workflow before is left: its file names, the windows it cut and the
+        // Ref PCB grid it measured go with the profile they belonged to.
+        EXPECT_EQ(s.Tavo.Labels.lblTavoFileName[0], "");
+        EXPECT_EQ(g->ssframeTavo->lblTavoFileName[0]->text(), "");
+        EXPECT_EQ(s.Tavo.Labels.lblTimeBeforePT, QString::number(s.Options.TimeBeforePT));
+        EXPECT_FALSE(s.Analysis.PwiResults[PwiRecRefPcb].Stored);
     }
 }
 
@@ -1001,6 +1097,61 @@ TEST(GraphWindowResults, AfterAJudgementEveryViewShowsAndPrintsOnlyTheProfileSho
         }
         EXPECT_EQ(peaks[0], peaks[1]); // aligning moved no figure the analyses read
     }
+}
+
+// The printed page of a zoomed window marks every cursor time it lists in the window with its
+// line: the lines placed before the zoom are drawn again at their times. The page once listed
+// t2 and t3 with no line marking them.
+TEST(GraphWindowResults, AZoomedPageMarksTheCursorTimesItLists) {
+    TestState t;
+    AppState& s = t.s();
+    auto g = startedWindow(t);
+    const QString path = t.path("run.qpx");
+    auto set = std::make_unique<ProfileSet>();
+    for (int ch = 1; ch <= 8; ++ch) {
+        set->Channels[ch].fillSamples(SampleNone);
+        set->Channels[ch].SampleTimeIdx = 3;
+        set->Channels[ch].SampleCountIdx = 4;
+        for (int i = 1; i <= 600; ++i)
+            set->Channels[ch].Samples[i] = int16_t(250 + 2000 * std::min(i, 600 - i) / 300);
+    }
+    ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
+    t.dialogs->answerFile(path);
+    g->mnuFileOpen_Click();
+    PictureBox& pic = *g->graph->picGraph;
+    auto xOf = [&](double sec) {
+        return pic.ScaleWidth() * 40 / 1040 +
+               sec / (1.1 * (s.Graph.ViewTimeEnd - s.Graph.ViewTimeStart)) * pic.ScaleWidth() *
+                   1000 / 1040;
+    };
+    const double y = pic.ScaleHeight() / 2;
+    for (double sec : {200.0, 240.0, 280.0})
+        g->graph->picGraph_MouseDown(1, 0, xOf(sec), y);
+    ASSERT_FALSE(g->graph->lblTTime[2]->text().isEmpty());
+    g->mnuViewZoomIn->trigger();
+    g->graph->picGraph_MouseDown(1, 0, xOf(240), y);
+    ASSERT_LT(s.Graph.ViewTimeEnd - s.Graph.ViewTimeStart, 400);
+
+    const auto page = printed(*g, s);
+    const double top = s.Report.PrintGraphTop, bottom = top + s.Report.PrintGraphHeight;
+    const double end = s.Graph.ViewTimeStart + 1.1 * (s.Graph.ViewTimeEnd - s.Graph.ViewTimeStart);
+    int inWindow = 0;
+    for (int k = 1; k <= 3; ++k) {
+        const double sec = num::Val(g->graph->lblTTime[size_t(k - 1)]->text());
+        if (sec < s.Graph.ViewTimeStart || sec > end)
+            continue;
+        ++inWindow;
+        const double x = s.Report.PrintGraphWidth * 40 / 1040 +
+                         (sec - s.Graph.ViewTimeStart) / (end - s.Graph.ViewTimeStart) *
+                             s.Report.PrintGraphWidth * 1000 / 1040;
+        bool marked = false;
+        for (const report::PageItem& l : page->lines())
+            marked = marked || (std::abs(l.x1 - x) < 30 && std::abs(l.x2 - x) < 30 &&
+                                l.y1 >= top - 1 && l.y2 <= bottom + 1 &&
+                                l.y2 - l.y1 > s.Report.PrintGraphHeight / 8); // not a tick
+        EXPECT_TRUE(marked) << "t" << k;
+    }
+    EXPECT_EQ(inWindow, 3);
 }
 
 // Nothing is analysed at start-up: the Tavo PWI view shows an empty grid and the Full Tavo

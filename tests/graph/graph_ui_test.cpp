@@ -578,10 +578,15 @@ TEST_F(CursorLines, OverlaysAndTheirListStayInStepAcrossZoomAndRedraw) {
     const QImage clean = ui->picGraph->image().copy();
     click(100);
     ui->picGraph_MouseMove(0, 0, xOf(250), yOf(1500));
-    ui->mnuViewZoomIn(); // ends cursor mode: its lines leave the picture with their positions
-    EXPECT_EQ(ui->picGraph->image(), clean);
+    // Zoom In ends cursor mode: the tracking line leaves the picture, the line placed stays with
+    // its listed position and readout until the zoom redraws it.
+    const QImage placed = ui->picGraph->image().copy();
+    ui->mnuViewZoomIn();
+    EXPECT_NE(ui->picGraph->image(), clean);
+    EXPECT_NE(ui->picGraph->image(), placed);
     EXPECT_EQ(s.Graph.TrackLineX, 0);
-    ui->EnableCursorLines();
+    EXPECT_NE(s.Graph.CursorX[1], 0);
+    ui->EnableCursorLines(); // a new placement: the old line leaves the picture and the list
     ui->picGraph_MouseMove(0, 0, xOf(300), yOf(1500));
     ui->DrawFullProfileGraph(); // a repaint forgets every overlay
     ui->DrawProfileCurves();
@@ -590,6 +595,48 @@ TEST_F(CursorLines, OverlaysAndTheirListStayInStepAcrossZoomAndRedraw) {
     ui->picGraph_MouseMove(0, 0, xOf(300), yOf(1500));
     ui->mnuViewCursorOff();
     EXPECT_EQ(ui->picGraph->image(), clean);
+}
+
+// The cursor lines placed before a zoom are on the zoomed picture at their times, each that the
+// window shows, so the lines and the readouts (and the page, which prints both) agree; a line
+// once left out of the picture with its readouts kept, and the page listed times it marked not.
+TEST_F(CursorLines, AZoomDrawsThePlacedLinesAgainAtTheirTimes) {
+    click(100);
+    click(160);
+    click(330);
+    const QString t2 = ui->lblTTime[1]->text();
+    ui->mnuViewZoomIn();
+    ui->picGraph_MouseDown(1, 0, xOf(150), yOf(1500));
+    const float end = s.Graph.ViewTimeStart + 1.1f * (s.Graph.ViewTimeEnd - s.Graph.ViewTimeStart);
+    ASSERT_LT(s.Graph.ViewTimeStart, 100);
+    ASSERT_GT(end, 160);
+    ASSERT_LT(end, 330); // t3 lies outside the zoomed window
+    EXPECT_NEAR(s.Graph.CursorX[1], geom().timeToX(s.Graph.CursorTime[1], view()), 1e-3);
+    EXPECT_NEAR(s.Graph.CursorX[2], geom().timeToX(s.Graph.CursorTime[2], view()), 1e-3);
+    EXPECT_EQ(s.Graph.CursorX[3], 0);
+    EXPECT_EQ(ui->lblTTime[1]->text(), t2);
+    // Zoomed out again, t3 is in the window once more, and so is its line.
+    ui->mnuViewZoomOut();
+    ui->picGraph_MouseDown(1, 0, xOf(150), yOf(1500));
+    ASSERT_GT(s.Graph.ViewTimeStart + 1.1f * (s.Graph.ViewTimeEnd - s.Graph.ViewTimeStart), 330);
+    EXPECT_NEAR(s.Graph.CursorX[3], geom().timeToX(s.Graph.CursorTime[3], view()), 1e-3);
+    // On the picture: the line is there, in exclusive-or, and leaves with Cursor Off.
+    const QImage withLines = ui->picGraph->image().copy();
+    ui->mnuViewCursorOff();
+    EXPECT_NE(ui->picGraph->image(), withLines);
+    EXPECT_EQ(s.Graph.CursorX[1], 0);
+    EXPECT_EQ(ui->lblTTime[1]->text(), "");
+    // Scrolling the zoomed window keeps them too.
+    ui->EnableCursorLines();
+    click(s.Graph.ViewTimeStart + 10);
+    ui->mnuViewZoomIn();
+    const float placedAt = s.Graph.CursorTime[1];
+    ui->HScroll1->setValue(ui->HScroll1->value() + ui->HScroll1->singleStep());
+    if (placedAt >= s.Graph.ViewTimeStart) {
+        EXPECT_NEAR(s.Graph.CursorX[1], geom().timeToX(placedAt, view()), 1e-3);
+    } else {
+        EXPECT_EQ(s.Graph.CursorX[1], 0);
+    }
 }
 
 TEST_F(CursorLines, ZoneLimitLinesAreErasedAgain) {

@@ -202,17 +202,17 @@ TEST_F(ReportFixture, TimeAnalysisTableColumnsCursorListAndFrame) {
         EXPECT_EQ(col(get(QString::fromLatin1(names[i]))), heads[i]) << names[i];
     EXPECT_TRUE(lineWith(QStringLiteral("Max'C")).endsWith(QStringLiteral("/t6-5t1: 10.0 sec")));
     // Rows for the six temperature channels only; the cursor list continues on rows 1..4, and
-    // the unplaced t3 prints two blanks between colon and unit.
+    // the unplaced t3 prints its name alone.
     EXPECT_EQ(count(QStringLiteral("S6")), 1);
     EXPECT_FALSE(find(QStringLiteral("S7")));
-    EXPECT_TRUE(lineWith(QStringLiteral("S1")).endsWith(QStringLiteral("t3:  sec")));
+    EXPECT_TRUE(lineWith(QStringLiteral("S1")).endsWith(QStringLiteral("t3: ")));
     EXPECT_TRUE(lineWith(QStringLiteral("S4")).endsWith(QStringLiteral("t6: 60.0 sec")));
     EXPECT_FALSE(lineWith(QStringLiteral("S5")).contains(QStringLiteral("sec")));
     EXPECT_EQ(col(get(QStringLiteral("123.0"))), 32); // t3 of S4
     // Acceleration rows: X-v alone, Z-v shares its line with the intervals.
     EXPECT_EQ(lineWith(QStringLiteral("X-v")), QStringLiteral("X-v0.35g120"));
     EXPECT_EQ(lineWith(QStringLiteral("Z-v")),
-              QStringLiteral("Z-vg130t2-1: 10.0t3-2: 10.0t4-3: 10.0t5-4: 10.0t6-5: 10.0"));
+              QStringLiteral("Z-v130t2-1: 10.0t3-2: 10.0t4-3: 10.0t5-4: 10.0t6-5: 10.0"));
     EXPECT_EQ(col(get(QStringLiteral("t6-5: "))), 84);
     // Table frame (8 lines, solid width 2) and the page frame (4 lines).
     const auto lines = page.lines();
@@ -299,8 +299,9 @@ TEST_F(ReportFixture, TavoPwiSectionCopiesThePanelWithColours) {
     EXPECT_EQ(col(get(QStringLiteral("S2"))), 2);
     EXPECT_EQ(lineWith(QStringLiteral("Ref PCB File Name(PWI) : ")),
               QStringLiteral("Ref PCB File Name(PWI) : ref_pcb.qpx"));
-    EXPECT_EQ(lineWith(QStringLiteral("X-v : ")), QStringLiteral("X-v : g  120 sec"));
-    EXPECT_EQ(lineWith(QStringLiteral("Max PWI : ")), QStringLiteral("Max PWI :  %  (80 %)"));
+    // No figure, no unit: a maximum or a PWI that was not worked out prints nothing of itself.
+    EXPECT_EQ(lineWith(QStringLiteral("X-v : ")), QStringLiteral("X-v : 120 sec"));
+    EXPECT_EQ(lineWith(QStringLiteral("Max PWI : ")), QStringLiteral("Max PWI : (80 %)"));
     EXPECT_EQ(col(get(QStringLiteral("Max PWI : "))), 2);
     // Table frame right edge at column 76.
     EXPECT_DOUBLE_EQ(page.lines()[5].x1, x(76));

@@ -1,9 +1,11 @@
+#include "tavo/panel_rules.h"
 #include "tavo/peak_window.h"
 #include "tavo/tolerance_band.h"
 #include "tavo_fixture.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 
 using tavo::BandPartition;
@@ -407,27 +409,77 @@ TEST(Prediction, TextExportsOnlyInTavoModeWithTheViewTag) {
     }
 }
 
-TEST(ClearLabels, KeepsVibrationVerdictsAndTemperatureMaxima) {
+// A judgement is one result: clearing it leaves none of its verdicts, the X-v and Z-v ones and
+// the NG zones included (they once stayed beside a Cur Tavo profile no longer named), and keeps
+// the temperature maxima, which are not verdicts.
+TEST(ClearLabels, ClearEveryVerdictAndKeepTheTemperatureMaxima) {
     TavoFixture f;
     auto& L = f.s.Tavo.Labels;
     for (auto& t : L.lblTavoOKNG)
         t = QStringLiteral("NG");
     for (auto& t : L.lblMaxTempTarg)
         t = QStringLiteral("1.0");
-    L.lblTavoTotalOKNG = L.lblGraphOKNG = L.lblTavoVibOKNG = QStringLiteral("NG");
+    L.lblTavoTotalOKNG = L.lblGraphOKNG = L.lblTavoVibOKNG = L.lblVibGraphOKNG =
+        QStringLiteral("NG");
     bool pwiCleared = false;
     f.s.Tavo.Hooks.clearTavoPwiLabels = [&] { pwiCleared = true; };
     f.s.Tavo.ZoneNgFlags[2] = true;
     tavo::ClearTavoJudgeLabels(f.s);
     EXPECT_EQ(L.lblTavoOKNG[7], "");
-    EXPECT_EQ(L.lblTavoOKNG[8], "NG");
+    EXPECT_EQ(L.lblTavoOKNG[8], "");
+    EXPECT_EQ(L.lblTavoOKNG[9], "");
     EXPECT_EQ(L.lblMaxTempTarg[7], "1.0");
     EXPECT_EQ(L.lblMaxTempTarg[8], "");
     EXPECT_EQ(L.lblTavoTotalOKNG, "");
     EXPECT_EQ(L.lblGraphOKNG, "");
-    EXPECT_EQ(L.lblTavoVibOKNG, "NG");
+    EXPECT_EQ(L.lblTavoVibOKNG, "");
+    EXPECT_EQ(L.lblVibGraphOKNG, "");
     EXPECT_TRUE(pwiCleared);
-    EXPECT_TRUE(f.s.Tavo.ZoneNgFlags[2]);
+    EXPECT_FALSE(f.s.Tavo.ZoneNgFlags[2]);
+}
+
+// Every step that blanks the verdicts blanks the same ones: the judgement's own start, the Ref
+// Tavo and Cur Tavo builders (also when they refuse), the clearing of a changed reference, and
+// the forgetting of a replaced profile; only the PWI figure is the judgement's to keep.
+TEST(ClearLabels, EveryStepThatClearsVerdictsClearsThemAll) {
+    struct Case {
+        const char* name;
+        std::function<void(AppState&)> clear;
+        bool pwiToo;
+    };
+    const Case cases[] = {
+        {"judgement", [](AppState& s) { tavo::JudgeTavoProfile(s, JudgeChecks{}); }, false},
+        {"Ref Tavo step", [](AppState& s) { tavo::BuildRefTavoSet(s); }, false},
+        {"Cur Tavo step", [](AppState& s) { tavo::BuildCurTavoSet(s); }, false},
+        {"changed reference", [](AppState& s) { tavo::ClearTavoJudgeLabels(s); }, true},
+        {"replaced profile", [](AppState& s) { tavo::ForgetJudgedResults(s); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TavoFixture f;
+        auto& L = f.s.Tavo.Labels;
+        L.lblTavoFileName[0] = QStringLiteral("AB12_K42HXZ_PCB_Ref_200519_1000.qpx");
+        L.lblTavoFileName[1] = QStringLiteral("AB12_K42HXZ_Tavo_200519_1010.qpx");
+        for (auto& t : L.lblTavoOKNG)
+            t = QStringLiteral("NG");
+        L.lblTavoTotalOKNG = L.lblGraphOKNG = L.lblTavoVibOKNG = L.lblVibGraphOKNG =
+            QStringLiteral("NG");
+        for (int z = 1; z <= 24; ++z)
+            f.s.Tavo.ZoneNgFlags[z] = true;
+        bool pwiCleared = false;
+        f.s.Tavo.Hooks.clearTavoPwiLabels = [&] { pwiCleared = true; };
+        c.clear(f.s);
+        for (const QString& v : L.lblTavoOKNG)
+            EXPECT_EQ(v, "");
+        for (const QString* v :
+             {&L.lblTavoTotalOKNG, &L.lblTavoVibOKNG, &L.lblGraphOKNG, &L.lblVibGraphOKNG})
+            EXPECT_EQ(*v, "");
+        for (bool z : f.s.Tavo.ZoneNgFlags)
+            EXPECT_FALSE(z);
+        if (c.pwiToo) {
+            EXPECT_TRUE(pwiCleared);
+        }
+    }
 }
 
 TEST(Judgement, ShownSetsFollowTheTicks) {

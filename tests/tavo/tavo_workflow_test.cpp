@@ -8,6 +8,9 @@
 #include "graph/graph_ui.h"
 #include "model/run_time.h"
 #include "platform/numeric.h"
+#include "platform/palette_qt.h"
+#include "platform/picture_box.h"
+#include "report/report_sections.h"
 #include "support/test_state.h"
 #include "tavo/frmLoadProject.h"
 #include "tavo/project_file.h"
@@ -15,6 +18,7 @@
 #include "tavo/simulation_view.h"
 #include "tavo/tavo_panel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -621,6 +625,340 @@ TEST_F(TavoWindow, ProjectErrorsAreReportedOnceAndLeaveNoFlagRaised) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Sequences: what a step made belongs to the profiles it was made from, whatever comes after.
+// Each is a case the seeded walks of the graph window found (tests/app/graph_window_scenario).
+
+namespace {
+
+// Rewrites the sampling of a run's headers (its samples stay, so its times stretch or shrink).
+void resample(const QString& path, int sampleTimeIdx, int sampleCountIdx) {
+    auto set = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(path, *set, 8).ok);
+    for (int ch = 1; ch <= 8; ++ch) {
+        (*set)[ch].SampleTimeIdx = int16_t(sampleTimeIdx);
+        (*set)[ch].SampleCountIdx = int16_t(sampleCountIdx);
+    }
+    ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
+}
+
+// The page the window prints now, as the Print command writes it.
+std::unique_ptr<report::RecordingPage> printedPage(frmGraph& g, AppState& s) {
+    g.KeepShownTexts();
+    auto page = std::make_unique<report::RecordingPage>();
+    report::PrintRuroderUeport(*page, s, report::TavoPanelTextsOf(s));
+    report::PrintProfileCurves(*page, s);
+    return page;
+}
+
+QString pageText(const report::RecordingPage& page) {
+    QString all;
+    for (const report::PageItem& t : page.texts())
+        all += t.text + u'|';
+    return all;
+}
+
+// Curve lines of the page inside its graph box, by colour.
+int curveLinesOf(const report::RecordingPage& page, const AppState& s, Rgb colour) {
+    int n = 0;
+    for (const report::PageItem& l : page.lines())
+        n += l.color == colour && l.y2 >= s.Report.PrintGraphTop &&
+             l.y2 <= s.Report.PrintGraphTop + s.Report.PrintGraphHeight;
+    return n;
+}
+
+bool onScreen(const PictureBox& pic, const QColor& c) {
+    const QImage& img = pic.image();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixelColor(x, y) == c)
+                return true;
+    return false;
+}
+
+} // namespace
+
+// A K48HX comparison at 2 s judged, then File Open of an unrelated 0.5 s K42HXZ run (the model
+// warning answered Yes): no step of the comparison is left. Display All once judged the old 2 s
+// sets again on the new run's time base and printed "Graph OK/NG : OK" and the old Ref and Cur
+// Tavo names under the new file's header.
+TEST_F(TavoWindow, FileOpenOfAnotherRunLeavesNoStepOfTheWorkflowBefore) {
+    AppState& s = t.s();
+    const QString refPcb = file("AB12_K48HX_PCB_Ref_200519_1000.qpx");
+    const QString refTavo = file("AB12_K48HX_Tavo_200519_1010.qpx");
+    const QString curTavo = file("AB12_K48HX_Tavo_200519_1100.qpx");
+    writeModelRun(refPcb, 2, 245);
+    writeModelRun(refTavo, 2, 230);
+    writeModelRun(curTavo, 2, 231, 3);
+    for (const QString& f : {refPcb, refTavo, curTavo})
+        resample(f, 4, 5); // 2 s, 500 samples
+    g->OptPCBProfile[2]->setChecked(true);
+    g->OptTavoProfile[2]->setChecked(true);
+    tavo::TavoPanel& p = *g->ssframeTavo;
+    pickerLoads(refPcb);
+    p.sscmdLoadPCB->click();
+    pickerLoads(refTavo);
+    p.sscmdConvRefTolGraph->click();
+    pickerLoads(curTavo);
+    p.sscmdConvCurTargetGraph->click();
+    ASSERT_EQ(name(2), QFileInfo(curTavo).fileName());
+    ASSERT_EQ(s.Options.SampleTimeIdx, 4);
+    p.chkRefGraph->setChecked(true);
+    p.chkTargetGraph->setChecked(true);
+    p.chkTolGraph->setChecked(true);
+    p.sscmdDispAllGraph->click();
+    ASSERT_EQ(p.lblTavoTotalOKNG->text(), "OK");
+
+    const QString other = file("XY99_K42HXZ_PCB_210101_0101.qpx");
+    writeModelRun(other, 0, 250);
+    resample(other, 2, 3);
+    t.dialogs->clear();
+    t.dialogs->answerFile(other);
+    t.dialogs->answerMessage(dlg::Answer::Yes); // recorded with another model: open it anyway
+    g->mnuFileOpen_Click();
+    ASSERT_EQ(s.SlotFileName[1], other);
+    ASSERT_EQ(s.Options.SampleTimeIdx, 2);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(name(i), "") << i;
+
+    // Every step is refused or finds nothing to judge.
+    t.dialogs->clear();
+    p.sscmdConvRefTolGraph->click();
+    ASSERT_EQ(t.dialogs->messages().size(), 1u);
+    EXPECT_EQ(t.dialogs->messages()[0].text, "Ref PCB Profile is not Loaded !");
+    p.sscmdDispAllGraph->click();
+    EXPECT_EQ(p.lblTavoTotalOKNG->text(), "");
+    for (QLabel* l : p.lblTavoOKNG)
+        EXPECT_EQ(l->text(), "");
+    for (const DrawnCurve& c : s.Graph.Drawn.curves)
+        EXPECT_EQ(c.slot, 1);
+    g->OptTavo->setChecked(true);
+    g->OptTavo_Click();
+    const QString page = pageText(*printedPage(*g, s));
+    EXPECT_FALSE(page.contains(QStringLiteral("AB12_K48HX"))) << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("Graph OK/NG : |OK"))) << page.toStdString();
+}
+
+// A PWI grid measured from a K48HX reference board (eight channels) is shown and printed, after
+// the PCB model is switched to the six-temperature K42HXZ, under the name of the file it was
+// measured from and with all eight channels; a File Open of another run then leaves none of it.
+// The grid was once cut to S1..S6 under the new file's header, with its "Max PWI : 77 % OK".
+TEST_F(TavoWindow, AStoredGridKeepsItsFileAndChannels) {
+    AppState& s = t.s();
+    const QString ref = file("AB12_K48HX_PCB_Ref_200519_1000.qpx");
+    writeModelRun(ref, 2, 245);
+    g->OptPCBProfile[2]->setChecked(true);
+    g->ssframeTavo->chkTavoPWI->setChecked(true);
+    pickerLoads(ref);
+    g->ssframeTavo->sscmdLoadPCB->click();
+    ASSERT_EQ(name(0), QFileInfo(ref).fileName());
+    const PwiResultRecord& grid = s.Analysis.PwiResults[PwiRecRefPcb];
+    ASSERT_TRUE(grid.Stored);
+    EXPECT_EQ(grid.Channels, 8);
+    EXPECT_EQ(grid.SourceName, QFileInfo(ref).fileName());
+    const QString maxPwi = g->ssframeTavo->lblTavoMaxPWI->text();
+    ASSERT_FALSE(maxPwi.isEmpty());
+
+    g->OptPCBProfile[0]->setChecked(true); // K42HXZ: six temperature channels
+    g->OptPWI->setChecked(true);
+    g->OptPWI_Click();
+    for (int c = 7; c <= 8; ++c)
+        EXPECT_FALSE(g->ssframePWI->valueLabel(PwiItemPeak, c)->text().isEmpty()) << c;
+    {
+        const auto page = printedPage(*g, s);
+        const QString text = pageText(*page);
+        EXPECT_TRUE(text.contains(QStringLiteral("S8|"))) << text.toStdString();
+        EXPECT_TRUE(
+            text.contains(QStringLiteral("Ref PCB File Name(PWI) : |") + QFileInfo(ref).fileName()))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(maxPwi + QStringLiteral("| % |"))) << text.toStdString();
+    }
+
+    const QString other = file("XY99_K42HXZ_PCB_210101_0101.qpx");
+    writeModelRun(other, 0, 250);
+    t.dialogs->answerFile(other);
+    g->mnuFileOpen_Click();
+    ASSERT_EQ(s.SlotFileName[1], other);
+    g->OptPWI->setChecked(true);
+    g->OptPWI_Click();
+    EXPECT_EQ(g->ssframeTavo->lblTavoMaxPWI->text(), "");
+    for (int c = 1; c <= 8; ++c)
+        EXPECT_EQ(g->ssframePWI->valueLabel(PwiItemPeak, c)->text(), "") << c;
+    const QString text = pageText(*printedPage(*g, s));
+    EXPECT_FALSE(text.contains(QFileInfo(ref).fileName())) << text.toStdString();
+    EXPECT_FALSE(text.contains(maxPwi + QStringLiteral("| % |"))) << text.toStdString();
+}
+
+// Start Temp 50, a project, the current Tavo run, Display All: the page draws the sets the
+// screen draws from the offsets it drew them with; it once drew slot 1 (the current run,
+// unaligned, now the active set) a second time, a curve the screen did not show.
+TEST_F(TavoWindow, AfterAProjectAndAJudgementThePageDrawsWhatTheScreenDraws) {
+    AppState& s = t.s();
+    writeModelRun(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"), 0, 245);
+    writeModelRun(file("AB12_K42HXZ_Tavo_200519_1010.qpx"), 0, 230);
+    writeModelRun(file("AB12_K42HXZ_Tavo_200519_1100.qpx"), 0, 231, 3);
+    ASSERT_TRUE(tavo::WriteProjectFile(file("LINE_A.prj"),
+                                       {QStringLiteral("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"),
+                                        QStringLiteral("AB12_K42HXZ_Tavo_200519_1010.qpx")}));
+    // Colours of their own for the main row, so the page says whether it draws slot 1.
+    for (int line = 1; line <= 10; ++line)
+        s.Options.CurveColor(1, line) = RgbToRecord(Rgb(1, uint8_t(line), 200));
+    g->txtStartTemp->setText(QStringLiteral("50"));
+    g->ssframeTavo->sscmdLoadProject->click();
+    auto* w = qobject_cast<frmLoadProject*>(g->ssframeTavo->projectWindow());
+    ASSERT_NE(w, nullptr);
+    w->fileProject->setCurrentRow(0);
+    w->fileProject_Click();
+    w->sscmdLoadProject->click();
+    ASSERT_EQ(name(1), "AB12_K42HXZ_Tavo_200519_1010.qpx");
+    pickerLoads(file("AB12_K42HXZ_Tavo_200519_1100.qpx"));
+    g->ssframeTavo->sscmdConvCurTargetGraph->click();
+    ASSERT_EQ(name(2), "AB12_K42HXZ_Tavo_200519_1100.qpx");
+    tavo::TavoPanel& p = *g->ssframeTavo;
+    p.chkRefGraph->setChecked(true);
+    p.chkTargetGraph->setChecked(true);
+    p.chkTolGraph->setChecked(false);
+    p.sscmdDispAllGraph->click();
+    ASSERT_EQ(s.ActiveSlot, 0);
+
+    const auto page = printedPage(*g, s);
+    for (int line = 1; line <= 10; ++line) {
+        const Rgb colour = RgbFromRecord(s.Options.CurveColor(1, line));
+        EXPECT_FALSE(onScreen(*g->graph->picGraph, toQColor(colour))) << line;
+        EXPECT_EQ(curveLinesOf(*page, s, colour), 0) << line;
+    }
+    // The judged sets from their first sample, on the page as on the screen.
+    for (const DrawnCurve& c : s.Graph.Drawn.curves) {
+        EXPECT_NE(c.slot, 1);
+        EXPECT_EQ(c.offset, 0);
+    }
+    EXPECT_GT(curveLinesOf(*page, s, RgbFromRecord(s.Options.CurveColor(2, 1))), 0);
+}
+
+// Tavo Clear leaves every name blank: the comparison sets are drawn no more, on the screen or
+// the page (they once stayed drawn, a page of curves that named none of them).
+TEST_F(TavoWindow, TavoClearLeavesNoCurveThatNothingNames) {
+    AppState& s = t.s();
+    runToStepFour(0, 0, false);
+    tavo::TavoPanel& p = *g->ssframeTavo;
+    for (QCheckBox* b : {p.chkRefGraph, p.chkTargetGraph, p.chkTolGraph})
+        b->setChecked(true);
+    p.sscmdDispAllGraph->click();
+    ASSERT_EQ(s.ShownSlotMask, "011110000");
+    p.sscmdTavoClear->click();
+    EXPECT_EQ(s.ShownSlotMask, "100000000");
+    for (const DrawnCurve& c : s.Graph.Drawn.curves)
+        EXPECT_EQ(c.slot, 1);
+    const auto page = printedPage(*g, s);
+    for (int row = 2; row <= 7; ++row) {
+        if (s.Options.CurveColor(row, 1) == s.Options.CurveColor(1, 1))
+            continue;
+        const Rgb colour = RgbFromRecord(s.Options.CurveColor(row, 1));
+        EXPECT_EQ(curveLinesOf(*page, s, colour), 0) << row;
+        EXPECT_FALSE(onScreen(*g->graph->picGraph, toQColor(colour))) << row;
+    }
+}
+
+// Steps 2 and 3 done again leave no Cur PCB named: the PWI grid measured of it goes from the
+// panel and the page with it (it once stayed, a figure of a file no name spoke for); step 4
+// done again after a judgement leaves none of the verdicts judged of the Cur PCB it replaces.
+TEST_F(TavoWindow, ResultsOfTheCurrentBoardGoWithItsName) {
+    AppState& s = t.s();
+    runToStepFour(0, 0, true);
+    ASSERT_TRUE(s.Analysis.PwiResults[PwiRecCurPcb].Stored);
+    ASSERT_FALSE(g->ssframePWI->valueLabel(PwiItemPeak, 1)->text().isEmpty());
+    tavo::TavoPanel& p = *g->ssframeTavo;
+    p.chkTavoPWI->setChecked(false);
+    pickerLoads(file("AB12_K42HXZ_Tavo_200519_1100.qpx"));
+    p.sscmdConvCurTargetGraph->click();
+    ASSERT_EQ(name(3), "");
+    EXPECT_FALSE(s.Analysis.PwiResults[PwiRecCurPcb].Stored);
+    EXPECT_EQ(g->ssframePWI->valueLabel(PwiItemPeak, 1)->text(), "");
+    EXPECT_EQ(p.lblTavoMaxPWI->text(), "");
+
+    p.sscmdTarget2PCB->click();
+    ASSERT_FALSE(name(3).isEmpty());
+    for (QCheckBox* b : {p.chkRefPCB, p.chkTargetPCB, p.chkTolPCB})
+        b->setChecked(true);
+    p.sscmdDispAllGraph->click();
+    ASSERT_FALSE(p.lblTavoTotalOKNG->text().isEmpty());
+    p.sscmdTarget2PCB->click();
+    EXPECT_EQ(p.lblTavoTotalOKNG->text(), "");
+    for (QLabel* l : p.lblTavoOKNG)
+        EXPECT_EQ(l->text(), "");
+}
+
+// After step 4, slot 1 holds the predicted board and names the file written with it: a File
+// Save writes the prediction there. It once named the current Tavo run, which Save then
+// overwrote with the prediction.
+TEST_F(TavoWindow, SaveAfterStepFourWritesThePredictionsOwnFile) {
+    AppState& s = t.s();
+    runToStepFour(0, 0, false);
+    const QString cur = file("AB12_K42HXZ_Tavo_200519_1100.qpx");
+    const QByteArray before = [&] {
+        QFile f(cur);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const QString predicted = file(name(3));
+    EXPECT_EQ(QDir::toNativeSeparators(s.SlotFileName[1]), QDir::toNativeSeparators(predicted));
+    s.Store.at(SlotMain, 1).Samples[5] = 777;
+    g->mnuFileSave_Click();
+    QFile f(cur);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    auto back = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(predicted, *back, 8).ok);
+    EXPECT_EQ((*back)[1].Samples[5], 777);
+}
+
+// A judgement painted again (at a new size, after a model choice) is the judgement as it was
+// drawn: the sets judged, each from its first sample. It once painted slot 1, the active set
+// after the judgement, and shifted the judged sets by its start offset.
+TEST_F(TavoWindow, AJudgementPaintedAgainIsTheSamePicture) {
+    AppState& s = t.s();
+    runToStepFour(0, 0, false);
+    // Slot 1 (the prediction) reaches the start temperature well after its first sample.
+    g->txtStartTemp->setText(QStringLiteral("150"));
+    tavo::TavoPanel& p = *g->ssframeTavo;
+    for (QCheckBox* b : {p.chkRefGraph, p.chkTargetGraph, p.chkTolGraph})
+        b->setChecked(true);
+    p.sscmdDispAllGraph->click();
+    ASSERT_EQ(s.ActiveSlot, 0);
+    const std::vector<DrawnCurve> judged = s.Graph.Drawn.curves;
+    const QImage picture = g->graph->picGraph->image().copy();
+    g->graph->RepaintFrame();
+    EXPECT_EQ(s.Graph.Drawn.curves, judged);
+    EXPECT_EQ(g->graph->picGraph->image(), picture);
+    EXPECT_EQ(s.ActiveSlot, 0);
+}
+
+// A zoom after a judgement draws the active set (slot 1 again) in the window; the legend shows
+// the lines of that set, not those of the set judged before. The X-v and Z-v curves of a K42HXZ
+// fixture run were once drawn with their legend boxes unticked, as the Ref Tavo set judged
+// before draws no vibration.
+TEST_F(TavoWindow, AZoomAfterAJudgementShowsTheLinesItDrawsInTheLegend) {
+    AppState& s = t.s();
+    runToStepFour(0, 2, false); // a K42HXZ fixture, a K48HX board
+    tavo::TavoPanel& p = *g->ssframeTavo;
+    for (QCheckBox* b : {p.chkTargetGraph, p.chkTolGraph, p.chkRefPCB, p.chkTargetPCB, p.chkTolPCB})
+        b->setChecked(false);
+    p.chkRefGraph->setChecked(true);
+    p.sscmdDispAllGraph->click();
+    ASSERT_EQ(s.ShownSlotMask, "001000000");
+    ASSERT_FALSE(g->graph->chkColor[8]->isChecked()); // no vibration in the Ref Tavo set
+    g->mnuViewZoomIn->trigger();
+    const PictureBox& pic = *g->graph->picGraph;
+    g->graph->picGraph_MouseDown(1, 0, pic.ScaleWidth() / 2, pic.ScaleHeight() / 2);
+    ASSERT_EQ(s.Graph.Drawn.frame, DrawnPicture::Frame::View);
+    bool vibration = false;
+    for (const DrawnCurve& c : s.Graph.Drawn.curves) {
+        EXPECT_TRUE(g->graph->chkColor[size_t(c.line - 1)]->isChecked())
+            << "slot " << c.slot << " line " << c.line;
+        vibration = vibration || c.line >= 9;
+    }
+    EXPECT_TRUE(vibration);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Simulation view
 
 class SimulationWindow : public TavoWindow {
@@ -740,11 +1078,40 @@ TEST_F(SimulationWindow, StoringAfterSlotTwoWasWrittenByAnotherStepIsRefused) {
     EXPECT_EQ(t.dialogs->messages()[0].text, "Simulation Profile is not made !");
     EXPECT_FALSE(QFileInfo::exists(file("wrong_Sim.qpx")));
 
-    // Simulating again makes it storable again.
+    // The workflow's steps took slot 3 too: the baseline is gone with its name, and nothing is
+    // simulated from the sets cut there. Loading it again and simulating makes it storable again.
+    EXPECT_EQ(g->ssframeSimulation->lblOrigPCBFileName->text().trimmed(), "");
+    t.dialogs->clear();
+    g->ssframeSimulation->sscmdDispSimGraph->click();
+    ASSERT_EQ(t.dialogs->messages().size(), 1u);
+    EXPECT_EQ(t.dialogs->messages()[0].text, "Original Profile is not Loaded !");
+    EXPECT_FALSE(g->ssframeSimulation->simulated());
+    loadBaseline();
     g->ssframeSimulation->sscmdDispSimGraph->click();
     EXPECT_TRUE(g->ssframeSimulation->simulated());
     s.Store.at(SlotCurTavo, 3).Samples[10] += 1; // any other change of slot 2
     EXPECT_FALSE(g->ssframeSimulation->simulated());
+}
+
+// A simulation puts its profile into slot 1 too, a profile no file holds: File Save refuses it
+// rather than writing it over the baseline's file, as it once did; Store keeps it.
+TEST_F(SimulationWindow, FileSaveNeverWritesASimulationOverTheBaseline) {
+    AppState& s = t.s();
+    loadBaseline();
+    const QString baseline = file("AB12_K42HXZ_PCB_0101.qpx");
+    QFile f(baseline);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    g->ssframeSimulation->cboCVDelta->setCurrentIndex(20); // +10 cm/min
+    g->ssframeSimulation->sscmdDispSimGraph->click();
+    ASSERT_NE(s.Store.at(SlotMain, 1).Samples[200], s.Store.at(SlotRefTavo, 1).Samples[200]);
+    t.dialogs->clear();
+    g->mnuFileSave_Click();
+    ASSERT_EQ(t.dialogs->messages().size(), 1u);
+    EXPECT_EQ(t.dialogs->messages()[0].text, "No loaded data files !");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
 }
 
 // The bottom set-points and the fans take no part in the simulation: the view shows them
