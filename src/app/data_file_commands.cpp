@@ -86,8 +86,7 @@ OpenOutcome OpenIntoSlot1(AppState& s, const QString& path) {
     for (int ch = r.recordsRead + 1; ch <= channels; ++ch)
         (*scratch)[ch].fillSamples(SampleNone);
     s.Store[SlotMain] = *scratch;
-    if (auto dir = DataDirOf(path))
-        s.Options.DataDir = *dir;
+    datafolder::RememberFolderOf(s.Options, path);
     s.ActiveSlot = 0;
     s.SlotFileName[1] = path;
     OpenOutcome out{true, {}};
