@@ -4,7 +4,6 @@
 #include "model/data_folder.h"
 #include "platform/files.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 

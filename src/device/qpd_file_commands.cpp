@@ -9,8 +9,6 @@
 #include "platform/files.h"
 #include "platform/numeric.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <memory>
 
 namespace qpd {

@@ -11,7 +11,6 @@
 #include "tavo/peak_window.h"
 #include "tavo/tolerance_band.h"
 
-#include <QDir>
 #include <algorithm>
 #include <cmath>
 #include <memory>
