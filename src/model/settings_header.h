@@ -52,8 +52,8 @@ inline constexpr HeaderCopy LoadedProfileCopy{CopySampling | CopyProductTexts | 
                                                   CopyLine | CopyZoneCount | CopyUniformZoneLength |
                                                   CopyAddInform | CopyZones | CopyFans,
                                               ZoneRange::InUse};
-// The older data-file commands keep to what their window shows: no solder type, no zone count,
-// twelve zones into the older table; the mask is the one read from the data.
+// The older data-file commands take no solder type, zone count or uniform zone length, and put
+// twelve zones into the older table; the mask is the one they read from the data.
 inline constexpr HeaderCopy OlderDataFileCopy{CopySampling | CopyChannelMask | CopyProductTexts |
                                                   CopyLine | CopyAddInform | CopyZones,
                                               ZoneRange::Older};
