@@ -1,6 +1,7 @@
 #include "analysis/frmZoneDisplayX.h"
 
 #include "analysis/zone_table.h"
+#include "model/device_models.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -10,7 +11,8 @@
 #include <QScreen>
 
 QString frmZoneDisplayX::caption() {
-    return QStringLiteral("QLN-K42HXZ") + QString(25, u' ') +
+    // The table was made for the K42HXZ and names it whatever model is chosen.
+    return DeviceModelName(ModelK42HXZ) + QString(25, u' ') +
            QStringLiteral("*** Zone Display ***");
 }
 

@@ -1,73 +1,40 @@
 #include "app/data_file_commands.h"
 
 #include "model/app_state.h"
+#include "model/data_folder.h"
 #include "platform/files.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
 namespace datafile {
 
+namespace {
+OpenLayout layoutOf(const ProfileChannels& c, const QString& nameTag) {
+    return {c.channelCount, c.tempChannelCount, c.mask, c.model, nameTag};
+}
+} // namespace
+
 OpenLayout ChooseOpenLayout(const AppState& s) {
     const OptionsRecord& o = s.Options;
-    OpenLayout l;
-    if (!s.Tavo.TavoMode) {
-        l.channelCount = s.PcbChannelCount;
-        l.tempChannelCount = s.PcbTempChannelCount;
-        l.channelMask = o.ChannelMask.text();
-        l.model = o.PcbModel;
-        return l;
-    }
+    // A PCB profile as the PCB model was chosen: its counts and the settings' own mask.
+    auto pcb = [&](int model) {
+        return ProfileChannels{s.PcbChannelCount, s.PcbTempChannelCount, o.ChannelMask.text(),
+                               model};
+    };
+    if (!s.Tavo.TavoMode)
+        return layoutOf(pcb(o.PcbModel), {});
     if (!s.Tavo.PcbRole) {
-        l.channelCount = s.TavoChannelCount;
-        switch (o.TavoModel) {
-        case 1:
-            l.tempChannelCount = s.TavoChannelCount - 2;
-            l.channelMask = QStringLiteral("11111100");
-            l.model = 1;
-            l.nameTag = QStringLiteral("_K44HXZ_Tavo_");
-            break;
-        case 2:
-            l.tempChannelCount = s.TavoChannelCount;
-            l.channelMask = QStringLiteral("11111111");
-            l.model = 2;
-            l.nameTag = QStringLiteral("_K48HX_Tavo_");
-            break;
-        default:
-            l.tempChannelCount = s.TavoChannelCount - 2;
-            l.channelMask = QStringLiteral("11111111");
-            l.model = 0;
-            l.nameTag = QStringLiteral("_K42HXZ_Tavo_");
-            break;
-        }
-        return l;
+        const int m = KnownTavoModel(o.TavoModel);
+        return layoutOf(ModelChannels(m, s.TavoChannelCount), DeviceKindTag(m, FileKind::Tavo));
     }
-    switch (o.PcbModel) {
-    case 1:
-        l.channelCount = l.tempChannelCount = s.TavoChannelCount - 2;
-        l.channelMask = QStringLiteral("11110000");
-        l.model = 1;
-        l.nameTag = QStringLiteral("_K44HXZ_PCB_");
-        break;
-    case 2:
-    case 3:
-        l.channelCount = s.PcbChannelCount;
-        l.tempChannelCount = s.PcbTempChannelCount;
-        l.channelMask = o.ChannelMask.text();
-        l.model = o.PcbModel;
-        l.nameTag = o.PcbModel == 2 ? QStringLiteral("_K48HX_PCB_") : QStringLiteral("_K42_PCB_");
-        break;
-    default:
-        // A vibration-model PCB profile in the Tavo workflow is read without its two
-        // vibration channels, counted from the Tavo logger.
-        l.channelCount = l.tempChannelCount = s.TavoChannelCount - 2;
-        l.channelMask = QStringLiteral("11111100");
-        l.model = 0;
-        l.nameTag = QStringLiteral("_K42HXZ_PCB_");
-        break;
-    }
-    return l;
+    const int m = KnownDeviceModel(o.PcbModel);
+    const QString tag = DeviceKindTag(m, FileKind::Pcb);
+    // A vibration-model PCB profile in the Tavo workflow is read without its two vibration
+    // channels, counted from the Tavo logger.
+    if (HasVibration(m))
+        return layoutOf(BoardChannelsWithoutVibration(m, s.TavoChannelCount - 2), tag);
+    return layoutOf(pcb(m), tag);
 }
 
 OpenPattern ChooseOpenPattern(bool tavoMode, bool pcbRole, const QString& nameTag,
@@ -87,29 +54,16 @@ OpenPattern ChooseOpenPattern(bool tavoMode, bool pcbRole, const QString& nameTa
     return {prefix + nameTag + qpx, std::nullopt};
 }
 
-static bool usableFolder(const QString& folder) {
-    return !folder.isEmpty() && QDir::isAbsolutePath(folder);
-}
-
 QString OpenStartFolder(const QString& dataDir, const QString& programDir) {
-    const qsizetype twoBlanks = dataDir.indexOf(QStringLiteral("  "));
-    QString folder = twoBlanks >= 0 ? dataDir.left(twoBlanks) : dataDir;
-    folder = folder.trimmed();
-    return usableFolder(folder) ? folder : programDir;
+    return datafolder::StartFolder(datafolder::UpToBlankPair(dataDir), programDir);
 }
 
 QString SaveAsStartFolder(const QString& dataDir, const QString& programDir) {
-    QString folder = dataDir;
-    while (folder.endsWith(u' '))
-        folder.chop(1);
-    return usableFolder(folder) ? folder : programDir;
+    return datafolder::StartFolder(datafolder::WithoutPadding(dataDir), programDir);
 }
 
 std::optional<QString> DataDirOf(const QString& path) {
-    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
-    if (bytes::toLatin1(folder).size() > 100)
-        return std::nullopt;
-    return folder;
+    return datafolder::FieldFor(QFileInfo(path).absolutePath());
 }
 
 OpenOutcome OpenIntoSlot1(AppState& s, const QString& path) {
@@ -131,8 +85,7 @@ OpenOutcome OpenIntoSlot1(AppState& s, const QString& path) {
     for (int ch = r.recordsRead + 1; ch <= channels; ++ch)
         (*scratch)[ch].fillSamples(SampleNone);
     s.Store[SlotMain] = *scratch;
-    if (auto dir = DataDirOf(path))
-        s.Options.DataDir = *dir;
+    datafolder::RememberFolderOf(s.Options, path);
     s.ActiveSlot = 0;
     s.SlotFileName[1] = path;
     OpenOutcome out{true, {}};

@@ -195,13 +195,13 @@ void frmGraph::buildChoices(QBoxLayout* into) {
     choices->addWidget(views);
 
     auto* models = new QHBoxLayout;
-    const char* modelNames[] = {"K42HXZ", "K44HXZ", "K48HX", "K42"};
     auto modelGroup = [&](const char* name, const QString& title, auto& options) {
         auto* frame = new QGroupBox(title, central);
         frame->setObjectName(QString::fromLatin1(name));
         auto* grid = new QGridLayout(frame);
         for (int i = 0; i < int(options.size()); ++i) {
-            options[size_t(i)] = new QRadioButton(QString::fromLatin1(modelNames[i]), frame);
+            options[size_t(i)] =
+                new QRadioButton(QString::fromLatin1(DeviceModelTable(i).tag), frame);
             grid->addWidget(options[size_t(i)], i / 2, i % 2);
         }
         models->addWidget(frame);

@@ -115,15 +115,15 @@ void frmGraph::FirstTimeSetup() {
 
     // Checker models: switching an option on from here runs its handler as a click would.
     guarded([&] {
-        const gw::PcbModelRow row = gw::PcbModelRowOf(o.PcbModel);
-        o.ChannelMask = row.mask;
+        const DeviceModelInfo& model = DeviceModelTable(o.PcbModel);
+        o.ChannelMask = DeviceModelMask(o.PcbModel);
         OptPCBProfile[o.PcbModel]->setChecked(true);
-        s_.PcbChannelCount = int16_t(row.channelCount);
-        s_.PcbTempChannelCount = int16_t(row.tempChannelCount);
+        s_.PcbChannelCount = int16_t(model.channelCount);
+        s_.PcbTempChannelCount = int16_t(model.tempChannelCount);
     });
     guarded([&] {
         OptTavoProfile[o.TavoModel]->setChecked(true);
-        s_.TavoChannelCount = int16_t(gw::TavoChannelCountOf(o.TavoModel));
+        s_.TavoChannelCount = int16_t(TavoChannelCountOf(o.TavoModel));
     });
     o.CommPortIdx = ValidCommPortIdx(o.CommPortIdx);
     guarded([this] { gw::PutSettingsIntoSlot1Header(s_); });

@@ -103,7 +103,7 @@ void frmGraph::OptTavo_Click() {
     ssframeTavo->ClearTavoPwiLabels();
 
     LegendRebuild(s_.PcbTempChannelCount);
-    const bool vibration = o.TavoModel == 0 || o.TavoModel == 1;
+    const bool vibration = HasVibration(o.TavoModel);
     s_.Graph.SuppressCheckEvents = true;
     for (int line : {9, 10}) {
         TickLine(line, vibration);
@@ -163,22 +163,22 @@ void frmGraph::LegendRebuild(int channelCount) {
 }
 
 void frmGraph::TavoModelStep(int model) {
-    s_.TavoChannelCount = int16_t(gw::TavoChannelCountOf(model));
-    if (model >= 0 && model <= 2)
+    s_.TavoChannelCount = int16_t(TavoChannelCountOf(model));
+    if (IsTavoModel(model))
         OptTavoProfile[size_t(model)]->setChecked(true);
-    ssframeTavo->ShowVibrationMaxima(model != 2);
+    ssframeTavo->ShowVibrationMaxima(HasVibration(model));
 }
 
 void frmGraph::OptPCBProfile_Click(int index) {
     OptionsRecord& o = s_.Options;
     o.PcbModel = int16_t(index);
-    const gw::PcbModelRow row = gw::PcbModelRowOf(index);
-    o.ChannelMask = row.mask;
+    const DeviceModelInfo& model = DeviceModelTable(index);
+    o.ChannelMask = DeviceModelMask(index);
     OptPCBProfile[size_t(index)]->setChecked(true);
-    s_.PcbChannelCount = int16_t(row.channelCount);
-    s_.PcbTempChannelCount = int16_t(row.tempChannelCount);
+    s_.PcbChannelCount = int16_t(model.channelCount);
+    s_.PcbTempChannelCount = int16_t(model.tempChannelCount);
     LegendRebuild(s_.PcbTempChannelCount);
-    if (row.vibration) {
+    if (HasVibration(index)) {
         s_.Graph.SuppressCheckEvents = true;
         for (int line : {9, 10}) {
             TickLine(line, true);

@@ -172,61 +172,49 @@ void StoreProductValues(AppState& s, const ProductValues& v, FactoryFields* f) {
     OptionsRecord& o = s.Options;
     ChannelRecord& h = s.Store.at(SlotMain, 1);
 
-    // Product texts: factory read-out, settings record, header.
-    auto product = [&](const QString& typed, QString* readout, auto& optField, auto& headerField) {
-        if (readout)
-            *readout = typed;
-        optField = typed;
-        headerField = optField;
-    };
-    product(v.customer, f ? &f->lblCustomer : nullptr, o.Customer, h.Customer);
-    product(v.jobNo, f ? &f->lblJobNo : nullptr, o.JobNo, h.JobNo);
-    product(v.batchNo, f ? &f->lblBatchNo : nullptr, o.BatchNo, h.BatchNo);
-    product(v.solderType, f ? &f->lblSolderType : nullptr, o.SolderType, h.SolderType);
-    product(v.machineNo, f ? &f->lblMachineNo : nullptr, o.MachineNo, h.MachineNo);
-
-    // Conveyor and zone count.
+    // The settings record takes the entries; the header of the measured profile then takes
+    // them from the settings record, all but the fans, which it keeps.
+    o.Customer = v.customer;
+    o.JobNo = v.jobNo;
+    o.BatchNo = v.batchNo;
+    o.SolderType = v.solderType;
+    o.MachineNo = v.machineNo;
     o.LineSpeed = v.lineSpeed;
-    if (f)
-        f->lblLineSpeed = num::format(o.LineSpeed, QStringLiteral("##0"));
-    h.LineSpeed = o.LineSpeed;
     o.ZoneCountMinus1 = v.zoneCountMinus1;
-    h.ZoneCountMinus1 = o.ZoneCountMinus1;
     o.LineLength = v.lineLength;
-    if (f)
-        f->lblLineLength = num::format(o.LineLength, QStringLiteral("###0"));
-    h.LineLength = o.LineLength;
     o.UniformZoneLength = v.uniformZoneLength;
-    h.UniformZoneLength = o.UniformZoneLength;
-
-    // Additional text: the factory window keeps all of it, the records their 170 characters.
-    if (f)
-        f->txtAddInform = v.addInform;
-    o.AddInform = v.addInform.left(170);
-    h.AddInform = o.AddInform;
-
-    // Zones in use; the header keeps its fan values.
+    o.AddInform = v.addInform.left(170); // the factory window keeps all of it
     const int count = v.zoneCountMinus1 + 1;
     for (int z = 1; z <= count; ++z) {
         const size_t i = size_t(z - 1);
-        if (f) {
-            f->zoneValueVisible[i] = true;
+        o.ZoneLowerTemp[z] = v.lower[i];
+        o.ZoneUpperTemp[z] = v.upper[i];
+        o.ZoneLength[z] = v.length[i];
+        o.FanTop[z] = v.fanTop[i];
+        o.FanBottom[z] = v.fanBottom[i];
+    }
+    CopySettingsToHeader(o, h, ProductInformCopy);
+
+    if (f) {
+        f->lblCustomer = v.customer;
+        f->lblJobNo = v.jobNo;
+        f->lblBatchNo = v.batchNo;
+        f->lblSolderType = v.solderType;
+        f->lblMachineNo = v.machineNo;
+        f->lblLineSpeed = num::format(o.LineSpeed, QStringLiteral("##0"));
+        f->lblLineLength = num::format(o.LineLength, QStringLiteral("###0"));
+        f->txtAddInform = v.addInform;
+        // Zones beyond the count: the labels are hidden, the settings keep their values.
+        for (int z = 1; z <= ProductZones; ++z) {
+            const size_t i = size_t(z - 1);
+            f->zoneValueVisible[i] = z <= count;
+            if (z > count)
+                continue;
             f->lblLower[i] = v.lowerShown[i];
             f->lblUpper[i] = v.upperShown[i];
             f->lblLength[i] = v.lengthShown[i];
         }
-        o.ZoneLowerTemp[z] = v.lower[i];
-        h.ZoneLowerTemp[z] = o.ZoneLowerTemp[z];
-        o.ZoneUpperTemp[z] = v.upper[i];
-        h.ZoneUpperTemp[z] = o.ZoneUpperTemp[z];
-        o.ZoneLength[z] = v.length[i];
-        h.ZoneLength[z] = o.ZoneLength[z];
-        o.FanTop[z] = v.fanTop[i];
-        o.FanBottom[z] = v.fanBottom[i];
     }
-    // Zones beyond the count: the factory labels are hidden, the settings keep their values.
-    for (int z = count + 1; z <= ProductZones && f; ++z)
-        f->zoneValueVisible[size_t(z - 1)] = false;
 
     o.StartTempX10 = v.startTempX10;
     o.StartMeasAirTempX10 = v.startMeasAirTempX10;

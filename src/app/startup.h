@@ -8,7 +8,7 @@ struct AppState;
 // the failure defaults and the next step runs.
 void PrepareStartupState(AppState& s);
 
-// Copies the settings' sampling, line and zone fields into the header of slot 1, channel 1, for
-// zones 1..ZoneCountMinus1 + 1 (never past the 24 the settings hold). False when the zone count
-// reached past 24; the zones that exist are copied all the same.
+// Copies the settings' sampling, mask, line and zone fields into the header of slot 1, channel 1,
+// for zones 1..ZoneCountMinus1 + 1 (never past the 24 the settings hold). False when the zone
+// count reached past 24; the zones that exist are copied all the same.
 bool CopySettingsZonesToSlot1(AppState& s);

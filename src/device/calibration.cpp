@@ -23,16 +23,12 @@ constexpr double Slack = 1e-9;
 std::vector<ChannelPlan> ChannelPlans(int tavoModel, int channelCount) {
     std::vector<ChannelPlan> plans;
     const int n = std::clamp(channelCount, 0, 8);
-    const bool vibration = (tavoModel == 0 || tavoModel == 1) && n >= 2;
     for (int ch = 1; ch <= n; ++ch) {
         ChannelPlan p;
         p.channel = ch;
-        if (vibration && ch > n - 2) {
+        if (IsVibrationChannel(tavoModel, n, ch))
             p.kind = Kind::Acceleration;
-            p.column = ch + 9 - n;
-        } else {
-            p.column = ch - 1;
-        }
+        p.column = VibrationLineOf(tavoModel, n, ch) - 1;
         plans.push_back(p);
     }
     return plans;

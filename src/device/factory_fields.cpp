@@ -4,9 +4,7 @@
 #include "platform/numeric.h"
 
 int ChannelBoxIndex(int model, int channelCount, int c) {
-    if ((model == 0 || model == 1) && c > channelCount - 2)
-        return c + 9 - channelCount;
-    return c - 1;
+    return VibrationLineOf(model, channelCount, c) - 1;
 }
 
 void ShowChannelBoxes(FactoryFields& f, const QString& mask, int model, int channelCount) {

@@ -22,7 +22,7 @@ void FactoryWindowClosed(AppState& s);
 void FactoryFieldsWritten(AppState& s);
 
 // Box index of channel c (1-based) for a device of n channels: the vibration models (0 and 1)
-// put their last two channels on "X-v" and "Z-v".
+// put their last two channels on "X-v" and "Z-v"; -1 for a channel no box shows.
 int ChannelBoxIndex(int model, int channelCount, int c);
 
 // Clears the ten channel boxes, then ticks the box of each channel c = 1..channelCount that

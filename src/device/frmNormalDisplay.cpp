@@ -2,6 +2,7 @@
 
 #include "device/serial_link.h"
 #include "model/app_state.h"
+#include "model/data_folder.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/folder_lists.h"
@@ -101,10 +102,9 @@ void frmNormalDisplay::Form_Load() {
     if (QScreen* sc = QApplication::primaryScreen())
         move(sc->availableGeometry().width() - width(), 0);
 
-    QString folder = QDir::fromNativeSeparators(s_.ProgramDir);
-    const QString dataDir = s_.Options.DataDir.trimmed();
-    if (QDir::isAbsolutePath(dataDir) && QFileInfo(dataDir).isDir())
-        folder = dataDir;
+    const QString folder =
+        datafolder::ExistingStartFolder(datafolder::WithoutPadding(s_.Options.DataDir.text()),
+                                        QDir::fromNativeSeparators(s_.ProgramDir));
     setDir1Path(folder);
     folders::FillDrives(*Drive1, folder);
     txtFileName->setText(File1->currentItem() && File1->currentItem()->isSelected()

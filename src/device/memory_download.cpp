@@ -7,6 +7,7 @@
 #include "device/serial_protocol.h"
 #include "graph/legend_format.h"
 #include "model/app_state.h"
+#include "model/data_folder.h"
 #include "model/run_time.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -291,8 +292,7 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
     if (d.GraphHooks.setFileLabels)
         d.GraphHooks.setFileLabels(*path, RunTimeOf(*path));
     link.close();
-    if (bytes::toLatin1(folder).size() <= 100)
-        s_.Options.DataDir = folder;
+    datafolder::Remember(s_.Options, folder);
     s_.ProfileLoaded = true;
     return Result::Done;
 }

@@ -2,13 +2,13 @@
 
 #include "device/factory_fields.h"
 #include "model/app_state.h"
+#include "model/data_folder.h"
 #include "model/run_time.h"
+#include "model/settings_header.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <memory>
 
 namespace qpd {
@@ -48,10 +48,8 @@ QString number(double v) {
 } // namespace
 
 QString StartFolder(const AppState& s) {
-    const QString dataDir = s.Options.DataDir.trimmed();
-    if (QDir::isAbsolutePath(dataDir) && QFileInfo(dataDir).isDir())
-        return dataDir;
-    return s.ProgramDir;
+    return datafolder::ExistingStartFolder(datafolder::WithoutPadding(s.Options.DataDir.text()),
+                                           s.ProgramDir);
 }
 
 Outcome OpenQpdDataFile(AppState& s, QWidget* parent) {
@@ -89,9 +87,7 @@ Outcome OpenQpdDataFile(AppState& s, QWidget* parent) {
     head.ChannelMask = mask;
 
     s.Store[SlotMain] = *set;
-    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
-    if (bytes::toLatin1(folder).size() <= 100)
-        s.Options.DataDir = folder;
+    datafolder::RememberFolderOf(s.Options, path);
     s.SlotFileName[1] = path;
     s.SlotFileRecords = int16_t(r.recordsRead);
     if (auto& labels = s.Device.GraphHooks.setFileLabels) {
@@ -99,24 +95,10 @@ Outcome OpenQpdDataFile(AppState& s, QWidget* parent) {
     }
 
     OptionsRecord& o = s.Options;
-    o.SampleTimeIdx = head.SampleTimeIdx;
-    o.SampleCountIdx = head.SampleCountIdx;
-    o.ChannelMask = mask;
+    gw::CopyHeaderToSettings(head, o, gw::OlderDataFileCopy);
     s.ProfileSampleCount = int16_t(s.SampleCountName[o.SampleCountIdx + 1].toInt());
     s.ProfileMaxIntTemp = head.MaxIntTempX10;
     s.ProfileBatteryMv = head.BatteryMilliVolt;
-    o.Customer = head.Customer.text();
-    o.JobNo = head.JobNo.text();
-    o.BatchNo = head.BatchNo.text();
-    o.MachineNo = head.MachineNo.text();
-    o.LineSpeed = head.LineSpeed;
-    o.LineLength = head.LineLength;
-    o.AddInform = head.AddInform.text();
-    for (int k = 1; k <= 12; ++k) {
-        o.Zone12LowerTemp[k] = head.ZoneLowerTemp[k];
-        o.Zone12UpperTemp[k] = head.ZoneUpperTemp[k];
-        o.Zone12Length[k] = head.ZoneLength[k];
-    }
 
     FactoryFields& f = FactoryWindowFields(s);
     f.lblSampleTime = s.SampleTimeName[o.SampleTimeIdx + 1];

@@ -2,6 +2,7 @@
 
 #include "graph/graph_ui.h"
 #include "model/app_state.h"
+#include "model/data_folder.h"
 #include "model/options_record.h"
 #include "model/profile_store.h"
 #include "model/settings_header.h"
@@ -13,7 +14,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -159,11 +159,9 @@ void frmColor::sscmdFile_Click(int row) {
     auto& o = s_.Options;
     if (!s_.Dialogs)
         return;
-    QString folder = o.DataDir.trimmed();
-    if (!QDir::isAbsolutePath(folder) || !QFileInfo(folder).isDir())
-        folder = s_.ProgramDir;
     dlg::FileRequest req;
-    req.folder = folder;
+    req.folder = datafolder::ExistingStartFolder(datafolder::WithoutPadding(o.DataDir.text()),
+                                                 s_.ProgramDir);
     req.filter = QStringLiteral("Data File(*.qpx)|*.qpx|All Files(*.*)|*.*");
     const auto chosen = s_.Dialogs->openFile(req, this);
     if (!chosen || chosen->isEmpty())
@@ -193,8 +191,8 @@ void frmColor::sscmdFile_Click(int row) {
         s_.ProfileBatteryMv = s_.Store.at(1, 1).BatteryMilliVolt;
         s_.ProfileLoaded = true;
     }
-    const int cut = int(path.lastIndexOf(QDir::separator()));
-    o.DataDir = cut >= 0 ? path.left(cut) : QString();
+    // A folder too long for the settings field is not remembered: cut, it would name another.
+    datafolder::RememberFolderOf(o, path);
     lblFileName[row]->setText(path);
     s_.SlotFileName[slot] = path;
 

@@ -1,5 +1,6 @@
 #include "graph/graph_scale.h"
 
+#include "model/device_models.h"
 #include "model/options_record.h"
 #include "model/profile_store.h"
 #include "platform/numeric.h"
@@ -89,13 +90,6 @@ int profileSampleCountFor(int span, double interval, int recordLength, bool load
         count = int(std::clamp<double>(nearest(t / interval), 1, 32767));
     }
     return std::max(1, std::min(count, recordLength));
-}
-
-int curveLineOf(int ch, int profileChannels, bool accelRule) {
-    int line = ch;
-    if (accelRule && profileChannels >= 2 && ch > profileChannels - 2)
-        line = ch + 10 - profileChannels;
-    return (line >= 1 && line <= 10) ? line : 0;
 }
 
 int colourRow(int slot) {
@@ -279,17 +273,6 @@ QString slopeText(const QString& tempNow, const QString& tempPrev, const QString
     if (c == 0)
         return {};
     return num::format((num::Val(tempNow) - num::Val(tempPrev)) / c, "##0.0");
-}
-
-void checkLoadedHeader(ChannelRecord& h) {
-    h.SampleTimeIdx = ValidSampleTimeIdx(h.SampleTimeIdx);
-    h.SampleCountIdx = ValidSampleCountIdx(h.SampleCountIdx);
-    if (!ChannelMaskInRange(h.ChannelMask.text()))
-        h.ChannelMask = QStringLiteral("11111111");
-    h.LineSpeed = ValidLineSpeed(h.LineSpeed);
-    h.ZoneCountMinus1 = ValidZoneCountMinus1(h.ZoneCountMinus1);
-    if (h.LineLength <= 0 || h.LineLength > 10000)
-        h.LineLength = 1000;
 }
 
 } // namespace graph

@@ -54,9 +54,6 @@ ChannelPeak curvePeak(const ChannelRecord& rec, int first, int last, bool endsAt
 // hundred of seconds, never more than the record length.
 int profileSampleCountFor(int span, double interval, int recordLength, bool loaded);
 
-// Curve line 1..10 of channel ch (S1..S8, 9 X-v, 10 Z-v). Under the acceleration rule the last
-// two channels of the profile are X-v and Z-v, whatever the other logger model counts.
-int curveLineOf(int ch, int profileChannels, bool accelRule);
 // Colour row of a slot: slots 1..7 their own, the PCB band slots 8 and 9 rows 4 and 5.
 int colourRow(int slot);
 
@@ -112,8 +109,5 @@ QString readingText(const ChannelRecord& rec, double t, double d, int offset, bo
 // Mean slope (degrees per second) between two shown readings over the shown time difference;
 // blank when either reading is blank or the difference reads 0.
 QString slopeText(const QString& tempNow, const QString& tempPrev, const QString& timeDiff);
-
-// Range check of a loaded profile's header (slot 1, channel 1) before its fields index a table.
-void checkLoadedHeader(ChannelRecord& h);
 
 } // namespace graph

@@ -28,7 +28,6 @@ void GraphUi::DrawProfileCurves() {
         s_.DataChannelMask = plan->mask;
     }
     const int tempChannels = std::clamp<int>(s_.DataTempChannelCount, 0, 8);
-    const bool accelRule = s_.DataModel == 0 || s_.DataModel == 1;
     const int rl = recordLength();
     const double d = setInterval(1);
     const ViewWindow w = view();
@@ -67,7 +66,7 @@ void GraphUi::DrawProfileCurves() {
         else if (slot == SlotRefTavoLow || slot == SlotRefPcbLow)
             shown.band = ShownSet::Band::Low;
         for (int ch = 1; ch <= channels; ++ch) {
-            const int line = curveLineOf(ch, channels, accelRule);
+            const int line = VibrationLineOf(s_.DataModel, channels, ch);
             if (line == 0 || greyed[size_t(line - 1)] || o.CurveShow(row, line) == 0)
                 continue;
             const bool accel = ch > tempChannels;

@@ -9,6 +9,7 @@
 #include "graph/graph_ui_parts.h"
 #include "graph/legend_format.h"
 #include "model/app_state.h"
+#include "model/settings_header.h"
 #include "platform/numeric.h"
 #include "platform/palette_qt.h"
 
@@ -198,9 +199,8 @@ void GraphUi::DrawGraphView() {
     {
         const auto model = modelPlan(s_.DataModel);
         const int channels = std::clamp<int>(model ? model->channels : s_.DataChannelCount, 0, 8);
-        const bool accelRule = s_.DataModel == 0 || s_.DataModel == 1;
         for (int ch = 1; ch <= channels; ++ch)
-            if (const int line = curveLineOf(ch, channels, accelRule); line != 0)
+            if (const int line = VibrationLineOf(s_.DataModel, channels, ch); line != 0)
                 showLegendTick(line - 1, s_.Options.CurveShow(colourRow(slot), line) != 0);
     }
     g.Drawn = {DrawnPicture::Frame::View, slot, s_.Tavo.DisplayAllMode, {}, g.Drawn.number + 1};
@@ -230,10 +230,9 @@ ViewPlan GraphUi::viewPlan() const {
     const auto model = modelPlan(s_.DataModel);
     const int channels = std::clamp<int>(model ? model->channels : s_.DataChannelCount, 0, 8);
     const int row = colourRow(slot);
-    const bool accelRule = s_.DataModel == 0 || s_.DataModel == 1;
     const QString mask = o.ChannelMask.text();
     for (int ch = 1; ch <= channels; ++ch) {
-        const int line = curveLineOf(ch, channels, accelRule);
+        const int line = VibrationLineOf(s_.DataModel, channels, ch);
         if (line == 0 || mask[ch - 1] != u'1' || o.CurveShow(row, line) == 0)
             continue;
         plan.curves.push_back({ch, colorFromRecord(o.CurveColor(row, line)), false, line});
@@ -248,27 +247,9 @@ void GraphUi::ShowLoadedProfile() {
     auto& o = s_.Options;
     auto& g = s_.Graph;
     ChannelRecord& h = s_.Store.at(1, 1);
-    checkLoadedHeader(h);
-
-    o.SampleTimeIdx = h.SampleTimeIdx;
-    o.SampleCountIdx = h.SampleCountIdx;
-    o.Customer = h.Customer.text();
-    o.JobNo = h.JobNo.text();
-    o.BatchNo = h.BatchNo.text();
-    o.MachineNo = h.MachineNo.text();
-    o.SolderType = h.SolderType.text();
-    o.LineSpeed = h.LineSpeed;
-    o.ZoneCountMinus1 = h.ZoneCountMinus1;
-    o.LineLength = h.LineLength;
-    o.AddInform = h.AddInform.text();
-    o.UniformZoneLength = h.UniformZoneLength;
-    for (int z = 1; z <= h.ZoneCountMinus1 + 1; ++z) {
-        o.ZoneLowerTemp[z] = h.ZoneLowerTemp[z];
-        o.ZoneUpperTemp[z] = h.ZoneUpperTemp[z];
-        o.ZoneLength[z] = h.ZoneLength[z];
-        o.FanTop[z] = h.FanTop[z];
-        o.FanBottom[z] = h.FanBottom[z];
-    }
+    // Checked before its fields index a table; the settings take all but the loader's mask.
+    gw::CheckHeaderForSettings(h, gw::LoadedLineLengthDefault);
+    gw::CopyHeaderToSettings(h, o, gw::LoadedProfileCopy);
 
     setLabel(shellLabel ? shellLabel(QStringLiteral("lblSampleTime")) : nullptr,
              s_.SampleTimeName[o.SampleTimeIdx + 1]);

@@ -1,5 +1,6 @@
 #include "graph/legend_format.h"
 
+#include "model/device_models.h"
 #include "platform/numeric.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@ namespace gw {
 
 std::vector<MaxLabelSlot> MaxLabelPlan(int pcbModel, int pcbChannelCount, int pcbTempChannelCount) {
     std::vector<MaxLabelSlot> plan;
-    const bool vibration = pcbModel == 0 || pcbModel == 1;
+    const bool vibration = HasVibration(pcbModel);
     const int channels = std::clamp(pcbChannelCount, 0, 8);
     std::set<int> used;
     for (int i = 0; i < channels; ++i) {

@@ -5,6 +5,7 @@
 #include "device/serial_link.h"
 #include "graph/graph_ui.h"
 #include "model/app_state.h"
+#include "model/data_folder.h"
 #include "model/options_record.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -273,10 +274,9 @@ void frmRealDisplay::Form_Load() {
                                 : base + tag + QStringLiteral("*.qpx");
 
     // A stored folder that has gone away leaves the lists at the program folder.
-    QString folder = QDir::fromNativeSeparators(s_.ProgramDir);
-    const QString dataDir = s_.Options.DataDir.text().section(QStringLiteral("  "), 0, 0);
-    if (QDir::isAbsolutePath(dataDir) && QFileInfo(dataDir).isDir())
-        folder = dataDir;
+    const QString folder =
+        datafolder::ExistingStartFolder(datafolder::UpToBlankPair(s_.Options.DataDir.text()),
+                                        QDir::fromNativeSeparators(s_.ProgramDir));
     setDir1Path(folder);
     folders::FillDrives(*Drive1, folder);
     if (File1->count() == 0) {
@@ -290,16 +290,13 @@ void frmRealDisplay::Form_Load() {
     }
     lblStatus->setText(QStringLiteral("Ready"));
 
-    // Channel rows of the role and model.
+    // Channel rows of the role and model: the temperature channels, and X-v and Z-v on a model
+    // with the vibration pair.
     const int model = tavo ? s_.Options.TavoModel : s_.Options.PcbModel;
     const int count = tavo ? s_.TavoChannelCount : s_.PcbChannelCount;
-    const int temps = tavo ? s_.TavoChannelCount - 2 : s_.PcbTempChannelCount;
+    const int temps = tavo ? TempChannelsOf(model, count) : s_.PcbTempChannelCount;
     for (int k = 0; k < 10; ++k) {
-        bool shown;
-        if (model >= 2)
-            shown = k < count;
-        else
-            shown = k < temps || k >= 8;
+        const bool shown = HasVibration(model) ? k < temps || k >= 8 : k < count;
         for (QLabel* l : {lblSensor[size_t(k)], lblSValue[size_t(k)], lblUnit[size_t(k)]})
             l->setVisible(shown);
     }

@@ -1,6 +1,7 @@
 #include "live/live_decode.h"
 
 #include "graph/graph_geometry.h"
+#include "model/device_models.h"
 #include "platform/numeric.h"
 
 #include <algorithm>
@@ -84,26 +85,20 @@ ChannelPlan LiveChannelPlan(bool tavoMode, int tavoModel, int tavoChannelCount, 
                             const ChannelPlan& current) {
     if (!tavoMode)
         return {pcbChannelCount, pcbTempChannelCount, settingsMask};
-    switch (tavoModel) {
-    case 0:
-        return {tavoChannelCount, tavoChannelCount - 2, QStringLiteral("11111111")};
-    case 1:
-        return {tavoChannelCount, tavoChannelCount - 2, QStringLiteral("11111100")};
-    case 2:
-        return {tavoChannelCount, tavoChannelCount, QStringLiteral("11111111")};
-    default:
+    if (!IsTavoModel(tavoModel))
         return current;
-    }
+    const ProfileChannels c = ModelChannels(tavoModel, tavoChannelCount);
+    return {c.channelCount, c.tempChannelCount, c.mask};
 }
 
 int DecodeLegendLine(int c, const ChannelPlan& plan, bool tavoMode, int tavoModel) {
-    if (tavoMode && (tavoModel == 0 || tavoModel == 1) && plan.vibration(c))
+    if (tavoMode && HasVibration(tavoModel) && plan.vibration(c))
         return c + 10 - plan.count;
     return c;
 }
 
 int DisplayLine(int c, const ChannelPlan& plan, bool tavoMode, int pcbModel) {
-    if (plan.vibration(c) && (tavoMode || pcbModel == 0 || pcbModel == 1))
+    if (plan.vibration(c) && (tavoMode || HasVibration(pcbModel)))
         return c + 10 - plan.count;
     return c;
 }

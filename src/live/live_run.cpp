@@ -6,6 +6,7 @@
 #include "device/serial_link.h"
 #include "device/serial_protocol.h"
 #include "model/app_state.h"
+#include "model/data_folder.h"
 #include "model/run_time.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -84,30 +85,15 @@ QString DefaultDataName(const QString& fileName) {
 }
 
 QString RunKindTag(bool tavoMode, int tavoModel, int pcbModel) {
-    if (tavoMode) {
-        switch (tavoModel) {
-        case 0:
-            return QStringLiteral("_K42HXZ_Tavo_");
-        case 1:
-            return QStringLiteral("_K44HXZ_Tavo_");
-        case 2:
-            return QStringLiteral("_K48HX_Tavo_");
-        default:
-            return {};
-        }
-    }
-    switch (pcbModel) {
-    case 0:
-        return QStringLiteral("_K42HXZ_PCB_Ref_");
-    case 1:
-        return QStringLiteral("_K44HXZ_PCB_Ref_");
-    case 2:
-        return QStringLiteral("_K48HX_PCB_Ref_");
-    case 3:
-        return QStringLiteral("_K42_PCB_Ref_");
-    default:
-        return {};
-    }
+    return tavoMode ? DeviceKindTag(tavoModel, FileKind::Tavo)
+                    : DeviceKindTag(pcbModel, FileKind::RefPcb);
+}
+
+void TakeRunChannelMask(AppState& s) {
+    if (!s.Tavo.TavoMode)
+        s.DataChannelMask = s.Options.ChannelMask.text();
+    else if (IsTavoModel(s.Options.TavoModel))
+        s.DataChannelMask = DeviceModelMask(s.Options.TavoModel);
 }
 
 QString DataFileStamp(bool tavoMode, int tavoModel, int pcbModel, const QDateTime& now) {
@@ -304,17 +290,12 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
         }
 
         // Channel plan and legend of the run.
+        // A reference PCB run keeps its channels on their own lines; a Tavo run puts the
+        // fixture's vibration pair on X-v and Z-v.
         const bool tavo = s.Tavo.TavoMode;
-        if (!tavo)
-            s.DataChannelMask = s.Options.ChannelMask.text();
-        else if (s.Options.TavoModel == 0 || s.Options.TavoModel == 2)
-            s.DataChannelMask = QStringLiteral("11111111");
-        else if (s.Options.TavoModel == 1)
-            s.DataChannelMask = QStringLiteral("11111100");
+        TakeRunChannelMask(s);
         for (int i = 1; i <= std::min<int>(s.TavoChannelCount, 8); ++i) {
-            int line = i;
-            if (tavo && s.Options.TavoModel <= 1 && i > s.TavoChannelCount - 2)
-                line = i + 10 - s.TavoChannelCount;
+            const int line = tavo ? VibrationLineOf(s.Options.TavoModel, s.TavoChannelCount, i) : i;
             const bool used = i <= s.DataChannelMask.size() && s.DataChannelMask[i - 1] == u'1';
             if (line >= 1 && line <= 10) {
                 L.LegendOpen[line] = !used;
@@ -894,7 +875,8 @@ SaveResult SaveLiveRun(AppState& s, LiveView& v) {
     };
     QString folder = v.folder();
     auto finish = [&] {
-        s.Options.DataDir = folder;
+        // A folder too long for the settings field is not remembered: cut, it names another.
+        datafolder::Remember(s.Options, folder);
         link.close();
         v.pointer(0);
         s.Device.AbortRequest = true;
@@ -910,18 +892,12 @@ SaveResult SaveLiveRun(AppState& s, LiveView& v) {
     }
 
     // Channel plan of the saved profile.
-    if (s.Tavo.TavoMode) {
-        if (s.Options.TavoModel == 0 || s.Options.TavoModel == 2) {
-            s.DataChannelMask = QStringLiteral("11111111");
-            s.DataChannelCount = 8;
-        } else if (s.Options.TavoModel == 1) {
-            s.DataChannelMask = QStringLiteral("11111100");
-            s.DataChannelCount = 6;
-        }
-    } else {
-        s.DataChannelMask = s.Options.ChannelMask.text();
+    // A Tavo run holds all of its fixture model's channels; a PCB run the PCB model's.
+    TakeRunChannelMask(s);
+    if (!s.Tavo.TavoMode)
         s.DataChannelCount = s.PcbChannelCount;
-    }
+    else if (IsTavoModel(s.Options.TavoModel))
+        s.DataChannelCount = int16_t(DeviceModelTable(s.Options.TavoModel).channelCount);
     const int records = std::clamp<int>(s.DataChannelCount, 1, 8);
 
     // The recorded samples are never lost for want of a name: a run that cannot be saved under

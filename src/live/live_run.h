@@ -120,6 +120,9 @@ QString DefaultDataName(const QString& fileName);
 // Kind tag of the files a run's window lists: Tavo runs by the Tavo model, the reference PCB
 // run by the PCB model ("_K42HXZ_PCB_Ref_"); empty for a model without one.
 QString RunKindTag(bool tavoMode, int tavoModel, int pcbModel);
+// The run's channel mask, DataChannelMask: a Tavo run the fixture model's (a code that names no
+// fixture leaves it as it was), a PCB run the settings' own.
+void TakeRunChannelMask(AppState& s);
 // Stamp of a saved run: the kind tag, "yymmdd", "_", "hhmm".
 QString DataFileStamp(bool tavoMode, int tavoModel, int pcbModel, const QDateTime& now);
 // Name of the Tavo sample table: base, model part, "yymmdd_hhmmss" (model part and time only in

@@ -16,22 +16,14 @@ namespace live {
 
 void RunMaxima(AppState& s, RunEndReadouts& r) {
     const bool tavo = s.Tavo.TavoMode;
-    if (tavo) {
-        if (s.Options.TavoModel == 0 || s.Options.TavoModel == 2)
-            s.DataChannelMask = QStringLiteral("11111111");
-        else if (s.Options.TavoModel == 1)
-            s.DataChannelMask = QStringLiteral("11111100");
-    } else {
-        s.DataChannelMask = s.Options.ChannelMask.text();
-    }
-    const int tc = std::min<int>(s.TavoChannelCount, 8);
-    for (int c = 1; c <= tc; ++c) {
-        int i = c - 1, m = s.PcbTempChannelCount;
-        if ((c == tc - 1 || c == tc) && (tavo || s.Options.PcbModel <= 1)) {
-            i = c + 9 - tc;
-            m = tc - 2;
-        }
-        if (i < 0 || i > 9)
+    TakeRunChannelMask(s);
+    // The run's channels by the run's own model: the vibration pair of a model that carries one
+    // on the X-v and Z-v rows in g, every other channel a temperature on its own row.
+    const int model = tavo ? s.Options.TavoModel : s.Options.PcbModel;
+    const int count = std::clamp<int>(tavo ? s.TavoChannelCount : s.PcbChannelCount, 0, 8);
+    for (int c = 1; c <= count; ++c) {
+        const int i = VibrationLineOf(model, count, c) - 1;
+        if (i < 0)
             continue;
         // A run that recorded nothing (refused, or never at its start temperature) has no
         // maxima of its own.
@@ -39,8 +31,9 @@ void RunMaxima(AppState& s, RunEndReadouts& r) {
                         s.DataChannelMask[c - 1] == u'1' && s.Options.CurveShow(1, i + 1) != 0;
         QString temp, time;
         if (on) {
-            temp = c <= m ? num::format(s.Graph.ChannelMaxTemp[c] / 10.0, "##0.0")
-                          : num::format(s.Graph.ChannelMaxTemp[c] / 3000.0, "##0.00");
+            temp = IsVibrationChannel(model, count, c)
+                       ? num::format(s.Graph.ChannelMaxTemp[c] / 3000.0, "##0.00")
+                       : num::format(s.Graph.ChannelMaxTemp[c] / 10.0, "##0.0");
             time = num::format(s.Graph.ChannelMaxTime[c],
                                s.Options.SampleTimeIdx == 0 ? "####0.0" : "####0");
         }

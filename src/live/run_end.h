@@ -12,9 +12,9 @@ struct AppState;
 namespace live {
 
 // The maxima rows of the run's channels: the channel mask of the run (a Tavo run by its model,
-// a PCB run by the settings), each channel on its legend row (the last two of a Tavo run, and
-// of a PCB run on a model with acceleration, on X-v and Z-v), blank where the channel is off or
-// its curve is not shown. Sets DataChannelMask.
+// a PCB run by the settings), each channel of the run's model on its legend row (the vibration
+// pair of a model that carries one on X-v and Z-v), blank where the channel is off or its curve
+// is not shown. Sets DataChannelMask.
 void RunMaxima(AppState& s, RunEndReadouts& r);
 
 enum class EndOfRunResult {

@@ -4,6 +4,7 @@
 // owned by the application and passed by reference; tests build a fresh one each.
 
 #include "model/analysis_state.h"
+#include "model/device_models.h"
 #include "model/device_state.h"
 #include "model/graph_state.h"
 #include "model/live_state.h"

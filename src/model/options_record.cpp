@@ -209,7 +209,7 @@ bool WriteSettingsFile(const AppState& s, QString* error) {
 }
 
 QString ChannelMaskForModel(int model) {
-    return QString::fromLatin1(DeviceModelTable(model).mask);
+    return DeviceModelMask(model);
 }
 
 int16_t ValidSolderPasteIdx(int16_t v) {
@@ -244,10 +244,10 @@ void ValidateSamplingAndModels(OptionsRecord& o) {
     o.SampleCountIdx = ValidSampleCountIdx(o.SampleCountIdx);
     if (!ChannelMaskInRange(o.ChannelMask.text()))
         o.ChannelMask = QStringLiteral("11111111");
-    if (o.PcbModel < 0 || o.PcbModel > 3)
-        o.PcbModel = 0;
-    if (o.TavoModel < 0 || o.TavoModel > 2)
-        o.TavoModel = 0;
+    if (!IsKnownDeviceModel(o.PcbModel))
+        o.PcbModel = ModelK42HXZ;
+    if (!IsTavoModel(o.TavoModel))
+        o.TavoModel = ModelK42HXZ;
 }
 
 void ValidateSettingsAfterSpec(OptionsRecord& o) {

@@ -186,15 +186,6 @@ DataFileResult RewriteProfileDataFile(const QString& path, const ProfileSet& set
                       records);
 }
 
-namespace {
-const std::array<DeviceModelInfo, 4> kModels{{
-    {"QLN-K42HXZ", "K42HXZ", "11111111", 8, 6, true},
-    {"QLN-K44HXZ", "K44HXZ", "11111100", 6, 4, true},
-    {"QLN-K48HX", "K48HX", "11111111", 8, 8, false},
-    {"QLN-K42", "K42", "11111100", 6, 6, false},
-}};
-}
-
 uint64_t SampleFingerprint(const ProfileSet& set, int channels) {
     // FNV-1a over the samples, channel after channel.
     uint64_t h = 1469598103934665603ull;
@@ -203,25 +194,4 @@ uint64_t SampleFingerprint(const ProfileSet& set, int channels) {
             h = (h ^ uint16_t(v)) * 1099511628211ull;
         }
     return h;
-}
-
-bool IsKnownDeviceModel(int model) {
-    return model >= 0 && model < int(kModels.size());
-}
-
-const DeviceModelInfo& DeviceModelTable(int model) {
-    return kModels[IsKnownDeviceModel(model) ? size_t(model) : 0];
-}
-
-bool IsAccelerationChannel(int model, int channel) {
-    if (!IsKnownDeviceModel(model))
-        return false;
-    const DeviceModelInfo& m = DeviceModelTable(model);
-    return m.hasAcceleration && channel > m.tempChannelCount && channel <= m.channelCount;
-}
-
-int LegendLineOf(int model, int channel) {
-    if (IsAccelerationChannel(model, channel))
-        return channel + 10 - DeviceModelTable(model).channelCount;
-    return channel >= 1 && channel <= 10 ? channel : 0;
 }

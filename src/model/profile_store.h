@@ -104,8 +104,8 @@ class ProfileStore {
 
 struct DataFileResult {
     bool ok = false;
-    int recordsRead = 0; // whole records taken from the file
-    QString error;       // reason when !ok
+    int recordsRead = 0;   // whole records taken from the file
+    QString error;         // reason when !ok
     bool notAFile = false; // the path is a pipe, a device or a folder (error says which)
 };
 
@@ -135,26 +135,3 @@ DataFileResult WriteProfileDataFile(const QString& path, const ProfileSet& set, 
 // anything past the last record) as they stand, so that no save loses what it did not read. A
 // file that is gone gets all eight records. Replaced in one step.
 DataFileResult RewriteProfileDataFile(const QString& path, const ProfileSet& set, int records);
-
-// Checker models and their channel plans.
-enum DeviceModel : int16_t { ModelK42HXZ = 0, ModelK44HXZ = 1, ModelK48HX = 2, ModelK42 = 3 };
-
-struct DeviceModelInfo {
-    const char* name;     // "QLN-K42HXZ"
-    const char* tag;      // "K42HXZ", as data-file names carry it
-    const char* mask;     // channel mask
-    int channelCount;     // channels of the checker
-    int tempChannelCount; // of which temperature channels
-    bool hasAcceleration; // the last two channels are X-v and Z-v
-};
-
-// Table entry of a model code; an unknown code gives the first model.
-const DeviceModelInfo& DeviceModelTable(int model);
-bool IsKnownDeviceModel(int model);
-
-// The one rule for acceleration channels: a channel is X-v or Z-v only when the data's own model
-// has acceleration channels and the channel is one of its last two. A board read without its
-// acceleration channels, or a model with eight thermocouples, has none.
-bool IsAccelerationChannel(int model, int channel);
-// Legend line 1..10 of a channel: X-v and Z-v on lines 9 and 10, every other channel on its own.
-int LegendLineOf(int model, int channel);

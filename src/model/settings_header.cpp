@@ -3,76 +3,116 @@
 #include "model/app_state.h"
 #include "platform/numeric.h"
 
+#include <algorithm>
+
 namespace gw {
 
-void TakeSlot1HeaderIntoSettings(AppState& s) {
-    ChannelRecord& h = s.Store.at(SlotMain, 1);
-    OptionsRecord& o = s.Options;
+namespace {
+int lastZone(int zoneCountMinus1, ZoneRange r) {
+    switch (r) {
+    case ZoneRange::All:
+        return 24;
+    case ZoneRange::InUse:
+        return std::clamp(zoneCountMinus1 + 1, 0, 24);
+    case ZoneRange::Older:
+        return 12;
+    }
+    return 0;
+}
+
+// The fields outside the zone table, from one record to the other.
+template <class From, class To> void copyFields(const From& f, To& t, HeaderCopy c) {
+    if (c.fields & CopySampling) {
+        t.SampleTimeIdx = f.SampleTimeIdx;
+        t.SampleCountIdx = f.SampleCountIdx;
+    }
+    if (c.fields & CopyChannelMask)
+        t.ChannelMask = f.ChannelMask;
+    if (c.fields & CopyProductTexts) {
+        t.Customer = f.Customer;
+        t.JobNo = f.JobNo;
+        t.BatchNo = f.BatchNo;
+        t.MachineNo = f.MachineNo;
+    }
+    if (c.fields & CopySolderType)
+        t.SolderType = f.SolderType;
+    if (c.fields & CopyLine) {
+        t.LineSpeed = f.LineSpeed;
+        t.LineLength = f.LineLength;
+    }
+    if (c.fields & CopyZoneCount)
+        t.ZoneCountMinus1 = f.ZoneCountMinus1;
+    if (c.fields & CopyUniformZoneLength)
+        t.UniformZoneLength = f.UniformZoneLength;
+    if (c.fields & CopyAddInform)
+        t.AddInform = f.AddInform;
+}
+} // namespace
+
+void CopyHeaderToSettings(const ChannelRecord& h, OptionsRecord& o, HeaderCopy c) {
+    copyFields(h, o, c);
+    const int last = lastZone(h.ZoneCountMinus1, c.zones);
+    for (int k = 1; k <= last; ++k) {
+        if (c.fields & CopyZones) {
+            if (c.zones == ZoneRange::Older) {
+                o.Zone12LowerTemp[k] = h.ZoneLowerTemp[k];
+                o.Zone12UpperTemp[k] = h.ZoneUpperTemp[k];
+                o.Zone12Length[k] = h.ZoneLength[k];
+            } else {
+                o.ZoneLowerTemp[k] = h.ZoneLowerTemp[k];
+                o.ZoneUpperTemp[k] = h.ZoneUpperTemp[k];
+                o.ZoneLength[k] = h.ZoneLength[k];
+            }
+        }
+        if ((c.fields & CopyFans) && c.zones != ZoneRange::Older) {
+            o.FanTop[k] = h.FanTop[k];
+            o.FanBottom[k] = h.FanBottom[k];
+        }
+    }
+}
+
+void CopySettingsToHeader(const OptionsRecord& o, ChannelRecord& h, HeaderCopy c) {
+    copyFields(o, h, c);
+    // The older 12-zone table is the settings' own: no header zone is written from it.
+    const int last = c.zones == ZoneRange::Older ? 0 : lastZone(o.ZoneCountMinus1, c.zones);
+    for (int k = 1; k <= last; ++k) {
+        if (c.fields & CopyZones) {
+            h.ZoneLowerTemp[k] = o.ZoneLowerTemp[k];
+            h.ZoneUpperTemp[k] = o.ZoneUpperTemp[k];
+            h.ZoneLength[k] = o.ZoneLength[k];
+        }
+        if (c.fields & CopyFans) {
+            h.FanTop[k] = o.FanTop[k];
+            h.FanBottom[k] = o.FanBottom[k];
+        }
+    }
+}
+
+void CheckHeaderForSettings(ChannelRecord& h, int16_t lineLengthDefault) {
     h.SampleTimeIdx = ValidSampleTimeIdx(h.SampleTimeIdx);
     h.SampleCountIdx = ValidSampleCountIdx(h.SampleCountIdx);
     if (!ChannelMaskInRange(h.ChannelMask.text()))
         h.ChannelMask = QStringLiteral("11111111");
-    o.SampleTimeIdx = h.SampleTimeIdx;
-    o.SampleCountIdx = h.SampleCountIdx;
-    o.ChannelMask = h.ChannelMask;
-    o.Customer = h.Customer;
-    o.JobNo = h.JobNo;
-    o.BatchNo = h.BatchNo;
-    o.MachineNo = h.MachineNo;
-    o.SolderType = h.SolderType;
     h.LineSpeed = ValidLineSpeed(h.LineSpeed);
     h.ZoneCountMinus1 = ValidZoneCountMinus1(h.ZoneCountMinus1);
-    h.LineLength = ValidLineLength(h.LineLength);
-    o.LineSpeed = h.LineSpeed;
-    o.ZoneCountMinus1 = h.ZoneCountMinus1;
-    o.LineLength = h.LineLength;
+    if (h.LineLength < 1 || h.LineLength > 10000)
+        h.LineLength = lineLengthDefault;
+}
+
+void TakeSlot1HeaderIntoSettings(AppState& s) {
+    ChannelRecord& h = s.Store.at(SlotMain, 1);
+    CheckHeaderForSettings(h, TickLineLengthDefault);
+    CopyHeaderToSettings(h, s.Options, RedrawTickCopy);
     s.ProfileMaxIntTemp = h.MaxIntTempX10;
     s.ProfileBatteryMv = h.BatteryMilliVolt;
-    o.AddInform = h.AddInform;
-    o.UniformZoneLength = h.UniformZoneLength;
-    for (int k = 1; k <= 24; ++k) {
-        o.ZoneLowerTemp[k] = h.ZoneLowerTemp[k];
-        o.ZoneUpperTemp[k] = h.ZoneUpperTemp[k];
-        o.ZoneLength[k] = h.ZoneLength[k];
-    }
 }
 
 void PutSettingsIntoSlot1Header(AppState& s) {
-    ChannelRecord& h = s.Store.at(SlotMain, 1);
     OptionsRecord& o = s.Options;
-    h.SampleTimeIdx = o.SampleTimeIdx;
-    h.SampleCountIdx = o.SampleCountIdx;
-    h.ChannelMask = o.ChannelMask;
-    h.Customer = o.Customer;
-    h.JobNo = o.JobNo;
-    h.BatchNo = o.BatchNo;
-    h.MachineNo = o.MachineNo;
-    h.SolderType = o.SolderType;
     o.LineSpeed = ValidLineSpeed(o.LineSpeed);
     o.ZoneCountMinus1 = ValidZoneCountMinus1(o.ZoneCountMinus1);
     o.LineLength = ValidLineLength(o.LineLength);
-    h.LineSpeed = o.LineSpeed;
-    h.ZoneCountMinus1 = o.ZoneCountMinus1;
-    h.LineLength = o.LineLength;
-    for (int k = 1; k <= o.ZoneCountMinus1 + 1; ++k) {
-        h.ZoneLowerTemp[k] = o.ZoneLowerTemp[k];
-        h.ZoneUpperTemp[k] = o.ZoneUpperTemp[k];
-        h.ZoneLength[k] = o.ZoneLength[k];
-        h.FanTop[k] = o.FanTop[k];
-        h.FanBottom[k] = o.FanBottom[k];
-    }
-    h.AddInform = o.AddInform;
-    h.UniformZoneLength = o.UniformZoneLength;
-}
-
-PcbModelRow PcbModelRowOf(int model) {
-    const DeviceModelInfo& m = DeviceModelTable(model);
-    return {QString::fromLatin1(m.mask), m.channelCount, m.tempChannelCount, m.hasAcceleration};
-}
-
-int TavoChannelCountOf(int model) {
-    // The Tavo logger comes as the first three models only.
-    return DeviceModelTable(model >= 0 && model <= 2 ? model : 0).channelCount;
+    CopySettingsToHeader(o, s.Store.at(SlotMain, 1), FirstSetUpCopy);
 }
 
 QString StartTempText(int16_t tempX10) {

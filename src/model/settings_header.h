@@ -1,14 +1,89 @@
 #pragma once
 // Rules between the settings record and the measurement header of the loaded profile: the copies
-// each way, the checker-model rows, and the typed numbers that go into 16-bit settings fields.
+// each way and the typed numbers that go into 16-bit settings fields.
 
 #include <QString>
 #include <cstdint>
 #include <optional>
 
 struct AppState;
+struct ChannelRecord;
+struct OptionsRecord;
 
 namespace gw {
+
+// ---- copies between the settings record and a measurement header ----------------------------
+// Every copy names the fields it carries, so that what one copy takes and another leaves stands
+// where the copy is made and is checked in one test.
+enum HeaderField : unsigned {
+    CopySampling = 1u << 0,          // SampleTimeIdx, SampleCountIdx
+    CopyChannelMask = 1u << 1,       // ChannelMask
+    CopyProductTexts = 1u << 2,      // Customer, JobNo, BatchNo, MachineNo
+    CopySolderType = 1u << 3,        // SolderType
+    CopyLine = 1u << 4,              // LineSpeed, LineLength
+    CopyZoneCount = 1u << 5,         // ZoneCountMinus1
+    CopyUniformZoneLength = 1u << 6, // UniformZoneLength
+    CopyAddInform = 1u << 7,         // AddInform
+    CopyZones = 1u << 8,             // ZoneLowerTemp, ZoneUpperTemp, ZoneLength of the zones copied
+    CopyFans = 1u << 9,              // FanTop, FanBottom of the zones copied
+};
+// Which zones the zone fields cover.
+enum class ZoneRange {
+    All,   // all 24
+    InUse, // 1 .. the source's ZoneCountMinus1 + 1 (none for a count below 1, 24 at most)
+    Older, // header zones 1..12 into the settings' older 12-zone table (a copy into the settings)
+};
+struct HeaderCopy {
+    unsigned fields = 0;
+    ZoneRange zones = ZoneRange::InUse;
+};
+
+void CopyHeaderToSettings(const ChannelRecord& h, OptionsRecord& o, HeaderCopy c);
+void CopySettingsToHeader(const OptionsRecord& o, ChannelRecord& h, HeaderCopy c);
+
+// The copies the program makes.
+// The redraw tick takes the whole 24-zone table; the fan tables are not taken over.
+inline constexpr HeaderCopy RedrawTickCopy{CopySampling | CopyChannelMask | CopyProductTexts |
+                                               CopySolderType | CopyLine | CopyZoneCount |
+                                               CopyUniformZoneLength | CopyAddInform | CopyZones,
+                                           ZoneRange::All};
+// A loaded profile keeps the channel mask its loader chose; its zones in use come with their fans.
+inline constexpr HeaderCopy LoadedProfileCopy{CopySampling | CopyProductTexts | CopySolderType |
+                                                  CopyLine | CopyZoneCount | CopyUniformZoneLength |
+                                                  CopyAddInform | CopyZones | CopyFans,
+                                              ZoneRange::InUse};
+// The older data-file commands take no solder type, zone count or uniform zone length, and put
+// twelve zones into the older table; the mask is the one they read from the data.
+inline constexpr HeaderCopy OlderDataFileCopy{CopySampling | CopyChannelMask | CopyProductTexts |
+                                                  CopyLine | CopyAddInform | CopyZones,
+                                              ZoneRange::Older};
+// The first-time set-up writes everything the settings say of the run into the header.
+inline constexpr HeaderCopy FirstSetUpCopy{
+    CopySampling | CopyChannelMask | CopyProductTexts | CopySolderType | CopyLine | CopyZoneCount |
+        CopyUniformZoneLength | CopyAddInform | CopyZones | CopyFans,
+    ZoneRange::InUse};
+// The start window prepares what the first drawing needs: sampling, mask, line and zones.
+inline constexpr HeaderCopy StartupCopy{CopySampling | CopyChannelMask | CopyLine | CopyZones,
+                                        ZoneRange::InUse};
+// Product information: the sampling and the mask are the checker's; the header keeps its fans.
+inline constexpr HeaderCopy ProductInformCopy{CopyProductTexts | CopySolderType | CopyLine |
+                                                  CopyZoneCount | CopyUniformZoneLength |
+                                                  CopyAddInform | CopyZones,
+                                              ZoneRange::InUse};
+// A stored simulation: sampling, mask and texts of the settings; line, zones and fans are the
+// simulated recipe's.
+inline constexpr HeaderCopy SimulatedProfileCopy{CopySampling | CopyChannelMask | CopyProductTexts |
+                                                     CopySolderType | CopyAddInform,
+                                                 ZoneRange::InUse};
+
+// Out-of-range values of a header that is taken into the settings are replaced in the header
+// itself: sampling codes by 0, a mask outside "00000000".."11111111" by "11111111", the line
+// speed by 100, the zone count by 0 and the line length by `lineLengthDefault`.
+void CheckHeaderForSettings(ChannelRecord& h, int16_t lineLengthDefault);
+// The line length the checks put in: the settings' own default for the redraw tick, 1000 mm for
+// a profile just loaded.
+inline constexpr int16_t TickLineLengthDefault = 100;
+inline constexpr int16_t LoadedLineLengthDefault = 1000;
 
 // Takes the header of slot 1, channel 1 into the settings record, checking the header's
 // sampling, mask, line and zone fields on the way (replaced values are written back into the
@@ -19,16 +94,6 @@ void TakeSlot1HeaderIntoSettings(AppState& s);
 // mask, product texts, line and zone fields with fans, additional text, uniform length). Line
 // speed, zone count and line length are checked in the settings first.
 void PutSettingsIntoSlot1Header(AppState& s);
-
-// Checker-model rows of the two model option groups.
-struct PcbModelRow {
-    QString mask;
-    int channelCount;
-    int tempChannelCount;
-    bool vibration; // X-v and Z-v on the last two channels
-};
-PcbModelRow PcbModelRowOf(int model); // 0..3, an unknown code gives row 0
-int TavoChannelCountOf(int model);    // 0..2 -> 8, 6, 8
 
 // The start temperature as the box shows it: tenths in their shortest decimal form (150 -> "15",
 // 155 -> "15.5").

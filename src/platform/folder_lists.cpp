@@ -72,12 +72,4 @@ QString EnterFolder(const QString& folder, const QString& entry) {
     return QDir::cleanPath(QDir(folder).absoluteFilePath(entry));
 }
 
-QString StartFolder(const QString& dataDir, const QString& programDir) {
-    const qsizetype cut = dataDir.indexOf(QStringLiteral("  "));
-    QString folder = cut < 0 ? dataDir.trimmed() : dataDir.left(cut);
-    if (!folder.isEmpty() && QDir::isAbsolutePath(folder) && QDir(folder).exists())
-        return folder;
-    return programDir;
-}
-
 } // namespace folders

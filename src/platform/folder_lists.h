@@ -22,8 +22,4 @@ void FillFolders(QListWidget& dirs, const QString& folder);
 // Folder reached by choosing an entry of the folder list.
 QString EnterFolder(const QString& folder, const QString& entry);
 
-// Starting folder of the Tavo windows: the remembered data folder up to its first double blank
-// when it is an absolute path that exists, else the program folder.
-QString StartFolder(const QString& dataDir, const QString& programDir);
-
 } // namespace folders

@@ -1,6 +1,7 @@
 #include "report/excel_export.h"
 
 #include "model/app_state.h"
+#include "model/data_folder.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
 #include "report/xlsx_sheet_writer.h"
@@ -52,20 +53,19 @@ void numberCell(SheetWriter& out, int row, int column, double value, const char*
 
 // The column plan of the sample rows: which channels there are and which are accelerations.
 struct Channels {
-    int count = 0;      // PcbChannelCount, kept within the eight channels of a set
-    int tested = 0;     // temperature channels that decide where the rows end
-    bool accel = false; // the last two channels are X-v and Z-v
-    bool isAccel(int k) const { return accel && k >= count - 1; }
+    int model = 0;
+    int count = 0;  // PcbChannelCount, kept within the eight channels of a set
+    int tested = 0; // temperature channels that decide where the rows end
+    // The last two channels of a model with vibration are X-v and Z-v.
+    bool isAccel(int k) const { return IsVibrationChannel(model, count, k); }
 };
 
 Channels channelsOf(const ExcelSheetSource& src) {
     Channels c;
+    c.model = src.pcbModel;
     c.count = std::clamp(src.pcbChannelCount, 0, 8);
-    if (IsKnownDeviceModel(src.pcbModel)) {
-        const DeviceModelInfo& m = DeviceModelTable(src.pcbModel);
-        c.tested = m.tempChannelCount;
-        c.accel = m.hasAcceleration;
-    }
+    if (IsKnownDeviceModel(src.pcbModel))
+        c.tested = DeviceModelTable(src.pcbModel).tempChannelCount;
     return c;
 }
 
@@ -73,7 +73,7 @@ void writeHeader(const ExcelSheetSource& src, const ChannelRecord& h, SheetWrite
                  const ExcelProgress& progress) {
     out.text(RowTitle, 2,
              IsKnownDeviceModel(src.pcbModel)
-                 ? QStringLiteral("*** ") + QLatin1String(DeviceModelTable(src.pcbModel).name) +
+                 ? QStringLiteral("*** ") + DeviceModelName(src.pcbModel) +
                        QStringLiteral(" Test Results ***")
                  : QString());
 
@@ -259,8 +259,7 @@ constexpr qint64 UnlockedScratchSeconds = 3600;
 } // namespace
 
 bool IsOpenDataFile(const AppState& s, const QString& path) {
-    const QString dataDir = s.Options.DataDir.trimmed();
-    const QString folder = QDir::isAbsolutePath(dataDir) ? dataDir : s.ProgramDir;
+    const QString folder = datafolder::NamedFilesFolder(s.Options.DataDir.text(), s.ProgramDir);
     for (int slot = 1; slot <= 9; ++slot) {
         const QString name = s.SlotFileName[slot].trimmed();
         if (name.isEmpty())

@@ -1,5 +1,6 @@
 #include "report/live_reports.h"
 
+#include "model/device_models.h"
 #include "platform/bytes.h"
 #include "platform/files.h"
 #include "platform/numeric.h"

@@ -1,6 +1,7 @@
 #include "report/print_commands.h"
 
 #include "model/app_state.h"
+#include "model/data_folder.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "report/painter_page.h"
@@ -137,10 +138,7 @@ PrintResult PrinterSetting(AppState& s, ReportPrinter& printer, const TavoPanelT
 }
 
 QString SaveGraphStartFolder(const QString& dataDir, const QString& programDir) {
-    const QString folder = dataDir.trimmed();
-    if (!folder.isEmpty() && QDir::isAbsolutePath(folder))
-        return folder;
-    return programDir;
+    return datafolder::StartFolder(datafolder::WithoutPadding(dataDir), programDir);
 }
 
 SaveGraphResult SaveGraph(const AppState& s, const QImage& picture, QWidget* parent,

@@ -51,25 +51,6 @@ int pwiTableRows(const AppState& s) {
     return std::max(tempChannelRows(s), grid ? std::clamp<int>(grid->Channels, 0, 8) : 0);
 }
 
-bool hasAcceleration(int model) {
-    return model <= 1;
-}
-
-const char* modelText(int model) {
-    switch (model) {
-    case 0:
-        return "QLN-K42HXZ";
-    case 1:
-        return "QLN-K44HXZ";
-    case 2:
-        return "QLN-K48HX";
-    case 3:
-        return "QLN-K42";
-    default:
-        return nullptr;
-    }
-}
-
 // The four sides of a table frame plus its dividers, as the analysis tables draw them.
 void drawTableFrame(PrintPage& p, double top, double rule, double bottom, double right,
                     std::initializer_list<double> dividers) {
@@ -167,7 +148,7 @@ int activeSetLine(const AppState& s, int ch, bool& acceleration) {
     const OptionsRecord& o = s.Options;
     const int temps = std::clamp<int>(s.PcbTempChannelCount, 0, 8);
     const int channels = std::clamp<int>(s.PcbChannelCount, 0, 8);
-    acceleration = o.PcbModel < 2 && ch > temps;
+    acceleration = HasVibration(o.PcbModel) && ch > temps;
     const int line = acceleration ? ch + 10 - channels : ch;
     const int row = CurveRowOfSlot(s.ActiveSlot + 1);
     return channelInMask(o.ChannelMask.text(), ch) && lineShown(s, row, line) ? line : 0;
@@ -176,29 +157,20 @@ int activeSetLine(const AppState& s, int ch, bool& acceleration) {
 // Channels of a shown set by the data model: how many, how many measure temperature, and the
 // mask; false for a model the page draws no curves of.
 bool dataModelPlan(int model, int& channels, int& temps, QString& mask) {
-    switch (model) {
-    case 0:
-        channels = 8, temps = 6, mask = QStringLiteral("11111111");
-        return true;
-    case 1:
-        channels = 6, temps = 4, mask = QStringLiteral("11111100");
-        return true;
-    case 2:
-        channels = 8, temps = 8, mask = QStringLiteral("11111111");
-        return true;
-    case 3:
-        channels = 6, temps = 6, mask = QStringLiteral("11111100");
-        return true;
-    default:
+    if (!IsKnownDeviceModel(model))
         return false;
-    }
+    const ProfileChannels c = ModelChannels(model, DeviceModelTable(model).channelCount);
+    channels = c.channelCount;
+    temps = c.tempChannelCount;
+    mask = c.mask;
+    return true;
 }
 
 // The curve line of channel c of a shown set drawn in colour row `row`, or 0 when the page draws
 // none; vibration says whether it is a vibration curve.
 int shownSetLine(const AppState& s, const QString& mask, int channels, int temps, int row, int c,
                  bool& vibration) {
-    vibration = (s.DataModel == 0 || s.DataModel == 1) && c > temps;
+    vibration = HasVibration(s.DataModel) && c > temps;
     // The data model's own channel count puts its vibration channels on lines 9 and 10.
     const int line = vibration ? c + 10 - channels : c;
     return channelInMask(mask, c) && lineShown(s, row, line) ? line : 0;
@@ -408,8 +380,8 @@ void PrintFooter(PrintPage& p, const AppState& s, const QDateTime& now) {
     p.setFontSize(15);
     p.setFontBold(true);
     p.tab(10).text(QStringLiteral("VORDANEX"));
-    if (const char* model = modelText(s.Options.PcbModel))
-        p.tab(32).text(QString::fromLatin1(model));
+    if (const QString model = DeviceModelName(s.Options.PcbModel); !model.isEmpty())
+        p.tab(32).text(model);
     p.setFontSize(10);
     p.setFontBold(false);
     p.tab(75).text(QStringLiteral("Printed at "));
@@ -594,7 +566,7 @@ void PrintTimeAnalysisSection(PrintPage& p, const AppState& s, const TavoPanelTe
     drawTableFrame(p, top, rowTop, bottom, x86, {x6, x20, x56});
     p.endLine();
 
-    if (hasAcceleration(s.Options.PcbModel)) {
+    if (HasVibration(s.Options.PcbModel)) {
         p.tab(2)
             .text(QStringLiteral("X-v"))
             .tab(6)
@@ -760,7 +732,7 @@ QString shownPwiFile(const AppState& s, const TavoPanelTexts& tavo) {
 }
 
 void accelerationLines(PrintPage& p, const AppState& s, const QString& afterG) {
-    if (!hasAcceleration(s.Options.PcbModel))
+    if (!HasVibration(s.Options.PcbModel))
         return;
     const GraphReadouts& r = s.Graph.Readouts;
     for (int k : {8, 9}) {
@@ -861,7 +833,7 @@ void PrintGraphLegend(PrintPage& p, AppState& s, const TavoPanelTexts& tavo) {
                                       "High T/P ", "Low T/P  ", "Ref PCB  ",
                                       "Cur PCB  ", "High T/P ", "Low T/P  "};
         const int count = std::clamp<int>(s.TavoChannelCount, 0, 8);
-        const int n = o.TavoModel >= 2 ? count : count - 2;
+        const int n = TempChannelsOf(o.TavoModel, count);
         int rows = 0;
         for (int slot = 1; slot <= 9 && count > 0; ++slot) {
             if (s.ShownSlotMask.mid(slot - 1, 1) != u"1")
@@ -874,7 +846,7 @@ void PrintGraphLegend(PrintPage& p, AppState& s, const TavoPanelTexts& tavo) {
                 p.CurrentX = colX(i);
                 p.text(sensor(i));
             }
-            if (o.TavoModel < 2)
+            if (HasVibration(o.TavoModel))
                 for (int i = count - 1; i <= count; ++i) {
                     p.CurrentX = colX(i);
                     p.text(i == count - 1 ? QStringLiteral("X-v") : QStringLiteral("Z-v"));
@@ -885,7 +857,7 @@ void PrintGraphLegend(PrintPage& p, AppState& s, const TavoPanelTexts& tavo) {
                 p.DrawStyle = DrawSolid;
             }
             for (int i = 1; i <= count; ++i) {
-                const int line = i > n && o.TavoModel < 2 ? i + 10 - count : i;
+                const int line = VibrationLineOf(o.TavoModel, count, i);
                 legendSample(p, s, colX(i) + 370, y0 + 80, CurveRowOfSlot(slot), line);
             }
             p.endLine();
@@ -900,7 +872,7 @@ void PrintGraphLegend(PrintPage& p, AppState& s, const TavoPanelTexts& tavo) {
             p.CurrentX = colX(i);
             p.text(sensor(i));
         }
-        if (o.PcbModel < 2 && count >= 2)
+        if (HasVibration(o.PcbModel) && count >= 2)
             for (int i = count - 1; i <= count; ++i) {
                 p.CurrentX = colX(i);
                 p.text(i == count - 1 ? QStringLiteral("X-v") : QStringLiteral("Z-v"));
@@ -912,7 +884,7 @@ void PrintGraphLegend(PrintPage& p, AppState& s, const TavoPanelTexts& tavo) {
         }
         const int row = CurveRowOfSlot(s.ActiveSlot + 1);
         for (int i = 1; i <= count; ++i) {
-            const int line = o.PcbModel < 2 && i > temps ? i + 10 - count : i;
+            const int line = HasVibration(o.PcbModel) && i > temps ? i + 10 - count : i;
             legendSample(p, s, colX(i) + 370, y0 + 80, row, line);
         }
         // The row ends here; the blank line below it holds the scales' unit labels, as the

@@ -7,10 +7,6 @@
 
 namespace tavo {
 
-int TavoTempChannelCount(int tavoModel, int tavoChannelCount) {
-    return tavoModel == 2 ? tavoChannelCount : tavoChannelCount - 2;
-}
-
 void CurMaxLabelTexts(const CurMaxInputs& in, std::array<QString, 10>& maxTemp,
                       std::array<QString, 10>& maxSec) {
     // The column is the profile's alone: a place none of its channels reaches shows nothing of

@@ -14,10 +14,6 @@ struct AppState;
 
 namespace tavo {
 
-// Temperature channels of a Tavo model with n channels: the vibration models (0, 1) carry X-v
-// and Z-v as their last two channels.
-int TavoTempChannelCount(int tavoModel, int tavoChannelCount);
-
 struct CurMaxInputs {
     int model = 0;                                  // checker model of the profile's channels
     int channelCount = 0;                           // channels of the profile

@@ -1,6 +1,7 @@
 #include "tavo/frmLoadProject.h"
 
 #include "model/app_state.h"
+#include "model/data_folder.h"
 #include "model/run_time.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -129,14 +130,11 @@ void frmLoadProject::Form_Load() {
         move(sc->availableGeometry().width() - width(), 0);
     s_.Tavo.SuppressListEvents = true;
 
-    // The last data folder (up to its first double blank) when it is one, else the program's.
-    QString folder = QDir::fromNativeSeparators(s_.ProgramDir);
-    QString dataDir = s_.Options.DataDir.text();
-    const int blanks = dataDir.indexOf(QStringLiteral("  "));
-    if (blanks >= 0)
-        dataDir.truncate(blanks);
-    if (QDir::isAbsolutePath(dataDir) && QFileInfo(dataDir).isDir())
-        folder = dataDir;
+    // The last data folder (up to its first two blanks in a row) when it is one, else the
+    // program's.
+    const QString folder =
+        datafolder::ExistingStartFolder(datafolder::UpToBlankPair(s_.Options.DataDir.text()),
+                                        QDir::fromNativeSeparators(s_.ProgramDir));
 
     folders::FillDrives(*Drive1, folder);
     setDir1Path(folder);
@@ -247,9 +245,7 @@ bool frmLoadProject::readIntoSlot1(QLineEdit* box) {
         s_.Device.GraphHooks.setFileLabels(path, RunTimeOf(path));
     if (s_.Tavo.Hooks.showLoadedProfile)
         s_.Tavo.Hooks.showLoadedProfile();
-    const QString folder = QFileInfo(path).absolutePath();
-    if (bytes::toLatin1(QDir::toNativeSeparators(folder)).size() <= 100)
-        s_.Options.DataDir = QDir::toNativeSeparators(folder);
+    datafolder::RememberFolderOf(s_.Options, path);
     return true;
 }
 

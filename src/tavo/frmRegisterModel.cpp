@@ -1,6 +1,7 @@
 #include "tavo/frmRegisterModel.h"
 
 #include "model/app_state.h"
+#include "model/data_folder.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/folder_lists.h"
@@ -123,7 +124,8 @@ void frmRegisterModel::Form_Load() {
     tavoNameTag_ = tavo::KindTag(tavo::PickerRole::RefTavo, o.TavoModel);
     refPcbPattern_ = QStringLiteral("*") + refPcbNameTag_ + QStringLiteral("*.qpx");
     refTavoPattern_ = QStringLiteral("*") + tavoNameTag_ + QStringLiteral("*.qpx");
-    setFolder(folders::StartFolder(o.DataDir.text(), s_.ProgramDir));
+    setFolder(datafolder::ExistingStartFolder(datafolder::UpToBlankPair(o.DataDir.text()),
+                                              s_.ProgramDir));
     s_.Tavo.SuppressListEvents = true;
 
     cboModelList->clear();

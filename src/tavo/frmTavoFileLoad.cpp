@@ -1,6 +1,7 @@
 #include "tavo/frmTavoFileLoad.h"
 
 #include "model/app_state.h"
+#include "model/data_folder.h"
 #include "model/run_time.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -9,7 +10,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -119,38 +119,30 @@ void frmTavoFileLoad::Form_Load(bool simulationView) {
     setWindowTitle(roleCaption(role_));
 
     // The channel plan of the role: a reference board of a vibration model is read without its
-    // two acceleration channels; every profile takes the model code it was recorded with.
-    if (isPcb(role_)) {
-        const int m = o.PcbModel;
-        s_.DataChannelCount = role_ == PickerRole::RefPcb && (m == 0 || m == 1)
-                                  ? s_.PcbTempChannelCount
-                                  : s_.PcbChannelCount;
-        s_.DataTempChannelCount = s_.PcbTempChannelCount;
-        if (m == 0)
-            s_.DataChannelMask = role_ == PickerRole::RefPcb ? QStringLiteral("11111100")
-                                                             : QStringLiteral("11111111");
-        else if (m == 1)
-            s_.DataChannelMask = role_ == PickerRole::RefPcb ? QStringLiteral("11110000")
-                                                             : QStringLiteral("11111100");
-        else
-            s_.DataChannelMask = o.ChannelMask.text();
-        if (IsKnownDeviceModel(m))
-            s_.DataModel = int16_t(m);
-        tag_ = tavo::KindTag(role_, m);
-    } else {
-        const int m = o.TavoModel;
-        s_.DataChannelCount = s_.TavoChannelCount;
-        s_.DataTempChannelCount = int16_t(m == 2 ? s_.TavoChannelCount : s_.TavoChannelCount - 2);
-        s_.DataChannelMask = m == 1 ? QStringLiteral("11111100") : QStringLiteral("11111111");
-        if (m >= 0 && m <= 2)
-            s_.DataModel = int16_t(m);
-        tag_ = tavo::KindTag(role_, m);
-    }
+    // two acceleration channels, a board of a model without them by the settings' own mask;
+    // every profile takes the model code it was recorded with.
+    const int m = isPcb(role_) ? o.PcbModel : o.TavoModel;
+    ProfileChannels plan;
+    if (!isPcb(role_))
+        plan = ModelChannels(KnownTavoModel(m), s_.TavoChannelCount);
+    else if (!HasVibration(m))
+        plan = {s_.PcbChannelCount, s_.PcbTempChannelCount, o.ChannelMask.text(), m};
+    else if (role_ == PickerRole::RefPcb)
+        plan = BoardChannelsWithoutVibration(m, s_.PcbTempChannelCount);
+    else
+        plan = ModelChannels(m, s_.PcbChannelCount);
+    s_.DataChannelCount = int16_t(plan.channelCount);
+    s_.DataTempChannelCount = int16_t(plan.tempChannelCount);
+    s_.DataChannelMask = plan.mask;
+    if (isPcb(role_) ? IsKnownDeviceModel(m) : IsTavoModel(m))
+        s_.DataModel = int16_t(m);
+    tag_ = tavo::KindTag(role_, m);
 
     const QString refPcb = t.Labels.lblTavoFileName[0];
     pattern_ = (refPcb.isEmpty() ? QStringLiteral("*") : tavo::ProductModelOf(refPcb)) + tag_ +
                QStringLiteral("*.qpx");
-    setFolder(folders::StartFolder(o.DataDir.text(), s_.ProgramDir));
+    setFolder(datafolder::ExistingStartFolder(datafolder::UpToBlankPair(o.DataDir.text()),
+                                              s_.ProgramDir));
 
     t.SuppressListEvents = true;
     Combo1->clear();
@@ -249,9 +241,7 @@ void frmTavoFileLoad::sscmdFileLoad_Click() {
     if (s_.Tavo.Hooks.showLoadedProfile)
         s_.Tavo.Hooks.showLoadedProfile();
     // The folder is remembered when it fits the settings field.
-    const QString dir = QFileInfo(path).absolutePath();
-    if (dir.toLatin1().size() <= 100)
-        s_.Options.DataDir = dir;
+    datafolder::RememberFolderOf(s_.Options, path);
     loaded_ = true;
     s_.Tavo.FileLoadCancelled = false;
     accept();

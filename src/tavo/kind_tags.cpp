@@ -1,21 +1,19 @@
 #include "tavo/kind_tags.h"
 
+#include "model/device_models.h"
+
 namespace tavo {
 
 QString KindTag(PickerRole role, int model) {
-    static const char* pcbTags[] = {"_K42HXZ_PCB_", "_K44HXZ_PCB_", "_K48HX_PCB_", "_K42_PCB_"};
-    static const char* tavoTags[] = {"_K42HXZ_Tavo_", "_K44HXZ_Tavo_", "_K48HX_Tavo_"};
     switch (role) {
     case PickerRole::RefPcb:
-        return model >= 0 && model <= 3
-                   ? QString::fromLatin1(pcbTags[model]) + QStringLiteral("Ref_")
-                   : QString();
+        return DeviceKindTag(model, FileKind::RefPcb);
     case PickerRole::CurPcb:
     case PickerRole::OrigPcb:
-        return model >= 0 && model <= 3 ? QString::fromLatin1(pcbTags[model]) : QString();
+        return DeviceKindTag(model, FileKind::Pcb);
     case PickerRole::RefTavo:
     case PickerRole::CurTavo:
-        return model >= 0 && model <= 2 ? QString::fromLatin1(tavoTags[model]) : QString();
+        return DeviceKindTag(model, FileKind::Tavo);
     }
     return {};
 }
@@ -31,7 +29,7 @@ std::optional<int> RecordedModelOf(const QString& fileName) {
             model = m;
         }
     };
-    for (int m = 0; m <= 3; ++m) {
+    for (int m = 0; m < DeviceModelCount; ++m) {
         look(PickerRole::CurPcb, m);
         look(PickerRole::CurTavo, m);
     }

@@ -1,6 +1,7 @@
 #include "tavo/panel_rules.h"
 
 #include "model/app_state.h"
+#include "model/data_folder.h"
 #include "tavo/tavo_engine.h"
 
 #include <QDir>
@@ -43,8 +44,7 @@ QString FileNameCaption(const AppState& s) {
 }
 
 QString DataFolderOrProgram(const AppState& s) {
-    const QString dir = s.Options.DataDir.trimmed();
-    return !dir.isEmpty() && QDir::isAbsolutePath(dir) ? dir : s.ProgramDir;
+    return datafolder::NamedFilesFolder(s.Options.DataDir.text(), s.ProgramDir);
 }
 
 void ClearZoneNgFlags(AppState& s) {

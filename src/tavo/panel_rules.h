@@ -40,8 +40,9 @@ QString FilePartOfCaption(const QString& caption);
 // name when no window shows one.
 QString FileNameCaption(const AppState& s);
 
-// Folder a data-file dialog starts in: DataDir without trailing blanks when it holds an
-// absolute folder, else the program folder.
+// The folder of files named without one (the predicted board) and where the stored simulation's
+// dialog starts: DataDir without its padding when it holds an absolute folder, else the program
+// folder.
 QString DataFolderOrProgram(const AppState& s);
 
 // Blanks the 24 zone NG flags (zone labels drawn red).

@@ -1,5 +1,6 @@
 #include "tavo/peak_window.h"
 
+#include "model/device_models.h"
 #include "platform/numeric.h"
 
 #include <algorithm>
@@ -10,27 +11,16 @@ namespace tavo {
 
 TavoLayout TavoChannelLayout(int tavoModel, int tavoChannelCount) {
     TavoLayout l;
-    const int n = std::clamp(tavoChannelCount, 0, 8);
-    switch (tavoModel) {
-    case 0:
-    case 1:
-        l.known = true;
-        l.mask = tavoModel == 0 ? QStringLiteral("11111111") : QStringLiteral("11111100");
-        l.channels = n;
-        l.tempChannels = std::max(0, n - 2);
-        l.vibration = n >= 2;
-        l.xvChannel = l.vibration ? n - 1 : 0;
-        l.zvChannel = l.vibration ? n : 0;
-        break;
-    case 2:
-        l.known = true;
-        l.mask = QStringLiteral("11111111");
-        l.channels = n;
-        l.tempChannels = n;
-        break;
-    default:
-        break;
-    }
+    if (!IsTavoModel(tavoModel))
+        return l;
+    const ProfileChannels c = ModelChannels(tavoModel, std::clamp(tavoChannelCount, 0, 8));
+    l.known = true;
+    l.mask = c.mask;
+    l.channels = c.channelCount;
+    l.tempChannels = c.tempChannelCount;
+    l.vibration = IsVibrationChannel(tavoModel, c.channelCount, c.channelCount);
+    l.xvChannel = l.vibration ? c.channelCount - 1 : 0;
+    l.zvChannel = l.vibration ? c.channelCount : 0;
     return l;
 }
 

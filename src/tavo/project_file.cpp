@@ -86,28 +86,15 @@ QString ProjectNameOf(const QString& entry) {
 }
 
 ChannelPlan RefPcbPlan(int pcbModel, int pcbChannelCount, int pcbTempChannelCount) {
-    switch (pcbModel) {
-    case 1:
-        // The vibration pair of the K44HXZ is not part of a reference PCB profile.
-        return {pcbTempChannelCount, pcbTempChannelCount, QStringLiteral("11110000"), 1};
-    case 2:
-        return {pcbChannelCount, pcbTempChannelCount, QStringLiteral("11111111"), 2};
-    case 3:
-        return {pcbChannelCount, pcbTempChannelCount, QStringLiteral("11111100"), 3};
-    default:
-        return {pcbTempChannelCount, pcbTempChannelCount, QStringLiteral("11111100"), 0};
-    }
+    const int m = KnownDeviceModel(pcbModel);
+    if (HasVibration(m))
+        return BoardChannelsWithoutVibration(m, pcbTempChannelCount);
+    // Unlike the picker, the project reads such a board by its model's own mask.
+    return {pcbChannelCount, pcbTempChannelCount, DeviceModelMask(m), m};
 }
 
 ChannelPlan RefTavoPlan(int tavoModel, int tavoChannelCount) {
-    switch (tavoModel) {
-    case 1:
-        return {tavoChannelCount, tavoChannelCount - 2, QStringLiteral("11111100"), 1};
-    case 2:
-        return {tavoChannelCount, tavoChannelCount, QStringLiteral("11111111"), 2};
-    default:
-        return {tavoChannelCount, tavoChannelCount - 2, QStringLiteral("11111111"), 0};
-    }
+    return ModelChannels(KnownTavoModel(tavoModel), tavoChannelCount);
 }
 
 QString DataFileNameOfLine(const QString& line) {

@@ -3,6 +3,8 @@
 // names, without folder; the data files lie beside the project file. Also how the project's two
 // loads read their files: the data-file name of a line and the channel plan of each step.
 
+#include "model/device_models.h"
+
 #include <QString>
 #include <optional>
 
@@ -37,13 +39,10 @@ bool WriteProjectFile(const QString& path, const ProjectFile& p, QString* error 
 // "Line3 old" both give "Line3").
 QString ProjectNameOf(const QString& entry);
 
-// Channel plan of a project step: records read, temperature channels, mask, model.
-struct ChannelPlan {
-    int channelCount = 0;
-    int tempChannelCount = 0;
-    QString mask;
-    int model = 0;
-};
+// Channel plan of a project step: records read, temperature channels, mask, model. The
+// reference board of a vibration model is read without its vibration pair; the fixture with all
+// of its channels. A model code outside the step's models counts as the first model.
+using ChannelPlan = ProfileChannels;
 ChannelPlan RefPcbPlan(int pcbModel, int pcbChannelCount, int pcbTempChannelCount);
 ChannelPlan RefTavoPlan(int tavoModel, int tavoChannelCount);
 

@@ -2,6 +2,7 @@
 
 #include "model/options_record.h"
 #include "model/profile_store.h"
+#include "model/settings_header.h"
 #include "platform/numeric.h"
 
 #include <algorithm>
@@ -23,15 +24,7 @@ SimulatedRecipe SimulatedRecipeOf(const RecipeChange& change, const OptionsRecor
 
 void WriteSimulatedHeader(ChannelRecord& h, const OptionsRecord& o, const SimulatedRecipe& r) {
     const RecipeChange& c = r.change;
-    h.SampleTimeIdx = o.SampleTimeIdx;
-    h.SampleCountIdx = o.SampleCountIdx;
-    h.ChannelMask = o.ChannelMask;
-    h.Customer = o.Customer;
-    h.JobNo = o.JobNo;
-    h.BatchNo = o.BatchNo;
-    h.MachineNo = o.MachineNo;
-    h.SolderType = o.SolderType;
-    h.AddInform = o.AddInform;
+    gw::CopySettingsToHeader(o, h, gw::SimulatedProfileCopy);
     h.LineSpeed = num::toInt16Clamped(double(c.lineSpeed) + c.speedDelta);
     const int zones = std::clamp(c.zoneCount, 1, kMaxZones);
     h.ZoneCountMinus1 = int16_t(zones - 1);

@@ -1,6 +1,7 @@
 #include "tavo/tavo_engine.h"
 
 #include "model/app_state.h"
+#include "model/data_folder.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
@@ -10,7 +11,6 @@
 #include "tavo/peak_window.h"
 #include "tavo/tolerance_band.h"
 
-#include <QDir>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -669,7 +669,7 @@ void JudgeTavoProfile(AppState& s, const JudgeChecks& k) {
         (!L.lblTavoFileName[3].isEmpty() || !L.lblTavoFileName[4].isEmpty())) {
         s.DataModel = o.PcbModel;
         s.Tavo.PcbRole = true;
-        s.DataChannelMask = QString::fromLatin1(DeviceModelTable(o.PcbModel).mask);
+        s.DataChannelMask = DeviceModelMask(o.PcbModel);
         const int tch = std::clamp<int>(s.PcbTempChannelCount, 0, 8);
         const QString optMask = o.ChannelMask.text();
         const Judge::Envelope band = j.envelope(st[SlotRefPcbHigh], st[SlotRefPcbLow], tch, false);
@@ -686,7 +686,7 @@ void JudgeTavoProfile(AppState& s, const JudgeChecks& k) {
         }
         // The board's vibration is that of the fixture run: X-v and Z-v of the Cur Tavo set at
         // the fixture's own vibration channels.
-        const bool boardVibration = o.PcbModel == 0 || o.PcbModel == 1;
+        const bool boardVibration = HasVibration(o.PcbModel);
         const TavoLayout fixture = TavoChannelLayout(o.TavoModel, s.TavoChannelCount);
         if (boardVibration && fixture.vibration) {
             for (auto [c, idx, limit] : {std::tuple{fixture.xvChannel, 8, o.XvLimit},
@@ -718,19 +718,6 @@ void JudgeTavoProfile(AppState& s, const JudgeChecks& k) {
 
 // ---------------------------------------------------------------------------------------------
 // Prediction
-
-namespace {
-
-QString folderOfDataDir(const AppState& s) {
-    const QString dir = s.Options.DataDir.text();
-    const qsizetype cut = dir.indexOf(QStringLiteral("  "));
-    QString folder = cut < 0 ? s.Options.DataDir.trimmed() : dir.left(cut);
-    if (cut == 0 || folder.isEmpty() || !QDir::isAbsolutePath(folder))
-        return s.ProgramDir;
-    return folder;
-}
-
-} // namespace
 
 bool ConvertCurTavoToPcb(AppState& s) {
     auto& L = s.Tavo.Labels;
@@ -802,7 +789,7 @@ bool ConvertCurTavoToPcb(AppState& s) {
             cur[c].Samples.begin()[j - 1] = out;
         }
     }
-    if ((o.PcbModel == 0 || o.PcbModel == 1) && lay.vibration && pcbTemp + 2 <= 8) {
+    if (HasVibration(o.PcbModel) && lay.vibration && pcbTemp + 2 <= 8) {
         const long long lastVib =
             std::min<long long>((long long)std::floor(span), SamplesPerChannel);
         for (auto [to, from] :
@@ -835,7 +822,11 @@ bool ConvertCurTavoToPcb(AppState& s) {
         return false;
     }
 
-    const QString path = files::join(folderOfDataDir(s), s.SlotFileName[SlotCurPcb]);
+    // Written where step 4's caption names it and the workbook export looks for files in use:
+    // the stored folder whole, though its name hold two blanks in a row.
+    const QString path =
+        files::join(datafolder::NamedFilesFolder(s.Options.DataDir.text(), s.ProgramDir),
+                    s.SlotFileName[SlotCurPcb]);
     const DataFileResult w = WriteProfileDataFile(path, p1, pcbCh);
     if (w.ok) {
         s.SlotFileName[SlotMain] = path;

@@ -42,10 +42,10 @@ class FlagsDown {
 
 // Channel mask and temperature channels of the Tavo model, as step 2 leaves them.
 void takeTavoModelMask(AppState& s) {
-    const int n = s.TavoChannelCount;
-    s.DataChannelMask =
-        s.Options.TavoModel == 1 ? QStringLiteral("11111100") : QStringLiteral("11111111");
-    s.DataTempChannelCount = int16_t(TavoTempChannelCount(s.Options.TavoModel, n));
+    const ProfileChannels c =
+        ModelChannels(KnownTavoModel(s.Options.TavoModel), s.TavoChannelCount);
+    s.DataChannelMask = c.mask;
+    s.DataTempChannelCount = int16_t(c.tempChannelCount);
 }
 } // namespace
 

@@ -245,10 +245,10 @@ TEST(TypedNumbers, StartTemperature) {
 }
 
 TEST(ModelRows, PcbAndTavoTables) {
-    EXPECT_EQ(PcbModelRowOf(0).mask, "11111111");
-    EXPECT_EQ(PcbModelRowOf(1).tempChannelCount, 4);
-    EXPECT_FALSE(PcbModelRowOf(2).vibration);
-    EXPECT_EQ(PcbModelRowOf(3).mask, "11111100");
+    EXPECT_EQ(DeviceModelMask(0), "11111111");
+    EXPECT_EQ(DeviceModelTable(1).tempChannelCount, 4);
+    EXPECT_FALSE(HasVibration(2));
+    EXPECT_EQ(DeviceModelMask(3), "11111100");
     EXPECT_EQ(TavoChannelCountOf(0), 8);
     EXPECT_EQ(TavoChannelCountOf(1), 6);
     EXPECT_EQ(TavoChannelCountOf(2), 8);

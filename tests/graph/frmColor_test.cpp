@@ -151,6 +151,22 @@ TEST_F(ComparisonWindow, LoadsAComparisonFileIntoItsRow) {
     EXPECT_EQ(asked[1].file.filter, "Data File(*.qpx)|*.qpx|All Files(*.*)|*.*");
 }
 
+// A folder too long for the settings field is not remembered: cut to 100 characters it would name
+// another folder.
+TEST_F(ComparisonWindow, AFolderTooLongForTheSettingsIsNotRemembered) {
+    const QString deep = QString(110, u'd');
+    ASSERT_TRUE(QDir(ts.dir.path()).mkpath(deep));
+    const QString path = writeDataFile(deep + "/cmp.qpx", "11111111", 1500);
+    s.Options.DataDir = QStringLiteral("/kept/folder");
+    ts.dialogs->answerFile(path);
+    open([](frmColor& f) {
+        f.sscmdFile[2]->click();
+        f.sscmdExit->click();
+    });
+    EXPECT_EQ(s.SlotFileName[3], path); // the file itself is loaded
+    EXPECT_EQ(s.Options.DataDir.trimmed().toStdString(), "/kept/folder");
+}
+
 TEST_F(ComparisonWindow, MainRowLoadUpdatesTheGraphLegendAtOnce) {
     ui->ShowLoadedProfile();
     const QString path = writeDataFile("main.qpx", "11111100", 1500);

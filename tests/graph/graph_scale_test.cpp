@@ -1,5 +1,7 @@
 #include "graph/graph_scale.h"
+#include "model/device_models.h"
 #include "model/profile_store.h"
+#include "model/settings_header.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -73,20 +75,21 @@ TEST(ValidSpan, TimeAxisRoundsUpToWholeHundredsWithinTheRecord) {
 TEST(CurveLines, AccelerationChannelsTakeXvAndZvWhateverTheOtherModelCounts) {
     struct Row {
         int ch, channels;
-        bool rule;
+        int model;
         int line;
     };
     const Row rows[] = {
-        {7, 8, true, 9},  {8, 8, true, 10}, {6, 8, true, 6}, // K42HXZ
-        {5, 6, true, 9},  {6, 6, true, 10}, {4, 6, true, 4}, // K44HXZ
-        {7, 8, false, 7}, {8, 8, false, 8},                  // K48HX, or the rule off
+        {7, 8, 0, 9}, {8, 8, 0, 10}, {6, 8, 0, 6}, // K42HXZ
+        {5, 6, 1, 9}, {6, 6, 1, 10}, {4, 6, 1, 4}, // K44HXZ
+        {7, 8, 2, 7}, {8, 8, 2, 8},                // K48HX: no acceleration
+        {5, 6, 0, 9}, {6, 6, 0, 10},               // a K42HXZ counted as six channels
     };
     for (const auto& r : rows)
-        EXPECT_EQ(curveLineOf(r.ch, r.channels, r.rule), r.line) << r.ch << "/" << r.channels;
+        EXPECT_EQ(VibrationLineOf(r.model, r.channels, r.ch), r.line) << r.ch << "/" << r.channels;
     // Never a line past the ten legend entries, for any channel of any profile.
     for (int channels = 0; channels <= 8; ++channels)
         for (int ch = 1; ch <= 8; ++ch)
-            EXPECT_LE(curveLineOf(ch, channels, true), 10);
+            EXPECT_LE(VibrationLineOf(0, channels, ch), 10);
 }
 
 TEST(CurveLines, BandSlotsUseTheBandRows) {
@@ -229,7 +232,7 @@ TEST(LoadedHeader, OutOfRangeFieldsAreReplaced) {
     h.LineSpeed = 0;
     h.ZoneCountMinus1 = 24;
     h.LineLength = 0;
-    checkLoadedHeader(h);
+    gw::CheckHeaderForSettings(h, gw::LoadedLineLengthDefault);
     EXPECT_EQ(h.SampleTimeIdx, 0);
     EXPECT_EQ(h.SampleCountIdx, 0);
     EXPECT_EQ(h.ChannelMask.text(), "11111111");

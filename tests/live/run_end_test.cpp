@@ -93,6 +93,16 @@ TEST_F(RunEnd, MaximaStandOnTheRowsOfTheRunsChannels) {
          3,
          {"200.1", "200.2", "200.3", "200.4", "", "", "", "", "0.67", "0.67"},
          "11"},
+        // Eight thermocouples: its last two channels are temperatures on their own rows.
+        {"Tavo K48HX",
+         true,
+         2,
+         8,
+         8,
+         "11111111",
+         3,
+         {"200.1", "200.2", "200.3", "200.4", "200.5", "200.6", "200.7", "200.8", "", ""},
+         "11"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,6 +118,21 @@ TEST_F(RunEnd, MaximaStandOnTheRowsOfTheRunsChannels) {
         for (size_t i = 0; i < 10; ++i)
             EXPECT_EQ(r.maxTemp[i], c.temp[i]) << "row " << i;
         EXPECT_EQ(r.maxSec[0], c.time1);
+    }
+    // A fixture run's temperature channels are temperatures whatever the board model counts.
+    {
+        s().Tavo.TavoMode = true;
+        s().Options.TavoModel = 0;
+        s().TavoChannelCount = 8;
+        s().Options.PcbModel = 1;
+        s().PcbChannelCount = 6;
+        s().PcbTempChannelCount = 4;
+        live::RunEndReadouts r;
+        live::RunMaxima(s(), r);
+        const std::array<const char*, 10> rows = {"200.1", "200.2", "200.3", "200.4", "200.5",
+                                                  "200.6", "",      "",      "0.67",  "0.67"};
+        for (size_t i = 0; i < 10; ++i)
+            EXPECT_EQ(r.maxTemp[i], rows[i]) << "row " << i;
     }
     // A curve switched off on the graph window shows no maximum.
     s().Tavo.TavoMode = false;

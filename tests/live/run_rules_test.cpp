@@ -405,6 +405,18 @@ TEST_F(LiveRunSave, ARunWithoutANameAsksForOne) {
     EXPECT_EQ(s().Options.DataDir.trimmed(), QDir::toNativeSeparators(other));
 }
 
+// A folder too long for the settings field is not remembered: cut to its 100 characters it would
+// name another folder, where the next window would start.
+TEST_F(LiveRunSave, AFolderTooLongForTheSettingsIsNotRemembered) {
+    const QString deep = files::join(ts.dir.path(), QString(110, u'd'));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    view.folderPath = QDir::toNativeSeparators(deep);
+    const QString before = s().Options.DataDir.text();
+    EXPECT_EQ(live::SaveLiveRun(s(), view), live::SaveResult::Saved);
+    EXPECT_TRUE(QFileInfo::exists(saved(deep, "BOARD7")));
+    EXPECT_EQ(s().Options.DataDir.text().toStdString(), before.toStdString());
+}
+
 // A folder that cannot be written once gave the same "File is not found !": it is named, with
 // the reason, and another place is asked for.
 TEST_F(LiveRunSave, AFolderThatCannotBeWrittenIsNamedWithTheReason) {

@@ -3,6 +3,7 @@
 #include "tavo/tolerance_band.h"
 #include "tavo_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
@@ -348,6 +349,25 @@ TEST(Prediction, RatioModelPlainAndDamped) {
     const QFileInfo file(f.t.path("BOARD1_K42HXZ_PCB_200601_0930.qpx"));
     EXPECT_TRUE(file.exists());
     EXPECT_EQ(file.size(), 8 * 17012);
+}
+
+// The predicted board is written where its caption names it and where the workbook export looks
+// for files in use: the last data folder as stored, also when its name holds two blanks in a row
+// (it was once written in the folder named by the text before them, or not at all).
+TEST(Prediction, TheFileGoesIntoTheStoredFolderWhole) {
+    PredictFixture f(2);
+    f.s.Tavo.Labels.lblTimeBeforePT = QStringLiteral("60");
+    f.s.Tavo.Labels.lblTimeAfterPT = QStringLiteral("30");
+    const QString folder = f.t.path("my  runs");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    f.s.Options.DataDir = QDir::toNativeSeparators(folder);
+    ASSERT_TRUE(tavo::ConvertCurTavoToPcb(f.s)) << f.messages().join(" / ").toStdString();
+    const QString name = QStringLiteral("BOARD1_K42HXZ_PCB_200601_0930.qpx");
+    EXPECT_EQ(f.s.Tavo.Labels.lblTavoFileName[3], name);
+    EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(name)));
+    // The caption of step 4 names that same file.
+    EXPECT_EQ(QDir::cleanPath(QDir::fromNativeSeparators(tavo::DataFolderOrProgram(f.s))),
+              QDir::cleanPath(folder));
 }
 
 TEST(Prediction, RoundsHalvesToEvenAndCapsAt3000) {
