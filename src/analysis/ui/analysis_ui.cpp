@@ -3,7 +3,7 @@
 #include "analysis/pwi_analysis.h"
 #include "analysis/ui/frmSpec.h"
 #include "analysis/ui/frmZoneDisplayX.h"
-#include "analysis/ui/tavo_pwi_panel.h"
+#include "analysis/ui/pwi_panel.h"
 #include "analysis/ui/temp_zone_panel.h"
 #include "analysis/ui/zone_lines.h"
 #include "graph/ui/graph_ui.h"
@@ -26,10 +26,9 @@ using ui::setTextColor;
 using ui::textColor;
 
 AnalysisUi::AnalysisUi(AppState& state, GraphUi& graph, QWidget* parent)
-    : QObject(parent), ssframePWI(new TavoPwiPanel(parent)),
-      ssframeTempZone(new TempZonePanel(parent)), OptPWIRef(ssframePWI->OptPWIRef), s_(state),
-      graph_(graph) {
-    connect(ssframePWI, &TavoPwiPanel::referenceChosen, this, &AnalysisUi::OptPWIRef_Click);
+    : QObject(parent), ssframePWI(new PwiPanel(parent)), ssframeTempZone(new TempZonePanel(parent)),
+      OptPWIRef(ssframePWI->OptPWIRef), s_(state), graph_(graph) {
+    connect(ssframePWI, &PwiPanel::referenceChosen, this, &AnalysisUi::OptPWIRef_Click);
     connect(ssframeTempZone, &TempZonePanel::runClicked, this, &AnalysisUi::SSCommand7_Click);
     legendGreyed = [this](int ch) {
         if (ch < 1 || ch > 10 || !graph_.picLine[size_t(ch - 1)])

@@ -16,7 +16,7 @@ class QColor;
 class QLabel;
 class QRadioButton;
 class QWidget;
-class TavoPwiPanel;
+class PwiPanel;
 class TempZonePanel;
 class frmSpec;
 
@@ -26,7 +26,7 @@ class AnalysisUi : public QObject {
     AnalysisUi(AppState& state, GraphUi& graph, QWidget* parent);
     ~AnalysisUi() override;
 
-    TavoPwiPanel* const ssframePWI;       // "Tavo PWI"
+    PwiPanel* const ssframePWI;           // "Tavo PWI"
     TempZonePanel* const ssframeTempZone; // "Temperature Zone Analysis"
     // The PWI panel's reference options, for the callers that select one quietly before they
     // store a grid (ssframePWI->OptPWIRef).

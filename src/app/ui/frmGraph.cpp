@@ -4,7 +4,7 @@
 #include "app/ui/frmGraph.h"
 
 #include "analysis/ui/analysis_ui.h"
-#include "analysis/ui/tavo_pwi_panel.h"
+#include "analysis/ui/pwi_panel.h"
 #include "analysis/ui/temp_zone_panel.h"
 #include "app/graph_window_logic.h"
 #include "app/ui/artwork.h"
@@ -22,7 +22,7 @@
 #include "platform/ui/picture_box.h"
 #include "report/ui/frmExcelConvert.h"
 #include "report/ui/print_commands.h"
-#include "tavo/ui/pwi_panel.h"
+#include "tavo/ui/pwi_panel_visibility.h"
 #include "tavo/ui/simulation_view.h"
 #include "tavo/ui/tavo_panel.h"
 #include "tavo/ui/tavo_ui_common.h"
@@ -124,12 +124,12 @@ void frmGraph::buildPanels() {
     time->setContentsMargins(4, 4, 4, 4);
     time->addWidget(graph->timeAnalysisArea());
 
-    pwiPanel = std::make_unique<tavo::PwiPanel>();
+    pwiVisibility = std::make_unique<tavo::PwiPanelVisibility>();
     ssframePWI = analysis->ssframePWI;
     ssframeTempZone = analysis->ssframeTempZone;
-    ssframeTavo = new tavo::TavoPanel(s_, *graph, *analysis, *pwiPanel, panelHost);
-    ssframeSimulation = new tavo::SimulationView(s_, *graph, *analysis, *pwiPanel, panelHost);
-    pwiPanel->setFrame(ssframePWI);
+    ssframeTavo = new tavo::TavoPanel(s_, *graph, *analysis, *pwiVisibility, panelHost);
+    ssframeSimulation = new tavo::SimulationView(s_, *graph, *analysis, *pwiVisibility, panelHost);
+    pwiVisibility->setFrame(ssframePWI);
     for (auto [panel, height] : {std::pair<QWidget*, int>{ssframeTime, kPanelHeight},
                                  {ssframeTavo, kPanelHeight},
                                  {ssframeTempZone, kPanelHeight},

@@ -32,7 +32,7 @@ class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QToolBar;
-class TavoPwiPanel;
+class PwiPanel;
 class TempZonePanel;
 class frmInform;
 class frmPopUpMenu;
@@ -40,7 +40,7 @@ namespace report {
 class ReportPrinter;
 }
 namespace tavo {
-class PwiPanel;
+class PwiPanelVisibility;
 class SimulationView;
 class TavoPanel;
 } // namespace tavo
@@ -95,11 +95,11 @@ class frmGraph : public QMainWindow {
     QRadioButton* OptSimulation = nullptr;
     QGroupBox* ssframeTime = nullptr;                  // the graph's cursor readouts
     tavo::TavoPanel* ssframeTavo = nullptr;            // the Tavo workflow
-    TavoPwiPanel* ssframePWI = nullptr;                // the analysis' PWI grid
+    PwiPanel* ssframePWI = nullptr;                    // the analysis' PWI grid
     TempZonePanel* ssframeTempZone = nullptr;          // the analysis' zone table
     tavo::SimulationView* ssframeSimulation = nullptr; // the recipe simulation
     // The PWI panel's three states, shared by the Tavo panel and the Simulation view.
-    std::unique_ptr<tavo::PwiPanel> pwiPanel;
+    std::unique_ptr<tavo::PwiPanelVisibility> pwiVisibility;
 
     // Models, paste, start temperature, file and logger read-outs.
     std::array<QRadioButton*, 4> OptPCBProfile{};

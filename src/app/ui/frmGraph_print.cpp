@@ -3,7 +3,7 @@
 
 #include "app/ui/frmGraph.h"
 
-#include "analysis/ui/tavo_pwi_panel.h"
+#include "analysis/ui/pwi_panel.h"
 #include "analysis/ui/temp_zone_panel.h"
 #include "graph/ui/graph_ui.h"
 #include "model/app_state.h"

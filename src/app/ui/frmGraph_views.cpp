@@ -4,7 +4,7 @@
 #include "app/ui/frmGraph.h"
 
 #include "analysis/ui/analysis_ui.h"
-#include "analysis/ui/tavo_pwi_panel.h"
+#include "analysis/ui/pwi_panel.h"
 #include "analysis/ui/temp_zone_panel.h"
 #include "app/graph_window_logic.h"
 #include "graph/ui/graph_ui.h"
@@ -12,7 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
 #include "tavo/panel_rules.h"
-#include "tavo/ui/pwi_panel.h"
+#include "tavo/ui/pwi_panel_visibility.h"
 #include "tavo/ui/simulation_view.h"
 #include "tavo/ui/tavo_panel.h"
 
@@ -25,7 +25,7 @@
 #include <QSignalBlocker>
 
 void frmGraph::ShowViewPanels(QGroupBox* shown, bool pwiRefOrig) {
-    pwiPanel->set(tavo::PwiPanelState::Hidden);
+    pwiVisibility->set(tavo::PwiPanelState::Hidden);
     for (QGroupBox* f : std::initializer_list<QGroupBox*>{ssframeTime, ssframeTavo, ssframePWI,
                                                           ssframeTempZone, ssframeSimulation})
         if (f != shown)
@@ -116,7 +116,7 @@ void frmGraph::OptTavo_Click() {
 
 void frmGraph::OptPWI_Click() {
     ShowViewPanels(ssframeTavo, false);
-    pwiPanel->set(tavo::PwiPanelState::ShownByView);
+    pwiVisibility->set(tavo::PwiPanelState::ShownByView);
     ssframeTavo->ShowTavoPwiButtons();
     // Reference options, the stored Ref PCB grid, the paste limits table (erasing the zone-limit
     // lines) and the zone set-points.

@@ -10,7 +10,7 @@
 #include "platform/twips.h"
 #include "platform/ui/panel_widgets.h"
 #include "tavo/tavo_engine.h"
-#include "tavo/ui/pwi_panel.h"
+#include "tavo/ui/pwi_panel_visibility.h"
 #include "tavo/ui/tavo_ui_common.h"
 
 #include <QApplication>
@@ -39,9 +39,9 @@ int zoneCountOf(const OptionsRecord& o) {
 } // namespace
 
 SimulationView::SimulationView(AppState& state, GraphUi& graph, AnalysisUi& analysis,
-                               PwiPanel& pwiPanel, QWidget* parent)
+                               PwiPanelVisibility& pwiVisibility, QWidget* parent)
     : QGroupBox(QStringLiteral("Simulation"), parent), s_(state), graph_(graph),
-      analysis_(analysis), pwi_(pwiPanel) {
+      analysis_(analysis), pwiVisibility_(pwiVisibility) {
     setObjectName(QStringLiteral("ssframeSimulation"));
     // Panels lie over one another; each hides what is beneath it.
     setAutoFillBackground(true);
@@ -392,7 +392,7 @@ void SimulationView::ShowFanValues() {
 }
 
 void SimulationView::sscmdSimViewPWI_Click() {
-    pwi_.toggle(sscmdSimViewPWI);
+    pwiVisibility_.toggle(sscmdSimViewPWI);
 }
 
 } // namespace tavo

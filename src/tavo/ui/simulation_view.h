@@ -26,13 +26,13 @@ class QPushButton;
 
 namespace tavo {
 
-class PwiPanel;
+class PwiPanelVisibility;
 
 class SimulationView : public QGroupBox {
     Q_OBJECT
   public:
-    SimulationView(AppState& state, GraphUi& graph, AnalysisUi& analysis, PwiPanel& pwiPanel,
-                   QWidget* parent = nullptr);
+    SimulationView(AppState& state, GraphUi& graph, AnalysisUi& analysis,
+                   PwiPanelVisibility& pwiVisibility, QWidget* parent = nullptr);
 
     // Zone z's set-points at 15 + z (entries 0..15 are the PWI panel's grid and stay empty
     // here), fans at z - 1. Zones 17..24 have boxes that are never shown.
@@ -85,7 +85,7 @@ class SimulationView : public QGroupBox {
     AppState& s_;
     GraphUi& graph_;
     AnalysisUi& analysis_;
-    PwiPanel& pwi_;
+    PwiPanelVisibility& pwiVisibility_;
     // Fingerprint of slot 2's samples as the last simulation left them; none until one ran.
     std::optional<uint64_t> simulatedSamples_;
     // The recipe that simulation ran with: what a stored file claims.

@@ -7,7 +7,7 @@
 #include "platform/ui/panel_widgets.h"
 #include "platform/ui/window_rules.h"
 #include "tavo/ui/frmTavoOptions.h"
-#include "tavo/ui/pwi_panel.h"
+#include "tavo/ui/pwi_panel_visibility.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -50,10 +50,10 @@ constexpr int kVerdictLeft = 525, kVerdictWidth = 480;
 constexpr int kMaxLeft = 1020, kMaxWidth = 615; // ends left of the buttons at 1680
 } // namespace
 
-TavoPanel::TavoPanel(AppState& state, GraphUi& graph, AnalysisUi& analysis, PwiPanel& pwiPanel,
-                     QWidget* parent)
+TavoPanel::TavoPanel(AppState& state, GraphUi& graph, AnalysisUi& analysis,
+                     PwiPanelVisibility& pwiVisibility, QWidget* parent)
     : QGroupBox(QStringLiteral("Full Tavo"), parent), s_(state), graph_(graph), analysis_(analysis),
-      pwi_(pwiPanel) {
+      pwiVisibility_(pwiVisibility) {
     setObjectName(QStringLiteral("ssframeTavo"));
     // Panels lie over one another; each hides what is beneath it.
     setAutoFillBackground(true);
@@ -299,7 +299,7 @@ void TavoPanel::ShowTavoOptions(QWidget& opener) {
 }
 
 void TavoPanel::sscmdViewPWI_Click() {
-    pwi_.toggle(sscmdViewPWI);
+    pwiVisibility_.toggle(sscmdViewPWI);
 }
 
 QDialog* TavoPanel::projectWindow() const {

@@ -31,13 +31,13 @@ class QPushButton;
 
 namespace tavo {
 
-class PwiPanel;
+class PwiPanelVisibility;
 
 class TavoPanel : public QGroupBox {
     Q_OBJECT
   public:
-    TavoPanel(AppState& state, GraphUi& graph, AnalysisUi& analysis, PwiPanel& pwiPanel,
-              QWidget* parent = nullptr);
+    TavoPanel(AppState& state, GraphUi& graph, AnalysisUi& analysis,
+              PwiPanelVisibility& pwiVisibility, QWidget* parent = nullptr);
 
     // Workflow and launch buttons, at the places the PWI panel's two heights are measured by.
     QPushButton* sscmdLoadVirtualPCB = nullptr;
@@ -157,7 +157,7 @@ class TavoPanel : public QGroupBox {
     AppState& s_;
     GraphUi& graph_;
     AnalysisUi& analysis_;
-    PwiPanel& pwi_;
+    PwiPanelVisibility& pwiVisibility_;
     QPointer<QDialog> project_;
     QPointer<QDialog> register_;
     QPointer<QDialog> tavoOptions_;

@@ -1,7 +1,7 @@
 #include "tavo/ui/tavo_ui_common.h"
 
 #include "analysis/ui/analysis_ui.h"
-#include "analysis/ui/tavo_pwi_panel.h"
+#include "analysis/ui/pwi_panel.h"
 #include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "tavo/ui/frmTavoFileLoad.h"

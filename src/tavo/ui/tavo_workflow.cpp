@@ -12,7 +12,7 @@
 #include "tavo/tavo_engine.h"
 #include "tavo/ui/frmLoadProject.h"
 #include "tavo/ui/frmRegisterModel.h"
-#include "tavo/ui/pwi_panel.h"
+#include "tavo/ui/pwi_panel_visibility.h"
 #include "tavo/ui/tavo_ui_common.h"
 
 #include <QApplication>
@@ -126,7 +126,7 @@ void TavoPanel::sscmdConvRefTolGraph_Click() {
 
 void TavoPanel::sscmdConvCurTargetGraph_Click() {
     TavoState& t = s_.Tavo;
-    if (Step3RunsLive(pwi_.state())) {
+    if (Step3RunsLive(pwiVisibility_.state())) {
         if (t.Labels.lblTavoFileName[0].isEmpty() || t.Labels.lblTavoFileName[1].isEmpty()) {
             s_.Dialogs->msgBox(QStringLiteral("Ref PCB or Ref Tavo File is not Loaded !"),
                                dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Alarm"),

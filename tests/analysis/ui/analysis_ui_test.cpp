@@ -1,7 +1,7 @@
 #include "analysis/ui/analysis_ui.h"
 #include "analysis/ui/frmSpec.h"
 #include "analysis/ui/frmZoneDisplayX.h"
-#include "analysis/ui/tavo_pwi_panel.h"
+#include "analysis/ui/pwi_panel.h"
 #include "analysis/ui/temp_zone_panel.h"
 #include "analysis/ui/zone_lines.h"
 

@@ -1,5 +1,5 @@
 #include "analysis/ui/analysis_ui.h"
-#include "analysis/ui/tavo_pwi_panel.h"
+#include "analysis/ui/pwi_panel.h"
 #include "analysis/ui/temp_zone_panel.h"
 #include "app/ui/frmGraph.h"
 #include "app/ui/frmPopUpMenu.h"

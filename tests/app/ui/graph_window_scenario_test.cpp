@@ -16,7 +16,7 @@
 // step it took.
 
 #include "analysis/ui/analysis_ui.h"
-#include "analysis/ui/tavo_pwi_panel.h"
+#include "analysis/ui/pwi_panel.h"
 #include "app/ui/frmGraph.h"
 #include "graph/curve_mapping.h"
 #include "graph/ui/graph_ui.h"

@@ -3,7 +3,7 @@
 // "File Load" would end: the chosen file in slot 1, its path in the file caption, the profile
 // presented, the window accepted.
 #include "analysis/ui/analysis_ui.h"
-#include "analysis/ui/tavo_pwi_panel.h"
+#include "analysis/ui/pwi_panel.h"
 #include "app/ui/frmGraph.h"
 #include "graph/ui/graph_ui.h"
 #include "model/run_time.h"
@@ -14,7 +14,7 @@
 #include "support/test_state.h"
 #include "tavo/project_file.h"
 #include "tavo/ui/frmLoadProject.h"
-#include "tavo/ui/pwi_panel.h"
+#include "tavo/ui/pwi_panel_visibility.h"
 #include "tavo/ui/simulation_view.h"
 #include "tavo/ui/tavo_panel.h"
 
@@ -421,7 +421,7 @@ TEST_F(TavoWindow, StepThreeRecordsLiveOnlyInTheTavoPwiView) {
     };
     // "View PWI" in the Full Tavo view: the panel is short and step 3 still loads a file.
     g->ssframeTavo->sscmdViewPWI->click();
-    EXPECT_EQ(g->pwiPanel->state(), tavo::PwiPanelState::ShownByToggle);
+    EXPECT_EQ(g->pwiVisibility->state(), tavo::PwiPanelState::ShownByToggle);
     EXPECT_EQ(g->ssframePWI->height(), 3375 / 15);
     pickerCloses();
     g->ssframeTavo->sscmdConvCurTargetGraph->click();
@@ -430,7 +430,7 @@ TEST_F(TavoWindow, StepThreeRecordsLiveOnlyInTheTavoPwiView) {
 
     g->OptPWI->setChecked(true);
     g->OptPWI_Click();
-    EXPECT_EQ(g->pwiPanel->state(), tavo::PwiPanelState::ShownByView);
+    EXPECT_EQ(g->pwiVisibility->state(), tavo::PwiPanelState::ShownByView);
     EXPECT_EQ(g->ssframeTavo->sscmdViewPWI->text(), "View PWI");
     g->ssframeTavo->sscmdConvCurTargetGraph->click();
     EXPECT_EQ(liveRuns, 1);
@@ -520,7 +520,7 @@ TEST_F(TavoWindow, ClearingBlocksTheStepsThatTestIt) {
 }
 
 TEST_F(TavoWindow, ViewPwiToggleAndTheViewsKeepTheStateExplicit) {
-    EXPECT_EQ(g->pwiPanel->state(), tavo::PwiPanelState::Hidden);
+    EXPECT_EQ(g->pwiVisibility->state(), tavo::PwiPanelState::Hidden);
     g->ssframeTavo->sscmdViewPWI->click();
     EXPECT_TRUE(g->ssframePWI->isVisible() || !g->isVisible());
     EXPECT_FALSE(g->ssframePWI->isHidden());
@@ -540,7 +540,7 @@ TEST_F(TavoWindow, ViewPwiToggleAndTheViewsKeepTheStateExplicit) {
     g->OptTavo->setChecked(true);
     g->OptTavo_Click();
     EXPECT_TRUE(g->ssframePWI->isHidden());
-    EXPECT_EQ(g->pwiPanel->state(), tavo::PwiPanelState::Hidden);
+    EXPECT_EQ(g->pwiVisibility->state(), tavo::PwiPanelState::Hidden);
 }
 
 TEST_F(TavoWindow, ProjectLoadsBothReferencesAndKeepsItsName) {

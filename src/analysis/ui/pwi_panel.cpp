@@ -1,4 +1,4 @@
-#include "analysis/ui/tavo_pwi_panel.h"
+#include "analysis/ui/pwi_panel.h"
 
 #include "model/options_record.h"
 #include "model/spec_record.h"
@@ -32,7 +32,7 @@ bool inTable(int item, int channel) {
 
 } // namespace
 
-TavoPwiPanel::TavoPwiPanel(QWidget* parent) : QGroupBox(QStringLiteral("Tavo PWI"), parent) {
+PwiPanel::PwiPanel(QWidget* parent) : QGroupBox(QStringLiteral("Tavo PWI"), parent) {
     setObjectName(QStringLiteral("ssframePWI"));
     // The panel lies over the Tavo panel and hides what is beneath it.
     setAutoFillBackground(true);
@@ -52,7 +52,7 @@ TavoPwiPanel::TavoPwiPanel(QWidget* parent) : QGroupBox(QStringLiteral("Tavo PWI
     l->addWidget(scroll);
 }
 
-void TavoPwiPanel::buildGrid(QWidget* area) {
+void PwiPanel::buildGrid(QWidget* area) {
     auto* outer = new QVBoxLayout(area);
     outer->setSpacing(1);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -230,17 +230,17 @@ void TavoPwiPanel::buildGrid(QWidget* area) {
     }
 }
 
-QLabel* TavoPwiPanel::valueLabel(int item, int channel) const {
+QLabel* PwiPanel::valueLabel(int item, int channel) const {
     return inTable(item, channel) ? value_[size_t(item - 1)][size_t(channel - 1)] : nullptr;
 }
-QLabel* TavoPwiPanel::pwiLabel(int item, int channel) const {
+QLabel* PwiPanel::pwiLabel(int item, int channel) const {
     return inTable(item, channel) ? pwi_[size_t(item - 1)][size_t(channel - 1)] : nullptr;
 }
-QLabel* TavoPwiPanel::spreadLabel(int item) const {
+QLabel* PwiPanel::spreadLabel(int item) const {
     return item >= 1 && item <= 8 ? spread_[size_t(item - 1)] : nullptr;
 }
 
-void TavoPwiPanel::showSpec(const SpecRecord& p) {
+void PwiPanel::showSpec(const SpecRecord& p) {
     for (int k = 0; k < 6; ++k) {
         txtTempAP[k]->setText(num::whole(p.TempRangeLow[k + 1]));
         txtTempBP[k]->setText(num::whole(p.TempRangeHigh[k + 1]));
@@ -257,7 +257,7 @@ void TavoPwiPanel::showSpec(const SpecRecord& p) {
     lblPeakTHigh->setText(num::format(p.TempRangeHigh[6], QStringLiteral("#0")));
 }
 
-void TavoPwiPanel::showZoneSetPoints(const OptionsRecord& o, bool emptyUnused) {
+void PwiPanel::showZoneSetPoints(const OptionsRecord& o, bool emptyUnused) {
     // Zones beyond the 16 of this grid sit in the Simulation panel.
     const int zones = std::clamp<int>(o.ZoneCountMinus1, 0, 23) + 1;
     for (int z = 1; z <= 16; ++z) {
@@ -271,19 +271,19 @@ void TavoPwiPanel::showZoneSetPoints(const OptionsRecord& o, bool emptyUnused) {
     }
 }
 
-void TavoPwiPanel::showReferenceOptions(bool simulationPair) {
+void PwiPanel::showReferenceOptions(bool simulationPair) {
     OptPWIRef[0]->setVisible(!simulationPair);
     OptPWIRef[1]->setVisible(!simulationPair);
     OptPWIRef[3]->setVisible(simulationPair);
     OptPWIRef[4]->setVisible(simulationPair);
 }
 
-void TavoPwiPanel::markCell(int item, int channel, bool marked) {
+void PwiPanel::markCell(int item, int channel, bool marked) {
     if (QLabel* l = pwiLabel(item, channel))
         ui::setBackColor(l, toQColor(QBColor(marked ? 10 : 15)));
 }
 
-void TavoPwiPanel::clearTable() {
+void PwiPanel::clearTable() {
     for (int k = 1; k <= 8; ++k) {
         for (int c = 1; c <= 8; ++c) {
             valueLabel(k, c)->setText(QString());
@@ -295,7 +295,7 @@ void TavoPwiPanel::clearTable() {
     lblOKNG->setText(QString());
 }
 
-void TavoPwiPanel::showNotice(const QString& notice) {
+void PwiPanel::showNotice(const QString& notice) {
     const QString caption = QStringLiteral("Tavo PWI");
     setTitle(notice.isEmpty() ? caption : caption + QStringLiteral("   \u2013   ") + notice);
 }

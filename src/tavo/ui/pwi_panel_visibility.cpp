@@ -1,11 +1,11 @@
-#include "tavo/ui/pwi_panel.h"
+#include "tavo/ui/pwi_panel_visibility.h"
 
 #include <QPushButton>
 #include <QWidget>
 
 namespace tavo {
 
-void PwiPanel::set(PwiPanelState s) {
+void PwiPanelVisibility::set(PwiPanelState s) {
     state_ = s;
     if (!frame_)
         return;
@@ -15,7 +15,7 @@ void PwiPanel::set(PwiPanelState s) {
         frame_->raise();
 }
 
-void PwiPanel::toggle(QPushButton* caption) {
+void PwiPanelVisibility::toggle(QPushButton* caption) {
     set(TogglePwiPanel(state_));
     if (caption)
         caption->setText(ViewPwiCaption(state_));

@@ -1,6 +1,7 @@
 #pragma once
-// The PWI panel's state (see panel_rules.h) held with the frame it is applied to. The graph
-// window owns one; the Tavo panel and the Simulation view both toggle it.
+// Whether and how high the PWI panel (ssframePWI, the analysis' PwiPanel) is shown: its state
+// (see panel_rules.h) held with the frame it is applied to. The graph window owns one; the Tavo
+// panel and the Simulation view both toggle it, and step 3 of the workflow reads it.
 
 #include "tavo/panel_rules.h"
 
@@ -9,9 +10,9 @@ class QWidget;
 
 namespace tavo {
 
-class PwiPanel {
+class PwiPanelVisibility {
   public:
-    explicit PwiPanel(QWidget* frame = nullptr) : frame_(frame) {}
+    explicit PwiPanelVisibility(QWidget* frame = nullptr) : frame_(frame) {}
     void setFrame(QWidget* frame) { frame_ = frame; }
     PwiPanelState state() const { return state_; }
     // Applies a state: height, visibility, and above the Tavo panel when shown.

@@ -15,10 +15,10 @@ class QScrollArea;
 struct OptionsRecord;
 struct SpecRecord;
 
-class TavoPwiPanel : public QGroupBox {
+class PwiPanel : public QGroupBox {
     Q_OBJECT
   public:
-    explicit TavoPwiPanel(QWidget* parent = nullptr);
+    explicit PwiPanel(QWidget* parent = nullptr);
 
     // Reference options 0 "Ref PCB", 1 "Cur PCB", 3 "OrigPCB", 4 "SimPCB" (2 unused).
     std::array<QRadioButton*, 5> OptPWIRef{};
