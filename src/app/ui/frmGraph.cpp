@@ -6,7 +6,6 @@
 #include "analysis/ui/analysis_ui.h"
 #include "analysis/ui/pwi_panel.h"
 #include "analysis/ui/temp_zone_panel.h"
-#include "app/graph_window_logic.h"
 #include "app/ui/artwork.h"
 #include "app/ui/frmInform.h"
 #include "app/ui/frmPopUpMenu.h"
@@ -14,6 +13,7 @@
 #include "graph/ui/graph_ui.h"
 #include "live/ui/frmRealDisplay.h"
 #include "model/app_state.h"
+#include "model/settings_header.h"
 #include "model/spec_record.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -229,10 +229,10 @@ void frmGraph::buildChoices(QBoxLayout* into) {
     // A start temperature that cannot be stored is refused as the box is left, by its name, and
     // the box shows the stored value again, so no reader takes it for 0.
     connect(txtStartTemp, &QLineEdit::editingFinished, this, [this] {
-        const gw::StartTempEntry e = gw::StartTempFromBox(txtStartTemp->text());
+        const settings::StartTempEntry e = settings::StartTempFromBox(txtStartTemp->text());
         if (e.x10)
             return;
-        txtStartTemp->setText(gw::StartTempText(s_.Options.StartTempX10));
+        txtStartTemp->setText(settings::StartTempText(s_.Options.StartTempX10));
         s_.Dialogs->msgBox(e.refusal, dlg::Buttons::Ok, dlg::Icon::Exclamation,
                            QStringLiteral("Alarm Message"), this);
     });
@@ -479,7 +479,7 @@ void frmGraph::ShutDownSteps() {
     // The start temperature is held within its field, so the shut-down always completes; a box
     // that holds no number stores nothing.
     s_.Options.StartTempX10 =
-        gw::StartTempX10ForShutDown(txtStartTemp->text(), s_.Options.StartTempX10);
+        settings::StartTempX10ForShutDown(txtStartTemp->text(), s_.Options.StartTempX10);
     QString error;
     if (!WriteSettingsFile(s_, &error) && s_.Dialogs && !settingsSaveFailureShown_) {
         settingsSaveFailureShown_ = true;

@@ -4,10 +4,11 @@
 
 #include "analysis/ui/analysis_ui.h"
 #include "analysis/ui/temp_zone_panel.h"
-#include "app/graph_window_logic.h"
+#include "graph/legend_format.h"
 #include "graph/ui/graph_ui.h"
 #include "model/app_state.h"
 #include "model/run_time.h"
+#include "model/settings_header.h"
 #include "model/spec_record.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -109,7 +110,7 @@ void frmGraph::FirstTimeSetup() {
     });
     guarded([this] { analysis->pasteListChanged(); });
     guarded([this] { analysis->cboSolderPaste_Click(s_.Options.SolderPasteIdx); });
-    txtStartTemp->setText(gw::StartTempText(o.StartTempX10));
+    txtStartTemp->setText(settings::StartTempText(o.StartTempX10));
     ValidateSamplingAndModels(o);
     UseDefaultColorsWhenUnset(o);
 
@@ -126,7 +127,7 @@ void frmGraph::FirstTimeSetup() {
         s_.TavoChannelCount = int16_t(TavoChannelCountOf(o.TavoModel));
     });
     o.CommPortIdx = ValidCommPortIdx(o.CommPortIdx);
-    guarded([this] { gw::PutSettingsIntoSlot1Header(s_); });
+    guarded([this] { settings::PutSettingsIntoSlot1Header(s_); });
     for (int ch = 1; ch <= 8; ++ch)
         s_.Store.at(SlotMain, ch).fillSamples(SampleNone);
     s_.ShownSlotMask = QStringLiteral("100000000");
@@ -180,16 +181,16 @@ void frmGraph::RedrawTick() {
 
     // Maximum labels of the channels of the PCB model.
     const QString mask = o.ChannelMask.text();
-    for (const gw::MaxLabelSlot& slot :
-         gw::MaxLabelPlan(o.PcbModel, s_.PcbChannelCount, s_.PcbTempChannelCount)) {
+    for (const graph::MaxLabelSlot& slot :
+         graph::MaxLabelPlan(o.PcbModel, s_.PcbChannelCount, s_.PcbTempChannelCount)) {
         const int j = slot.label;
         const bool shown =
             s_.ProfileLoaded && mask.mid(slot.channel - 1, 1) == u"1" && o.CurveShow(1, j + 1) != 0;
         if (shown) {
             graph->lblMaxTemp[j]->setText(
-                gw::FormatMaxValue(s_.Graph.ChannelMaxTemp[slot.channel], slot.temperature));
+                graph::FormatMaxValue(s_.Graph.ChannelMaxTemp[slot.channel], slot.temperature));
             graph->lblMaxSec[j]->setText(
-                gw::FormatMaxTime(s_.Graph.ChannelMaxTime[slot.channel], o.SampleTimeIdx));
+                graph::FormatMaxTime(s_.Graph.ChannelMaxTime[slot.channel], o.SampleTimeIdx));
         } else {
             graph->lblMaxTemp[j]->setText(QString());
             graph->lblMaxSec[j]->setText(QString());
@@ -211,14 +212,14 @@ void frmGraph::RedrawTick() {
         lblFileTime->setText(RunTimeOf(name));
     }
 
-    guarded([this] { gw::TakeSlot1HeaderIntoSettings(s_); });
+    guarded([this] { settings::TakeSlot1HeaderIntoSettings(s_); });
     guarded([&] {
         lblSampleTime->setText(s_.SampleTimeName[o.SampleTimeIdx + 1]);
         lblTotalSamples->setText(s_.SampleCountName[o.SampleCountIdx + 1]);
     });
     s_.ProfileLoaded = true;
 
-    auto paint = [](QLabel* l, const gw::Readout& r) {
+    auto paint = [](QLabel* l, const graph::Readout& r) {
         l->setText(r.text);
         if (r.recolour) {
             QPalette pal = l->palette();
@@ -227,8 +228,8 @@ void frmGraph::RedrawTick() {
             l->setPalette(pal);
         }
     };
-    paint(lblMaxIntTemp, gw::IntTempReadout(s_.ProfileMaxIntTemp));
-    paint(lblBatVolt, gw::BatteryReadout(s_.ProfileBatteryMv));
+    paint(lblMaxIntTemp, graph::IntTempReadout(s_.ProfileMaxIntTemp));
+    paint(lblBatVolt, graph::BatteryReadout(s_.ProfileBatteryMv));
 
     guarded([this] { graph->EnableCursorLines(); });
     setCursor(Qt::ArrowCursor);

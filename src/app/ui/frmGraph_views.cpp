@@ -6,7 +6,6 @@
 #include "analysis/ui/analysis_ui.h"
 #include "analysis/ui/pwi_panel.h"
 #include "analysis/ui/temp_zone_panel.h"
-#include "app/graph_window_logic.h"
 #include "graph/ui/graph_ui.h"
 #include "model/app_state.h"
 #include "platform/dialogs.h"

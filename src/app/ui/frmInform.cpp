@@ -1,6 +1,5 @@
 #include "app/ui/frmInform.h"
 
-#include "app/graph_window_logic.h"
 #include "app/product_inform.h"
 #include "app/ui/frmGraph.h"
 #include "device/factory_fields.h"
@@ -282,7 +281,7 @@ void frmInform::cmdZoneNoAuto_Click() {
         std::vector<QString> lengths;
         for (int z = 1; z <= zones; ++z)
             lengths.push_back(QString::number(o.ZoneLength[z]));
-        return gw::SumZoneLengths(lengths);
+        return inform::SumZoneLengths(lengths);
     };
     const auto total = totalOf(count);
     if (!total) {
@@ -348,8 +347,8 @@ void frmInform::Command1_Click() {
     }
 }
 
-gw::ProductEntries frmInform::typedEntries() const {
-    gw::ProductEntries t;
+inform::ProductEntries frmInform::typedEntries() const {
+    inform::ProductEntries t;
     t.customer = txtCustomer->text();
     t.jobNo = txtJobNo->text();
     t.batchNo = txtBatchNo->text();
@@ -373,39 +372,39 @@ gw::ProductEntries frmInform::typedEntries() const {
     return t;
 }
 
-void frmInform::refuse(const gw::ProductRefusal& r) {
+void frmInform::refuse(const inform::ProductRefusal& r) {
     alarm(r.message);
     const size_t i = size_t(std::clamp(r.zone, 1, 24) - 1);
     QLineEdit* box = nullptr;
     switch (r.box) {
-    case gw::ProductBox::LineSpeed:
+    case inform::ProductBox::LineSpeed:
         box = txtLineSpeed;
         break;
-    case gw::ProductBox::ZoneLength:
+    case inform::ProductBox::ZoneLength:
         box = txtZoneLength;
         break;
-    case gw::ProductBox::TopFan:
+    case inform::ProductBox::TopFan:
         box = txtTopFan[i];
         break;
-    case gw::ProductBox::Upper:
+    case inform::ProductBox::Upper:
         box = txtUpper[i];
         break;
-    case gw::ProductBox::Lower:
+    case inform::ProductBox::Lower:
         box = txtLower[i];
         break;
-    case gw::ProductBox::BottomFan:
+    case inform::ProductBox::BottomFan:
         box = txtBottomFan[i];
         break;
-    case gw::ProductBox::Length:
+    case inform::ProductBox::Length:
         box = txtLength[i];
         break;
-    case gw::ProductBox::StartMeasAirTemp:
+    case inform::ProductBox::StartMeasAirTemp:
         box = txtStartMeasAirTemp;
         break;
-    case gw::ProductBox::StartMeasIntTemp:
+    case inform::ProductBox::StartMeasIntTemp:
         box = txtStartMeasIntTemp;
         break;
-    case gw::ProductBox::StartTemp:
+    case inform::ProductBox::StartTemp:
         // The graph window's box: the user corrects it there.
         return;
     }
@@ -415,13 +414,13 @@ void frmInform::refuse(const gw::ProductRefusal& r) {
 
 bool frmInform::sscmdEnter_Click() {
     // Every box is checked before anything is stored; a refusal names the box typed into.
-    const gw::ProductCheck check = gw::CheckProductEntries(typedEntries());
+    const inform::ProductCheck check = inform::CheckProductEntries(typedEntries());
     if (!check.values) {
         refuse(*check.refusal);
         return false;
     }
     // 1.-9. The settings record, the header and the factory window's read-outs.
-    gw::StoreProductValues(s_, *check.values, factory());
+    inform::StoreProductValues(s_, *check.values, factory());
     txtLineLength->setText(num::format(s_.Options.LineLength, QStringLiteral("###0")));
     FactoryFieldsWritten(s_);
     graph_.ShowZoneSetPoints();

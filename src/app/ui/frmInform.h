@@ -66,9 +66,9 @@ class frmInform : public QWidget {
     void cboZoneNo_Changed();
     // The factory window's fields while that window exists (shown or not), else null.
     FactoryFields* factory() const;
-    gw::ProductEntries typedEntries() const;
+    inform::ProductEntries typedEntries() const;
     // Shows the refusal and puts the caret into the box it names.
-    void refuse(const gw::ProductRefusal& r);
+    void refuse(const inform::ProductRefusal& r);
     void alarm(const QString& text);
 
     AppState& s_;

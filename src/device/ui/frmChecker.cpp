@@ -188,7 +188,7 @@ program::CheckerProgramming::Result frmChecker::sscmdStartTx_Click() {
     r.sampleCountIdx = cboTotalSamples->currentIndex();
     const auto& startText = s_.Device.GraphHooks.startTempText;
     if (startText) {
-        const gw::StartTempEntry start = gw::StartTempFromBox(startText());
+        const settings::StartTempEntry start = settings::StartTempFromBox(startText());
         if (!start.x10) {
             s_.Dialogs->msgBox(start.refusal, dlg::Buttons::Ok, dlg::Icon::Exclamation,
                                QStringLiteral("Alarm Message"), this);

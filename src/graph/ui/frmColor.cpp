@@ -221,8 +221,8 @@ void frmColor::sscmdStore_Click() {
     auto& o = s_.Options;
     auto& g = s_.Graph;
     // A start temperature that cannot be stored refuses the whole store, by the box's name.
-    const gw::StartTempEntry start =
-        gw::StartTempFromBox(graph_.startTempText ? graph_.startTempText() : QString());
+    const settings::StartTempEntry start =
+        settings::StartTempFromBox(graph_.startTempText ? graph_.startTempText() : QString());
     if (!start.x10) {
         if (s_.Dialogs)
             s_.Dialogs->msgBox(start.refusal, dlg::Buttons::Ok, dlg::Icon::Exclamation,

@@ -248,8 +248,8 @@ void GraphUi::ShowLoadedProfile() {
     auto& g = s_.Graph;
     ChannelRecord& h = s_.Store.at(1, 1);
     // Checked before its fields index a table; the settings take all but the loader's mask.
-    gw::CheckHeaderForSettings(h, gw::LoadedLineLengthDefault);
-    gw::CopyHeaderToSettings(h, o, gw::LoadedProfileCopy);
+    settings::CheckHeaderForSettings(h, settings::LoadedLineLengthDefault);
+    settings::CopyHeaderToSettings(h, o, settings::LoadedProfileCopy);
 
     setLabel(shellLabel ? shellLabel(QStringLiteral("lblSampleTime")) : nullptr,
              s_.SampleTimeName[o.SampleTimeIdx + 1]);
@@ -297,13 +297,13 @@ void GraphUi::ShowLoadedProfile() {
         const int k = legendIndex(c);
         if (k < 0 || o.CurveShow(1, k + 1) == 0 || !chkColor[size_t(k)]->isChecked() || !maskOn(c))
             continue;
-        lblMaxTemp[size_t(k)]->setText(gw::FormatMaxValue(g.ChannelMaxTemp[c], !isVibration(c)));
-        lblMaxSec[size_t(k)]->setText(gw::FormatMaxTime(g.ChannelMaxTime[c], o.SampleTimeIdx));
+        lblMaxTemp[size_t(k)]->setText(graph::FormatMaxValue(g.ChannelMaxTemp[c], !isVibration(c)));
+        lblMaxSec[size_t(k)]->setText(graph::FormatMaxTime(g.ChannelMaxTime[c], o.SampleTimeIdx));
     }
 
     // The logger's read-outs as the redraw tick shows them, except that a value of 0 leaves the
     // caption as it is.
-    auto paint = [this](QLabel* l, const gw::Readout& r) {
+    auto paint = [this](QLabel* l, const graph::Readout& r) {
         if (!l)
             return;
         if (!r.text.isEmpty())
@@ -317,9 +317,9 @@ void GraphUi::ShowLoadedProfile() {
         }
     };
     paint(shellLabel ? shellLabel(QStringLiteral("lblMaxIntTemp")) : nullptr,
-          gw::IntTempReadout(s_.ProfileMaxIntTemp));
+          graph::IntTempReadout(s_.ProfileMaxIntTemp));
     paint(shellLabel ? shellLabel(QStringLiteral("lblBatVolt")) : nullptr,
-          gw::BatteryReadout(s_.ProfileBatteryMv));
+          graph::BatteryReadout(s_.ProfileBatteryMv));
 
     EnableCursorLines();
     setMousePointer(0);

@@ -623,7 +623,7 @@ void frmRealDisplay::showRunEnd(const live::RunEndReadouts& r) {
     }
     if (!g->shellLabel)
         return;
-    auto show = [](QLabel* l, const gw::Readout& v) {
+    auto show = [](QLabel* l, const graph::Readout& v) {
         if (!l)
             return;
         if (!v.text.isEmpty())

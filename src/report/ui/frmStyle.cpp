@@ -123,8 +123,8 @@ void frmStyle::sscmdStore_Click() {
     QString startText =
         graph_ && graph_->startTempText ? graph_->startTempText() : s_.Report.Window.StartTemp;
     if (!(graph_ && graph_->startTempText) && startText.isEmpty())
-        startText = gw::StartTempText(s_.Options.StartTempX10);
-    const gw::StartTempEntry start = gw::StartTempFromBox(startText);
+        startText = settings::StartTempText(s_.Options.StartTempX10);
+    const settings::StartTempEntry start = settings::StartTempFromBox(startText);
     if (!start.x10) {
         s_.Dialogs->msgBox(start.refusal, dlg::Buttons::Ok, dlg::Icon::Exclamation,
                            QStringLiteral("Alarm Message"), this);

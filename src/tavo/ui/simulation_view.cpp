@@ -338,9 +338,9 @@ void SimulationView::showShownMaxima() {
         const bool shown = drawn && c <= channels && mask.mid(k, 1) == u"1" &&
                            s_.Options.CurveShow(row, c) != 0 && !graph_.legendGreyed(k);
         graph_.lblMaxTemp[size_t(k)]->setText(
-            shown ? gw::FormatMaxValue(s_.Graph.ChannelMaxTemp[c], true) : QString());
+            shown ? graph::FormatMaxValue(s_.Graph.ChannelMaxTemp[c], true) : QString());
         graph_.lblMaxSec[size_t(k)]->setText(
-            shown ? gw::FormatMaxTime(s_.Graph.ChannelMaxTime[c], s_.Options.SampleTimeIdx)
+            shown ? graph::FormatMaxTime(s_.Graph.ChannelMaxTime[c], s_.Options.SampleTimeIdx)
                   : QString());
     }
 }

@@ -34,11 +34,11 @@ TEST(ProgrammingLists, SamplingListWithAndWithoutRf) {
 }
 
 TEST(ProgrammingLists, StartTemperatureMustBeANumberThatFits) {
-    EXPECT_EQ(gw::StartTempFromBox(" 23.25 ").x10, 232);
-    EXPECT_EQ(gw::StartTempFromBox("23.75").x10, 238);
-    EXPECT_FALSE(gw::StartTempFromBox("abc").x10);
-    EXPECT_FALSE(gw::StartTempFromBox("").x10);
-    EXPECT_FALSE(gw::StartTempFromBox("5000").x10);
+    EXPECT_EQ(settings::StartTempFromBox(" 23.25 ").x10, 232);
+    EXPECT_EQ(settings::StartTempFromBox("23.75").x10, 238);
+    EXPECT_FALSE(settings::StartTempFromBox("abc").x10);
+    EXPECT_FALSE(settings::StartTempFromBox("").x10);
+    EXPECT_FALSE(settings::StartTempFromBox("5000").x10);
 }
 
 class ProgramCheckerWindow : public LinkFixture {

@@ -1,9 +1,9 @@
-#include "app/graph_window_logic.h"
 #include "device/download_decode.h"
 #include "device/factory_fields.h"
 #include "device/memory_download.h"
 #include "device/serial_protocol.h"
 #include "device/ui/serial_port.h"
+#include "graph/legend_format.h"
 #include "link_fixture.h"
 #include "platform/files.h"
 
@@ -182,7 +182,7 @@ TEST_P(ModelDownload, CompleteDownloadMatchesHandWorkedValues) {
     EXPECT_EQ(s().Options.DataDir.trimmed(), folder);
     ASSERT_EQ(fileLabels.size(), 2);
     EXPECT_EQ(fileLabels[0], path);
-    EXPECT_EQ(fileLabels[1], gw::FormatFileTime(*files::lastWriteTime(path)));
+    EXPECT_EQ(fileLabels[1], graph::FormatFileTime(*files::lastWriteTime(path)));
     EXPECT_EQ(lastBar, 100.f);
     EXPECT_EQ(statuses.back(), "Store End!");
 
