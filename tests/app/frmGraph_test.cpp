@@ -994,11 +994,6 @@ TEST(GraphWindowResults, AfterAJudgementEveryViewShowsAndPrintsOnlyTheProfileSho
         TestState t;
         AppState& s = t.s();
         auto g = startedWindow(t);
-        // The walk was written for the colour table a fresh settings file had before the program
-        // gave it its own colours: every curve black.
-        for (int row = 1; row <= 7; ++row)
-            for (int line = 1; line <= 10; ++line)
-                s.Options.CurveColor(row, line) = 0;
         g->OptPCBProfile[size_t(pcb)]->setChecked(true);
         g->OptTavoProfile[size_t(tavo)]->setChecked(true);
         judged(*g, s);
@@ -1007,9 +1002,11 @@ TEST(GraphWindowResults, AfterAJudgementEveryViewShowsAndPrintsOnlyTheProfileSho
         auto set = std::make_unique<ProfileSet>();
         for (int ch = 1; ch <= 8; ++ch) {
             set->Channels[ch].fillSamples(SampleNone);
-            for (int i = 1; i <= 400; ++i) // 20 degrees for 50 samples, then a 230 degree peak
-                set->Channels[ch].Samples[i] =
-                    int16_t(i <= 50 ? 200 : 1000 + 13 * std::min(i - 50, 350 - i) / 2);
+            // 20 degrees for 50 samples, then up to a peak near 200 degrees and down again, each
+            // channel 4 degrees above the one before, so that no curve hides another.
+            for (int i = 1; i <= 400; ++i)
+                set->Channels[ch].Samples[i] = int16_t(
+                    i <= 50 ? 200 : 1000 + 13 * std::min(i - 50, 350 - i) / 2 + 40 * ch);
         }
         ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
         t.dialogs->answerFile(path);
