@@ -42,9 +42,19 @@ struct DrawnCurve {
     bool operator==(const DrawnCurve&) const = default;
 };
 
+// A set on the picture and the checker model its channels were laid out by: which channels it
+// has and on which curve lines (S1.., X-v, Z-v) they lie. A set shown with every curve hidden
+// is on the picture all the same.
+struct DrawnSet {
+    int slot = 0;
+    int model = -1;
+    bool operator==(const DrawnSet&) const = default;
+};
+
 // What the picture shows since it was last cleared: the kind of frame and every curve drawn
 // on it, in drawing order. The printed graph draws these curves and no others, each from the
-// offset the screen drew it with, so the page is the screen whatever changed since.
+// offset the screen drew it with, and its legend names these sets by the models they were
+// drawn with, so the page is the screen whatever changed since.
 struct DrawnPicture {
     // Live: the frame of a live run, whose curves the run draws sample by sample.
     enum class Frame : uint8_t { None, Whole, View, Live };
@@ -57,6 +67,22 @@ struct DrawnPicture {
     std::vector<DrawnCurve> curves;
     // Frames drawn since the start: the picture on screen is the one of this number.
     unsigned number = 0;
+    // The sets on the picture, each once, in the order they were first drawn.
+    std::vector<DrawnSet> sets;
+
+    // The set of a slot on the picture, or null when the picture does not show it.
+    const DrawnSet* set(int slot) const {
+        for (const DrawnSet& d : sets)
+            if (d.slot == slot)
+                return &d;
+        return nullptr;
+    }
+    // Notes that the picture shows a slot's set, laid out by `model`; a set drawn again (the
+    // active set, which the frame draws and the shown sets' curves draw over) keeps its entry.
+    void show(int slot, int model) {
+        if (!set(slot))
+            sets.push_back({slot, model});
+    }
 };
 
 struct GraphState {

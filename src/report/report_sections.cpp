@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace report {
 
@@ -129,6 +130,13 @@ int sampleAt(const AppState& s, int slot, int channel, long s0) {
     return s.Store.at(slot, channel).Samples[i];
 }
 
+// The picture holds a record of its curves: a whole-profile or view frame drew it. (A live frame's
+// curves are drawn by the run sample by sample; the page then draws the active set itself.)
+bool screenRecorded(const AppState& s) {
+    const auto f = s.Graph.Drawn.frame;
+    return f == DrawnPicture::Frame::Whole || f == DrawnPicture::Frame::View;
+}
+
 // First and last sample of the printed window for an offset; false when the window holds no
 // span to divide by.
 bool sampleWindow(const AppState& s, double dt, int offset, long& first, long& last) {
@@ -178,8 +186,16 @@ int shownSetLine(const AppState& s, const QString& mask, int channels, int temps
 
 // Whether the page draws a vibration curve: only then does it carry the acceleration scale.
 bool printsVibration(const AppState& s) {
-    const double dt = s.sampleInterval(s.Options.SampleTimeIdx);
     long first = 0, last = 0;
+    // The page draws the curves the screen drew: the scale belongs to those.
+    if (screenRecorded(s)) {
+        for (const DrawnCurve& c : s.Graph.Drawn.curves)
+            if (c.acceleration && c.slot >= 1 && c.slot <= 9 && c.line >= 1 && c.line <= 10 &&
+                c.row >= 1 && c.row <= 7 && sampleWindow(s, c.interval, c.offset, first, last))
+                return true;
+        return false;
+    }
+    const double dt = s.sampleInterval(s.Options.SampleTimeIdx);
     const int active = s.ActiveSlot + 1;
     if (active >= 1 && active <= 9 && !s.SlotFileName[active].isEmpty() &&
         sampleWindow(s, dt, s.Graph.StartSampleOffset, first, last))
@@ -800,6 +816,54 @@ void legendSample(PrintPage& p, AppState& s, double x, double y, int row, int li
     }
 }
 
+// The channels of a set as the legend names them: how many, how many measure temperature, and
+// whether the last two are the vibration pair X-v and Z-v (curve lines 9 and 10).
+struct LegendLayout {
+    int channels = 0;
+    int temps = 0;
+    bool vibration = false;
+};
+
+// The layout of a checker model's sets, the plan the curves of a set are drawn by; none for a
+// model the page draws no curves of.
+std::optional<LegendLayout> modelLayout(int model) {
+    int channels = 0, temps = 0;
+    QString mask;
+    if (!dataModelPlan(model, channels, temps, mask))
+        return std::nullopt;
+    return LegendLayout{channels, temps, HasVibration(model)};
+}
+
+// One row of the legend from x0 on, ending its line: "S1".."Sn" over the temperature channels
+// and "X-v", "Z-v" over the vibration pair, each column with a sample of its channel's curve
+// line in colour row `row`. The columns divide the room up to `right` by the channel count.
+void legendRow(PrintPage& p, AppState& s, double x0, double right, int row,
+               const LegendLayout& m) {
+    const int count = std::clamp(m.channels, 0, 8);
+    const int temps = std::clamp(m.temps, 0, count);
+    auto colX = [&](int i) { return x0 + (i - 1) * (right - x0) / std::max(1, count); };
+    for (int i = 1; i <= temps; ++i) {
+        p.CurrentX = colX(i);
+        p.text(sensor(i));
+    }
+    if (m.vibration && count >= 2)
+        for (int i = count - 1; i <= count; ++i) {
+            p.CurrentX = colX(i);
+            p.text(i == count - 1 ? QStringLiteral("X-v") : QStringLiteral("Z-v"));
+        }
+    const double y0 = p.CurrentY;
+    if (s.Options.PrintWhiteBlack == 0) {
+        p.DrawWidth = 2;
+        p.DrawStyle = DrawSolid;
+    }
+    for (int i = 1; i <= count; ++i) {
+        // The line the set's curve of channel i is drawn on.
+        const int line = m.vibration && i > temps ? i + 10 - count : i;
+        legendSample(p, s, colX(i) + 370, y0 + 80, row, line);
+    }
+    p.endLine();
+}
+
 // " Tavo Graph ( Ref Cur H-L )" with the ticked boxes of a group; nothing when none is ticked.
 void legendGroup(PrintPage& p, const QString& group, bool ref, bool cur, bool band) {
     if (!ref && !cur && !band)
@@ -822,7 +886,8 @@ void PrintGraphLegend(PrintPage& p, AppState& s, const TavoPanelTexts& tavo) {
     p.CurrentX = 0;
     p.CurrentY += 50;
     p.endLine();
-    const bool colour = o.PrintWhiteBlack == 0;
+    const DrawnPicture& pic = s.Graph.Drawn;
+    const bool recorded = screenRecorded(s);
 
     if (s.Report.Window.View == GraphView::FullTavo) {
         legendGroup(p, QStringLiteral(" Tavo Graph ("), tavo.RefGraph, tavo.TargetGraph,
@@ -832,65 +897,40 @@ void PrintGraphLegend(PrintPage& p, AppState& s, const TavoPanelTexts& tavo) {
         static const char* names[] = {"",          "Cur Tavo ", "Ref Tavo ",
                                       "High T/P ", "Low T/P  ", "Ref PCB  ",
                                       "Cur PCB  ", "High T/P ", "Low T/P  "};
-        const int count = std::clamp<int>(s.TavoChannelCount, 0, 8);
-        const int n = TempChannelsOf(o.TavoModel, count);
         int rows = 0;
-        for (int slot = 1; slot <= 9 && count > 0; ++slot) {
-            if (s.ShownSlotMask.mid(slot - 1, 1) != u"1")
+        for (int slot = 1; slot <= 9; ++slot) {
+            // A row per set the picture shows, by the model its curves were drawn with; without
+            // a record of the picture, per shown set by the model the page draws them with.
+            const DrawnSet* drawn = recorded ? pic.set(slot) : nullptr;
+            if (recorded ? !drawn : s.ShownSlotMask.mid(slot - 1, 1) != u"1")
+                continue;
+            const std::optional<LegendLayout> layout =
+                modelLayout(drawn ? drawn->model : s.DataModel);
+            if (!layout)
                 continue;
             p.text(QString::fromLatin1(names[slot - 1]));
             ++rows;
-            const double x0 = p.CurrentX;
-            auto colX = [&](int i) { return x0 + (i - 1) * (right - x0) / count; };
-            for (int i = 1; i <= n; ++i) {
-                p.CurrentX = colX(i);
-                p.text(sensor(i));
-            }
-            if (HasVibration(o.TavoModel))
-                for (int i = count - 1; i <= count; ++i) {
-                    p.CurrentX = colX(i);
-                    p.text(i == count - 1 ? QStringLiteral("X-v") : QStringLiteral("Z-v"));
-                }
-            const double y0 = p.CurrentY;
-            if (colour) {
-                p.DrawWidth = 2;
-                p.DrawStyle = DrawSolid;
-            }
-            for (int i = 1; i <= count; ++i) {
-                const int line = VibrationLineOf(o.TavoModel, count, i);
-                legendSample(p, s, colX(i) + 370, y0 + 80, CurveRowOfSlot(slot), line);
-            }
-            p.endLine();
+            legendRow(p, s, p.CurrentX, right, CurveRowOfSlot(slot), *layout);
             if (rows >= 6)
                 break;
         }
-    } else {
+    } else if (!recorded) {
+        // One row for the active set, by the PCB model the page draws it with.
         const int count = std::clamp<int>(s.PcbChannelCount, 0, 8);
-        const int temps = std::clamp<int>(s.PcbTempChannelCount, 0, count);
-        auto colX = [&](int i) { return right * (i - 1) / std::max(1, count); };
-        for (int i = 1; i <= temps; ++i) {
-            p.CurrentX = colX(i);
-            p.text(sensor(i));
-        }
-        if (HasVibration(o.PcbModel) && count >= 2)
-            for (int i = count - 1; i <= count; ++i) {
-                p.CurrentX = colX(i);
-                p.text(i == count - 1 ? QStringLiteral("X-v") : QStringLiteral("Z-v"));
-            }
-        const double y0 = p.CurrentY;
-        if (colour) {
-            p.DrawWidth = 2;
-            p.DrawStyle = DrawSolid;
-        }
-        const int row = CurveRowOfSlot(s.ActiveSlot + 1);
-        for (int i = 1; i <= count; ++i) {
-            const int line = HasVibration(o.PcbModel) && i > temps ? i + 10 - count : i;
-            legendSample(p, s, colX(i) + 370, y0 + 80, row, line);
-        }
-        // The row ends here; the blank line below it holds the scales' unit labels, as the
-        // Full Tavo legend's last empty line does.
+        const LegendLayout layout{count, std::clamp<int>(s.PcbTempChannelCount, 0, count),
+                                  HasVibration(o.PcbModel) && count >= 2};
+        legendRow(p, s, 0, right, CurveRowOfSlot(s.ActiveSlot + 1), layout);
+    } else if (const DrawnSet* drawn = pic.set(pic.activeSlot)) {
+        // One row for the set the frame was drawn for, by the model it was drawn with; none when
+        // the picture does not show it.
+        if (const auto layout = modelLayout(drawn->model))
+            legendRow(p, s, 0, right, CurveRowOfSlot(drawn->slot), *layout);
+        else
+            p.endLine();
+    } else {
         p.endLine();
     }
+    // The blank line below the rows holds the scales' unit labels.
     p.endLine();
 }
 
@@ -1161,13 +1201,6 @@ void drawCurve(PrintPage& p, AppState& s, int slot, int channel, int row, int li
 } // namespace
 
 namespace {
-
-// The picture holds a record of its curves: a whole-profile or view frame drew it. (A live frame's
-// curves are drawn by the run sample by sample; the page then draws the active set itself.)
-bool screenRecorded(const AppState& s) {
-    const auto f = s.Graph.Drawn.frame;
-    return f == DrawnPicture::Frame::Whole || f == DrawnPicture::Frame::View;
-}
 
 // The curves the screen drew, either those its frame drew as the active set or those drawn over
 // it as the shown sets, each from the offset the screen drew it with.

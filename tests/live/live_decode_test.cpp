@@ -4,6 +4,7 @@
 #include "device/serial_protocol.h"
 #include "live/live_run.h"
 #include "model/app_state.h"
+#include "board_run_setup.h"
 #include "support/memory_line.h"
 #include "support/recording_live_view.h"
 #include "support/test_state.h"
@@ -161,18 +162,9 @@ class LiveReplies : public ::testing::Test {
             return MemoryLine::Answer{QByteArray(1, proto::ACK)};
         };
         AppState& st = s();
-        st.Options.PcbModel = 0; // six temperatures, X-v and Z-v
-        st.PcbChannelCount = 8;
-        st.PcbTempChannelCount = 6;
-        st.Options.ChannelMask = QStringLiteral("11111111");
-        st.Options.SampleTimeIdx = 2;
-        st.Options.StartMeasAirTempX10 = 700;
-        st.Options.StartMeasIntTempX10 = 600;
-        st.ProfileSampleCount = 500;
+        SetUpBoardRun(st);
         st.Live.RepeatPaceMs = 1;
         st.Live.SilenceLimitMs = 100;
-        for (int c = 1; c <= 8; ++c)
-            st.Store.at(SlotMain, c).fillSamples(SampleNone);
         LiveState& L = st.Live;
         L.LiveRunActive = true;
         L.LiveRunEnded = false;

@@ -5,6 +5,7 @@
 #include "device/serial_protocol.h"
 #include "live/live_run.h"
 #include "model/app_state.h"
+#include "board_run_setup.h"
 #include "support/memory_line.h"
 #include "support/recording_live_view.h"
 #include "support/test_state.h"
@@ -23,19 +24,9 @@ class LiveStep : public ::testing::Test {
         line->answer = [](const QByteArray&) { return Answer{QByteArray(1, proto::ACK)}; };
 
         AppState& st = s();
-        st.Options.PcbModel = 0; // six temperatures, X-v and Z-v
-        st.PcbChannelCount = 8;
-        st.PcbTempChannelCount = 6;
-        st.TavoChannelCount = 8;
-        st.Options.ChannelMask = QStringLiteral("11111111");
-        st.Options.SampleTimeIdx = 2; // 0.5 s
-        st.Options.StartMeasAirTempX10 = 700;
-        st.Options.StartMeasIntTempX10 = 600;
-        st.ProfileSampleCount = 500;
+        SetUpBoardRun(st);
         st.Live.RepeatPaceMs = 1;
         st.Live.SilenceLimitMs = 100;
-        for (int c = 1; c <= 8; ++c)
-            st.Store.at(SlotMain, c).fillSamples(SampleNone);
         LiveState& L = st.Live;
         L.LiveRunActive = true;
         L.LiveRunEnded = false;
@@ -43,12 +34,7 @@ class LiveStep : public ::testing::Test {
     AppState& s() { return ts.s(); }
     SerialLink& link() { return *s().Device.Link; }
 
-    // A "Q" reply: internal temperature 25.0 'C, reference 143.0 'C, six temperature channels
-    // at `raw`, both acceleration channels at 100.
-    static QByteArray reply(int raw) {
-        const QByteArray t = QByteArray::number(raw).rightJustified(4, '0');
-        return "Q02501430" + t.repeated(6) + "01000100";
-    }
+    static QByteArray reply(int raw) { return BoardSampleReply(raw); }
 
     TestState ts;
     MemoryLine* line = nullptr;

@@ -7,6 +7,7 @@
 #include "live/run_end.h"
 #include "model/app_state.h"
 #include "platform/files.h"
+#include "board_run_setup.h"
 #include "support/memory_line.h"
 #include "support/recording_live_view.h"
 #include "support/test_state.h"
@@ -21,12 +22,8 @@ namespace {
 using Answer = MemoryLine::Answer;
 const QByteArray kAck(1, proto::ACK);
 
-// A "Q" reply: internal temperature 25.0 'C, reference 143.0 'C, six temperature channels at
-// `raw`, both acceleration channels at 100.
 QByteArray sample(int raw, int intTemp = 250) {
-    const QByteArray t = QByteArray::number(raw).rightJustified(4, '0');
-    return "Q" + QByteArray::number(intTemp).rightJustified(4, '0') + "1430" + t.repeated(6) +
-           "01000100";
+    return BoardSampleReply(raw, intTemp);
 }
 
 class LiveRunRules : public ::testing::Test {
@@ -36,21 +33,11 @@ class LiveRunRules : public ::testing::Test {
         clock = &line->clock();
         line->answer = [this](const QByteArray& frame) { return answer(frame); };
         AppState& st = s();
-        st.Options.PcbModel = 0; // six temperatures, X-v and Z-v
+        SetUpBoardRun(st);
         st.Options.TavoModel = 0;
-        st.PcbChannelCount = 8;
-        st.PcbTempChannelCount = 6;
-        st.TavoChannelCount = 8;
-        st.Options.ChannelMask = QStringLiteral("11111111");
-        st.Options.SampleTimeIdx = 2; // 0.5 s
         st.Options.SampleCountIdx = 5;
-        st.Options.StartMeasAirTempX10 = 700;
-        st.Options.StartMeasIntTempX10 = 600;
-        st.ProfileSampleCount = 500;
         for (int l = 1; l <= 10; ++l)
             st.Options.CurveShow(1, l) = -1;
-        for (int c = 1; c <= 8; ++c)
-            st.Store.at(SlotMain, c).fillSamples(SampleNone);
         view.folderPath = QDir::toNativeSeparators(ts.dir.path());
         view.fileName = QStringLiteral("BOARD7.qpx");
         view.runTime = QStringLiteral("250");

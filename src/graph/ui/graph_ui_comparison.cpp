@@ -57,6 +57,7 @@ void GraphUi::DrawProfileCurves() {
         if (s_.ShownSlotMask.size() < slot || s_.ShownSlotMask[slot - 1] != u'1' ||
             s_.SlotFileName[slot].isEmpty() || win.last <= win.first)
             continue;
+        g.Drawn.show(slot, s_.DataModel);
         const int row = colourRow(slot);
         ShownSet shown;
         shown.set = &set;

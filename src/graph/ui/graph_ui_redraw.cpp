@@ -70,7 +70,9 @@ void GraphUi::paintWholeProfile() {
     WholeProfilePlan plan;
     if (curves)
         plan = settleActiveSet();
-    g.Drawn = {DrawnPicture::Frame::Whole, slot, s_.Tavo.DisplayAllMode, {}, g.Drawn.number + 1};
+    g.Drawn = {DrawnPicture::Frame::Whole, slot, s_.Tavo.DisplayAllMode, {}, g.Drawn.number + 1, {}};
+    if (curves)
+        g.Drawn.show(slot, s_.DataModel);
     for (const ChannelCurve& c : plan.curves)
         g.Drawn.curves.push_back({slot, c.channel, c.line, colourRow(slot), offset, d,
                                   c.acceleration, DrawnCurve::Band::None, true});
@@ -168,7 +170,7 @@ void GraphUi::paintLiveFrame() {
     // readouts and the typed window out of step with the scale drawn.
     setView({0, float(total), 0, g.FullScaleTemp});
     forgetOverlays();
-    g.Drawn = {DrawnPicture::Frame::Live, 1, false, {}, g.Drawn.number + 1};
+    g.Drawn = {DrawnPicture::Frame::Live, 1, false, {}, g.Drawn.number + 1, {}};
 
     picGraph->beginBatch();
     drawLiveFrame(total);
@@ -203,7 +205,8 @@ void GraphUi::DrawGraphView() {
             if (const int line = VibrationLineOf(s_.DataModel, channels, ch); line != 0)
                 showLegendTick(line - 1, s_.Options.CurveShow(colourRow(slot), line) != 0);
     }
-    g.Drawn = {DrawnPicture::Frame::View, slot, s_.Tavo.DisplayAllMode, {}, g.Drawn.number + 1};
+    g.Drawn = {DrawnPicture::Frame::View, slot, s_.Tavo.DisplayAllMode, {}, g.Drawn.number + 1, {}};
+    g.Drawn.show(slot, s_.DataModel);
     for (const ChannelCurve& c : plan.curves)
         g.Drawn.curves.push_back({slot, c.channel, c.line, colourRow(slot), g.StartSampleOffset,
                                   settingsInterval(), false, DrawnCurve::Band::None, true});
@@ -357,7 +360,7 @@ void GraphUi::RepaintFrame() {
     switch (lastFrame_) {
     case Frame::None:
         p.Cls();
-        g.Drawn = {DrawnPicture::Frame::None, 0, false, {}, g.Drawn.number + 1};
+        g.Drawn = {DrawnPicture::Frame::None, 0, false, {}, g.Drawn.number + 1, {}};
         break;
     case Frame::Whole:
         paintWholeProfile();

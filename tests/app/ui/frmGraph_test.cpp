@@ -56,6 +56,15 @@ void writeDataFile(const QString& path, int16_t mark) {
     ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
 }
 
+// A data file of that kind named `name` in the test folder, opened by File Open; its path.
+QString openedDataFile(TestState& t, frmGraph& g, const QString& name, int16_t mark) {
+    const QString path = t.path(name);
+    writeDataFile(path, mark);
+    t.dialogs->answerFile(path);
+    g.mnuFileOpen_Click();
+    return path;
+}
+
 // Slot 1 as a 400-sample run of the eight-channel logger (six temperatures at 100.0 degrees, the
 // two acceleration channels at 100), with one peak per channel as given: {channel, sample,
 // value}. At 0.5 s a peak at sample 191 lies 95.0 s after the start.
@@ -207,10 +216,7 @@ TEST(GraphWindowTicks, MismatchedModelsNeverTouchALabelPastTheTen) {
 TEST(GraphWindowFile, OpenReadsSlotOneAndShowsNameAndRunTime) {
     TestState t;
     auto g = startedWindow(t);
-    const QString path = t.path("AB12_K42HXZ_PCB_Ref_201231_1530.qpx");
-    writeDataFile(path, 100);
-    t.dialogs->answerFile(path);
-    g->mnuFileOpen_Click();
+    const QString path = openedDataFile(t, *g, "AB12_K42HXZ_PCB_Ref_201231_1530.qpx", 100);
     EXPECT_TRUE(messages(t).empty());
     EXPECT_EQ(t.s().Store.at(1, 3).Samples[1], 103);
     EXPECT_EQ(t.s().SlotFileName[1], path);
@@ -228,10 +234,7 @@ TEST(GraphWindowFile, NameWithoutDateShowsTheFilesOwnTime) {
     TestState t;
     auto g = startedWindow(t);
     g->lblFileTime->setText("2001-01-01 01:01"); // a previous file's time
-    const QString path = t.path("plain.qpx");
-    writeDataFile(path, 1);
-    t.dialogs->answerFile(path);
-    g->mnuFileOpen_Click();
+    const QString path = openedDataFile(t, *g, "plain.qpx", 1);
     EXPECT_EQ(g->lblFileTime->text(),
               QFileInfo(path).lastModified().toString("yyyy-MM-dd  hh:mm:ss"));
 }
@@ -244,10 +247,7 @@ TEST(GraphWindowFile, ANameOfAnotherModelIsToldBeforeAnythingIsShown) {
     TestState t;
     auto g = startedWindow(t);
     g->OptPCBProfile[0]->setChecked(true); // K42HXZ
-    const QString earlier = t.path("earlier.qpx");
-    writeDataFile(earlier, 10);
-    t.dialogs->answerFile(earlier);
-    g->mnuFileOpen_Click();
+    const QString earlier = openedDataFile(t, *g, "earlier.qpx", 10);
     EXPECT_TRUE(messages(t).empty()) << "a name without a model tag is opened as it is";
 
     const QString other = t.path("AB12_K48HX_PCB_240502_1122.qpx");
@@ -287,10 +287,7 @@ TEST(GraphWindowFile, ANameOfAnotherModelIsToldBeforeAnythingIsShown) {
 TEST(GraphWindowFile, AFileShorterThanItsChannelsOpensEmptyChannelsAndSaysSo) {
     TestState t;
     auto g = startedWindow(t);
-    const QString earlier = t.path("earlier.qpx");
-    writeDataFile(earlier, 10);
-    t.dialogs->answerFile(earlier);
-    g->mnuFileOpen_Click();
+    const QString earlier = openedDataFile(t, *g, "earlier.qpx", 10);
     t.dialogs->clear();
 
     const QString cut = t.path("AB12_K42HXZ_PCB_991399_9999.qpx");
@@ -343,10 +340,7 @@ TEST(GraphWindowFile, SaveWritesBackWhatOpenDidNotRead) {
 TEST(GraphWindowFile, FailedOpenChangesNothingAndSaveStillWritesTheOldFile) {
     TestState t;
     auto g = startedWindow(t);
-    const QString first = t.path("first_PCB_200101_0101.qpx");
-    writeDataFile(first, 10);
-    t.dialogs->answerFile(first);
-    g->mnuFileOpen_Click();
+    const QString first = openedDataFile(t, *g, "first_PCB_200101_0101.qpx", 10);
     t.dialogs->clear();
 
     // A file there but shorter than one record once read "File is not found !".
@@ -402,10 +396,7 @@ TEST(GraphWindowFile, SaveAndSaveAsWithoutAFileWarn) {
 TEST(GraphWindowFile, SaveAsWritesACopyAndLaterSavesGoToTheOpenedFile) {
     TestState t;
     auto g = startedWindow(t);
-    const QString opened = t.path("run_Tavo_200202_0202.qpx");
-    writeDataFile(opened, 20);
-    t.dialogs->answerFile(opened);
-    g->mnuFileOpen_Click();
+    const QString opened = openedDataFile(t, *g, "run_Tavo_200202_0202.qpx", 20);
     t.s().Store.at(1, 1).Samples[5] = 777;
     const QString copy = t.path("copy.qpx");
     t.dialogs->answerFile(copy);
@@ -427,10 +418,7 @@ TEST(GraphWindowFile, SaveAsWritesACopyAndLaterSavesGoToTheOpenedFile) {
 TEST(GraphWindowFile, SaveAsAfterARefusedOpenProposesTheProfileShown) {
     TestState t;
     auto g = startedWindow(t);
-    const QString shown = t.path("shown_PCB_200101_0101.qpx");
-    writeDataFile(shown, 10);
-    t.dialogs->answerFile(shown);
-    g->mnuFileOpen_Click();
+    const QString shown = openedDataFile(t, *g, "shown_PCB_200101_0101.qpx", 10);
     const QString cut = t.path("CUT_K42HXZ_PCB_200519_0900.qpx");
     t.writeFile("CUT_K42HXZ_PCB_200519_0900.qpx", QByteArray(5000, '\0'));
     const QString other = t.path("AB12_K48HX_PCB_240502_1122.qpx");
@@ -926,10 +914,7 @@ TEST(GraphWindowResults, TempZoneTableFollowsTheOpenedFile) {
     g->OptTempZone->setChecked(true);
     g->OptTempZone_Click();
     judged(*g, t.s());
-    const QString path = t.path("other.qpx");
-    writeDataFile(path, 1500);
-    t.dialogs->answerFile(path);
-    g->mnuFileOpen_Click();
+    const QString path = openedDataFile(t, *g, "other.qpx", 1500);
     std::array<QString, 8> shown;
     for (size_t c = 0; c < 8; ++c)
         shown[c] = g->ssframeTempZone->lblPeakT[c]->text();
@@ -994,11 +979,6 @@ TEST(GraphWindowResults, AfterAJudgementEveryViewShowsAndPrintsOnlyTheProfileSho
         TestState t;
         AppState& s = t.s();
         auto g = startedWindow(t);
-        // The walk was written for the colour table a fresh settings file had before the program
-        // gave it its own colours: every curve black.
-        for (int row = 1; row <= 7; ++row)
-            for (int line = 1; line <= 10; ++line)
-                s.Options.CurveColor(row, line) = 0;
         g->OptPCBProfile[size_t(pcb)]->setChecked(true);
         g->OptTavoProfile[size_t(tavo)]->setChecked(true);
         judged(*g, s);
@@ -1007,9 +987,11 @@ TEST(GraphWindowResults, AfterAJudgementEveryViewShowsAndPrintsOnlyTheProfileSho
         auto set = std::make_unique<ProfileSet>();
         for (int ch = 1; ch <= 8; ++ch) {
             set->Channels[ch].fillSamples(SampleNone);
-            for (int i = 1; i <= 400; ++i) // 20 degrees for 50 samples, then a 230 degree peak
-                set->Channels[ch].Samples[i] =
-                    int16_t(i <= 50 ? 200 : 1000 + 13 * std::min(i - 50, 350 - i) / 2);
+            // 20 degrees for 50 samples, then up to a peak near 200 degrees and down again, each
+            // channel 4 degrees above the one before, so that no curve hides another.
+            for (int i = 1; i <= 400; ++i)
+                set->Channels[ch].Samples[i] = int16_t(
+                    i <= 50 ? 200 : 1000 + 13 * std::min(i - 50, 350 - i) / 2 + 40 * ch);
         }
         ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
         t.dialogs->answerFile(path);
@@ -1430,10 +1412,7 @@ TEST(GraphWindowStartUp, ADamagedSettingsFileIsSaidOnceAndKept) {
 TEST(GraphWindowFile, APathThatIsNoFileIsSaidSoAndNeverOpened) {
     TestState t;
     auto g = startedWindow(t);
-    const QString first = t.path("first_PCB_200101_0101.qpx");
-    writeDataFile(first, 10);
-    t.dialogs->answerFile(first);
-    g->mnuFileOpen_Click();
+    const QString first = openedDataFile(t, *g, "first_PCB_200101_0101.qpx", 10);
     t.dialogs->clear();
 
     NamedPipe pipe(t.path("pipe.qpx"));

@@ -850,6 +850,27 @@ class Walk {
                 return;
             }
         }
+
+        // The legend: a row it prints for a set has a sample of every line the screen drew that
+        // set's curves on (a set of one model is never named by another model's lines).
+        std::map<int, std::set<int>> legendLines; // by row
+        for (const report::PageItem& l : page.lines())
+            if (l.y2 < T - 1)
+                if (const auto colour = rowAndLine.find(l.color.rgb()); colour != rowAndLine.end())
+                    legendLines[colour->second.first].insert(colour->second.second);
+        for (const DrawnCurve& c : pic.curves) {
+            const auto row = legendLines.find(c.row);
+            if (row == legendLines.end() || row->second.count(c.line) || !visible(c))
+                continue;
+            fail(QStringLiteral("the legend's row %1 has no sample of line %2, on which the "
+                                "screen drew slot %3's channel %4")
+                     .arg(c.row)
+                     .arg(c.line)
+                     .arg(c.slot)
+                     .arg(c.channel) +
+                 at);
+            return;
+        }
     }
 
     void checkSaveAsName() {

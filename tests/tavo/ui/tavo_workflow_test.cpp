@@ -311,7 +311,6 @@ void expectNothingCovered(const QWidget& panel) {
 // text is on screen where the user looks for it (the widget at its centre is the label itself),
 // the X-v and Z-v verdicts and maxima included, and nothing on the panel covers anything else.
 TEST_F(TavoWindow, EveryVerdictAndFigureIsVisibleForEachModelPair) {
-    AppState& s = t.s();
     g->show();
     for (int tavoModel = 0; tavoModel <= 2; ++tavoModel)
         for (int pcbModel = 0; pcbModel <= 3; ++pcbModel) {
