@@ -2,9 +2,9 @@
 // left is the program's own time per exchange, to be set against the 4 ms one exchange takes on
 // the wire at 115200 baud.
 
-#include "device/frmNormalDisplay.h"
 #include "device/memory_download.h"
 #include "device/serial_link.h"
+#include "device/ui/frmNormalDisplay.h"
 #include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "support/checker_sim.h"

@@ -1,9 +1,9 @@
 // A full redraw of a shown eight-channel, 8000-sample profile with two comparison sets on a
 // 1300 x 520 picture: the frame with its automatic scale, then every shown set's curves.
 
+#include "graph/ui/graph_ui.h"
 #include "model/app_state.h"
-#include "graph/graph_ui.h"
-#include "platform/picture_box.h"
+#include "platform/ui/picture_box.h"
 
 #include <QCheckBox>
 #include <QTemporaryDir>

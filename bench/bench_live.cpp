@@ -3,12 +3,12 @@
 // 8000-sample run from the simulated checker with the tick shortened to nothing.
 
 #include "device/serial_link.h"
-#include "graph/graph_ui.h"
-#include "live/frmRealDisplay.h"
+#include "graph/ui/graph_ui.h"
 #include "live/live_run.h"
+#include "live/ui/frmRealDisplay.h"
 #include "model/app_state.h"
 #include "platform/dialogs.h"
-#include "platform/picture_box.h"
+#include "platform/ui/picture_box.h"
 #include "support/checker_sim.h"
 
 #include <QCoreApplication>

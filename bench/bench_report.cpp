@@ -2,9 +2,9 @@
 // and the curves, on the recording page and as a PDF file.
 
 #include "model/app_state.h"
-#include "report/painter_page.h"
 #include "report/print_page.h"
 #include "report/report_sections.h"
+#include "report/ui/painter_page.h"
 
 #include <QPrinter>
 #include <QTemporaryDir>

@@ -1,5 +1,7 @@
-# Fails when a source file includes a header of a folder above its own.
+# Fails when a source file includes a header of a folder above its own, or when a file of the
+# plain library (outside the ui/ folders) includes a header of a ui/ folder.
 # The folders, lowest first; a folder may include its own headers and those of folders before it.
+# A subsystem's ui/ folder (src/<folder>/ui/) belongs to its folder's layer.
 #   cmake -DSRC_DIR=<src> -P CheckLayers.cmake
 set(LAYERS platform model graph analysis device report tavo live app)
 
@@ -10,6 +12,7 @@ get_filename_component(SRC_DIR "${SRC_DIR}" ABSOLUTE)
 
 file(GLOB_RECURSE files RELATIVE ${SRC_DIR} ${SRC_DIR}/*.h ${SRC_DIR}/*.cpp)
 set(violations "")
+set(plain_violations "")
 foreach(f ${files})
   string(REGEX MATCH "^[^/]+" folder "${f}")
   list(FIND LAYERS "${folder}" own)
@@ -24,15 +27,27 @@ foreach(f ${files})
       continue()
     endif()
     list(FIND LAYERS "${target}" rank)
+    string(STRIP "${line}" line)
     if(rank GREATER own OR (rank EQUAL -1 AND NOT target STREQUAL folder))
-      string(STRIP "${line}" line)
       list(APPEND violations "${f}: ${line}")
+    endif()
+    if(NOT f MATCHES "^[^/]+/ui/" AND line MATCHES "\"[^/\"]+/ui/")
+      list(APPEND plain_violations "${f}: ${line}")
     endif()
   endforeach()
 endforeach()
 
+set(text "")
 if(violations)
-  list(JOIN violations "\n  " text)
-  message(FATAL_ERROR "Includes that run against the layers (${LAYERS}):\n  ${text}")
+  list(JOIN violations "\n  " found)
+  string(APPEND text "Includes that run against the layers (${LAYERS}):\n  ${found}\n")
+endif()
+if(plain_violations)
+  list(JOIN plain_violations "\n  " found)
+  string(APPEND text "Files of the plain library (outside the ui/ folders) that include a window "
+                     "header (a ui/ folder's):\n  ${found}\n")
+endif()
+if(text)
+  message(FATAL_ERROR "${text}")
 endif()
 message(STATUS "Layers respected in ${SRC_DIR}")

@@ -1,12 +1,12 @@
-#include "app/artwork.h"
-#include "app/frmGraph.h"
-#include "app/frmTitle1.h"
 #include "app/shutdown_signals.h"
-#include "device/serial_port.h"
+#include "app/ui/artwork.h"
+#include "app/ui/frmGraph.h"
+#include "app/ui/frmTitle1.h"
+#include "device/ui/serial_port.h"
 #include "model/app_state.h"
-#include "platform/dialogs_qt.h"
 #include "platform/files.h"
 #include "platform/single_instance.h"
+#include "platform/ui/dialogs_qt.h"
 
 #include <QApplication>
 #include <QDialog>

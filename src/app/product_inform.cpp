@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace gw {
+namespace inform {
 
 namespace {
 
@@ -156,7 +156,7 @@ ProductCheck CheckProductEntries(const ProductEntries& t) {
                                        QStringLiteral("Start Measuring Internal Temp")))
         v.startMeasIntTempX10 = *internal;
     if (!c.refusal) {
-        const StartTempEntry start = StartTempFromBox(t.startTemp);
+        const settings::StartTempEntry start = settings::StartTempFromBox(t.startTemp);
         if (start.x10)
             v.startTempX10 = *start.x10;
         else
@@ -193,7 +193,7 @@ void StoreProductValues(AppState& s, const ProductValues& v, FactoryFields* f) {
         o.FanTop[z] = v.fanTop[i];
         o.FanBottom[z] = v.fanBottom[i];
     }
-    CopySettingsToHeader(o, h, ProductInformCopy);
+    settings::CopySettingsToHeader(o, h, settings::ProductInformCopy);
 
     if (f) {
         f->lblCustomer = v.customer;
@@ -221,4 +221,15 @@ void StoreProductValues(AppState& s, const ProductValues& v, FactoryFields* f) {
     o.StartMeasIntTempX10 = v.startMeasIntTempX10;
 }
 
-} // namespace gw
+std::optional<int16_t> SumZoneLengths(const std::vector<QString>& entries) {
+    int16_t sum = 0;
+    for (const QString& e : entries) {
+        auto next = num::toInt16(sum + num::Val(e));
+        if (!next)
+            return std::nullopt;
+        sum = *next;
+    }
+    return sum;
+}
+
+} // namespace inform

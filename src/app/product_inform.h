@@ -8,11 +8,12 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 struct AppState;
 struct FactoryFields;
 
-namespace gw {
+namespace inform {
 
 inline constexpr int ProductZones = 24;
 
@@ -79,4 +80,8 @@ ProductCheck CheckProductEntries(const ProductEntries& typed);
 // only), and the factory window's read-outs when that window exists (factory not null).
 void StoreProductValues(AppState& s, const ProductValues& v, FactoryFields* factory);
 
-} // namespace gw
+// The window's zone-count button adds the zone lengths up into the line length: each partial
+// sum kept as a 16-bit value; nothing when a partial sum leaves the range.
+std::optional<int16_t> SumZoneLengths(const std::vector<QString>& entries);
+
+} // namespace inform

@@ -4,7 +4,7 @@
 #include "model/settings_header.h"
 
 bool CopySettingsZonesToSlot1(AppState& s) {
-    gw::CopySettingsToHeader(s.Options, s.Store.at(SlotMain, 1), gw::StartupCopy);
+    settings::CopySettingsToHeader(s.Options, s.Store.at(SlotMain, 1), settings::StartupCopy);
     return s.Options.ZoneCountMinus1 + 1 <= 24;
 }
 

@@ -95,7 +95,7 @@ Outcome OpenQpdDataFile(AppState& s, QWidget* parent) {
     }
 
     OptionsRecord& o = s.Options;
-    gw::CopyHeaderToSettings(head, o, gw::OlderDataFileCopy);
+    settings::CopyHeaderToSettings(head, o, settings::OlderDataFileCopy);
     s.ProfileSampleCount = int16_t(s.SampleCountName[o.SampleCountIdx + 1].toInt());
     s.ProfileMaxIntTemp = head.MaxIntTempX10;
     s.ProfileBatteryMv = head.BatteryMilliVolt;

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <set>
 
-namespace gw {
+namespace graph {
 
 std::vector<MaxLabelSlot> MaxLabelPlan(int pcbModel, int pcbChannelCount, int pcbTempChannelCount) {
     std::vector<MaxLabelSlot> plan;
@@ -76,4 +76,4 @@ Readout IntTempReadout(int tempX10) {
     return r;
 }
 
-} // namespace gw
+} // namespace graph

@@ -9,7 +9,7 @@
 #include <QString>
 #include <vector>
 
-namespace gw {
+namespace graph {
 
 // One maximum label of the legend: channel (1..8) shown on label index 0..9, as a temperature
 // in degrees or as acceleration in g.
@@ -59,4 +59,4 @@ Readout AskedBatteryReadout(int milliVolt);
 // Highest internal temperature: degrees with "##0.0" (blank for 0); above 60.0 white on red.
 Readout IntTempReadout(int tempX10);
 
-} // namespace gw
+} // namespace graph

@@ -41,8 +41,8 @@ struct RunEndReadouts {
     // Maximum and the time of it on each legend row 0..9 (S1..S8, X-v, Z-v); empty on a row
     // that no shown channel of the run takes.
     std::array<QString, 10> maxTemp, maxSec;
-    gw::Readout battery; // lblBatVolt
-    gw::Readout intTemp; // lblMaxIntTemp; an empty text keeps the label's text
+    graph::Readout battery; // lblBatVolt
+    graph::Readout intTemp; // lblMaxIntTemp; an empty text keeps the label's text
 };
 
 // What the run shows and reads on the live-run window and the graph window.

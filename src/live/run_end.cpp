@@ -74,8 +74,8 @@ EndOfRunResult EndOfRun(AppState& s, LiveView& v) {
     s.ProfileBatteryMv =
         num::toInt16Clamped(num::Val(QString::fromLatin1(s.Device.ReplyBuffer.mid(1, 4))));
     head.BatteryMilliVolt = s.ProfileBatteryMv;
-    r.battery = gw::AskedBatteryReadout(s.ProfileBatteryMv);
-    r.intTemp = gw::IntTempReadout(s.ProfileMaxIntTemp);
+    r.battery = graph::AskedBatteryReadout(s.ProfileBatteryMv);
+    r.intTemp = graph::IntTempReadout(s.ProfileMaxIntTemp);
     v.showRunEnd(r);
     v.enableCursorLines();
     v.pointer(14);

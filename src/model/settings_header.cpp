@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace gw {
+namespace settings {
 
 namespace {
 int lastZone(int zoneCountMinus1, ZoneRange r) {
@@ -138,4 +138,4 @@ std::optional<int16_t> EntryToInt16(const QString& text, double scale) {
     return num::toInt16(num::Val(text) * scale);
 }
 
-} // namespace gw
+} // namespace settings

@@ -10,7 +10,7 @@ struct AppState;
 struct ChannelRecord;
 struct OptionsRecord;
 
-namespace gw {
+namespace settings {
 
 // ---- copies between the settings record and a measurement header ----------------------------
 // Every copy names the fields it carries, so that what one copy takes and another leaves stands
@@ -114,4 +114,4 @@ int16_t StartTempX10ForShutDown(const QString& text, int16_t stored);
 // nothing when it does not fit.
 std::optional<int16_t> EntryToInt16(const QString& text, double scale = 1.0);
 
-} // namespace gw
+} // namespace settings

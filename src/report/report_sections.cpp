@@ -368,10 +368,10 @@ void PrintHeaderBlock(PrintPage& p, const AppState& s, PageFrame& frame) {
     const int battery = s.ProfileBatteryMv;
     p.tab(2).text(QStringLiteral("Internal Temp: ")).text(fmt(intTemp / 10.0, "##0.0"));
     p.text(QStringLiteral(" 'C "))
-        .text(gw::IntTempHigh(intTemp) ? QStringLiteral("(NG)") : QStringLiteral("(OK)"));
+        .text(graph::IntTempHigh(intTemp) ? QStringLiteral("(NG)") : QStringLiteral("(OK)"));
     p.tab(38).text(QStringLiteral("Battery Voltage: ")).text(fmt(battery / 1000.0, "0.00"));
     p.text(QStringLiteral(" V "))
-        .text(gw::BatteryLow(battery) ? QStringLiteral("(NG)") : QStringLiteral("(OK)"));
+        .text(graph::BatteryLow(battery) ? QStringLiteral("(NG)") : QStringLiteral("(OK)"));
     p.tab(75).text(QStringLiteral("Solder Type: ")).println(fixed(o.SolderType));
 
     p.tab(2).text(QStringLiteral("Channels: "));

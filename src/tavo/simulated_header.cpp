@@ -24,7 +24,7 @@ SimulatedRecipe SimulatedRecipeOf(const RecipeChange& change, const OptionsRecor
 
 void WriteSimulatedHeader(ChannelRecord& h, const OptionsRecord& o, const SimulatedRecipe& r) {
     const RecipeChange& c = r.change;
-    gw::CopySettingsToHeader(o, h, gw::SimulatedProfileCopy);
+    settings::CopySettingsToHeader(o, h, settings::SimulatedProfileCopy);
     h.LineSpeed = num::toInt16Clamped(double(c.lineSpeed) + c.speedDelta);
     const int zones = std::clamp(c.zoneCount, 1, kMaxZones);
     h.ZoneCountMinus1 = int16_t(zones - 1);

@@ -9,7 +9,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-using namespace gw;
+using namespace inform;
 
 namespace {
 
@@ -212,4 +212,11 @@ TEST(ProductEntries, CheckedValuesGoIntoTheSettingsTheHeaderAndTheFactoryReadOut
     StoreProductValues(s, *CheckProductEntries(again).values, nullptr);
     EXPECT_EQ(s.Options.Customer.trimmed(), "Zeta");
     EXPECT_EQ(f.lblCustomer, "Widget Co");
+}
+
+TEST(TypedNumbers, ZoneLengthSumStaysWithinSixteenBits) {
+    EXPECT_EQ(SumZoneLengths({"300", "400.4", "x"}), 700);
+    EXPECT_EQ(SumZoneLengths({}), 0);
+    EXPECT_EQ(SumZoneLengths({"20000", "12767"}), 32767);
+    EXPECT_EQ(SumZoneLengths({"20000", "12768"}), std::nullopt);
 }

@@ -232,7 +232,7 @@ TEST(LoadedHeader, OutOfRangeFieldsAreReplaced) {
     h.LineSpeed = 0;
     h.ZoneCountMinus1 = 24;
     h.LineLength = 0;
-    gw::CheckHeaderForSettings(h, gw::LoadedLineLengthDefault);
+    settings::CheckHeaderForSettings(h, settings::LoadedLineLengthDefault);
     EXPECT_EQ(h.SampleTimeIdx, 0);
     EXPECT_EQ(h.SampleCountIdx, 0);
     EXPECT_EQ(h.ChannelMask.text(), "11111111");

@@ -109,3 +109,13 @@ TEST(DeviceModelTable, RowsAgreeWithTheRules) {
                 << model << "/" << c;
     }
 }
+
+TEST(ModelRows, PcbAndTavoTables) {
+    EXPECT_EQ(DeviceModelMask(0), "11111111");
+    EXPECT_EQ(DeviceModelTable(1).tempChannelCount, 4);
+    EXPECT_FALSE(HasVibration(2));
+    EXPECT_EQ(DeviceModelMask(3), "11111100");
+    EXPECT_EQ(TavoChannelCountOf(0), 8);
+    EXPECT_EQ(TavoChannelCountOf(1), 6);
+    EXPECT_EQ(TavoChannelCountOf(2), 8);
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The analysis side of the graph window: the "Tavo PWI" panel (specification table, zone
+// set-point grid, reference options, PWI result grid) and the "Temperature Zone Analysis" panel
+// (range boxes and per-channel table), with the operations that fill them. The graph window
+// creates one, places its two panels and calls the operations. The figures come from the plain
+// computations in pwi_analysis.h, zone_analysis.h and zone_table.h; this class only shows them.
+
+#include <QObject>
+#include <QPointer>
+#include <array>
+#include <functional>
+
+struct AppState;
+class GraphUi;
+class QColor;
+class QLabel;
+class QRadioButton;
+class QWidget;
+class PwiPanel;
+class TempZonePanel;
+class frmSpec;
+
+class AnalysisUi : public QObject {
+    Q_OBJECT
+  public:
+    AnalysisUi(AppState& state, GraphUi& graph, QWidget* parent);
+    ~AnalysisUi() override;
+
+    PwiPanel* const ssframePWI;           // "Tavo PWI"
+    TempZonePanel* const ssframeTempZone; // "Temperature Zone Analysis"
+    // The PWI panel's reference options, for the callers that select one quietly before they
+    // store a grid (ssframePWI->OptPWIRef).
+    std::array<QRadioButton*, 5>& OptPWIRef;
+    // The Tavo panel's copy of the PWI verdict ("Max PWI" and "PWI"): written by the analysis
+    // when the Tavo panel's "PWI" box is ticked and kept by the stored grids. The graph window
+    // hands over the Tavo panel's labels; unset, nothing is shown there and a stored grid keeps
+    // no verdict.
+    QLabel* lblTavoMaxPWI = nullptr;
+    QLabel* lblTavoPWIOKNG = nullptr;
+
+    // Operations the graph window's views and the start-up call.
+    void RefreshPwiSpecTable(); // spec table and zone set-point grid of the PWI panel
+    void FillPwiSpecTable();
+    void FillTempZoneRangeBoxes();
+    // The Temp Zone and PWI panels say when the selected paste has no limits yet.
+    void ShowNoLimitsNotice();
+    // A stored grid (index 0..4) on the PWI panel and its verdict on the Tavo panel, with the
+    // channels it was measured with, every other column blank; a grid that was never stored since
+    // the last clear shows as blank, as nothing was computed for it.
+    void ShowPwiResults(int index);
+    // Stores the grid on the panel, measured from the profile in slot 1, as grid `index`: under
+    // `source` (the name of that profile's file; empty: the file slot 1 names) with the PCB
+    // model's temperature channels.
+    void StorePwiResults(int index, const QString& source = QString());
+    void UnmarkMaxPwiCell();
+    void MarkMaxPwiCell();
+    void ClearPwiRecords();
+    void ClearPwiTable();
+    void AnalyzeProfilePwi();
+    void RunTempZoneView();               // what the "Temp Zone" view runs after showing its panel
+    void SSCommand7_Click();              // the panel's "Run"
+    void ShowSpecEditor();                // the "PWI Options" window, with the graph window
+    void ShowSpecEditor(QWidget& opener); // ... on screen with the window that opened it
+    void ShowZoneTable();                 // the oven-zone table ("Zone Table ")
+    // What the "Tavo PWI" view runs besides its frames and Tavo step buttons: the reference
+    // options, the stored Ref PCB grid, the paste limits table and zone grid, TavoMode off.
+    void ShowPwiView();
+    void OptPWIRef_Click(int index);
+    // The paste list's selection handler (cboSolderPaste.Click) with the list's new position.
+    void cboSolderPaste_Click(int index);
+    // Removes the zone-limit lines listed in ZoneLineTemp and empties the list. A repaint of the
+    // graph wipes the lines and empties the list itself; the "Temp Zone" view draws them anew.
+    void EraseZoneLimitLines();
+
+    frmSpec* specEditor() const;
+
+    // Set by the graph window: the paste list must show the specifications again (item texts
+    // from PasteListItems(Specs)) and select item SolderPasteIdx, without running its own
+    // selection handler; the analysis runs the selection's effects itself.
+    std::function<void()> pasteListChanged;
+    // The limits the figures are measured against changed (another paste, stored specs): the
+    // window works out again what its shown view needs.
+    std::function<void()> limitsChanged;
+    // What the analyses need of controls the graph window owns.
+    std::function<bool()> tavoPwiTicked;          // chkTavoPWI is ticked
+    std::function<bool()> tavoFileShown;          // a lblTavoFileName(0..4) holds a name
+    std::function<bool()> simulationViewSelected; // the "Simulation" view option is on
+    // The legend box of a channel is greyed (nothing to draw). Defaults to reading picLine.
+    std::function<bool(int channel)> legendGreyed;
+
+  private:
+    void applyPasteSelection();
+    void ForgetPasteFigures();
+    void showTavoPwiVerdict(const QString& maxPwi, const QString& verdict, const QColor& colour);
+
+    AppState& s_;
+    GraphUi& graph_;
+    QPointer<frmSpec> editor_;
+};

@@ -1,0 +1,128 @@
+// The graph window's File commands: Open, Save, Save As and Exit.
+
+#include "app/ui/frmGraph.h"
+
+#include "app/data_file_commands.h"
+#include "graph/ui/graph_ui.h"
+#include "model/app_state.h"
+#include "model/run_time.h"
+#include "platform/dialogs.h"
+#include "platform/ui/panel_widgets.h"
+#include "tavo/kind_tags.h"
+#include "tavo/ui/tavo_panel.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <algorithm>
+
+void frmGraph::mnuFileOpen_Click() {
+    // The name of the profile shown, which the dialog proposes again after a file it refuses.
+    const QString shownName = cmnDlgFileName_;
+    const datafile::OpenLayout layout = datafile::ChooseOpenLayout(s_);
+    s_.DataChannelCount = int16_t(layout.channelCount);
+    s_.DataTempChannelCount = int16_t(layout.tempChannelCount);
+    s_.DataChannelMask = layout.channelMask;
+    s_.DataModel = int16_t(layout.model);
+    const datafile::OpenPattern pattern = datafile::ChooseOpenPattern(
+        s_.Tavo.TavoMode, s_.Tavo.PcbRole, layout.nameTag, ssframeTavo->lblTavoFileName[0]->text());
+    if (pattern.nameBox)
+        cmnDlgFileName_ = *pattern.nameBox;
+
+    dlg::FileRequest req;
+    req.folder = datafile::OpenStartFolder(s_.Options.DataDir.text(), s_.ProgramDir);
+    req.fileName = cmnDlgFileName_;
+    req.filter = pattern.pattern + u'|' + pattern.pattern;
+    const auto chosen = s_.Dialogs->openFile(req, this);
+    if (!chosen || chosen->isEmpty())
+        return;
+    if (*chosen == u"*.qpx" || QFileInfo(*chosen).fileName() == u"*.qpx")
+        return;
+    // The dialog keeps the name of the file opened; a file refused here never becomes the name
+    // Save As proposes for the profile still shown.
+    if (!RecordedWithChosenModel(*chosen, layout.model)) {
+        cmnDlgFileName_ = shownName;
+        return;
+    }
+    const datafile::OpenOutcome out = datafile::OpenIntoSlot1(s_, *chosen);
+    if (!out.ok) {
+        cmnDlgFileName_ = shownName;
+        s_.Dialogs->msgBox(
+            out.incomplete
+                ? IncompleteDataFileText(0, std::clamp<int>(s_.DataChannelCount, 0, 8), false)
+            : out.notAFile ? NotAFileText(out.error)
+                           : QStringLiteral("File is not found !"),
+            dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Open Error"), this);
+        return;
+    }
+    cmnDlgFileName_ = *chosen;
+    lblFileName->setText(*chosen);
+    // The run's date comes from the name; a name without one shows the file's own time rather
+    // than the previous file's.
+    lblFileTime->setText(RunTimeOf(*chosen));
+    ForgetEarlierComparison();
+    graph->ShowLoadedProfile();
+    ShowResultsOfNewProfile();
+    if (out.incomplete)
+        s_.Dialogs->msgBox(QStringLiteral("Data file is incomplete !\nIt holds %1 of %2 channels.")
+                               .arg(out.channelsHeld)
+                               .arg(std::clamp<int>(s_.DataChannelCount, 0, 8)),
+                           dlg::Buttons::Ok, dlg::Icon::Exclamation, QStringLiteral("File Open"),
+                           this);
+}
+
+// A data file holds no model of its own; its channels are read by the chosen model. When the
+// name says the run was recorded with another checker, the user hears which before anything is
+// read or shown, and may still open it.
+bool frmGraph::RecordedWithChosenModel(const QString& path, int chosenModel) {
+    const auto recorded = tavo::RecordedModelOf(QFileInfo(path).fileName());
+    if (!recorded || *recorded == chosenModel || !IsKnownDeviceModel(chosenModel))
+        return true;
+    const QString text =
+        QStringLiteral("%1\nwas recorded with the %2 checker, but %3 is chosen.\n"
+                       "Its channels would be read as %3 channels.\nOpen it anyway ?")
+            .arg(QFileInfo(path).fileName(), QLatin1String(DeviceModelTable(*recorded).tag),
+                 QLatin1String(DeviceModelTable(chosenModel).tag));
+    return s_.Dialogs->msgBox(text, dlg::Buttons::YesNo, dlg::Icon::Exclamation,
+                              QStringLiteral("File Open"), this) == dlg::Answer::Yes;
+}
+
+void frmGraph::mnuFileSave_Click() {
+    const QString path = s_.SlotFileName[1];
+    if (path.isEmpty()) {
+        s_.Dialogs->msgBox(QStringLiteral("No loaded data files !"), dlg::Buttons::Ok,
+                           dlg::Icon::Exclamation, QStringLiteral("File Save"), this);
+        return;
+    }
+    const datafile::OpenOutcome out = datafile::RewriteSlot1File(s_);
+    if (!out.ok)
+        s_.Dialogs->msgBox(QStringLiteral("File is not saved !") + u'\n' + out.error,
+                           dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Save"),
+                           this);
+}
+
+void frmGraph::mnuFileSaveAs_Click() {
+    if (s_.SlotFileName[1].isEmpty()) {
+        s_.Dialogs->msgBox(QStringLiteral("No loaded data files !"), dlg::Buttons::Ok,
+                           dlg::Icon::Exclamation, QStringLiteral("File Save As"), this);
+        return;
+    }
+    dlg::FileRequest req;
+    req.folder = datafile::SaveAsStartFolder(s_.Options.DataDir.text(), s_.ProgramDir);
+    req.fileName = cmnDlgFileName_;
+    req.filter = QStringLiteral("Data File(*.qpx)|*.qpx|All Files(*.*)|*.*");
+    const auto chosen = s_.Dialogs->saveFile(req, this);
+    if (!chosen || chosen->isEmpty())
+        return;
+    cmnDlgFileName_ = *chosen;
+    // The store's file name stays: a later Save still writes to the opened or recorded file.
+    const datafile::OpenOutcome out = datafile::WriteSlot1(s_, *chosen);
+    if (!out.ok)
+        s_.Dialogs->msgBox(QStringLiteral("File is not saved !") + u'\n' + out.error,
+                           dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Save As"),
+                           this);
+}
+
+void frmGraph::mnuFileExit_Click() {
+    ShutDownSteps();
+    close();
+}

@@ -1,0 +1,247 @@
+// The graph window's loading, its two timers, the deferred start-up and the redraw tick.
+
+#include "app/ui/frmGraph.h"
+
+#include "analysis/ui/analysis_ui.h"
+#include "analysis/ui/temp_zone_panel.h"
+#include "graph/legend_format.h"
+#include "graph/ui/graph_ui.h"
+#include "model/app_state.h"
+#include "model/run_time.h"
+#include "model/settings_header.h"
+#include "model/spec_record.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/ui/palette_qt.h"
+#include "platform/ui/panel_widgets.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <utility>
+
+void frmGraph::Form_Load() {
+    if (QScreen* screen = QApplication::primaryScreen()) {
+        const QRect g = screen->availableGeometry();
+        move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
+    }
+    auto& g = s_.Graph;
+    g.CursorStep = 0;
+    g.ZoomLevel = 0;
+    g.ZoomInMode = false;
+    g.ZoomOutMode = false;
+    g.TrackLineX = 0;
+    g.CursorX.fill(0);
+    for (int l = 1; l <= 10; ++l) {
+        s_.Options.CurveShow(1, l) = -1;
+        for (int r = 2; r <= 7; ++r)
+            s_.Options.CurveShow(r, l) = 0;
+    }
+    s_.ShownSlotMask = QStringLiteral("100000000");
+    s_.ActiveSlot = 0;
+    s_.Live.LiveRunActive = false;
+    s_.Live.LiveRunEnded = false;
+    g.ViewResetPending = false;
+    guarded([this] { OptTavo_Click(); });
+}
+
+template <class F> void frmGraph::guarded(F&& step) {
+    // Start-up and redraw steps never stop the window coming up: a failing step applies the
+    // settings' failure defaults and the next step runs.
+    try {
+        step();
+    } catch (const std::exception&) {
+        ApplyFailureDefaults(s_.Options);
+    }
+}
+
+void frmGraph::Timer1_Timer() {
+    Timer1.stop();
+    s_.Graph.CursorStep = 0;
+    guarded([this] { graph->ClearTimeAnalysis(); });
+    if (s_.Graph.ZoomInMode || s_.Graph.ZoomOutMode) {
+        guarded([this] { graph->DrawGraphView(); });
+    } else {
+        guarded([this] { graph->DrawLiveGraphFrame(); });
+        s_.Live.LiveSampleCount = 0;
+        graph->HScroll1->setEnabled(false);
+        graph->VScroll1->setEnabled(false);
+    }
+    setCursor(Qt::WhatsThisCursor);
+    if (s_.Live.LiveRunActive)
+        Timer1.start();
+}
+
+void frmGraph::Timer2_Timer() {
+    Timer2.stop();
+    s_.Graph.CursorStep = 0;
+    guarded([this] { graph->ClearTimeAnalysis(); });
+    if (s_.Graph.ZoomInMode || s_.Graph.ZoomOutMode) {
+        guarded([this] { graph->DrawGraphView(); });
+        setCursor(s_.Graph.ZoomInMode ? Qt::SizeAllCursor : Qt::ForbiddenCursor);
+        s_.Tavo.TavoMode = false;
+        return;
+    }
+    const bool firstTick = !s_.GraphInitDone;
+    if (firstTick)
+        FirstTimeSetup();
+    RedrawTick();
+    // A damaged options.cfg is reported once, when the window stands with the defaults it says.
+    if (firstTick && !s_.SettingsFile.damage.isEmpty() && s_.Dialogs)
+        s_.Dialogs->msgBox(std::exchange(s_.SettingsFile.damage, QString()), dlg::Buttons::Ok,
+                           dlg::Icon::Exclamation, QStringLiteral("File Open Error"), this);
+}
+
+void frmGraph::FirstTimeSetup() {
+    OptionsRecord& o = s_.Options;
+    FillSampleTables(s_);
+    guarded([this] { ReadSettingsFile(s_); }); // applies the failure defaults itself
+    // specs.cfg, the paste index, the windows of every specification and the selected one's
+    // limits in the settings; then the list shows the pastes and the choice is applied as the
+    // list's own selection would.
+    guarded([&] {
+        if (!LoadSpecsAtStartup(s_))
+            ApplyFailureDefaults(o);
+    });
+    guarded([this] { analysis->pasteListChanged(); });
+    guarded([this] { analysis->cboSolderPaste_Click(s_.Options.SolderPasteIdx); });
+    txtStartTemp->setText(settings::StartTempText(o.StartTempX10));
+    ValidateSamplingAndModels(o);
+    UseDefaultColorsWhenUnset(o);
+
+    // Checker models: switching an option on from here runs its handler as a click would.
+    guarded([&] {
+        const DeviceModelInfo& model = DeviceModelTable(o.PcbModel);
+        o.ChannelMask = DeviceModelMask(o.PcbModel);
+        OptPCBProfile[o.PcbModel]->setChecked(true);
+        s_.PcbChannelCount = int16_t(model.channelCount);
+        s_.PcbTempChannelCount = int16_t(model.tempChannelCount);
+    });
+    guarded([&] {
+        OptTavoProfile[o.TavoModel]->setChecked(true);
+        s_.TavoChannelCount = int16_t(TavoChannelCountOf(o.TavoModel));
+    });
+    o.CommPortIdx = ValidCommPortIdx(o.CommPortIdx);
+    guarded([this] { settings::PutSettingsIntoSlot1Header(s_); });
+    for (int ch = 1; ch <= 8; ++ch)
+        s_.Store.at(SlotMain, ch).fillSamples(SampleNone);
+    s_.ShownSlotMask = QStringLiteral("100000000");
+
+    // Legend: every line drawn in its colour on the box as it is and unticked, then the lines in
+    // use on white, enabled and ticked (the vibration pair whatever the mask says).
+    for (int i = 0; i < 10; ++i) {
+        guarded([&] {
+            graph->setLegendLine(i, colorFromRecord(o.CurveColor(1, i + 1)),
+                                 graph->legendGreyed(i));
+        });
+        graph->chkColor[i]->setChecked(false);
+    }
+    s_.DataChannelCount = s_.PcbChannelCount;
+    s_.DataTempChannelCount = s_.PcbTempChannelCount;
+    s_.DataChannelMask = o.ChannelMask.text();
+    s_.DataModel = o.PcbModel;
+    std::vector<int> inUse;
+    const QString mask = o.ChannelMask.text();
+    for (int i = 0; i < std::min<int>(s_.PcbTempChannelCount, 8); ++i)
+        if (mask.mid(i, 1) == u"1")
+            inUse.push_back(i);
+    inUse.push_back(8);
+    inUse.push_back(9);
+    for (int i : inUse) {
+        graph->chkColor[i]->setEnabled(true);
+        graph->sscmdColor[i]->setEnabled(true);
+        guarded([&] { graph->setLegendLine(i, colorFromRecord(o.CurveColor(1, i + 1)), false); });
+        graph->chkColor[i]->setChecked(true);
+    }
+    guarded([&] {
+        lblSampleTime->setText(s_.SampleTimeName[o.SampleTimeIdx + 1]);
+        lblTotalSamples->setText(s_.SampleCountName[o.SampleCountIdx + 1]);
+    });
+    s_.GraphInitDone = true;
+    s_.ActiveSlot = 0;
+}
+
+void frmGraph::RedrawTick() {
+    OptionsRecord& o = s_.Options;
+    s_.Graph.ZoneLineTemp.fill(0);
+    // A redraw that presents slot 1 afresh (a download, the first tick) rather than a judgement
+    // or a view of it leaves nothing of a comparison made before, as the Tavo panel's lay-out
+    // below starts every step afresh.
+    if (!s_.Tavo.DisplayAllMode && !s_.Graph.ViewResetPending)
+        ForgetEarlierComparison();
+    guarded([this] { graph->DrawFullProfileGraph(); });
+    guarded([this] { graph->DrawProfileCurves(); });
+    graph->HScroll1->setEnabled(false);
+    graph->VScroll1->setEnabled(false);
+
+    // Maximum labels of the channels of the PCB model.
+    const QString mask = o.ChannelMask.text();
+    for (const graph::MaxLabelSlot& slot :
+         graph::MaxLabelPlan(o.PcbModel, s_.PcbChannelCount, s_.PcbTempChannelCount)) {
+        const int j = slot.label;
+        const bool shown =
+            s_.ProfileLoaded && mask.mid(slot.channel - 1, 1) == u"1" && o.CurveShow(1, j + 1) != 0;
+        if (shown) {
+            graph->lblMaxTemp[j]->setText(
+                graph::FormatMaxValue(s_.Graph.ChannelMaxTemp[slot.channel], slot.temperature));
+            graph->lblMaxSec[j]->setText(
+                graph::FormatMaxTime(s_.Graph.ChannelMaxTime[slot.channel], o.SampleTimeIdx));
+        } else {
+            graph->lblMaxTemp[j]->setText(QString());
+            graph->lblMaxSec[j]->setText(QString());
+        }
+    }
+    if (s_.ProfileLoaded)
+        for (int k = 1; k <= 5; ++k) {
+            ssframeTempZone->txtTempA[size_t(k - 1)]->setText(QString::number(o.TempRangeLow[k]));
+            ssframeTempZone->txtTempB[size_t(k - 1)]->setText(QString::number(o.TempRangeHigh[k]));
+        }
+
+    // Name and run time of the active set's file, by the one rule every loader uses, so that a
+    // redraw never turns the run's date into a copy's last-write time. An empty name (or the
+    // blank of a computed set) leaves both labels as they are.
+    const int active = std::clamp<int>(s_.ActiveSlot, 0, 8) + 1;
+    const QString name = s_.SlotFileName[active];
+    if (!name.trimmed().isEmpty()) {
+        lblFileName->setText(name);
+        lblFileTime->setText(RunTimeOf(name));
+    }
+
+    guarded([this] { settings::TakeSlot1HeaderIntoSettings(s_); });
+    guarded([&] {
+        lblSampleTime->setText(s_.SampleTimeName[o.SampleTimeIdx + 1]);
+        lblTotalSamples->setText(s_.SampleCountName[o.SampleCountIdx + 1]);
+    });
+    s_.ProfileLoaded = true;
+
+    auto paint = [](QLabel* l, const graph::Readout& r) {
+        l->setText(r.text);
+        if (r.recolour) {
+            QPalette pal = l->palette();
+            pal.setColor(QPalette::WindowText, toQColor(r.fore));
+            pal.setColor(QPalette::Window, toQColor(r.back));
+            l->setPalette(pal);
+        }
+    };
+    paint(lblMaxIntTemp, graph::IntTempReadout(s_.ProfileMaxIntTemp));
+    paint(lblBatVolt, graph::BatteryReadout(s_.ProfileBatteryMv));
+
+    guarded([this] { graph->EnableCursorLines(); });
+    setCursor(Qt::ArrowCursor);
+
+    if (!s_.Tavo.DisplayAllMode && !s_.Graph.ViewResetPending) {
+        s_.Tavo.TavoPanelReady = false;
+        s_.Tavo.TavoClearing = true;
+        guarded([this] { OptTavo_Click(); });
+        s_.Tavo.TavoClearing = false;
+        guarded([this] { OptPWI_Click(); });
+    }
+    s_.Tavo.DisplayAllMode = false;
+    s_.Graph.ViewResetPending = false;
+    s_.Analysis.SuppressPwiRefClick = false;
+}

@@ -1,0 +1,248 @@
+// The graph window's view options and the panels they show, the logger models of PCB and Tavo
+// profiles, the solder-paste list and the legend boxes.
+
+#include "app/ui/frmGraph.h"
+
+#include "analysis/ui/analysis_ui.h"
+#include "analysis/ui/pwi_panel.h"
+#include "analysis/ui/temp_zone_panel.h"
+#include "graph/ui/graph_ui.h"
+#include "model/app_state.h"
+#include "platform/dialogs.h"
+#include "platform/numeric.h"
+#include "tavo/panel_rules.h"
+#include "tavo/ui/pwi_panel_visibility.h"
+#include "tavo/ui/simulation_view.h"
+#include "tavo/ui/tavo_panel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+void frmGraph::ShowViewPanels(QGroupBox* shown, bool pwiRefOrig) {
+    pwiVisibility->set(tavo::PwiPanelState::Hidden);
+    for (QGroupBox* f : std::initializer_list<QGroupBox*>{ssframeTime, ssframeTavo, ssframePWI,
+                                                          ssframeTempZone, ssframeSimulation})
+        if (f != shown)
+            f->hide();
+    shown->show();
+    ssframePWI->showReferenceOptions(pwiRefOrig);
+}
+
+void frmGraph::OptCursorInform_Click() {
+    OptionsRecord& o = s_.Options;
+    s_.Tavo.TavoMode = false;
+    // The twelve range boxes go into 16-bit fields: all of them or, when one is not a number or
+    // does not fit, none. A refusal names the box by the panel's own captions, and the view
+    // stays on the panel with the box selected; the box shows its stored value again, so that it
+    // and the figures worked out from the stored value agree.
+    static const char* windows[6] = {"Temp Rising", "Preheat 1", "Preheat 2",
+                                     "Caldro",      "Cooling",   "Peak Temp"};
+    std::array<int16_t, 6> low{}, high{};
+    for (size_t k = 0; k < 6; ++k) {
+        for (bool right : {false, true}) {
+            QLineEdit* box = (right ? ssframeTempZone->txtTempB : ssframeTempZone->txtTempA)[k];
+            // The cooling window is entered from above: its left box holds the upper end.
+            const bool upper = k == 4 ? !right : right;
+            const QString name =
+                QString::fromLatin1(windows[k]) +
+                (upper ? QStringLiteral(" upper limit") : QStringLiteral(" lower limit"));
+            const num::BoxEntry e =
+                num::boxEntry(box->text(), name, -3276, 3276, true, QStringLiteral("'C"));
+            if (!e.value) {
+                const int16_t stored = k < 5
+                                           ? (right ? o.TempRangeHigh : o.TempRangeLow)[int(k) + 1]
+                                           : (right ? o.PeakTempHigh : o.PeakTempLow);
+                s_.Dialogs->msgBox(e.refusal, dlg::Buttons::Ok, dlg::Icon::Exclamation,
+                                   QStringLiteral("Alarm Message"), this);
+                box->setText(QString::number(stored));
+                // The Temp Zone view stays (or comes back, when another view was shown since the
+                // box was typed into), with the refused box ready for a new value.
+                {
+                    const QSignalBlocker block(OptTempZone);
+                    OptTempZone->setChecked(true);
+                }
+                if (ssframeTempZone->isHidden())
+                    OptTempZone_Click();
+                box->setFocus();
+                box->selectAll();
+                return;
+            }
+            (right ? high : low)[k] = int16_t(*e.value);
+        }
+    }
+    for (int k = 1; k <= 5; ++k) {
+        o.TempRangeLow[k] = low[size_t(k - 1)];
+        o.TempRangeHigh[k] = high[size_t(k - 1)];
+    }
+    o.PeakTempLow = low[5];
+    o.PeakTempHigh = high[5];
+    if (cboSolderPaste->currentIndex() >= 0)
+        o.SolderPasteIdx = int16_t(cboSolderPaste->currentIndex());
+    ShowViewPanels(ssframeTime, false);
+    graph->EraseZoneLimitLines();
+}
+
+void frmGraph::OptTavo_Click() {
+    OptionsRecord& o = s_.Options;
+    ShowViewPanels(ssframeTavo, false);
+    ssframeTavo->ShowFullTavoButtons();
+    graph->EraseZoneLimitLines();
+    if (s_.Tavo.TavoPanelReady)
+        return;
+
+    s_.Tavo.TavoPanelReady = true;
+    // The first use of the panel starts every step afresh: all names, maxima and verdicts blank.
+    tavo::ResetTavoLabels(s_);
+    ssframeTavo->ShowTavoLabels();
+    ssframeTavo->ClearTavoPwiLabels();
+
+    LegendRebuild(s_.PcbTempChannelCount);
+    const bool vibration = HasVibration(o.TavoModel);
+    s_.Graph.SuppressCheckEvents = true;
+    for (int line : {9, 10}) {
+        TickLine(line, vibration);
+        for (int row : {1, 2, 7})
+            o.CurveShow(row, line) = vibration ? -1 : 0;
+    }
+    s_.Graph.SuppressCheckEvents = false;
+    TavoModelStep(o.TavoModel);
+}
+
+void frmGraph::OptPWI_Click() {
+    ShowViewPanels(ssframeTavo, false);
+    pwiVisibility->set(tavo::PwiPanelState::ShownByView);
+    ssframeTavo->ShowTavoPwiButtons();
+    // Reference options, the stored Ref PCB grid, the paste limits table (erasing the zone-limit
+    // lines) and the zone set-points.
+    analysis->ShowPwiView();
+}
+
+void frmGraph::OptTempZone_Click() {
+    s_.Tavo.TavoMode = false;
+    ShowViewPanels(ssframeTempZone, false);
+    analysis->RunTempZoneView();
+}
+
+void frmGraph::OptSimulation_Click() {
+    ShowViewPanels(ssframeSimulation, true);
+    ssframeSimulation->OptSimulation_Click();
+}
+
+// Ticks or clears a line's legend box and the Tavo panel's sensor box with it; the caller holds
+// SuppressCheckEvents.
+void frmGraph::TickLine(int line, bool on) {
+    graph->chkColor[size_t(line - 1)]->setChecked(on);
+    ssframeTavo->chkSensor[size_t(line - 1)]->setChecked(on);
+}
+
+void frmGraph::LegendRebuild(int channelCount) {
+    const QString mask = s_.Options.ChannelMask.text();
+    s_.Graph.SuppressCheckEvents = true;
+    for (int line = 1; line <= 10; ++line) {
+        TickLine(line, false);
+        for (int r = 1; r <= 7; ++r)
+            s_.Options.CurveShow(r, line) = 0;
+    }
+    for (size_t i = 0; i < 8; ++i)
+        ssframeTavo->lblTavoOKNG[i]->hide();
+    for (int c = 1; c <= std::min(channelCount, 8); ++c) {
+        if (mask.mid(c - 1, 1) != u"1")
+            continue;
+        TickLine(c, true);
+        ssframeTavo->lblTavoOKNG[size_t(c - 1)]->show();
+        for (int r = 1; r <= 7; ++r)
+            s_.Options.CurveShow(r, c) = -1;
+    }
+    s_.Graph.SuppressCheckEvents = false;
+}
+
+void frmGraph::TavoModelStep(int model) {
+    s_.TavoChannelCount = int16_t(TavoChannelCountOf(model));
+    if (IsTavoModel(model))
+        OptTavoProfile[size_t(model)]->setChecked(true);
+    ssframeTavo->ShowVibrationMaxima(HasVibration(model));
+}
+
+void frmGraph::OptPCBProfile_Click(int index) {
+    OptionsRecord& o = s_.Options;
+    o.PcbModel = int16_t(index);
+    const DeviceModelInfo& model = DeviceModelTable(index);
+    o.ChannelMask = DeviceModelMask(index);
+    OptPCBProfile[size_t(index)]->setChecked(true);
+    s_.PcbChannelCount = int16_t(model.channelCount);
+    s_.PcbTempChannelCount = int16_t(model.tempChannelCount);
+    LegendRebuild(s_.PcbTempChannelCount);
+    if (HasVibration(index)) {
+        s_.Graph.SuppressCheckEvents = true;
+        for (int line : {9, 10}) {
+            TickLine(line, true);
+            for (int r : {1, 2, 7})
+                o.CurveShow(r, line) = -1;
+        }
+        s_.Graph.SuppressCheckEvents = false;
+    }
+    ShowChosenLines();
+}
+
+void frmGraph::OptTavoProfile_Click(int index) {
+    s_.Options.TavoModel = int16_t(index);
+    TavoModelStep(index);
+    ShowChosenLines();
+}
+
+void frmGraph::ShowChosenLines() {
+    // Before the start-up has drawn anything there is no picture to follow.
+    if (!s_.GraphInitDone)
+        return;
+    // A line the legend no longer shows is neither drawn nor described beside the graph.
+    graph->RepaintFrame();
+    for (size_t k = 0; k < 10; ++k)
+        if (!graph->chkColor[k]->isChecked()) {
+            graph->lblMaxTemp[k]->clear();
+            graph->lblMaxSec[k]->clear();
+        }
+}
+
+void frmGraph::cboSolderPaste_Click() {
+    analysis->cboSolderPaste_Click(cboSolderPaste->currentIndex());
+}
+
+void frmGraph::chkColor_Click(int index) {
+    graph->chkColor_Click(index);
+}
+
+void frmGraph::sscmdTavoClear_Click() {
+    s_.Tavo.TavoPanelReady = false;
+    s_.Tavo.TavoClearing = true;
+    OptTavo_Click();
+    analysis->ClearPwiRecords();
+    analysis->ClearPwiTable();
+    ForgetEarlierComparison();
+    s_.Tavo.TavoClearing = false;
+    // The picture without the sets no name speaks for any more, and the zone labels without the
+    // cleared flags.
+    graph->DrawFullProfileGraph();
+    graph->DrawProfileCurves();
+    ShowResultsOfNewProfile();
+}
+
+void frmGraph::ForgetEarlierComparison() {
+    tavo::ForgetWorkflow(s_);
+    ssframeTempZone->clearRows();
+}
+
+void frmGraph::ShowResultsOfNewProfile() {
+    if (OptTempZone->isChecked())
+        analysis->RunTempZoneView();
+}
+
+void frmGraph::ShowZoneSetPoints() {
+    // Only the boxes change: the zone-limit lines on the graph and the specification table stay.
+    ssframePWI->showZoneSetPoints(s_.Options, true);
+    ssframeSimulation->ShowFanValues();
+}

@@ -1,0 +1,769 @@
+#include "live/ui/frmRealDisplay.h"
+
+#include "analysis/ui/analysis_ui.h"
+#include "analysis/ui/temp_zone_panel.h"
+#include "device/serial_link.h"
+#include "graph/ui/graph_ui.h"
+#include "model/app_state.h"
+#include "model/data_folder.h"
+#include "model/options_record.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/numeric.h"
+#include "platform/twips.h"
+#include "platform/ui/folder_lists.h"
+#include "platform/ui/palette_qt.h"
+#include "platform/ui/picture_box.h"
+#include "tavo/panel_rules.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
+
+namespace {
+
+QRect at(int left, int top, int width, int height) {
+    return twips::rect(left, top, width, height);
+}
+
+QFont boldFont(int points = 10) {
+    QFont f;
+    f.setPointSize(points);
+    f.setBold(true);
+    return f;
+}
+
+void paint(QLabel* l, const QColor& fore, const QColor& back) {
+    if (!l)
+        return;
+    l->setAutoFillBackground(true);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, fore);
+    p.setColor(QPalette::Window, back);
+    l->setPalette(p);
+}
+
+const QColor kWhite(255, 255, 255), kBlack(0, 0, 0);
+
+// Caption of each role; 22 blanks between the program's name and the role.
+QString roleCaption(LiveRole r) {
+    const QString head = QStringLiteral("Tavo Ruroderu") + QString(22, u' ');
+    switch (r) {
+    case LiveRole::CurTavo:
+        return head + QStringLiteral("*** Run Current Tavo ***");
+    case LiveRole::RefTavo:
+        return head + QStringLiteral("*** Run Reference Tavo ***");
+    case LiveRole::RefPcb:
+        break;
+    }
+    return head + QStringLiteral("*** Run Reference PCB ***");
+}
+
+} // namespace
+
+frmRealDisplay::frmRealDisplay(AppState& state, QWidget* parent) : QDialog(parent), s_(state) {
+    setObjectName(QStringLiteral("frmRealDisplay"));
+    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                    Qt::WindowCloseButtonHint) &
+                   ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint |
+                     Qt::WindowContextHelpButtonHint));
+    setFixedSize(twips::px(10200), twips::px(6240));
+
+    // Folder and files.
+    Drive1 = new QComboBox(this);
+    Drive1->setGeometry(at(120, 120, 3300, 315));
+    // The folder the run will be saved in, above the list of its sub-folders.
+    lblDir1 = new QLabel(this);
+    lblDir1->setObjectName(QStringLiteral("lblDir1"));
+    lblDir1->setGeometry(at(120, 480, 3300, 315));
+    lblDir1->setFrameShape(QFrame::Panel);
+    lblDir1->setFrameShadow(QFrame::Sunken);
+    paint(lblDir1, kBlack, kWhite);
+    Dir1 = new QListWidget(this);
+    Dir1->setGeometry(at(120, 840, 3300, 1500));
+    File1 = new QListWidget(this);
+    File1->setGeometry(at(120, 2400, 3300, 1860));
+    auto* lblFile = new QLabel(QStringLiteral("File Name"), this);
+    lblFile->setGeometry(at(120, 4380, 1200, 315));
+    lblFile->setFont(boldFont());
+    txtFileName = new QLineEdit(this);
+    txtFileName->setObjectName(QStringLiteral("txtFileName"));
+    txtFileName->setGeometry(at(1320, 4380, 2100, 315));
+
+    // Channel rows.
+    static const char* names[10] = {"S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "X-v", "Z-v"};
+    for (int k = 0; k < 10; ++k) {
+        const int y = 120 + k * 405;
+        lblSensor[size_t(k)] = new QLabel(QString::fromLatin1(names[k]), this);
+        lblSensor[size_t(k)]->setGeometry(at(3600, y, 720, 345));
+        lblSensor[size_t(k)]->setAlignment(Qt::AlignCenter);
+        lblSensor[size_t(k)]->setFont(boldFont());
+        lblSValue[size_t(k)] = new QLabel(this);
+        lblSValue[size_t(k)]->setObjectName(QStringLiteral("lblSValue%1").arg(k));
+        lblSValue[size_t(k)]->setGeometry(at(4380, y, 1260, 345));
+        lblSValue[size_t(k)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        lblSValue[size_t(k)]->setFont(boldFont(12));
+        lblSValue[size_t(k)]->setFrameShape(QFrame::Panel);
+        lblSValue[size_t(k)]->setFrameShadow(QFrame::Sunken);
+        paint(lblSValue[size_t(k)], kBlack, kWhite);
+        lblUnit[size_t(k)] = new QLabel(k < 8 ? QStringLiteral("'C") : QStringLiteral("g"), this);
+        lblUnit[size_t(k)]->setGeometry(at(5700, y, 420, 345));
+        if (k >= 8)
+            paint(lblSensor[size_t(k)], kBlack, QColor(0xFF, 0xC0, 0xFF));
+    }
+
+    // Run time, counters, link lamps.
+    auto caption = [this](const QString& text, int x, int y, int w) {
+        auto* l = new QLabel(text, this);
+        l->setGeometry(at(x, y, w, 315));
+        return l;
+    };
+    caption(QStringLiteral("Full Run Time"), 6360, 120, 1500);
+    txtRealRunTime = new QLineEdit(this);
+    txtRealRunTime->setObjectName(QStringLiteral("txtRealRunTime"));
+    txtRealRunTime->setGeometry(at(7920, 120, 1320, 315));
+    txtRealRunTime->setAlignment(Qt::AlignRight);
+    caption(QStringLiteral("sec"), 9300, 120, 600);
+    caption(QStringLiteral("Run Time"), 6360, 540, 1500);
+    SSPanelTime = new QLabel(this);
+    SSPanelTime->setObjectName(QStringLiteral("SSPanelTime"));
+    SSPanelTime->setGeometry(at(7920, 540, 1320, 315));
+    SSPanelTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    SSPanelTime->setFrameShape(QFrame::Panel);
+    SSPanelTime->setFrameShadow(QFrame::Sunken);
+    caption(QStringLiteral("s"), 9300, 540, 600);
+    caption(QStringLiteral("Time"), 6360, 960, 1500);
+    lblTime = new QLabel(this);
+    lblTime->setObjectName(QStringLiteral("lblTime"));
+    lblTime->setGeometry(at(7920, 960, 1320, 315));
+    lblTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblTime->setFrameShape(QFrame::Panel);
+    lblTime->setFrameShadow(QFrame::Sunken);
+    caption(QStringLiteral("s"), 9300, 960, 600);
+
+    ssfrmComStatus = new QGroupBox(QStringLiteral("Com Status"), this);
+    ssfrmComStatus->setGeometry(at(6360, 1380, 3540, 660));
+    ssoptTx = new QRadioButton(QStringLiteral("Tx"), ssfrmComStatus);
+    ssoptTx->setGeometry(at(360, 300, 1200, 300));
+    ssoptRx = new QRadioButton(QStringLiteral("Rx"), ssfrmComStatus);
+    ssoptRx->setGeometry(at(1920, 300, 1200, 300));
+    for (QRadioButton* r : {ssoptTx, ssoptRx}) {
+        // Lamps, not choices.
+        r->setAutoExclusive(false);
+        r->setAttribute(Qt::WA_TransparentForMouseEvents);
+        r->setFocusPolicy(Qt::NoFocus);
+    }
+
+    // Start thresholds; each caption runs to the window's right edge, so no face cuts it.
+    caption(QStringLiteral("Start Measuring Air Temp"), 6360, 2160, 3720);
+    caption(QStringLiteral(">"), 8160, 2475, 180);
+    lblStartMeasAirTemp = caption(QString(), 8340, 2475, 720);
+    lblStartMeasAirTemp->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    caption(QStringLiteral("'C"), 9120, 2475, 420);
+    caption(QStringLiteral("Start Measuring    Internal Temp"), 6360, 2820, 3720);
+    caption(QStringLiteral("<"), 8160, 3135, 180);
+    lblStartMeasIntTemp = caption(QString(), 8340, 3135, 720);
+    lblStartMeasIntTemp->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    caption(QStringLiteral("'C"), 9120, 3135, 420);
+    caption(QStringLiteral("Start Measuring  Battery Voltage"), 6360, 3480, 3720);
+    caption(QStringLiteral(">"), 8160, 3795, 180);
+    lblStartMeasBatVolt = caption(QStringLiteral("3.5"), 8340, 3795, 720);
+    lblStartMeasBatVolt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    caption(QStringLiteral("V"), 9120, 3795, 420);
+
+    // Calibration wait: kept hidden, as designed.
+    sschkCalib = new QCheckBox(QStringLiteral("Calib"), this);
+    sschkCalib->setGeometry(at(6360, 4200, 1000, 300));
+    sschkCalib->hide();
+    lblWaitTime = new QLabel(this);
+    lblWaitTime->setGeometry(at(7440, 4200, 800, 300));
+    lblWaitTime->hide();
+
+    // The status beside the bar takes the longest text a run shows ("Waiting for the checker:
+    // 86400 s", "Display End! (run time reached)") with room to spare.
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setGeometry(at(120, 4860, 5040, 300));
+    ProgressBar1->setRange(0, 1000); // tenths of a percent: a 500-sample run moves 0.2 each
+    ProgressBar1->setTextVisible(false);
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setGeometry(at(5280, 4860, 4620, 300));
+    lblStatus->setFont(boldFont());
+    paint(lblStatus, kBlack, kWhite);
+
+    auto button = [this](const QString& text, int x) {
+        auto* b = new QPushButton(text, this);
+        b->setGeometry(at(x, 5460, 2160, 480));
+        b->setFont(boldFont());
+        return b;
+    };
+    sscmdStart = button(QStringLiteral("Start"), 480);
+    sscmdStop = button(QStringLiteral("Stop"), 2880);
+    sscmdSave = button(QStringLiteral("Save"), 5280);
+    sscmdCancel = button(QStringLiteral("Close"), 7680);
+    sscmdStart->setObjectName(QStringLiteral("sscmdStart"));
+    sscmdStop->setObjectName(QStringLiteral("sscmdStop"));
+    sscmdSave->setObjectName(QStringLiteral("sscmdSave"));
+    sscmdCancel->setObjectName(QStringLiteral("sscmdCancel"));
+
+    Timer1.setInterval(s_.Live.SecondsIntervalMs);
+    Timer2.setInterval(s_.Live.LoopIntervalMs);
+    Timer2.setSingleShot(true);
+    Timer3.setInterval(s_.Live.CalibIntervalMs);
+
+    connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
+    connect(Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        setDir1Path(item->text() == QStringLiteral("..") ? QFileInfo(dirPath_).dir().absolutePath()
+                                                         : QDir(dirPath_).filePath(item->text()));
+    });
+    connect(File1, &QListWidget::itemClicked, this, [this] { File1_Click(); });
+    // A run time the user types is the user's own: Start no longer proposes the whole record.
+    connect(txtRealRunTime, &QLineEdit::textEdited, this,
+            [this] { s_.Live.RunTimeIsWholeRecord = false; });
+    connect(sscmdStart, &QPushButton::clicked, this, &frmRealDisplay::sscmdStart_Click);
+    connect(sscmdStop, &QPushButton::clicked, this, &frmRealDisplay::sscmdStop_Click);
+    connect(sscmdSave, &QPushButton::clicked, this, [this] { sscmdSave_Click(); });
+    connect(sscmdCancel, &QPushButton::clicked, this, &frmRealDisplay::sscmdCancel_Click);
+    connect(&Timer1, &QTimer::timeout, this, &frmRealDisplay::Timer1_Timer);
+    connect(&Timer2, &QTimer::timeout, this, &frmRealDisplay::Timer2_Timer);
+    connect(&Timer3, &QTimer::timeout, this, &frmRealDisplay::Timer3_Timer);
+
+    Form_Load();
+}
+
+frmRealDisplay::~frmRealDisplay() {
+    Timer1.stop();
+    Timer2.stop();
+    Timer3.stop();
+}
+
+// ---- loading and the lists ------------------------------------------------------------------
+
+void frmRealDisplay::Form_Load() {
+    LiveState& L = s_.Live;
+    L.LiveRunEnded = true;
+    L.LiveRunActive = false;
+    L.LiveStopRequest = false;
+    s_.Device.AbortRequest = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (QScreen* sc = QApplication::primaryScreen())
+        move(sc->availableGeometry().width() - width(), 0);
+
+    role_ = !s_.Tavo.TavoMode     ? LiveRole::RefPcb
+            : s_.Tavo.CurTavoRole ? LiveRole::CurTavo
+                                  : LiveRole::RefTavo;
+    setWindowTitle(roleCaption(role_));
+
+    const bool tavo = s_.Tavo.TavoMode;
+    const QString tag = live::RunKindTag(tavo, s_.Options.TavoModel, s_.Options.PcbModel);
+    const QString refPcb = s_.Tavo.Labels.lblTavoFileName[0];
+    const QString base = live::LiveBaseName(refPcb.section(u'_', 0, 0));
+    pattern_ = refPcb.isEmpty() ? QStringLiteral("*") + tag + QStringLiteral("*.qpx")
+                                : base + tag + QStringLiteral("*.qpx");
+
+    // A stored folder that has gone away leaves the lists at the program folder.
+    const QString folder =
+        datafolder::ExistingStartFolder(datafolder::UpToBlankPair(s_.Options.DataDir.text()),
+                                        QDir::fromNativeSeparators(s_.ProgramDir));
+    setDir1Path(folder);
+    folders::FillDrives(*Drive1, folder);
+    if (File1->count() == 0) {
+        txtFileName->setText(refPcb.isEmpty() ? QStringLiteral("*.qpx")
+                                              : QStringLiteral("*.qpx") + QString(10, u' '));
+    } else {
+        File1->setCurrentRow(0);
+        File1_Click();
+        if (!refPcb.isEmpty())
+            txtFileName->setText(base + QStringLiteral(".qpx"));
+    }
+    lblStatus->setText(QStringLiteral("Ready"));
+
+    // Channel rows of the role and model: the temperature channels, and X-v and Z-v on a model
+    // with the vibration pair.
+    const int model = tavo ? s_.Options.TavoModel : s_.Options.PcbModel;
+    const int count = tavo ? s_.TavoChannelCount : s_.PcbChannelCount;
+    const int temps = tavo ? TempChannelsOf(model, count) : s_.PcbTempChannelCount;
+    for (int k = 0; k < 10; ++k) {
+        const bool shown = HasVibration(model) ? k < temps || k >= 8 : k < count;
+        for (QLabel* l : {lblSensor[size_t(k)], lblSValue[size_t(k)], lblUnit[size_t(k)]})
+            l->setVisible(shown);
+    }
+
+    // Run time: the whole record unless a shorter time is stored.
+    txtRealRunTime->setText(live::ProposeRunTime(s_, s_.Options.FullRunTime).text);
+    lblStartMeasAirTemp->setText(num::format(s_.Options.StartMeasAirTempX10 / 10.0, "#0.0"));
+    lblStartMeasIntTemp->setText(num::format(s_.Options.StartMeasIntTempX10 / 10.0, "#0.0"));
+    L.CalibWaitCount = 0;
+}
+
+void frmRealDisplay::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+void frmRealDisplay::Drive1_Change() {
+    if (Drive1->currentIndex() >= 0)
+        setDir1Path(Drive1->currentText());
+}
+
+void frmRealDisplay::setDir1Path(const QString& path) {
+    QString p = QDir::cleanPath(path);
+    if (!QFileInfo(p).isDir())
+        p = QDir::cleanPath(QDir::fromNativeSeparators(s_.ProgramDir));
+    dirPath_ = QDir::toNativeSeparators(p);
+    lblDir1->setToolTip(dirPath_);
+    lblDir1->setText(
+        lblDir1->fontMetrics().elidedText(dirPath_, Qt::ElideMiddle, lblDir1->width() - 6));
+    Dir1->clear();
+    Dir1->addItems(folders::SubFolders(p));
+    fillFiles();
+}
+
+void frmRealDisplay::fillFiles() {
+    File1->clear();
+    File1->addItems(folders::MatchingFiles(QDir::fromNativeSeparators(dirPath_), pattern_));
+}
+
+void frmRealDisplay::File1_Click() {
+    if (File1->currentItem())
+        txtFileName->setText(live::DefaultDataName(File1->currentItem()->text()));
+}
+
+// ---- Start, Stop, timers --------------------------------------------------------------------
+
+void frmRealDisplay::sscmdStart_Click() {
+    // Nothing while Start still talks to the checker or a run records.
+    if (busy_ > 0 || recording())
+        return;
+    sscmdStart->setEnabled(false);
+    ++busy_;
+    lastStart_ = live::StartLiveRun(s_, *this);
+    --busy_;
+    if (closeRequested_) {
+        closeSteps();
+        return;
+    }
+    sscmdStart->setEnabled(lastStart_ != live::StartResult::Started);
+}
+
+bool frmRealDisplay::recording() const {
+    return s_.Live.LiveRunActive && !s_.Live.LiveRunEnded;
+}
+
+void frmRealDisplay::sscmdStop_Click() {
+    // The poll step looks at it after each reply and each repeat, so a silent checker cannot
+    // keep it waiting longer than one reply time-out.
+    live::RequestStop(s_, *this);
+}
+
+void frmRealDisplay::Timer1_Timer() {
+    ++s_.Live.LiveRunSeconds;
+    SSPanelTime->setText(num::whole(s_.Live.LiveRunSeconds));
+}
+
+void frmRealDisplay::Timer3_Timer() {
+    if (!sschkCalib->isChecked())
+        return;
+    ++s_.Live.CalibWaitCount;
+    lblWaitTime->setText(num::whole(200 - s_.Live.CalibWaitCount));
+    if (s_.Live.CalibWaitCount >= 200)
+        Timer3.stop();
+}
+
+void frmRealDisplay::Timer2_Timer() {
+    Timer2.stop();
+    LiveState& L = s_.Live;
+    ++busy_;
+    if (L.LiveRunActive && !L.LiveRunEnded)
+        live::PollLiveSample(s_, *this);
+    --busy_;
+    if (closeRequested_) {
+        // Close during the run: the run has ended above; nothing more is asked of the checker.
+        if (!L.LiveRunEnded)
+            live::AbortLiveRun(s_, *this);
+        L.LiveRunActive = false;
+        closeSteps();
+        return;
+    }
+    if (L.LiveRunEnded) {
+        ++busy_;
+        const live::EndOfRunResult end = live::EndOfRun(s_, *this);
+        --busy_;
+        if (closeRequested_) {
+            L.LiveRunActive = false;
+            closeSteps();
+            return;
+        }
+        if (end == live::EndOfRunResult::Abandoned)
+            return;
+    }
+    if (L.LiveRunActive) {
+        Timer2.start(L.LoopIntervalMs);
+        return;
+    }
+    sscmdStart->setEnabled(true);
+    live::AfterRunChain(s_, *this);
+}
+
+// ---- Save and Close -------------------------------------------------------------------------
+
+live::SaveResult frmRealDisplay::sscmdSave_Click() {
+    return live::SaveLiveRun(s_, *this);
+}
+
+void frmRealDisplay::sscmdCancel_Click() {
+    if (recording()) {
+        // Recorded samples are never thrown away: the run is stopped the normal way (the checker
+        // told to stop, its battery read) and can then be saved. The question does not hold the
+        // run: it goes on polling, drawing and counting while the question is open, and Yes
+        // keeps every sample the checker answered before it.
+        s_.Dialogs->openMessage({QStringLiteral("A run is recording. Stop the run?"),
+                                 QStringLiteral("Tavo Ruroderu"), dlg::Icon::Question,
+                                 dlg::Buttons::YesNo},
+                                this, this, [this](dlg::Answer a) {
+                                    if (a == dlg::Answer::Yes && recording())
+                                        sscmdStop_Click();
+                                });
+        return;
+    }
+    if (busy_ > 0) {
+        // Inside Start or the battery query after a run: abandon the wait there; the window
+        // closes when it returns.
+        closeRequested_ = true;
+        DeviceLink(s_).requestStop();
+        return;
+    }
+    closeSteps();
+}
+
+void frmRealDisplay::closeSteps() {
+    if (closed_)
+        return;
+    closed_ = true;
+    Timer1.stop();
+    Timer2.stop();
+    Timer3.stop();
+    // A run time too long for the settings field is stored as the longest it holds.
+    s_.Options.FullRunTime = num::toInt16Clamped(num::Val(txtRealRunTime->text()));
+    QString err;
+    if (!WriteSettingsFile(s_, &err))
+        s_.Dialogs->msgBox(QStringLiteral("Cannot write the settings: ") + err, dlg::Buttons::Ok,
+                           dlg::Icon::Exclamation, QStringLiteral("File Save"));
+    DeviceLink(s_).close();
+    s_.Device.AbortRequest = true;
+    pointer(0);
+    done(QDialog::Accepted);
+}
+
+void frmRealDisplay::closeEvent(QCloseEvent* e) {
+    // The window system's close is the Close button.
+    if (!closed_) {
+        e->ignore();
+        sscmdCancel_Click();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+void frmRealDisplay::reject() {
+    if (closed_) {
+        QDialog::reject();
+        return;
+    }
+    sscmdCancel_Click();
+}
+
+// ---- what the run shows ---------------------------------------------------------------------
+
+void frmRealDisplay::drawLiveFrame() {
+    if (GraphUi* g = s_.Live.Hooks.graph)
+        g->DrawLiveGraphFrame();
+    else
+        s_.ProfileSampleCount = int16_t(s_.sampleCount(s_.Options.SampleCountIdx));
+}
+
+void frmRealDisplay::startLegend(int line, bool used, int32_t penColor) {
+    if (s_.Device.GraphHooks.setLegend)
+        s_.Device.GraphHooks.setLegend(
+            line - 1, used ? GraphWindowHooks::Legend::Used : GraphWindowHooks::Legend::Off,
+            penColor);
+    if (line >= 1 && line <= 10)
+        lblSValue[size_t(line - 1)]->setAutoFillBackground(used);
+}
+
+void frmRealDisplay::runLegend(int line, bool open, int32_t penColor) {
+    if (GraphUi* g = s_.Live.Hooks.graph)
+        g->setLegendLine(line - 1, colorFromRecord(penColor), open);
+}
+
+double frmRealDisplay::plotScaleWidth() const {
+    GraphUi* g = s_.Live.Hooks.graph;
+    return g ? g->picGraph->ScaleWidth() : 15600.0;
+}
+
+double frmRealDisplay::plotScaleHeight() const {
+    GraphUi* g = s_.Live.Hooks.graph;
+    return g ? g->picGraph->ScaleHeight() : 7950.0;
+}
+
+void frmRealDisplay::beginPlot() {
+    if (GraphUi* g = s_.Live.Hooks.graph) {
+        g->picGraph->DrawWidth = 1;
+        g->picGraph->DrawStyle = PictureBox::Solid;
+        g->picGraph->DrawMode = PictureBox::CopyPen;
+        g->picGraph->beginBatch();
+    }
+}
+
+void frmRealDisplay::endPlot() {
+    if (GraphUi* g = s_.Live.Hooks.graph)
+        g->picGraph->endBatch();
+}
+
+void frmRealDisplay::plotPoint(int32_t color, int32_t x, int32_t y) {
+    if (GraphUi* g = s_.Live.Hooks.graph)
+        g->picGraph->PSet(x, y, colorFromRecord(color));
+}
+
+void frmRealDisplay::plotLine(int32_t color, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    if (GraphUi* g = s_.Live.Hooks.graph)
+        g->picGraph->Line(x0, y0, x1, y1, colorFromRecord(color));
+}
+
+void frmRealDisplay::windowBoxes(const QString& secStart, const QString& secEnd,
+                                 const QString& tempStart, const QString& tempEnd) {
+    if (GraphUi* g = s_.Live.Hooks.graph) {
+        // Only when they change: a step redraws no more than it must.
+        auto set = [](QLineEdit* e, const QString& t) {
+            if (e && e->text() != t)
+                e->setText(t);
+        };
+        set(g->txtSecStart, secStart);
+        set(g->txtSecEnd, secEnd);
+        set(g->txtTempStart, tempStart);
+        set(g->txtTempEnd, tempEnd);
+    }
+}
+
+void frmRealDisplay::sampleLabels(const QString& sampleTime, const QString& totalSamples) {
+    GraphUi* g = s_.Live.Hooks.graph;
+    if (!g || !g->shellLabel)
+        return;
+    if (QLabel* l = g->shellLabel(QStringLiteral("lblSampleTime")))
+        l->setText(sampleTime);
+    if (QLabel* l = g->shellLabel(QStringLiteral("lblTotalSamples")))
+        l->setText(totalSamples);
+}
+
+void frmRealDisplay::clearRunLabels() {
+    GraphUi* g = s_.Live.Hooks.graph;
+    if (!g)
+        return;
+    for (int i = 0; i < 10; ++i) {
+        g->lblMaxTemp[size_t(i)]->clear();
+        g->lblMaxSec[size_t(i)]->clear();
+    }
+    if (g->shellLabel)
+        for (const char* n : {"lblMaxIntTemp", "lblBatVolt"})
+            if (QLabel* l = g->shellLabel(QString::fromLatin1(n))) {
+                l->clear();
+                paint(l, kBlack, kWhite);
+            }
+}
+
+void frmRealDisplay::clearTavoResultLabels() {
+    // The run replaces what was judged: nothing of the profile before stays on panel or page. A
+    // run of the workflow's own (its views run the comparison after the run) clears the Cur Tavo
+    // and Cur PCB sets it records into; any other leaves no step of an earlier comparison to run
+    // on the profile it records.
+    if (tavoViewSelected())
+        tavo::ForgetCurrentSets(s_);
+    else
+        tavo::ForgetWorkflow(s_);
+    if (AnalysisUi* an = s_.Live.Hooks.analysis)
+        an->ssframeTempZone->clearRows();
+}
+
+bool frmRealDisplay::tavoViewSelected() const {
+    const LiveHooks& h = s_.Live.Hooks;
+    return (h.fullTavoView && h.fullTavoView()) || (h.tavoPwiView && h.tavoPwiView());
+}
+
+void frmRealDisplay::fileLabels(const QString& path, const QString& time) {
+    if (s_.Device.GraphHooks.setFileLabels)
+        s_.Device.GraphHooks.setFileLabels(path, time);
+}
+
+void frmRealDisplay::fileTimeLabel(const QString& time) {
+    GraphUi* g = s_.Live.Hooks.graph;
+    if (QLabel* l = g && g->shellLabel ? g->shellLabel(QStringLiteral("lblFileTime")) : nullptr)
+        l->setText(time);
+}
+
+void frmRealDisplay::showRunEnd(const live::RunEndReadouts& r) {
+    GraphUi* g = s_.Live.Hooks.graph;
+    if (!g)
+        return;
+    for (size_t i = 0; i < 10; ++i) {
+        g->lblMaxTemp[i]->setText(r.maxTemp[i]);
+        g->lblMaxSec[i]->setText(r.maxSec[i]);
+    }
+    if (!g->shellLabel)
+        return;
+    auto show = [](QLabel* l, const graph::Readout& v) {
+        if (!l)
+            return;
+        if (!v.text.isEmpty())
+            l->setText(v.text);
+        if (v.recolour)
+            paint(l, toQColor(v.fore), toQColor(v.back));
+    };
+    show(g->shellLabel(QStringLiteral("lblBatVolt")), r.battery);
+    show(g->shellLabel(QStringLiteral("lblMaxIntTemp")), r.intTemp);
+}
+
+void frmRealDisplay::enableCursorLines() {
+    if (GraphUi* g = s_.Live.Hooks.graph)
+        g->EnableCursorLines();
+}
+
+void frmRealDisplay::showLoadedProfile() {
+    if (GraphUi* g = s_.Live.Hooks.graph)
+        g->ShowLoadedProfile();
+}
+
+void frmRealDisplay::storeCurrentPcbPwi() {
+    AnalysisUi* an = s_.Live.Hooks.analysis;
+    if (!an)
+        return;
+    an->AnalyzeProfilePwi();
+    s_.Analysis.SuppressPwiRefClick = true;
+    an->OptPWIRef[1]->setChecked(true);
+    an->StorePwiResults(1);
+}
+
+void frmRealDisplay::closeWindow() {
+    sscmdCancel_Click();
+}
+
+void frmRealDisplay::lamps(bool tx, bool rx) {
+    if (ssoptTx->isChecked() != tx)
+        ssoptTx->setChecked(tx);
+    if (ssoptRx->isChecked() != rx)
+        ssoptRx->setChecked(rx);
+}
+
+void frmRealDisplay::clearReadouts() {
+    ProgressBar1->setValue(0);
+    SSPanelTime->clear();
+    for (QLabel* l : lblSValue)
+        l->clear();
+    lblTime->clear();
+}
+
+void frmRealDisplay::readout(int line, const QString& text) {
+    if (line >= 1 && line <= 10 && lblSValue[size_t(line - 1)]->text() != text)
+        lblSValue[size_t(line - 1)]->setText(text);
+}
+
+void frmRealDisplay::timeText(const QString& text) {
+    if (lblTime->text() != text)
+        lblTime->setText(text);
+}
+
+void frmRealDisplay::progress(double percent) {
+    ProgressBar1->setValue(int(std::clamp(percent, 0.0, 100.0) * 10 + 0.5));
+}
+
+void frmRealDisplay::status(const QString& text) {
+    lblStatus->setText(text);
+}
+QString frmRealDisplay::runTimeText() const {
+    return txtRealRunTime->text();
+}
+void frmRealDisplay::setRunTimeText(const QString& text) {
+    txtRealRunTime->setText(text);
+}
+QString frmRealDisplay::fileNameText() const {
+    return txtFileName->text();
+}
+QString frmRealDisplay::folder() const {
+    return dirPath_;
+}
+void frmRealDisplay::savedAs(const QString& folder, const QString& fileName) {
+    if (live::LiveBaseName(txtFileName->text()) != live::LiveBaseName(fileName))
+        txtFileName->setText(fileName);
+    if (QDir::cleanPath(folder) != QDir::cleanPath(dirPath_))
+        setDir1Path(folder);
+}
+double frmRealDisplay::batteryLimitVolts() const {
+    return num::Val(lblStartMeasBatVolt->text());
+}
+bool frmRealDisplay::calibTicked() const {
+    return sschkCalib->isChecked();
+}
+
+void frmRealDisplay::calibDone() {
+    Timer3.stop();
+    lblWaitTime->setText(QStringLiteral("0"));
+}
+
+void frmRealDisplay::secondsTimer(bool on) {
+    if (on)
+        Timer1.start(s_.Live.SecondsIntervalMs);
+    else
+        Timer1.stop();
+}
+
+void frmRealDisplay::loopTimer(bool on) {
+    if (on)
+        Timer2.start(s_.Live.LoopIntervalMs);
+    else
+        Timer2.stop();
+}
+
+void frmRealDisplay::calibTimer(bool on) {
+    if (on)
+        Timer3.start(s_.Live.CalibIntervalMs);
+    else
+        Timer3.stop();
+}
+
+void frmRealDisplay::pointer(int shape) {
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    if (shape == 11)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (shape == 13) // busy, while the buttons stay usable
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    if (GraphUi* g = s_.Live.Hooks.graph; g && shape == 14)
+        g->setMousePointer(14);
+}
+
+// ---- opening ----------------------------------------------------------------------------------
+
+void ShowLiveRunWindow(AppState& s, QWidget* parent) {
+    frmRealDisplay w(s, parent);
+    s.Dialogs->execModal(w);
+}
+
+void ShowLiveRunWindow(AppState& s, LiveRole role, QWidget* parent) {
+    s.Tavo.TavoMode = role != LiveRole::RefPcb;
+    s.Tavo.CurTavoRole = role == LiveRole::CurTavo;
+    ShowLiveRunWindow(s, parent);
+    s.Tavo.TavoMode = false;
+    s.Tavo.CurTavoRole = false;
+}

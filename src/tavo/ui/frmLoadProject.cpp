@@ -1,0 +1,297 @@
+#include "tavo/ui/frmLoadProject.h"
+
+#include "model/app_state.h"
+#include "model/data_folder.h"
+#include "model/run_time.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/ui/folder_lists.h"
+#include "tavo/project_file.h"
+#include "tavo/tavo_engine.h"
+#include "tavo/ui/tavo_ui_common.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+#include <memory>
+
+namespace {
+void applyPlan(AppState& s, const tavo::ChannelPlan& p) {
+    s.DataChannelCount = int16_t(std::clamp(p.channelCount, 0, 8));
+    s.DataTempChannelCount = int16_t(std::clamp(p.tempChannelCount, 0, 8));
+    s.DataChannelMask = p.mask;
+    s.DataModel = int16_t(p.model);
+}
+
+bool skippedName(const QString& text) {
+    return text.isEmpty() || text.startsWith(u'*');
+}
+
+// Whatever way a load ends, no role flag stays raised and the pointer is the default again.
+struct LoadGuard {
+    AppState& s;
+    ~LoadGuard() {
+        s.Tavo.TavoMode = false;
+        s.Tavo.PcbRole = false;
+        s.Tavo.RefPcbRole = false;
+        s.Tavo.RefTavoRole = false;
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    }
+};
+} // namespace
+
+frmLoadProject::frmLoadProject(AppState& state, QWidget* parent) : QDialog(parent), s_(state) {
+    setObjectName(QStringLiteral("frmLoadProject"));
+    setWindowTitle(QStringLiteral("Tavo Ruroderu        *** Load Project ***"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+
+    // The places follow the design's columns; down the columns each 12-point caption stands
+    // right above its box and the boxes take the heights the faces need, so that no caption
+    // runs under the box below it.
+    QFont bold = font();
+    bold.setPointSize(12);
+    bold.setBold(true);
+    const int captionH = QFontMetrics(bold).height() + 2;
+    const int gap = 90 / 15;
+    auto caption = [&](const QString& text, int x, int y, int w) {
+        auto* l = new QLabel(text, this);
+        l->setFont(bold);
+        l->setGeometry(x / 15, y, std::max(w / 15, l->sizeHint().width()),
+                       std::max(captionH, l->sizeHint().height()));
+        return l->geometry().bottom() + 1;
+    };
+    auto readOnly = [&](const char* name, int x, int y, int w) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setReadOnly(true);
+        e->setGeometry(x / 15, y, w / 15, std::max(270 / 15, e->sizeHint().height()));
+        return e;
+    };
+    const int top = 120 / 15;
+    Drive1 = new QComboBox(this);
+    Drive1->setObjectName(QStringLiteral("Drive1"));
+    Drive1->setGeometry(240 / 15, caption(QStringLiteral("Drive"), 240, top, 735),
+                        (1215 + 1000) / 15, std::max(300 / 15, Drive1->sizeHint().height()));
+    txtRefPCB =
+        readOnly("txtRefPCB", 3960, caption(QStringLiteral("Ref PCB"), 3960, top, 1095), 4695);
+    txtRefTavo = readOnly(
+        "txtRefTavo", 3960,
+        caption(QStringLiteral("Ref Tavo"), 3960, txtRefPCB->geometry().bottom() + 1 + gap, 1095),
+        4695);
+    txtCurProject = readOnly("txtCurProject", 3960,
+                             caption(QStringLiteral("Cur Project"), 3960,
+                                     txtRefTavo->geometry().bottom() + 1 + gap, 1455),
+                             3255);
+    fileProject = new QListWidget(this);
+    fileProject->setObjectName(QStringLiteral("fileProject"));
+    fileProject->setGeometry(3960 / 15,
+                             caption(QStringLiteral("Project List"), 3960,
+                                     txtCurProject->geometry().bottom() + 1 + gap, 1575),
+                             3255 / 15, 1350 / 15);
+    const int listsBottom = fileProject->geometry().bottom() + 1;
+    Dir1 = new QListWidget(this);
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    const int dirTop = Drive1->geometry().bottom() + 1 + 60 / 15;
+    Dir1->setGeometry(240 / 15, dirTop, 3255 / 15, listsBottom - dirTop);
+    const int buttonsTop = listsBottom + 450 / 15;
+    sscmdLoadProject = new QPushButton(QStringLiteral("Load Project (Ref PCB,Ref Tavo)"), this);
+    sscmdLoadProject->setObjectName(QStringLiteral("sscmdLoadProject"));
+    sscmdLoadProject->setGeometry(240 / 15, buttonsTop, 4695 / 15, 495 / 15);
+    sscmdCancel = new QPushButton(QStringLiteral("Close"), this);
+    sscmdCancel->setObjectName(QStringLiteral("sscmdCancel"));
+    sscmdCancel->setGeometry(6120 / 15, buttonsTop, 1095 / 15, 495 / 15);
+    setFixedSize(8865 / 15, sscmdCancel->geometry().bottom() + 1 + 240 / 15);
+
+    connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
+    connect(Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        const QString here = QDir::fromNativeSeparators(dirPath_);
+        setDir1Path(item->text() == QStringLiteral("..") ? QFileInfo(here).dir().absolutePath()
+                                                         : QDir(here).filePath(item->text()));
+    });
+    connect(fileProject, &QListWidget::itemClicked, this, [this] { fileProject_Click(); });
+    connect(sscmdLoadProject, &QPushButton::clicked, this, &frmLoadProject::sscmdLoadProject_Click);
+    connect(sscmdCancel, &QPushButton::clicked, this, &frmLoadProject::sscmdCancel_Click);
+    Form_Load();
+}
+
+void frmLoadProject::Form_Load() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (QScreen* sc = QApplication::primaryScreen())
+        move(sc->availableGeometry().width() - width(), 0);
+    s_.Tavo.SuppressListEvents = true;
+
+    // The last data folder (up to its first two blanks in a row) when it is one, else the
+    // program's.
+    const QString folder =
+        datafolder::ExistingStartFolder(datafolder::UpToBlankPair(s_.Options.DataDir.text()),
+                                        QDir::fromNativeSeparators(s_.ProgramDir));
+
+    folders::FillDrives(*Drive1, folder);
+    setDir1Path(folder);
+
+    // The project loaded last is selected again, with the names of what it loaded.
+    const auto& names = s_.Tavo.Labels.lblTavoFileName;
+    if (fileProject->count() > 0 && !names[5].isEmpty()) {
+        const QString wanted = names[5] + QStringLiteral(".prj");
+        for (int i = 0; i < fileProject->count(); ++i)
+            if (fileProject->item(i)->text().compare(wanted, Qt::CaseInsensitive) == 0) {
+                fileProject->setCurrentRow(i);
+                txtCurProject->setText(fileProject->item(i)->text());
+                txtRefPCB->setText(names[0]);
+                txtRefTavo->setText(names[1]);
+                break;
+            }
+    }
+    s_.Tavo.SuppressListEvents = false;
+}
+
+void frmLoadProject::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+void frmLoadProject::Drive1_Change() {
+    if (Drive1->currentIndex() >= 0)
+        setDir1Path(Drive1->currentText());
+}
+
+void frmLoadProject::setDir1Path(const QString& path) {
+    QString p = QDir::cleanPath(QDir::fromNativeSeparators(path));
+    // A folder that cannot be shown is passed over: the list stays where it was.
+    if (!QFileInfo(p).isDir()) {
+        if (!dirPath_.isEmpty())
+            return;
+        p = QDir::cleanPath(QDir::fromNativeSeparators(s_.ProgramDir));
+    }
+    dirPath_ = QDir::toNativeSeparators(p);
+    Dir1->clear();
+    Dir1->addItems(folders::SubFolders(p));
+    fillProjects();
+}
+
+void frmLoadProject::fillProjects() {
+    fileProject->clear();
+    const QDir dir(QDir::fromNativeSeparators(dirPath_));
+    for (const QString& n : dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
+        if (n.endsWith(QStringLiteral(".prj"), Qt::CaseInsensitive))
+            fileProject->addItem(n);
+}
+
+void frmLoadProject::fileProject_Click() {
+    if (s_.Tavo.SuppressListEvents || !fileProject->currentItem())
+        return;
+    const QString name = fileProject->currentItem()->text();
+    QString error;
+    bool notAFile = false;
+    const auto project = tavo::ReadProjectFile(files::join(dirPath_, name), &error, &notAFile);
+    if (!project) {
+        // Reported once; the boxes show no names from an unreadable project.
+        txtRefPCB->clear();
+        txtRefTavo->clear();
+        txtCurProject->clear();
+        s_.Dialogs->msgBox(notAFile ? NotAFileText(error) : QStringLiteral("File is not found !"),
+                           dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Open Error"),
+                           this);
+        return;
+    }
+    txtRefPCB->setText(project->RefPcbName);
+    txtRefTavo->setText(project->RefTavoName);
+    txtCurProject->setText(name);
+}
+
+void frmLoadProject::fileNotFound(const QString& text) {
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    s_.Dialogs->msgBox(text, dlg::Buttons::Ok, dlg::Icon::Critical,
+                       QStringLiteral("File Open Error"), this);
+}
+
+bool frmLoadProject::readIntoSlot1(QLineEdit* box) {
+    box->setText(tavo::DataFileNameOfLine(box->text()));
+    const QString name = box->text().trimmed();
+    const QString path = files::join(dirPath_, name);
+    if (!tavo::IsPlainFileName(name) || !QFileInfo(path).isFile()) {
+        // A pipe or a folder of that name is said to be one, never opened.
+        const QString kind = tavo::IsPlainFileName(name) ? files::kindOfNonFile(path) : QString();
+        if (kind.isEmpty())
+            fileNotFound();
+        else
+            fileNotFound(NotAFileText(
+                QStringLiteral("%1 is %2, not a file").arg(QDir::toNativeSeparators(path), kind)));
+        return false;
+    }
+    // Read into a copy: a short or unreadable file leaves slot 1 as it was.
+    auto scratch = std::make_unique<ProfileSet>(s_.Store[SlotMain]);
+    const DataFileResult read = ReadProfileDataFile(path, *scratch, s_.DataChannelCount);
+    if (!read.ok || read.recordsRead < s_.DataChannelCount) {
+        fileNotFound(DataFileReadFailureText(read, s_.DataChannelCount));
+        return false;
+    }
+    s_.Store[SlotMain] = *scratch;
+    s_.SlotFileName[SlotMain] = path;
+    s_.SlotFileRecords = int16_t(read.recordsRead);
+    if (s_.Device.GraphHooks.setFileLabels)
+        s_.Device.GraphHooks.setFileLabels(path, RunTimeOf(path));
+    if (s_.Tavo.Hooks.showLoadedProfile)
+        s_.Tavo.Hooks.showLoadedProfile();
+    datafolder::RememberFolderOf(s_.Options, path);
+    return true;
+}
+
+void frmLoadProject::sscmdLoadProject_Click() {
+    TavoState& t = s_.Tavo;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    LoadGuard guard{s_};
+    try {
+        applyPlan(
+            s_, tavo::RefPcbPlan(s_.Options.PcbModel, s_.PcbChannelCount, s_.PcbTempChannelCount));
+        tavo::ClearZoneNgFlags(s_);
+        t.TavoMode = t.PcbRole = t.RefPcbRole = true;
+        if (skippedName(txtRefPCB->text()) || !readIntoSlot1(txtRefPCB))
+            return;
+        t.TavoMode = t.PcbRole = t.RefPcbRole = false;
+        tavo::BuildRefPcbSet(s_);
+        if (t.Labels.lblTavoFileName[0].isEmpty()) {
+            while (QApplication::overrideCursor())
+                QApplication::restoreOverrideCursor();
+            s_.Dialogs->msgBox(QStringLiteral("Ref PCB Profile is not Loaded !"), dlg::Buttons::Ok,
+                               dlg::Icon::Critical, QStringLiteral("Alarm Message"), this);
+            return;
+        }
+
+        applyPlan(s_, tavo::RefTavoPlan(s_.Options.TavoModel, s_.TavoChannelCount));
+        tavo::ClearZoneNgFlags(s_);
+        t.TavoMode = true;
+        t.PcbRole = false;
+        t.RefTavoRole = true;
+        if (skippedName(txtRefTavo->text()) || !readIntoSlot1(txtRefTavo))
+            return;
+        t.TavoMode = t.RefTavoRole = false;
+        tavo::BuildRefTavoSet(s_);
+        tavo::ShowCurMaxLabels(s_);
+        const QString project = txtCurProject->text();
+        const int dot = project.indexOf(u'.');
+        t.Labels.lblTavoFileName[5] = dot < 0 ? project : project.left(dot);
+        if (t.Hooks.labelsChanged)
+            t.Hooks.labelsChanged();
+    } catch (const std::exception&) {
+        fileNotFound();
+        return;
+    }
+    close();
+}
+
+void frmLoadProject::sscmdCancel_Click() {
+    close();
+}

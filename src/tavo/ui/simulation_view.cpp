@@ -1,0 +1,398 @@
+#include "tavo/ui/simulation_view.h"
+
+#include "analysis/ui/analysis_ui.h"
+#include "graph/graph_scale.h"
+#include "graph/legend_format.h"
+#include "graph/ui/graph_ui.h"
+#include "model/app_state.h"
+#include "platform/dialogs.h"
+#include "platform/numeric.h"
+#include "platform/twips.h"
+#include "platform/ui/panel_widgets.h"
+#include "tavo/tavo_engine.h"
+#include "tavo/ui/pwi_panel_visibility.h"
+#include "tavo/ui/tavo_ui_common.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <algorithm>
+
+namespace tavo {
+
+namespace {
+void alarm(AppState& s, const QString& text, QWidget* parent) {
+    s.Dialogs->msgBox(text, dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Alarm Message"),
+                      parent);
+}
+
+int zoneCountOf(const OptionsRecord& o) {
+    return std::clamp<int>(o.ZoneCountMinus1 + 1, 1, kMaxZones);
+}
+
+} // namespace
+
+SimulationView::SimulationView(AppState& state, GraphUi& graph, AnalysisUi& analysis,
+                               PwiPanelVisibility& pwiVisibility, QWidget* parent)
+    : QGroupBox(QStringLiteral("Simulation"), parent), s_(state), graph_(graph),
+      analysis_(analysis), pwiVisibility_(pwiVisibility) {
+    setObjectName(QStringLiteral("ssframeSimulation"));
+    // Panels lie over one another; each hides what is beneath it.
+    setAutoFillBackground(true);
+    buildZoneGrid();
+    buildCommands();
+}
+
+void SimulationView::buildZoneGrid() {
+    auto header = [this](const QString& text, int y) {
+        auto* l = new QLabel(text, this);
+        l->setGeometry(twips::rect(600, y, 4800, 255));
+        l->setAutoFillBackground(true);
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::Window, QColor(255, 224, 192));
+        l->setPalette(pal);
+    };
+    header(QStringLiteral("  Z1       Z2      Z3       Z4      Z5       Z6       Z7      Z8     "),
+           240);
+    header(QStringLiteral("  Z9      Z10     Z11     Z12    Z13     Z14     Z15     Z16    "),
+           1440);
+    const char* titles[] = {"FAN", "TOP", "BOT", "FAN"};
+    for (int block = 0; block < 2; ++block)
+        for (int r = 0; r < 4; ++r) {
+            auto* t = new QLabel(QString::fromLatin1(titles[r]), this);
+            t->setGeometry(twips::rect(120, 480 + 1200 * block + 240 * r, 495, 255));
+        }
+    // Only the top set-points take part in the simulation; the bottom set-points and the fans
+    // show the baseline's recipe and cannot be edited here.
+    auto simBox = [this](const QString& name, int x, int y, bool shown, bool editable = false) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(name);
+        e->setGeometry(twips::rect(x, y, 570, 255));
+        e->setVisible(shown);
+        if (!editable) {
+            e->setReadOnly(true);
+            QPalette p = e->palette();
+            p.setColor(QPalette::Base, p.color(QPalette::Button));
+            e->setPalette(p);
+            e->setFocusPolicy(Qt::NoFocus);
+        }
+        return e;
+    };
+    for (int z = 1; z <= 24; ++z) {
+        const int block = (z - 1) / 8; // zones 17..24 exist but are not shown
+        const int k = (z - 1) % 8;
+        const int x = 600 + 600 * k;
+        const int y = 480 + 1200 * std::min(block, 1);
+        const bool shown = z <= 16;
+        txtFanTopSZ[z - 1] = simBox(QStringLiteral("txtFanTopSZ%1").arg(z - 1), x, y, shown);
+        txtTopSZ[z + 15] =
+            simBox(QStringLiteral("txtTopSZ%1").arg(z + 15), x, y + 240, shown, true);
+        txtBotSZ[z + 15] = simBox(QStringLiteral("txtBotSZ%1").arg(z + 15), x, y + 480, shown);
+        txtFanBotSZ[z - 1] = simBox(QStringLiteral("txtFanBotSZ%1").arg(z - 1), x, y + 720, shown);
+    }
+}
+
+void SimulationView::buildCommands() {
+    auto button = [this](QPushButton*& b, const char* name, const QString& text, int x, int y,
+                         int w, void (SimulationView::*handler)()) {
+        b = ui::makeButton(this, QString::fromLatin1(name), text, twips::rect(x, y, w, 375));
+        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+    };
+    auto label = [this](const QString& name, const QString& text, const QRect& at) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(name);
+        l->setGeometry(at);
+        return l;
+    };
+    using V = SimulationView;
+    button(sscmdLoadOrigPCB, "sscmdLoadOrigPCB", QStringLiteral("Load Original PCB Profile"), 6960,
+           240, 3015, &V::sscmdLoadOrigPCB_Click);
+    lblOrigPCBFileName = label(QStringLiteral("lblOrigPCBFileName"), QStringLiteral(" "),
+                               twips::rect(6960, 600, 5055, 255));
+    button(sscmdDispSimGraph, "sscmdDispSimGraph", QStringLiteral("Simulate and Display"), 6960,
+           1080, 3015, &V::sscmdDispSimGraph_Click);
+    label(QString(), QStringLiteral("C/V Speed"), twips::rect(10080, 1080, 1095, 255));
+    lblCV = label(QStringLiteral("lblCV"), QString(), twips::rect(10560, 1320, 615, 255));
+    cboCVDelta = new QComboBox(this);
+    cboCVDelta->setObjectName(QStringLiteral("cboCVDelta"));
+    cboCVDelta->setGeometry(twips::rect(11400, 1290, 900, 330));
+    label(QString(), QStringLiteral("cm/min"), twips::rect(12360, 1320, 735, 255));
+    chkSimGraph = new QCheckBox(QStringLiteral("Simulation Graph"), this);
+    chkSimGraph->setObjectName(QStringLiteral("chkSimGraph"));
+    chkSimGraph->setGeometry(twips::rect(7200, 1500, 2055, 280));
+    chkOriginalGraph = new QCheckBox(QStringLiteral("Original Graph"), this);
+    chkOriginalGraph->setObjectName(QStringLiteral("chkOriginalGraph"));
+    chkOriginalGraph->setGeometry(twips::rect(7200, 1800, 2055, 280));
+    button(sscmdStoreSimGraph, "sscmdStoreSimGraph", QStringLiteral("Store Simulation Profile"),
+           6960, 2160, 3015, &V::sscmdStoreSimGraph_Click);
+    button(sscmdSimViewPWI, "sscmdSimViewPWI", QStringLiteral("View PWI"), 11040, 2160, 1335,
+           &V::sscmdSimViewPWI_Click);
+}
+
+bool SimulationView::tavoPwiTicked() const {
+    return s_.Tavo.Hooks.tavoPwiTicked && s_.Tavo.Hooks.tavoPwiTicked();
+}
+
+int SimulationView::cvDeltaIndex() const {
+    // The list is filled when the view first shows; until then no change is set.
+    return cboCVDelta->count() > 0 ? cboCVDelta->currentIndex() : 30;
+}
+
+int SimulationView::speedDelta() const {
+    return SpeedDeltaOfIndex(cvDeltaIndex());
+}
+
+void SimulationView::fillRecipeBoxes() {
+    const OptionsRecord& o = s_.Options;
+    const QString pattern = QStringLiteral("##0");
+    // Zones past the recipe's count keep their text; the simulation never reads them.
+    for (int z = 1; z <= zoneCountOf(o); ++z) {
+        txtBotSZ[size_t(z + 15)]->setText(num::format(o.ZoneLowerTemp[z], pattern));
+        txtTopSZ[size_t(z + 15)]->setText(num::format(o.ZoneUpperTemp[z], pattern));
+        txtFanTopSZ[size_t(z - 1)]->setText(num::format(o.FanTop[z], pattern));
+        txtFanBotSZ[size_t(z - 1)]->setText(num::format(o.FanBottom[z], pattern));
+    }
+    lblCV->setText(num::format(o.LineSpeed, pattern));
+}
+
+void SimulationView::OptSimulation_Click() {
+    s_.Analysis.SuppressPwiRefClick = true;
+    analysis_.OptPWIRef[3]->setChecked(true);
+    analysis_.ShowPwiResults(3);
+    s_.Analysis.SuppressPwiRefClick = false;
+    sscmdSimViewPWI->setText(ViewPwiCaption(PwiPanelState::Hidden));
+    graph_.EraseZoneLimitLines();
+    fillRecipeBoxes();
+    {
+        const QSignalBlocker block(cboCVDelta);
+        cboCVDelta->clear();
+        for (int i = 0; i <= 60; ++i)
+            cboCVDelta->addItem(SpeedDeltaEntry(i));
+    }
+    cboCVDelta->setCurrentIndex(30);
+}
+
+void SimulationView::sscmdLoadOrigPCB_Click() {
+    TavoState& t = s_.Tavo;
+    ClearZoneNgFlags(s_);
+    t.TavoMode = false;
+    t.PcbRole = true;
+    t.RefPcbRole = false;
+    const bool loaded = RunTavoPicker(s_, true, window());
+    t.PcbRole = false;
+    t.TavoMode = false;
+    t.RefPcbRole = false;
+    if (!loaded)
+        return;
+
+    // Slot 3 becomes the baseline: nothing of the Tavo panel's comparison speaks for its slots
+    // any more.
+    ForgetWorkflowSteps(s_);
+    const QString name = FilePartOfCaption(FileNameCaption(s_));
+    if (!name.isEmpty())
+        lblOrigPCBFileName->setText(name);
+    s_.SlotFileName[SlotRefTavo] = lblOrigPCBFileName->text();
+    const int n = std::clamp(s_.sampleCount(s_.Options.SampleCountIdx), 0, SamplesPerChannel);
+    for (int ch = 1; ch <= std::clamp<int>(s_.PcbChannelCount, 0, 8); ++ch) {
+        const auto& from = s_.Store.at(SlotMain, ch).Samples;
+        auto& to = s_.Store.at(SlotRefTavo, ch).Samples;
+        std::copy(from.begin(), from.begin() + n, to.begin());
+    }
+    ShowCurMaxLabels(s_);
+    if (tavoPwiTicked())
+        StoreSlot1Pwi(s_, analysis_, 3);
+    // The loaded file's recipe is now the settings' recipe: show it, so that an unedited recipe
+    // is simulated as no change.
+    fillRecipeBoxes();
+    simulatedSamples_.reset();
+}
+
+bool SimulationView::simulated() const {
+    return simulatedSamples_ && *simulatedSamples_ == SampleFingerprint(s_.Store[SlotCurTavo]);
+}
+
+void SimulationView::ForgetBaseline() {
+    lblOrigPCBFileName->setText(QStringLiteral(" "));
+    simulatedSamples_.reset();
+    for (int r : {PwiRecOrigPcb, PwiRecSimPcb}) {
+        s_.Analysis.PwiResults[size_t(r)] = PwiResultRecord{};
+        if (s_.Tavo.Hooks.pwiGridForgotten)
+            s_.Tavo.Hooks.pwiGridForgotten(r);
+    }
+}
+
+QString SimulationView::topBoxWithoutANumber() const {
+    const int zones = zoneCountOf(s_.Options);
+    for (int z = 1; z <= zones; ++z)
+        if (!num::exactNumber(txtTopSZ[size_t(z + 15)]->text()))
+            return QStringLiteral("Top temperature of Zone %1 is not a number !").arg(z);
+    return {};
+}
+
+RecipeChange SimulationView::CurrentRecipeChange() const {
+    const OptionsRecord& o = s_.Options;
+    RecipeChange c;
+    c.sampleCount = std::clamp(s_.sampleCount(o.SampleCountIdx), 0, SamplesPerChannel);
+    c.interval = s_.sampleInterval(s_.Store.at(SlotMain, 1).SampleTimeIdx);
+    c.lineSpeed = o.LineSpeed;
+    c.speedDelta = speedDelta();
+    c.zoneCount = zoneCountOf(o);
+    for (int z = 1; z <= kMaxZones; ++z) {
+        c.zoneLength[size_t(z - 1)] = o.ZoneLength[z];
+        c.recipeTop[size_t(z - 1)] = o.ZoneUpperTemp[z];
+        c.editedTop[size_t(z - 1)] = num::Val(txtTopSZ[size_t(z + 15)]->text());
+    }
+    return c;
+}
+
+void SimulationView::sscmdDispSimGraph_Click() {
+    if (lblOrigPCBFileName->text().trimmed().isEmpty()) {
+        alarm(s_, QStringLiteral("Original Profile is not Loaded !"), window());
+        return;
+    }
+    // A typing slip is not a set point of 0 'C.
+    if (const QString refusal = topBoxWithoutANumber(); !refusal.isEmpty()) {
+        alarm(s_, refusal, window());
+        return;
+    }
+    const RecipeChange rc = CurrentRecipeChange();
+    const int channels = std::clamp<int>(s_.PcbTempChannelCount, 0, 8);
+    const size_t n = size_t(rc.sampleCount);
+    std::vector<std::vector<int16_t>> simulated(static_cast<size_t>(channels));
+    for (int ch = 1; ch <= channels; ++ch) {
+        const auto& base = s_.Store.at(SlotRefTavo, ch).Samples;
+        simulated[size_t(ch - 1)].assign(base.begin(), base.begin() + n);
+    }
+    std::vector<std::vector<int16_t>> corrected;
+    const SimRefusal refusal = SimulateRecipe(rc, simulated, &corrected);
+    if (refusal != SimRefusal::None) {
+        alarm(s_, RefusalText(refusal), window());
+        return;
+    }
+    for (int ch = 1; ch <= channels; ++ch) {
+        const auto& sim = simulated[size_t(ch - 1)];
+        const auto& zc = corrected[size_t(ch - 1)];
+        std::copy(sim.begin(), sim.end(), s_.Store.at(SlotCurTavo, ch).Samples.begin());
+        std::copy(zc.begin(), zc.end(), s_.Store.at(SlotRefTavoHigh, ch).Samples.begin());
+        std::copy(sim.begin(), sim.end(), s_.Store.at(SlotMain, ch).Samples.begin());
+    }
+    simulatedSamples_ = SampleFingerprint(s_.Store[SlotCurTavo]);
+    // Slot 1 holds the simulation now, which no file holds: a File Save must not write it over
+    // the baseline's file.
+    s_.SlotFileName[SlotMain].clear();
+    simulatedRecipe_ = SimulatedRecipeOf(rc, s_.Options);
+
+    graph_.DrawFullProfileGraph();
+    graph_.DrawProfileCurves();
+    if (tavoPwiTicked())
+        StoreSlot1Pwi(s_, analysis_, 4, lblOrigPCBFileName->text().trimmed());
+
+    // Show the simulated and/or the baseline set; the first one shown carries the cursors.
+    s_.ActiveSlot = 0;
+    QString mask = QStringLiteral("0");
+    if (chkSimGraph->isChecked()) {
+        mask += u'1';
+        s_.ActiveSlot = 1;
+    } else {
+        mask += u'0';
+    }
+    if (chkOriginalGraph->isChecked()) {
+        mask += u'1';
+        if (s_.ActiveSlot == 0)
+            s_.ActiveSlot = 2;
+    } else {
+        mask += u'0';
+    }
+    s_.ShownSlotMask = mask + QStringLiteral("000000");
+    s_.SlotFileName[SlotCurTavo] = QStringLiteral(" ");
+    s_.SlotFileName[SlotRefTavo] = QStringLiteral(" ");
+    s_.Graph.ZoomInMode = false;
+    s_.Graph.ZoomOutMode = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    s_.Tavo.DisplayAllMode = true;
+    graph_.DrawFullProfileGraph();
+    graph_.DrawProfileCurves();
+    QApplication::restoreOverrideCursor();
+    s_.Tavo.DisplayAllMode = false;
+    showShownMaxima();
+    graph_.EnableCursorLines();
+}
+
+void SimulationView::showShownMaxima() {
+    // The legend describes the curves on the graph: the maxima of the set the redraw just drew
+    // (the simulated profile when it is shown, else the baseline), none when no set is shown.
+    // The simulated board has temperature channels only.
+    const int slot = std::clamp<int>(s_.ActiveSlot + 1, 1, 9);
+    const bool drawn = s_.ShownSlotMask.mid(slot - 1, 1) == u"1";
+    const int row = graph::colourRow(slot);
+    const int channels = std::clamp<int>(s_.PcbTempChannelCount, 0, 8);
+    const QString mask = s_.Options.ChannelMask.text();
+    for (int k = 0; k < 10; ++k) {
+        const int c = k + 1;
+        const bool shown = drawn && c <= channels && mask.mid(k, 1) == u"1" &&
+                           s_.Options.CurveShow(row, c) != 0 && !graph_.legendGreyed(k);
+        graph_.lblMaxTemp[size_t(k)]->setText(
+            shown ? graph::FormatMaxValue(s_.Graph.ChannelMaxTemp[c], true) : QString());
+        graph_.lblMaxSec[size_t(k)]->setText(
+            shown ? graph::FormatMaxTime(s_.Graph.ChannelMaxTime[c], s_.Options.SampleTimeIdx)
+                  : QString());
+    }
+}
+
+void SimulationView::sscmdStoreSimGraph_Click() {
+    const OptionsRecord& o = s_.Options;
+    if (!simulated() || !simulatedRecipe_) {
+        alarm(s_, QStringLiteral("Simulation Profile is not made !"), window());
+        return;
+    }
+    // The file claims the recipe that was simulated, whatever the boxes show since.
+    WriteSimulatedHeader(s_.Store.at(SlotCurTavo, 1), o, *simulatedRecipe_);
+
+    dlg::FileRequest req;
+    req.folder = DataFolderOrProgram(s_);
+    req.fileName = SimulationStoreName(lblOrigPCBFileName->text());
+    req.filter = QStringLiteral("Data File(*.qpx)|*.qpx|All Files(*.*)|*.*");
+    const auto chosen = s_.Dialogs->saveFile(req, window());
+    if (!chosen || chosen->trimmed().isEmpty()) {
+        // Nothing was written; say so rather than leave the user guessing.
+        s_.Dialogs->msgBox(QStringLiteral("Simulation Profile is not stored !"), dlg::Buttons::Ok,
+                           dlg::Icon::Exclamation, QStringLiteral("File Save"), window());
+        return;
+    }
+    const QString path = DataFileNameOf(*chosen);
+    const DataFileResult written = WriteProfileDataFile(
+        path, s_.Store[SlotCurTavo], std::clamp<int>(s_.PcbTempChannelCount, 1, 8));
+    if (!written.ok) {
+        s_.Dialogs->msgBox(QStringLiteral("File is not saved !") + u'\n' + written.error,
+                           dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Save"),
+                           window());
+        return;
+    }
+    s_.Dialogs->msgBox(
+        QStringLiteral("Simulation Profile is stored in\n%1 !").arg(QDir::toNativeSeparators(path)),
+        dlg::Buttons::Ok, dlg::Icon::Information, QStringLiteral("File Save"), window());
+}
+
+void SimulationView::ShowFanValues() {
+    const OptionsRecord& o = s_.Options;
+    const int count = zoneCountOf(o);
+    for (int z = 1; z <= kMaxZones; ++z) {
+        const bool used = z <= count;
+        txtFanTopSZ[size_t(z - 1)]->setText(used ? num::format(o.FanTop[z], QStringLiteral("##0"))
+                                                 : QString());
+        txtFanBotSZ[size_t(z - 1)]->setText(
+            used ? num::format(o.FanBottom[z], QStringLiteral("##0")) : QString());
+    }
+}
+
+void SimulationView::sscmdSimViewPWI_Click() {
+    pwiVisibility_.toggle(sscmdSimViewPWI);
+}
+
+} // namespace tavo

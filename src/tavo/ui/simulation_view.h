@@ -1,0 +1,95 @@
+#pragma once
+// The graph window's "Simulation" view (ssframeSimulation): the recipe boxes, the conveyor-speed
+// change, loading the baseline PCB profile, simulating an edited recipe on it and storing the
+// result as a data file. In this view slot 3 holds the baseline, slot 2 the simulated profile
+// (slot 4 is scratch), and the stored PWI grids 3 ("OrigPCB") and 4 ("SimPCB") belong to them.
+// The panel builds its controls and runs their commands; the Tavo panel's "PWI" box and the
+// graph window's file caption it reads through the Tavo hooks.
+
+#include "tavo/panel_rules.h"
+#include "tavo/recipe_simulation.h"
+#include "tavo/simulated_header.h"
+
+#include <QGroupBox>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+struct AppState;
+class AnalysisUi;
+class GraphUi;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tavo {
+
+class PwiPanelVisibility;
+
+class SimulationView : public QGroupBox {
+    Q_OBJECT
+  public:
+    SimulationView(AppState& state, GraphUi& graph, AnalysisUi& analysis,
+                   PwiPanelVisibility& pwiVisibility, QWidget* parent = nullptr);
+
+    // Zone z's set-points at 15 + z (entries 0..15 are the PWI panel's grid and stay empty
+    // here), fans at z - 1. Zones 17..24 have boxes that are never shown.
+    std::array<QLineEdit*, 40> txtTopSZ{};
+    std::array<QLineEdit*, 40> txtBotSZ{};
+    std::array<QLineEdit*, 24> txtFanTopSZ{};
+    std::array<QLineEdit*, 24> txtFanBotSZ{};
+    QComboBox* cboCVDelta = nullptr;
+    QLabel* lblCV = nullptr;
+    QLabel* lblOrigPCBFileName = nullptr;
+    QCheckBox* chkSimGraph = nullptr;
+    QCheckBox* chkOriginalGraph = nullptr;
+    QPushButton* sscmdLoadOrigPCB = nullptr;
+    QPushButton* sscmdDispSimGraph = nullptr;
+    QPushButton* sscmdStoreSimGraph = nullptr;
+    QPushButton* sscmdSimViewPWI = nullptr;
+
+    // Entering the view after its panel is shown: the stored "OrigPCB" grid, the recipe boxes,
+    // the line speed and the speed-change list at "0".
+    void OptSimulation_Click();
+    void sscmdLoadOrigPCB_Click();   // "Load Original PCB Profile"
+    void sscmdDispSimGraph_Click();  // "Simulate and Display"
+    void sscmdStoreSimGraph_Click(); // "Store Simulation Profile"
+    void sscmdSimViewPWI_Click();    // "View PWI" / "Off PWI"
+
+    // The fan values of the zones in use from the settings, the others emptied.
+    void ShowFanValues();
+    // The recipe the boxes and the settings describe, as the simulation reads it.
+    RecipeChange CurrentRecipeChange() const;
+    // Whether slot 2 still holds what "Simulate and Display" put there since the baseline was
+    // loaded: a Cur Tavo step, a live run or anything else that writes slot 2 ends that.
+    bool simulated() const;
+    // The baseline in slot 3 is taken by another step (or forgotten with the workflow): no name
+    // speaks for it, nothing is simulated from it, and its grids and the simulation's go.
+    void ForgetBaseline();
+    // Index of the speed-change list; 30 ("0") until the view has filled it.
+    int cvDeltaIndex() const;
+
+  private:
+    void buildZoneGrid();
+    void buildCommands();
+    void fillRecipeBoxes();
+    int speedDelta() const;
+    // The first top set-point box of the zones in use that holds no number, as the refusal that
+    // names it; empty when every one holds a number.
+    QString topBoxWithoutANumber() const;
+    void showShownMaxima();
+    bool tavoPwiTicked() const;
+
+    AppState& s_;
+    GraphUi& graph_;
+    AnalysisUi& analysis_;
+    PwiPanelVisibility& pwiVisibility_;
+    // Fingerprint of slot 2's samples as the last simulation left them; none until one ran.
+    std::optional<uint64_t> simulatedSamples_;
+    // The recipe that simulation ran with: what a stored file claims.
+    std::optional<SimulatedRecipe> simulatedRecipe_;
+};
+
+} // namespace tavo

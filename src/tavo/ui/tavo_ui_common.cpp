@@ -1,0 +1,32 @@
+#include "tavo/ui/tavo_ui_common.h"
+
+#include "analysis/ui/analysis_ui.h"
+#include "analysis/ui/pwi_panel.h"
+#include "model/app_state.h"
+#include "platform/dialogs.h"
+#include "tavo/ui/frmTavoFileLoad.h"
+
+#include <QRadioButton>
+
+namespace tavo {
+
+bool RunTavoPicker(AppState& s, bool simulationView, QWidget* parent) {
+    s.Tavo.FileLoadCancelled = false;
+    frmTavoFileLoad picker(s, simulationView, parent);
+    const int result = s.Dialogs->execModal(picker);
+    // Only "File Load" accepts the picker; Cancel, the close box or Escape leave it rejected.
+    const bool loaded = result == QDialog::Accepted && !s.Tavo.FileLoadCancelled;
+    s.Tavo.FileLoadCancelled = false;
+    return loaded;
+}
+
+void StoreSlot1Pwi(AppState& s, AnalysisUi& analysis, int index, const QString& source) {
+    s.Analysis.AnalysisSlot = 0;
+    analysis.AnalyzeProfilePwi();
+    s.Analysis.SuppressPwiRefClick = true;
+    analysis.ssframePWI->OptPWIRef[size_t(index)]->setChecked(true);
+    analysis.StorePwiResults(index, source);
+    s.Analysis.SuppressPwiRefClick = false;
+}
+
+} // namespace tavo

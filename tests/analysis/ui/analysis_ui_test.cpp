@@ -1,0 +1,638 @@
+#include "analysis/ui/analysis_ui.h"
+#include "analysis/ui/frmSpec.h"
+#include "analysis/ui/frmZoneDisplayX.h"
+#include "analysis/ui/pwi_panel.h"
+#include "analysis/ui/temp_zone_panel.h"
+#include "analysis/ui/zone_lines.h"
+
+#include "analysis/analysis_fixture.h"
+#include "graph/ui/graph_ui.h"
+#include "platform/ui/palette_qt.h"
+#include "platform/ui/picture_box.h"
+#include "support/full_disk.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+QColor fore(const QLabel* l) {
+    return l->palette().color(QPalette::WindowText);
+}
+QColor back(const QLabel* l) {
+    return l->palette().color(QPalette::Window);
+}
+
+struct UiFixture : AnalysisFixture {
+    QWidget window;
+    GraphUi graph{s, &window};
+    AnalysisUi ui{s, graph, &window};
+    QLabel tavoMaxPwi, tavoPwiOkNg; // the Tavo panel's PWI verdict pair
+    int listRefreshes = 0;
+
+    UiFixture() {
+        ui.lblTavoMaxPWI = &tavoMaxPwi;
+        ui.lblTavoPWIOKNG = &tavoPwiOkNg;
+        graph.picGraph->resize(520, 300);
+        graph.picGraph->Cls();
+        s.Graph.ViewTempMin = 0;
+        s.Graph.ViewTempMax = 3000;
+        ui.legendGreyed = [](int) { return false; };
+        ui.pasteListChanged = [this] { ++listRefreshes; };
+    }
+};
+} // namespace
+
+// A grid is a result only once it has been computed: a record never stored since the last clear
+// shows blank cells and no verdict (not zeros and "OK"); a stored one, all zeros included, shows
+// as it was stored.
+TEST(PwiStoredGrid, NeverStoredRecordShowsNothingAStoredOneItsFigures) {
+    UiFixture f;
+    auto expectBlank = [&](const char* when) {
+        for (int c = 1; c <= 4; ++c)
+            for (int k = 1; k <= 8; ++k) {
+                EXPECT_EQ(f.ui.ssframePWI->valueLabel(k, c)->text(), "") << when;
+                EXPECT_EQ(f.ui.ssframePWI->pwiLabel(k, c)->text(), "") << when;
+            }
+        EXPECT_EQ(f.ui.lblTavoMaxPWI->text(), "") << when;
+        EXPECT_EQ(f.ui.lblTavoPWIOKNG->text(), "") << when;
+        EXPECT_EQ(f.s.Analysis.ShownMaxPwiItem, 0) << when;
+    };
+    for (int c = 1; c <= 8; ++c)
+        f.ui.ssframePWI->valueLabel(2, c)->setText(QStringLiteral("7.0")); // an earlier grid
+    f.ui.ShowPwiResults(PwiRecCurPcb);
+    expectBlank("never stored");
+    // Nothing of an earlier grid stays beside it, beyond the PCB model's channels either.
+    EXPECT_EQ(f.ui.ssframePWI->valueLabel(2, 5)->text(), "");
+
+    f.ui.ClearPwiTable();
+    f.ui.StorePwiResults(PwiRecCurPcb); // an analysis that found nothing
+    f.ui.ShowPwiResults(PwiRecCurPcb);
+    for (int c = 1; c <= 4; ++c) {
+        for (int k = 1; k <= 8; ++k) {
+            EXPECT_EQ(f.ui.ssframePWI->valueLabel(k, c)->text(), k <= 6 ? "0.0" : "0.00");
+            EXPECT_EQ(f.ui.ssframePWI->pwiLabel(k, c)->text(), "0");
+            EXPECT_EQ(fore(f.ui.ssframePWI->pwiLabel(k, c)), toQColor(QBColor(0)));
+        }
+    }
+    EXPECT_EQ(f.ui.ssframePWI->valueLabel(1, 5)->text(), ""); // beyond the PCB model's channels
+    EXPECT_EQ(f.ui.lblTavoMaxPWI->text(), "0");
+    EXPECT_EQ(f.ui.lblTavoPWIOKNG->text(), "OK");
+    EXPECT_EQ(fore(f.ui.lblTavoPWIOKNG), toQColor(QBColor(9)));
+    EXPECT_EQ(f.s.Analysis.ShownMaxPwiItem, 0);
+
+    f.ui.ClearPwiRecords();
+    f.ui.ShowPwiResults(PwiRecCurPcb);
+    expectBlank("cleared");
+}
+
+TEST(PwiStoredGrid, StoreReadsTheCaptionsAndColours) {
+    UiFixture f;
+    f.ui.ClearPwiTable();
+    f.ui.ssframePWI->valueLabel(2, 1)->setText(QStringLiteral("12.5"));
+    f.ui.ssframePWI->pwiLabel(2, 1)->setText(QStringLiteral("-37"));
+    f.ui.ssframePWI->valueLabel(3, 2)->setText(QStringLiteral(" ")); // one blank is not empty
+    QPalette red = f.ui.ssframePWI->pwiLabel(3, 2)->palette();
+    red.setColor(QPalette::WindowText, toQColor(QBColor(12)));
+    f.ui.ssframePWI->pwiLabel(3, 2)->setPalette(red);
+    f.ui.ssframePWI->pwiLabel(4, 2)->setPalette(red); // empty value label: colour not kept
+    f.ui.lblTavoMaxPWI->setText(QStringLiteral("37"));
+    f.ui.lblTavoPWIOKNG->setText(QStringLiteral("NG"));
+    f.ui.StorePwiResults(PwiRecRefPcb);
+    PwiResultRecord& r = f.s.Analysis.PwiResults[PwiRecRefPcb];
+    EXPECT_FLOAT_EQ(r.value(1, 2), 12.5f);
+    EXPECT_EQ(r.pwi(1, 2), -37);
+    EXPECT_EQ(r.value(2, 3), 0.0f);
+    EXPECT_EQ(r.color(2, 3), QBColor(12).rgb() & 0xFFFFFFu);
+    EXPECT_EQ(r.color(2, 4), 0u);
+    EXPECT_EQ(r.MaxPwi, 37);
+    EXPECT_EQ(r.PwiNg, -1);
+    for (const char* text : {"OK", "", "ng", "NG "}) {
+        f.ui.lblTavoPWIOKNG->setText(QString::fromLatin1(text));
+        f.ui.StorePwiResults(PwiRecRefPcb);
+        EXPECT_EQ(r.PwiNg, 0) << text;
+    }
+}
+
+TEST(PwiStoredGrid, StoreAndShowTouchOnlyTheTemperatureChannelsClearTouchesAll) {
+    UiFixture f;
+    for (int c = 1; c <= 8; ++c)
+        f.ui.ssframePWI->valueLabel(2, c)->setText(QStringLiteral("5.0"));
+    f.ui.StorePwiResults(PwiRecCurPcb);
+    EXPECT_FLOAT_EQ(f.s.Analysis.PwiResults[1].value(4, 2), 5.0f);
+    EXPECT_FLOAT_EQ(f.s.Analysis.PwiResults[1].value(5, 2), 0.0f);
+    f.s.Analysis.PwiResults[PwiRecRefPcb].Stored = true; // a stored grid of zeros
+    f.ui.ShowPwiResults(PwiRecRefPcb);
+    EXPECT_EQ(f.ui.ssframePWI->valueLabel(2, 4)->text(), "0.0");
+    // The grid shown is that grid alone: no column of the grid shown before stays beside it.
+    EXPECT_EQ(f.ui.ssframePWI->valueLabel(2, 5)->text(), "");
+    f.ui.ClearPwiTable();
+    for (int c = 1; c <= 8; ++c)
+        EXPECT_EQ(f.ui.ssframePWI->valueLabel(2, c)->text(), "");
+    f.ui.ClearPwiRecords();
+    EXPECT_FLOAT_EQ(f.s.Analysis.PwiResults[1].value(4, 2), 0.0f);
+}
+
+TEST(PwiStoredGrid, MarkingNeedsAnItem) {
+    UiFixture f;
+    f.s.Analysis.ShownMaxPwiItem = 0;
+    f.s.Analysis.ShownMaxPwiChannel = 3;
+    f.ui.MarkMaxPwiCell();
+    for (int k = 1; k <= 8; ++k)
+        EXPECT_NE(back(f.ui.ssframePWI->pwiLabel(k, 3)), toQColor(QBColor(10)));
+    f.s.Analysis.ShownMaxPwiItem = 4;
+    f.ui.MarkMaxPwiCell();
+    EXPECT_EQ(back(f.ui.ssframePWI->pwiLabel(4, 3)), toQColor(QBColor(10)));
+    f.ui.UnmarkMaxPwiCell();
+    EXPECT_EQ(back(f.ui.ssframePWI->pwiLabel(4, 3)), toQColor(QBColor(15)));
+}
+
+TEST(TavoPwiView, ReferenceOptionsSwitchBetweenStoredGrids) {
+    UiFixture f;
+    f.s.Analysis.PwiResults[1].pwi(1, 2) = 42;
+    f.s.Analysis.PwiResults[0].Stored = f.s.Analysis.PwiResults[1].Stored = true;
+    f.ui.ShowPwiView();
+    EXPECT_TRUE(f.ui.ssframePWI->OptPWIRef[0]->isChecked());
+    EXPECT_EQ(f.ui.ssframePWI->pwiLabel(2, 1)->text(), "0");
+    f.ui.ssframePWI->OptPWIRef[1]->setChecked(true);
+    EXPECT_EQ(f.ui.ssframePWI->pwiLabel(2, 1)->text(), "42");
+    f.ui.ssframePWI->OptPWIRef[0]->setChecked(true);
+    EXPECT_EQ(f.ui.ssframePWI->pwiLabel(2, 1)->text(), "0");
+    EXPECT_FALSE(f.s.Analysis.SuppressPwiRefClick);
+    EXPECT_FALSE(f.s.Tavo.TavoMode);
+}
+
+TEST(TavoPwiView, SuppressedClickIsUsedUpOnce) {
+    UiFixture f;
+    f.s.Analysis.PwiResults[1].pwi(1, 2) = 42;
+    f.s.Analysis.PwiResults[1].Stored = true;
+    f.s.Analysis.SuppressPwiRefClick = true;
+    f.ui.ssframePWI->OptPWIRef[1]->setChecked(true);
+    EXPECT_NE(f.ui.ssframePWI->pwiLabel(2, 1)->text(), "42");
+    EXPECT_FALSE(f.s.Analysis.SuppressPwiRefClick);
+}
+
+TEST(TavoPwiView, SpecTableAndZoneGrid) {
+    UiFixture f;
+    f.s.Specs[1].MaxRisingLow = 2.5f;
+    f.s.Specs[1].MaxFallingLow = 2.5f;
+    f.s.Specs[1].TempRangeLow[6] = 235;
+    f.s.Options.ZoneCountMinus1 = 11;
+    f.s.Options.ZoneUpperTemp[1] = 235.4f;
+    f.ui.ssframePWI->txtTopSZ[12]->setText(QStringLiteral("keep"));
+    f.ui.RefreshPwiSpecTable();
+    EXPECT_EQ(f.ui.ssframePWI->lblMaxRiseLow->text(), "+2.5");
+    EXPECT_EQ(f.ui.ssframePWI->lblMaxFallLow->text(), "2.5");
+    EXPECT_EQ(f.ui.ssframePWI->lblPeakTLow->text(), "235");
+    EXPECT_EQ(f.ui.ssframePWI->txtTempAP[3]->text(), "217");
+    EXPECT_EQ(f.ui.ssframePWI->lblTimeLengthB[1]->text(), "120");
+    EXPECT_EQ(f.ui.ssframePWI->txtTopSZ[0]->text(), "235");
+    EXPECT_EQ(f.ui.ssframePWI->txtBotSZ[11]->text(), "0");
+    EXPECT_EQ(f.ui.ssframePWI->txtTopSZ[12]->text(), "keep");
+}
+
+TEST(PasteList, SelectionCopiesTheSpecificationEverywhere) {
+    UiFixture f;
+    f.s.Specs[3].TempRangeLow[4] = 221;
+    f.s.Specs[3].TempRangeHigh[6] = 255;
+    f.ui.cboSolderPaste_Click(2);
+    EXPECT_EQ(f.s.Options.SolderPasteIdx, 2);
+    EXPECT_EQ(f.s.Options.CaldroTempX10, 2210);
+    EXPECT_EQ(f.s.Options.PeakTempHigh, 255);
+    EXPECT_EQ(f.ui.ssframeTempZone->txtTempA[3]->text(), "221");
+    EXPECT_EQ(f.ui.ssframePWI->txtTempBP[5]->text(), "255");
+    EXPECT_EQ(PasteListItems(f.s.Specs)[0], "#1 SAC305    ");
+    EXPECT_EQ(SelectedPasteText(f.s), QStringLiteral("#3 ") + QString(10, u' '));
+}
+
+TEST(PwiAnalysis, ShowsFiguresVerdictAndMarkAndStoresThem) {
+    UiFixture f;
+    f.preheatProfile(1, 120);
+    f.preheatProfile(2, 45);
+    f.ui.tavoFileShown = [] { return true; };
+    f.ui.tavoPwiTicked = [] { return true; };
+    f.s.Graph.ZoneLineTemp[1] = 150;
+    f.ui.AnalyzeProfilePwi();
+    EXPECT_EQ(f.s.DataChannelMask, "11110000");
+    EXPECT_EQ(f.s.Graph.ZoneLineTemp[1], 0);
+    EXPECT_EQ(f.ui.ssframePWI->valueLabel(PwiItemT2, 1)->text(), "120.0");
+    EXPECT_EQ(f.ui.ssframePWI->pwiLabel(PwiItemT2, 2)->text(), "-150");
+    EXPECT_EQ(fore(f.ui.ssframePWI->pwiLabel(PwiItemT2, 2)), toQColor(QBColor(12)));
+    EXPECT_EQ(fore(f.ui.ssframePWI->pwiLabel(PwiItemT2, 1)), toQColor(QBColor(0)));
+    EXPECT_EQ(f.ui.ssframePWI->spreadLabel(PwiItemT2)->text(), "75.0");
+    EXPECT_EQ(f.ui.ssframePWI->valueLabel(PwiItemT2, 3)->text(), ""); // no data on channel 3
+    EXPECT_EQ(f.ui.ssframePWI->lblMaxPWI->text(), "150");
+    EXPECT_EQ(f.ui.ssframePWI->lblOKNG->text(), "NG");
+    EXPECT_EQ(f.ui.lblTavoPWIOKNG->text(), "NG");
+    EXPECT_EQ(fore(f.ui.lblTavoMaxPWI), toQColor(QBColor(12)));
+    EXPECT_EQ(back(f.ui.ssframePWI->pwiLabel(PwiItemT2, 2)), toQColor(QBColor(10)));
+
+    f.ui.StorePwiResults(PwiRecCurPcb);
+    f.ui.ClearPwiTable();
+    f.ui.ShowPwiResults(PwiRecCurPcb);
+    EXPECT_EQ(f.ui.ssframePWI->valueLabel(PwiItemT2, 1)->text(), "120.0");
+    EXPECT_EQ(f.ui.ssframePWI->pwiLabel(PwiItemT2, 2)->text(), "-150");
+    EXPECT_EQ(fore(f.ui.ssframePWI->pwiLabel(PwiItemT2, 2)), toQColor(QBColor(12)));
+    EXPECT_EQ(f.ui.lblTavoMaxPWI->text(), "150");
+    EXPECT_EQ(back(f.ui.ssframePWI->pwiLabel(PwiItemT2, 2)), toQColor(QBColor(10)));
+}
+
+TEST(PwiAnalysis, WithoutTavoFileOrSimulationOnlyRefreshesTheSpecTable) {
+    UiFixture f;
+    f.preheatProfile(1, 120);
+    f.s.Analysis.ShownMaxPwiItem = 2;
+    f.s.Analysis.ShownMaxPwiChannel = 1;
+    f.ui.MarkMaxPwiCell();
+    f.ui.ssframePWI->valueLabel(2, 1)->setText(QStringLiteral("old"));
+    f.ui.AnalyzeProfilePwi();
+    EXPECT_EQ(f.ui.ssframePWI->valueLabel(2, 1)->text(), "old");
+    EXPECT_EQ(back(f.ui.ssframePWI->pwiLabel(2, 1)), toQColor(QBColor(15)));
+    EXPECT_EQ(f.ui.ssframePWI->txtTempAP[1]->text(), "150");
+    EXPECT_EQ(f.s.Analysis.ShownMaxPwiItem, 2);
+}
+
+TEST(TempZoneViewPanel, FillsBoxesLabelsAndListsLines) {
+    UiFixture f;
+    f.preheatProfile(1, 90);
+    f.ui.ssframeTempZone->lblPeakT[5]->setText(QStringLiteral("kept"));
+    f.ui.RunTempZoneView();
+    EXPECT_EQ(f.ui.ssframeTempZone->txtTempA[1]->text(), "150");
+    EXPECT_EQ(f.ui.ssframeTempZone->lblTSec[1][0]->text(), "90.0");
+    EXPECT_EQ(f.ui.ssframeTempZone->lblPeakT[0]->text(), "245.3");
+    EXPECT_EQ(f.ui.ssframeTempZone->lblMaxRise[0]->text(), "+6.00");
+    // A row the analysis leaves empty shows nothing rather than what an earlier profile left.
+    EXPECT_EQ(f.ui.ssframeTempZone->lblPeakT[5]->text(), "");
+    EXPECT_EQ(f.s.Graph.ZoneLineTemp[1], 100);
+    EXPECT_EQ(f.s.Graph.ZoneLineTemp[2], 150);
+    EXPECT_EQ(f.s.Graph.ZoneLineTemp[3], 0); // 150 again
+    const QImage once = f.graph.picGraph->image().copy();
+    f.ui.SSCommand7_Click();
+    EXPECT_EQ(f.graph.picGraph->image(), once);
+    EXPECT_EQ(f.ui.ssframeTempZone->lblMaxRise[0]->text(), "+6.0");
+    EXPECT_FALSE(f.ui.ssframeTempZone->SSCommand7->isVisibleTo(f.ui.ssframeTempZone));
+    f.ui.EraseZoneLimitLines();
+    f.graph.picGraph->Cls();
+    EXPECT_EQ(f.s.Graph.ZoneLineTemp[1], 0);
+}
+
+// ---- Specification editor ----
+
+namespace {
+struct EditorFixture : UiFixture {
+    frmSpec* editor() {
+        ui.ShowSpecEditor();
+        return ui.specEditor();
+    }
+};
+
+// An open editor over a written specs.cfg, to press "OK" on entries it must refuse.
+struct RefusingEditor : EditorFixture {
+    QByteArray file;
+    SpecTable before;
+    frmSpec* ed = nullptr;
+    RefusingEditor() {
+        EXPECT_TRUE(WriteSpecsFile(s));
+        file = t.readFile("specs.cfg");
+        before = s.Specs;
+        ed = editor();
+    }
+    // "OK" refused with the one message, kept the window open, stored and wrote nothing.
+    void expectRefused(const char* message) {
+        ed->sscmdEnter->click();
+        const auto m = t.dialogs->messages();
+        ASSERT_EQ(m.size(), 1u) << message;
+        EXPECT_EQ(m[0].text, message);
+        EXPECT_EQ(m[0].title, "Alarm Message");
+        EXPECT_TRUE(ed->isVisible()) << message;
+        EXPECT_TRUE(s.Specs == before) << message;
+        EXPECT_EQ(t.readFile("specs.cfg"), file) << message;
+    }
+};
+} // namespace
+
+// Choosing a paste once pushed it into the graph window at once. It selects the paste for the
+// analyses, but the graph window's list and displays change only with "OK".
+TEST(SpecEditor, ChoosingAPasteSelectsItButTheGraphWindowWaitsForOk) {
+    EditorFixture f;
+    ASSERT_TRUE(WriteSpecsFile(f.s));
+    const QByteArray before = f.t.readFile("specs.cfg");
+    f.ui.FillPwiSpecTable();
+    f.ui.FillTempZoneRangeBoxes();
+    frmSpec* ed = f.editor();
+    ASSERT_NE(ed, nullptr);
+    EXPECT_EQ(ed->windowTitle(), "Tavo Ruroderu              *** PWI Options ***");
+    f.s.Specs[3] = f.s.Specs[1];
+    f.s.Specs[3].TempRangeLow[2] = 155;
+    const OptionsRecord options = f.s.Options;
+    const QString shownP = f.ui.ssframePWI->txtTempAP[1]->text(),
+                  shownZone = f.ui.ssframeTempZone->txtTempA[1]->text();
+    ed->optSolderPaste[2]->setChecked(true);
+    EXPECT_EQ(f.s.Options.SolderPasteIdx, 2);
+    EXPECT_EQ(ed->txtTempA[1]->text(), "155");
+    ed->sscmdExit->click();
+    EXPECT_EQ(f.listRefreshes, 0);
+    EXPECT_EQ(f.s.Options.TempRangeLow[2], options.TempRangeLow[2]);
+    EXPECT_EQ(f.ui.ssframePWI->txtTempAP[1]->text(), shownP);
+    EXPECT_EQ(f.ui.ssframeTempZone->txtTempA[1]->text(), shownZone);
+    EXPECT_EQ(f.t.readFile("specs.cfg"), before);
+
+    // "OK" on the chosen paste brings the graph window to it.
+    ed = f.editor();
+    ed->optSolderPaste[2]->setChecked(true);
+    ed->sscmdEnter->click();
+    EXPECT_GT(f.listRefreshes, 0);
+    EXPECT_EQ(f.s.Options.TempRangeLow[2], 155);
+    EXPECT_EQ(f.ui.ssframePWI->txtTempAP[1]->text(), "155");
+    EXPECT_EQ(f.ui.ssframeTempZone->txtTempA[1]->text(), "155");
+}
+
+TEST(SpecEditor, OkStoresWritesAndRefreshesTheDisplays) {
+    EditorFixture f;
+    frmSpec* ed = f.editor();
+    ed->txtSolderPasteName->setText(QStringLiteral("M705"));
+    ed->txtMaxRisingHigh->setText(QStringLiteral("3.5"));
+    ed->cboDeltat->setEditText(QStringLiteral("17")); // typed, not chosen
+    ed->txtTempA[1]->setText(QStringLiteral("152.5"));
+    ed->txtMaxPWI->setText(QStringLiteral("90"));
+    const int listBefore = f.listRefreshes;
+    ed->sscmdEnter->click();
+    const SpecRecord& p = f.s.Specs[1];
+    EXPECT_EQ(p.SolderPasteName.text(), "M705      ");
+    EXPECT_FLOAT_EQ(p.MaxRisingHigh, 3.5f);
+    EXPECT_EQ(p.DeltaTIdx, 3);
+    EXPECT_EQ(p.TempRangeLow[2], 152);  // halves to even
+    EXPECT_EQ(p.TempRangeHigh[4], 250); // the hidden box carried it back
+    EXPECT_EQ(f.s.Options.TempRangeLow[2], 152);
+    EXPECT_EQ(f.ui.ssframeTempZone->txtTempA[1]->text(), "152");
+    EXPECT_GT(f.listRefreshes, listBefore);
+    EXPECT_EQ(PasteListItems(f.s.Specs)[0], "#1 M705      ");
+    const QByteArray file = f.t.readFile("specs.cfg");
+    ASSERT_EQ(file.size(), 860);
+    EXPECT_EQ(file.left(10), "M705      ");
+    EXPECT_EQ(ed->isVisible(), false);
+}
+
+TEST(SpecEditor, FailedWriteReportsAndKeepsTheWindowOpen) {
+    EditorFixture f;
+    QDir(f.t.dir.path()).mkdir(QStringLiteral("specs.cfg")); // cannot be written as a file
+    frmSpec* ed = f.editor();
+    ed->txtMaxPWI->setText(QStringLiteral("77"));
+    ed->sscmdEnter->click();
+    ASSERT_EQ(f.t.dialogs->messages().size(), 1u);
+    EXPECT_EQ(f.t.dialogs->messages()[0].text,
+              "specs.cfg could not be written: it is a folder, not a file");
+    EXPECT_EQ(f.t.dialogs->messages()[0].title, "File Save");
+    EXPECT_EQ(f.t.dialogs->messages()[0].icon, dlg::Icon::Critical);
+    EXPECT_TRUE(ed->isVisible());
+    EXPECT_EQ(f.s.Specs[1].MaxPwi, 77);
+}
+
+// "abc" once stored 0, "99999999" 3276, "70000" a Maximum PWI of 32767: a box that is not a
+// number in its field's range is refused by name, and nothing at all is stored or written.
+TEST(SpecEditor, BadEntriesAreRefusedNamingTheBoxAndNothingIsStored) {
+    struct Case {
+        QLineEdit* frmSpec::*box;
+        int index; // for the box arrays, else -1
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {&frmSpec::txtMaxRisingLow, -1, "abc", "Max Rising Slope is not a number !"},
+        {&frmSpec::txtMaxRisingHigh, -1, "1e38", "Max Rising Slope is out of range !\nAllowed: -99.99 to 99.99 'C/sec"},
+        {&frmSpec::txtMaxFallingLow, -1, "-99999", "Max Falling Slope is out of range !\nAllowed: -99.99 to 99.99 'C/sec"},
+        {&frmSpec::txtMaxFallingHigh, -1, "2 .5", "Max Falling Slope is not a number !"},
+        {nullptr, 1, "99999999", "T2 (Preheat 1) Temp Range is out of range !\nAllowed: -3276 to 3276 'C"},
+        {nullptr, 6, "-1", "T2 (Preheat 1) Time is out of range !\nAllowed: 0 to 32767 sec"},
+        {nullptr, 7, "", "T3 (Preheat 2) Time is not a number !"},
+        {&frmSpec::txtMaxPWI, -1, "70000", "Maximum PWI is out of range !\nAllowed: 0 to 32767 %"},
+        {&frmSpec::txtMaxPWI, -1, "12abc", "Maximum PWI is not a number !"},
+    };
+    for (const Case& c : cases) {
+        RefusingEditor f;
+        frmSpec* ed = f.ed;
+        ed->txtSolderPasteName->setText(QStringLiteral("Changed"));
+        ed->txtMaxRisingHigh->setText(QStringLiteral("3.5")); // a good box beside the bad one
+        QLineEdit* box = c.box         ? ed->*c.box
+                         : c.index < 6 ? ed->txtTempA[size_t(c.index)]
+                                       : ed->txtTimeLengthA[size_t(c.index - 5)];
+        box->setText(QString::fromLatin1(c.text));
+        f.expectRefused(c.message);
+        EXPECT_EQ(ed->optSolderPaste[0]->text(), f.before[1].SolderPasteName.text()) << c.text;
+    }
+}
+
+// "999~150" was stored, turning the range's PWI inside out. A pair of boxes whose ends stand in
+// the wrong order is refused by name and nothing is stored; the cooling window's left box holds
+// its upper temperature, so there the order is the other way round.
+TEST(SpecEditor, RangesWhoseEndsStandInTheWrongOrderAreRefused) {
+    struct Case {
+        QLineEdit* frmSpec::*box; // null: a box of the arrays
+        int index;
+        const char* low;
+        const char* high;
+        const char* message; // null: accepted
+    };
+    const Case cases[] = {
+        {nullptr, 1, "999", "150",
+         "T2 (Preheat 1) Temp Range: the low end 999 is above the high end 150 !"},
+        {nullptr, 5, "260", "230",
+         "T6 (Peak Temp) Temp Range: the low end 260 is above the high end 230 !"},
+        {nullptr, 4, "150", "200",
+         "T5 (Cooling) Temp Range: the upper end 150 is below the lower end 200 !"},
+        {nullptr, 4, "200", "150", nullptr},
+        {nullptr, 4, "0", "150", nullptr}, // the cooling window switched off
+        {nullptr, 7, "90", "60", "T3 (Preheat 2) Time: the low end 90 is above the high end 60 !"},
+        {&frmSpec::txtMaxRisingLow, -1, "3", "1",
+         "Max Rising Slope: the low end 3 is above the high end 1 !"},
+        {&frmSpec::txtMaxFallingLow, -1, "-1", "-4",
+         "Max Falling Slope: the low end -1 is above the high end -4 !"},
+        {nullptr, 1, "150", "150", nullptr},
+    };
+    for (const Case& c : cases) {
+        RefusingEditor f;
+        frmSpec* ed = f.ed;
+        QLineEdit* low = nullptr;
+        QLineEdit* high = nullptr;
+        if (c.box == &frmSpec::txtMaxRisingLow) {
+            low = ed->txtMaxRisingLow;
+            high = ed->txtMaxRisingHigh;
+        } else if (c.box == &frmSpec::txtMaxFallingLow) {
+            low = ed->txtMaxFallingLow;
+            high = ed->txtMaxFallingHigh;
+        } else if (c.index < 6) {
+            low = ed->txtTempA[size_t(c.index)];
+            high = ed->txtTempB[size_t(c.index)];
+        } else {
+            low = ed->txtTimeLengthA[size_t(c.index - 5)];
+            high = ed->txtTimeLengthB[size_t(c.index - 5)];
+        }
+        low->setText(QString::fromLatin1(c.low));
+        high->setText(QString::fromLatin1(c.high));
+        if (c.message) {
+            f.expectRefused(c.message);
+            continue;
+        }
+        ed->sscmdEnter->click();
+        EXPECT_TRUE(f.t.dialogs->messages().empty()) << c.low << "~" << c.high;
+    }
+}
+
+TEST(SpecEditor, SetDefaultCopiesTheFirstSpecificationButNotItsWindowSelection) {
+    EditorFixture f;
+    f.s.Options.SolderPasteIdx = 4;
+    f.s.Specs[5].WindowSelect[1] = -1;
+    frmSpec* ed = f.editor();
+    ed->sscmdSetDefaultValue->click();
+    SpecRecord expected = f.s.Specs[1];
+    expected.WindowSelect = f.s.Specs[5].WindowSelect;
+    EXPECT_EQ(f.s.Specs[5], expected);
+    EXPECT_EQ(f.s.Specs[5].WindowSelect[1], -1);
+    EXPECT_EQ(ed->optSolderPaste[4]->text(), "SAC305    ");
+}
+
+TEST(SpecEditor, SlopeWindowChoiceIsCorrectedWhenShown) {
+    for (auto [stored, shown, kept] : {std::tuple{7, "30", 5}, std::tuple{0, "20", 3},
+                                       std::tuple{-2, "20", 3}, std::tuple{2, "15", 2}}) {
+        EditorFixture f;
+        f.s.Specs[1].DeltaTIdx = int16_t(stored);
+        frmSpec* ed = f.editor();
+        EXPECT_EQ(ed->cboDeltat->currentText(), shown);
+        EXPECT_EQ(f.s.Specs[1].DeltaTIdx, kept);
+    }
+}
+
+TEST(SpecEditor, FollowsThePasteListWhileOpen) {
+    EditorFixture f;
+    f.s.Specs[2].SolderPasteName = QStringLiteral("Second");
+    frmSpec* ed = f.editor();
+    f.ui.cboSolderPaste_Click(1);
+    EXPECT_TRUE(ed->optSolderPaste[1]->isChecked());
+    EXPECT_EQ(ed->txtSolderPasteName->text(), "Second    ");
+}
+
+TEST(SpecsFileValidation, OutOfRangeValuesAreHeldWhenRead) {
+    TestState t;
+    QByteArray rec(86, '\0');
+    rec[26] = char(9); // DeltaTIdx 9
+    rec[28] = char(0x10);
+    rec[29] = char(0x27); // TempRangeLow(1) = 10000
+    rec[10] = char(0x00);
+    rec[11] = char(0x00);
+    rec[12] = char(0xC0);
+    rec[13] = char(0x7F); // MaxRisingLow NaN
+    QByteArray second(86, '\0');
+    second[26] = char(0xFF);
+    second[27] = char(0xFF); // DeltaTIdx -1
+    t.writeFile("specs.cfg", rec + second);
+    ASSERT_TRUE(ReadSpecsFile(t.s()));
+    EXPECT_EQ(t.s().Specs[1].DeltaTIdx, 5);
+    EXPECT_EQ(t.s().Specs[1].TempRangeLow[1], 3276);
+    EXPECT_EQ(t.s().Specs[1].MaxRisingLow, 0.0f);
+    EXPECT_EQ(t.s().Specs[2].DeltaTIdx, 3);
+    EXPECT_EQ(t.s().Specs[3].DeltaTIdx, 3); // a blank record
+}
+
+// ---- Oven-zone table window ----
+
+TEST(ZoneTableWindow, OneZoneHidesTheOtherRowsAndOpensModally) {
+    UiFixture f;
+    f.s.Options.LineLength = 1000;
+    f.s.Options.LineSpeed = 100;
+    f.s.Options.ZoneCountMinus1 = 0;
+    f.s.Options.ZoneLength[1] = 1000;
+    f.s.Options.ZoneUpperTemp[1] = 240;
+    frmZoneDisplayX w(f.s);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("QLN-K42HXZ") + QString(25, u' ') +
+                                   QStringLiteral("*** Zone Display ***"));
+    EXPECT_EQ(w.lblUpper[0]->text(), "240");
+    EXPECT_EQ(w.lblEndTime[0]->text(), "60.0");
+    EXPECT_FALSE(w.lblZone[1]->isVisibleTo(&w));
+    EXPECT_TRUE(w.lblZone[0]->isVisibleTo(&w));
+    f.ui.ShowZoneTable();
+    ASSERT_EQ(f.t.dialogs->asked().size(), 1u);
+    EXPECT_EQ(f.t.dialogs->asked()[0].windowName, "frmZoneDisplayX");
+}
+
+TEST(SpecsAtStartup, FirstStartCreatesAnEmptyFileBlankPastesAndSelectsTheFirst) {
+    TestState t;
+    t.s().Options.SolderPasteIdx = 12;
+    ASSERT_TRUE(LoadSpecsAtStartup(t.s()));
+    EXPECT_EQ(t.readFile("specs.cfg").size(), 0);
+    EXPECT_EQ(t.s().Options.SolderPasteIdx, 0);
+    const QStringList items = PasteListItems(t.s().Specs);
+    ASSERT_EQ(items.size(), 10);
+    EXPECT_EQ(items[9], QStringLiteral("#10 ") + QString(10, u' '));
+    for (const SpecRecord& r : t.s().Specs) {
+        const int16_t expected[6] = {0, -1, 0, -1, 0, -1};
+        for (int i = 1; i <= 6; ++i)
+            EXPECT_EQ(r.WindowSelect[i], expected[i - 1]);
+    }
+}
+
+// Only an item chosen from the delta-t list gives a slope window: text typed into the box, even
+// the text of the chosen item, stores the 20 s window. Enter never adds the typed text as a
+// sixth item (which would store the 30 s window); the box goes back to the chosen item.
+TEST(SpecEditor, TypedSlopeWindowIsNoListPosition) {
+    struct Case {
+        const char* typed;
+        bool enter;
+        int chooseAfter; // list position chosen after typing, -1 none
+        const char* shown;
+        int stored;
+    };
+    for (const Case c : {Case{"25", false, -1, "25", 3}, Case{"10", false, -1, "10", 3},
+                         Case{"25", true, -1, "10", 1}, Case{"12", true, -1, "10", 1},
+                         Case{"1", false, 3, "25", 4}}) {
+        EditorFixture f; // DeltaTIdx 1: "10" chosen
+        frmSpec* ed = f.editor();
+        ed->cboDeltat->lineEdit()->selectAll();
+        QTest::keyClicks(ed->cboDeltat->lineEdit(), QString::fromLatin1(c.typed));
+        if (c.enter)
+            QTest::keyClick(ed->cboDeltat->lineEdit(), Qt::Key_Return);
+        if (c.chooseAfter >= 0)
+            ed->cboDeltat->setCurrentIndex(c.chooseAfter);
+        EXPECT_EQ(ed->cboDeltat->count(), 5) << c.typed;
+        EXPECT_EQ(ed->cboDeltat->currentText(), c.shown) << c.typed;
+        ed->sscmdEnter->click();
+        EXPECT_EQ(f.s.Specs[1].DeltaTIdx, c.stored) << c.typed << " enter " << c.enter;
+    }
+}
+
+TEST(TempZoneViewPanel, EveryRowOfLimitBoxesReadsFromToDegrees) {
+    UiFixture f;
+    for (int i = 0; i < 6; ++i) {
+        const auto* tilde =
+            f.ui.ssframeTempZone->findChild<QLabel*>(QStringLiteral("lblRangeSymbol%1").arg(i));
+        const auto* unit =
+            f.ui.ssframeTempZone->findChild<QLabel*>(QStringLiteral("lblTempUnit%1").arg(i));
+        ASSERT_NE(tilde, nullptr) << i;
+        ASSERT_NE(unit, nullptr) << i;
+        EXPECT_EQ(tilde->text(), "~");
+        EXPECT_EQ(unit->text(), "'C");
+        EXPECT_EQ(f.ui.ssframeTempZone->txtTempA[size_t(i)]->parentWidget(), tilde->parentWidget());
+    }
+    EXPECT_FALSE(f.ui.ssframeTempZone->txtTempB[3]->isVisibleTo(f.ui.ssframeTempZone));
+}
+
+// On a full disk the editor once wrote an empty specs.cfg and closed as if it had saved.
+TEST(SpecEditor, ASaveOnAFullDiskNamesTheFileAndKeepsTheOldOne) {
+    EditorFixture f;
+    ASSERT_TRUE(WriteSpecsFile(f.s));
+    const QByteArray before = f.t.readFile("specs.cfg");
+    frmSpec* ed = f.editor();
+    ed->txtMaxPWI->setText(QStringLiteral("77"));
+    {
+        FileSizeLimit full(500);
+        ed->sscmdEnter->click();
+    }
+    ASSERT_EQ(f.t.dialogs->messages().size(), 1u);
+    EXPECT_EQ(f.t.dialogs->messages()[0].text, "specs.cfg could not be written: file too large");
+    EXPECT_EQ(f.t.readFile("specs.cfg"), before);
+    EXPECT_TRUE(ed->isVisible());
+}

@@ -1,0 +1,1440 @@
+#include "analysis/ui/analysis_ui.h"
+#include "analysis/ui/pwi_panel.h"
+#include "analysis/ui/temp_zone_panel.h"
+#include "app/ui/frmGraph.h"
+#include "app/ui/frmPopUpMenu.h"
+#include "graph/ui/graph_ui.h"
+#include "live/ui/frmRealDisplay.h"
+#include "platform/numeric.h"
+#include "platform/ui/palette_qt.h"
+#include "platform/ui/picture_box.h"
+#include "report/print_page.h"
+#include "report/report_sections.h"
+#include "support/full_disk.h"
+#include "support/named_pipe.h"
+#include "support/test_state.h"
+#include "support/ui/window_checks.h"
+#include "tavo/ui/simulation_view.h"
+#include "tavo/ui/tavo_panel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QToolBar>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+// A graph window whose deferred start-up has run (its first redraw tick called directly, so no
+// test waits on a timer).
+std::unique_ptr<frmGraph> startedWindow(TestState& t) {
+    auto g = std::make_unique<frmGraph>(t.s());
+    g->Timer1.stop();
+    g->Timer2_Timer();
+    return g;
+}
+
+// A data file of eight channels whose samples and header say which file they came from.
+void writeDataFile(const QString& path, int16_t mark) {
+    auto set = std::make_unique<ProfileSet>();
+    for (int ch = 1; ch <= 8; ++ch) {
+        set->Channels[ch].fillSamples(SampleNone);
+        set->Channels[ch].Samples[1] = int16_t(mark + ch);
+        set->Channels[ch].Customer = QStringLiteral("Customer %1").arg(mark);
+    }
+    ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
+}
+
+// A data file of that kind named `name` in the test folder, opened by File Open; its path.
+QString openedDataFile(TestState& t, frmGraph& g, const QString& name, int16_t mark) {
+    const QString path = t.path(name);
+    writeDataFile(path, mark);
+    t.dialogs->answerFile(path);
+    g.mnuFileOpen_Click();
+    return path;
+}
+
+// Slot 1 as a 400-sample run of the eight-channel logger (six temperatures at 100.0 degrees, the
+// two acceleration channels at 100), with one peak per channel as given: {channel, sample,
+// value}. At 0.5 s a peak at sample 191 lies 95.0 s after the start.
+struct Peak {
+    int channel;
+    int sample;
+    int16_t value;
+};
+void fillSlotOne(AppState& s, std::initializer_list<Peak> peaks) {
+    for (int ch = 1; ch <= 8; ++ch) {
+        auto& samples = s.Store.at(1, ch);
+        samples.fillSamples(SampleNone);
+        for (int i = 1; i <= 400; ++i)
+            samples.Samples[i] = ch <= 6 ? 1000 : 100;
+    }
+    for (const Peak& p : peaks)
+        s.Store.at(1, p.channel).Samples[p.sample] = p.value;
+}
+
+std::vector<dlg::Message> messages(TestState& t) {
+    return t.dialogs->messages();
+}
+} // namespace
+
+TEST(GraphWindowStartUp, FirstTickWithoutSettingsOrSpecsComesUpQuietly) {
+    TestState t;
+    auto g = startedWindow(t);
+    EXPECT_TRUE(QFileInfo::exists(t.path("options.cfg")));
+    EXPECT_TRUE(QFileInfo::exists(t.path("specs.cfg")));
+    EXPECT_TRUE(t.dialogs->asked().empty());
+    ASSERT_EQ(g->cboSolderPaste->count(), 10);
+    EXPECT_TRUE(g->cboSolderPaste->itemText(0).startsWith("#1 "));
+    EXPECT_TRUE(g->cboSolderPaste->itemText(9).startsWith("#10 "));
+    EXPECT_EQ(g->cboSolderPaste->currentIndex(), 0);
+    EXPECT_TRUE(t.s().GraphInitDone);
+    EXPECT_TRUE(t.s().ProfileLoaded);
+    EXPECT_EQ(t.s().ShownSlotMask, "100000000");
+    EXPECT_EQ(t.s().Store.at(1, 8).Samples[8008], SampleNone);
+    EXPECT_EQ(t.s().Options.LineSpeed, 100);
+    EXPECT_EQ(t.s().Options.ChannelMask.text(), "11111111");
+    EXPECT_EQ(t.s().PcbChannelCount, 8);
+    EXPECT_EQ(t.s().TavoChannelCount, 8);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(g->graph->lblMaxTemp[i]->text().isEmpty());
+    // The "Tavo PWI" layout: Tavo and PWI panels shown, the others hidden.
+    EXPECT_FALSE(g->ssframeTavo->isHidden());
+    EXPECT_FALSE(g->ssframePWI->isHidden());
+    EXPECT_TRUE(g->ssframeTime->isHidden());
+    EXPECT_TRUE(g->ssframeSimulation->isHidden());
+    EXPECT_EQ(g->ssframeTavo->sscmdConvCurTargetGraph->text(), "3. Run Cur Tavo");
+    EXPECT_FALSE(t.s().Tavo.TavoMode);
+    EXPECT_FALSE(g->Timer2.isActive());
+    // Legend: temperature lines 1..6 and the vibration pair ticked, 7 and 8 not.
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(g->graph->chkColor[i]->isChecked(), i < 6 || i >= 8) << i;
+    // The empty settings file read with the failure defaults: 0.5 s.
+    EXPECT_EQ(g->lblSampleTime->text(), "0.5s");
+    EXPECT_EQ(g->lblTotalSamples->text(), "8000");
+}
+
+TEST(GraphWindowStartUp, StoredChoicesSelectTheirOptionsAndPaste) {
+    TestState t;
+    OptionsRecord o;
+    o.PcbModel = 2;
+    o.TavoModel = 1;
+    o.SolderPasteIdx = 2;
+    o.StartTempX10 = 155;
+    o.CommPortIdx = 16;
+    t.writeFile("options.cfg", encodeOptions(o));
+    auto g = startedWindow(t);
+    EXPECT_TRUE(g->OptPCBProfile[2]->isChecked());
+    EXPECT_TRUE(g->OptTavoProfile[1]->isChecked());
+    EXPECT_EQ(g->cboSolderPaste->currentIndex(), 2);
+    EXPECT_EQ(g->txtStartTemp->text(), "15.5");
+    EXPECT_EQ(t.s().Options.CommPortIdx, 0);
+    EXPECT_EQ(t.s().TavoChannelCount, 6);
+    EXPECT_TRUE(g->ssframeTavo->lblMaxTempTarg[8]->isHidden() == false);
+}
+
+TEST(GraphWindowTicks, ZoomRedrawOnlyRedrawsTheView) {
+    TestState t;
+    auto g = startedWindow(t);
+    t.s().Graph.ZoomInMode = true;
+    t.s().Tavo.TavoMode = true;
+    t.s().ProfileLoaded = false;
+    g->Timer2_Timer();
+    EXPECT_FALSE(t.s().Tavo.TavoMode);
+    EXPECT_FALSE(t.s().ProfileLoaded); // nothing else changes
+    EXPECT_EQ(g->cursor().shape(), Qt::SizeAllCursor);
+}
+
+TEST(GraphWindowTicks, ZoomHundredRedrawKeepsThePanelsAndClearsItsFlags) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->OptTempZone->setChecked(true);
+    g->OptTempZone_Click();
+    t.s().Graph.ViewResetPending = true;
+    t.s().Analysis.SuppressPwiRefClick = true;
+    g->Timer2_Timer();
+    EXPECT_FALSE(g->ssframeTempZone->isHidden());
+    EXPECT_FALSE(t.s().Graph.ViewResetPending);
+    EXPECT_FALSE(t.s().Analysis.SuppressPwiRefClick);
+}
+
+TEST(GraphWindowTicks, FirstDrawTickDisablesTheScrollBarsOnce) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->graph->HScroll1->setEnabled(true);
+    g->Timer1_Timer();
+    EXPECT_FALSE(g->graph->HScroll1->isEnabled());
+    EXPECT_FALSE(g->graph->VScroll1->isEnabled());
+    EXPECT_EQ(g->cursor().shape(), Qt::WhatsThisCursor);
+    EXPECT_FALSE(g->Timer1.isActive());
+}
+
+TEST(GraphWindowTicks, LoggerLabelsAndMaximaFromTheHeader) {
+    TestState t;
+    auto g = startedWindow(t);
+    ChannelRecord& h = t.s().Store.at(1, 1);
+    h.BatteryMilliVolt = 3499;
+    h.MaxIntTempX10 = 601;
+    h.SampleTimeIdx = 4;
+    fillSlotOne(t.s(), {{1, 191, 2455}, {7, 50, 2400}});
+    g->Timer2_Timer();
+    EXPECT_EQ(g->lblBatVolt->text(), "3.50");
+    EXPECT_EQ(g->lblBatVolt->palette().color(QPalette::Window), QColor(255, 0, 0));
+    EXPECT_EQ(g->lblMaxIntTemp->text(), "60.1");
+    EXPECT_EQ(t.s().Graph.ChannelMaxTemp[1], 2455);
+    EXPECT_EQ(g->graph->lblMaxTemp[0]->text(), "245.5");
+    // The labels come before the header's sampling reaches the settings: this tick still uses
+    // the 0.5 s of the settings, the next one the header's 2 s.
+    EXPECT_EQ(g->graph->lblMaxSec[0]->text(), "95.0");
+    EXPECT_EQ(g->graph->lblMaxTemp[8]->text(), "0.80"); // channel 7 is X-v, in g
+    EXPECT_EQ(g->lblSampleTime->text(), "2s");
+    g->Timer2_Timer();
+    EXPECT_EQ(g->graph->lblMaxSec[0]->text(), "380");
+}
+
+TEST(GraphWindowTicks, MismatchedModelsNeverTouchALabelPastTheTen) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->OptTavoProfile[1]->setChecked(true); // Tavo K44HXZ (6 channels) with PCB K42HXZ (8)
+    fillSlotOne(t.s(), {{5, 120, 2000}, {7, 60, 3000}});
+    g->Timer2_Timer();
+    EXPECT_EQ(g->graph->lblMaxTemp[4]->text(), "200.0"); // channel 5 stays a temperature
+    EXPECT_EQ(g->graph->lblMaxTemp[8]->text(), "1.00");
+}
+
+TEST(GraphWindowFile, OpenReadsSlotOneAndShowsNameAndRunTime) {
+    TestState t;
+    auto g = startedWindow(t);
+    const QString path = openedDataFile(t, *g, "AB12_K42HXZ_PCB_Ref_201231_1530.qpx", 100);
+    EXPECT_TRUE(messages(t).empty());
+    EXPECT_EQ(t.s().Store.at(1, 3).Samples[1], 103);
+    EXPECT_EQ(t.s().SlotFileName[1], path);
+    EXPECT_EQ(g->lblFileName->text(), path);
+    EXPECT_EQ(g->lblFileTime->text(), "2020-12-31 15:30");
+    EXPECT_EQ(t.s().Options.DataDir.trimmed(), QDir::toNativeSeparators(t.dir.path()));
+    EXPECT_EQ(t.s().DataChannelCount, 8);
+    const auto& asked = t.dialogs->asked();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().file.filter, "*.qpx|*.qpx");
+    EXPECT_EQ(asked.back().file.fileName, "*.qpx");
+}
+
+TEST(GraphWindowFile, NameWithoutDateShowsTheFilesOwnTime) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->lblFileTime->setText("2001-01-01 01:01"); // a previous file's time
+    const QString path = openedDataFile(t, *g, "plain.qpx", 1);
+    EXPECT_EQ(g->lblFileTime->text(),
+              QFileInfo(path).lastModified().toString("yyyy-MM-dd  hh:mm:ss"));
+}
+
+// A data file holds no model; its name does. Opened while another checker model is chosen, its
+// channels would be read by the wrong plan (a K48HX file's S7 and S8 shown as X-v and Z-v in g):
+// the user is told which model the run was recorded with and which is chosen before anything is
+// read or shown, and may cancel.
+TEST(GraphWindowFile, ANameOfAnotherModelIsToldBeforeAnythingIsShown) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->OptPCBProfile[0]->setChecked(true); // K42HXZ
+    const QString earlier = openedDataFile(t, *g, "earlier.qpx", 10);
+    EXPECT_TRUE(messages(t).empty()) << "a name without a model tag is opened as it is";
+
+    const QString other = t.path("AB12_K48HX_PCB_240502_1122.qpx");
+    writeDataFile(other, 50);
+    t.dialogs->clear();
+    t.dialogs->answerFile(other);
+    t.dialogs->answerMessage(dlg::Answer::No);
+    g->mnuFileOpen_Click();
+    auto msgs = messages(t);
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_TRUE(msgs[0].text.contains("recorded with the K48HX checker"))
+        << msgs[0].text.toStdString();
+    EXPECT_TRUE(msgs[0].text.contains("K42HXZ is chosen"));
+    EXPECT_EQ(msgs[0].title, "File Open");
+    EXPECT_EQ(msgs[0].buttons, dlg::Buttons::YesNo);
+    // Declined: the earlier profile stays, nothing of the other file is shown.
+    EXPECT_EQ(t.s().Store.at(1, 1).Samples[1], 11);
+    EXPECT_EQ(g->lblFileName->text(), earlier);
+    EXPECT_EQ(t.s().SlotFileName[1], earlier);
+
+    t.dialogs->clear();
+    t.dialogs->answerFile(other);
+    t.dialogs->answerMessage(dlg::Answer::Yes);
+    g->mnuFileOpen_Click();
+    EXPECT_EQ(messages(t).size(), 1u);
+    EXPECT_EQ(t.s().Store.at(1, 1).Samples[1], 51);
+    EXPECT_EQ(g->lblFileName->text(), other);
+
+    // The model chosen to match: opened without a word.
+    g->OptPCBProfile[2]->setChecked(true);
+    t.dialogs->clear();
+    t.dialogs->answerFile(other);
+    g->mnuFileOpen_Click();
+    EXPECT_TRUE(messages(t).empty());
+}
+
+TEST(GraphWindowFile, AFileShorterThanItsChannelsOpensEmptyChannelsAndSaysSo) {
+    TestState t;
+    auto g = startedWindow(t);
+    const QString earlier = openedDataFile(t, *g, "earlier.qpx", 10);
+    t.dialogs->clear();
+
+    const QString cut = t.path("AB12_K42HXZ_PCB_991399_9999.qpx");
+    writeDataFile(cut, 50);
+    QFile(cut).resize(30000);
+    t.dialogs->answerFile(cut);
+    g->mnuFileOpen_Click();
+    const auto msgs = messages(t);
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0].text, "Data file is incomplete !\nIt holds 1 of 8 channels.");
+    EXPECT_EQ(msgs[0].title, "File Open");
+    EXPECT_EQ(msgs[0].icon, dlg::Icon::Exclamation);
+    EXPECT_EQ(t.s().Store.at(1, 1).Samples[1], 51);
+    EXPECT_EQ(t.s().Store.at(1, 2).Samples[1], SampleNone); // not the earlier file's 12
+    // The name's "date" is none: the file's own time is shown.
+    EXPECT_EQ(g->lblFileTime->text(),
+              QFileInfo(cut).lastModified().toString("yyyy-MM-dd  hh:mm:ss"));
+}
+
+// File > Save with a six-channel model chosen after opening an eight-record file once wrote
+// 4095 and blank headers over channels 7 and 8 without a word.
+TEST(GraphWindowFile, SaveWritesBackWhatOpenDidNotRead) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->OptPCBProfile[1]->setChecked(true); // K44HXZ: Open reads six records
+    const QString path = t.path("eight.qpx");
+    writeDataFile(path, 40);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(QByteArray(300, '\x11')); // a partial record past the eighth
+    }
+    const QByteArray before = t.readFile("eight.qpx");
+    t.dialogs->answerFile(path);
+    g->mnuFileOpen_Click();
+    ASSERT_EQ(t.s().DataChannelCount, 6);
+    // An edit of a channel that was read is saved; what was not read stands as it was.
+    t.s().Store.at(1, 2).Samples[1] = 999;
+    g->mnuFileSave_Click();
+    EXPECT_TRUE(messages(t).empty());
+    const QByteArray after = t.readFile("eight.qpx");
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.mid(6 * 17012), before.mid(6 * 17012));
+    auto back = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(path, *back).ok);
+    EXPECT_EQ(back->Channels[2].Samples[1], 999);
+    EXPECT_EQ(back->Channels[7].Samples[1], 47);
+}
+
+TEST(GraphWindowFile, FailedOpenChangesNothingAndSaveStillWritesTheOldFile) {
+    TestState t;
+    auto g = startedWindow(t);
+    const QString first = openedDataFile(t, *g, "first_PCB_200101_0101.qpx", 10);
+    t.dialogs->clear();
+
+    // A file there but shorter than one record once read "File is not found !".
+    t.writeFile("broken.qpx", QByteArray(17012 + 100, '\0').left(50)); // not one whole record
+    for (const QString& bad : {t.path("broken.qpx"), t.path("gone.qpx")}) {
+        t.dialogs->answerFile(bad);
+        g->mnuFileOpen_Click();
+        const auto msgs = messages(t);
+        ASSERT_EQ(msgs.size(), 1u);
+        EXPECT_EQ(msgs[0].text, bad.endsWith("broken.qpx")
+                                    ? "Data file is incomplete !\nIt holds 0 of 8 channels; "
+                                      "nothing is loaded."
+                                    : "File is not found !");
+        EXPECT_EQ(msgs[0].title, "File Open Error");
+        EXPECT_EQ(msgs[0].icon, dlg::Icon::Critical);
+        t.dialogs->clear();
+        EXPECT_EQ(t.s().SlotFileName[1], first);
+        EXPECT_EQ(g->lblFileName->text(), first);
+        EXPECT_EQ(g->lblFileTime->text(), "2020-01-01 01:01");
+        EXPECT_EQ(t.s().Store.at(1, 2).Samples[1], 12);
+    }
+    g->mnuFileSave_Click();
+    auto reread = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(first, *reread).ok);
+    EXPECT_EQ(reread->Channels[2].Samples[1], 12);
+}
+
+TEST(GraphWindowFile, CancelledOpenKeepsTheLayoutItChose) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->OptPCBProfile[1]->setChecked(true);
+    t.s().DataChannelCount = 0;
+    g->mnuFileOpen_Click(); // no scripted answer: cancel
+    EXPECT_EQ(t.s().DataChannelCount, 6);
+    EXPECT_EQ(t.s().DataTempChannelCount, 4);
+    EXPECT_EQ(t.s().DataChannelMask, "11111100");
+    EXPECT_TRUE(messages(t).empty());
+}
+
+TEST(GraphWindowFile, SaveAndSaveAsWithoutAFileWarn) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->mnuFileSave_Click();
+    g->mnuFileSaveAs_Click();
+    const auto msgs = messages(t);
+    ASSERT_EQ(msgs.size(), 2u);
+    EXPECT_EQ(msgs[0].text, "No loaded data files !");
+    EXPECT_EQ(msgs[0].title, "File Save");
+    EXPECT_EQ(msgs[0].icon, dlg::Icon::Exclamation);
+    EXPECT_EQ(msgs[1].title, "File Save As");
+}
+
+TEST(GraphWindowFile, SaveAsWritesACopyAndLaterSavesGoToTheOpenedFile) {
+    TestState t;
+    auto g = startedWindow(t);
+    const QString opened = openedDataFile(t, *g, "run_Tavo_200202_0202.qpx", 20);
+    t.s().Store.at(1, 1).Samples[5] = 777;
+    const QString copy = t.path("copy.qpx");
+    t.dialogs->answerFile(copy);
+    g->mnuFileSaveAs_Click();
+    EXPECT_EQ(t.dialogs->asked().back().file.filter, "Data File(*.qpx)|*.qpx|All Files(*.*)|*.*");
+    EXPECT_EQ(QFileInfo(copy).size(), 8 * 17012);
+    EXPECT_EQ(t.s().SlotFileName[1], opened);
+    EXPECT_EQ(g->lblFileName->text(), opened);
+    g->mnuFileSave_Click();
+    auto reread = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(opened, *reread).ok);
+    EXPECT_EQ(reread->Channels[1].Samples[5], 777);
+    EXPECT_TRUE(messages(t).empty());
+}
+
+// Save As proposes the name of the profile shown: never that of a file File Open refused (cut
+// short, missing, or of another model and declined), which once stayed in the dialog's name box
+// for the profile still shown.
+TEST(GraphWindowFile, SaveAsAfterARefusedOpenProposesTheProfileShown) {
+    TestState t;
+    auto g = startedWindow(t);
+    const QString shown = openedDataFile(t, *g, "shown_PCB_200101_0101.qpx", 10);
+    const QString cut = t.path("CUT_K42HXZ_PCB_200519_0900.qpx");
+    t.writeFile("CUT_K42HXZ_PCB_200519_0900.qpx", QByteArray(5000, '\0'));
+    const QString other = t.path("AB12_K48HX_PCB_240502_1122.qpx");
+    writeDataFile(other, 50);
+    struct Refusal {
+        QString path;
+        std::optional<dlg::Answer> warning; // the answer to "Open it anyway ?"
+    };
+    for (const Refusal& r : {Refusal{cut, std::nullopt}, Refusal{t.path("gone.qpx"), std::nullopt},
+                             Refusal{other, dlg::Answer::No}}) {
+        SCOPED_TRACE(r.path.toStdString());
+        t.dialogs->answerFile(r.path);
+        if (r.warning)
+            t.dialogs->answerMessage(*r.warning);
+        g->mnuFileOpen_Click();
+        ASSERT_EQ(t.s().SlotFileName[1], shown);
+        t.dialogs->clear();
+        t.dialogs->answerFile(QString()); // cancel
+        g->mnuFileSaveAs_Click();
+        ASSERT_FALSE(t.dialogs->asked().empty());
+        EXPECT_EQ(t.dialogs->asked().back().file.fileName, shown);
+    }
+}
+
+TEST(GraphWindowFile, FailedSavesSayWhyInsteadOfEndingSilently) {
+    TestState t;
+    auto g = startedWindow(t);
+    const QString opened = t.path("sub/run.qpx");
+    QDir(t.dir.path()).mkdir("sub");
+    writeDataFile(opened, 30);
+    t.dialogs->answerFile(opened);
+    g->mnuFileOpen_Click();
+    QDir(t.path("sub")).removeRecursively(); // the file's folder is gone
+    g->mnuFileSave_Click();
+    t.dialogs->answerFile(t.path("nowhere/copy.qpx"));
+    g->mnuFileSaveAs_Click();
+    const auto msgs = messages(t);
+    ASSERT_EQ(msgs.size(), 2u);
+    EXPECT_EQ(msgs[0].title, "File Save");
+    EXPECT_EQ(msgs[1].title, "File Save As");
+    for (const auto& m : msgs) {
+        EXPECT_EQ(m.icon, dlg::Icon::Critical);
+        EXPECT_TRUE(m.text.startsWith("File is not saved !\n"));
+        EXPECT_GT(m.text.size(), QString("File is not saved !\n").size()); // the reason follows
+    }
+}
+
+TEST(GraphWindowShutDown, ExitCloseAndStartTemperatureWriteTheSettings) {
+    struct Case {
+        const char* typed;
+        int16_t stored;
+    };
+    // A box without a number ("warm" once stored 0) keeps what was stored: the shut-down cannot
+    // ask, and a number clamped into the field is the most that can be made of it.
+    const Case cases[] = {{"23.25", 232}, {"23.75", 238}, {"99999", 32767}, {"warm", 150}};
+    for (const Case& c : cases) {
+        for (bool viaExit : {true, false}) {
+            TestState t;
+            auto g = startedWindow(t);
+            t.s().Options.StartTempX10 = 150;
+            QSignalSpy ended(g.get(), &frmGraph::programEnded);
+            g->txtStartTemp->setText(QString::fromLatin1(c.typed));
+            if (viaExit)
+                g->mnuFileExit_Click();
+            else
+                g->close();
+            EXPECT_EQ(ended.count(), 1) << c.typed;
+            OptionsRecord back;
+            const QByteArray data = t.readFile("options.cfg");
+            ASSERT_EQ(data.size(), OptionsRecord::RecordSize);
+            decodeOptions({reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size())},
+                          back);
+            EXPECT_EQ(back.StartTempX10, c.stored) << c.typed;
+            EXPECT_EQ(back.LineSpeed, 100);
+        }
+    }
+}
+
+TEST(GraphWindowCommands, MenusAndToolbarAsBuilt) {
+    TestState t;
+    auto g = startedWindow(t);
+    QStringList bar;
+    for (QAction* a : g->menuBar()->actions())
+        bar << a->text();
+    EXPECT_EQ(bar, QStringList({"File", "View", "Graph", "Measure", "Factory"}));
+    QStringList measure;
+    for (QAction* a : g->mnuMeasure->actions())
+        if (a->isVisible())
+            measure << a->text();
+    EXPECT_EQ(measure, QStringList({"Real Display"}));
+    EXPECT_EQ(g->mnuGraph->actions().size(), 2);
+
+    QStringList keys, tips;
+    int groups = 1;
+    for (QAction* a : g->Toolbar1->actions()) {
+        if (a->isSeparator()) {
+            ++groups;
+            continue;
+        }
+        keys << a->objectName();
+        tips << a->toolTip();
+        EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
+    }
+    EXPECT_EQ(keys.size(), 16);
+    EXPECT_EQ(groups, 6);
+    EXPECT_EQ(tips.front(), "File Open");
+    EXPECT_EQ(tips[10], "Cursor Off");
+    EXPECT_EQ(tips[14], "Factory Informations");
+    EXPECT_TRUE(g->mnuMeasureReal->isEnabled());
+    EXPECT_TRUE(g->mnuFileExcelConv->isEnabled());
+    for (QAction* a : g->Toolbar1->actions()) {
+        if (a->objectName() == "btnReal") {
+            EXPECT_TRUE(a->isEnabled());
+        }
+        if (a->objectName() == "btnFactory") {
+            EXPECT_TRUE(a->isEnabled());
+        }
+    }
+    EXPECT_TRUE(g->mnuFileOpen->isEnabled());
+    EXPECT_TRUE(g->mnuFactory->isEnabled());
+}
+
+TEST(GraphWindowCommands, ToolbarKeysRunTheirMenuHandlers) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->Toolbar1_ButtonClick("btnFileSave");
+    g->Toolbar1_ButtonClick("btnNoSuchKey");
+    g->Toolbar1_ButtonClick("btnfilesave"); // keys compare exactly
+    const auto msgs = messages(t);
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0].text, "No loaded data files !");
+    QSignalSpy ended(g.get(), &frmGraph::programEnded);
+    g->Toolbar1_ButtonClick("btnExit");
+    EXPECT_EQ(ended.count(), 1);
+}
+
+TEST(GraphWindowCommands, PopUpWindowOpensOnceAndMaximisesTheGraph) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->mnuPopup_Click();
+    frmPopUpMenu* p = g->popUpWindow();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->windowTitle(), "Tavo Ruroderu ");
+    g->mnuPopup_Click();
+    EXPECT_EQ(g->popUpWindow(), p);
+    t.s().PopupShown = true;
+    p->Command1->click();
+    EXPECT_TRUE(g->windowState() & Qt::WindowMaximized);
+    p->close();
+    EXPECT_FALSE(t.s().PopupShown);
+}
+
+TEST(GraphWindowPanels, PcbModelChoiceTicksItsLegendBoxes) {
+    struct Case {
+        int model;
+        const char* mask;
+        int channels, temps;
+        std::vector<int> ticked;
+    };
+    const Case cases[] = {{0, "11111111", 8, 6, {0, 1, 2, 3, 4, 5, 8, 9}},
+                          {1, "11111100", 6, 4, {0, 1, 2, 3, 8, 9}},
+                          {2, "11111111", 8, 8, {0, 1, 2, 3, 4, 5, 6, 7}},
+                          {3, "11111100", 6, 6, {0, 1, 2, 3, 4, 5}}};
+    TestState t;
+    auto g = startedWindow(t);
+    for (const Case& c : cases) {
+        g->OptPCBProfile[c.model]->setChecked(true);
+        g->OptPCBProfile_Click(c.model); // also as a repeated click
+        EXPECT_EQ(t.s().Options.ChannelMask.text(), c.mask);
+        EXPECT_EQ(t.s().PcbChannelCount, c.channels);
+        EXPECT_EQ(t.s().PcbTempChannelCount, c.temps);
+        for (int i = 0; i < 10; ++i) {
+            const bool want = std::find(c.ticked.begin(), c.ticked.end(), i) != c.ticked.end();
+            EXPECT_EQ(g->graph->chkColor[i]->isChecked(), want) << c.model << " box " << i;
+            EXPECT_EQ(g->ssframeTavo->chkSensor[i]->isChecked(), want);
+            EXPECT_EQ(t.s().Options.CurveShow(1, i + 1) != 0, want);
+        }
+    }
+}
+
+// Switching the PCB model unticks S7 and S8 of a K48HX run: their curves and maxima leave the
+// picture and the page at once (they once stayed drawn until the next redraw, curves the legend
+// no longer named).
+TEST(GraphWindowPanels, AModelChoiceTakesTheLinesItHidesOffThePicture) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->OptPCBProfile[2]->setChecked(true); // K48HX: eight temperatures
+    const QString path = t.path("AB12_K48HX_PCB_240502_1122.qpx");
+    auto set = std::make_unique<ProfileSet>();
+    for (int ch = 1; ch <= 8; ++ch) {
+        set->Channels[ch].fillSamples(SampleNone);
+        set->Channels[ch].SampleTimeIdx = 3;
+        set->Channels[ch].SampleCountIdx = 4;
+        for (int i = 1; i <= 600; ++i)
+            set->Channels[ch].Samples[i] =
+                int16_t(250 + 2000 * std::min(i, 600 - i) / 300 + 20 * ch);
+    }
+    ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
+    for (int line = 1; line <= 10; ++line) // a colour of its own for every line
+        t.s().Options.CurveColor(1, line) = RgbToRecord(Rgb(uint8_t(20 * line), 100, 30));
+    t.dialogs->answerFile(path);
+    g->mnuFileOpen_Click();
+    auto colour = [&](int line) { return colorFromRecord(t.s().Options.CurveColor(1, line)); };
+    auto drawn = [&](int line) {
+        const QImage& img = g->graph->picGraph->image();
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixelColor(x, y) == colour(line))
+                    return true;
+        return false;
+    };
+    ASSERT_TRUE(drawn(7));
+    ASSERT_FALSE(g->graph->lblMaxTemp[6]->text().isEmpty());
+
+    g->OptPCBProfile[0]->setChecked(true); // K42HXZ: S7 and S8 unticked
+    ASSERT_FALSE(g->graph->chkColor[6]->isChecked());
+    for (int line : {7, 8}) {
+        EXPECT_FALSE(drawn(line)) << line;
+        EXPECT_EQ(g->graph->lblMaxTemp[size_t(line - 1)]->text(), "") << line;
+        EXPECT_EQ(g->graph->lblMaxSec[size_t(line - 1)]->text(), "") << line;
+    }
+    EXPECT_TRUE(drawn(1));
+    for (const DrawnCurve& c : t.s().Graph.Drawn.curves)
+        EXPECT_LE(c.line, 6);
+}
+
+TEST(GraphWindowPanels, LegendBoxSwitchesTheLineInEveryRow) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->graph->chkColor[2]->setChecked(false);
+    for (int r = 1; r <= 7; ++r)
+        EXPECT_EQ(t.s().Options.CurveShow(r, 3), 0);
+    EXPECT_FALSE(g->ssframeTavo->chkSensor[2]->isChecked());
+    g->graph->chkColor[2]->setChecked(true);
+    for (int r = 1; r <= 7; ++r)
+        EXPECT_EQ(t.s().Options.CurveShow(r, 3), -1);
+    EXPECT_FALSE(t.s().Graph.SuppressCheckEvents);
+}
+
+TEST(GraphWindowPanels, TavoModelShowsOrHidesTheVibrationMaxima) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->OptTavoProfile[2]->setChecked(true);
+    EXPECT_TRUE(g->ssframeTavo->lblMaxTempTarg[8]->isHidden());
+    EXPECT_EQ(t.s().Options.TavoModel, 2);
+    g->OptTavoProfile[1]->setChecked(true);
+    EXPECT_FALSE(g->ssframeTavo->lblMaxTempTarg[9]->isHidden());
+    EXPECT_EQ(t.s().TavoChannelCount, 6);
+}
+
+TEST(GraphWindowPanels, TimeAnalysisStoresTheRangeBoxes) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->ssframeTempZone->txtTempA[0]->setText("12.5");
+    g->ssframeTempZone->txtTempB[0]->setText("13.5");
+    g->ssframeTempZone->txtTempA[1]->setText("0");
+    g->ssframeTempZone->txtTempB[5]->setText("250");
+    t.s().Tavo.TavoMode = true;
+    g->OptCursorInform_Click();
+    EXPECT_EQ(t.s().Options.TempRangeLow[1], 12);
+    EXPECT_EQ(t.s().Options.TempRangeHigh[1], 14);
+    EXPECT_EQ(t.s().Options.TempRangeLow[2], 0);
+    EXPECT_EQ(t.s().Options.PeakTempHigh, 250);
+    EXPECT_FALSE(t.s().Tavo.TavoMode);
+    EXPECT_FALSE(g->ssframeTime->isHidden());
+    EXPECT_TRUE(g->ssframeTavo->isHidden());
+    EXPECT_TRUE(messages(t).empty());
+}
+
+TEST(GraphWindowPanels, OutOfRangeRangeBoxIsRefusedAndNothingStored) {
+    TestState t;
+    auto g = startedWindow(t);
+    t.s().Options.TempRangeLow[1] = 150;
+    g->ssframeTempZone->txtTempA[0]->setText("99");
+    g->ssframeTempZone->txtTempB[3]->setText("40000");
+    g->OptCursorInform_Click();
+    EXPECT_EQ(t.s().Options.TempRangeLow[1], 150);
+    const auto msgs = messages(t);
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0].icon, dlg::Icon::Exclamation);
+}
+
+// A limit box that is not a number is refused by the panel's own caption and shows its stored
+// value again: the box and the figures worked out from the stored limits agree.
+TEST(GraphWindowPanels, ALimitBoxThatIsNotANumberIsRefusedByNameAndKeepsItsValue) {
+    TestState t;
+    auto g = startedWindow(t);
+    OptionsRecord& o = t.s().Options;
+    o.TempRangeLow[2] = 150;
+    o.TempRangeHigh[1] = 120;
+    g->ssframeTempZone->txtTempA[1]->setText("abc");
+    g->ssframeTempZone->txtTempB[0]->setText("130");
+    g->OptCursorInform_Click();
+    EXPECT_EQ(o.TempRangeLow[2], 150);
+    EXPECT_EQ(o.TempRangeHigh[1], 120); // nothing stored while one box is refused
+    EXPECT_EQ(g->ssframeTempZone->txtTempA[1]->text(), "150");
+    const auto msgs = messages(t);
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0].text, "Preheat 1 lower limit is not a number !");
+    EXPECT_EQ(msgs[0].icon, dlg::Icon::Exclamation);
+}
+
+// The refusals once named "T1 lower limit", a name the panel never shows, and the Time Analysis
+// view was shown all the same. Each box is named by the panel's caption with the range it takes,
+// the Temp Zone view stays and the refused box is selected.
+TEST(GraphWindowPanels, ARefusedLimitBoxKeepsTheTempZoneView) {
+    struct Case {
+        int box; // txtTempA 0..5, txtTempB 6..11
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0, "abc", "Temp Rising lower limit is not a number !"},
+        {7, "12abc", "Preheat 1 upper limit is not a number !"},
+        {4, "4000", "Cooling upper limit is out of range !\nAllowed: -3276 to 3276 'C"},
+        {10, "-3276.6", "Cooling lower limit is out of range !\nAllowed: -3276 to 3276 'C"},
+        {11, "1e9", "Peak Temp upper limit is out of range !\nAllowed: -3276 to 3276 'C"},
+    };
+    for (const Case& c : cases) {
+        TestState t;
+        auto g = startedWindow(t);
+        g->show();
+        g->OptTempZone->click();
+        ASSERT_FALSE(g->ssframeTempZone->isHidden());
+        const OptionsRecord before = t.s().Options;
+        QLineEdit* box = c.box < 6 ? g->ssframeTempZone->txtTempA[size_t(c.box)]
+                                   : g->ssframeTempZone->txtTempB[size_t(c.box - 6)];
+        box->setText(QString::fromLatin1(c.typed));
+        g->OptCursorInform->click();
+        const auto msgs = messages(t);
+        ASSERT_EQ(msgs.size(), 1u) << c.typed;
+        EXPECT_EQ(msgs[0].text, c.message);
+        EXPECT_EQ(msgs[0].title, "Alarm Message");
+        EXPECT_TRUE(g->OptTempZone->isChecked()) << c.typed;
+        EXPECT_FALSE(g->OptCursorInform->isChecked()) << c.typed;
+        EXPECT_FALSE(g->ssframeTempZone->isHidden()) << c.typed;
+        EXPECT_TRUE(g->ssframeTime->isHidden()) << c.typed;
+        EXPECT_EQ(box->selectedText(), box->text()) << c.typed;
+        EXPECT_EQ(t.s().Options, before) << c.typed;
+    }
+}
+
+// The Temp Zone table is worked out with the settings' limits; a limit typed and stored through
+// the Time Analysis view must show in its box when the view is opened again, not the paste's.
+TEST(GraphWindowPanels, TempZoneBoxesShowTheLimitsItsTableWasWorkedOutWith) {
+    TestState t;
+    auto g = startedWindow(t);
+    OptionsRecord& o = t.s().Options;
+    const SpecRecord* paste = SelectedSpec(t.s());
+    ASSERT_NE(paste, nullptr);
+    g->OptTempZone_Click();
+    g->ssframeTempZone->txtTempA[1]->setText(QString::number(paste->TempRangeLow[2] + 7));
+    g->ssframeTempZone->txtTempB[5]->setText(QString::number(paste->TempRangeHigh[6] + 3));
+    g->OptCursorInform_Click();
+    ASSERT_EQ(o.TempRangeLow[2], paste->TempRangeLow[2] + 7);
+    g->OptTempZone_Click();
+    EXPECT_EQ(g->ssframeTempZone->txtTempA[1]->text(), QString::number(o.TempRangeLow[2]));
+    EXPECT_EQ(g->ssframeTempZone->txtTempB[5]->text(), QString::number(o.PeakTempHigh));
+    EXPECT_EQ(o.PeakTempHigh, paste->TempRangeHigh[6] + 3);
+}
+
+TEST(GraphWindowPanels, SolderPasteChoiceCopiesItsWindows) {
+    TestState t;
+    t.s().Specs[3].TempRangeLow[4] = 217;
+    t.s().Specs[3].TempRangeHigh[6] = 250;
+    t.s().Specs[3].TempRangeLow[1] = 30;
+    auto g = std::make_unique<frmGraph>(t.s());
+    g->Timer1.stop();
+    g->cboSolderPaste->addItems({"a", "b", "c"});
+    g->cboSolderPaste->setCurrentIndex(2);
+    g->cboSolderPaste_Click();
+    EXPECT_EQ(t.s().Options.SolderPasteIdx, 2);
+    EXPECT_EQ(t.s().Options.CaldroTempX10, 2170);
+    EXPECT_EQ(t.s().Options.PeakTempHigh, 250);
+    EXPECT_EQ(t.s().Options.TempRangeLow[1], 30);
+    EXPECT_EQ(g->ssframeTempZone->txtTempA[3]->text(), "217");
+    EXPECT_EQ(g->ssframeTempZone->txtTempB[5]->text(), "250");
+}
+
+TEST(GraphWindowPanels, FullTavoKeepsResultsUntilTavoClear) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->ssframeTavo->lblTavoFileName[0]->setText("AB12_K42HXZ_PCB_Ref_201231_1530.qpx");
+    g->OptTavo_Click();
+    EXPECT_EQ(g->ssframeTavo->lblTavoFileName[0]->text(), "AB12_K42HXZ_PCB_Ref_201231_1530.qpx");
+    EXPECT_TRUE(g->ssframePWI->isHidden());
+    EXPECT_EQ(g->ssframeTavo->sscmdConvCurTargetGraph->text(), "3. Load Current Tavo Profile");
+    g->sscmdTavoClear_Click();
+    EXPECT_TRUE(g->ssframeTavo->lblTavoFileName[0]->text().isEmpty());
+    EXPECT_FALSE(t.s().Tavo.TavoClearing);
+}
+
+namespace {
+// The graph window as a Tavo judgement of slot 1 left it: verdicts NG, zone labels red, a PWI
+// figure, grid and zone-table rows, the Ref PCB and Cur PCB grids stored.
+void judged(frmGraph& g, AppState& s) {
+    TavoLabels& L = s.Tavo.Labels;
+    L.lblTavoFileName[0] = QStringLiteral("AB12_K42HXZ_PCB_Ref_201231_1530.qpx");
+    L.lblTimeBeforePT = QStringLiteral("30");
+    for (QString& v : L.lblTavoOKNG)
+        v = QStringLiteral("NG");
+    L.lblTavoTotalOKNG = L.lblGraphOKNG = L.lblTavoVibOKNG = L.lblVibGraphOKNG =
+        QStringLiteral("NG");
+    for (int z = 2; z <= 8; ++z)
+        s.Tavo.ZoneNgFlags[z] = true;
+    g.ssframeTavo->ShowTavoLabels();
+    g.ssframeTavo->lblTavoMaxPWI->setText(QStringLiteral("150"));
+    g.ssframeTavo->lblTavoPWIOKNG->setText(QStringLiteral("NG"));
+    g.ssframePWI->valueLabel(6, 1)->setText(QStringLiteral("244.1"));
+    g.ssframePWI->pwiLabel(6, 1)->setText(QStringLiteral("150"));
+    g.ssframeTempZone->lblPeakT[0]->setText(QStringLiteral("244.1"));
+    g.ssframeTempZone->lblPeakT[6]->setText(QStringLiteral("244.1"));
+    s.Analysis.PwiResults[PwiRecCurPcb].Stored = true;
+}
+} // namespace
+
+// Results belong to the profile they were worked out from: a command that replaces slot 1
+// outside the workflow's steps leaves no verdict, zone flag or PWI figure of the profile before,
+// on the panels or on the page, nor any step of the workflow before to run on it.
+TEST(GraphWindowResults, ReplacingTheProfileForgetsWhatWasJudgedFromIt) {
+    // A live run in the Tavo views is the workflow's own (its after-run chain carries it on); in
+    // another view it is not.
+    enum class Command { FileOpen, Download, LiveRun, LiveRunOfTheWorkflow, TavoClear };
+    for (Command c : {Command::FileOpen, Command::Download, Command::LiveRun,
+                      Command::LiveRunOfTheWorkflow, Command::TavoClear}) {
+        SCOPED_TRACE(int(c));
+        TestState t;
+        AppState& s = t.s();
+        auto g = startedWindow(t);
+        if (c == Command::LiveRun) {
+            g->OptCursorInform->setChecked(true);
+            g->OptCursorInform_Click();
+        }
+        judged(*g, s);
+        // The Ref PCB grid a workflow step stored.
+        s.Analysis.PwiResults[PwiRecRefPcb].Stored = true;
+        const QString path = t.path("other.qpx");
+        writeDataFile(path, 1500);
+        switch (c) {
+        case Command::FileOpen:
+            t.dialogs->answerFile(path);
+            g->mnuFileOpen_Click();
+            break;
+        case Command::Download: // the download's display tick of what it left in slot 1
+            ASSERT_TRUE(ReadProfileDataFile(path, s.Store[1]).ok);
+            g->Timer2_Timer();
+            break;
+        case Command::LiveRun: // what every live run does as it arms
+        case Command::LiveRunOfTheWorkflow:
+            frmRealDisplay(s).clearTavoResultLabels();
+            break;
+        case Command::TavoClear:
+            g->sscmdTavoClear_Click();
+            break;
+        }
+        for (QLabel* l : g->ssframeTavo->lblTavoOKNG)
+            EXPECT_EQ(l->text(), "");
+        EXPECT_EQ(g->ssframeTavo->lblTavoMaxPWI->text(), "");
+        EXPECT_EQ(g->ssframeTavo->lblTavoPWIOKNG->text(), "");
+        for (bool f : s.Tavo.ZoneNgFlags)
+            EXPECT_FALSE(f);
+        EXPECT_FALSE(s.Analysis.PwiResults[PwiRecCurPcb].Stored);
+        // The page copies the panels.
+        g->KeepShownTexts();
+        const report::TavoPanelTexts page = report::TavoPanelTextsOf(s);
+        EXPECT_EQ(page.TotalOkNg, "");
+        for (const QString& v : page.OkNg)
+            EXPECT_EQ(v, "");
+        EXPECT_EQ(s.Analysis.Texts.TavoPwiOkNg, "");
+        EXPECT_EQ(s.Analysis.Texts.Pwi[5][0], "");
+        EXPECT_NE(s.Analysis.Texts.PeakT[6], "244.1");
+        EXPECT_NE(s.Analysis.Texts.PwiValue[5][0], "244.1");
+        if (c == Command::LiveRunOfTheWorkflow) { // the run's own references stay
+            EXPECT_EQ(s.Tavo.Labels.lblTavoFileName[0], "AB12_K42HXZ_PCB_Ref_201231_1530.qpx");
+            EXPECT_EQ(s.Tavo.Labels.lblTimeBeforePT, "30");
+            EXPECT_TRUE(s.Analysis.PwiResults[PwiRecRefPcb].Stored);
+            continue;
+        }
+        // No step of the workflow before is left: its file names, the windows it cut and the
+        // Ref PCB grid it measured go with the profile they belonged to.
+        EXPECT_EQ(s.Tavo.Labels.lblTavoFileName[0], "");
+        EXPECT_EQ(g->ssframeTavo->lblTavoFileName[0]->text(), "");
+        EXPECT_EQ(s.Tavo.Labels.lblTimeBeforePT, QString::number(s.Options.TimeBeforePT));
+        EXPECT_FALSE(s.Analysis.PwiResults[PwiRecRefPcb].Stored);
+    }
+}
+
+// The Temp Zone view's table describes the profile shown: opening another file while it is shown
+// works the table out for the new file, no row of the one before staying.
+TEST(GraphWindowResults, TempZoneTableFollowsTheOpenedFile) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->OptTempZone->setChecked(true);
+    g->OptTempZone_Click();
+    judged(*g, t.s());
+    const QString path = openedDataFile(t, *g, "other.qpx", 1500);
+    std::array<QString, 8> shown;
+    for (size_t c = 0; c < 8; ++c)
+        shown[c] = g->ssframeTempZone->lblPeakT[c]->text();
+    EXPECT_NE(shown[0], "244.1");
+    EXPECT_NE(shown[6], "244.1");
+    g->analysis->RunTempZoneView(); // worked out afresh for what is shown now
+    for (size_t c = 0; c < 8; ++c)
+        EXPECT_EQ(g->ssframeTempZone->lblPeakT[c]->text(), shown[c]) << c;
+}
+
+// PWI figures are measured against the chosen paste's limits: choosing another paste leaves none
+// of the paste before, on the panels or the page, and the Temp Zone view works its table out
+// against the new limits.
+TEST(GraphWindowResults, AnotherPasteLeavesNoFigureOfThePasteBefore) {
+    TestState t;
+    AppState& s = t.s();
+    auto g = startedWindow(t);
+    g->OptTempZone->setChecked(true);
+    g->OptTempZone_Click();
+    judged(*g, s);
+    s.Analysis.PwiResults[PwiRecRefPcb].Stored = true;
+    g->cboSolderPaste->setCurrentIndex(3);
+    emit g->cboSolderPaste->activated(3);
+    EXPECT_EQ(s.Options.SolderPasteIdx, 3);
+    EXPECT_EQ(g->ssframeTavo->lblTavoMaxPWI->text(), "");
+    EXPECT_EQ(g->ssframeTavo->lblTavoPWIOKNG->text(), "");
+    EXPECT_EQ(g->ssframePWI->valueLabel(6, 1)->text(), "");
+    for (const PwiResultRecord& r : s.Analysis.PwiResults)
+        EXPECT_FALSE(r.Stored);
+    g->KeepShownTexts();
+    EXPECT_EQ(s.Analysis.Texts.TavoPwiOkNg, "");
+    std::array<QString, 8> shown;
+    for (size_t c = 0; c < 8; ++c)
+        shown[c] = g->ssframeTempZone->lblPeakT[c]->text();
+    EXPECT_NE(shown[6], "244.1");
+    g->analysis->RunTempZoneView();
+    for (size_t c = 0; c < 8; ++c)
+        EXPECT_EQ(g->ssframeTempZone->lblPeakT[c]->text(), shown[c]) << c;
+}
+
+namespace {
+// The recording page of what the window prints now.
+std::unique_ptr<report::RecordingPage> printed(frmGraph& g, AppState& s) {
+    g.KeepShownTexts();
+    auto page = std::make_unique<report::RecordingPage>();
+    report::PrintRuroderUeport(*page, s, report::TavoPanelTextsOf(s));
+    report::PrintProfileCurves(*page, s);
+    return page;
+}
+} // namespace
+
+// The walk a user takes after a judgement: opening an unrelated file, choosing another paste,
+// aligning the start and printing every view shows and prints only results of the profile
+// shown, against the limits shown, for every checker model.
+TEST(GraphWindowResults, AfterAJudgementEveryViewShowsAndPrintsOnlyTheProfileShown) {
+    const GraphView views[] = {GraphView::FullTavo, GraphView::TavoPwi, GraphView::TempZone,
+                               GraphView::TimeAnalysis};
+    for (int pair = 0; pair < 12; ++pair) {
+        const int pcb = pair / 3, tavo = pair % 3;
+        SCOPED_TRACE(
+            QStringLiteral("PCB model %1, Tavo model %2").arg(pcb).arg(tavo).toStdString());
+        TestState t;
+        AppState& s = t.s();
+        auto g = startedWindow(t);
+        g->OptPCBProfile[size_t(pcb)]->setChecked(true);
+        g->OptTavoProfile[size_t(tavo)]->setChecked(true);
+        judged(*g, s);
+
+        const QString path = t.path("unrelated.qpx");
+        auto set = std::make_unique<ProfileSet>();
+        for (int ch = 1; ch <= 8; ++ch) {
+            set->Channels[ch].fillSamples(SampleNone);
+            // 20 degrees for 50 samples, then up to a peak near 200 degrees and down again, each
+            // channel 4 degrees above the one before, so that no curve hides another.
+            for (int i = 1; i <= 400; ++i)
+                set->Channels[ch].Samples[i] = int16_t(
+                    i <= 50 ? 200 : 1000 + 13 * std::min(i - 50, 350 - i) / 2 + 40 * ch);
+        }
+        ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
+        t.dialogs->answerFile(path);
+        g->mnuFileOpen_Click();
+        g->cboSolderPaste->setCurrentIndex(2);
+        emit g->cboSolderPaste->activated(2);
+
+        std::vector<float> peaks[2];
+        for (bool aligned : {false, true}) {
+            g->txtStartTemp->setText(aligned ? "50" : "0");
+            s.Graph.SyncStartTemp = aligned;
+            g->graph->DrawFullProfileGraph();
+            g->graph->DrawProfileCurves();
+            for (int ch = 1; ch <= s.PcbTempChannelCount; ++ch)
+                peaks[aligned].push_back(
+                    float(s.Graph.ChannelMaxTime[ch] +
+                          s.Graph.StartSampleOffset * s.sampleInterval(s.Options.SampleTimeIdx)));
+            EXPECT_EQ(s.Graph.StartSampleOffset, aligned ? 50 : 0);
+            for (GraphView v : views) {
+                SCOPED_TRACE(int(v));
+                switch (v) {
+                case GraphView::FullTavo:
+                    g->OptTavo->setChecked(true);
+                    g->OptTavo_Click();
+                    break;
+                case GraphView::TavoPwi:
+                    g->OptPWI->setChecked(true);
+                    g->OptPWI_Click();
+                    break;
+                case GraphView::TempZone:
+                    g->OptTempZone->setChecked(true);
+                    g->OptTempZone_Click();
+                    break;
+                default:
+                    g->OptCursorInform->setChecked(true);
+                    g->OptCursorInform_Click();
+                    break;
+                }
+                for (QLabel* l : g->ssframeTavo->lblTavoOKNG)
+                    EXPECT_EQ(l->text(), "");
+                for (bool f : s.Tavo.ZoneNgFlags)
+                    EXPECT_FALSE(f);
+                const auto page = printed(*g, s);
+                EXPECT_EQ(s.Report.Window.View, v);
+                for (const report::PageItem& item : page->texts()) {
+                    EXPECT_NE(item.text, "NG");
+                    EXPECT_NE(item.text, "244.1");
+                }
+                // The page draws the curves the screen draws: a line's colour is on both or on
+                // neither.
+                {
+                    const QImage screen = g->graph->picGraph->image();
+                    const auto lines = page->lines();
+                    int drawn = 0;
+                    for (int line = 1; line <= 10; ++line) {
+                        const QColor c = colorFromRecord(s.Options.CurveColor(1, line));
+                        bool onScreen = false;
+                        for (int y = 0; y < screen.height() && !onScreen; y += 1)
+                            for (int x = 0; x < screen.width() && !onScreen; x += 1)
+                                onScreen = screen.pixelColor(x, y) == c;
+                        const bool onPage =
+                            std::any_of(lines.begin(), lines.end(), [&](const report::PageItem& i) {
+                                return toQColor(i.color) == c;
+                            });
+                        EXPECT_EQ(onPage, onScreen) << "line " << line;
+                        drawn += onScreen;
+                    }
+                    EXPECT_GE(drawn, 4); // the profile's temperature curves at least
+                }
+                // The maxima the screen shows beside the graph are those the page's maxima
+                // table prints (the view that prints one).
+                if (v == GraphView::TimeAnalysis) {
+                    const auto texts = page->texts();
+                    for (QLabel* l : g->graph->lblMaxTemp) {
+                        if (l->text().isEmpty())
+                            continue;
+                        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const auto& i) {
+                            const QString shown = l->text().trimmed();
+                            const QString onPage = i.text.trimmed();
+                            return onPage == shown || onPage == shown + u'g';
+                        })) << l->text().toStdString();
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(peaks[0], peaks[1]); // aligning moved no figure the analyses read
+    }
+}
+
+// The printed page of a zoomed window marks every cursor time it lists in the window with its
+// line: the lines placed before the zoom are drawn again at their times. The page once listed
+// t2 and t3 with no line marking them.
+TEST(GraphWindowResults, AZoomedPageMarksTheCursorTimesItLists) {
+    TestState t;
+    AppState& s = t.s();
+    auto g = startedWindow(t);
+    const QString path = t.path("run.qpx");
+    auto set = std::make_unique<ProfileSet>();
+    for (int ch = 1; ch <= 8; ++ch) {
+        set->Channels[ch].fillSamples(SampleNone);
+        set->Channels[ch].SampleTimeIdx = 3;
+        set->Channels[ch].SampleCountIdx = 4;
+        for (int i = 1; i <= 600; ++i)
+            set->Channels[ch].Samples[i] = int16_t(250 + 2000 * std::min(i, 600 - i) / 300);
+    }
+    ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
+    t.dialogs->answerFile(path);
+    g->mnuFileOpen_Click();
+    PictureBox& pic = *g->graph->picGraph;
+    auto xOf = [&](double sec) {
+        return pic.ScaleWidth() * 40 / 1040 +
+               sec / (1.1 * (s.Graph.ViewTimeEnd - s.Graph.ViewTimeStart)) * pic.ScaleWidth() *
+                   1000 / 1040;
+    };
+    const double y = pic.ScaleHeight() / 2;
+    for (double sec : {200.0, 240.0, 280.0})
+        g->graph->picGraph_MouseDown(1, 0, xOf(sec), y);
+    ASSERT_FALSE(g->graph->lblTTime[2]->text().isEmpty());
+    g->mnuViewZoomIn->trigger();
+    g->graph->picGraph_MouseDown(1, 0, xOf(240), y);
+    ASSERT_LT(s.Graph.ViewTimeEnd - s.Graph.ViewTimeStart, 400);
+
+    const auto page = printed(*g, s);
+    const double top = s.Report.PrintGraphTop, bottom = top + s.Report.PrintGraphHeight;
+    const double end = s.Graph.ViewTimeStart + 1.1 * (s.Graph.ViewTimeEnd - s.Graph.ViewTimeStart);
+    int inWindow = 0;
+    for (int k = 1; k <= 3; ++k) {
+        const double sec = num::Val(g->graph->lblTTime[size_t(k - 1)]->text());
+        if (sec < s.Graph.ViewTimeStart || sec > end)
+            continue;
+        ++inWindow;
+        const double x = s.Report.PrintGraphWidth * 40 / 1040 +
+                         (sec - s.Graph.ViewTimeStart) / (end - s.Graph.ViewTimeStart) *
+                             s.Report.PrintGraphWidth * 1000 / 1040;
+        bool marked = false;
+        for (const report::PageItem& l : page->lines())
+            marked = marked || (std::abs(l.x1 - x) < 30 && std::abs(l.x2 - x) < 30 &&
+                                l.y1 >= top - 1 && l.y2 <= bottom + 1 &&
+                                l.y2 - l.y1 > s.Report.PrintGraphHeight / 8); // not a tick
+        EXPECT_TRUE(marked) << "t" << k;
+    }
+    EXPECT_EQ(inWindow, 3);
+}
+
+// Nothing is analysed at start-up: the Tavo PWI view shows an empty grid and the Full Tavo
+// panel no PWI figure or verdict, rather than zeros and a blue "OK".
+TEST(GraphWindowPanels, NoPwiFigureOrVerdictBeforeAnythingIsAnalysed) {
+    TestState t;
+    auto g = startedWindow(t); // the first tick ends in the Tavo PWI view
+    for (int c = 1; c <= 8; ++c)
+        for (int k = 1; k <= 8; ++k) {
+            EXPECT_EQ(g->ssframePWI->valueLabel(k, c)->text(), "") << k << " " << c;
+            EXPECT_EQ(g->ssframePWI->pwiLabel(k, c)->text(), "") << k << " " << c;
+        }
+    g->OptTavo->setChecked(true);
+    g->OptTavo_Click();
+    EXPECT_EQ(g->ssframeTavo->lblTavoMaxPWI->text(), "");
+    EXPECT_EQ(g->ssframeTavo->lblTavoPWIOKNG->text(), "");
+    for (QLabel* l : g->ssframeTavo->lblTavoOKNG)
+        EXPECT_EQ(l->text(), "");
+}
+
+TEST(GraphWindowPanels, ViewPwiTogglesThePanelOverTheTavoPanel) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->OptTavo_Click();
+    g->ssframeTavo->sscmdViewPWI_Click();
+    EXPECT_FALSE(g->ssframePWI->isHidden());
+    EXPECT_EQ(g->ssframePWI->height(), 3375 / 15);
+    EXPECT_EQ(g->ssframeTavo->sscmdViewPWI->text(), "Off PWI");
+    g->ssframeTavo->sscmdViewPWI_Click();
+    EXPECT_TRUE(g->ssframePWI->isHidden());
+    EXPECT_EQ(g->ssframePWI->height(), 4215 / 15);
+    EXPECT_EQ(g->ssframeTavo->sscmdViewPWI->text(), "View PWI");
+}
+
+TEST(GraphWindowPanels, SimulationViewFillsItsRecipe) {
+    TestState t;
+    auto g = startedWindow(t);
+    OptionsRecord& o = t.s().Options;
+    o.ZoneCountMinus1 = 1;
+    o.ZoneUpperTemp[2] = 245.5f;
+    o.FanBottom[1] = 40;
+    g->OptSimulation_Click();
+    EXPECT_FALSE(g->ssframeSimulation->isHidden());
+    EXPECT_TRUE(g->ssframePWI->OptPWIRef[0]->isHidden());
+    EXPECT_FALSE(g->ssframePWI->OptPWIRef[3]->isHidden());
+    ASSERT_EQ(g->ssframeSimulation->cboCVDelta->count(), 61);
+    EXPECT_EQ(g->ssframeSimulation->cboCVDelta->currentText(), "0");
+    EXPECT_EQ(g->ssframeSimulation->txtTopSZ[17]->text(), "246");
+    EXPECT_EQ(g->ssframeSimulation->txtFanBotSZ[0]->text(), "40");
+    EXPECT_TRUE(g->ssframeSimulation->txtTopSZ[18]->text().isEmpty());
+}
+
+TEST(GraphWindowTicks, ActiveSetFileNameReachesTheLabelsUnlessEmpty) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->lblFileName->setText("previous.qpx");
+    g->lblFileTime->setText("2001-01-01  01:01:01");
+    g->Timer2_Timer(); // no file: both labels keep what they show
+    EXPECT_EQ(g->lblFileName->text(), "previous.qpx");
+    EXPECT_EQ(g->lblFileTime->text(), "2001-01-01  01:01:01");
+
+    // A computed set carries a single blank as its name: it names no file, so the labels keep
+    // the file and run date shown rather than going blank.
+    t.s().SlotFileName[2] = QStringLiteral(" ");
+    t.s().ActiveSlot = 1;
+    g->Timer2_Timer();
+    EXPECT_EQ(g->lblFileName->text(), "previous.qpx");
+    EXPECT_EQ(g->lblFileTime->text(), "2001-01-01  01:01:01");
+}
+
+// The run's date follows one rule: the name's date when it carries one, else the file's own
+// time. A redraw (Zoom 100%, or the full redraw a view's set-up asks for) keeps it, and the
+// printed "Checked at" and the workbook's date cells take it, even for a copy whose own time is
+// another.
+TEST(GraphWindowTicks, ARedrawKeepsTheRunsDateFromTheName) {
+    TestState t;
+    auto g = startedWindow(t);
+    const QString path = t.path("AB12_K48HX_PCB_240502_1122.qpx");
+    writeDataFile(path, 10);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2025, 1, 9), QTime(8, 7, 6)),
+                                  QFileDevice::FileModificationTime));
+    }
+    t.dialogs->answerFile(path);
+    g->mnuFileOpen_Click();
+    EXPECT_EQ(g->lblFileTime->text(), "2024-05-02 11:22");
+    g->mnuViewZoom100->trigger();
+    g->Timer2_Timer();
+    EXPECT_EQ(g->lblFileTime->text(), "2024-05-02 11:22");
+    g->Timer2_Timer(); // a full redraw that lays the panels out again
+    EXPECT_EQ(g->lblFileTime->text(), "2024-05-02 11:22");
+    g->KeepShownTexts();
+    EXPECT_EQ(t.s().Report.Window.FileTime, "2024-05-02 11:22");
+}
+
+// A long path in the status line is shortened in its middle, with both ends kept, so that it
+// never runs into the run's date beside it, however narrow the window.
+TEST(GraphWindowStatusLine, ALongFileNameIsShortenedBeforeTheDate) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->show();
+    QApplication::processEvents();
+    g->showNormal();
+    const QString path = QStringLiteral(
+        "/home/operator/profiles/line 3/2024/week 18/AB12_K42HXZ_PCB_Ref_240502_1122.qpx");
+    g->lblFileName->setText(path);
+    g->lblFileTime->setText(QStringLiteral("2024-05-02 11:22"));
+    for (int width : {g->minimumSizeHint().width(), 1366, 1920}) {
+        SCOPED_TRACE(width);
+        g->resize(width, 740);
+        QApplication::processEvents();
+        ASSERT_EQ(g->centralWidget()->width(), width);
+        const QRect name = g->lblFileName->geometry();
+        const QRect time = g->lblFileTime->geometry();
+        EXPECT_GE(time.left() - name.right(), 8); // a clear gap before the date
+        const QFontMetrics fm = g->lblFileName->fontMetrics();
+        const QString shown = g->lblFileName->shownText();
+        EXPECT_LE(fm.horizontalAdvance(shown), g->lblFileName->contentsRect().width());
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("/home"))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral(".qpx"))) << shown.toStdString();
+        EXPECT_LE(g->lblFileTime->fontMetrics().horizontalAdvance(g->lblFileTime->text()),
+                  g->lblFileTime->contentsRect().width());
+        EXPECT_EQ(g->lblFileName->text(), path); // the whole path is kept for the tool tip
+    }
+}
+
+TEST(GraphWindowStartTemperature, ABoxWithoutANumberIsRefusedByNameWhenLeft) {
+    TestState t;
+    auto g = startedWindow(t);
+    t.s().Options.StartTempX10 = 235;
+    struct Case {
+        const char* typed;
+        const char* refusal; // empty: taken
+    };
+    const Case cases[] = {{"abc", "Start Temp is not a number !"},
+                          {"", "Start Temp is not a number !"},
+                          {"4000", "Start Temp is out of range !\nAllowed: -3276.8 to 3276.7 'C"},
+                          {"24.5", ""}};
+    for (const Case& c : cases) {
+        t.dialogs->clear();
+        g->txtStartTemp->setText(QString::fromLatin1(c.typed));
+        emit g->txtStartTemp->editingFinished();
+        const auto m = t.dialogs->messages();
+        if (*c.refusal) {
+            ASSERT_EQ(m.size(), 1u) << c.typed;
+            EXPECT_EQ(m[0].text, QString::fromLatin1(c.refusal));
+            EXPECT_EQ(m[0].title, "Alarm Message");
+            EXPECT_EQ(g->txtStartTemp->text(), "23.5") << c.typed; // the stored value again
+        } else {
+            EXPECT_TRUE(m.empty()) << c.typed;
+            EXPECT_EQ(g->txtStartTemp->text(), QString::fromLatin1(c.typed));
+        }
+        EXPECT_EQ(t.s().Options.StartTempX10, 235) << c.typed; // nothing stored by leaving it
+    }
+}
+
+// A fresh folder: options.cfg and specs.cfg are made empty. Every curve and legend sample was
+// black, and the Temp Zone view showed "0.0 / +0.0" for windows of 0~0 with nothing pointing to
+// where the paste's limits are set.
+TEST(GraphWindowFreshInstallation, DefaultColoursNoFigureForEmptyWindowsAndANotice) {
+    TestState t;
+    AppState& s = t.s();
+    auto g = startedWindow(t);
+    g->show();
+    EXPECT_EQ(s.Options.CurveColor(1, 1), DefaultCurveColor(1, 1));
+    EXPECT_EQ(s.Options.CurveColor(1, 10), DefaultCurveColor(1, 10));
+
+    // A profile in slot 1, its curves drawn in the program's colours.
+    const QString path = t.path("AB12_K42HXZ_PCB_Ref_240315_0930.qpx");
+    auto set = std::make_unique<ProfileSet>();
+    for (int ch = 1; ch <= 8; ++ch) {
+        set->Channels[ch].fillSamples(SampleNone);
+        for (int i = 1; i <= 300; ++i)
+            set->Channels[ch].Samples[i] = int16_t(250 + 30 * ch + 8 * std::min(i, 200 - i / 2));
+        set->Channels[ch].SampleTimeIdx = 3;
+        set->Channels[ch].SampleCountIdx = 5;
+        set->Channels[ch].ChannelMask = QStringLiteral("11111111");
+    }
+    ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
+    t.dialogs->answerFile(path);
+    g->mnuFileOpen_Click();
+    const QImage screen = g->graph->picGraph->image();
+    bool red = false;
+    for (int y = 0; y < screen.height() && !red; ++y)
+        for (int x = 0; x < screen.width() && !red; ++x)
+            red = screen.pixelColor(x, y) == colorFromRecord(DefaultCurveColor(1, 1));
+    EXPECT_TRUE(red) << "S1 is drawn in its own colour";
+
+    g->OptTempZone->click();
+    for (size_t k = 0; k < 5; ++k) {
+        EXPECT_EQ(g->ssframeTempZone->lblTSec[k][0]->text(), "") << k;
+        EXPECT_EQ(g->ssframeTempZone->lblTSlope[k][0]->text(), "") << k;
+    }
+    EXPECT_FALSE(g->ssframeTempZone->lblPeakT[0]->text().isEmpty()); // the peak is measured
+    const QString notice =
+        QStringLiteral("Solder paste #1 has no limits yet: set them in PWI Options");
+    EXPECT_TRUE(g->ssframeTempZone->title().endsWith(notice))
+        << g->ssframeTempZone->title().toStdString();
+    EXPECT_TRUE(g->ssframeTempZone->title().startsWith("Temperature Zone Analysis"));
+    g->OptPWI->click();
+    EXPECT_TRUE(g->ssframePWI->title().startsWith("Tavo PWI"));
+    EXPECT_TRUE(g->ssframePWI->title().endsWith(notice)) << g->ssframePWI->title().toStdString();
+
+    // The longest paste name still leaves the notice whole on both panels.
+    s.Specs[1].SolderPasteName = QStringLiteral("PPPPPPPPPP");
+    g->showMaximized();
+    g->analysis->FillPwiSpecTable();
+    for (QRadioButton* view : {g->OptTempZone, g->OptPWI}) {
+        view->click();
+        for (const QString& fault : TextFaults(*g))
+            EXPECT_FALSE(fault.contains("ssframe")) << fault.toStdString();
+    }
+    EXPECT_TRUE(g->ssframePWI->title().contains("#1 PPPPPPPPPP has no limits yet"));
+
+    // Once the paste has limits the notice goes and the windows show their figures.
+    for (int k = 1; k <= 6; ++k) {
+        s.Specs[1].TempRangeLow[k] = int16_t(100 + 20 * k);
+        s.Specs[1].TempRangeHigh[k] = int16_t(120 + 20 * k);
+    }
+    g->cboSolderPaste->setCurrentIndex(0);
+    emit g->cboSolderPaste->activated(0);
+    g->OptTempZone->click();
+    EXPECT_EQ(g->ssframeTempZone->title(), "Temperature Zone Analysis");
+    EXPECT_EQ(g->ssframePWI->title(), "Tavo PWI");
+    EXPECT_FALSE(g->ssframeTempZone->lblTSec[1][0]->text().isEmpty());
+}
+
+// The shut-down once failed to save options.cfg without a word (and on a full disk left it
+// empty). Exit followed by the window's close tries twice and says so once.
+TEST(GraphWindowShutDown, ASettingsSaveThatFailsIsSaidOnceAndKeepsTheOldFile) {
+    TestState t;
+    auto g = startedWindow(t);
+    ASSERT_TRUE(WriteSettingsFile(t.s()));
+    const QByteArray before = t.readFile("options.cfg");
+    g->txtStartTemp->setText("31.5");
+    {
+        FileSizeLimit full(1000);
+        g->mnuFileExit_Click();
+    }
+    const auto m = messages(t);
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, "options.cfg could not be written: file too large");
+    EXPECT_EQ(m[0].title, "File Save");
+    EXPECT_EQ(m[0].icon, dlg::Icon::Critical);
+    EXPECT_EQ(t.readFile("options.cfg"), before);
+}
+
+// A damaged options.cfg is said at start-up, once, and survives the shut-down that writes the
+// defaults; a missing one is created without a word
+// (FirstTickWithoutSettingsOrSpecsComesUpQuietly).
+TEST(GraphWindowStartUp, ADamagedSettingsFileIsSaidOnceAndKept) {
+    TestState t;
+    OptionsRecord o;
+    o.LineSpeed = 123;
+    const QByteArray damaged = encodeOptions(o).left(1000);
+    t.writeFile("options.cfg", damaged);
+    auto g = startedWindow(t);
+    auto m = messages(t);
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_TRUE(m[0].text.startsWith("options.cfg could not be read: it holds 1000 of the 1772 "
+                                     "bytes of the settings record.\n"));
+    EXPECT_TRUE(m[0].text.endsWith("The damaged file is kept as options.cfg.damaged."));
+    EXPECT_EQ(m[0].title, "File Open Error");
+    EXPECT_EQ(t.s().Options.LineSpeed, 100);
+    g->Timer2_Timer();
+    g->close();
+    EXPECT_EQ(messages(t).size(), 1u);
+    EXPECT_EQ(t.readFile("options.cfg").size(), OptionsRecord::RecordSize);
+    EXPECT_EQ(t.readFile("options.cfg.damaged"), damaged);
+}
+
+// File Open of a named pipe once waited in open() for ever with the window frozen. A path that
+// is no file is never opened: the message says what it is, and nothing changes.
+TEST(GraphWindowFile, APathThatIsNoFileIsSaidSoAndNeverOpened) {
+    TestState t;
+    auto g = startedWindow(t);
+    const QString first = openedDataFile(t, *g, "first_PCB_200101_0101.qpx", 10);
+    t.dialogs->clear();
+
+    NamedPipe pipe(t.path("pipe.qpx"));
+    ASSERT_TRUE(pipe.made());
+    QDir(t.dir.path()).mkdir("folder.qpx");
+    const struct {
+        QString path;
+        QString kind;
+    } cases[] = {{t.path("pipe.qpx"), "a named pipe"},
+                 {t.path("folder.qpx"), "a folder"},
+                 {"/dev/null", "a device"}};
+    for (const auto& c : cases) {
+        t.dialogs->answerFile(c.path);
+        g->mnuFileOpen_Click();
+        const auto msgs = messages(t);
+        ASSERT_EQ(msgs.size(), 1u) << c.kind.toStdString();
+        EXPECT_EQ(msgs[0].text,
+                  QDir::toNativeSeparators(c.path) + " is " + c.kind + ", not a file !");
+        EXPECT_EQ(msgs[0].title, "File Open Error");
+        t.dialogs->clear();
+        EXPECT_EQ(t.s().SlotFileName[1], first);
+        EXPECT_EQ(t.s().Store.at(1, 2).Samples[1], 12);
+    }
+    EXPECT_FALSE(pipe.readerWaited());
+}

@@ -1,0 +1,450 @@
+#include "analysis/ui/analysis_ui.h"
+#include "analysis/ui/pwi_panel.h"
+#include "analysis/ui/temp_zone_panel.h"
+#include "app/ui/frmGraph.h"
+#include "app/ui/frmInform.h"
+#include "device/factory_fields.h"
+#include "device/ui/frmMain.h"
+#include "support/full_disk.h"
+#include "support/test_state.h"
+#include "tavo/ui/frmTavoOptions.h"
+#include "tavo/ui/simulation_view.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+struct Fixture {
+    TestState t;
+    std::unique_ptr<frmGraph> g;
+    Fixture(std::function<void(OptionsRecord&)> edit = {}) {
+        OptionsRecord o;
+        o.LineSpeed = 80;
+        o.ZoneCountMinus1 = 3; // four zones
+        o.LineLength = 1200;
+        o.Customer = QStringLiteral("ACME");
+        for (int z = 1; z <= 24; ++z) {
+            o.ZoneLowerTemp[z] = float(100 + z);
+            o.ZoneUpperTemp[z] = float(200 + z);
+            o.ZoneLength[z] = 300;
+            o.FanTop[z] = int16_t(10 + z);
+            o.FanBottom[z] = int16_t(20 + z);
+        }
+        o.StartMeasAirTempX10 = 455;
+        if (edit)
+            edit(o);
+        t.writeFile("options.cfg", encodeOptions(o));
+        g = std::make_unique<frmGraph>(t.s());
+        g->Timer1.stop();
+        g->Timer2_Timer();
+        // The tick took the (blank) slot-1 header over; put the file's settings back.
+        ReadSettingsFile(t.s());
+        g->txtStartTemp->setText("15");
+    }
+    AppState& s() { return t.s(); }
+    OptionsRecord stored() {
+        OptionsRecord o;
+        const QByteArray data = t.readFile("options.cfg");
+        if (data.size() == OptionsRecord::RecordSize)
+            decodeOptions({reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size())},
+                          o);
+        return o;
+    }
+};
+} // namespace
+
+TEST(ProductDialog, OpensWithTheSettings) {
+    Fixture f;
+    frmInform* d = f.g->ShowProductInform();
+    EXPECT_EQ(d->txtCustomer->text(), "ACME");
+    EXPECT_EQ(d->txtLineSpeed->text(), "80");
+    EXPECT_EQ(d->cboZoneNo->currentIndex(), 3);
+    EXPECT_EQ(d->txtUpper[3]->text(), "204");
+    EXPECT_FALSE(d->txtUpper[3]->isHidden());
+    EXPECT_TRUE(d->txtUpper[4]->isHidden());
+    EXPECT_FALSE(d->lblZone[23]->isHidden());
+    EXPECT_EQ(d->txtStartMeasAirTemp->text(), "45.5");
+    EXPECT_EQ(d->cboFanKind->currentText(), "Hz");
+    EXPECT_EQ(f.g->ShowProductInform(), d); // a second opening brings the same window forward
+}
+
+TEST(ProductDialog, OkStoresEverywhereAndCloses) {
+    Fixture f;
+    frmInform* d = f.g->ShowProductInform();
+    const QString recipeZone1 = "x";
+    f.g->ssframeSimulation->txtTopSZ[16]->setText(
+        recipeZone1); // the recipe's zone 1 in the Simulation panel
+    d->txtCustomer->setText("Widget Co");
+    d->txtLineSpeed->setText("250");
+    d->txtUpper[0]->setText("245.5");
+    d->txtLength[1]->setText("450");
+    d->txtTopFan[2]->setText("33");
+    d->txtAddInform->setPlainText(QString(200, u'a'));
+    f.g->txtStartTemp->setText("23.25");
+    EXPECT_TRUE(d->sscmdEnter_Click());
+    EXPECT_TRUE(f.t.dialogs->messages().empty());
+
+    const OptionsRecord o = f.stored();
+    EXPECT_EQ(o.Customer.trimmed(), "Widget Co");
+    EXPECT_EQ(o.LineSpeed, 200);
+    EXPECT_EQ(o.ZoneUpperTemp[1], 246.0f);
+    EXPECT_EQ(o.ZoneLength[2], 450);
+    EXPECT_EQ(o.LineLength, 300 + 450 + 300 + 300);
+    EXPECT_EQ(o.FanTop[3], 33);
+    EXPECT_EQ(o.StartTempX10, 232);
+    EXPECT_EQ(o.AddInform.text(), QString(170, u'a'));
+    const ChannelRecord& h = f.s().Store.at(1, 1);
+    EXPECT_EQ(h.Customer.trimmed(), "Widget Co");
+    EXPECT_EQ(h.LineSpeed, 200);
+    EXPECT_EQ(h.ZoneUpperTemp[1], 246.0f);
+    EXPECT_EQ(h.ZoneCountMinus1, 3);
+    EXPECT_EQ(h.FanTop[3], 13); // the header keeps its fan values
+    // The recipe's fans follow; its set-point boxes are the Simulation panel's and stay as they
+    // were.
+    EXPECT_EQ(f.g->ssframeSimulation->txtFanTopSZ[2]->text(), "33");
+    EXPECT_TRUE(f.g->ssframeSimulation->txtFanTopSZ[4]->text().isEmpty());
+    EXPECT_EQ(f.g->ssframeSimulation->txtTopSZ[16]->text(), recipeZone1);
+    EXPECT_TRUE(d->isHidden()); // closed
+}
+
+TEST(ProductDialog, LineSpeedEntries) {
+    struct Case {
+        const char* typed;
+        std::optional<int16_t> stored; // none: refused by name, nothing stored
+    };
+    // A text without a number was once stored as 100 and then printed and simulated with.
+    const Case cases[] = {{"0", 100},     {"", std::nullopt}, {"fast", std::nullopt},
+                          {"150.5", 150}, {"151.5", 152},     {"250", 200}};
+    for (const Case& c : cases) {
+        Fixture f;
+        frmInform* d = f.g->ShowProductInform();
+        d->txtLineSpeed->setText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(d->sscmdEnter_Click(), c.stored.has_value()) << c.typed;
+        EXPECT_EQ(f.stored().LineSpeed, c.stored.value_or(80)) << c.typed;
+        if (!c.stored) {
+            ASSERT_EQ(f.t.dialogs->messages().size(), 1u) << c.typed;
+            EXPECT_EQ(f.t.dialogs->messages()[0].text, "Line Speed is not a number !");
+            EXPECT_EQ(d->txtLineSpeed->selectedText(), d->txtLineSpeed->text()) << c.typed;
+        }
+    }
+}
+
+// A zone length beyond its field was once refused as "Line Length", a greyed box the user
+// cannot type into: the refusal names the zone's box, says what it takes and selects it.
+TEST(ProductDialog, ARefusalNamesTheBoxTypedIntoWithItsRange) {
+    struct Case {
+        const char* want;
+        std::function<void(frmInform&)> type;
+        std::function<QLineEdit*(frmInform&)> box;
+    };
+    const Case cases[] = {
+        {"Length(mm) of Z2 is out of range !\nAllowed: 0 to 32767 mm",
+         [](frmInform& d) { d.txtLength[1]->setText("99999"); },
+         [](frmInform& d) { return d.txtLength[1]; }},
+        {"Length(mm) of Z4 is out of range !\nAllowed: 0 to 167 mm\nThe zone lengths add up to "
+         "the Line Length, which is at most 32767 mm.",
+         [](frmInform& d) { d.txtLength[0]->setText("32000"); },
+         [](frmInform& d) { return d.txtLength[3]; }},
+        {"Bottom Fan of Z2 is out of range !\nAllowed: 0 to 32767 rpm",
+         [](frmInform& d) {
+             d.cboFanKind->setCurrentIndex(2);
+             d.txtBottomFan[1]->setText("99999");
+         },
+         [](frmInform& d) { return d.txtBottomFan[1]; }},
+        {"Start Measuring Air Temp is out of range !\nAllowed: -3276.8 to 3276.7 'C",
+         [](frmInform& d) { d.txtStartMeasAirTemp->setText("3300"); },
+         [](frmInform& d) { return d.txtStartMeasAirTemp; }},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        frmInform* d = f.g->ShowProductInform();
+        c.type(*d);
+        EXPECT_FALSE(d->sscmdEnter_Click());
+        const auto msgs = f.t.dialogs->messages();
+        ASSERT_EQ(msgs.size(), 1u) << c.want;
+        EXPECT_EQ(msgs[0].text, QString::fromLatin1(c.want));
+        QLineEdit* box = c.box(*d);
+        EXPECT_EQ(box->selectedText(), box->text()) << c.want;
+    }
+}
+
+TEST(ProductDialog, RaisedZoneCountShowsTheStoredZonesInsteadOfStoringZeros) {
+    Fixture f;
+    frmInform* d = f.g->ShowProductInform();
+    d->txtUpper[0]->setText("222");   // typed, not yet stored
+    d->cboZoneNo->setCurrentIndex(5); // six zones, without "Auto"
+    EXPECT_FALSE(d->txtUpper[5]->isHidden());
+    EXPECT_EQ(d->txtUpper[5]->text(), "206");
+    EXPECT_EQ(d->txtUpper[0]->text(), "222"); // columns already shown keep their entries
+    ASSERT_TRUE(d->sscmdEnter_Click());
+    const OptionsRecord o = f.stored();
+    EXPECT_EQ(o.ZoneCountMinus1, 5);
+    EXPECT_EQ(o.ZoneUpperTemp[6], 206.0f);
+    EXPECT_EQ(o.ZoneLength[6], 300);
+    EXPECT_EQ(o.FanBottom[5], 25);
+    EXPECT_EQ(o.LineLength, 1800);
+}
+
+// Types into a fresh window with `type`, presses OK and expects one alarm, no stored change and the
+// window still open; gives the alarm's text.
+static QString okRefusesAndStoresNothing(const std::function<void(frmInform&, frmGraph&)>& type) {
+    Fixture f;
+    const QByteArray before = f.t.readFile("options.cfg");
+    frmInform* d = f.g->ShowProductInform();
+    d->txtCustomer->setText("Changed");
+    type(*d, *f.g);
+    EXPECT_FALSE(d->sscmdEnter_Click());
+    const auto msgs = f.t.dialogs->messages();
+    EXPECT_EQ(msgs.size(), 1u);
+    if (msgs.empty())
+        return {};
+    EXPECT_EQ(msgs[0].title, "Alarm Message");
+    EXPECT_EQ(f.t.readFile("options.cfg"), before);
+    EXPECT_EQ(f.s().Options.Customer.trimmed(), "ACME");
+    EXPECT_EQ(f.g->productInform(), d); // still open
+    return msgs[0].text;
+}
+
+TEST(ProductDialog, OutOfRangeEntriesAreRefusedAndNothingIsStored) {
+    struct Case {
+        const char* name;
+        std::function<void(frmInform&, frmGraph&)> type;
+    };
+    const Case cases[] = {
+        {"zone length", [](frmInform& d, frmGraph&) { d.txtLength[2]->setText("40000"); }},
+        {"length sum", [](frmInform& d, frmGraph&) { d.txtLength[0]->setText("32000"); }},
+        {"fan", [](frmInform& d, frmGraph&) { d.txtBottomFan[1]->setText("99999"); }},
+        {"uniform length", [](frmInform& d, frmGraph&) { d.txtZoneLength->setText("1e6"); }},
+        {"air temperature",
+         [](frmInform& d, frmGraph&) { d.txtStartMeasAirTemp->setText("3300"); }},
+        {"start temperature", [](frmInform&, frmGraph& g) { g.txtStartTemp->setText("4000"); }},
+        {"line speed", [](frmInform& d, frmGraph&) { d.txtLineSpeed->setText("-40000"); }},
+    };
+    for (const Case& c : cases) {
+        const QString text = okRefusesAndStoresNothing(c.type);
+        EXPECT_TRUE(text.contains(" is out of range !\nAllowed: "))
+            << c.name << ": " << text.toStdString();
+    }
+}
+
+// A box that holds no number was once stored as 0; each is refused by the name the window shows.
+TEST(ProductDialog, ABoxWithoutANumberIsRefusedByNameAndNothingIsStored) {
+    struct Case {
+        const char* want;
+        std::function<void(frmInform&, frmGraph&)> type;
+    };
+    const Case cases[] = {
+        {"Start Temp is not a number !",
+         [](frmInform&, frmGraph& g) { g.txtStartTemp->setText("abc"); }},
+        {"Top('C) of Z2 is not a number !",
+         [](frmInform& d, frmGraph&) { d.txtUpper[1]->setText("abc"); }},
+        {"Bottom('C) of Z1 is not a number !",
+         [](frmInform& d, frmGraph&) { d.txtLower[0]->setText("2x0"); }},
+        {"Length(mm) of Z3 is not a number !",
+         [](frmInform& d, frmGraph&) { d.txtLength[2]->setText(""); }},
+        {"Top Fan of Z1 is not a number !",
+         [](frmInform& d, frmGraph&) { d.txtTopFan[0]->setText("fast"); }},
+        {"Bottom Fan of Z2 is not a number !",
+         [](frmInform& d, frmGraph&) { d.txtBottomFan[1]->setText("-"); }},
+        {"Start Measuring Air Temp is not a number !",
+         [](frmInform& d, frmGraph&) { d.txtStartMeasAirTemp->setText("warm"); }},
+        {"Start Measuring Internal Temp is not a number !",
+         [](frmInform& d, frmGraph&) { d.txtStartMeasIntTemp->setText("abc"); }},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(okRefusesAndStoresNothing(c.type), c.want);
+}
+
+TEST(ProductDialog, OkRewritesTheLoadedDataFileOrReportsItsFailure) {
+    Fixture f;
+    QDir(f.t.dir.path()).mkdir("runs");
+    const QString path = f.t.path("runs/run.qpx");
+    f.s().SlotFileName[1] = path;
+    frmInform* d = f.g->ShowProductInform();
+    d->txtJobNo->setText("J-42");
+    ASSERT_TRUE(d->sscmdEnter_Click());
+    auto set = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(path, *set).ok);
+    EXPECT_EQ(set->Channels[1].JobNo.trimmed(), "J-42");
+    EXPECT_EQ(QFileInfo(path).size(), 8 * 17012);
+
+    QDir(f.t.path("runs")).removeRecursively();
+    d = f.g->ShowProductInform();
+    d->txtJobNo->setText("J-43");
+    EXPECT_FALSE(d->sscmdEnter_Click());
+    const auto msgs = f.t.dialogs->messages();
+    ASSERT_EQ(msgs.size(), 1u);
+    // The failed save names the file and the reason.
+    EXPECT_EQ(msgs[0].text, "run.qpx could not be written: no such file or directory");
+    EXPECT_EQ(msgs[0].title, "File Save");
+    EXPECT_EQ(msgs[0].icon, dlg::Icon::Critical);
+    EXPECT_EQ(f.stored().JobNo.trimmed(), "J-43"); // the settings file was written first
+    EXPECT_EQ(f.g->productInform(), d);
+}
+
+// The dialog's rewrite of the data file keeps the records that slot 1 did not read from it.
+TEST(ProductDialog, OkKeepsTheRecordsTheOpenDidNotRead) {
+    Fixture f;
+    const QString path = f.t.path("run.qpx");
+    auto onDisk = std::make_unique<ProfileSet>();
+    for (int ch = 1; ch <= 8; ++ch)
+        onDisk->Channels[ch].Samples[1] = int16_t(700 + ch);
+    ASSERT_TRUE(WriteProfileDataFile(path, *onDisk, 8).ok);
+    f.s().SlotFileName[1] = path;
+    f.s().SlotFileRecords = 6;
+    frmInform* d = f.g->ShowProductInform();
+    d->txtJobNo->setText("J-44");
+    ASSERT_TRUE(d->sscmdEnter_Click());
+    auto set = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(path, *set).ok);
+    EXPECT_EQ(set->Channels[1].JobNo.trimmed(), "J-44");
+    EXPECT_EQ(set->Channels[7].Samples[1], 707);
+    EXPECT_EQ(set->Channels[8].Samples[1], 708);
+    EXPECT_TRUE(set->Channels[8].JobNo.trimmed().isEmpty());
+}
+
+TEST(ProductDialog, AutoButtonsAndTopToBottom) {
+    Fixture f;
+    frmInform* d = f.g->ShowProductInform();
+    d->txtZoneLength->setText("250");
+    d->cmdZoneLengthAuto_Click();
+    EXPECT_EQ(f.s().Options.UniformZoneLength, 250);
+    EXPECT_EQ(f.s().Options.LineLength, 1000);
+    EXPECT_EQ(f.s().Options.ZoneLength[4], 250);
+    EXPECT_EQ(f.s().Options.ZoneLength[5], 300);
+    EXPECT_EQ(d->txtLineLength->text(), "1000");
+
+    d->cboZoneNo->setCurrentIndex(1);
+    d->txtLength[0]->setText("999"); // typed, replaced by the stored value
+    d->cmdZoneNoAuto_Click();
+    EXPECT_EQ(f.s().Options.ZoneCountMinus1, 1);
+    EXPECT_EQ(d->txtLength[0]->text(), "250");
+    EXPECT_EQ(f.s().Options.LineLength, 500);
+    EXPECT_TRUE(d->txtLength[2]->isHidden());
+
+    d->txtUpper[1]->setText("230");
+    d->txtTopFan[1]->setText("7");
+    d->Command1_Click();
+    EXPECT_EQ(d->txtLower[1]->text(), "230");
+    EXPECT_EQ(d->txtBottomFan[1]->text(), "7");
+    EXPECT_EQ(f.s().Options.ZoneLowerTemp[2], 102.0f); // nothing stored yet
+}
+
+TEST(ProductDialog, FactoryFieldsAreReadAndWrittenWhenThatWindowExists) {
+    Fixture f;
+    FactoryFields& fields = FactoryWindowFields(f.s()); // the factory window exists, hidden
+    fields.lblCustomer = "From Factory";
+    fields.txtAddInform = "note";
+    int refreshed = 0;
+    f.s().Device.FactoryViewRefresh = [&refreshed] { ++refreshed; };
+    frmInform* d = f.g->ShowProductInform();
+    EXPECT_EQ(d->txtCustomer->text(), "From Factory");
+    EXPECT_EQ(d->txtAddInform->toPlainText(), "note");
+    d->txtUpper[0]->setText("245.5");
+    ASSERT_TRUE(d->sscmdEnter_Click());
+    EXPECT_EQ(fields.lblUpper[0], "246");
+    EXPECT_EQ(fields.lblLineLength, "1200");
+    EXPECT_TRUE(fields.zoneValueVisible[3]);
+    EXPECT_FALSE(fields.zoneValueVisible[4]);
+    EXPECT_GE(refreshed, 1); // a factory window on screen shows what was written
+    f.s().Device.FactoryViewRefresh = nullptr;
+}
+
+TEST(ProductDialog, WithoutTheFactoryWindowStartsFromTheSettings) {
+    Fixture f;
+    FactoryWindowClosed(f.s());
+    frmInform* d = f.g->ShowProductInform();
+    EXPECT_EQ(d->txtCustomer->text(), "ACME");
+    ASSERT_TRUE(d->sscmdEnter_Click());
+    EXPECT_FALSE(f.s().Device.Factory.Loaded); // no hidden window is made by the dialog
+}
+
+TEST(ProductDialog, OkRefillsTheZoneGridAndLeavesTheLimitLines) {
+    Fixture f;
+    for (int i = 0; i < 16; ++i) {
+        f.g->ssframePWI->txtTopSZ[size_t(i)]->setText("999");
+        f.g->ssframePWI->txtBotSZ[size_t(i)]->setText("999");
+    }
+    f.s().Graph.ZoneLineTemp[1] = 150; // a zone-limit line on the graph
+    frmInform* d = f.g->ShowProductInform();
+    d->cboZoneNo->setCurrentIndex(1); // two zones
+    d->txtUpper[1]->setText("230");
+    ASSERT_TRUE(d->sscmdEnter_Click());
+    EXPECT_EQ(f.g->ssframePWI->txtTopSZ[0]->text(), "201");
+    EXPECT_EQ(f.g->ssframePWI->txtBotSZ[0]->text(), "101");
+    EXPECT_EQ(f.g->ssframePWI->txtTopSZ[1]->text(), "230");
+    for (int i = 2; i < 16; ++i) {
+        EXPECT_TRUE(f.g->ssframePWI->txtTopSZ[size_t(i)]->text().isEmpty()) << i;
+        EXPECT_TRUE(f.g->ssframePWI->txtBotSZ[size_t(i)]->text().isEmpty()) << i;
+    }
+    EXPECT_EQ(f.s().Graph.ZoneLineTemp[1], 150);
+}
+
+TEST(ProductDialog, ReachedFromTheGraphWindowsFactoryWindow) {
+    Fixture f;
+    ASSERT_TRUE(f.g->mnuFactory->isEnabled());
+    QAction* key = f.g->Toolbar1->findChild<QAction*>("btnFactory");
+    ASSERT_TRUE(key);
+    EXPECT_TRUE(key->isEnabled());
+    f.g->Toolbar1_ButtonClick("btnFactory");
+    auto windows = f.g->findChildren<frmMain*>();
+    ASSERT_EQ(windows.size(), 1);
+    frmMain* factory = windows[0];
+    EXPECT_TRUE(factory->isVisible());
+    EXPECT_EQ(factory->lblCustomer->text(), "ACME");
+    f.g->mnuFactory->trigger(); // brings the same window forward
+    EXPECT_EQ(f.g->findChildren<frmMain*>().size(), 1);
+
+    factory->Toolbar1_ButtonClick("btnProductInform");
+    frmInform* d = f.g->productInform();
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(d->isVisible());
+    d->txtCustomer->setText("Zeta");
+    ASSERT_TRUE(d->sscmdEnter_Click());
+    EXPECT_EQ(factory->lblCustomer->text(), "Zeta"); // the factory window shows it at once
+
+    // The factory window's "PWI Options" key reaches the specification editor.
+    factory->Toolbar1_ButtonClick("btnSpec");
+    EXPECT_TRUE(f.g->analysis->specEditor());
+    EXPECT_TRUE(f.t.dialogs->asked().empty());
+
+    // Its Excel key opens the conversion window, modal.
+    factory->Toolbar1_ButtonClick("btnExcelConv");
+    const auto asked = f.t.dialogs->asked();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].kind, ScriptedDialogService::Kind::Modal);
+    EXPECT_EQ(asked[0].windowName, "frmExcelConvert");
+
+    // Its Tavo key opens the Tavo options, not modal.
+    factory->Toolbar1_ButtonClick("btnTavo");
+    ASSERT_EQ(f.g->findChildren<frmTavoOptions*>().size(), 1);
+    EXPECT_TRUE(f.g->findChildren<frmTavoOptions*>()[0]->isVisible());
+    EXPECT_EQ(f.t.dialogs->asked().size(), 1u);
+}
+
+// On a full disk "OK" once emptied options.cfg and closed as if it had saved.
+TEST(ProductDialog, ASaveOnAFullDiskNamesTheFileAndKeepsTheOldOne) {
+    Fixture f;
+    const QByteArray before = f.t.readFile("options.cfg");
+    frmInform* d = f.g->ShowProductInform();
+    d->txtJobNo->setText("J-44");
+    bool closed = true;
+    {
+        FileSizeLimit full(1000);
+        closed = d->sscmdEnter_Click();
+    }
+    EXPECT_FALSE(closed);
+    const auto msgs = f.t.dialogs->messages();
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0].text, "options.cfg could not be written: file too large");
+    EXPECT_EQ(msgs[0].title, "File Save");
+    EXPECT_EQ(f.t.readFile("options.cfg"), before);
+}

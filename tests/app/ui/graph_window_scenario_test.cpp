@@ -1,0 +1,951 @@
+// Seeded random walks of ordinary commands through the real graph window, offscreen, at the size
+// the window takes on a 1366x768 screen: File Open of runs of every checker model (and of files
+// that are refused), the four workflow steps, Load Cur PCB, Display All Graph, Tavo Clear, a
+// project load, the PCB and Tavo models, the paste, the start temperature, zoom and Zoom 100%,
+// cursor lines, the views, a simulation and its Store, Save As. After every step the window and
+// the page printed from it are checked:
+//   - every verdict, figure and file name shown or printed was worked out from, or names, a
+//     profile now in its slot;
+//   - the page draws the curves the screen draws: the same sets and channels from the same
+//     offsets, point for point;
+//   - no curve is drawn that the window does not name.
+//
+// The suite walks a fixed set of seeds. RURODERU_SCENARIO_SEQUENCES=n walks n more (seeds from
+// RURODERU_SCENARIO_FIRST_SEED, 1000 by default); RURODERU_SCENARIO_SEED=s replays one seed, and
+// RURODERU_SCENARIO_STEPS sets the steps of each walk. A failing walk prints its seed and every
+// step it took.
+
+#include "analysis/ui/analysis_ui.h"
+#include "analysis/ui/pwi_panel.h"
+#include "app/ui/frmGraph.h"
+#include "graph/curve_mapping.h"
+#include "graph/ui/graph_ui.h"
+#include "model/run_time.h"
+#include "platform/numeric.h"
+#include "platform/ui/panel_widgets.h"
+#include "platform/ui/picture_box.h"
+#include "report/report_sections.h"
+#include "support/test_state.h"
+#include "tavo/kind_tags.h"
+#include "tavo/project_file.h"
+#include "tavo/ui/frmLoadProject.h"
+#include "tavo/ui/frmTavoFileLoad.h"
+#include "tavo/ui/simulation_view.h"
+#include "tavo/ui/tavo_panel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <random>
+#include <set>
+
+namespace {
+
+const char* const kTag[] = {"K42HXZ", "K44HXZ", "K48HX", "K42"};
+constexpr int kChannels[] = {8, 6, 8, 6};
+constexpr int kTemps[] = {6, 4, 8, 6};
+// Sampling of the runs of each model: the K48HX at 2 s, the K42HXZ at 0.5 s, the others at 1 s;
+// every run lasts 1000 s.
+constexpr int kSampleTimeIdx[] = {2, 3, 4, 3};
+constexpr int kCountIdx[] = {3, 4, 5, 4};
+
+// A reflow run of a checker model: 25 degrees rising to `peak` at 300 s (+ lateBy), falling to
+// 40 degrees at 500 s; the vibration channels of the K42HXZ and K44HXZ at 0.15 g and 1.2 g.
+void writeRun(const QString& path, int model, double peak, double lateBy) {
+    auto set = std::make_unique<ProfileSet>();
+    const double dt = model == 2 ? 2.0 : model == 0 ? 0.5 : 1.0;
+    const int samples = int(1000 / dt);
+    const int n = kChannels[model], temps = kTemps[model];
+    for (int ch = 1; ch <= 8; ++ch) {
+        ChannelRecord& r = set->Channels[ch];
+        r.fillSamples(SampleNone);
+        r.SampleTimeIdx = int16_t(kSampleTimeIdx[model]);
+        r.SampleCountIdx = int16_t(kCountIdx[model]);
+        r.ChannelMask = n == 8 ? QStringLiteral("11111111") : QStringLiteral("11111100");
+        r.LineSpeed = 60;
+        r.LineLength = 2500;
+        r.ZoneCountMinus1 = 4;
+        r.Customer = QStringLiteral("Customer %1").arg(model);
+        for (int z = 1; z <= 5; ++z) {
+            r.ZoneLength[z] = 500;
+            r.ZoneUpperTemp[z] = float(150 + 20 * z);
+            r.ZoneLowerTemp[z] = float(140 + 20 * z);
+            r.FanTop[z] = int16_t(50 + z);
+            r.FanBottom[z] = int16_t(40 + z);
+        }
+        if (ch > n)
+            continue;
+        for (int i = 1; i <= samples; ++i) {
+            const double t = (i - 1) * dt - lateBy;
+            double deg = t <= 300   ? 25 + (peak - 25) * std::max(t, 0.0) / 300
+                         : t <= 500 ? peak - (peak - 40) * (t - 300) / 200
+                                    : 40;
+            deg += ch * 0.3;
+            r.Samples[i] = ch <= temps ? int16_t(std::lround(deg * 10))
+                                       : int16_t(ch == temps + 1 ? 450 : 3600 / 3);
+        }
+    }
+    ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
+}
+
+// The data folder every walk uses: written once, and put back as it was after each walk (the
+// prediction, the stored simulation and Save As add files).
+struct DataFolder {
+    QTemporaryDir dir;
+    QStringList runs; // the runs' file names
+    QStringList projects;
+    QStringList refused; // files File Open refuses (incomplete)
+    QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+
+    DataFolder() {
+        for (int m = 0; m <= 3; ++m) {
+            const QString tag = QString::fromLatin1(kTag[m]);
+            add(QStringLiteral("AB12_%1_PCB_Ref_200519_10%2%3.qpx").arg(tag).arg(m).arg(0), m, 245,
+                0);
+            add(QStringLiteral("AB12_%1_PCB_200519_11%2%3.qpx").arg(tag).arg(m).arg(0), m, 241, 4);
+            if (m <= 2) {
+                add(QStringLiteral("AB12_%1_Tavo_200519_12%2%3.qpx").arg(tag).arg(m).arg(0), m, 230,
+                    0);
+                add(QStringLiteral("AB12_%1_Tavo_200519_13%2%3.qpx").arg(tag).arg(m).arg(0), m, 233,
+                    6);
+            }
+        }
+        add(QStringLiteral("plain.qpx"), 3, 220, 30);
+        add(QStringLiteral("XY99_K42HXZ_PCB_210101_0101.qpx"), 0, 250, 20);
+        // A run cut short: File Open refuses a file without one whole record.
+        const QString cut = path(QStringLiteral("CUT_K42_PCB_200519_0900.qpx"));
+        QFile f(cut);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(QByteArray(5000, '\0'));
+        refused << cut;
+        // Projects of each model pair that share a sampling, and two that do not.
+        for (auto [pcb, tavo] : {std::pair{0, 0}, {2, 2}, {1, 1}, {3, 1}, {2, 0}, {0, 2}}) {
+            const QString name = QStringLiteral("LINE_%1_%2.prj").arg(kTag[pcb]).arg(kTag[tavo]);
+            tavo::WriteProjectFile(
+                path(name),
+                {QStringLiteral("AB12_%1_PCB_Ref_200519_10%2%3.qpx").arg(kTag[pcb]).arg(pcb).arg(0),
+                 QStringLiteral("AB12_%1_Tavo_200519_12%2%3.qpx")
+                     .arg(kTag[tavo])
+                     .arg(tavo)
+                     .arg(0)});
+            projects << name;
+        }
+        kept = QDir(dir.path()).entryList(QDir::Files);
+    }
+    void add(const QString& name, int model, double peak, double lateBy) {
+        writeRun(path(name), model, peak, lateBy);
+        runs << name;
+    }
+    // Removes what a walk added.
+    void restore() const {
+        QDir d(dir.path());
+        for (const QString& f : d.entryList(QDir::Files))
+            if (!kept.contains(f))
+                d.remove(f);
+    }
+    QStringList kept;
+};
+
+DataFolder& dataFolder() {
+    static DataFolder folder;
+    return folder;
+}
+
+// Every dialog of a walk answered as a user would, from the walk's own random choices.
+class WalkDialogs : public ScriptedDialogService {
+  public:
+    std::function<std::optional<QString>(bool save, const dlg::FileRequest&)> chooseFile;
+    std::function<int(QDialog&)> workModal;
+    std::function<dlg::Answer(const dlg::Message&)> answer;
+
+    dlg::Answer message(const dlg::Message& m, QWidget* parent) override {
+        if (answer)
+            answerMessage(answer(m));
+        return ScriptedDialogService::message(m, parent);
+    }
+    std::optional<QString> openFile(const dlg::FileRequest& r, QWidget* parent) override {
+        answerFile(chooseFile ? chooseFile(false, r).value_or(QString()) : QString());
+        return ScriptedDialogService::openFile(r, parent);
+    }
+    std::optional<QString> saveFile(const dlg::FileRequest& r, QWidget* parent) override {
+        answerFile(chooseFile ? chooseFile(true, r).value_or(QString()) : QString());
+        return ScriptedDialogService::saveFile(r, parent);
+    }
+
+  protected:
+    int runModal(QDialog& d, const QString& name) override {
+        if (workModal)
+            answerModal(workModal);
+        return ScriptedDialogService::runModal(d, name);
+    }
+};
+
+// Who last wrote a slot of the store.
+enum class Writer { Nobody, Main, Workflow, Simulation };
+
+// The slots a workflow file-name label speaks for: 0 Ref PCB (6 and its band 8, 9), 1 Ref Tavo
+// (3 and its band 4, 5), 2 Cur Tavo, 3 and 4 Cur PCB.
+const std::vector<int>& slotsNamedBy(int label) {
+    static const std::vector<int> named[] = {{6, 8, 9}, {3, 4, 5}, {2}, {7}, {7}};
+    return named[label];
+}
+
+class Walk {
+  public:
+    explicit Walk(uint32_t seed) : seed_(seed), rng_(seed) {
+        dialogs_ = std::make_shared<WalkDialogs>();
+        t_.dialogs = dialogs_;
+        s().Dialogs = dialogs_;
+        s().clock.setFixed(QDateTime(QDate(2020, 5, 19), QTime(15, 30)));
+        dialogs_->chooseFile = [this](bool save, const dlg::FileRequest& r) {
+            if (save)
+                return saveName(r);
+            const auto chosen = openName();
+            lastOpenAnswer_ = chosen.value_or(QString());
+            return chosen;
+        };
+        dialogs_->workModal = [this](QDialog& d) { return work(d); };
+        dialogs_->answer = [this](const dlg::Message& m) { return answerOf(m); };
+
+        g_ = std::make_unique<frmGraph>(s());
+        g_->Timer1.stop();
+        g_->Timer2_Timer();
+        // The window as a 1366x768 screen shows it: maximised there (CTest runs the walks on
+        // such a screen too); on another screen at the size it takes there.
+        const QScreen* screen = QApplication::primaryScreen();
+        if (!screen || screen->size() != QSize(1366, 768)) {
+            g_->setWindowState(Qt::WindowNoState);
+            g_->resize(1366, 740);
+        }
+        g_->show();
+        QApplication::processEvents();
+        // No live run in a walk: the live-run window is not opened.
+        g_->ssframeTavo->runLiveWindow = [] {};
+        OptionsRecord& o = s().Options;
+        o.TavoStartTemp = 50;
+        o.TavoEndTemp = 100;
+        o.TolBeforePT = 10;
+        o.TolAfterPT = 10;
+        o.TolPT = 10;
+        o.XvLimit = 1;
+        o.ZvLimit = 1;
+        o.DataDir = QDir::toNativeSeparators(dataFolder().dir.path());
+        // A colour of its own for every row and line, so that the page's curves say which set
+        // and line they draw.
+        for (int row = 1; row <= 7; ++row)
+            for (int line = 1; line <= 10; ++line)
+                o.CurveColor(row, line) = RgbToRecord(colourOf(row, line));
+        // The Full Tavo view, its panel laid out afresh with these settings.
+        s().Tavo.TavoPanelReady = false;
+        g_->OptTavo->click();
+        for (int slot = 1; slot <= 9; ++slot)
+            fingerprint_[size_t(slot)] = SampleFingerprint(s().Store[slot]);
+    }
+    ~Walk() {
+        g_.reset();
+        dataFolder().restore();
+    }
+
+    AppState& s() { return t_.s(); }
+
+    // Runs `steps` commands, checking after each; the first failure ends the walk.
+    void run(int steps) {
+        check("start");
+        for (int i = 0; i < steps && failures_.empty(); ++i)
+            step();
+    }
+    bool failed() const { return !failures_.empty(); }
+    std::string report() const {
+        std::string r = "seed " + std::to_string(seed_) + ":\n";
+        for (const QString& l : log_)
+            r += "  " + l.toStdString() + "\n";
+        for (const std::string& f : failures_)
+            r += "  FAILED " + f + "\n";
+        return r;
+    }
+
+  private:
+    static Rgb colourOf(int row, int line) {
+        return Rgb(uint8_t(20 + 30 * row), uint8_t(10 + 22 * line), uint8_t(90 + 9 * row + line));
+    }
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+    bool chance(int percent) { return pick(100) < percent; }
+    template <class T> const T& any(const std::vector<T>& v) {
+        return v[size_t(pick(int(v.size())))];
+    }
+
+    // ---- the dialogs -------------------------------------------------------------------------
+
+    std::optional<QString> openName() {
+        const DataFolder& d = dataFolder();
+        std::vector<QString> files;
+        for (const QString& name : d.runs)
+            files.push_back(d.path(name));
+        if (chance(8))
+            return any(std::vector<QString>(d.refused.begin(), d.refused.end()));
+        if (chance(4))
+            return d.path(QStringLiteral("gone.qpx"));
+        if (chance(3))
+            return std::nullopt; // Cancel
+        return any(files);
+    }
+    std::optional<QString> saveName(const dlg::FileRequest& r) {
+        lastSaveRequest_ = r;
+        return QDir(t_.dir.path()).filePath(QStringLiteral("saved_%1.qpx").arg(steps_));
+    }
+    dlg::Answer answerOf(const dlg::Message& m) {
+        // A run of another model is opened or not; everything else as its first button.
+        if (m.buttons == dlg::Buttons::YesNo && m.text.contains(QStringLiteral("Open it anyway")))
+            return chance(80) ? dlg::Answer::Yes : dlg::Answer::No;
+        return m.buttons == dlg::Buttons::YesNo ? dlg::Answer::Yes : dlg::Answer::Ok;
+    }
+    int work(QDialog& d) {
+        if (auto* p = qobject_cast<frmTavoFileLoad*>(&d)) {
+            if (p->File1->count() == 0 || chance(5)) {
+                p->sscmdCancel_Click();
+                return p->result();
+            }
+            p->File1->setCurrentRow(pick(p->File1->count()));
+            picked_ << p->File1->currentItem()->text();
+            p->sscmdFileLoad_Click();
+            if (p->result() != QDialog::Accepted)
+                p->sscmdCancel_Click();
+            return p->result();
+        }
+        return QDialog::Rejected;
+    }
+
+    // ---- the commands ------------------------------------------------------------------------
+
+    enum class Kind { Main, Workflow, Simulation, View };
+
+    struct Command {
+        const char* name;
+        Kind kind;
+        int weight;
+        std::function<QString()> run; // what it did, for the log
+    };
+
+    std::vector<Command> commands() {
+        tavo::TavoPanel& p = *g_->ssframeTavo;
+        tavo::SimulationView& sim = *g_->ssframeSimulation;
+        auto click = [](QAbstractButton* b) {
+            b->click();
+            return QString();
+        };
+        return {
+            {"File Open", Kind::Main, 14,
+             [this] {
+                 g_->mnuFileOpen_Click();
+                 return lastOpened();
+             }},
+            {"1. Load Ref PCB", Kind::Workflow, 8, [&p, click] { return click(p.sscmdLoadPCB); }},
+            {"2. Load Ref Tavo", Kind::Workflow, 8,
+             [&p, click] { return click(p.sscmdConvRefTolGraph); }},
+            {"3. Cur Tavo", Kind::Workflow, 8,
+             [&p, click] { return click(p.sscmdConvCurTargetGraph); }},
+            {"4. Cur Tavo -> Cur PCB", Kind::Workflow, 6,
+             [&p, click] { return click(p.sscmdTarget2PCB); }},
+            {"Load Cur PCB", Kind::Workflow, 3,
+             [&p, click] { return click(p.sscmdLoadVirtualPCB); }},
+            {"Display All Graph", Kind::Workflow, 8,
+             [this, &p] {
+                 for (QCheckBox* b : {p.chkRefGraph, p.chkTargetGraph, p.chkTolGraph, p.chkRefPCB,
+                                      p.chkTargetPCB, p.chkTolPCB})
+                     b->setChecked(chance(50));
+                 p.sscmdDispAllGraph->click();
+                 return QString();
+             }},
+            {"Tavo Clear", Kind::Workflow, 3, [&p, click] { return click(p.sscmdTavoClear); }},
+            {"Project", Kind::Workflow, 4, [this] { return loadProject(); }},
+            {"PWI box", Kind::View, 3,
+             [this, &p] {
+                 p.chkTavoPWI->setChecked(chance(60));
+                 return p.chkTavoPWI->isChecked() ? QStringLiteral("ticked")
+                                                  : QStringLiteral("unticked");
+             }},
+            {"Ref PCB model", Kind::View, 4,
+             [this] {
+                 const int m = pick(4);
+                 g_->OptPCBProfile[size_t(m)]->click();
+                 return QString::fromLatin1(kTag[m]);
+             }},
+            {"Tavo model", Kind::View, 4,
+             [this] {
+                 const int m = pick(3);
+                 g_->OptTavoProfile[size_t(m)]->click();
+                 return QString::fromLatin1(kTag[m]);
+             }},
+            {"Solder paste", Kind::View, 2,
+             [this] {
+                 const int i = pick(10);
+                 g_->cboSolderPaste->setCurrentIndex(i);
+                 emit g_->cboSolderPaste->activated(i);
+                 return QString::number(i + 1);
+             }},
+            {"Start Temp", Kind::View, 3,
+             [this] {
+                 static const char* temps[] = {"0", "25", "50", "100", "150"};
+                 const QString t = QString::fromLatin1(temps[pick(5)]);
+                 g_->txtStartTemp->setText(t);
+                 emit g_->txtStartTemp->editingFinished();
+                 return t;
+             }},
+            {"View", Kind::View, 10, [this] { return chooseView(); }},
+            {"Zoom In", Kind::View, 5, [this] { return zoom(true); }},
+            {"Zoom Out", Kind::View, 2, [this] { return zoom(false); }},
+            {"Zoom 100%", Kind::View, 4,
+             [this] {
+                 g_->mnuViewZoom100->trigger();
+                 g_->Timer2_Timer();
+                 return QString();
+             }},
+            {"Cursor", Kind::View, 6, [this] { return cursor(); }},
+            {"Load Original PCB", Kind::Simulation, 4,
+             [this, &sim] { return inSimulation([&] { sim.sscmdLoadOrigPCB->click(); }); }},
+            {"Simulate", Kind::Simulation, 5,
+             [this, &sim] {
+                 return inSimulation([&] {
+                     sim.cboCVDelta->setCurrentIndex(pick(61));
+                     sim.chkSimGraph->setChecked(chance(70));
+                     sim.chkOriginalGraph->setChecked(chance(50));
+                     sim.sscmdDispSimGraph->click();
+                 });
+             }},
+            {"Store Simulation", Kind::Simulation, 2,
+             [this, &sim] { return inSimulation([&] { sim.sscmdStoreSimGraph->click(); }); }},
+            {"Save As", Kind::Main, 2,
+             [this] {
+                 lastSaveRequest_.reset();
+                 g_->mnuFileSaveAs_Click();
+                 return lastSaveRequest_ ? QStringLiteral("proposed ") + lastSaveRequest_->fileName
+                                         : QString();
+             }},
+        };
+    }
+
+    QString lastOpened() const {
+        return lastOpenAnswer_.isEmpty() ? QStringLiteral("cancelled")
+                                         : QFileInfo(lastOpenAnswer_).fileName();
+    }
+
+    QString chooseView() {
+        QRadioButton* views[] = {g_->OptCursorInform, g_->OptTavo, g_->OptPWI, g_->OptTempZone,
+                                 g_->OptSimulation};
+        QRadioButton* v = views[pick(5)];
+        v->click();
+        return v->text();
+    }
+
+    QString inSimulation(const std::function<void()>& f) {
+        if (!g_->OptSimulation->isChecked())
+            g_->OptSimulation->click();
+        f();
+        return QString();
+    }
+
+    QString loadProject() {
+        g_->ssframeTavo->sscmdLoadProject->click();
+        auto* w = qobject_cast<frmLoadProject*>(g_->ssframeTavo->projectWindow());
+        if (!w)
+            return QStringLiteral("no window");
+        QString chosen;
+        if (w->fileProject->count() > 0) {
+            const int row = pick(w->fileProject->count());
+            w->fileProject->setCurrentRow(row);
+            w->fileProject_Click();
+            chosen = w->fileProject->item(row)->text();
+            w->sscmdLoadProject_Click();
+        }
+        if (g_->ssframeTavo->projectWindow())
+            g_->ssframeTavo->projectWindow()->close();
+        QApplication::processEvents();
+        return chosen;
+    }
+
+    // A point inside the plot, in twips of the picture.
+    std::pair<double, double> plotPoint() {
+        const PictureBox& pic = *g_->graph->picGraph;
+        const double x = pic.ScaleWidth() * (0.06 + 0.8 * pick(1000) / 1000.0);
+        const double y = pic.ScaleHeight() * (0.1 + 0.75 * pick(1000) / 1000.0);
+        return {x, y};
+    }
+
+    QString zoom(bool in) {
+        (in ? g_->mnuViewZoomIn : g_->mnuViewZoomOut)->trigger();
+        const auto [x, y] = plotPoint();
+        g_->graph->picGraph_MouseDown(1, 0, x, y);
+        return QStringLiteral("at %1, %2").arg(std::lround(x)).arg(std::lround(y));
+    }
+
+    QString cursor() {
+        if (s().Graph.CursorStep == 0)
+            g_->mnuViewCursorOn->trigger();
+        const auto [x, y] = plotPoint();
+        g_->graph->picGraph_MouseMove(0, 0, x, y);
+        g_->graph->picGraph_MouseDown(1, 0, x, y);
+        return QStringLiteral("t%1 at %2").arg(s().Graph.CursorStep - 1).arg(std::lround(x));
+    }
+
+    void step() {
+        ++steps_;
+        const std::vector<Command> all = commands();
+        int total = 0;
+        for (const Command& c : all)
+            total += c.weight;
+        int r = pick(total);
+        const Command* chosen = &all.front();
+        for (const Command& c : all) {
+            if (r < c.weight) {
+                chosen = &c;
+                break;
+            }
+            r -= c.weight;
+        }
+        std::array<uint64_t, 10> before = fingerprint_;
+        lastOpenAnswer_.clear();
+        dialogs_->clear();
+        const QString slot1Before = s().SlotFileName[1];
+        picked_.clear();
+        QString what = chosen->run();
+        QApplication::processEvents();
+        if (!picked_.isEmpty())
+            what += QStringLiteral(" picked ") + picked_.join(QStringLiteral(", "));
+        log_ << QStringLiteral("%1. %2 %3").arg(steps_).arg(QLatin1String(chosen->name), what);
+        for (const auto& m : dialogs_->messages())
+            log_ << QStringLiteral("     \"%1\"").arg(QString(m.text).replace(u'\n', u' '));
+        for (int slot = 1; slot <= 9; ++slot) {
+            fingerprint_[size_t(slot)] = SampleFingerprint(s().Store[slot]);
+            if (fingerprint_[size_t(slot)] != before[size_t(slot)])
+                writer_[size_t(slot)] = chosen->kind == Kind::Workflow     ? Writer::Workflow
+                                        : chosen->kind == Kind::Simulation ? Writer::Simulation
+                                                                           : Writer::Main;
+        }
+        if (std::string(chosen->name) == "Display All Graph") {
+            judgedNames_ = s().Tavo.Labels.lblTavoFileName;
+            judgedPrints_ = fingerprint_;
+        }
+        // File Open replaced slot 1: no step of an earlier workflow is left to run on.
+        const bool opened =
+            std::string(chosen->name) == "File Open" && s().SlotFileName[1] != slot1Before;
+        check(QString::fromLatin1(chosen->name), opened);
+        if (std::string(chosen->name) == "Save As" && lastSaveRequest_)
+            checkSaveAsName();
+    }
+
+    // ---- the checks --------------------------------------------------------------------------
+
+    void fail(const QString& what) { failures_.push_back(what.toStdString()); }
+
+    bool verdictShown() const {
+        const TavoLabels& L = const_cast<Walk*>(this)->s().Tavo.Labels;
+        for (const QString& v : L.lblTavoOKNG)
+            if (!v.isEmpty())
+                return true;
+        for (const QString* v :
+             {&L.lblTavoTotalOKNG, &L.lblTavoVibOKNG, &L.lblGraphOKNG, &L.lblVibGraphOKNG})
+            if (!v->isEmpty())
+                return true;
+        for (bool f : const_cast<Walk*>(this)->s().Tavo.ZoneNgFlags)
+            if (f)
+                return true;
+        return false;
+    }
+
+    QString baselineName() const {
+        return g_->ssframeSimulation->lblOrigPCBFileName->text().trimmed();
+    }
+
+    // A set on the picture is named on the window: slot 1 by the file caption, the comparison
+    // sets by the workflow's file names or the simulation's baseline, each still holding what
+    // its step wrote.
+    bool named(int slot) {
+        if (slot == 1)
+            return !g_->lblFileName->text().isEmpty();
+        const TavoLabels& L = s().Tavo.Labels;
+        for (int label = 0; label <= 4; ++label) {
+            const auto& spoken = slotsNamedBy(label);
+            if (!L.lblTavoFileName[size_t(label)].isEmpty() &&
+                std::find(spoken.begin(), spoken.end(), slot) != spoken.end() &&
+                writer_[size_t(slot)] == Writer::Workflow)
+                return true;
+        }
+        if (slot == 3 && !baselineName().isEmpty() && writer_[3] == Writer::Simulation)
+            return true;
+        if (slot == 2 && g_->ssframeSimulation->simulated())
+            return true;
+        return false;
+    }
+
+    // Sample positions of the view window for a curve, as both the screen and the page take
+    // them.
+    std::pair<long, long> windowOf(const DrawnCurve& c) {
+        const GraphState& gs = s().Graph;
+        if (c.interval <= 0)
+            return {0, -1};
+        const long first = long(std::floor(gs.ViewTimeStart / c.interval)) + c.offset;
+        const long last =
+            long(std::floor((gs.ViewTimeStart + (gs.ViewTimeEnd - gs.ViewTimeStart) * 1.1) /
+                            c.interval)) +
+            c.offset;
+        return {first, last};
+    }
+
+    // A curve with something to draw: a valid sample in its window.
+    bool visible(const DrawnCurve& c) {
+        const auto [first, last] = windowOf(c);
+        const auto& samples = s().Store.at(c.slot, c.channel).Samples;
+        for (long i = std::max(0L, first); i <= last && i + 1 <= long(samples.size()); ++i)
+            if (samples[size_t(i + 1)] < SampleInvalidMin)
+                return true;
+        return false;
+    }
+
+    void check(const QString& after, bool opened = false) {
+        AppState& st = s();
+        const TavoLabels& L = st.Tavo.Labels;
+        const QString at = QStringLiteral(" (after %1)").arg(after);
+
+        // Each workflow name speaks for sets its steps made, unchanged since.
+        for (int label = 0; label <= 4; ++label) {
+            if (L.lblTavoFileName[size_t(label)].isEmpty())
+                continue;
+            for (int slot : slotsNamedBy(label))
+                if (writer_[size_t(slot)] != Writer::Workflow)
+                    fail(QStringLiteral("Tavo file name %1 \"%2\" shown, but slot %3 holds what "
+                                        "another command wrote")
+                             .arg(label)
+                             .arg(L.lblTavoFileName[size_t(label)])
+                             .arg(slot) +
+                         at);
+        }
+        if (!baselineName().isEmpty() && writer_[3] != Writer::Simulation)
+            fail(QStringLiteral("the baseline \"%1\" is shown, but slot 3 holds what another "
+                                "command wrote")
+                     .arg(baselineName()) +
+                 at);
+        if (opened) {
+            for (int label = 0; label <= 5; ++label)
+                if (!L.lblTavoFileName[size_t(label)].isEmpty())
+                    fail(QStringLiteral("File Open left Tavo file name %1 \"%2\"")
+                             .arg(label)
+                             .arg(L.lblTavoFileName[size_t(label)]));
+            if (!baselineName().isEmpty())
+                fail(QStringLiteral("File Open left the simulation's baseline ") + baselineName());
+        }
+
+        // A verdict belongs to the sets judged, still named and unchanged.
+        if (verdictShown()) {
+            bool valid = judgedNames_.has_value();
+            for (int label = 0; valid && label <= 4; ++label) {
+                if ((*judgedNames_)[size_t(label)] != L.lblTavoFileName[size_t(label)])
+                    valid = false;
+                if (valid && !L.lblTavoFileName[size_t(label)].isEmpty())
+                    for (int slot : slotsNamedBy(label))
+                        valid = valid && judgedPrints_[size_t(slot)] == fingerprint_[size_t(slot)];
+            }
+            if (!valid)
+                fail(QStringLiteral("a verdict is shown of sets no longer named or changed since "
+                                    "they were judged") +
+                     at);
+        }
+
+        // The file slot 1 names holds what slot 1 holds.
+        if (const QString path = st.SlotFileName[1]; !path.trimmed().isEmpty()) {
+            auto file = std::make_unique<ProfileSet>();
+            const DataFileResult r = ReadProfileDataFile(path, *file, 8);
+            const int records = std::min<int>(r.recordsRead, st.SlotFileRecords);
+            for (int ch = 1; ch <= records; ++ch)
+                if ((*file)[ch].Samples != st.Store.at(1, ch).Samples) {
+                    fail(QStringLiteral("slot 1 is named %1 but its channel %2 is not that file's")
+                             .arg(QFileInfo(path).fileName())
+                             .arg(ch) +
+                         at);
+                    break;
+                }
+        }
+
+        // The picture: every curve's set named on the window and its line ticked in the legend.
+        const DrawnPicture& pic = st.Graph.Drawn;
+        std::set<int> slotsDrawn;
+        for (const DrawnCurve& c : pic.curves) {
+            if (!visible(c))
+                continue;
+            slotsDrawn.insert(c.slot);
+            if (c.line >= 1 && c.line <= 10 &&
+                !g_->graph->chkColor[size_t(c.line - 1)]->isChecked())
+                fail(QStringLiteral("line %1 of slot %2 is drawn but unticked in the legend")
+                         .arg(c.line)
+                         .arg(c.slot) +
+                     at);
+        }
+        for (int slot : slotsDrawn)
+            if (!named(slot))
+                fail(QStringLiteral("slot %1 is drawn but nothing on the window names it")
+                         .arg(slot) +
+                     at);
+        // The picture shows the sets as they are: a set drawn and changed since is drawn again.
+        if (pic.number != drawnNumber_) {
+            drawnNumber_ = pic.number;
+            drawnPrints_ = fingerprint_;
+        } else {
+            for (int slot : slotsDrawn)
+                if (fingerprint_[size_t(slot)] != drawnPrints_[size_t(slot)])
+                    fail(QStringLiteral("slot %1 changed but the picture still shows it as it was")
+                             .arg(slot) +
+                         at);
+        }
+
+        checkPwi(at);
+        checkCursors(at);
+        checkPage(at);
+    }
+
+    // A PWI figure or grid shown belongs to a stored grid measured from a file the window names
+    // now.
+    void checkPwi(const QString& at) {
+        AppState& st = s();
+        bool shown = !g_->ssframeTavo->lblTavoMaxPWI->text().isEmpty();
+        for (int c = 1; c <= 8 && !shown; ++c)
+            for (int k = 1; k <= 8 && !shown; ++k)
+                shown = !g_->ssframePWI->valueLabel(k, c)->text().isEmpty();
+        if (!shown)
+            return;
+        int ref = 0;
+        for (int i : {0, 1, 3, 4})
+            if (g_->ssframePWI->OptPWIRef[size_t(i)]->isChecked())
+                ref = i;
+        const PwiResultRecord& r = st.Analysis.PwiResults[size_t(ref)];
+        const TavoLabels& L = st.Tavo.Labels;
+        bool named = false;
+        if (r.Stored && !r.SourceName.isEmpty()) {
+            switch (ref) {
+            case PwiRecRefPcb:
+                named = L.lblTavoFileName[0] == r.SourceName;
+                break;
+            case PwiRecCurPcb:
+                named =
+                    L.lblTavoFileName[3] == r.SourceName || L.lblTavoFileName[4] == r.SourceName;
+                break;
+            case PwiRecOrigPcb:
+                named = baselineName() == r.SourceName;
+                break;
+            default:
+                named = baselineName() == r.SourceName && g_->ssframeSimulation->simulated();
+                break;
+            }
+        }
+        if (!named)
+            fail(QStringLiteral("a PWI figure is shown of grid %1 (\"%2\"%3), which no name on the "
+                                "window speaks for")
+                     .arg(ref)
+                     .arg(r.SourceName)
+                     .arg(r.Stored ? QString() : QStringLiteral(", not stored")) +
+                 at);
+    }
+
+    // Every cursor time the readouts list, inside the window shown, has its line, and every line
+    // its time; the time that follows the mouse for the next cursor has none yet.
+    void checkCursors(const QString& at) {
+        const GraphState& gs = s().Graph;
+        const double end = gs.ViewTimeStart + 1.1 * (double(gs.ViewTimeEnd) - gs.ViewTimeStart);
+        for (int k = 1; k <= 6; ++k) {
+            const QString listed = g_->graph->lblTTime[size_t(k - 1)]->text();
+            const bool line = gs.CursorX[k] != 0;
+            if (line && listed.isEmpty())
+                fail(QStringLiteral("cursor line t%1 is drawn without its time").arg(k) + at);
+            if (k == gs.CursorStep || listed.isEmpty() || line)
+                continue;
+            const double t = num::Val(listed);
+            if (t >= gs.ViewTimeStart && t <= end)
+                fail(QStringLiteral("t%1 is listed at %2 s without its line").arg(k).arg(listed) +
+                     at);
+        }
+    }
+
+    // The page printed now: its curves are the screen's, its names and verdicts the window's.
+    void checkPage(const QString& at) {
+        AppState& st = s();
+        if (g_->OptSimulation->isChecked())
+            return; // the Simulation view is not printed
+        g_->KeepShownTexts();
+        report::RecordingPage page;
+        report::PrintRuroderUeport(page, st, report::TavoPanelTextsOf(st));
+        report::PrintProfileCurves(page, st);
+
+        const auto texts = page.texts();
+        for (size_t i = 0; i + 1 < texts.size(); ++i)
+            if (texts[i].text.trimmed().startsWith(QStringLiteral("Max PWI :")) &&
+                texts[i + 1].text.trimmed().isEmpty())
+                fail(QStringLiteral("the page prints a Max PWI without a figure") + at);
+
+        const DrawnPicture& pic = st.Graph.Drawn;
+        if (pic.frame != DrawnPicture::Frame::Whole && pic.frame != DrawnPicture::Frame::View)
+            return;
+        // Curve points: each line's end is a sample of a curve the screen drew, at the screen's
+        // offset.
+        const double T = st.Report.PrintGraphTop, H = st.Report.PrintGraphHeight,
+                     W = st.Report.PrintGraphWidth;
+        const graph::PlotGeometry box{W, H, 0};
+        const graph::ViewWindow view{st.Graph.ViewTimeStart, st.Graph.ViewTimeEnd,
+                                     st.Graph.ViewTempMin, st.Graph.ViewTempMax};
+        std::map<std::pair<int, int>, std::vector<const DrawnCurve*>> byColour; // (row, line)
+        for (const DrawnCurve& c : pic.curves)
+            byColour[{c.row, c.line}].push_back(&c);
+        std::map<uint32_t, std::pair<int, int>> rowAndLine; // by colour
+        for (int row = 1; row <= 7; ++row)
+            for (int line = 1; line <= 10; ++line)
+                rowAndLine[colourOf(row, line).rgb()] = {row, line};
+        for (const report::PageItem& l : page.lines()) {
+            if (l.y2 < T - 1 || l.y2 > T + H + 1 || l.x2 < W * 40 / 1040 - 1)
+                continue; // the legend's samples, the frame
+            const auto colour = rowAndLine.find(l.color.rgb());
+            if (colour == rowAndLine.end())
+                continue;
+            const std::pair<int, int>* rl = &colour->second;
+            const auto found = byColour.find(*rl);
+            if (found == byColour.end()) {
+                fail(QStringLiteral("the page draws line %1 of row %2, which the screen does not")
+                         .arg(rl->second)
+                         .arg(rl->first) +
+                     at);
+                return;
+            }
+            bool matches = false;
+            for (const DrawnCurve* c : found->second) {
+                const auto [first, last] = windowOf(*c);
+                if (last <= first)
+                    continue;
+                const long k =
+                    std::lround((l.x2 - box.plotLeftX()) / box.plotWidth() * double(last - first));
+                const long i = first + k;
+                if (i < 0 || i >= SamplesPerChannel)
+                    continue;
+                const int v = st.Store.at(c->slot, c->channel).Samples[size_t(i + 1)];
+                const double y = graph::windowValueY(box, view, v, T, c->acceleration ? 1.0 : 1.1);
+                if (std::fabs(y - l.y2) <= 1.0)
+                    matches = true;
+            }
+            if (!matches) {
+                fail(QStringLiteral("the page's line %1 of row %2 ends off every curve the screen "
+                                    "drew in that colour")
+                         .arg(rl->second)
+                         .arg(rl->first) +
+                     at);
+                return;
+            }
+        }
+
+        // The legend: a row it prints for a set has a sample of every line the screen drew that
+        // set's curves on (a set of one model is never named by another model's lines).
+        std::map<int, std::set<int>> legendLines; // by row
+        for (const report::PageItem& l : page.lines())
+            if (l.y2 < T - 1)
+                if (const auto colour = rowAndLine.find(l.color.rgb()); colour != rowAndLine.end())
+                    legendLines[colour->second.first].insert(colour->second.second);
+        for (const DrawnCurve& c : pic.curves) {
+            const auto row = legendLines.find(c.row);
+            if (row == legendLines.end() || row->second.count(c.line) || !visible(c))
+                continue;
+            fail(QStringLiteral("the legend's row %1 has no sample of line %2, on which the "
+                                "screen drew slot %3's channel %4")
+                     .arg(c.row)
+                     .arg(c.line)
+                     .arg(c.slot)
+                     .arg(c.channel) +
+                 at);
+            return;
+        }
+    }
+
+    void checkSaveAsName() {
+        const QString proposed = QFileInfo(lastSaveRequest_->fileName).fileName();
+        for (const QString& r : dataFolder().refused)
+            if (proposed == QFileInfo(r).fileName())
+                fail(QStringLiteral("Save As proposes the refused file ") + proposed);
+        if (proposed == QStringLiteral("gone.qpx"))
+            fail(QStringLiteral("Save As proposes a file that was not there"));
+    }
+
+    uint32_t seed_;
+    std::mt19937 rng_;
+    TestState t_;
+    std::shared_ptr<WalkDialogs> dialogs_;
+    std::unique_ptr<frmGraph> g_;
+    std::array<uint64_t, 10> fingerprint_{};
+    std::array<Writer, 10> writer_{};
+    std::optional<std::array<QString, 6>> judgedNames_;
+    std::array<uint64_t, 10> judgedPrints_{};
+    unsigned drawnNumber_ = 0;
+    std::array<uint64_t, 10> drawnPrints_{};
+    std::optional<dlg::FileRequest> lastSaveRequest_;
+    QString lastOpenAnswer_;
+    QStringList picked_; // files the pickers of a step loaded
+    QStringList log_;
+    std::vector<std::string> failures_;
+    int steps_ = 0;
+};
+
+int envInt(const char* name, int fallback) {
+    bool ok = false;
+    const int v = qEnvironmentVariable(name).toInt(&ok);
+    return ok ? v : fallback;
+}
+
+// Walks the seeds; every failing one is reported with its steps.
+void walk(const std::vector<uint32_t>& seeds, int steps) {
+    int failed = 0;
+    for (uint32_t seed : seeds) {
+        Walk w(seed);
+        w.run(steps);
+        if (w.failed()) {
+            ++failed;
+            ADD_FAILURE() << w.report() << "replay: RURODERU_SCENARIO_SEED=" << seed
+                          << " RURODERU_SCENARIO_STEPS=" << steps
+                          << " test_app_windows --gtest_filter=GraphWindowScenario.*";
+            if (failed >= 3)
+                return;
+        }
+    }
+}
+
+} // namespace
+
+TEST(GraphWindowScenario, FixedSeedsKeepWindowAndPageToTheProfilesShown) {
+    if (const int seed = envInt("RURODERU_SCENARIO_SEED", -1); seed >= 0) {
+        walk({uint32_t(seed)}, envInt("RURODERU_SCENARIO_STEPS", 40));
+        return;
+    }
+    // Ten walks of 32 steps: a few seconds.
+    std::vector<uint32_t> seeds;
+    for (uint32_t s = 1; s <= 10; ++s)
+        seeds.push_back(s);
+    walk(seeds, envInt("RURODERU_SCENARIO_STEPS", 32));
+}
+
+// The long run, on demand: RURODERU_SCENARIO_SEQUENCES walks.
+TEST(GraphWindowScenario, RandomSequencesOnDemand) {
+    const int sequences = envInt("RURODERU_SCENARIO_SEQUENCES", 0);
+    if (sequences <= 0)
+        GTEST_SKIP() << "set RURODERU_SCENARIO_SEQUENCES to walk more sequences";
+    const uint32_t first = uint32_t(envInt("RURODERU_SCENARIO_FIRST_SEED", 1000));
+    std::vector<uint32_t> seeds;
+    for (int i = 0; i < sequences; ++i)
+        seeds.push_back(first + uint32_t(i));
+    walk(seeds, envInt("RURODERU_SCENARIO_STEPS", 40));
+}

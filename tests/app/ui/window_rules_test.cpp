@@ -1,0 +1,161 @@
+// Every window the program opens, opened as a user opens it: it stays on screen with the window
+// whose command opened it, and its texts read whole. These cases run again on screens of 1366x768
+// and 1920x1080 (tests/CMakeLists.txt).
+
+#include "analysis/ui/analysis_ui.h"
+#include "app/ui/frmGraph.h"
+#include "device/ui/frmMain.h"
+#include "live/live_run.h"
+#include "live/ui/frmRealDisplay.h"
+#include "support/test_state.h"
+#include "support/ui/window_checks.h"
+#include "tavo/ui/simulation_view.h"
+#include "tavo/ui/tavo_panel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+QWidget* shownWindow(const QString& name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == name)
+            return w;
+    return nullptr;
+}
+
+struct Opening {
+    const char* command;
+    const char* window;
+    bool fromFactory; // opened by the factory window's command, else by the graph window's
+    std::function<void(frmGraph&, frmMain*)> run;
+};
+
+struct WindowRules : ::testing::Test {
+    TestState t;
+    std::unique_ptr<frmGraph> g;
+    const Opening* opening = nullptr; // the row being checked
+    QWidget* opener = nullptr;
+    bool modalSeen = false;
+
+    void SetUp() override {
+        t.s().Options.DataDir = t.dir.path();
+        g = std::make_unique<frmGraph>(t.s());
+        g->Timer1.stop();
+        g->Timer2_Timer();
+        g->showMaximized();
+        // A modal window is checked while it is up, as the user sees it.
+        for (int i = 0; i < 64; ++i)
+            t.dialogs->answerModal([this](QDialog& d) {
+                d.show();
+                if (opening) {
+                    EXPECT_EQ(d.objectName(), QString::fromLatin1(opening->window));
+                }
+                if (opener) {
+                    EXPECT_TRUE(StaysWith(d, *opener));
+                }
+                EXPECT_TRUE(ReadsCleanly(d));
+                // The live-run window's status changes as a run goes on: every text it shows
+                // reads whole.
+                if (auto* live = dynamic_cast<frmRealDisplay*>(&d))
+                    for (const char* text : live::status::All) {
+                        live->status(QString::fromLatin1(text));
+                        EXPECT_TRUE(ReadsCleanly(d)) << text;
+                    }
+                modalSeen = true;
+                return int(QDialog::Rejected);
+            });
+    }
+    // Opens a window as the row says; a non-modal one is checked once its command has returned.
+    void check(const Opening& o) {
+        SCOPED_TRACE(o.command);
+        frmMain* factory = o.fromFactory ? ShowFactoryWindow(t.s(), g.get()) : nullptr;
+        opening = &o;
+        opener = factory ? static_cast<QWidget*>(factory) : g.get();
+        modalSeen = false;
+        o.run(*g, factory);
+        if (!modalSeen) {
+            QWidget* w = shownWindow(QString::fromLatin1(o.window));
+            ASSERT_NE(w, nullptr);
+            EXPECT_TRUE(StaysWith(*w, *opener));
+            EXPECT_TRUE(ReadsCleanly(*w));
+            w->close();
+        }
+        if (factory)
+            factory->close();
+        opening = nullptr;
+        opener = nullptr;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+} // namespace
+
+TEST_F(WindowRules, TheGraphWindowReadsWhole) {
+    EXPECT_TRUE(ReadsCleanly(*g));
+}
+
+TEST_F(WindowRules, EveryWindowStaysWithItsOpenerAndReadsWhole) {
+    const Opening openings[] = {
+        {"Factory", "frmMain", false, [](frmGraph& w, frmMain*) { w.mnuFactory->trigger(); }},
+        {"Set Color", "frmColor", false,
+         [](frmGraph& w, frmMain*) { w.mnuGraphCompare->trigger(); }},
+        {"Set Print White-Black", "frmStyle", false,
+         [](frmGraph& w, frmMain*) { w.mnuLineStyle->trigger(); }},
+        {"Convert to Excel Data", "frmExcelConvert", false,
+         [](frmGraph& w, frmMain*) { w.mnuFileExcelConv->trigger(); }},
+        {"Real Display", "frmRealDisplay", false,
+         [](frmGraph& w, frmMain*) { w.mnuMeasureReal->trigger(); }},
+        {"Memory Store (hidden)", "frmNormalDisplay", false,
+         [](frmGraph& w, frmMain*) { w.mnuMeasurememory_Click(); }},
+        {"the graph's pop-up", "frmPopUpMenu", false,
+         [](frmGraph& w, frmMain*) { w.mnuPopup_Click(); }},
+        {"Zone Table (hidden)", "frmZoneDisplayX", false,
+         [](frmGraph& w, frmMain*) { w.SSCommand1->click(); }},
+        {"Tavo Options", "frmTavoOptions", false,
+         [](frmGraph& w, frmMain*) { w.ssframeTavo->SSCommand12->click(); }},
+        {"PWI Options", "frmSpec", false,
+         [](frmGraph& w, frmMain*) { w.ssframeTavo->sscmdPWIOptions->click(); }},
+        {"Project", "frmLoadProject", false,
+         [](frmGraph& w, frmMain*) { w.ssframeTavo->sscmdLoadProject->click(); }},
+        {"Register Project", "frmRegisterModel", false,
+         [](frmGraph& w, frmMain*) { w.ssframeTavo->sscmdRegisterModel->click(); }},
+        {"1. Load Ref PCB", "frmTavoFileLoad", false,
+         [](frmGraph& w, frmMain*) { w.ssframeTavo->sscmdLoadPCB->click(); }},
+        {"Load Original PCB Profile", "frmTavoFileLoad", false,
+         [](frmGraph& w, frmMain*) { w.ssframeSimulation->sscmdLoadOrigPCB->click(); }},
+        {"Run Ref PCB", "frmRealDisplay", false,
+         [](frmGraph& w, frmMain*) { w.ssframeTavo->sscmdRunRefPCB->click(); }},
+        {"Product Informations", "frmInform", true,
+         [](frmGraph&, frmMain* f) { f->mnuOptionsInform->trigger(); }},
+        {"Program Checker", "frmChecker", true,
+         [](frmGraph&, frmMain* f) { f->mnuOptionsChecker->trigger(); }},
+        {"Serial Port", "frmRS232", true,
+         [](frmGraph&, frmMain* f) { f->mnuConfigRS232->trigger(); }},
+        {"Calibration Setting (greyed)", "frmCalib", true,
+         [](frmGraph&, frmMain* f) { f->mnuOptionsCalib_Click(); }},
+        {"PWI Options key", "frmSpec", true,
+         [](frmGraph&, frmMain* f) { f->Toolbar1_ButtonClick(QStringLiteral("btnSpec")); }},
+        {"Tavo Options key", "frmTavoOptions", true,
+         [](frmGraph&, frmMain* f) { f->Toolbar1_ButtonClick(QStringLiteral("btnTavo")); }},
+        {"Convert to Excel key", "frmExcelConvert", true,
+         [](frmGraph&, frmMain* f) { f->Toolbar1_ButtonClick(QStringLiteral("btnExcelConv")); }},
+    };
+    for (const Opening& o : openings)
+        check(o);
+}
+
+TEST_F(WindowRules, AWindowOpenedByTheGraphWindowAndThenByTheFactoryWindowMovesToIt) {
+    g->ssframeTavo->SSCommand12->click();
+    QWidget* options = shownWindow(QStringLiteral("frmTavoOptions"));
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(StaysWith(*options, *g));
+    frmMain* factory = ShowFactoryWindow(t.s(), g.get());
+    factory->Toolbar1_ButtonClick(QStringLiteral("btnTavo"));
+    EXPECT_EQ(shownWindow(QStringLiteral("frmTavoOptions")), options);
+    EXPECT_TRUE(StaysWith(*options, *factory));
+}

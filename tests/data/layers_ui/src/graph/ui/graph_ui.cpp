@@ -1,0 +1,2 @@
+#include "graph/ui/graph_ui.h"
+#include "graph/plain.h"

@@ -1,0 +1,349 @@
+#include "device/calibration.h"
+#include "device/serial_protocol.h"
+#include "device/ui/frmCalib.h"
+#include "link_fixture.h"
+#include "platform/numeric.h"
+#include "support/memory_line.h"
+#include "support/test_state.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+using calib::Kind;
+using FK = CheckerSim::FaultKind;
+
+TEST(CalibrationCode, ColumnsAndKindsByTavoModel) {
+    struct Case {
+        int model, channels;
+        std::vector<int> columns;
+        int firstAcceleration; // channel, 0 for none
+    } cases[] = {
+        {0, 8, {0, 1, 2, 3, 4, 5, 8, 9}, 7},
+        {1, 6, {0, 1, 2, 3, 8, 9}, 5},
+        {2, 8, {0, 1, 2, 3, 4, 5, 6, 7}, 0},
+    };
+    for (const Case& c : cases) {
+        const auto plans = calib::ChannelPlans(c.model, c.channels);
+        ASSERT_EQ(plans.size(), c.columns.size()) << c.model;
+        for (size_t i = 0; i < plans.size(); ++i) {
+            EXPECT_EQ(plans[i].channel, int(i) + 1);
+            EXPECT_EQ(plans[i].column, c.columns[i]) << c.model << " ch" << i + 1;
+            const bool accel = c.firstAcceleration && plans[i].channel >= c.firstAcceleration;
+            EXPECT_EQ(plans[i].kind == Kind::Acceleration, accel) << c.model << " ch" << i + 1;
+        }
+    }
+}
+
+TEST(CalibrationCode, DecodesAsTheCheckerCountsIt) {
+    struct Case {
+        int code;
+        Kind kind;
+        const char* shown;
+    } cases[] = {
+        {0, Kind::Temperature, "0.0"},       {5, Kind::Temperature, "0.5"},
+        {999, Kind::Temperature, "99.9"},    {1000, Kind::Temperature, "0.0"},
+        {1001, Kind::Temperature, "-0.1"},   {1199, Kind::Temperature, "-19.9"},
+        {33, Kind::Acceleration, "0.19"},    {9, Kind::Acceleration, "0.05"},
+        {1033, Kind::Acceleration, "-0.19"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(calib::FormatOffset(calib::DecodeOffset(c.code, c.kind), c.kind), c.shown)
+            << c.code;
+}
+
+TEST(CalibrationCode, EveryGOffsetSurvivesEncodingAndDecoding) {
+    for (int hundredths = -19; hundredths <= 19; ++hundredths) {
+        const QString typed = calib::FormatOffset(hundredths / 100.0, Kind::Acceleration);
+        const double v = num::Val(typed);
+        const int code = calib::EncodeOffset(v, Kind::Acceleration).toInt();
+        EXPECT_EQ(
+            calib::FormatOffset(calib::DecodeOffset(code, Kind::Acceleration), Kind::Acceleration),
+            typed);
+    }
+    EXPECT_EQ(calib::EncodeOffset(0.01, Kind::Acceleration), "0002");
+}
+
+TEST(CalibrationCode, ArrowsStepWithinTheirLimits) {
+    struct Case {
+        const char* box;
+        Kind kind;
+        bool up;
+        std::optional<QString> after;
+    } cases[] = {
+        {"19.9", Kind::Temperature, true, std::nullopt},
+        {"-19.9", Kind::Temperature, false, std::nullopt},
+        {"0.0", Kind::Temperature, false, "-0.1"},
+        {"19.8", Kind::Temperature, true, "19.9"},
+        {"0.18", Kind::Acceleration, true, "0.19"},
+        {"0.19", Kind::Acceleration, true, std::nullopt},
+        {"0.00", Kind::Acceleration, false, "-0.01"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(calib::StepOffset(c.box, c.kind, c.up), c.after) << c.box;
+}
+
+TEST(CalibrationCode, TypedOffsetsOutsideTheArrowsRangeAreRefused) {
+    EXPECT_EQ(calib::TypedOffset("19.9", Kind::Temperature), 19.9);
+    EXPECT_EQ(calib::TypedOffset("-19.9", Kind::Temperature), -19.9);
+    EXPECT_FALSE(calib::TypedOffset("25", Kind::Temperature));
+    EXPECT_FALSE(calib::TypedOffset("-20", Kind::Temperature));
+    EXPECT_FALSE(calib::TypedOffset("0.2", Kind::Acceleration));
+    EXPECT_FALSE(calib::TypedOffset("abc", Kind::Temperature)); // not an offset of 0
+    EXPECT_FALSE(calib::TypedOffset("", Kind::Acceleration));
+}
+
+TEST(CalibrationCode, SetCommandsOfTheWorkedExamples) {
+    EXPECT_EQ(calib::SetOffsetsCommand(calib::ChannelPlans(2, 8),
+                                       {0.5, -0.3, 0.0, 19.9, -19.9, 1.0, 0.0, 0.0}),
+              "O00051003000001991199001000000000");
+    EXPECT_EQ(
+        calib::SetOffsetsCommand(calib::ChannelPlans(1, 6), {0.2, 0.0, -0.1, 0.0, 0.05, -0.19}),
+        "O000200001001000000091033");
+}
+
+class CalibrationWindow : public LinkFixture {
+  protected:
+    void SetUp() override {
+        LinkFixture::SetUp();
+        s().Options.TavoModel = 1;
+        s().TavoChannelCount = 6;
+    }
+    QString sentText() {
+        const auto f = sim.frames();
+        return f.empty() ? QString() : QString::fromStdString(f.back().text);
+    }
+};
+
+TEST_F(CalibrationWindow, ShowsTheModelsColumnsWithNewSetDisabled) {
+    s().Device.SentOffsets[1] = 5;
+    s().Device.SentOffsets[5] = -19;
+    s().Device.ChannelAverage[1] = 2345;
+    frmCalib w(s(), nullptr);
+    w.show();
+    EXPECT_EQ(w.windowTitle(), " Tavo Ruroderu         *** Calibration ***");
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(w.lblCH[size_t(i)]->isVisible(), i < 4 || i >= 8) << i;
+    EXPECT_EQ(w.txtOldTempOffset[0]->text(), "0.5");
+    EXPECT_EQ(w.txtTempOffset[0]->text(), "0.0");
+    EXPECT_EQ(w.txtOldTempOffset[8]->text(), "-0.19");
+    EXPECT_EQ(w.txtTempOffset[8]->text(), "0.00");
+    EXPECT_EQ(w.txtAverage[0]->text(), "234.5");
+    EXPECT_FALSE(w.SSCommand1->isEnabled());
+}
+
+TEST_F(CalibrationWindow, OldReadsTheOffsetsAndEnablesNewSet) {
+    sim.setOffsets("000510010000000000091033");
+    frmCalib w(s(), nullptr);
+    EXPECT_TRUE(w.SSCommand3_Click());
+    EXPECT_EQ(sentText(), "o");
+    EXPECT_EQ(w.txtOldTempOffset[0]->text(), "0.5");
+    EXPECT_EQ(w.txtTempOffset[1]->text(), "-0.1");
+    EXPECT_EQ(w.txtOldTempOffset[8]->text(), "0.05");
+    EXPECT_EQ(w.txtTempOffset[9]->text(), "-0.19");
+    EXPECT_EQ(w.lblStatus->text(), "Tx End !");
+    EXPECT_TRUE(w.SSCommand1->isEnabled());
+    EXPECT_FALSE(link().isOpen());
+    EXPECT_EQ(link().settings(), proto::PortSettingsFast);
+}
+
+// A field such as "-1E9" is line damage: the offsets are asked for again, as after a damaged
+// checksum, and never read from it.
+TEST_F(CalibrationWindow, AnOffsetReplyWithADamagedFieldIsAskedAgain) {
+    sim.setOffsets("000510010000000000091033");
+    sim.setReplacement('o', "o0005-1E9000000000000000000000");
+    sim.setFault('o', {FK::ReplaceText, 1});
+    frmCalib w(s(), nullptr);
+    EXPECT_TRUE(w.SSCommand3_Click());
+    EXPECT_EQ(sim.framesWith('o'), 2);
+    EXPECT_EQ(w.txtTempOffset[1]->text(), "-0.1");
+    EXPECT_TRUE(ts.dialogs->messages().empty());
+}
+
+TEST_F(CalibrationWindow, FailedReadIsReportedAndLeavesTheBoxesAndNewSetAlone) {
+    s().Device.SentOffsets[1] = 12;
+    sim.setFault('o', {FK::Nak, 6});
+    frmCalib w(s(), nullptr);
+    EXPECT_FALSE(w.SSCommand3_Click());
+    EXPECT_EQ(w.txtOldTempOffset[0]->text(), "1.2");
+    EXPECT_EQ(w.txtTempOffset[0]->text(), "0.0");
+    EXPECT_FALSE(w.SSCommand1->isEnabled());
+    EXPECT_FALSE(link().isOpen());
+    const auto m = ts.dialogs->messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, "Checker on RS-232 Port 1 does not answer !");
+}
+
+TEST_F(CalibrationWindow, NewSetSendsTheCodesAndKeepsWhatTheCheckerAcknowledged) {
+    s().Options.RfLink = -1;
+    frmCalib w(s(), nullptr);
+    ASSERT_TRUE(w.SSCommand3_Click());
+    const char* typed[] = {"0.2", "0.0", "-0.1", "0.0"};
+    for (int i = 0; i < 4; ++i)
+        w.txtTempOffset[size_t(i)]->setText(typed[i]);
+    w.txtTempOffset[8]->setText("0.05");
+    w.txtTempOffset[9]->setText("-0.19");
+    EXPECT_TRUE(w.SSCommand1_Click());
+    EXPECT_EQ(sentText(), "O000200001001000000091033");
+    EXPECT_EQ(sim.programmed().offsets, "000200001001000000091033");
+    EXPECT_EQ(link().settings(), proto::PortSettingsRf);
+    EXPECT_EQ(s().Device.SentOffsets[1], 2);
+    EXPECT_EQ(s().Device.SentOffsets[3], -1);
+    EXPECT_EQ(s().Device.SentOffsets[5], 5);
+    EXPECT_EQ(s().Device.SentOffsets[6], -19);
+    EXPECT_FALSE(link().isOpen());
+
+    // Reopened, the window shows what was sent as the old offsets; a read gives it back.
+    frmCalib again(s(), nullptr);
+    EXPECT_EQ(again.txtOldTempOffset[0]->text(), "0.2");
+    EXPECT_EQ(again.txtTempOffset[0]->text(), "0.0");
+    ASSERT_TRUE(again.SSCommand3_Click());
+    EXPECT_EQ(again.txtTempOffset[9]->text(), "-0.19");
+}
+
+TEST_F(CalibrationWindow, RefusedWriteLeavesTheSentOffsetsAsTheyWere) {
+    s().Device.SentOffsets[1] = 7;
+    frmCalib w(s(), nullptr);
+    ASSERT_TRUE(w.SSCommand3_Click());
+    w.txtTempOffset[0]->setText("1.5");
+    sim.setFault('O', {FK::Nak, 6});
+    EXPECT_FALSE(w.SSCommand1_Click());
+    EXPECT_EQ(s().Device.SentOffsets[1], 7);
+    EXPECT_EQ(w.lblStatus->text(), "Tx...");
+    const auto m = ts.dialogs->messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, "RS-232 Port 1 Open Error !");
+}
+
+TEST_F(CalibrationWindow, TypedOffsetBeyondTheRangeOrNotANumberIsRefusedBeforeAnythingIsSent) {
+    const struct {
+        const char* typed;
+        const char* want;
+    } cases[] = {{"25", "CH3 offset is out of range !\nAllowed: -19.9 to 19.9 'C"},
+                 {"abc", "CH3 offset is not a number !"}}; // once sent as 0
+    for (const auto& c : cases) {
+        frmCalib w(s(), nullptr);
+        ASSERT_TRUE(w.SSCommand3_Click());
+        sim.clearFrames();
+        ts.dialogs->clear();
+        w.txtTempOffset[2]->setText(c.typed);
+        EXPECT_FALSE(w.SSCommand1_Click()) << c.typed;
+        EXPECT_TRUE(sim.frames().empty()) << c.typed;
+        EXPECT_FALSE(link().isOpen()) << c.typed;
+        const auto m = ts.dialogs->messages();
+        ASSERT_EQ(m.size(), 1u) << c.typed;
+        EXPECT_EQ(m[0].text, c.want);
+        EXPECT_EQ(m[0].title, "Alarm Message");
+    }
+}
+
+TEST_F(CalibrationWindow, ArrowsStepTheirColumn) {
+    frmCalib w(s(), nullptr);
+    w.txtTempOffset[8]->setText("0.18");
+    w.UpDown1_UpClick(8);
+    EXPECT_EQ(w.txtTempOffset[8]->text(), "0.19");
+    w.UpDown1_UpClick(8);
+    EXPECT_EQ(w.txtTempOffset[8]->text(), "0.19");
+    w.UpDown1_DownClick(0);
+    EXPECT_EQ(w.txtTempOffset[0]->text(), "-0.1");
+}
+
+TEST_F(CalibrationWindow, CloseDuringAReadEndsSilentlyAndWritesNothingToTheWindow) {
+    sim.setFault('o', {FK::Silence, -1});
+    QPointer<frmCalib> w = new frmCalib(s(), nullptr);
+    w->show();
+    QTimer::singleShot(100, w, [&w] { w->close(); });
+    EXPECT_FALSE(w->SSCommand3_Click());
+    EXPECT_TRUE(ts.dialogs->asked().empty());
+    EXPECT_FALSE(link().isOpen());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+}
+
+TEST_F(CalibrationWindow, CloseDuringAWriteEndsSilentlyAndKeepsTheSentOffsets) {
+    frmCalib* w = new frmCalib(s(), nullptr);
+    ASSERT_TRUE(w->SSCommand3_Click());
+    w->txtTempOffset[0]->setText("1.0");
+    sim.setFault('O', {FK::Silence, -1});
+    QTimer::singleShot(100, w, [w] { w->close(); });
+    EXPECT_FALSE(w->SSCommand1_Click());
+    EXPECT_TRUE(ts.dialogs->asked().empty());
+    EXPECT_EQ(s().Device.SentOffsets[1], 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// "Old ?" followed by "New Set" with nothing changed once moved 29 of the 68 acceleration offsets
+// the arrows reach by one code: the box shows hundredths of a g, the checker counts 1/174 g. A box
+// left as the read filled it sends the code that was read, whatever the code; only a changed box
+// is converted. Every four-digit code of both kinds, as the five-character box shows it.
+TEST(CalibrationCode, AnUnchangedBoxSendsBackTheCodeThatWasRead) {
+    int movedBefore = 0;
+    for (const Kind kind : {Kind::Temperature, Kind::Acceleration})
+        for (int code = 0; code <= 9999; ++code) {
+            const QString shown =
+                calib::FormatOffset(calib::DecodeOffset(code, kind), kind).left(5);
+            const auto sent = calib::OffsetForNewSet(calib::ReadOffset{code, shown}, shown, kind);
+            ASSERT_TRUE(sent) << code;
+            EXPECT_EQ(sent->code, code) << code;
+            EXPECT_EQ(sent->value, calib::DecodeOffset(code, kind)) << code;
+            const bool inRange =
+                code % 1000 <= (kind == Kind::Temperature ? 199 : 33) && code < 2000;
+            if (kind == Kind::Acceleration && inRange &&
+                calib::EncodeOffset(num::Val(shown), kind).toInt() != code)
+                ++movedBefore;
+        }
+    EXPECT_EQ(movedBefore, 29); // what converting the shown text back would have done
+
+    // A changed box sends its own value; a read that left nothing behind converts the box.
+    EXPECT_EQ(
+        calib::OffsetForNewSet(calib::ReadOffset{1, "0.01"}, "0.02", Kind::Acceleration)->code, 3);
+    EXPECT_EQ(calib::OffsetForNewSet(std::nullopt, "0.01", Kind::Acceleration)->code, 2);
+    EXPECT_FALSE(calib::OffsetForNewSet(calib::ReadOffset{250, "25.0"}, "25.1", Kind::Temperature));
+    EXPECT_EQ(
+        calib::OffsetForNewSet(calib::ReadOffset{250, "25.0"}, "25.0", Kind::Temperature)->code,
+        250); // out of the arrows' range, but untouched: sent back as read
+}
+
+// The same through the window, over a line in memory: every four-digit code on the temperature
+// and on the acceleration channels comes back as read.
+TEST(CalibrationRoundTrip, OldThenNewSetSendsBackExactlyTheCodesRead) {
+    TestState ts;
+    AppState& s = ts.s();
+    MemoryLine& line = UseMemoryLine(s);
+    s.Options.TavoModel = 0; // six temperature channels, X-v and Y-v
+    s.TavoChannelCount = 8;
+    QByteArray offered, received;
+    line.answer = [&](const QByteArray& frame) {
+        const QByteArray text = frame.mid(1, frame.size() - 4);
+        if (text == "o")
+            return MemoryLine::Answer{MemoryLine::frame("o" + offered)};
+        received = text.mid(1);
+        return MemoryLine::Answer{QByteArray(1, proto::ACK)};
+    };
+    auto code = [](int c) { return QByteArray::number(c).rightJustified(4, '0'); };
+    std::vector<int> temperature, acceleration;
+    for (int c = 0; c <= 9999; ++c) {
+        temperature.push_back(c);
+        acceleration.push_back(c);
+    }
+    frmCalib w(s, nullptr);
+    size_t t = 0, a = 0;
+    int rounds = 0;
+    while (t < temperature.size() || a < acceleration.size()) {
+        offered.clear();
+        for (int ch = 1; ch <= 6; ++ch)
+            offered += code(temperature[std::min(t++, temperature.size() - 1)]);
+        for (int ch = 7; ch <= 8; ++ch)
+            offered += code(acceleration[std::min(a++, acceleration.size() - 1)]);
+        ASSERT_TRUE(w.SSCommand3_Click()) << offered.constData();
+        ASSERT_TRUE(w.SSCommand1_Click()) << offered.constData();
+        ASSERT_EQ(received, offered);
+        ++rounds;
+    }
+    EXPECT_EQ(rounds, 5000);
+    EXPECT_TRUE(ts.dialogs->messages().empty());
+}

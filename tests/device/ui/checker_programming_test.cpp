@@ -1,0 +1,352 @@
+#include "device/checker_programming.h"
+#include "device/factory_fields.h"
+#include "device/serial_protocol.h"
+#include "device/ui/frmChecker.h"
+#include "link_fixture.h"
+#include "model/settings_header.h"
+#include "support/full_disk.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTimer>
+
+using FK = CheckerSim::FaultKind;
+using Result = program::CheckerProgramming::Result;
+using Legend = GraphWindowHooks::Legend;
+
+TEST(ProgrammingLists, SamplingListWithAndWithoutRf) {
+    TestState t;
+    EXPECT_EQ(program::SampleTimeChoices(t.s(), false),
+              QStringList({"0.1s", "0.2s", "0.5s", "1s", "2s", "5s", "10s"}));
+    EXPECT_EQ(program::SampleTimeChoices(t.s(), true),
+              QStringList({"0.5s", "1s", "2s", "5s", "10s"}));
+    EXPECT_EQ(program::SampleTimeIdxFromList(0, true), 2);
+    EXPECT_EQ(program::SampleTimeIdxFromList(2, false), 2);
+    EXPECT_EQ(program::ListIndexForSampleTime(0, true), 0);
+    EXPECT_EQ(program::ListIndexForSampleTime(4, true), 2);
+    EXPECT_EQ(program::ListIndexAfterRfChange(0, true), 0);  // "0.1s" becomes "0.5s"
+    EXPECT_EQ(program::ListIndexAfterRfChange(0, false), 2); // and stays "0.5s"
+}
+
+TEST(ProgrammingLists, StartTemperatureMustBeANumberThatFits) {
+    EXPECT_EQ(settings::StartTempFromBox(" 23.25 ").x10, 232);
+    EXPECT_EQ(settings::StartTempFromBox("23.75").x10, 238);
+    EXPECT_FALSE(settings::StartTempFromBox("abc").x10);
+    EXPECT_FALSE(settings::StartTempFromBox("").x10);
+    EXPECT_FALSE(settings::StartTempFromBox("5000").x10);
+}
+
+class ProgramCheckerWindow : public LinkFixture {
+  protected:
+    void SetUp() override {
+        LinkFixture::SetUp();
+        setModels(2, 8);
+        s().Options.ChannelMask = QStringLiteral("11110000");
+        s().Options.SampleTimeIdx = 3;
+        s().Options.SampleCountIdx = 1;
+        s().Options.CurveShow(1, 2) = -1;
+        s().Options.CurveColor(1, 1) = 0x0000FF;
+        // A measured run in set 1, with its file.
+        s().Store.at(SlotMain, 1).fillSamples(1234);
+        s().Store.at(SlotMain, 1).SampleTimeIdx = 5;
+        s().SlotFileName[1] = ts.path(QStringLiteral("run.qpx"));
+        s().ProfileLoaded = true;
+        s().ProfileBatteryMv = 2900;
+        GraphWindowHooks& g = s().Device.GraphHooks;
+        g.setLegend = [this](int box, Legend look, int32_t pen) { legend[box] = {look, pen}; };
+        g.setLegendShown = [this](int box, bool on) { shown[box] = on; };
+        g.setSampleLabels = [this](const QString& t, const QString& n) { labels = t + "/" + n; };
+        g.setFileLabels = [this](const QString& n, const QString& t) { fileLabels = n + t; };
+        g.startTempText = [this] { return startTemp; };
+        fileLabels = QStringLiteral("unchanged");
+    }
+    void setModels(int model, int channels) {
+        s().Options.PcbModel = int16_t(model);
+        s().Options.TavoModel = int16_t(model);
+        s().PcbChannelCount = int16_t(channels);
+        s().TavoChannelCount = int16_t(channels);
+    }
+    OptionsRecord stored() {
+        OptionsRecord o;
+        const QByteArray data = ts.readFile(QStringLiteral("options.cfg"));
+        if (data.size() >= OptionsRecord::RecordSize)
+            decodeOptions({reinterpret_cast<const uint8_t*>(data.constData()),
+                           size_t(OptionsRecord::RecordSize)},
+                          o);
+        return o;
+    }
+    std::vector<std::string> sent() {
+        std::vector<std::string> out;
+        for (const auto& f : sim.frames())
+            out.push_back(f.text);
+        return out;
+    }
+
+    std::map<int, std::pair<Legend, int32_t>> legend;
+    std::map<int, bool> shown;
+    QString labels, fileLabels, startTemp = QStringLiteral("23.25");
+};
+
+TEST_F(ProgramCheckerWindow, LoadsTheSettingsIntoTheWindow) {
+    frmChecker w(s(), nullptr);
+    EXPECT_EQ(w.windowTitle(), "Tavo Ruroderu    *** Program Checker ***");
+    EXPECT_EQ(w.cboSampleTime->count(), 7);
+    EXPECT_EQ(w.cboSampleTime->currentText(), "1s");
+    EXPECT_EQ(w.cboTotalSamples->currentText(), "6000");
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(w.sschkChannel[size_t(k)]->isChecked(), k < 4) << k;
+    EXPECT_EQ(w.lblStatus->text(), "Ready");
+    EXPECT_EQ(w.Label3->text(), "Please connect the checker  to PC !!!");
+}
+
+TEST_F(ProgramCheckerWindow, VibrationModelTicksXvAndZv) {
+    setModels(0, 8);
+    s().Options.ChannelMask = QStringLiteral("11111111");
+    frmChecker w(s(), nullptr);
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(w.sschkChannel[size_t(k)]->isChecked(), k < 6 || k >= 8) << k;
+}
+
+TEST_F(ProgramCheckerWindow, RfBoxRefillsTheListKeepingTheInterval) {
+    s().Options.RfLink = -1;
+    s().Options.SampleTimeIdx = 0;
+    frmChecker w(s(), nullptr);
+    EXPECT_EQ(w.cboSampleTime->currentText(), "0.5s"); // opened with RF and code 0
+    w.sschkRF->setChecked(false);
+    EXPECT_EQ(w.cboSampleTime->count(), 7);
+    EXPECT_EQ(w.cboSampleTime->currentText(), "0.5s");
+    EXPECT_EQ(s().Options.RfLink, 0);
+    w.cboSampleTime->setCurrentIndex(0); // "0.1s"
+    w.sschkRF->setChecked(true);
+    EXPECT_EQ(w.cboSampleTime->currentText(), "0.5s");
+    EXPECT_EQ(s().Options.RfLink, -1);
+}
+
+TEST_F(ProgramCheckerWindow, CancelInTheQuestionSendsAndChangesNothing) {
+    ts.dialogs->answerMessage(dlg::Answer::Cancel);
+    frmChecker w(s(), nullptr);
+    EXPECT_EQ(w.sscmdStartTx_Click(), Result::Busy);
+    EXPECT_TRUE(sim.frames().empty());
+    EXPECT_EQ(s().Options.SampleTimeIdx, 3);
+    const auto m = ts.dialogs->messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, "Do you want to change your Caldro-Checker setting value really?");
+    EXPECT_EQ(m[0].title, "Caldro Checker Setting Value !!!");
+    EXPECT_EQ(m[0].buttons, dlg::Buttons::OkCancel);
+}
+
+TEST_F(ProgramCheckerWindow, OkProgramsTheCheckerAndEverythingFollows) {
+    QPointer<frmChecker> w = new frmChecker(s(), nullptr);
+    w->sschkRF->setChecked(true);
+    w->cboSampleTime->setCurrentIndex(0); // "0.5s" with RF
+    w->cboTotalSamples->setCurrentIndex(4);
+    w->sschkChannel[4]->setChecked(true);
+    EXPECT_EQ(w->sscmdStartTx_Click(), Result::Done);
+
+    EXPECT_EQ(sent(), (std::vector<std::string>{"S2", "C11111000", "T4"}));
+    const CheckerSim::Programmed p = sim.programmed();
+    EXPECT_EQ(p.sampleTime, 2);
+    EXPECT_EQ(p.mask, "11111000");
+    EXPECT_EQ(p.countCode, 4);
+    EXPECT_EQ(link().settings(), proto::PortSettingsRf);
+    EXPECT_FALSE(link().isOpen());
+
+    const OptionsRecord o = stored();
+    EXPECT_EQ(o.SampleTimeIdx, 2);
+    EXPECT_EQ(o.SampleCountIdx, 4);
+    EXPECT_EQ(o.ChannelMask.text(), "11111000");
+    EXPECT_EQ(o.StartTempX10, 232);
+    EXPECT_EQ(o.RfLink, -1);
+
+    const FactoryFields& f = s().Device.Factory;
+    EXPECT_EQ(f.lblSampleTime, "0.5s");
+    EXPECT_EQ(f.lblTotalSamples, "1000");
+    EXPECT_TRUE(f.sschkChannel[4]);
+    EXPECT_FALSE(f.sschkChannel[5]);
+
+    const ChannelRecord& head = s().Store.at(SlotMain, 1);
+    EXPECT_EQ(head.SampleTimeIdx, 2);
+    EXPECT_EQ(head.SampleCountIdx, 4);
+    EXPECT_EQ(head.ChannelMask.text(), "11111000");
+    EXPECT_EQ(head.Samples[1], SampleNone);
+    EXPECT_EQ(s().Device.IntTempSeries[1], SampleNone);
+    EXPECT_EQ(s().ProfileBatteryMv, 0);
+    EXPECT_FALSE(s().ProfileLoaded);
+    EXPECT_TRUE(s().SlotFileName[1].isEmpty()); // no later save can empty the user's file
+
+    ASSERT_EQ(legend.size(), 8u);
+    EXPECT_EQ(legend[0].first, Legend::Used);
+    EXPECT_EQ(legend[0].second, 0x0000FF);
+    EXPECT_EQ(legend[5].first, Legend::Off);
+    EXPECT_TRUE(shown[1]);
+    EXPECT_FALSE(shown[0]);
+    EXPECT_EQ(labels, "0.5s/1000");
+    EXPECT_TRUE(fileLabels.isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull()); // the window closes after a programming
+}
+
+TEST_F(ProgramCheckerWindow, SixChannelPcbModelSendsSixCharacters) {
+    setModels(3, 6);
+    s().Options.ChannelMask = QStringLiteral("111111");
+    frmChecker w(s(), nullptr);
+    EXPECT_EQ(w.sscmdStartTx_Click(), Result::Done);
+    EXPECT_EQ(sim.programmed().mask, "111111");
+    EXPECT_EQ(s().Options.ChannelMask.text(), "111111  ");
+}
+
+TEST_F(ProgramCheckerWindow, AcknowledgementOnTheFifthSendIsASuccess) {
+    sim.setFault('S', {FK::Silence, 4});
+    frmChecker w(s(), nullptr);
+    EXPECT_EQ(w.sscmdStartTx_Click(), Result::Done);
+    EXPECT_EQ(sim.framesWith('S'), 5);
+    EXPECT_TRUE(ts.dialogs->messages().size() == 1u); // the question only
+    EXPECT_EQ(s().Options.SampleTimeIdx, 3);
+    EXPECT_EQ(stored().SampleTimeIdx, 3);
+}
+
+TEST_F(ProgramCheckerWindow, BadStartTemperatureIsRefusedBeforeAnythingIsSent) {
+    startTemp = QStringLiteral("hot");
+    frmChecker w(s(), nullptr);
+    EXPECT_EQ(w.sscmdStartTx_Click(), Result::Busy);
+    EXPECT_TRUE(sim.frames().empty());
+    EXPECT_FALSE(link().isOpen());
+    const auto m = ts.dialogs->messages();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[1].text, "Start Temp is not a number !");
+    EXPECT_EQ(m[1].title, "Alarm Message");
+    EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[1], 1234);
+}
+
+TEST_F(ProgramCheckerWindow, RefusedSamplingTimeChangesNothingAndClosesThePort) {
+    sim.setFault('S', {FK::Nak, 6});
+    frmChecker w(s(), nullptr);
+    EXPECT_EQ(w.sscmdStartTx_Click(), Result::PortOpenError);
+    EXPECT_EQ(sim.framesWith('C'), 0);
+    EXPECT_FALSE(link().isOpen());
+    EXPECT_EQ(s().Options.SampleTimeIdx, 3);
+    EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[1], 1234);
+    const auto m = ts.dialogs->messages();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[1].text, "RS-232 Port 1 Open Error !");
+}
+
+TEST_F(ProgramCheckerWindow, FailureAfterTheSamplingTimeFollowsWhatTheCheckerTook) {
+    sim.setFault('C', {FK::CloseLine, 1});
+    frmChecker w(s(), nullptr);
+    w.cboSampleTime->setCurrentIndex(5);
+    w.sschkChannel[7]->setChecked(true);
+    EXPECT_EQ(w.sscmdStartTx_Click(), Result::Partial);
+    EXPECT_EQ(sim.programmed().sampleTime, 5);
+    EXPECT_FALSE(link().isOpen());
+    // The sampling time the checker took is everywhere; the channels and length are the old.
+    const OptionsRecord o = stored();
+    EXPECT_EQ(o.SampleTimeIdx, 5);
+    EXPECT_EQ(o.ChannelMask.text(), "11110000");
+    EXPECT_EQ(o.SampleCountIdx, 1);
+    EXPECT_EQ(s().Store.at(SlotMain, 1).SampleTimeIdx, 5);
+    EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[1], SampleNone);
+    EXPECT_EQ(s().Device.Factory.lblSampleTime, "5s");
+    EXPECT_FALSE(s().Device.Factory.sschkChannel[7]);
+    EXPECT_EQ(labels, "5s/6000");
+    const auto m = ts.dialogs->messages();
+    ASSERT_EQ(m.size(), 3u);
+    // The line's message names its device and why it failed (the checker's side went away).
+    EXPECT_EQ(m[1].text, "Com Port 1 Error !\n\nCOM1 is " +
+                             QString::fromStdString(sim.slavePath()) + ": no such device.");
+    EXPECT_EQ(m[2].text, "Channels and Total Samples not programmed !");
+}
+
+TEST_F(ProgramCheckerWindow, CloseDuringProgrammingEndsSilently) {
+    sim.setFault('T', {FK::Silence, -1});
+    QPointer<frmChecker> w = new frmChecker(s(), nullptr);
+    w->show();
+    // Close once the checker has been sent "T" (it never answers), whatever the machine's load.
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, w, [&] {
+        if (sim.framesWith('T') > 0) {
+            closer.stop();
+            w->sscmdExit_Click();
+        }
+    });
+    closer.start();
+    EXPECT_EQ(w->sscmdStartTx_Click(), Result::Stopped);
+    EXPECT_EQ(ts.dialogs->messages().size(), 1u); // the question only
+    EXPECT_FALSE(link().isOpen());
+    EXPECT_EQ(stored().ChannelMask.text(), "11110000");
+    EXPECT_EQ(stored().SampleTimeIdx, 3);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+}
+
+// A checker that refuses or ignores the channels or the record length once held the program
+// resending for ever (hundreds of frames a second, or "Tx..." without end): the command gives up
+// after its failed cycles and the user learns what was not programmed.
+TEST_F(ProgramCheckerWindow, ARefusedOrSilentChannelOrLengthCommandGivesUpAndSaysWhat) {
+    struct Case {
+        const char* name;
+        char letter;
+        CheckerSim::Fault fault;
+        const char* message;
+        bool maskTaken;
+    } cases[] = {
+        {"channels refused",
+         'C',
+         {FK::Nak, -1},
+         "Channels and Total Samples not programmed !",
+         false},
+        {"channels answered with another letter",
+         'C',
+         {FK::WrongLetter, -1},
+         "Channels and Total Samples not programmed !",
+         false},
+        {"length unanswered", 'T', {FK::Silence, -1}, "Total Samples not programmed !", true},
+    };
+    s().Device.GiveUpCycles = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.clearFaults();
+        sim.clearFrames();
+        ts.dialogs->clear();
+        sim.setFault(c.letter, c.fault);
+        frmChecker w(s(), nullptr);
+        w.sschkChannel[7]->setChecked(true);
+        EXPECT_EQ(w.sscmdStartTx_Click(), Result::Partial);
+        // Two failed cycles of six sends at most (twelve answers of another letter at most).
+        EXPECT_LE(sim.framesWith(c.letter), 2 * 6);
+        EXPECT_GE(sim.framesWith(c.letter), 2);
+        EXPECT_FALSE(link().isOpen());
+        EXPECT_EQ(w.lblStatus->text(), "Ready");
+        const auto m = ts.dialogs->messages();
+        ASSERT_EQ(m.size(), 2u); // the question, then what was not programmed
+        EXPECT_EQ(m[1].text, c.message);
+        // The program follows what the checker took.
+        EXPECT_EQ(stored().ChannelMask.text(), c.maskTaken ? "11110001" : "11110000");
+    }
+}
+
+// The checker is programmed; options.cfg on a full disk is said to be unwritten, by name and
+// reason, and keeps its old record.
+TEST_F(ProgramCheckerWindow, ASettingsSaveOnAFullDiskNamesTheFileAndKeepsTheOldOne) {
+    ASSERT_TRUE(WriteSettingsFile(s()));
+    const QByteArray before = ts.readFile(QStringLiteral("options.cfg"));
+    QPointer<frmChecker> w = new frmChecker(s(), nullptr);
+    Result r = Result::Done;
+    {
+        FileSizeLimit full(1000);
+        r = w->sscmdStartTx_Click();
+    }
+    EXPECT_EQ(r, Result::FileError);
+    const auto m = ts.dialogs->messages();
+    ASSERT_FALSE(m.empty());
+    EXPECT_EQ(m.back().text, "options.cfg could not be written: file too large");
+    EXPECT_EQ(m.back().title, "File Save");
+    EXPECT_EQ(ts.readFile(QStringLiteral("options.cfg")), before);
+    delete w.data();
+}

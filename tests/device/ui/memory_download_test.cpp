@@ -1,0 +1,490 @@
+#include "device/download_decode.h"
+#include "device/factory_fields.h"
+#include "device/memory_download.h"
+#include "device/serial_protocol.h"
+#include "device/ui/serial_port.h"
+#include "graph/legend_format.h"
+#include "link_fixture.h"
+#include "platform/files.h"
+
+#include <QTimer>
+
+using Fault = CheckerSim::Fault;
+using FK = CheckerSim::FaultKind;
+using Result = MemoryDownload::Result;
+using Legend = GraphWindowHooks::Legend;
+
+namespace {
+
+// A 512-sample run (record-length code 5, 64 blocks) whose decoded values are worked out by hand:
+//   internal temperature: 700 then 600 (compressed 639, 586), ends at sample 301;
+//   reference: 1000 throughout (compressed 930);
+//   so every channel value v > 5.0 degrees after correction becomes
+//   586 x 1.05 + v - 930 x 0.95 = v - 268.2, taken to the nearest.
+//   ch1 2000 -> 2003 -> 1735 everywhere (past sample 300 too: the last internal temperature
+//       carries on, it is not replaced by 4095);
+//   ch2 3500 at once: not connected;
+//   ch3 40 -> 44, uncompensated, for samples 1..10, then the end marker 0 at 11;
+//   ch4 off in the mask;
+//   ch5 549 / 1500 alternating -> 553 / 1495 -> 285 / 1227, average 756;
+//   ch6 1000 -> 995 -> 727 up to 503, raw 3600 at 504, copied into 505 by the last-block rule;
+//   ch7 2700 -> 2706 -> 2438; ch8 3499 -> 3493 -> 3225.
+CheckerSim::Run handRun(int channels) {
+    CheckerSim::Run r;
+    r.sampleCode = 3;
+    r.countCode = 5;
+    r.mask = channels == 8 ? "11101111" : "111011";
+    r.intTemp = 312;
+    r.battery = 2950;
+    r.series[0].push_back(700);
+    r.series[0].insert(r.series[0].end(), 299, 600);
+    r.series[0].push_back(0);
+    r.series[1].assign(512, 1000);
+    r.series[2].assign(512, 2000);
+    r.series[3].assign(512, 3500);
+    r.series[4].assign(10, 40);
+    r.series[4].push_back(0);
+    r.series[5].assign(512, 1234); // never asked for
+    for (int n = 0; n < 512; ++n)
+        r.series[6].push_back(n % 2 ? 1500 : 549);
+    r.series[7].assign(503, 1000);
+    r.series[7].push_back(3600);
+    r.series[8].assign(512, 2700);
+    r.series[9].assign(512, 3499);
+    return r;
+}
+
+struct Expect {
+    int first = SampleNone; // value of samples 1..until
+    int until = 0;
+    int average = 0;
+    std::vector<std::pair<int, int>> at; // further (sample, value)
+};
+
+std::array<Expect, 9> handExpect() {
+    std::array<Expect, 9> e;
+    e[1] = {1735, 512, 1735, {}};
+    e[2] = {3500, 1, 0, {{2, SampleNone}}};
+    e[3] = {44, 10, 44, {{11, 0}, {12, SampleNone}}};
+    e[4] = {SampleNone, 8008, 0, {}};
+    e[5] = {SampleNone, 0, 756, {{1, 285}, {2, 1227}, {511, 285}, {512, 1227}}};
+    e[6] = {727, 503, 727, {{504, 3600}, {505, 3600}, {506, SampleNone}}};
+    e[7] = {2438, 512, 2438, {{513, SampleNone}}};
+    e[8] = {3225, 512, 3225, {}};
+    return e;
+}
+
+void expectChannel(const ChannelRecord& r, const Expect& e, int ch) {
+    for (int n = 1; n <= e.until; ++n)
+        if (r.Samples[n] != e.first) {
+            ADD_FAILURE() << "channel " << ch << " sample " << n << " is " << r.Samples[n];
+            return;
+        }
+    for (auto [n, v] : e.at)
+        EXPECT_EQ(r.Samples[n], v) << "channel " << ch << " sample " << n;
+}
+
+} // namespace
+
+class MemoryDownloadTest : public LinkFixture {
+  protected:
+    void SetUp() override {
+        LinkFixture::SetUp();
+        folder = ts.path(QStringLiteral("data"));
+        QDir().mkpath(folder);
+        setModel(ModelK48HX);
+        d().GraphHooks.setLegend = [this](int box, Legend look, int32_t pen) {
+            legends.emplace_back(box, look, pen);
+        };
+        d().GraphHooks.setFileLabels = [this](const QString& name, const QString& time) {
+            fileLabels = {name, time};
+        };
+    }
+    void setModel(int model) {
+        s().Options.PcbModel = int16_t(model);
+        s().PcbChannelCount = int16_t(DeviceModelTable(model).channelCount);
+    }
+    Result download(const QString& name = QStringLiteral("run7")) {
+        MemoryDownload dl(s());
+        dl.onProgress = [this](float p, const QString& st) {
+            lastBar = p;
+            statuses.push_back(st);
+        };
+        return dl.run(folder, name);
+    }
+    // Slot 1 and the file labels as a failed download must leave them.
+    void markSlotOne() {
+        s().Store[SlotMain][1].fillSamples(1111);
+        s().SlotFileName[1] = QStringLiteral("old.qpx");
+    }
+    void expectSlotOneUntouched() {
+        EXPECT_EQ(s().Store[SlotMain][1].Samples[1], 1111);
+        EXPECT_EQ(s().Store[SlotMain][1].Samples[8008], 1111);
+        EXPECT_EQ(s().SlotFileName[1], "old.qpx");
+        EXPECT_TRUE(fileLabels.isEmpty());
+        EXPECT_FALSE(s().ProfileLoaded);
+    }
+
+    QString folder;
+    float lastBar = -1;
+    QStringList statuses;
+    QStringList fileLabels;
+    std::vector<std::tuple<int, Legend, int32_t>> legends;
+};
+
+class ModelDownload : public MemoryDownloadTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ModelDownload, CompleteDownloadMatchesHandWorkedValues) {
+    const int model = GetParam();
+    setModel(model);
+    const int N = DeviceModelTable(model).channelCount;
+    sim.setRun(handRun(N));
+    s().Options.CurveColor(1, 1) = 0x123456;
+
+    ASSERT_EQ(download(QStringLiteral("run7.old.qpx")), Result::Done);
+    const QString path = files::join(folder, QStringLiteral("run7.qpx"));
+
+    // The file holds exactly N records, decoded as worked out above.
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.size(), qint64(N) * ChannelRecord::RecordSize);
+    f.close();
+    auto fromFile = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(path, *fromFile, N).ok);
+    const auto e = handExpect();
+    for (int ch = 1; ch <= N; ++ch) {
+        expectChannel((*fromFile)[ch], e[size_t(ch)], ch);
+        EXPECT_EQ((*fromFile)[ch].Samples.begin()[0], s().Store[SlotMain][ch].Samples[1]);
+        EXPECT_EQ(d().ChannelAverage[ch], e[size_t(ch)].average) << ch;
+    }
+    EXPECT_TRUE((*fromFile)[1] == s().Store[SlotMain][1]);
+
+    // Header of record 1 and the rest of the program's view of the run.
+    const ChannelRecord& h = (*fromFile)[1];
+    EXPECT_EQ(h.SampleTimeIdx, 3);
+    EXPECT_EQ(h.SampleCountIdx, 5);
+    const QString mask = N == 8 ? QStringLiteral("11101111") : QStringLiteral("111011  ");
+    EXPECT_EQ(h.ChannelMask.text(), mask);
+    EXPECT_EQ(h.MaxIntTempX10, 639);
+    EXPECT_EQ(h.BatteryMilliVolt, 2950);
+    EXPECT_EQ(s().Options.ChannelMask.text(), mask);
+    EXPECT_EQ(s().Options.SampleTimeIdx, 3);
+    EXPECT_EQ(s().Options.SampleCountIdx, 5);
+    EXPECT_EQ(s().ProfileMaxIntTemp, 639);
+    EXPECT_EQ(s().ProfileBatteryMv, 2950);
+    EXPECT_EQ(d().IntTempSeries[1], 586);
+    EXPECT_EQ(d().IntTempSeries[300], 586);
+    EXPECT_EQ(d().IntTempSeries[301], SampleNone);
+    EXPECT_EQ(d().RefTempSeries[512], 930);
+    EXPECT_EQ(s().ActiveSlot, 0);
+    EXPECT_TRUE(s().ProfileLoaded);
+    EXPECT_EQ(s().SlotFileName[1], path);
+    EXPECT_EQ(s().Options.DataDir.trimmed(), folder);
+    ASSERT_EQ(fileLabels.size(), 2);
+    EXPECT_EQ(fileLabels[0], path);
+    EXPECT_EQ(fileLabels[1], graph::FormatFileTime(*files::lastWriteTime(path)));
+    EXPECT_EQ(lastBar, 100.f);
+    EXPECT_EQ(statuses.back(), "Store End!");
+
+    // Factory window fields and legends.
+    const FactoryFields& ff = d().Factory;
+    EXPECT_EQ(ff.lblSampleTime, "1s");
+    EXPECT_EQ(ff.lblTotalSamples, "500");
+    EXPECT_TRUE(ff.sschkChannel[0]);
+    EXPECT_FALSE(ff.sschkChannel[3]);
+    EXPECT_EQ(legends.front(), std::make_tuple(0, Legend::Used, int32_t(0x123456)));
+    EXPECT_NE(std::find(legends.begin(), legends.end(),
+                        std::make_tuple(1, Legend::NotConnected, s().Options.CurveColor(1, 2))),
+              legends.end());
+    EXPECT_NE(std::find(legends.begin(), legends.end(),
+                        std::make_tuple(3, Legend::Off, s().Options.CurveColor(1, 4))),
+              legends.end());
+
+    // Requests: series until they end, channel 4 never asked for.
+    EXPECT_EQ(sim.framesWith('R'), 38 + 64 + 64 + 1 + 2 + 0 + 64 + 63 + (N == 8 ? 128 : 0));
+    for (const auto& fr : sim.frames())
+        EXPECT_FALSE(fr.text.rfind("R5", 0) == 0) << fr.text;
+    EXPECT_FALSE(link().isOpen());
+    EXPECT_TRUE(ts.dialogs->asked().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCheckerModel, ModelDownload, ::testing::Values(0, 1, 2, 3),
+                         [](const auto& info) {
+                             return std::string(DeviceModelTable(info.param).tag);
+                         });
+
+TEST_F(MemoryDownloadTest, FileNamesAreTheBaseNameWithQpx) {
+    const std::pair<const char*, const char*> cases[] = {{"run7", "run7"},
+                                                         {"run7.qpx", "run7"},
+                                                         {"run7.old.qpx", "run7"},
+                                                         {"my run", "my"},
+                                                         {"", ""}};
+    for (auto [text, base] : cases) {
+        EXPECT_EQ(DownloadBaseName(text), base) << text;
+        EXPECT_EQ(DownloadFilePath(QStringLiteral("/d"), text), QString("/d/") + base + ".qpx");
+    }
+    EXPECT_EQ(DownloadFilePath(QStringLiteral("/"), "run7"), "/run7.qpx");
+}
+
+TEST_F(MemoryDownloadTest, NamesLeavingTheFolderAreRefusedBeforeAnythingIsSent) {
+    for (const char* bad : {"../evil", "sub/run", "a\\b", "..", "*.qpx", "x?y"}) {
+        ts.dialogs->clear();
+        EXPECT_EQ(download(bad), Result::FileRefused) << bad;
+        auto m = ts.dialogs->messages();
+        ASSERT_EQ(m.size(), 1u) << bad;
+        EXPECT_EQ(m[0].text, "File is not found !");
+        EXPECT_EQ(m[0].title, "File Open Error");
+    }
+    EXPECT_TRUE(sim.frames().empty());
+    EXPECT_FALSE(link().isOpen());
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(ts.path(QStringLiteral("evil.qpx"))));
+}
+
+TEST_F(MemoryDownloadTest, QueryFaultsUseDefaultsOrStopAsEachQueryDemands) {
+    CheckerSim::Run run; // every series ends at once: ten exchanges of blocks
+    run.sampleCode = 9;  // outside the table: taken as 0
+    run.countCode = 5;
+    sim.setRun(run);
+    sim.setFault('c', {FK::Nak, 6});
+    sim.setFault('v', {FK::Nak, 6});
+    sim.setFault('i', {FK::Silence, 5});
+    ASSERT_EQ(download(), Result::Done);
+    EXPECT_EQ(s().Options.SampleTimeIdx, 0);
+    EXPECT_EQ(s().Options.ChannelMask.text(), "11111111"); // the default reply
+    EXPECT_EQ(s().ProfileBatteryMv, 0);
+    EXPECT_EQ(s().Store[SlotMain][1].MaxIntTempX10, 0); // series 0 replaced i0000 - 15
+    EXPECT_EQ(sim.framesWith('R'), 10);
+}
+
+TEST_F(MemoryDownloadTest, MaskReplyGivesNCharactersBlankPaddedAndOddOnesCountAsOn) {
+    struct Case {
+        int model;
+        const char* reply; // after the letter
+        const char* mask;
+    } cases[] = {
+        {ModelK48HX, "11111111", "11111111"},
+        {ModelK48HX, "1101", "11011111"},      // missing characters count as "1"
+        {ModelK48HX, "1x0?1100", "11011100"},  // so do characters other than "0"
+        {ModelK44HXZ, "111111", "111111  "},   // N = 6: two blanks
+        {ModelK44HXZ, "11011100", "110111  "}, // the characters past N are not read
+    };
+    for (const Case& c : cases) {
+        setModel(c.model);
+        const int N = DeviceModelTable(c.model).channelCount;
+        CheckerSim::Run run;
+        run.countCode = 5;
+        run.maskReply = c.reply;
+        sim.setRun(run);
+        sim.clearFrames();
+        legends.clear();
+        ASSERT_EQ(download(), Result::Done) << c.reply;
+        EXPECT_EQ(s().Options.ChannelMask.text(), c.mask) << c.reply;
+        EXPECT_EQ(s().Store[SlotMain][1].ChannelMask.text(), c.mask) << c.reply;
+        int asked = 0;
+        for (int ch = 1; ch <= N; ++ch) {
+            const bool on = c.mask[ch - 1] == '1';
+            asked += on;
+            EXPECT_NE(std::find(legends.begin(), legends.end(),
+                                std::make_tuple(ch - 1, on ? Legend::Used : Legend::Off,
+                                                s().Options.CurveColor(1, ch))),
+                      legends.end())
+                << c.reply << " " << ch;
+        }
+        // The factory window ticks the box of each enabled channel and no other; the vibration
+        // models show their last two channels on "X-v" and "Z-v", never on S5/S6 or S7/S8.
+        std::array<bool, 10> boxes{};
+        for (int ch = 1; ch <= N; ++ch)
+            boxes[size_t(ChannelBoxIndex(c.model, N, ch))] = c.mask[ch - 1] == '1';
+        EXPECT_EQ(d().Factory.sschkChannel, boxes) << c.reply;
+        // Channels past N are left alone; each enabled channel of this empty run ends at its
+        // first value and is marked not connected as well.
+        EXPECT_EQ(int(legends.size()), N + asked) << c.reply;
+        EXPECT_EQ(sim.framesWith('R'), 2 + asked) << c.reply;
+        d().Factory = FactoryFields{};
+    }
+}
+
+TEST_F(MemoryDownloadTest, RecordLengthCodeOutsideTableIsTakenAsZero) {
+    CheckerSim::Run run;
+    run.countCode = 9;
+    sim.setRun(run);
+    ASSERT_EQ(download(), Result::Done);
+    EXPECT_EQ(s().Options.SampleCountIdx, 0);
+    EXPECT_EQ(d().Factory.lblTotalSamples, "8000");
+}
+
+TEST_F(MemoryDownloadTest, BlockFaultsAreAskedAgainAndTheRunStillArrivesWhole) {
+    sim.setRun(handRun(8));
+    sim.setFault('R', {FK::Silence, 4});
+    ASSERT_EQ(download(), Result::Done);
+    sim.clearFrames();
+    for (Fault f : {Fault{FK::WrongLetter, 2}, Fault{FK::BadChecksum, 1}, Fault{FK::Nak, 3},
+                    Fault{FK::SplitChunks, 2, 5}, Fault{FK::NoiseBeforeStx, 1},
+                    Fault{FK::ShortReply, 1}, Fault{FK::OverLongReply, 1}}) {
+        sim.setFault('R', f);
+        ASSERT_EQ(download(), Result::Done);
+    }
+    const auto e = handExpect();
+    for (int ch = 1; ch <= 8; ++ch) {
+        expectChannel(s().Store[SlotMain][ch], e[size_t(ch)], ch);
+        EXPECT_EQ(d().ChannelAverage[ch], e[size_t(ch)].average);
+    }
+    EXPECT_TRUE(ts.dialogs->asked().empty());
+}
+
+// "-1E5" in a reply once wrapped to an internal temperature of 3107.2 degrees that then
+// compensated every channel sample: a damaged field is asked for again like a damaged checksum.
+// So is a reply cut short, whose missing fields once read as 0 (ending the series early) and whose
+// cut field ("06" of "0600") as a number.
+TEST_F(MemoryDownloadTest, DamagedReplyFieldsAreAskedAgain) {
+    sim.setRun(handRun(8));
+    ASSERT_EQ(download(), Result::Done);
+    const int cleanBlocks = sim.framesWith('R');
+    const struct {
+        std::string block, internal;
+    } damaged[] = {
+        {"R0700-1E5060006000600060006000600", "i-1E5"},
+        {"R0700 12 060006000600060006000600", "i 12 "},
+        {"R07001e3060006000600060006000600", "i1e3"},
+        {"R070006", "i06"},                         // cut inside a field
+        {"R07000600", "i"},                         // cut between fields
+        {"R07000600060006000600060006000", "i060"}, // the last field one digit short
+    };
+    for (const auto& reply : damaged) {
+        const char* field = reply.block.c_str();
+        sim.clearFrames();
+        sim.setReplacement('R', reply.block);
+        sim.setFault('R', {FK::ReplaceText, 1, 0});
+        sim.setReplacement('i', reply.internal);
+        sim.setFault('i', {FK::ReplaceText, 1, 0});
+        ASSERT_EQ(download(), Result::Done) << field;
+        EXPECT_EQ(sim.framesWith('R'), cleanBlocks + 1) << field;
+        EXPECT_EQ(sim.framesWith('i'), 2) << field;
+        EXPECT_EQ(d().IntTempSeries[2], 586) << field;
+        EXPECT_EQ(s().Store[SlotMain][1].MaxIntTempX10, 639) << field;
+        const auto e = handExpect();
+        for (int ch = 1; ch <= 8; ++ch) {
+            expectChannel(s().Store[SlotMain][ch], e[size_t(ch)], ch);
+            EXPECT_EQ(d().ChannelAverage[ch], e[size_t(ch)].average) << field << " " << ch;
+        }
+    }
+    EXPECT_TRUE(ts.dialogs->asked().empty());
+}
+
+TEST_F(MemoryDownloadTest, FailedSamplingQueryShowsPortBoxAndChangesNothing) {
+    markSlotOne();
+    sim.setFault('s', {FK::Nak, -1});
+    link().maxCycles = 0;
+    EXPECT_EQ(download(), Result::PortOpenError);
+    auto m = ts.dialogs->messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, "RS-232 Port 1 Open Error !");
+    EXPECT_TRUE(d().PortError);
+    expectSlotOneUntouched();
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()); // no empty file left behind
+}
+
+// A checker that stops answering in the middle of the blocks once kept the download resending
+// until the user pressed Close: it gives up after its failed cycles and says so.
+TEST_F(MemoryDownloadTest, CheckerFallingSilentMidDownloadIsGivenUpWithAMessage) {
+    markSlotOne();
+    sim.setRun(handRun(8));
+    sim.setFault('R', {FK::Silence, -1, 20, 3});
+    d().GiveUpCycles = 1;
+    link().replyTimeoutMs = 50;
+    EXPECT_EQ(download(), Result::NoAnswer);
+    EXPECT_EQ(sim.framesWith('R'), 3 + 6); // one failed cycle of six sends
+    const auto m = ts.dialogs->messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, "Checker on RS-232 Port 1 does not answer !");
+    EXPECT_FALSE(link().isOpen());
+    expectSlotOneUntouched();
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(MemoryDownloadTest, CloseDuringDownloadEndsSilentlyAndKeepsOldFileAndSlot) {
+    markSlotOne();
+    files::writeFileAtomically(files::join(folder, QStringLiteral("run7.qpx")), "old content");
+    sim.setRun(handRun(8));
+    sim.setFault('R', {FK::SplitChunks, -1, 2});
+    QTimer::singleShot(150, [this] { link().requestStop(); });
+    EXPECT_EQ(download(), Result::Stopped);
+    EXPECT_TRUE(ts.dialogs->asked().empty());
+    EXPECT_FALSE(link().isOpen());
+    expectSlotOneUntouched();
+    EXPECT_EQ(files::readFile(files::join(folder, QStringLiteral("run7.qpx"))).data, "old content");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(MemoryDownloadTest, CloseDuringFirstQueryIsSilent) {
+    markSlotOne();
+    sim.setFault('s', {FK::Silence, -1});
+    QTimer::singleShot(100, [this] { link().requestStop(); });
+    EXPECT_EQ(download(), Result::Stopped);
+    EXPECT_TRUE(ts.dialogs->asked().empty());
+    expectSlotOneUntouched();
+}
+
+TEST_F(MemoryDownloadTest, LineLostMidDownloadIsPortErrorAndProgramGoesOn) {
+    markSlotOne();
+    const OptionsRecord before = s().Options;
+    sim.setRun(handRun(8));
+    sim.setFault('R', {FK::CloseLine, 1});
+    EXPECT_EQ(download(), Result::PortError);
+    auto m = ts.dialogs->messages();
+    ASSERT_EQ(m.size(), 1u);
+    // The line's message names its device and why it failed (the checker's side went away).
+    EXPECT_EQ(m[0].text, "Com Port 1 Error !\n\nCOM1 is " +
+                             QString::fromStdString(sim.slavePath()) + ": no such device.");
+    EXPECT_FALSE(link().isOpen());
+    expectSlotOneUntouched();
+    EXPECT_TRUE(s().Options == before);
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(MemoryDownloadTest, PortThatCannotOpenShowsPortBox) {
+    s().Options.CommPortIdx = 15; // no ports/COM16 link
+    if (!ResolvePortDevice(s().ProgramDir, 16).isEmpty())
+        GTEST_SKIP() << "a sixteenth serial device exists here";
+    markSlotOne();
+    EXPECT_EQ(download(), Result::PortOpenError);
+    ASSERT_EQ(ts.dialogs->messages().size(), 1u);
+    EXPECT_EQ(ts.dialogs->messages()[0].text,
+              "RS-232 Port 16 Open Error !\n\n"
+              "COM16: no such device (no serial device found for this port).");
+    expectSlotOneUntouched();
+}
+
+TEST_F(MemoryDownloadTest, RewrittenFileHoldsExactlyTheRecordsWritten) {
+    const QString path = files::join(folder, QStringLiteral("run7.qpx"));
+    ASSERT_TRUE(WriteProfileDataFile(path, s().Store[SlotMain], 8).ok);
+    setModel(ModelK44HXZ);
+    CheckerSim::Run run;
+    run.countCode = 5;
+    sim.setRun(run);
+    ASSERT_EQ(download(), Result::Done);
+    EXPECT_EQ(QFileInfo(path).size(), qint64(6) * ChannelRecord::RecordSize);
+}
+
+TEST_F(MemoryDownloadTest, ProgressCaptionsFollowQueriesAndBlocks) {
+    CheckerSim::Run run;
+    run.countCode = 5; // B = 64
+    for (size_t k = 0; k < 10; ++k)
+        run.series[k].assign(512, 1000);
+    sim.setRun(run);
+    ASSERT_EQ(download(), Result::Done);
+    // Queries, then per block; series 0 ends at 5 + 64 x 95 / 640 = 14.5, series 1 at 24,
+    // channel 1 at 4 + 9.6 x 3 = 32.8, channel 8 at 100.
+    ASSERT_GE(statuses.size(), 6);
+    EXPECT_EQ(statuses.mid(0, 6),
+              (QStringList{"Rx...", "Rx... 1%", "Rx... 2%", "Rx... 3%", "Rx... 4%", "Rx... 5%"}));
+    const int s0 = 6 + 63, s1 = s0 + 64, c1 = s1 + 64, c8 = c1 + 7 * 64;
+    EXPECT_EQ(statuses[6], "Rx... 5%"); // 5.15
+    EXPECT_EQ(statuses[s0], "Rx... 15%");
+    EXPECT_EQ(statuses[s1], "Rx... 24%");
+    EXPECT_EQ(statuses[s1 + 1], "Rx... 23%"); // first block of channel 1: a little less
+    EXPECT_EQ(statuses[c1], "Rx... 33%");
+    EXPECT_EQ(statuses[c8], "Rx... 100%");
+    EXPECT_EQ(statuses.mid(c8 + 1), (QStringList{"Rx End!", "Store End!"}));
+}

@@ -1,0 +1,121 @@
+#include "graph/legend_format.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <set>
+#include <tuple>
+#include <vector>
+
+using namespace graph;
+
+TEST(MaxLabelPlan, VibrationModelsPutTheirLastTwoChannelsOnLabelsEightAndNine) {
+    struct Case {
+        const char* name;
+        int model, channels, temps;
+        std::vector<std::tuple<int, int, bool>> expected; // channel, label, temperature
+    };
+    const Case cases[] = {
+        {"K42HXZ",
+         0,
+         8,
+         6,
+         {{1, 0, true},
+          {2, 1, true},
+          {3, 2, true},
+          {4, 3, true},
+          {5, 4, true},
+          {6, 5, true},
+          {7, 8, false},
+          {8, 9, false}}},
+        {"K44HXZ",
+         1,
+         6,
+         4,
+         {{1, 0, true}, {2, 1, true}, {3, 2, true}, {4, 3, true}, {5, 8, false}, {6, 9, false}}},
+        {"K48HX",
+         2,
+         8,
+         8,
+         {{1, 0, true},
+          {2, 1, true},
+          {3, 2, true},
+          {4, 3, true},
+          {5, 4, true},
+          {6, 5, true},
+          {7, 6, true},
+          {8, 7, true}}},
+        {"K42",
+         3,
+         6,
+         6,
+         {{1, 0, true}, {2, 1, true}, {3, 2, true}, {4, 3, true}, {5, 4, true}, {6, 5, true}}},
+    };
+    for (const Case& c : cases) {
+        const auto plan = MaxLabelPlan(c.model, c.channels, c.temps);
+        ASSERT_EQ(plan.size(), c.expected.size()) << c.name;
+        for (size_t k = 0; k < plan.size(); ++k) {
+            EXPECT_EQ(plan[k].channel, std::get<0>(c.expected[k])) << c.name;
+            EXPECT_EQ(plan[k].label, std::get<1>(c.expected[k])) << c.name;
+            EXPECT_EQ(plan[k].temperature, std::get<2>(c.expected[k])) << c.name;
+        }
+    }
+}
+
+TEST(MaxLabelPlan, NeverLeavesTheTenLabelsNorSharesOne) {
+    // Counts that no model has, as a header or a mismatched Tavo model could suggest.
+    for (int model = 0; model <= 3; ++model)
+        for (int channels = -2; channels <= 12; ++channels)
+            for (int temps = -1; temps <= 10; ++temps) {
+                std::set<int> seen;
+                for (const MaxLabelSlot& s : MaxLabelPlan(model, channels, temps)) {
+                    EXPECT_GE(s.label, 0);
+                    EXPECT_LE(s.label, 9);
+                    EXPECT_GE(s.channel, 1);
+                    EXPECT_LE(s.channel, 8);
+                    EXPECT_TRUE(seen.insert(s.label).second);
+                }
+            }
+}
+
+TEST(RedrawTickTexts, MaximaTimesAndFileTime) {
+    EXPECT_EQ(FormatMaxValue(2455, true), "245.5");
+    EXPECT_EQ(FormatMaxValue(4500, false), "1.50");
+    EXPECT_EQ(FormatMaxTime(12.25f, 2), "12.3");
+    EXPECT_EQ(FormatMaxTime(12.25f, 3), "12");
+    EXPECT_EQ(FormatMaxTime(12.5f, 0), "12.5");
+    EXPECT_EQ(FormatFileTime(QDateTime(QDate(2019, 3, 7), QTime(14, 5, 9))),
+              "2019-03-07  14:05:09");
+}
+
+TEST(RedrawTickTexts, BatteryAndInternalTemperatureColours) {
+    const Rgb white(255, 255, 255), red(255, 0, 0), black(0, 0, 0);
+    struct Case {
+        int mv;
+        QString text;
+        bool recolour;
+        Rgb fore, back;
+    };
+    const Case battery[] = {{3499, "3.50", true, white, red},
+                            {3500, "3.50", true, black, white},
+                            {4125, "4.13", true, black, white},
+                            {0, "", false, {}, {}}};
+    for (const Case& c : battery) {
+        const Readout r = BatteryReadout(c.mv);
+        EXPECT_EQ(r.text, c.text) << c.mv;
+        EXPECT_EQ(r.recolour, c.recolour) << c.mv;
+        if (c.recolour) {
+            EXPECT_EQ(r.fore, c.fore) << c.mv;
+            EXPECT_EQ(r.back, c.back) << c.mv;
+        }
+    }
+    const Case temps[] = {{600, "60.0", true, black, white},
+                          {601, "60.1", true, white, red},
+                          {0, "", true, black, white}};
+    for (const Case& c : temps) {
+        const Readout r = IntTempReadout(c.mv);
+        EXPECT_EQ(r.text, c.text) << c.mv;
+        EXPECT_EQ(r.fore, c.fore) << c.mv;
+        EXPECT_EQ(r.back, c.back) << c.mv;
+    }
+}

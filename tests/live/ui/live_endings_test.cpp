@@ -1,0 +1,500 @@
+// How a live run ends, against the simulated checker through the real serial code: a checker
+// that answers "not yet" or a noisy line costs no sample, only silence ends a run, every ending
+// tells the checker to stop and keeps what was recorded, and the window says what happens.
+
+#include "live_fixture.h"
+
+#include "device/ui/serial_port.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSerialPort>
+
+namespace {
+
+using FK = CheckerSim::FaultKind;
+using NotYet = CheckerSim::NotYet;
+
+class LiveRecording : public LiveFixture {
+  protected:
+    // The checker's run: `length` indexes at the sampling code given, sampled every
+    // `intervalMs` of real time (the checker's clock may run faster than its code says).
+    void checkerRun(int length, int sampleCode, int intervalMs) {
+        setProfile(length);
+        CheckerSim::Run r = sim.run();
+        r.sampleCode = sampleCode;
+        sim.setRun(r);
+        sim.setLiveInterval(intervalMs);
+        // The run time the window proposes is the whole record at this code.
+        s().Options.SampleTimeIdx = int16_t(sampleCode);
+        s().Options.FullRunTime = 0;
+    }
+    // Starts a run in a shown window and waits until it records.
+    std::unique_ptr<frmRealDisplay> startRecording() {
+        auto w = std::make_unique<frmRealDisplay>(s());
+        w->txtFileName->setText("BOARD7.qpx");
+        w->show();
+        w->sscmdStart_Click();
+        EXPECT_TRUE(waitFor([&] { return s().Live.LiveRecordingStarted; }));
+        return w;
+    }
+    bool runEnded(frmRealDisplay& w, int limitMs = 20000) {
+        return waitFor(
+            [&] {
+                return s().Live.LiveRunEnded && !s().Live.LiveRunActive && !w.Timer2.isActive();
+            },
+            limitMs);
+    }
+    void questionHeldOpen(int holdMs, int length, int sampleCode, int intervalMs);
+};
+
+// A checker asked for an index it has not sampled yet may hold its answer, or answer NAK or ACK
+// and wait to be asked again. Any "not yet" once ended the run after its first poll.
+TEST_F(LiveRecording, EverySampleIsSavedWhateverTheCheckerAnswersBeforeItHasSampled) {
+    struct Case {
+        const char* name;
+        NotYet mode;
+        int sampleCode;
+        int intervalMs;
+    } cases[] = {
+        {"hold, 0.1 s", NotYet::Hold, 0, 100}, {"hold, 10 s", NotYet::Hold, 6, 150},
+        {"nak, 0.1 s", NotYet::Nak, 0, 100},   {"nak, 10 s", NotYet::Nak, 6, 150},
+        {"ack, 0.1 s", NotYet::Ack, 0, 100},   {"ack, 10 s", NotYet::Ack, 6, 150},
+    };
+    // Recording starts at index 2 and the checker ends at 10: eight samples of each way, each
+    // sampled by the checker's clock.
+    s().Options.StartMeasAirTempX10 = expectedSample(1, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ts.dialogs->clear();
+        sim.clearFrames();
+        sim.setNotYet(c.mode);
+        checkerRun(10, c.sampleCode, c.intervalMs);
+        auto w = record(LiveRole::RefPcb);
+        EXPECT_EQ(w->lastStart(), live::StartResult::Started);
+        EXPECT_EQ(w->lblStatus->text(), "Display End!");
+        EXPECT_TRUE(messages().empty()) << messages().front().toStdString();
+        EXPECT_EQ(s().Options.SampleTimeIdx, c.sampleCode);
+        EXPECT_FALSE(sim.programmed().running); // told to stop
+        expectEverySampleSaved(*w, 2, 10);
+    }
+}
+
+// Three bad checksums, three garbage frames or forty NAKs in a row once ended the run with a
+// message that the checker did not answer.
+TEST_F(LiveRecording, EverySampleIsSavedThroughABurstOfLineNoise) {
+    struct Case {
+        const char* name;
+        FK kind;
+        int count;
+    } cases[] = {
+        {"bad checksums", FK::BadChecksum, 3},
+        {"garbage frames", FK::Garbage, 3},
+        {"nak flood", FK::Nak, 40},
+    };
+    // Room for the forty NAKs (a second at the run's pace): a checker that answers without a
+    // readable sample for as long as silence may last ends the run.
+    s().Live.SilenceLimitMs = 5000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ts.dialogs->clear();
+        sim.clearFaults();
+        setProfile(24);
+        sim.noiseBurst('Q', c.kind, c.count, 12);
+        auto w = record(LiveRole::RefPcb);
+        EXPECT_TRUE(messages().empty()) << messages().front().toStdString();
+        EXPECT_FALSE(sim.programmed().running);
+        expectEverySampleSaved(*w, 6, 24);
+    }
+}
+
+// The reply field "-1E9" once went in as -32768 and came out of the range corrections as
+// -32754, recorded, summed and saved.
+TEST_F(LiveRecording, AReplyWhoseFieldIsNotFourDigitsIsAskedAgain) {
+    setProfile(24);
+    sim.setReplacement('Q', "q0250145006001000-1E9100010001000010000100");
+    sim.setFault('Q', {FK::ReplaceText, 1, 0, 10});
+    sim.setReplacement('v', "v3-E9"); // the battery at the start, too
+    sim.setFault('v', {FK::ReplaceText, 1});
+    auto w = record(LiveRole::RefPcb);
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(s().ProfileBatteryMv, 3600);
+    expectEverySampleSaved(*w, 6, 24);
+
+    // Handed to the run directly, such a reply changes nothing.
+    LiveState& L = s().Live;
+    L.LiveRunEnded = false;
+    L.LiveRunActive = true;
+    const int32_t count = L.LiveSampleCount = 5, index = L.LivePollIndex = 11;
+    for (const QByteArray& bad : {QByteArray("q0250145006001000-1E9100010001000010000100"),
+                                  QByteArray("Q02501430+100100010001000100010000100 100"),
+                                  QByteArray("Z02501430100010001000100010001000010000100")})
+        EXPECT_EQ(live::HandleLiveReply(s(), *w, bad), live::StepResult::Running) << bad.data();
+    EXPECT_EQ(L.LiveSampleCount, count);
+    EXPECT_EQ(L.LivePollIndex, index);
+}
+
+// ---- endings ----------------------------------------------------------------------------------
+
+TEST_F(LiveRecording, OnlySilenceEndsARunAndTheCheckerIsStillToldToStop) {
+    setProfile(40);
+    sim.setFault('Q', {FK::Silence, -1, 20, 20}); // polls 0..6, 6 again, 7..18 answered
+    auto w = record(LiveRole::RefPcb);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], "No reply from the checker for 1 s: the run has ended !");
+    EXPECT_EQ(w->lblStatus->text(), "Display End!");
+    EXPECT_EQ(sim.programmed().stops, 1);
+    EXPECT_FALSE(sim.programmed().running);
+    EXPECT_EQ(sim.framesWith('v'), 2); // the battery at the start and at the end
+    expectEverySampleSaved(*w, 6, 19);
+}
+
+TEST_F(LiveRecording, StopWhileTheCheckerIsSilentTellsItToStopAndKeepsTheSamples) {
+    s().Live.SilenceLimitMs = 60000; // only Stop ends this run
+    setProfile(40);
+    sim.setFault('Q', {FK::Silence, -1, 20, 20});
+    auto w = startRecording();
+    // Stop is pressed while the step waits on the silent checker, once three polls went
+    // unanswered.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (sim.framesWith('Q') >= 23) {
+            watch.stop();
+            w->sscmdStop_Click();
+        }
+    });
+    watch.start(5);
+    ASSERT_TRUE(waitFor([&] { return s().Live.LiveRunEnded && !w->Timer2.isActive(); }, 3000));
+    EXPECT_TRUE(messages().empty()) << messages().front().toStdString();
+    EXPECT_FALSE(sim.programmed().running);
+    EXPECT_EQ(sim.programmed().stops, 1);
+    expectEverySampleSaved(*w, 6, 19);
+}
+
+// After a line that died mid-run the saved header once held an earlier checker's battery; and
+// the run gave two messages, the line's without its device or reason, then a port open error
+// for a port the user had not asked to open.
+TEST_F(LiveRecording, ALineThatFailsKeepsTheSamplesAndNoEarlierBattery) {
+    attachGraph();
+    s().ProfileBatteryMv = 3720;
+    s().Store.at(SlotMain, 1).BatteryMilliVolt = 3720;
+    setProfile(40);
+    sim.setFault('Q', {FK::CloseLine, 1, 20, 20});
+    auto w = record(LiveRole::RefPcb);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], "Com Port 1 Error !\n\nCOM1 is " +
+                                 QString::fromStdString(sim.slavePath()) + ": no such device.");
+    EXPECT_EQ(s().ProfileBatteryMv, 0);
+    EXPECT_EQ(s().Store.at(SlotMain, 1).BatteryMilliVolt, 0);
+    EXPECT_EQ(shellLabel("lblBatVolt")->text(), "0.00");
+    EXPECT_EQ(shellLabel("lblBatVolt")->palette().color(QPalette::Window), QColor(255, 0, 0));
+    EXPECT_EQ(shellLabel("lblMaxIntTemp")->text(), "25.0");
+    expectEverySampleSaved(*w, 6, 19);
+    auto saved = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(s().Live.LastSavedFile, *saved).ok);
+    EXPECT_EQ(saved->Channels[1].BatteryMilliVolt, 0);
+}
+
+// Close during a recording once ended the run at once, told the checker nothing and made the
+// samples unsavable.
+TEST_F(LiveRecording, CloseWhileRecordingAsksAndThenEndsTheRunTheNormalWay) {
+    sim.setLiveInterval(20);
+    auto w = startRecording();
+    ts.dialogs->answerMessage(dlg::Answer::No);
+    w->sscmdCancel_Click();
+    ASSERT_EQ(ts.dialogs->messages().size(), 1u);
+    EXPECT_EQ(ts.dialogs->messages()[0].text, "A run is recording. Stop the run?");
+    EXPECT_EQ(ts.dialogs->messages()[0].buttons, dlg::Buttons::YesNo);
+    EXPECT_FALSE(w->closed());
+    EXPECT_FALSE(s().Live.LiveRunEnded);
+
+    ts.dialogs->answerMessage(dlg::Answer::Yes);
+    w->close(); // the window system's close asks the same
+    EXPECT_EQ(ts.dialogs->messages().size(), 2u);
+    ASSERT_TRUE(runEnded(*w));
+    EXPECT_FALSE(w->closed());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(sim.programmed().running);
+    EXPECT_EQ(sim.framesWith('v'), 2); // the battery is read at the end as always
+    EXPECT_GT(s().Device.ChannelSum[1], 0);
+    EXPECT_EQ(w->sscmdSave_Click(), live::SaveResult::Saved);
+    w->sscmdCancel_Click();
+    EXPECT_TRUE(w->closed());
+}
+
+// A second Start once restarted the run and cleared its started flag, so that Save said
+// "No data was recorded !" under hundreds of drawn samples.
+TEST_F(LiveRecording, StartDoesNothingWhileARunRecords) {
+    sim.setLiveInterval(10);
+    auto w = startRecording();
+    EXPECT_FALSE(w->sscmdStart->isEnabled());
+    w->sscmdStart_Click();
+    EXPECT_TRUE(s().Live.LiveRecordingStarted);
+    EXPECT_EQ(sim.programmed().starts, 1);
+    ASSERT_TRUE(runEnded(*w));
+    EXPECT_TRUE(w->sscmdStart->isEnabled());
+    EXPECT_EQ(w->sscmdSave_Click(), live::SaveResult::Saved);
+    EXPECT_TRUE(messages().empty());
+}
+
+// ---- questions and messages never hold a run ------------------------------------------------
+
+// A question opened while the run waits for a reply (a user's click lands there: the program
+// waits for the checker most of the time) once stopped the polling for as long as it was open;
+// answered No after more than the silence bound, the run ended with "No reply from the checker"
+// although the checker had answered at once. `holdMs` of the question, in each way the checker
+// answers a poll for a sample it has not taken yet.
+void LiveRecording::questionHeldOpen(int holdMs, int length, int sampleCode, int intervalMs) {
+    struct Case {
+        const char* name;
+        NotYet mode;
+    } cases[] = {{"hold", NotYet::Hold}, {"nak", NotYet::Nak}, {"ack", NotYet::Ack}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ts.dialogs->clear();
+        sim.clearFrames();
+        sim.setNotYet(c.mode);
+        checkerRun(length, sampleCode, intervalMs);
+        auto w = startRecording();
+        // The Close click comes from the event loop, inside a wait for the checker. Well before
+        // the answer, the run has gone on recording under the open question.
+        ts.dialogs->answerMessageAfter(dlg::Answer::No, holdMs);
+        int32_t atClick = -1, recordedUnder = -1;
+        int openThen = -1;
+        QTimer::singleShot(intervalMs * 3 / 2, w.get(), [&] {
+            atClick = s().Live.LiveSampleCount;
+            w->sscmdCancel_Click();
+            QTimer::singleShot(holdMs * 5 / 8, w.get(), [&] {
+                openThen = ts.dialogs->openMessages();
+                recordedUnder = s().Live.LiveSampleCount - atClick;
+            });
+        });
+        ASSERT_TRUE(runEnded(*w, holdMs + length * intervalMs + 20000));
+        EXPECT_EQ(openThen, 1);
+        EXPECT_GT(recordedUnder, 0);
+        EXPECT_EQ(messages(), std::vector<QString>{"A run is recording. Stop the run?"});
+        EXPECT_EQ(ts.dialogs->openMessages(), 0);
+        EXPECT_EQ(s().Live.Ending, LiveEnding::CheckerEnded);
+        EXPECT_EQ(w->lblStatus->text(), "Display End!");
+        EXPECT_FALSE(sim.programmed().running);
+        expectEverySampleSaved(*w, 6, length);
+    }
+}
+
+TEST_F(LiveRecording, AQuestionHeldOpenCostsNoSample) {
+    // Held well past the silence bound; the checker samples every 60 ms.
+    s().Live.SilenceLimitMs = 500;
+    questionHeldOpen(800, 30, 3, 60);
+}
+
+// The same at the program's own bounds with a question held open for a minute, on demand
+// (RURODERU_LIVE_MINUTE=1): a checker sampling every second answers through it in each mode.
+TEST_F(LiveRecording, AQuestionHeldOpenForAMinuteCostsNoSample) {
+    if (qEnvironmentVariableIsEmpty("RURODERU_LIVE_MINUTE"))
+        GTEST_SKIP() << "about five minutes; set RURODERU_LIVE_MINUTE=1 to run it";
+    s().Live.SilenceLimitMs = 30000;
+    s().Live.LoopIntervalMs = 100;
+    link().replyTimeoutMs = 2000;
+    questionHeldOpen(60000, 80, 3, 1000);
+}
+
+// Yes given while the step waited for the checker once dropped the sample the checker had
+// already answered: the run ends after it, with every sample answered before.
+TEST_F(LiveRecording, YesToTheQuestionKeepsEverySampleAnsweredBeforeIt) {
+    link().replyTimeoutMs = 1000; // held polls are answered within it
+    sim.setNotYet(NotYet::Hold);
+    checkerRun(60, 3, 100);
+    auto w = startRecording();
+    ts.dialogs->answerMessageAfter(dlg::Answer::Yes, 1500); // past a reply time-out
+    QTimer::singleShot(250, w.get(), [&] { w->sscmdCancel_Click(); });
+    ASSERT_TRUE(runEnded(*w));
+    EXPECT_EQ(s().Live.Ending, LiveEnding::Stopped);
+    // The last sample polled is the last recorded: none answered was let go.
+    int last = 0;
+    for (const CheckerSim::Frame& f : sim.frames())
+        if (!f.text.empty() && f.text[0] == 'Q')
+            last = std::max(last, std::stoi(f.text.substr(1)));
+    ASSERT_GT(last, 8);
+    ASSERT_LT(last, 59);
+    expectEverySampleSaved(*w, 6, last + 1);
+    EXPECT_FALSE(sim.programmed().running);
+}
+
+// The message that a silent checker ended the run once held the end until it was closed: "E"
+// and the battery query are sent, and the run time stops, while it is open.
+TEST_F(LiveRecording, TheSilenceMessageDoesNotHoldTheEndOfTheRun) {
+    setProfile(40);
+    sim.setFault('Q', {FK::Silence, -1, 20, 20});
+    ts.dialogs->answerMessageAfter(dlg::Answer::Ok, 60000);
+    auto w = record(LiveRole::RefPcb);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], "No reply from the checker for 1 s: the run has ended !");
+    EXPECT_EQ(ts.dialogs->openMessages(), 1); // still open
+    EXPECT_EQ(sim.programmed().stops, 1);
+    EXPECT_EQ(sim.framesWith('v'), 2);
+    EXPECT_FALSE(w->Timer1.isActive());
+    EXPECT_EQ(w->lblStatus->text(), "Display End!");
+    expectEverySampleSaved(*w, 6, 19);
+}
+
+// ---- a fresh installation --------------------------------------------------------------------
+
+// A fresh installation starts in the "Tavo PWI" view with no data file to propose a name from:
+// the first run was saved under "*.qpx" and ended with "File is not found !". It asks for a name
+// and goes on with the chain.
+TEST_F(LiveRecording, TheFirstRunOfAFreshInstallationAsksForAName) {
+    s().Live.Hooks.tavoPwiView = [] { return true; };
+    const QString runs = files::join(ts.dir.path(), "runs");
+    ASSERT_TRUE(QDir().mkpath(runs));
+    ts.dialogs->answerFile(files::join(runs, "FIRST.qpx"));
+    auto w = record(LiveRole::RefPcb, "*.qpx");
+    EXPECT_TRUE(messages().empty()) << messages().front().toStdString();
+    const QString saved = files::join(runs, "FIRST_K42HXZ_PCB_Ref_240315_1425.qpx");
+    EXPECT_EQ(s().Live.LastSavedFile, saved);
+    EXPECT_TRUE(QFileInfo::exists(saved));
+    EXPECT_TRUE(w->closed());
+    EXPECT_EQ(s().Tavo.Labels.lblTavoFileName[0], "FIRST_K42HXZ_PCB_Ref_240315_1425.qpx");
+}
+
+// ---- what the window shows ---------------------------------------------------------------------
+
+// With no checker answering, the window once showed its previous status with the lamps off
+// until the message came.
+TEST_F(LiveRecording, StartShowsAtOnceThatItWaitsForTheChecker) {
+    sim.setFault('v', {FK::Silence, -1});
+    auto w = std::make_unique<frmRealDisplay>(s());
+    w->show();
+    QString status;
+    Qt::CursorShape cursor = Qt::ArrowCursor;
+    QTimer::singleShot(50, [&] {
+        status = w->lblStatus->text();
+        if (const QCursor* c = QApplication::overrideCursor())
+            cursor = c->shape();
+        w->sscmdCancel_Click(); // Close still works
+    });
+    w->sscmdStart_Click();
+    EXPECT_EQ(status, "Waiting for the checker...");
+    EXPECT_EQ(cursor, Qt::BusyCursor);
+    EXPECT_EQ(w->lastStart(), live::StartResult::Abandoned);
+    EXPECT_TRUE(w->closed());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(LiveRecording, AStartTheCheckerDoesNotAnswerEndsReady) {
+    sim.setFault('v', {FK::Silence, -1});
+    auto w = std::make_unique<frmRealDisplay>(s());
+    w->sscmdStart_Click();
+    EXPECT_EQ(w->lastStart(), live::StartResult::NoAnswer);
+    EXPECT_EQ(w->lblStatus->text(), "Ready");
+    EXPECT_TRUE(w->sscmdStart->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The folder box once showed "/" with a list of "..", while Save wrote into the last data
+// folder; and a finished run stood at about 98 %, then at 100 % whatever it had filled.
+TEST_F(LiveRecording, TheWindowShowsTheFolderItSavesInAndTheShareOfTheRecordFilled) {
+    const QString folder = files::join(ts.dir.path(), "runs");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    s().Options.DataDir = folder;
+    setProfile(12);
+    auto w = record(LiveRole::RefPcb);
+    EXPECT_EQ(w->lblDir1->toolTip(), QDir::toNativeSeparators(folder));
+    EXPECT_TRUE(w->lblDir1->text().endsWith("runs"));
+    EXPECT_EQ(w->ProgressBar1->value(), 12); // six samples of 500, in tenths of a percent
+    ASSERT_EQ(w->sscmdSave_Click(), live::SaveResult::Saved);
+    EXPECT_EQ(QFileInfo(s().Live.LastSavedFile).absolutePath(), folder);
+}
+
+// A fresh settings file holds an internal-temperature limit of 0, which once refused every
+// first run ("Internal Temp 25.0 'C").
+TEST_F(LiveRecording, AnInternalTemperatureLimitNeverSetRefusesNothing) {
+    struct Case {
+        int limit, intTemp;
+        bool refused;
+    } cases[] = {{0, 250, false}, {-10, 250, false}, {600, 600, true}, {600, 599, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limit);
+        SCOPED_TRACE(c.intTemp);
+        ts.dialogs->clear();
+        s().Options.StartMeasIntTempX10 = int16_t(c.limit);
+        setProfile(12, c.intTemp);
+        auto w = record(LiveRole::RefPcb);
+        EXPECT_EQ(s().Live.LiveRecordingStarted, !c.refused);
+        if (c.refused) {
+            ASSERT_EQ(messages().size(), 1u);
+            EXPECT_EQ(messages()[0], "Internal Temp 60.0 'C");
+        } else {
+            EXPECT_TRUE(messages().empty());
+        }
+    }
+}
+
+// ---- the end of a run on the graph window
+// ---------------------------------------------------------
+
+TEST_F(LiveRecording, TheEndOfARunShowsMaximaBatteryAndInternalTemperatureOnTheGraphWindow) {
+    struct Case {
+        const char* name;
+        int sampleCode;
+        int battery;
+        int intTemp;
+        const char* maxTime; // of channel 1's peak, sample 95
+        bool batteryAlarm, intTempAlarm;
+    } cases[] = {
+        {"0.5 s, battery 3499 mV, 60.1 'C", 2, 3499, 601, "47", true, true},
+        {"0.1 s, battery 3500 mV, 60.0 'C", 0, 3500, 600, "9.4", false, false},
+    };
+    GraphUi* g = attachGraph();
+    s().Options.StartMeasIntTempX10 = 700;
+    const QColor white(255, 255, 255), black(0, 0, 0), lightRed(255, 0, 0);
+    auto colours = [](QLabel* l) {
+        return std::make_pair(l->palette().color(QPalette::WindowText),
+                              l->palette().color(QPalette::Window));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setProfile(120, c.intTemp, 3600);
+        CheckerSim::Run r = sim.run();
+        r.sampleCode = c.sampleCode;
+        for (int i = 50; i < 120; ++i)
+            r.series[4][size_t(i)] = 3500; // channel 3 reads 351.4 'C from index 50 on
+        sim.setRun(r);
+        // The battery is good at the start and as the case says at the end.
+        sim.setReplacement('v', "v" + std::to_string(c.battery));
+        sim.setFault('v', {FK::ReplaceText, 1, 0, 1});
+        auto w = record(LiveRole::RefPcb);
+        ASSERT_TRUE(messages().empty()) << messages().front().toStdString();
+
+        // S1 peaks at 202.8 'C at sample 95; the acceleration channels 7 and 8 of a K42HXZ show
+        // on the X-v and Z-v rows (label indices 8 and 9), in g.
+        EXPECT_EQ(g->lblMaxTemp[0]->text(), "202.8");
+        EXPECT_EQ(g->lblMaxSec[0]->text(), c.maxTime);
+        EXPECT_EQ(g->lblMaxTemp[8]->text(), "0.57");
+        EXPECT_EQ(g->lblMaxTemp[9]->text(), "0.57");
+        EXPECT_EQ(g->lblMaxSec[8]->text(), c.sampleCode == 0 ? "0.0" : "0");
+        EXPECT_TRUE(g->lblMaxTemp[6]->text().isEmpty());
+        EXPECT_TRUE(g->lblMaxTemp[7]->text().isEmpty());
+
+        QLabel* bat = shellLabel("lblBatVolt");
+        QLabel* hot = shellLabel("lblMaxIntTemp");
+        EXPECT_EQ(bat->text(), "3.50");
+        EXPECT_EQ(s().Store.at(SlotMain, 1).BatteryMilliVolt, c.battery);
+        EXPECT_EQ(colours(bat),
+                  c.batteryAlarm ? std::make_pair(white, lightRed) : std::make_pair(black, white));
+        EXPECT_EQ(hot->text(), c.intTemp == 601 ? "60.1" : "60.0");
+        EXPECT_EQ(colours(hot),
+                  c.intTempAlarm ? std::make_pair(white, lightRed) : std::make_pair(black, white));
+
+        // A reading of 350.0 'C or more greys its legend box and zeroes the channel.
+        EXPECT_TRUE(g->legendGreyed(2));
+        EXPECT_FALSE(g->legendGreyed(0));
+        EXPECT_EQ(s().Store.at(SlotMain, 3).Samples[50 - 6 + 1], 3514);
+        EXPECT_EQ(s().Store.at(SlotMain, 3).Samples[50 - 6 + 2], 0);
+        EXPECT_TRUE(w->lblSValue[2]->text().isEmpty());
+        sim.clearFaults();
+        ts.dialogs->clear();
+    }
+}
+
+} // namespace

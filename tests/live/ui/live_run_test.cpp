@@ -1,0 +1,504 @@
+#include "live_fixture.h"
+
+#include "live/live_decode.h"
+#include "platform/files.h"
+#include "report/live_reports.h"
+#include "support/ui/window_checks.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace {
+
+int decoded(int raw) {
+    return live::StandardCorrection(int16_t(raw)) + 25;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+using LiveRun = LiveFixture;
+
+TEST_F(LiveRun, ReferencePcbRunRecordsFromTheStartTemperatureToTheCheckersEnd) {
+    auto w = record(LiveRole::RefPcb);
+    EXPECT_EQ(w->lastStart(), live::StartResult::Started);
+    EXPECT_EQ(w->windowTitle(), "Tavo Ruroderu                      *** Run Reference PCB ***");
+    EXPECT_EQ(w->lblStatus->text(), "Display End!");
+    const ChannelRecord& ch1 = s().Store.at(SlotMain, 1);
+    // Index 6 is the first at which every channel reads 70.0 'C or more (684 -> 709): the
+    // trigger step polls it once unrecorded, then again as sample 1.
+    EXPECT_EQ(ch1.Samples[1], decoded(rawTemp(6)));
+    EXPECT_EQ(ch1.Samples[1], 709);
+    EXPECT_EQ(ch1.Samples[95], decoded(rawTemp(100))); // the peak: 2000 -> 2028
+    EXPECT_EQ(ch1.Samples[95], 2028);
+    EXPECT_EQ(ch1.Samples[194], decoded(rawTemp(199)));
+    EXPECT_EQ(ch1.Samples[195], SampleNone); // "E" at index 200 recorded nothing
+    EXPECT_EQ(s().Store.at(SlotMain, 7).Samples[1], 1724);
+    EXPECT_EQ(s().Store.at(SlotMain, 8).Samples[194], 1724);
+    EXPECT_EQ(s().Device.IntTempSeries[1], 250);
+    EXPECT_EQ(s().ProfileMaxIntTemp, 250);
+    EXPECT_EQ(s().Device.ChannelSum[7], 1724 * 194);
+    EXPECT_EQ(s().Device.ChannelAverage[7], 1724);
+    EXPECT_EQ(s().Graph.ChannelMaxTemp[1], 2028);
+    EXPECT_FLOAT_EQ(s().Graph.ChannelMaxTime[1], 94 * 0.5f);
+    EXPECT_TRUE(s().Live.LiveRecordingStarted);
+    EXPECT_EQ(sim.programmed().starts, 1);
+    EXPECT_GE(sim.framesWith('E'), 1);
+    EXPECT_EQ(s().ProfileBatteryMv, 3600);
+    EXPECT_EQ(s().Options.SampleTimeIdx, 2);
+    EXPECT_EQ(s().Options.SampleCountIdx, 5);
+    // The whole record at the checker's settings (500 samples at 0.5 s), not at those the
+    // window opened with (8000 at 0.1 s).
+    EXPECT_EQ(w->txtRealRunTime->text(), "250");
+    // Any view other than the Tavo ones: nothing saved, the window stays open.
+    EXPECT_FALSE(w->closed());
+    EXPECT_TRUE(messages().empty()) << messages().front().toStdString();
+}
+
+TEST_F(LiveRun, SavedRunWritesTheDataFileAndTheTestResultsReport) {
+    s().Options.PcbModel = 2;
+    s().Options.ChannelMask = QStringLiteral("11111111");
+    s().PcbTempChannelCount = 8;
+    setProfile(12, 250, 3600, false); // trigger at index 6: six samples
+    s().SlotFileRecords = 3;          // a shorter file opened before the run
+    auto w = record(LiveRole::RefPcb, "Board1 test");
+    ASSERT_EQ(w->sscmdSave_Click(), live::SaveResult::Saved);
+    const QString data = files::join(w->Dir1Path(), "Board1_K48HX_PCB_Ref_240315_1425.qpx");
+    EXPECT_EQ(s().Live.LastSavedFile, data);
+    EXPECT_EQ(s().SlotFileName[SlotMain], data);
+    // A later Save rewrites all eight records of the run's own file.
+    EXPECT_EQ(s().SlotFileRecords, 8);
+    EXPECT_TRUE(s().ProfileLoaded);
+    EXPECT_EQ(w->lblStatus->text(), "Save End!");
+    EXPECT_EQ(s().Options.DataDir.trimmed(), w->Dir1Path());
+
+    // The data file holds the eight recorded channels as the store does.
+    const QByteArray bytes = readAll(data);
+    ASSERT_EQ(bytes.size(), 8 * ChannelRecord::RecordSize);
+    QByteArray expected(8 * ChannelRecord::RecordSize, 0);
+    for (int c = 1; c <= 8; ++c)
+        encodeChannel(s().Store.at(SlotMain, c), {reinterpret_cast<uint8_t*>(expected.data()) +
+                                                      size_t(c - 1) * ChannelRecord::RecordSize,
+                                                  size_t(ChannelRecord::RecordSize)});
+    EXPECT_EQ(bytes, expected);
+
+    // The report: header, then one row per recorded sample.
+    const QByteArray report =
+        readAll(QDir(ts.dir.path()).filePath("VORDANEX_QRX/Board1_K48HX_PCB_Ref_240315_1425.txt"));
+    ASSERT_FALSE(report.isEmpty());
+    EXPECT_TRUE(report.startsWith("\t*** QLN-K48HX Test Results ***\r\n"
+                                  "Checked at \t2024-03-15  14:25:30\r\n"));
+    EXPECT_TRUE(report.contains("Sampling Time(sec): \t0.5\r\nTotal Samples: \t500\r\n"
+                                "Highest Int Temp('C):\t25.0\r\nBattery Volt(V): \t3.6\r\n"));
+    QByteArray rows = "Sample\tSec\tCh1\tCh2\tCh3\tCh4\tCh5\tCh6\tCh7\tCh8\r\n";
+    for (int s = 1; s <= 6; ++s) {
+        const int v = decoded(rawTemp(s + 5));
+        const QByteArray t = QByteArray::number(v / 10) + "." + QByteArray::number(v % 10);
+        rows += QByteArray::number(s) + "\t" + QByteArray::number((s - 1) * 0.5, 'f', 1);
+        for (int c = 1; c <= 6; ++c)
+            rows += "\t" + t;
+        rows += "\t" + t + "\t" + t + "\r\n"; // a K48HX has no acceleration channels
+    }
+    EXPECT_TRUE(report.endsWith(rows)) << report.right(400).toStdString();
+}
+
+TEST_F(LiveRun, TavoRunWritesTheSampleTableWithTheRunsColumns) {
+    setProfile(12);
+    auto w = record(LiveRole::RefTavo, "BOARD7.qpx");
+    EXPECT_EQ(w->windowTitle(), "Tavo Ruroderu                      *** Run Reference Tavo ***");
+    // No Tavo view: the table carries the base alone.
+    const QString path = QDir(ts.dir.path()).filePath("VORDANEX/BOARD7.txt");
+    const QByteArray table = readAll(path);
+    ASSERT_FALSE(table.isEmpty());
+    EXPECT_EQ(table,
+              live_reports::FormatSampleTable(
+                  s().Store[SlotMain], live_reports::SampleTableLayoutForTavoRun(0, 8, 6), 6));
+    EXPECT_TRUE(table.startsWith("6         0030      \r\n0709      0709      "));
+}
+
+TEST_F(LiveRun, RunTimeEndsTheRecording) {
+    auto w = std::make_unique<frmRealDisplay>(s());
+    w->txtFileName->setText("A");
+    w->show();
+    w->sscmdStart_Click();
+    w->txtRealRunTime->setText("5"); // ten samples at 0.5 s
+    waitFor([&] { return s().Live.LiveRunEnded && !w->Timer2.isActive(); });
+    EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[10], decoded(rawTemp(15)));
+    EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[11], SampleNone);
+    EXPECT_EQ(w->ProgressBar1->value(), 20); // ten samples of 500: the share it filled
+    EXPECT_EQ(w->lblStatus->text(), "Display End! (run time reached)");
+}
+
+// ---- faults ---------------------------------------------------------------------------------
+
+TEST_F(LiveRun, HighInternalTemperatureOnTheFirstPollRefusesTheRun) {
+    setProfile(kLength, 612);
+    auto w = record(LiveRole::RefPcb);
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(messages().front(), "Internal Temp 61.2 'C");
+    EXPECT_EQ(ts.dialogs->messages().front().title, "Internal Temperature High");
+    EXPECT_FALSE(s().Live.LiveRecordingStarted);
+    EXPECT_FALSE(s().ProfileLoaded);
+    EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[1], SampleNone);
+    EXPECT_GE(sim.framesWith('E'), 1);
+}
+
+TEST_F(LiveRun, LowBatteryRefusesTheStart) {
+    setProfile(kLength, 250, 3499);
+    auto w = std::make_unique<frmRealDisplay>(s());
+    w->sscmdStart_Click();
+    EXPECT_EQ(w->lastStart(), live::StartResult::LowBattery);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], "Battery Voltage 3.5 V");
+    EXPECT_FALSE(link().isOpen());
+    EXPECT_EQ(sim.programmed().starts, 0);
+}
+
+TEST_F(LiveRun, CodesOutsideTheTablesRefuseTheStart) {
+    CheckerSim::Run r = sim.run();
+    r.sampleCode = 7;
+    sim.setRun(r);
+    auto w = std::make_unique<frmRealDisplay>(s());
+    w->sscmdStart_Click();
+    EXPECT_EQ(w->lastStart(), live::StartResult::BadCodes);
+    ASSERT_EQ(messages().size(), 1u);
+    // The refusal says what the checker answered and what the program takes.
+    EXPECT_EQ(messages()[0], "Sampling Time or Total Samples of the checker is out of range !\n"
+                             "The checker answered sampling code 7 and record-length code 5; "
+                             "allowed: 0 to 6 and 0 to 5.");
+    EXPECT_EQ(s().Options.SampleTimeIdx, 0); // never stored
+    EXPECT_EQ(sim.programmed().starts, 0);
+}
+
+TEST_F(LiveRun, SilentCheckerAtStartGivesUpWithAMessage) {
+    sim.setFault('v', {CheckerSim::FaultKind::Silence, -1});
+    auto w = std::make_unique<frmRealDisplay>(s());
+    w->sscmdStart_Click();
+    EXPECT_EQ(w->lastStart(), live::StartResult::NoAnswer);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], "No reply from the checker !");
+    EXPECT_FALSE(link().isOpen());
+}
+
+TEST_F(LiveRun, CloseDuringStartEndsSilently) {
+    sim.setFault('s', {CheckerSim::FaultKind::Silence, -1});
+    auto w = std::make_unique<frmRealDisplay>(s());
+    w->show();
+    QTimer::singleShot(50, [&] { w->sscmdCancel_Click(); });
+    w->sscmdStart_Click();
+    EXPECT_EQ(w->lastStart(), live::StartResult::Abandoned);
+    EXPECT_TRUE(w->closed());
+    EXPECT_TRUE(messages().empty());
+    EXPECT_FALSE(link().isOpen());
+}
+
+TEST_F(LiveRun, SilentCheckerDuringTheRunEndsIt) {
+    sim.setFault('Q', {CheckerSim::FaultKind::Silence, -1, 20, 20});
+    auto w = record(LiveRole::RefPcb);
+    EXPECT_TRUE(s().Live.LiveRunEnded);
+    EXPECT_FALSE(s().Live.LiveRunActive);
+    EXPECT_FALSE(link().isOpen());
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(messages().front(), "No reply from the checker for 1 s: the run has ended !");
+}
+
+TEST_F(LiveRun, StopWhileTheCheckerIsSilentAbandonsTheWait) {
+    s().Live.MaxCommandCycles = 1000; // only Stop can end this wait
+    sim.setFault('Q', {CheckerSim::FaultKind::Silence, -1, 20, 20});
+    auto w = std::make_unique<frmRealDisplay>(s());
+    w->show();
+    w->sscmdStart_Click();
+    // The poll waits inside the step: Stop comes from the event loop meanwhile.
+    QTimer::singleShot(800, [&] { w->sscmdStop_Click(); });
+    EXPECT_TRUE(waitFor([&] { return s().Live.LiveRunEnded && !w->Timer2.isActive(); }, 5000));
+    EXPECT_FALSE(link().isOpen());
+}
+
+TEST_F(LiveRun, WindowSystemCloseDuringARunAsksThenEndsItAndAnotherCloseCloses) {
+    auto w = std::make_unique<frmRealDisplay>(s());
+    w->show();
+    w->sscmdStart_Click();
+    waitFor([&] { return s().Live.LiveRecordingStarted; });
+    ts.dialogs->answerMessage(dlg::Answer::Yes);
+    w->close();
+    EXPECT_TRUE(waitFor([&] { return s().Live.LiveRunEnded && !w->Timer2.isActive(); }, 5000));
+    EXPECT_FALSE(w->closed());
+    EXPECT_FALSE(link().isOpen());
+    EXPECT_FALSE(sim.programmed().running);
+    w->close();
+    EXPECT_TRUE(w->closed());
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(LiveRun, NakAndBadChecksumRepliesAreAskedAgain) {
+    setProfile(20);
+    sim.setFault('Q', {CheckerSim::FaultKind::Nak, 2, 20, 8});
+    auto w = record(LiveRole::RefPcb);
+    EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[14], decoded(rawTemp(19)));
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(LiveRun, EarlyEndFromTheCheckerEndsTheRunAndKeepsTheSamples) {
+    sim.setFault('Q', {CheckerSim::FaultKind::EndRun, 1, 20, 20});
+    auto w = record(LiveRole::RefPcb);
+    // Polls 0..19 answered: indexes 6..18 recorded (13 samples), then "E".
+    EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[13], decoded(rawTemp(18)));
+    EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[14], SampleNone);
+    EXPECT_TRUE(s().Live.LiveRunEnded);
+}
+
+TEST_F(LiveRun, AChannelGoingOpenIsHeldThenZeroed) {
+    CheckerSim::Run r = sim.run();
+    for (int i = 20; i < kLength; ++i)
+        r.series[3][size_t(i)] = 30; // channel 2 reads 34 from index 20 on
+    sim.setRun(r);
+    auto w = record(LiveRole::RefPcb);
+    const ChannelRecord& ch2 = s().Store.at(SlotMain, 2);
+    // Index 19 is sample 14; 20, 21 and 22 hold it, 23 zeroes the channel for good.
+    EXPECT_EQ(ch2.Samples[14], decoded(rawTemp(19)));
+    EXPECT_EQ(ch2.Samples[15], decoded(rawTemp(19)));
+    EXPECT_EQ(ch2.Samples[17], decoded(rawTemp(19)));
+    EXPECT_EQ(ch2.Samples[18], 0);
+    EXPECT_EQ(ch2.Samples[100], 0);
+    EXPECT_EQ(s().Live.LowReadingCount[2], 9);
+    EXPECT_TRUE(s().Live.LegendOpen[2]);
+    EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[100], decoded(rawTemp(105)));
+}
+
+TEST_F(LiveRun, AnUnusableReplyIsPolledAgainAndGreysNothing) {
+    setProfile(12);
+    auto w = record(LiveRole::RefPcb); // six samples recorded; the window stays open
+    LiveState& L = s().Live;
+    L.LiveRunEnded = false;
+    L.LiveRunActive = true;
+    L.LiveRecordingStarted = true;
+    L.LiveSampleCount = 6;
+    L.LivePollIndex = 12;
+    const QByteArray fields = "1430" + QByteArray("1000").repeated(6) + "0100" + "0100";
+    // Internal temperature 0, then a reference of 3500: neither is recorded nor greys anything.
+    for (const QByteArray& bad :
+         {QByteArray("Q0000") + fields, QByteArray("Q02503500") + QByteArray("1000").repeated(8)})
+        EXPECT_EQ(live::HandleLiveReply(s(), *w, bad), live::StepResult::Running);
+    EXPECT_EQ(L.LiveSampleCount, 6);
+    EXPECT_EQ(L.LivePollIndex, 12);
+    for (int line = 1; line <= 10; ++line)
+        EXPECT_FALSE(L.LegendOpen[line]) << line;
+    EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[7], SampleNone);
+    // The same index read well is recorded as the next sample.
+    EXPECT_EQ(live::HandleLiveReply(s(), *w, QByteArray("Q0250") + fields),
+              live::StepResult::Running);
+    EXPECT_EQ(L.LiveSampleCount, 7);
+    EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[7], 1020);
+}
+
+// Every channel at 70.9 'C at index 6 (684 corrects to 709), 72.3 'C at index 7: a reading
+// equal to the start temperature starts the recording, one a tenth below waits.
+TEST_F(LiveRun, AReadingEqualToTheStartTemperatureStartsTheRecording) {
+    struct Row {
+        int startTemp, firstIndex;
+    } rows[] = {{709, 6}, {710, 7}, {708, 6}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.startTemp);
+        s().Options.StartMeasAirTempX10 = int16_t(r.startTemp);
+        setProfile(12);
+        auto w = record(LiveRole::RefPcb);
+        EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[1], decoded(rawTemp(r.firstIndex)));
+        EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[12 - r.firstIndex + 1], SampleNone);
+    }
+}
+
+// A corrected reading of 51 is a live channel, 50 an open one (held at the channel's previous
+// value): "Q" 47 corrects to 51 and 46 to 50; "q" 57 to 51 and 56 to 50.
+TEST_F(LiveRun, ACorrectedReadingOf51IsLiveAnd50IsOpen) {
+    struct Row {
+        char letter;
+        int raw;
+        bool live;
+        int stored;  // when live
+        int trigger; // first recorded index: "q" corrects 684 to 682 and starts at 712 -> 706
+    } rows[] = {{'Q', 47, true, 76, 6},
+                {'Q', 46, false, 0, 6},
+                {'q', 57, true, 51, 8},
+                {'q', 56, false, 0, 8}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(1, r.letter) + std::to_string(r.raw));
+        setProfile(24);
+        CheckerSim::Run run = sim.run();
+        run.series[3][20] = r.raw; // channel 2 at index 20
+        sim.setRun(run);
+        sim.setLive(r.letter, 24);
+        auto w = record(LiveRole::RefPcb);
+        const ChannelRecord& ch2 = s().Store.at(SlotMain, 2);
+        const int n = 20 - r.trigger + 1;
+        EXPECT_EQ(ch2.Samples[n], r.live ? r.stored : ch2.Samples[n - 1]);
+        EXPECT_NE(ch2.Samples[n - 1], 0);
+        EXPECT_EQ(s().Live.LegendOpen[2], false); // one low reading greys nothing
+    }
+}
+
+TEST_F(LiveRun, LastTemperatureChannelDisabledStillStartsAndSaves) {
+    CheckerSim::Run r = sim.run();
+    r.mask = "11111011"; // channel 6, the last temperature channel of a K42HXZ, is off
+    sim.setRun(r);
+    setProfile(12);
+    r = sim.run();
+    r.mask = "11111011";
+    sim.setRun(r);
+    auto w = record(LiveRole::RefPcb, "B6");
+    EXPECT_TRUE(s().Live.LiveRecordingStarted);
+    EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[1], 709);
+    EXPECT_EQ(w->sscmdSave_Click(), live::SaveResult::Saved);
+}
+
+TEST_F(LiveRun, SaveOfARunThatNeverStartedSaysSo) {
+    auto w = std::make_unique<frmRealDisplay>(s());
+    w->txtFileName->setText("X");
+    EXPECT_EQ(w->sscmdSave_Click(), live::SaveResult::NotRecorded);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], "No data was recorded !");
+    w->txtFileName->setText("*.qpx");
+    EXPECT_EQ(w->sscmdSave_Click(), live::SaveResult::Refused);
+    EXPECT_EQ(messages().back(), "File is not found !");
+}
+
+TEST_F(LiveRun, CloseStoresARunTimeThatDoesNotFitClamped) {
+    auto w = std::make_unique<frmRealDisplay>(s());
+    w->txtRealRunTime->setText("80000");
+    w->sscmdCancel_Click();
+    EXPECT_TRUE(w->closed());
+    EXPECT_EQ(s().Options.FullRunTime, 32767);
+    EXPECT_TRUE(QFileInfo::exists(ts.path("options.cfg")));
+}
+
+// ---- the window -------------------------------------------------------------------------------
+
+TEST_F(LiveRun, LoadListsTheRolesFilesAndProposesTheirBase) {
+    const QString folder = ts.dir.path();
+    files::writeFileAtomically(files::join(folder, "ABC_K42HXZ_PCB_Ref_200101_1200.qpx"), "x");
+    files::writeFileAtomically(files::join(folder, "ABC_K42HXZ_Tavo_200101_1300.qpx"), "x");
+    {
+        frmRealDisplay w(s());
+        ASSERT_EQ(w.File1->count(), 1);
+        EXPECT_EQ(w.txtFileName->text(), "ABC.qpx");
+        EXPECT_EQ(w.lblStatus->text(), "Ready");
+        EXPECT_FALSE(w.lblSValue[6]->isHidden() && w.lblSValue[8]->isHidden());
+        EXPECT_TRUE(w.lblSValue[6]->isHidden()); // K42HXZ: S1..S6, X-v, Z-v
+        EXPECT_FALSE(w.lblSValue[9]->isHidden());
+    }
+    s().Tavo.TavoMode = true;
+    s().Tavo.CurTavoRole = true;
+    s().Tavo.Labels.lblTavoFileName[0] = "XYZ_K42HXZ_PCB_Ref_200101_1200.qpx";
+    frmRealDisplay w(s());
+    EXPECT_EQ(w.role(), LiveRole::CurTavo);
+    EXPECT_EQ(w.File1->count(), 0);
+    EXPECT_EQ(w.txtFileName->text(), "*.qpx          ");
+}
+
+TEST_F(LiveRun, DriveListHoldsEveryDriveWithTheDataFoldersChosen) {
+    frmRealDisplay w(s());
+    EXPECT_TRUE(ListsTheDrives(*w.Drive1, ts.dir.path(), [&] { return w.Dir1Path(); }));
+}
+
+TEST_F(LiveRun, RunTimeShownFromTheRecordLength) {
+    struct Row {
+        int sampling, count, stored;
+        const char* shown;
+        int kept;
+    } rows[] = {{0, 0, 0, "800", 800},
+                {0, 0, 300, "300", 300},
+                {0, 0, 1000, "800", 800},
+                {6, 0, 0, "80000", 0}};
+    for (const Row& r : rows) {
+        s().Options.SampleTimeIdx = int16_t(r.sampling);
+        s().Options.SampleCountIdx = int16_t(r.count);
+        s().Options.FullRunTime = int16_t(r.stored);
+        frmRealDisplay w(s());
+        EXPECT_EQ(w.txtRealRunTime->text(), r.shown);
+        EXPECT_EQ(s().Options.FullRunTime, r.kept);
+    }
+}
+
+TEST(LiveNames, NamesAndStamps) {
+    const QDateTime t(QDate(2020, 5, 19), QTime(14, 23, 30));
+    EXPECT_EQ(live::DataFileStamp(false, 0, 0, t), "_K42HXZ_PCB_Ref_200519_1423");
+    EXPECT_EQ(live::DataFileStamp(true, 1, 0, t), "_K44HXZ_Tavo_200519_1423");
+    EXPECT_EQ(live::DataFileStamp(true, 3, 0, t), "");
+    EXPECT_EQ(live::DefaultDataName("ABC_K42HXZ_PCB_Ref_200101_1200.qpx"), "ABC.qpx");
+    EXPECT_EQ(live::DefaultDataName("A.B_C.qpx"), "A.qpx");
+    EXPECT_EQ(live::DefaultDataName("_x.qpx"), ".qpx");
+    EXPECT_EQ(live::LiveBaseName("Board1 test"), "Board1");
+    const QDateTime u(QDate(2024, 3, 15), QTime(14, 25, 30));
+    EXPECT_EQ(live::SampleTableName("BOARD7.qpx", 0, true, u),
+              "BOARD7_K42HXZ_Tavo_240315_142530.txt");
+    EXPECT_EQ(live::SampleTableName("BOARD7 copy", 0, false, u), "BOARD7.txt");
+    EXPECT_EQ(live::SampleTableName("*.qpx", 0, true, u), "");
+}
+
+} // namespace
+
+// ---- the after-run chain ------------------------------------------------------------------------
+
+namespace {
+
+using LiveChain = LiveFixture;
+
+TEST_F(LiveChain, TavoWorkflowFromThreeRecordedRuns) {
+    bool fullTavo = true;
+    s().Live.Hooks.fullTavoView = [&] { return fullTavo; };
+    s().Live.Hooks.tavoPwiView = [&] { return !fullTavo; };
+    s().Live.Hooks.judgeChecks = [](JudgeChecks& c) {
+        c.chkRefGraph = c.chkTargetGraph = c.chkTolGraph = true;
+    };
+    const auto& names = s().Tavo.Labels.lblTavoFileName;
+
+    // "Full Tavo": a PCB run is saved and becomes the reference PCB set.
+    auto pcb = record(LiveRole::RefPcb, "BOARD1");
+    EXPECT_TRUE(pcb->closed());
+    EXPECT_EQ(s().SlotFileName[SlotMain],
+              files::join(pcb->Dir1Path(), "BOARD1_K42HXZ_PCB_Ref_240315_1425.qpx"));
+    EXPECT_EQ(names[0], "BOARD1_K42HXZ_PCB_Ref_240315_1425.qpx");
+    EXPECT_NE(s().Store.at(SlotRefPcb, 1).Samples[1], 0);
+
+    // A Tavo run in the same view becomes the reference Tavo set.
+    auto ref = record(LiveRole::RefTavo, "BOARD1");
+    EXPECT_TRUE(ref->closed());
+    EXPECT_EQ(names[1], "BOARD1_K42HXZ_Tavo_240315_1425.qpx");
+    EXPECT_TRUE(QFileInfo::exists(
+        QDir(ts.dir.path()).filePath("VORDANEX/BOARD1_K42HXZ_Tavo_240315_142530.txt")));
+
+    // "Tavo PWI": the current Tavo run goes on to the prediction and the judgement. It is
+    // recorded a minute later: saved in the same minute it would take the reference Tavo run's
+    // name.
+    fullTavo = false;
+    s().clock.setFixed(QDateTime(QDate(2024, 3, 15), QTime(14, 26, 30)));
+    auto cur = record(LiveRole::CurTavo, "BOARD1");
+    EXPECT_EQ(cur->windowTitle(), "Tavo Ruroderu                      *** Run Current Tavo ***");
+    EXPECT_TRUE(cur->closed());
+    EXPECT_FALSE(names[2].isEmpty());
+    EXPECT_EQ(names[3], "BOARD1_K42HXZ_PCB_240315_1426.qpx");
+    EXPECT_EQ(s().SlotFileName[SlotCurPcb], names[3]);
+    // The judgement ran on the new set (the bands of zero tolerance judge it NG).
+    EXPECT_FALSE(s().Tavo.Labels.lblTavoOKNG[0].isEmpty());
+    EXPECT_FALSE(s().Tavo.Labels.lblTavoTotalOKNG.isEmpty());
+    EXPECT_TRUE(messages().empty()) << messages().front().toStdString();
+}
+
+TEST_F(LiveChain, CurrentTavoRunThatNeverStartedStopsAfterSaveAndStaysOpen) {
+    s().Live.Hooks.tavoPwiView = [] { return true; };
+    s().Options.StartMeasAirTempX10 = 3000; // never reached
+    setProfile(12);
+    auto w = record(LiveRole::CurTavo, "BOARD1");
+    EXPECT_FALSE(w->closed());
+    EXPECT_FALSE(s().Live.LiveRecordingStarted);
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(messages().back(), "No data was recorded !");
+    EXPECT_TRUE(s().Tavo.Labels.lblTavoFileName[2].isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,321 @@
+#include "report/report_fixture.h"
+
+#include "report/ui/print_commands.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <optional>
+
+using namespace report;
+
+namespace {
+void toPdf(QPrinter& printer, const QString& path) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
+}
+
+Qt::CursorShape pointer() {
+    return QApplication::overrideCursor() ? QApplication::overrideCursor()->shape()
+                                          : Qt::ArrowCursor;
+}
+} // namespace
+
+// The text a PDF holds, as pdftotext reads it with runs of blanks as one; nothing when the tool
+// is not installed.
+std::optional<QString> pdfText(const QString& pdf) {
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty())
+        return std::nullopt;
+    QProcess p;
+    p.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000))
+        return QString();
+    QString text = QString::fromUtf8(p.readAllStandardOutput());
+    text.replace(QRegularExpression(QStringLiteral(" +")), QStringLiteral(" "));
+    return text;
+}
+
+class PrintCommand : public ReportFixture {
+  protected:
+    ReportPrinter printer;
+    QString pdf = ts.path(QStringLiteral("page.pdf"));
+    void SetUp() override {
+        ReportFixture::SetUp();
+        toPdf(printer.printer(), pdf);
+        QApplication::setOverrideCursor(Qt::IBeamCursor);
+    }
+    void TearDown() override {
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    }
+};
+
+TEST_F(PrintCommand, SimulationViewIsRefusedWithoutTouchingThePointer) {
+    s.Report.Window.View = GraphView::Simulation;
+    EXPECT_EQ(PrintReport(s, printer, tavo), PrintResult::Refused);
+    const auto m = ts.dialogs->messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, QStringLiteral("Printer is impossible in Simulation Window !"));
+    EXPECT_EQ(m[0].title, QStringLiteral("Alarm"));
+    EXPECT_EQ(m[0].icon, dlg::Icon::Critical);
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(PrintCommand, NoPrintsNothingAndLeavesThePointer) {
+    ts.dialogs->answerMessage(dlg::Answer::No);
+    EXPECT_EQ(PrintReport(s, printer, tavo), PrintResult::Declined);
+    const auto m = ts.dialogs->messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, QStringLiteral("Printer is ready ?"));
+    EXPECT_EQ(m[0].title, QStringLiteral("Print Temperature Profile"));
+    EXPECT_EQ(m[0].buttons, dlg::Buttons::YesNo);
+    EXPECT_EQ(m[0].icon, dlg::Icon::None);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(pointer(), Qt::IBeamCursor);
+}
+
+TEST_F(PrintCommand, YesPrintsThePageClosesWithTheTwoLineBoxAndRestoresThePointer) {
+    EXPECT_EQ(PrintReport(s, printer, tavo), PrintResult::Printed);
+    const auto m = ts.dialogs->messages();
+    ASSERT_EQ(m.size(), 2u);
+    // Printed into a file, the closing box names it.
+    EXPECT_EQ(m[1].text, PrintedMessage(pdf));
+    EXPECT_EQ(m[1].title, QStringLiteral("Print Temperature Profile"));
+    EXPECT_EQ(m[1].buttons, dlg::Buttons::Ok);
+    EXPECT_EQ(m[1].icon, dlg::Icon::None);
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5).startsWith("%PDF-"));
+    EXPECT_EQ(pointer(), Qt::IBeamCursor);
+}
+
+TEST_F(PrintCommand, AFailedPrintIsReportedAndThePointerRestored) {
+    const QString bad = ts.path(QStringLiteral("no/such/folder/page.pdf"));
+    toPdf(printer.printer(), bad);
+    EXPECT_EQ(PrintReport(s, printer, tavo), PrintResult::Failed);
+    const auto m = ts.dialogs->messages();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_TRUE(m[1].text.startsWith(QStringLiteral("The page is not printed !")));
+    EXPECT_TRUE(m[1].text.contains(QDir::toNativeSeparators(bad))) << m[1].text.toStdString();
+    EXPECT_EQ(m[1].icon, dlg::Icon::Critical);
+    EXPECT_EQ(pointer(), Qt::IBeamCursor);
+}
+
+TEST(PrintedMessage, SaysWhereThePageWent) {
+    EXPECT_EQ(PrintedMessage(QString()),
+              QStringLiteral("All Data Was Transmitted to Printer !\r\nPrinting End ?"));
+    EXPECT_EQ(PrintedMessage(QStringLiteral("/data/report.pdf")),
+              QStringLiteral("The page was written to the file\r\n/data/report.pdf !\r\n"
+                             "Printing End ?"));
+}
+
+// Without a printer Qt offers a PDF file with no name, and the start of the page fails. That
+// failure once left the printer object active, so that it refused the file name the printer
+// dialog gave it and every later print failed the same way until the program was restarted.
+TEST_F(PrintCommand, AFailedPrintLeavesNothingBehind) {
+    for (const bool viaPrinterSetting : {true, false}) {
+        SCOPED_TRACE(viaPrinterSetting);
+        ReportPrinter fresh;
+        fresh.printer().setOutputFormat(QPrinter::PdfFormat);
+        fresh.printer().setOutputFileName(QString());
+        ts.dialogs->clear();
+        EXPECT_EQ(PrintReport(s, fresh, tavo), PrintResult::Failed);
+        auto m = ts.dialogs->messages();
+        ASSERT_EQ(m.size(), 2u);
+        EXPECT_EQ(m[1].text,
+                  QStringLiteral("The page is not printed !\nNo printer could be opened.\n"
+                                 "File \u203A Printer Setting can print the page to a PDF file: "
+                                 "choose \"Print to File (PDF)\" and type its name."));
+        EXPECT_EQ(pointer(), Qt::IBeamCursor);
+
+        const QString out =
+            ts.path(viaPrinterSetting ? QStringLiteral("chosen.pdf") : QStringLiteral("typed.pdf"));
+        auto toFile = [&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(out);
+            return true;
+        };
+        ts.dialogs->clear();
+        if (viaPrinterSetting) {
+            ts.dialogs->answerPrinter(toFile);
+            EXPECT_EQ(PrinterSetting(s, fresh, tavo), PrintResult::Printed);
+        } else {
+            toFile(fresh.printer());
+            EXPECT_EQ(PrintReport(s, fresh, tavo), PrintResult::Printed);
+        }
+        EXPECT_EQ(fresh.printer().outputFileName(), out); // the typed name stays
+        m = ts.dialogs->messages();
+        ASSERT_EQ(m.size(), 2u);
+        EXPECT_EQ(m[1].text, PrintedMessage(out));
+        QFile f(out);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.read(5).startsWith("%PDF-"));
+        if (const auto text = pdfText(out)) {
+            EXPECT_TRUE(text->contains(QStringLiteral("Temperature Profile")));
+            EXPECT_TRUE(text->contains(QStringLiteral("Time Analysis")));
+        }
+    }
+}
+
+// File > Print into a file that holds an earlier report asks first, as the printer dialog does.
+TEST_F(PrintCommand, PrintIntoAnExistingFileAsksBeforeReplacingIt) {
+    ts.writeFile(QStringLiteral("page.pdf"), QByteArray("earlier report"));
+    ts.dialogs->answerMessage(dlg::Answer::Yes);
+    ts.dialogs->answerMessage(dlg::Answer::No);
+    EXPECT_EQ(PrintReport(s, printer, tavo), PrintResult::Declined);
+    auto m = ts.dialogs->messages();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[1].text, QStringLiteral("page.pdf already exists.\nReplace it ?"));
+    EXPECT_EQ(m[1].buttons, dlg::Buttons::YesNo);
+    EXPECT_EQ(m[1].title, QStringLiteral("Print Temperature Profile"));
+    EXPECT_EQ(ts.readFile(QStringLiteral("page.pdf")), QByteArray("earlier report"));
+    EXPECT_EQ(pointer(), Qt::IBeamCursor);
+
+    ts.dialogs->clear();
+    ts.dialogs->answerMessage(dlg::Answer::Yes);
+    ts.dialogs->answerMessage(dlg::Answer::Yes);
+    EXPECT_EQ(PrintReport(s, printer, tavo), PrintResult::Printed);
+    m = ts.dialogs->messages();
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_EQ(m[2].text, PrintedMessage(pdf));
+    EXPECT_TRUE(ts.readFile(QStringLiteral("page.pdf")).startsWith("%PDF-"));
+
+    // The printer dialog asks itself when it is given an existing file: no second question.
+    ts.dialogs->clear();
+    ts.dialogs->answerPrinter(true);
+    EXPECT_EQ(PrinterSetting(s, printer, tavo), PrintResult::Printed);
+    EXPECT_EQ(ts.dialogs->messages().size(), 2u);
+}
+
+TEST_F(PrintCommand, PrinterSettingPrintsOnlyAfterOk) {
+    EXPECT_EQ(PrinterSetting(s, printer, tavo), PrintResult::Declined); // cancelled dialog
+    EXPECT_TRUE(ts.dialogs->messages().empty());
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    ts.dialogs->answerPrinter(true);
+    s.Report.Window.View = GraphView::Simulation;
+    EXPECT_EQ(PrinterSetting(s, printer, tavo), PrintResult::Refused);
+    s.Report.Window.View = GraphView::TimeAnalysis;
+    ts.dialogs->answerPrinter(true);
+    EXPECT_EQ(PrinterSetting(s, printer, tavo), PrintResult::Printed);
+    EXPECT_TRUE(QFile::exists(pdf));
+}
+
+// The real page of a loaded profile, in every view, as a PDF a text extractor reads back.
+TEST_F(PrintCommand, PdfOfEveryViewCarriesThePageTexts) {
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    auto& a = s.Analysis.Texts;
+    a.TempA[3] = QStringLiteral("220");
+    a.TavoMaxPwi = QStringLiteral("64");
+    a.TavoPwiOkNg = QStringLiteral("OK");
+    s.Graph.Readouts.MaxTemp[0] = QStringLiteral("226.0");
+    tavo.FileName[1] = QStringLiteral("ref_tavo.qpx");
+    s.Graph.CursorX[1] = 100;
+    s.Graph.CursorTime[1] = 120;
+    struct Case {
+        GraphView view;
+        const char* heading;
+        const char* text;
+    };
+    const Case cases[] = {{GraphView::TimeAnalysis, "Time Analysis", "226.0"},
+                          {GraphView::TempZone, "Temperature Zone Analysis", "220~ 'C"},
+                          {GraphView::TavoPwi, "Tavo PWI", "Max PWI : 64 % OK"},
+                          {GraphView::FullTavo, "Full Tavo", "ref_tavo.qpx"}};
+    for (const Case& c : cases) {
+        s.Report.Window.View = c.view;
+        QFile::remove(pdf);
+        ASSERT_EQ(PrintReport(s, printer, tavo), PrintResult::Printed) << c.heading;
+        QProcess p;
+        p.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        // The extractor spaces the fixed-pitch columns by its own measure: runs of blanks count
+        // as one.
+        QString text = QString::fromUtf8(p.readAllStandardOutput());
+        text.replace(QRegularExpression(QStringLiteral(" +")), QStringLiteral(" "));
+        // REPORT_PDF_OUT names a folder that keeps the pages for a look.
+        const QString keep = qEnvironmentVariable("REPORT_PDF_OUT");
+        if (!keep.isEmpty())
+            QFile::copy(pdf, QDir(keep).filePath(QString::fromLatin1(c.heading) + ".pdf"));
+        for (const char* expected :
+             {"Temperature Profile", "Checked at 2026-12-01 10:20", "File Name(Graph): run.qpx",
+              "Zone Setting Temperature", "Machine No : Oven 3", "VORDANEX", "QLN-K42HXZ",
+              "Printed at 2026-12-14 09:05:07", c.heading, c.text, "Z1", "t1", "sec"})
+            EXPECT_TRUE(text.contains(QString::fromLatin1(expected)))
+                << c.heading << ": " << expected << "\n"
+                << text.toStdString();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Save Graph
+
+class SaveGraphCommand : public ReportFixture {
+  protected:
+    QImage picture{QSize(120, 80), QImage::Format_RGB32};
+    void SetUp() override {
+        ReportFixture::SetUp();
+        picture.fill(QColor(10, 200, 30));
+    }
+};
+
+TEST_F(SaveGraphCommand, StartsEmptyInTheDataFolderOrTheProgramFolder) {
+    EXPECT_EQ(SaveGraph(s, picture), SaveGraphResult::Cancelled);
+    ASSERT_EQ(ts.dialogs->asked().size(), 1u);
+    const dlg::FileRequest r = ts.dialogs->asked()[0].file;
+    EXPECT_TRUE(r.fileName.isEmpty());
+    EXPECT_EQ(r.filter, QStringLiteral("Data File(*.bmp)|*.bmp|All Files(*.*)|*.*"));
+    EXPECT_EQ(r.folder, s.ProgramDir);
+    EXPECT_EQ(SaveGraphStartFolder(QStringLiteral("/data/runs") + QString(90, u' '), s.ProgramDir),
+              QStringLiteral("/data/runs"));
+    EXPECT_EQ(SaveGraphStartFolder(QStringLiteral("runs"), s.ProgramDir), s.ProgramDir);
+}
+
+TEST_F(SaveGraphCommand, ANameWithoutExtensionGetsBmp) {
+    ts.dialogs->answerFile(ts.path(QStringLiteral("graph")));
+    QString saved;
+    EXPECT_EQ(SaveGraph(s, picture, nullptr, &saved), SaveGraphResult::Saved);
+    EXPECT_EQ(saved, ts.path(QStringLiteral("graph.bmp")));
+    QImage back;
+    ASSERT_TRUE(back.load(saved, "BMP"));
+    EXPECT_EQ(back.size(), picture.size());
+    EXPECT_EQ(back.pixelColor(5, 5), QColor(10, 200, 30));
+    EXPECT_TRUE(ts.dialogs->messages().empty());
+}
+
+TEST_F(SaveGraphCommand, AnExistingFileIsReplacedOnlyAfterYes) {
+    const QString data = ts.path(QStringLiteral("run.qpx"));
+    ts.writeFile(QStringLiteral("run.qpx"), QByteArray("measured data"));
+    ts.dialogs->answerFile(data);
+    ts.dialogs->answerMessage(dlg::Answer::No);
+    EXPECT_EQ(SaveGraph(s, picture), SaveGraphResult::Kept);
+    EXPECT_EQ(ts.readFile(QStringLiteral("run.qpx")), QByteArray("measured data"));
+    const auto m = ts.dialogs->messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].buttons, dlg::Buttons::YesNo);
+    EXPECT_TRUE(m[0].text.startsWith(QStringLiteral("run.qpx already exists.")));
+
+    ts.dialogs->answerFile(data);
+    ts.dialogs->answerMessage(dlg::Answer::Yes);
+    EXPECT_EQ(SaveGraph(s, picture), SaveGraphResult::Saved);
+    EXPECT_TRUE(ts.readFile(QStringLiteral("run.qpx")).startsWith("BM"));
+}
+
+TEST_F(SaveGraphCommand, AFailedWriteIsReported) {
+    ts.dialogs->answerFile(ts.path(QStringLiteral("missing/graph.bmp")));
+    EXPECT_EQ(SaveGraph(s, picture), SaveGraphResult::Failed);
+    const auto m = ts.dialogs->messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_TRUE(m[0].text.startsWith(QStringLiteral("Graph is not saved !")));
+    EXPECT_EQ(m[0].icon, dlg::Icon::Critical);
+    EXPECT_EQ(m[0].title, QStringLiteral("Save Graph"));
+}

@@ -1,0 +1,1266 @@
+// The Tavo workflow, the project window and the Simulation view driven through the graph
+// window's own buttons on the offscreen platform. The Tavo file picker is answered as a user's
+// "File Load" would end: the chosen file in slot 1, its path in the file caption, the profile
+// presented, the window accepted.
+#include "analysis/ui/analysis_ui.h"
+#include "analysis/ui/pwi_panel.h"
+#include "app/ui/frmGraph.h"
+#include "graph/ui/graph_ui.h"
+#include "model/run_time.h"
+#include "platform/numeric.h"
+#include "platform/ui/palette_qt.h"
+#include "platform/ui/picture_box.h"
+#include "report/report_sections.h"
+#include "support/test_state.h"
+#include "tavo/project_file.h"
+#include "tavo/ui/frmLoadProject.h"
+#include "tavo/ui/pwi_panel_visibility.h"
+#include "tavo/ui/simulation_view.h"
+#include "tavo/ui/tavo_panel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A reflow run at 1 s per sample, 1000 samples: 25 degrees rising to `peak` at 300 s, falling to
+// 40 degrees at 500 s; channels 7 and 8 carry a little vibration.
+void writeRun(const QString& path, double peak, double lateBy = 0) {
+    auto set = std::make_unique<ProfileSet>();
+    for (int ch = 1; ch <= 8; ++ch) {
+        ChannelRecord& r = set->Channels[ch];
+        r.fillSamples(SampleNone);
+        r.SampleTimeIdx = 3;  // 1 s
+        r.SampleCountIdx = 4; // 1000 samples
+        r.ChannelMask = QStringLiteral("11111111");
+        r.LineSpeed = 60;
+        r.LineLength = 2500;
+        r.ZoneCountMinus1 = 4;
+        for (int z = 1; z <= 5; ++z) {
+            r.ZoneLength[z] = 500;
+            r.ZoneUpperTemp[z] = float(150 + 20 * z);
+            r.ZoneLowerTemp[z] = float(140 + 20 * z);
+            r.FanTop[z] = int16_t(50 + z);
+            r.FanBottom[z] = int16_t(40 + z);
+        }
+        for (int i = 1; i <= 1000; ++i) {
+            const double t = i - lateBy;
+            double deg = t <= 300   ? 25 + (peak - 25) * std::max(t, 0.0) / 300
+                         : t <= 500 ? peak - (peak - 40) * (t - 300) / 200
+                                    : 40;
+            deg += ch * 0.3;
+            r.Samples[i] = ch <= 6 ? int16_t(std::lround(deg * 10)) : int16_t(90 + ch);
+        }
+    }
+    ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
+}
+
+struct Flags {
+    bool TavoMode, PcbRole, RefPcbRole, RefTavoRole, CurTavoRole;
+    bool operator==(const Flags&) const = default;
+};
+Flags flagsOf(const AppState& s) {
+    const TavoState& t = s.Tavo;
+    return {t.TavoMode, t.PcbRole, t.RefPcbRole, t.RefTavoRole, t.CurTavoRole};
+}
+constexpr Flags kNoFlags{false, false, false, false, false};
+
+const char* const kModelTag[] = {"K42HXZ", "K44HXZ", "K48HX", "K42"};
+constexpr int kModelChannels[] = {8, 6, 8, 6};
+constexpr int kModelTemps[] = {6, 4, 8, 6};
+
+// A run of a logger model: its temperature channels as writeRun makes them, then X-v at 0.15 g
+// and Z-v at 1.2 g (raw, per 1000 as the judgement reads them).
+void writeModelRun(const QString& path, int model, double peak, double lateBy = 0) {
+    writeRun(path, peak, lateBy);
+    auto set = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(path, *set, 8).ok);
+    const int n = kModelChannels[model], t = kModelTemps[model];
+    for (int ch = 1; ch <= 8; ++ch) {
+        ChannelRecord& r = set->Channels[ch];
+        r.ChannelMask = n == 8 ? QStringLiteral("11111111") : QStringLiteral("11111100");
+        for (int i = 1; i <= 1000; ++i) {
+            if (ch > n)
+                r.Samples[i] = SampleNone;
+            else if (ch > t)
+                r.Samples[i] = int16_t(ch == t + 1 ? 150 : 1200);
+            else if (ch > 6) // the seventh and eighth temperatures of the K48HX
+                r.Samples[i] = set->Channels[ch - 2].Samples[i];
+        }
+    }
+    ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
+}
+
+class TavoWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        g = std::make_unique<frmGraph>(t.s());
+        g->Timer1.stop();
+        g->Timer2_Timer();
+        AppState& s = t.s();
+        s.Options.TavoStartTemp = 50;
+        s.Options.TavoEndTemp = 100;
+        s.Options.TolBeforePT = 10;
+        s.Options.TolAfterPT = 10;
+        s.Options.TolPT = 10;
+        s.Options.XvLimit = 1;
+        s.Options.ZvLimit = 1;
+        s.Options.DataDir = QDir::toNativeSeparators(data());
+        QDir().mkpath(data());
+        g->OptTavo->setChecked(true);
+        s.Tavo.TavoPanelReady = false;
+        g->OptTavo_Click();
+    }
+    QString data() const { return t.path(QStringLiteral("runs")); }
+    QString file(const QString& name) const { return QDir(data()).filePath(name); }
+
+    // The next picker loads `path`; the flags it saw are kept in `seen`.
+    void pickerLoads(const QString& path) {
+        t.dialogs->answerModal([this, path](QDialog& d) {
+            EXPECT_EQ(d.objectName(), "frmTavoFileLoad");
+            seen = flagsOf(t.s());
+            auto set = std::make_unique<ProfileSet>();
+            EXPECT_TRUE(ReadProfileDataFile(path, *set, 8).ok);
+            t.s().Store[SlotMain] = *set;
+            t.s().SlotFileName[SlotMain] = path;
+            g->lblFileName->setText(path);
+            g->graph->ShowLoadedProfile();
+            return int(QDialog::Accepted);
+        });
+    }
+    // Steps 1 to 4 of the workflow with a fixture of `tavoModel` and a board of `pcbModel`, from
+    // freshly written runs; `tavoPwi` ticks the panel's PWI box first.
+    void runToStepFour(int tavoModel, int pcbModel, bool tavoPwi) {
+        AppState& s = t.s();
+        const QString tavoTag = QString::fromLatin1(kModelTag[tavoModel]);
+        const QString pcbTag = QString::fromLatin1(kModelTag[pcbModel]);
+        const QString refPcb = file("AB12_" + pcbTag + "_PCB_Ref_200519_1000.qpx");
+        const QString refTavo = file("AB12_" + tavoTag + "_Tavo_200519_1010.qpx");
+        const QString curTavo = file("AB12_" + tavoTag + "_Tavo_200519_1100.qpx");
+        writeModelRun(refPcb, pcbModel, 245);
+        writeModelRun(refTavo, tavoModel, 230);
+        writeModelRun(curTavo, tavoModel, 231, 3);
+        g->OptPCBProfile[size_t(pcbModel)]->setChecked(true);
+        g->OptTavoProfile[size_t(tavoModel)]->setChecked(true);
+        s.Options.TavoModel = int16_t(tavoModel);
+        g->OptTavo->setChecked(true);
+        s.Tavo.TavoPanelReady = false;
+        g->OptTavo_Click();
+        tavo::TavoPanel& p = *g->ssframeTavo;
+        if (tavoPwi)
+            p.chkTavoPWI->setChecked(true);
+        pickerLoads(refPcb);
+        p.sscmdLoadPCB->click();
+        pickerLoads(refTavo);
+        p.sscmdConvRefTolGraph->click();
+        pickerLoads(curTavo);
+        p.sscmdConvCurTargetGraph->click();
+        p.sscmdTarget2PCB->click();
+    }
+    // The next picker is closed without "File Load".
+    void pickerCloses() {
+        t.dialogs->answerModal([this](QDialog&) {
+            seen = flagsOf(t.s());
+            return int(QDialog::Rejected);
+        });
+    }
+    QString name(int i) const { return g->ssframeTavo->lblTavoFileName[size_t(i)]->text(); }
+
+    TestState t;
+    std::unique_ptr<frmGraph> g;
+    Flags seen{};
+};
+
+} // namespace
+
+TEST_F(TavoWindow, PanelButtonsAreEnabledInTheFullTavoView) {
+    for (QPushButton* b : {g->ssframeTavo->sscmdLoadPCB, g->ssframeTavo->sscmdConvRefTolGraph,
+                           g->ssframeTavo->sscmdConvCurTargetGraph, g->ssframeTavo->sscmdTarget2PCB,
+                           g->ssframeTavo->sscmdDispAllGraph, g->ssframeTavo->sscmdLoadVirtualPCB,
+                           g->ssframeTavo->sscmdLoadProject, g->ssframeTavo->sscmdRegisterModel,
+                           g->ssframeTavo->SSCommand12, g->ssframeTavo->sscmdRunCurTavo,
+                           g->ssframeTavo->sscmdRunRefPCB})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    g->OptSimulation->setChecked(true);
+    g->OptSimulation_Click();
+    for (QPushButton* b :
+         {g->ssframeSimulation->sscmdLoadOrigPCB, g->ssframeSimulation->sscmdDispSimGraph,
+          g->ssframeSimulation->sscmdStoreSimGraph, g->ssframeSimulation->sscmdSimViewPWI})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+}
+
+TEST_F(TavoWindow, WholeWorkflowFromReferencesToJudgedPrediction) {
+    AppState& s = t.s();
+    writeRun(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"), 245);
+    writeRun(file("AB12_K42HXZ_Tavo_200519_1010.qpx"), 230);
+    writeRun(file("AB12_K42HXZ_Tavo_200519_1100.qpx"), 231, 3);
+    g->ssframeTavo->chkTavoPWI->setChecked(true);
+
+    pickerLoads(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"));
+    g->ssframeTavo->sscmdLoadPCB->click();
+    EXPECT_EQ(seen, (Flags{true, true, true, false, false}));
+    EXPECT_EQ(flagsOf(s), kNoFlags);
+    ASSERT_EQ(name(0), "AB12_K42HXZ_PCB_Ref_200519_1000.qpx") << "Ref PCB set not built";
+    EXPECT_TRUE(g->ssframeTavo->sscmdConvRefTolGraph->isEnabled());
+
+    pickerLoads(file("AB12_K42HXZ_Tavo_200519_1010.qpx"));
+    g->ssframeTavo->sscmdConvRefTolGraph->click();
+    EXPECT_EQ(seen, (Flags{true, false, false, true, false}));
+    EXPECT_EQ(flagsOf(s), kNoFlags);
+    ASSERT_EQ(name(1), "AB12_K42HXZ_Tavo_200519_1010.qpx");
+    EXPECT_EQ(s.DataChannelMask, "11111111");
+    EXPECT_FALSE(g->ssframeTavo->lblMaxTempTarg[0]->text().isEmpty());
+    EXPECT_FALSE(g->ssframeTavo->lblMaxTempTarg[8]->text().isEmpty()); // X-v in g
+
+    // Step 3 from a file in the Full Tavo view.
+    pickerLoads(file("AB12_K42HXZ_Tavo_200519_1100.qpx"));
+    g->ssframeTavo->sscmdConvCurTargetGraph->click();
+    EXPECT_EQ(seen, (Flags{true, false, false, false, true}));
+    EXPECT_EQ(flagsOf(s), kNoFlags);
+    ASSERT_EQ(name(2), "AB12_K42HXZ_Tavo_200519_1100.qpx");
+
+    // Step 4: the prediction is written into the data folder and shown with its time.
+    g->ssframeTavo->sscmdTarget2PCB->click();
+    EXPECT_EQ(flagsOf(s), kNoFlags);
+    const QString predicted = name(3);
+    ASSERT_FALSE(predicted.isEmpty());
+    EXPECT_TRUE(predicted.startsWith("AB12_K42HXZ_PCB_"));
+    EXPECT_TRUE(QFileInfo::exists(file(predicted))) << predicted.toStdString();
+    EXPECT_EQ(g->lblFileName->text(), QDir::toNativeSeparators(file(predicted)));
+    EXPECT_EQ(g->lblFileTime->text(), *RunTimeFromName(predicted));
+    // The PWI grid of the predicted profile is stored as "Cur PCB".
+    EXPECT_TRUE(g->ssframePWI->OptPWIRef[1]->isChecked());
+    EXPECT_FALSE(g->ssframePWI->valueLabel(PwiItemPeak, 1)->text().isEmpty());
+    EXPECT_EQ(s.Analysis.PwiResults[1].value(1, PwiItemPeak),
+              float(num::Val(g->ssframePWI->valueLabel(PwiItemPeak, 1)->text())));
+
+    // Display All judges the current Tavo run against the reference band.
+    g->ssframeTavo->sscmdDispAllGraph->click();
+    EXPECT_EQ(flagsOf(s), kNoFlags);
+    EXPECT_FALSE(s.Tavo.DisplayAllMode);
+    EXPECT_EQ(s.ActiveSlot, 0);
+    EXPECT_EQ(g->ssframeTavo->lblTavoTotalOKNG->text(), "OK");
+    EXPECT_EQ(g->ssframeTavo->lblTavoOKNG[0]->text(), "OK");
+    EXPECT_EQ(g->ssframeTavo->lblTavoOKNG[0]->palette().color(QPalette::WindowText),
+              QColor(0, 0, 255));
+
+    // Load Cur PCB: the predicted label goes, the loaded one comes.
+    pickerLoads(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"));
+    g->ssframeTavo->sscmdLoadVirtualPCB->click();
+    EXPECT_EQ(seen, (Flags{true, true, false, false, false}));
+    EXPECT_EQ(flagsOf(s), kNoFlags);
+    EXPECT_EQ(name(3), "");
+    EXPECT_EQ(name(4), "AB12_K42HXZ_PCB_Ref_200519_1000.qpx");
+    EXPECT_EQ(s.SlotFileName[SlotCurPcb], name(4));
+    EXPECT_EQ(s.Store.at(SlotCurPcb, 1).Samples[300], s.Store.at(SlotMain, 1).Samples[300]);
+
+    // Tavo Clear: every name gone, step 2 refuses until step 1 is done again.
+    g->ssframeTavo->sscmdTavoClear->click();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(name(i), "") << i;
+    EXPECT_FALSE(s.Tavo.TavoClearing);
+    t.dialogs->clear();
+    g->ssframeTavo->sscmdConvRefTolGraph->click();
+    ASSERT_EQ(t.dialogs->messages().size(), 1u);
+    EXPECT_EQ(t.dialogs->messages()[0].text, "Ref PCB Profile is not Loaded !");
+    EXPECT_EQ(t.dialogs->messages()[0].title, "Alarm Message");
+}
+
+namespace {
+
+// The labels of the Tavo panel that show a verdict, a figure or a step's file (the maxima of the
+// temperature channels and all times are kept hidden by design).
+std::vector<QLabel*> shownResults(const tavo::TavoPanel& p) {
+    std::vector<QLabel*> out{p.lblXvLimit,     p.lblZvLimit,        p.lblTavoTotalOKNG,
+                             p.lblTavoVibOKNG, p.lblTavoMaxPWI,     p.lblTavoPWIOKNG,
+                             p.lblGraphOKNG,   p.lblMaxTempTarg[8], p.lblMaxTempTarg[9]};
+    out.insert(out.end(), p.lblTavoOKNG.begin(), p.lblTavoOKNG.end());
+    out.insert(out.end(), p.lblTavoFileName.begin(), p.lblTavoFileName.end());
+    return out;
+}
+
+// Every control the user sees on the panel has a place of its own: none lies over another.
+void expectNothingCovered(const QWidget& panel) {
+    std::vector<QWidget*> shown;
+    for (QWidget* w : panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible())
+            shown.push_back(w);
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                << shown[i]->objectName().toStdString() << " / "
+                << shown[j]->objectName().toStdString();
+}
+} // namespace
+
+// Each pair of Tavo and PCB logger models, judged: every verdict, figure and file name that has a
+// text is on screen where the user looks for it (the widget at its centre is the label itself),
+// the X-v and Z-v verdicts and maxima included, and nothing on the panel covers anything else.
+TEST_F(TavoWindow, EveryVerdictAndFigureIsVisibleForEachModelPair) {
+    g->show();
+    for (int tavoModel = 0; tavoModel <= 2; ++tavoModel)
+        for (int pcbModel = 0; pcbModel <= 3; ++pcbModel) {
+            SCOPED_TRACE(std::string("Tavo ") + kModelTag[tavoModel] + ", board " +
+                         kModelTag[pcbModel]);
+            tavo::TavoPanel& p = *g->ssframeTavo;
+            runToStepFour(tavoModel, pcbModel, true);
+            p.sscmdDispAllGraph->click();
+            ASSERT_FALSE(name(3).isEmpty());
+            QApplication::processEvents();
+
+            const bool vibration = tavoModel != 2;
+            EXPECT_EQ(!p.lblTavoOKNG[8]->text().isEmpty(), vibration);
+            EXPECT_EQ(!p.lblTavoVibOKNG->text().isEmpty(), vibration);
+            if (vibration) {
+                EXPECT_EQ(p.lblTavoOKNG[8]->text(), "OK"); // X-v 0.15 g under its limit
+                EXPECT_EQ(p.lblTavoOKNG[9]->text(), "NG"); // Z-v 1.2 g at or over it
+                EXPECT_EQ(p.lblTavoVibOKNG->text(), "NG");
+                EXPECT_TRUE(p.lblMaxTempTarg[8]->isVisible());
+            }
+            for (QLabel* l : shownResults(p)) {
+                if (l->text().isEmpty())
+                    continue;
+                SCOPED_TRACE(l->objectName().toStdString());
+                EXPECT_TRUE(l->isVisible());
+                if (!l->isVisible())
+                    continue;
+                EXPECT_EQ(p.childAt(l->geometry().center()), l);
+                if (auto* e = qobject_cast<ElidedLabel*>(l)) {
+                    EXPECT_EQ(e->shownText(), e->text()); // a name of this length fits whole
+                }
+            }
+            for (int i = 0; i < 10; ++i) { // each verdict on the line of its caption
+                if (p.lblTavoOKNG[size_t(i)]->isVisible()) {
+                    EXPECT_EQ(p.lblTavoOKNG[size_t(i)]->geometry().center().y(),
+                              p.lineCaption[size_t(i)]->geometry().center().y());
+                }
+            }
+            expectNothingCovered(p);
+
+            // The Tavo PWI view lays the PWI panel over the panel's left part; the steps and
+            // their files stay in sight.
+            g->OptPWI->setChecked(true);
+            g->OptPWI_Click();
+            QWidget* panels = p.parentWidget();
+            for (ElidedLabel* l : p.lblTavoFileName) {
+                if (!l->text().isEmpty()) {
+                    EXPECT_EQ(panels->childAt(l->mapTo(panels, l->rect().center())), l)
+                        << l->objectName().toStdString();
+                }
+            }
+            g->OptTavo->setChecked(true);
+            g->OptTavo_Click();
+        }
+}
+
+// Step 4 shows the predicted board, and the "Cur" column its maxima, by the board's own model:
+// a K48HX board behind a K44HXZ fixture shows S5..S8 in degrees and nothing as X-v or Z-v; a
+// vibration board shows the fixture's vibration as its X-v and Z-v in g; a board whose fixture
+// measures no vibration shows none.
+TEST_F(TavoWindow, StepFourShowsTheBoardsChannelsByTheBoardsModel) {
+    AppState& s = t.s();
+    for (int tavoModel = 0; tavoModel <= 2; ++tavoModel)
+        for (int pcbModel = 0; pcbModel <= 3; ++pcbModel) {
+            SCOPED_TRACE(std::string("Tavo ") + kModelTag[tavoModel] + ", board " +
+                         kModelTag[pcbModel]);
+            runToStepFour(tavoModel, pcbModel, false);
+            ASSERT_FALSE(name(3).isEmpty());
+
+            const bool boardVibration = pcbModel <= 1;
+            const bool fixtureVibration = tavoModel <= 1;
+            for (int pos = 0; pos < 10; ++pos) {
+                SCOPED_TRACE(pos);
+                const QString text = s.Tavo.Labels.lblMaxTempTarg[size_t(pos)];
+                const bool temperature = pos < kModelTemps[pcbModel];
+                const bool vibration = pos >= 8 && boardVibration && fixtureVibration;
+                EXPECT_EQ(!text.isEmpty(), temperature || vibration) << text.toStdString();
+                if (temperature) {
+                    EXPECT_GT(num::Val(text), 200) << text.toStdString(); // degrees
+                }
+                if (vibration) {
+                    EXPECT_LT(num::Val(text), 1.0) << text.toStdString(); // g
+                    EXPECT_EQ(text, pos == 8 ? "0.05" : "0.40");
+                }
+            }
+            // The legend shows the board the same way.
+            for (int c = 1; c <= kModelTemps[pcbModel]; ++c) {
+                EXPECT_GT(num::Val(g->graph->lblMaxTemp[size_t(c - 1)]->text()), 200) << c;
+            }
+        }
+}
+
+TEST_F(TavoWindow, StepThreeRecordsLiveOnlyInTheTavoPwiView) {
+    AppState& s = t.s();
+    writeRun(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"), 245);
+    writeRun(file("AB12_K42HXZ_Tavo_200519_1010.qpx"), 230);
+    pickerLoads(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"));
+    g->ssframeTavo->sscmdLoadPCB->click();
+    pickerLoads(file("AB12_K42HXZ_Tavo_200519_1010.qpx"));
+    g->ssframeTavo->sscmdConvRefTolGraph->click();
+    ASSERT_EQ(name(1), "AB12_K42HXZ_Tavo_200519_1010.qpx");
+
+    int liveRuns = 0;
+    g->ssframeTavo->runLiveWindow = [&] {
+        ++liveRuns;
+        seen = flagsOf(s);
+    };
+    // "View PWI" in the Full Tavo view: the panel is short and step 3 still loads a file.
+    g->ssframeTavo->sscmdViewPWI->click();
+    EXPECT_EQ(g->pwiVisibility->state(), tavo::PwiPanelState::ShownByToggle);
+    EXPECT_EQ(g->ssframePWI->height(), 3375 / 15);
+    pickerCloses();
+    g->ssframeTavo->sscmdConvCurTargetGraph->click();
+    EXPECT_EQ(liveRuns, 0);
+    EXPECT_EQ(flagsOf(s), kNoFlags);
+
+    g->OptPWI->setChecked(true);
+    g->OptPWI_Click();
+    EXPECT_EQ(g->pwiVisibility->state(), tavo::PwiPanelState::ShownByView);
+    EXPECT_EQ(g->ssframeTavo->sscmdViewPWI->text(), "View PWI");
+    g->ssframeTavo->sscmdConvCurTargetGraph->click();
+    EXPECT_EQ(liveRuns, 1);
+    EXPECT_EQ(seen, (Flags{true, false, false, false, true}));
+    EXPECT_EQ(flagsOf(s), kNoFlags);
+
+    // Without the reference Tavo profile the live branch refuses before anything is raised.
+    s.Tavo.Labels.lblTavoFileName[1].clear();
+    t.dialogs->clear();
+    g->ssframeTavo->sscmdConvCurTargetGraph->click();
+    EXPECT_EQ(liveRuns, 1);
+    ASSERT_EQ(t.dialogs->messages().size(), 1u);
+    EXPECT_EQ(t.dialogs->messages()[0].text, "Ref PCB or Ref Tavo File is not Loaded !");
+    EXPECT_EQ(t.dialogs->messages()[0].title, "Alarm");
+}
+
+TEST_F(TavoWindow, RunButtonsRaiseTavoModeOnlyForTheReferenceTavoRun) {
+    AppState& s = t.s();
+    std::vector<bool> tavoMode;
+    g->ssframeTavo->runLiveWindow = [&] { tavoMode.push_back(s.Tavo.TavoMode); };
+    s.Tavo.TavoMode = true;
+    g->ssframeTavo->sscmdRunRefPCB->click();
+    g->ssframeTavo->sscmdRunCurTavo->click();
+    g->OptPWI->setChecked(true);
+    g->OptPWI_Click();
+    g->ssframeTavo->sscmdRunRefPCB1->click();
+    EXPECT_EQ(tavoMode, (std::vector<bool>{false, true, false}));
+    EXPECT_FALSE(s.Tavo.TavoMode);
+}
+
+TEST_F(TavoWindow, WithoutTheLiveWindowARunIsRefusedWithAMessage) {
+    g->ssframeTavo->runLiveWindow = nullptr;
+    g->ssframeTavo->sscmdRunCurTavo->click();
+    ASSERT_EQ(t.dialogs->messages().size(), 1u);
+    EXPECT_FALSE(t.s().Tavo.TavoMode);
+}
+
+TEST_F(TavoWindow, ClosingThePickerAnyWayButFileLoadIsACancel) {
+    AppState& s = t.s();
+    writeRun(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"), 245);
+    s.Tavo.ZoneNgFlags[3] = true;
+    for (QPushButton* b : {g->ssframeTavo->sscmdLoadPCB, g->ssframeTavo->sscmdLoadVirtualPCB}) {
+        pickerCloses();
+        b->click();
+        EXPECT_EQ(flagsOf(s), kNoFlags) << b->objectName().toStdString();
+        EXPECT_FALSE(s.Tavo.FileLoadCancelled);
+        EXPECT_EQ(name(0), "");
+        EXPECT_EQ(name(4), "");
+        EXPECT_FALSE(s.Tavo.ZoneNgFlags[3]);
+    }
+    // A picker that flags its own Cancel is a cancel too, and the flag is reset.
+    t.dialogs->answerModal([&](QDialog&) {
+        s.Tavo.FileLoadCancelled = true;
+        return int(QDialog::Accepted);
+    });
+    g->ssframeTavo->sscmdLoadPCB->click();
+    EXPECT_FALSE(s.Tavo.FileLoadCancelled);
+    EXPECT_EQ(name(0), "");
+}
+
+TEST_F(TavoWindow, StepFourStopsWhenTheConversionRefuses) {
+    AppState& s = t.s();
+    g->ssframeTavo->chkTavoPWI->setChecked(true);
+    g->lblFileName->setText(QStringLiteral("/somewhere/else.qpx"));
+    g->lblFileTime->setText(QStringLiteral("2019-01-01  00:00:00"));
+    s.Analysis.PwiResults[1].MaxPwi = 77;
+    g->ssframeTavo->sscmdTarget2PCB->click();
+    const auto messages = t.dialogs->messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Ref Tavo or Ref PCB or Cur Tavo Profile is not Loaded !");
+    EXPECT_EQ(flagsOf(s), kNoFlags);
+    EXPECT_EQ(g->lblFileName->text(), "/somewhere/else.qpx");
+    EXPECT_EQ(g->lblFileTime->text(), "2019-01-01  00:00:00");
+    EXPECT_EQ(s.Analysis.PwiResults[1].MaxPwi, 77);
+}
+
+TEST_F(TavoWindow, ClearingBlocksTheStepsThatTestIt) {
+    AppState& s = t.s();
+    s.Tavo.Labels.lblTavoFileName[0] = QStringLiteral("x.qpx");
+    s.Tavo.TavoClearing = true;
+    for (QPushButton* b :
+         {g->ssframeTavo->sscmdConvRefTolGraph, g->ssframeTavo->sscmdConvCurTargetGraph,
+          g->ssframeTavo->sscmdTarget2PCB, g->ssframeTavo->sscmdDispAllGraph})
+        b->click();
+    EXPECT_TRUE(t.dialogs->asked().empty());
+    EXPECT_EQ(flagsOf(s), kNoFlags);
+}
+
+TEST_F(TavoWindow, ViewPwiToggleAndTheViewsKeepTheStateExplicit) {
+    EXPECT_EQ(g->pwiVisibility->state(), tavo::PwiPanelState::Hidden);
+    g->ssframeTavo->sscmdViewPWI->click();
+    EXPECT_TRUE(g->ssframePWI->isVisible() || !g->isVisible());
+    EXPECT_FALSE(g->ssframePWI->isHidden());
+    EXPECT_EQ(g->ssframeTavo->sscmdViewPWI->text(), "Off PWI");
+    // The bottom row stays reachable: the short panel ends above it.
+    EXPECT_LE(g->ssframePWI->geometry().bottom(), g->ssframeTavo->sscmdViewPWI->geometry().top());
+    g->ssframeTavo->sscmdViewPWI->click();
+    EXPECT_TRUE(g->ssframePWI->isHidden());
+    EXPECT_EQ(g->ssframePWI->height(), 4215 / 15);
+    EXPECT_EQ(g->ssframeTavo->sscmdViewPWI->text(), "View PWI");
+
+    g->ssframeTavo->sscmdViewPWI->click();
+    g->OptPWI->setChecked(true);
+    g->OptPWI_Click();
+    EXPECT_EQ(g->ssframePWI->height(), 4215 / 15);
+    EXPECT_EQ(g->ssframeTavo->sscmdViewPWI->text(), "View PWI");
+    g->OptTavo->setChecked(true);
+    g->OptTavo_Click();
+    EXPECT_TRUE(g->ssframePWI->isHidden());
+    EXPECT_EQ(g->pwiVisibility->state(), tavo::PwiPanelState::Hidden);
+}
+
+TEST_F(TavoWindow, ProjectLoadsBothReferencesAndKeepsItsName) {
+    AppState& s = t.s();
+    writeRun(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"), 245);
+    writeRun(file("AB12_K42HXZ_Tavo_200519_1010.qpx"), 230);
+    ASSERT_TRUE(tavo::WriteProjectFile(file("LINE_A.prj"),
+                                       {QStringLiteral("AB12_K42HXZ_PCB_Ref_200519_1000"),
+                                        QStringLiteral("AB12_K42HXZ_Tavo_200519_1010.qpx")}));
+
+    g->ssframeTavo->sscmdLoadProject->click();
+    auto* w = qobject_cast<frmLoadProject*>(g->ssframeTavo->projectWindow());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Dir1Path(), QDir::toNativeSeparators(data()));
+    ASSERT_EQ(w->fileProject->count(), 1);
+    w->fileProject->setCurrentRow(0);
+    w->fileProject_Click();
+    EXPECT_EQ(w->txtRefPCB->text(), "AB12_K42HXZ_PCB_Ref_200519_1000");
+    EXPECT_EQ(w->txtCurProject->text(), "LINE_A.prj");
+    QPointer<QDialog> open(w);
+    w->sscmdLoadProject->click();
+    EXPECT_EQ(flagsOf(s), kNoFlags);
+    EXPECT_EQ(name(0), "AB12_K42HXZ_PCB_Ref_200519_1000.qpx");
+    EXPECT_EQ(name(1), "AB12_K42HXZ_Tavo_200519_1010.qpx");
+    EXPECT_EQ(name(5), "LINE_A");
+    EXPECT_EQ(s.DataChannelMask, "11111111");
+    EXPECT_FALSE(g->ssframeTavo->lblMaxTempTarg[0]->text().isEmpty());
+    EXPECT_TRUE(open.isNull() || !open->isVisible());
+
+    // Reopened, the window selects the project and shows what it loaded.
+    frmLoadProject again(s, g.get());
+    ASSERT_NE(again.fileProject->currentItem(), nullptr);
+    EXPECT_EQ(again.fileProject->currentItem()->text(), "LINE_A.prj");
+    EXPECT_EQ(again.txtRefTavo->text(), "AB12_K42HXZ_Tavo_200519_1010.qpx");
+}
+
+TEST_F(TavoWindow, ProjectErrorsAreReportedOnceAndLeaveNoFlagRaised) {
+    AppState& s = t.s();
+    writeRun(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"), 245);
+    ASSERT_TRUE(tavo::WriteProjectFile(
+        file("MISSING.prj"),
+        {QStringLiteral("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"), QStringLiteral("NOT_THERE.qpx")}));
+    QFile bad(file("BAD.prj"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("../../etc/passwd\r\nX.qpx\r\n");
+    bad.close();
+
+    frmLoadProject w(s, g.get());
+    ASSERT_EQ(w.fileProject->count(), 2);
+    w.fileProject->setCurrentRow(0); // BAD.prj
+    w.fileProject_Click();
+    ASSERT_EQ(t.dialogs->messages().size(), 1u);
+    EXPECT_EQ(t.dialogs->messages()[0].text, "File is not found !");
+    EXPECT_EQ(w.txtRefPCB->text(), "");
+
+    t.dialogs->clear();
+    w.fileProject->setCurrentRow(1); // MISSING.prj: the Ref Tavo file is not there
+    w.fileProject_Click();
+    w.sscmdLoadProject_Click();
+    EXPECT_EQ(name(0), "AB12_K42HXZ_PCB_Ref_200519_1000.qpx");
+    EXPECT_EQ(name(1), "");
+    EXPECT_EQ(name(5), "");
+    ASSERT_EQ(t.dialogs->messages().size(), 1u);
+    EXPECT_EQ(t.dialogs->messages()[0].text, "File is not found !");
+    EXPECT_EQ(t.dialogs->messages()[0].title, "File Open Error");
+    EXPECT_EQ(flagsOf(s), kNoFlags);
+
+    // A data file shorter than its channel plan is refused, slot 1 kept.
+    QFile shortFile(file("SHORT.qpx"));
+    ASSERT_TRUE(shortFile.open(QIODevice::WriteOnly));
+    shortFile.write(QByteArray(ChannelRecord::RecordSize * 2, '\0'));
+    shortFile.close();
+    ASSERT_TRUE(tavo::WriteProjectFile(file("MISSING.prj"),
+                                       {QStringLiteral("SHORT.qpx"), QStringLiteral("SHORT.qpx")}));
+    const int16_t before = s.Store.at(SlotMain, 1).Samples[300];
+    t.dialogs->clear();
+    w.fileProject_Click();
+    w.sscmdLoadProject_Click();
+    ASSERT_EQ(t.dialogs->messages().size(), 1u);
+    EXPECT_EQ(s.Store.at(SlotMain, 1).Samples[300], before);
+    EXPECT_EQ(flagsOf(s), kNoFlags);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sequences: what a step made belongs to the profiles it was made from, whatever comes after.
+// Each is a case the seeded walks of the graph window found (tests/app/graph_window_scenario).
+
+namespace {
+
+// Rewrites the sampling of a run's headers (its samples stay, so its times stretch or shrink).
+void resample(const QString& path, int sampleTimeIdx, int sampleCountIdx) {
+    auto set = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(path, *set, 8).ok);
+    for (int ch = 1; ch <= 8; ++ch) {
+        (*set)[ch].SampleTimeIdx = int16_t(sampleTimeIdx);
+        (*set)[ch].SampleCountIdx = int16_t(sampleCountIdx);
+    }
+    ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
+}
+
+// The page the window prints now, as the Print command writes it.
+std::unique_ptr<report::RecordingPage> printedPage(frmGraph& g, AppState& s) {
+    g.KeepShownTexts();
+    auto page = std::make_unique<report::RecordingPage>();
+    report::PrintRuroderUeport(*page, s, report::TavoPanelTextsOf(s));
+    report::PrintProfileCurves(*page, s);
+    return page;
+}
+
+QString pageText(const report::RecordingPage& page) {
+    QString all;
+    for (const report::PageItem& t : page.texts())
+        all += t.text + u'|';
+    return all;
+}
+
+// Curve lines of the page inside its graph box, by colour.
+int curveLinesOf(const report::RecordingPage& page, const AppState& s, Rgb colour) {
+    int n = 0;
+    for (const report::PageItem& l : page.lines())
+        n += l.color == colour && l.y2 >= s.Report.PrintGraphTop &&
+             l.y2 <= s.Report.PrintGraphTop + s.Report.PrintGraphHeight;
+    return n;
+}
+
+bool onScreen(const PictureBox& pic, const QColor& c) {
+    const QImage& img = pic.image();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixelColor(x, y) == c)
+                return true;
+    return false;
+}
+
+} // namespace
+
+// A K48HX comparison at 2 s judged, then File Open of an unrelated 0.5 s K42HXZ run (the model
+// warning answered Yes): no step of the comparison is left. Display All once judged the old 2 s
+// sets again on the new run's time base and printed "Graph OK/NG : OK" and the old Ref and Cur
+// Tavo names under the new file's header.
+TEST_F(TavoWindow, FileOpenOfAnotherRunLeavesNoStepOfTheWorkflowBefore) {
+    AppState& s = t.s();
+    const QString refPcb = file("AB12_K48HX_PCB_Ref_200519_1000.qpx");
+    const QString refTavo = file("AB12_K48HX_Tavo_200519_1010.qpx");
+    const QString curTavo = file("AB12_K48HX_Tavo_200519_1100.qpx");
+    writeModelRun(refPcb, 2, 245);
+    writeModelRun(refTavo, 2, 230);
+    writeModelRun(curTavo, 2, 231, 3);
+    for (const QString& f : {refPcb, refTavo, curTavo})
+        resample(f, 4, 5); // 2 s, 500 samples
+    g->OptPCBProfile[2]->setChecked(true);
+    g->OptTavoProfile[2]->setChecked(true);
+    tavo::TavoPanel& p = *g->ssframeTavo;
+    pickerLoads(refPcb);
+    p.sscmdLoadPCB->click();
+    pickerLoads(refTavo);
+    p.sscmdConvRefTolGraph->click();
+    pickerLoads(curTavo);
+    p.sscmdConvCurTargetGraph->click();
+    ASSERT_EQ(name(2), QFileInfo(curTavo).fileName());
+    ASSERT_EQ(s.Options.SampleTimeIdx, 4);
+    p.chkRefGraph->setChecked(true);
+    p.chkTargetGraph->setChecked(true);
+    p.chkTolGraph->setChecked(true);
+    p.sscmdDispAllGraph->click();
+    ASSERT_EQ(p.lblTavoTotalOKNG->text(), "OK");
+
+    const QString other = file("XY99_K42HXZ_PCB_210101_0101.qpx");
+    writeModelRun(other, 0, 250);
+    resample(other, 2, 3);
+    t.dialogs->clear();
+    t.dialogs->answerFile(other);
+    t.dialogs->answerMessage(dlg::Answer::Yes); // recorded with another model: open it anyway
+    g->mnuFileOpen_Click();
+    ASSERT_EQ(s.SlotFileName[1], other);
+    ASSERT_EQ(s.Options.SampleTimeIdx, 2);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(name(i), "") << i;
+
+    // Every step is refused or finds nothing to judge.
+    t.dialogs->clear();
+    p.sscmdConvRefTolGraph->click();
+    ASSERT_EQ(t.dialogs->messages().size(), 1u);
+    EXPECT_EQ(t.dialogs->messages()[0].text, "Ref PCB Profile is not Loaded !");
+    p.sscmdDispAllGraph->click();
+    EXPECT_EQ(p.lblTavoTotalOKNG->text(), "");
+    for (QLabel* l : p.lblTavoOKNG)
+        EXPECT_EQ(l->text(), "");
+    for (const DrawnCurve& c : s.Graph.Drawn.curves)
+        EXPECT_EQ(c.slot, 1);
+    g->OptTavo->setChecked(true);
+    g->OptTavo_Click();
+    const QString page = pageText(*printedPage(*g, s));
+    EXPECT_FALSE(page.contains(QStringLiteral("AB12_K48HX"))) << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("Graph OK/NG : |OK"))) << page.toStdString();
+}
+
+// A PWI grid measured from a K48HX reference board (eight channels) is shown and printed, after
+// the PCB model is switched to the six-temperature K42HXZ, under the name of the file it was
+// measured from and with all eight channels; a File Open of another run then leaves none of it.
+// The grid was once cut to S1..S6 under the new file's header, with its "Max PWI : 77 % OK".
+TEST_F(TavoWindow, AStoredGridKeepsItsFileAndChannels) {
+    AppState& s = t.s();
+    const QString ref = file("AB12_K48HX_PCB_Ref_200519_1000.qpx");
+    writeModelRun(ref, 2, 245);
+    g->OptPCBProfile[2]->setChecked(true);
+    g->ssframeTavo->chkTavoPWI->setChecked(true);
+    pickerLoads(ref);
+    g->ssframeTavo->sscmdLoadPCB->click();
+    ASSERT_EQ(name(0), QFileInfo(ref).fileName());
+    const PwiResultRecord& grid = s.Analysis.PwiResults[PwiRecRefPcb];
+    ASSERT_TRUE(grid.Stored);
+    EXPECT_EQ(grid.Channels, 8);
+    EXPECT_EQ(grid.SourceName, QFileInfo(ref).fileName());
+    const QString maxPwi = g->ssframeTavo->lblTavoMaxPWI->text();
+    ASSERT_FALSE(maxPwi.isEmpty());
+
+    g->OptPCBProfile[0]->setChecked(true); // K42HXZ: six temperature channels
+    g->OptPWI->setChecked(true);
+    g->OptPWI_Click();
+    for (int c = 7; c <= 8; ++c)
+        EXPECT_FALSE(g->ssframePWI->valueLabel(PwiItemPeak, c)->text().isEmpty()) << c;
+    {
+        const auto page = printedPage(*g, s);
+        const QString text = pageText(*page);
+        EXPECT_TRUE(text.contains(QStringLiteral("S8|"))) << text.toStdString();
+        EXPECT_TRUE(
+            text.contains(QStringLiteral("Ref PCB File Name(PWI) : |") + QFileInfo(ref).fileName()))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(maxPwi + QStringLiteral("| % |"))) << text.toStdString();
+    }
+
+    const QString other = file("XY99_K42HXZ_PCB_210101_0101.qpx");
+    writeModelRun(other, 0, 250);
+    t.dialogs->answerFile(other);
+    g->mnuFileOpen_Click();
+    ASSERT_EQ(s.SlotFileName[1], other);
+    g->OptPWI->setChecked(true);
+    g->OptPWI_Click();
+    EXPECT_EQ(g->ssframeTavo->lblTavoMaxPWI->text(), "");
+    for (int c = 1; c <= 8; ++c)
+        EXPECT_EQ(g->ssframePWI->valueLabel(PwiItemPeak, c)->text(), "") << c;
+    const QString text = pageText(*printedPage(*g, s));
+    EXPECT_FALSE(text.contains(QFileInfo(ref).fileName())) << text.toStdString();
+    EXPECT_FALSE(text.contains(maxPwi + QStringLiteral("| % |"))) << text.toStdString();
+}
+
+// Start Temp 50, a project, the current Tavo run, Display All: the page draws the sets the
+// screen draws from the offsets it drew them with; it once drew slot 1 (the current run,
+// unaligned, now the active set) a second time, a curve the screen did not show.
+TEST_F(TavoWindow, AfterAProjectAndAJudgementThePageDrawsWhatTheScreenDraws) {
+    AppState& s = t.s();
+    writeModelRun(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"), 0, 245);
+    writeModelRun(file("AB12_K42HXZ_Tavo_200519_1010.qpx"), 0, 230);
+    writeModelRun(file("AB12_K42HXZ_Tavo_200519_1100.qpx"), 0, 231, 3);
+    ASSERT_TRUE(tavo::WriteProjectFile(file("LINE_A.prj"),
+                                       {QStringLiteral("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"),
+                                        QStringLiteral("AB12_K42HXZ_Tavo_200519_1010.qpx")}));
+    // Colours of their own for the main row, so the page says whether it draws slot 1.
+    for (int line = 1; line <= 10; ++line)
+        s.Options.CurveColor(1, line) = RgbToRecord(Rgb(1, uint8_t(line), 200));
+    g->txtStartTemp->setText(QStringLiteral("50"));
+    g->ssframeTavo->sscmdLoadProject->click();
+    auto* w = qobject_cast<frmLoadProject*>(g->ssframeTavo->projectWindow());
+    ASSERT_NE(w, nullptr);
+    w->fileProject->setCurrentRow(0);
+    w->fileProject_Click();
+    w->sscmdLoadProject->click();
+    ASSERT_EQ(name(1), "AB12_K42HXZ_Tavo_200519_1010.qpx");
+    pickerLoads(file("AB12_K42HXZ_Tavo_200519_1100.qpx"));
+    g->ssframeTavo->sscmdConvCurTargetGraph->click();
+    ASSERT_EQ(name(2), "AB12_K42HXZ_Tavo_200519_1100.qpx");
+    tavo::TavoPanel& p = *g->ssframeTavo;
+    p.chkRefGraph->setChecked(true);
+    p.chkTargetGraph->setChecked(true);
+    p.chkTolGraph->setChecked(false);
+    p.sscmdDispAllGraph->click();
+    ASSERT_EQ(s.ActiveSlot, 0);
+
+    const auto page = printedPage(*g, s);
+    for (int line = 1; line <= 10; ++line) {
+        const Rgb colour = RgbFromRecord(s.Options.CurveColor(1, line));
+        EXPECT_FALSE(onScreen(*g->graph->picGraph, toQColor(colour))) << line;
+        EXPECT_EQ(curveLinesOf(*page, s, colour), 0) << line;
+    }
+    // The judged sets from their first sample, on the page as on the screen.
+    for (const DrawnCurve& c : s.Graph.Drawn.curves) {
+        EXPECT_NE(c.slot, 1);
+        EXPECT_EQ(c.offset, 0);
+    }
+    EXPECT_GT(curveLinesOf(*page, s, RgbFromRecord(s.Options.CurveColor(2, 1))), 0);
+}
+
+// Tavo Clear leaves every name blank: the comparison sets are drawn no more, on the screen or
+// the page (they once stayed drawn, a page of curves that named none of them).
+TEST_F(TavoWindow, TavoClearLeavesNoCurveThatNothingNames) {
+    AppState& s = t.s();
+    runToStepFour(0, 0, false);
+    tavo::TavoPanel& p = *g->ssframeTavo;
+    for (QCheckBox* b : {p.chkRefGraph, p.chkTargetGraph, p.chkTolGraph})
+        b->setChecked(true);
+    p.sscmdDispAllGraph->click();
+    ASSERT_EQ(s.ShownSlotMask, "011110000");
+    p.sscmdTavoClear->click();
+    EXPECT_EQ(s.ShownSlotMask, "100000000");
+    for (const DrawnCurve& c : s.Graph.Drawn.curves)
+        EXPECT_EQ(c.slot, 1);
+    const auto page = printedPage(*g, s);
+    for (int row = 2; row <= 7; ++row) {
+        if (s.Options.CurveColor(row, 1) == s.Options.CurveColor(1, 1))
+            continue;
+        const Rgb colour = RgbFromRecord(s.Options.CurveColor(row, 1));
+        EXPECT_EQ(curveLinesOf(*page, s, colour), 0) << row;
+        EXPECT_FALSE(onScreen(*g->graph->picGraph, toQColor(colour))) << row;
+    }
+}
+
+// Steps 2 and 3 done again leave no Cur PCB named: the PWI grid measured of it goes from the
+// panel and the page with it (it once stayed, a figure of a file no name spoke for); step 4
+// done again after a judgement leaves none of the verdicts judged of the Cur PCB it replaces.
+TEST_F(TavoWindow, ResultsOfTheCurrentBoardGoWithItsName) {
+    AppState& s = t.s();
+    runToStepFour(0, 0, true);
+    ASSERT_TRUE(s.Analysis.PwiResults[PwiRecCurPcb].Stored);
+    ASSERT_FALSE(g->ssframePWI->valueLabel(PwiItemPeak, 1)->text().isEmpty());
+    tavo::TavoPanel& p = *g->ssframeTavo;
+    p.chkTavoPWI->setChecked(false);
+    pickerLoads(file("AB12_K42HXZ_Tavo_200519_1100.qpx"));
+    p.sscmdConvCurTargetGraph->click();
+    ASSERT_EQ(name(3), "");
+    EXPECT_FALSE(s.Analysis.PwiResults[PwiRecCurPcb].Stored);
+    EXPECT_EQ(g->ssframePWI->valueLabel(PwiItemPeak, 1)->text(), "");
+    EXPECT_EQ(p.lblTavoMaxPWI->text(), "");
+
+    p.sscmdTarget2PCB->click();
+    ASSERT_FALSE(name(3).isEmpty());
+    for (QCheckBox* b : {p.chkRefPCB, p.chkTargetPCB, p.chkTolPCB})
+        b->setChecked(true);
+    p.sscmdDispAllGraph->click();
+    ASSERT_FALSE(p.lblTavoTotalOKNG->text().isEmpty());
+    p.sscmdTarget2PCB->click();
+    EXPECT_EQ(p.lblTavoTotalOKNG->text(), "");
+    for (QLabel* l : p.lblTavoOKNG)
+        EXPECT_EQ(l->text(), "");
+}
+
+// After step 4, slot 1 holds the predicted board and names the file written with it: a File
+// Save writes the prediction there. It once named the current Tavo run, which Save then
+// overwrote with the prediction.
+TEST_F(TavoWindow, SaveAfterStepFourWritesThePredictionsOwnFile) {
+    AppState& s = t.s();
+    runToStepFour(0, 0, false);
+    const QString cur = file("AB12_K42HXZ_Tavo_200519_1100.qpx");
+    const QByteArray before = [&] {
+        QFile f(cur);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const QString predicted = file(name(3));
+    EXPECT_EQ(QDir::toNativeSeparators(s.SlotFileName[1]), QDir::toNativeSeparators(predicted));
+    s.Store.at(SlotMain, 1).Samples[5] = 777;
+    g->mnuFileSave_Click();
+    QFile f(cur);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    auto back = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(predicted, *back, 8).ok);
+    EXPECT_EQ((*back)[1].Samples[5], 777);
+}
+
+// A judgement painted again (at a new size, after a model choice) is the judgement as it was
+// drawn: the sets judged, each from its first sample. It once painted slot 1, the active set
+// after the judgement, and shifted the judged sets by its start offset.
+TEST_F(TavoWindow, AJudgementPaintedAgainIsTheSamePicture) {
+    AppState& s = t.s();
+    runToStepFour(0, 0, false);
+    // Slot 1 (the prediction) reaches the start temperature well after its first sample.
+    g->txtStartTemp->setText(QStringLiteral("150"));
+    tavo::TavoPanel& p = *g->ssframeTavo;
+    for (QCheckBox* b : {p.chkRefGraph, p.chkTargetGraph, p.chkTolGraph})
+        b->setChecked(true);
+    p.sscmdDispAllGraph->click();
+    ASSERT_EQ(s.ActiveSlot, 0);
+    const std::vector<DrawnCurve> judged = s.Graph.Drawn.curves;
+    const QImage picture = g->graph->picGraph->image().copy();
+    g->graph->RepaintFrame();
+    EXPECT_EQ(s.Graph.Drawn.curves, judged);
+    EXPECT_EQ(g->graph->picGraph->image(), picture);
+    EXPECT_EQ(s.ActiveSlot, 0);
+}
+
+// A zoom after a judgement draws the active set (slot 1 again) in the window; the legend shows
+// the lines of that set, not those of the set judged before. The X-v and Z-v curves of a K42HXZ
+// fixture run were once drawn with their legend boxes unticked, as the Ref Tavo set judged
+// before draws no vibration.
+TEST_F(TavoWindow, AZoomAfterAJudgementShowsTheLinesItDrawsInTheLegend) {
+    AppState& s = t.s();
+    runToStepFour(0, 2, false); // a K42HXZ fixture, a K48HX board
+    tavo::TavoPanel& p = *g->ssframeTavo;
+    for (QCheckBox* b : {p.chkTargetGraph, p.chkTolGraph, p.chkRefPCB, p.chkTargetPCB, p.chkTolPCB})
+        b->setChecked(false);
+    p.chkRefGraph->setChecked(true);
+    p.sscmdDispAllGraph->click();
+    ASSERT_EQ(s.ShownSlotMask, "001000000");
+    ASSERT_FALSE(g->graph->chkColor[8]->isChecked()); // no vibration in the Ref Tavo set
+    g->mnuViewZoomIn->trigger();
+    const PictureBox& pic = *g->graph->picGraph;
+    g->graph->picGraph_MouseDown(1, 0, pic.ScaleWidth() / 2, pic.ScaleHeight() / 2);
+    ASSERT_EQ(s.Graph.Drawn.frame, DrawnPicture::Frame::View);
+    bool vibration = false;
+    for (const DrawnCurve& c : s.Graph.Drawn.curves) {
+        EXPECT_TRUE(g->graph->chkColor[size_t(c.line - 1)]->isChecked())
+            << "slot " << c.slot << " line " << c.line;
+        vibration = vibration || c.line >= 9;
+    }
+    EXPECT_TRUE(vibration);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Simulation view
+
+class SimulationWindow : public TavoWindow {
+  protected:
+    void SetUp() override {
+        TavoWindow::SetUp();
+        g->OptSimulation->setChecked(true);
+        g->OptSimulation_Click();
+        writeRun(file("AB12_K42HXZ_PCB_0101.qpx"), 245);
+    }
+    void loadBaseline() {
+        pickerLoads(file("AB12_K42HXZ_PCB_0101.qpx"));
+        g->ssframeSimulation->sscmdLoadOrigPCB->click();
+    }
+};
+
+TEST_F(SimulationWindow, EnteringTheViewFillsTheRecipeAndStartsTheDeltaAtZero) {
+    EXPECT_EQ(g->ssframeSimulation->cboCVDelta->count(), 61);
+    EXPECT_EQ(g->ssframeSimulation->cboCVDelta->currentIndex(), 30);
+    EXPECT_EQ(g->ssframeSimulation->cboCVDelta->itemText(0), "+30");
+    EXPECT_EQ(g->ssframeSimulation->cboCVDelta->itemText(21), "+09");
+    EXPECT_EQ(g->ssframeSimulation->cboCVDelta->currentText(), "0");
+    EXPECT_EQ(g->ssframeSimulation->cboCVDelta->itemText(60), "-30");
+    EXPECT_TRUE(g->ssframePWI->isHidden());
+    EXPECT_TRUE(g->ssframePWI->OptPWIRef[3]->isChecked());
+}
+
+TEST_F(SimulationWindow, NoBaselineNoSimulation) {
+    g->ssframeSimulation->sscmdDispSimGraph->click();
+    ASSERT_EQ(t.dialogs->messages().size(), 1u);
+    EXPECT_EQ(t.dialogs->messages()[0].text, "Original Profile is not Loaded !");
+    EXPECT_EQ(t.dialogs->messages()[0].title, "Alarm Message");
+}
+
+TEST_F(SimulationWindow, UnchangedRecipeSimulatesTheBaselineAndStoresIt) {
+    AppState& s = t.s();
+    g->ssframeTavo->chkTavoPWI->setChecked(true);
+    // The boxes hold another recipe until the baseline is loaded; the load shows its own.
+    g->ssframeSimulation->txtTopSZ[16]->setText(QStringLiteral("999"));
+    loadBaseline();
+    EXPECT_EQ(flagsOf(s), kNoFlags);
+    EXPECT_EQ(g->ssframeSimulation->lblOrigPCBFileName->text(), "AB12_K42HXZ_PCB_0101.qpx");
+    EXPECT_EQ(g->ssframeSimulation->txtTopSZ[16]->text(), "170");
+    EXPECT_EQ(g->ssframeSimulation->txtFanTopSZ[0]->text(), "51");
+    EXPECT_EQ(g->ssframeSimulation->lblCV->text(), "60");
+    EXPECT_TRUE(g->ssframePWI->OptPWIRef[3]->isChecked());
+
+    // Nothing run yet: storing is refused.
+    t.dialogs->clear();
+    g->ssframeSimulation->sscmdStoreSimGraph->click();
+    ASSERT_EQ(t.dialogs->messages().size(), 1u);
+    EXPECT_TRUE(t.dialogs->asked().size() == 1); // no save dialog
+
+    g->ssframeSimulation->chkSimGraph->setChecked(true);
+    g->ssframeSimulation->chkOriginalGraph->setChecked(true);
+    g->ssframeSimulation->sscmdDispSimGraph->click();
+    for (int ch = 1; ch <= s.PcbTempChannelCount; ++ch)
+        for (int i = 1; i <= 1000; ++i)
+            ASSERT_EQ(s.Store.at(SlotCurTavo, ch).Samples[i],
+                      s.Store.at(SlotRefTavo, ch).Samples[i])
+                << ch << " " << i;
+    EXPECT_EQ(s.ShownSlotMask, "011000000");
+    EXPECT_EQ(s.ActiveSlot, 1);
+    EXPECT_TRUE(g->ssframePWI->OptPWIRef[4]->isChecked());
+
+    // Stored at "+10": the file carries the simulated speed, the temperature channels only.
+    g->ssframeSimulation->cboCVDelta->setCurrentIndex(20);
+    g->ssframeSimulation->sscmdDispSimGraph->click();
+    t.dialogs->clear();
+    // A name typed without an extension is stored as a data file all the same.
+    const QString out = file("stored_Sim.qpx");
+    t.dialogs->answerFile(file("stored_Sim"));
+    g->ssframeSimulation->sscmdStoreSimGraph->click();
+    ASSERT_FALSE(t.dialogs->asked().empty());
+    EXPECT_EQ(t.dialogs->asked()[0].file.fileName, "AB12_K42HXZ_PCB_0101_Sim.qpx");
+    EXPECT_FALSE(QFileInfo::exists(file("stored_Sim")));
+    EXPECT_EQ(QFileInfo(out).size(), qint64(ChannelRecord::RecordSize) * s.PcbTempChannelCount);
+    auto back = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(out, *back, 8).ok);
+    EXPECT_EQ((*back)[1].LineSpeed, 70);
+    EXPECT_EQ((*back)[1].FanTop[1], 51);
+    ASSERT_EQ(t.dialogs->messages().size(), 1u);
+    EXPECT_EQ(t.dialogs->messages()[0].text,
+              "Simulation Profile is stored in\n" + QDir::toNativeSeparators(out) + " !");
+    EXPECT_EQ((*back)[1].Samples[100], s.Store.at(SlotCurTavo, 1).Samples[100]);
+}
+
+// A simulation can be stored only while slot 2 holds it: once a current-Tavo step (or a live run,
+// or anything else) has written slot 2, storing is refused instead of writing that content as the
+// simulation.
+TEST_F(SimulationWindow, StoringAfterSlotTwoWasWrittenByAnotherStepIsRefused) {
+    AppState& s = t.s();
+    loadBaseline();
+    g->ssframeSimulation->sscmdDispSimGraph->click();
+    EXPECT_TRUE(g->ssframeSimulation->simulated());
+
+    writeRun(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"), 245);
+    writeRun(file("AB12_K42HXZ_Tavo_200519_1010.qpx"), 230);
+    writeRun(file("AB12_K42HXZ_Tavo_200519_1100.qpx"), 231, 3);
+    g->OptTavo->setChecked(true);
+    g->OptTavo_Click();
+    pickerLoads(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"));
+    g->ssframeTavo->sscmdLoadPCB->click();
+    pickerLoads(file("AB12_K42HXZ_Tavo_200519_1010.qpx"));
+    g->ssframeTavo->sscmdConvRefTolGraph->click();
+    pickerLoads(file("AB12_K42HXZ_Tavo_200519_1100.qpx"));
+    g->ssframeTavo->sscmdConvCurTargetGraph->click();
+    ASSERT_EQ(name(2), "AB12_K42HXZ_Tavo_200519_1100.qpx") << "slot 2 not rewritten";
+    EXPECT_FALSE(g->ssframeSimulation->simulated());
+
+    g->OptSimulation->setChecked(true);
+    g->OptSimulation_Click();
+    t.dialogs->clear();
+    t.dialogs->answerFile(file("wrong_Sim.qpx"));
+    g->ssframeSimulation->sscmdStoreSimGraph->click();
+    ASSERT_EQ(t.dialogs->asked().size(), 1u); // the refusal, no save dialog
+    EXPECT_EQ(t.dialogs->messages()[0].text, "Simulation Profile is not made !");
+    EXPECT_FALSE(QFileInfo::exists(file("wrong_Sim.qpx")));
+
+    // The workflow's steps took slot 3 too: the baseline is gone with its name, and nothing is
+    // simulated from the sets cut there. Loading it again and simulating makes it storable again.
+    EXPECT_EQ(g->ssframeSimulation->lblOrigPCBFileName->text().trimmed(), "");
+    t.dialogs->clear();
+    g->ssframeSimulation->sscmdDispSimGraph->click();
+    ASSERT_EQ(t.dialogs->messages().size(), 1u);
+    EXPECT_EQ(t.dialogs->messages()[0].text, "Original Profile is not Loaded !");
+    EXPECT_FALSE(g->ssframeSimulation->simulated());
+    loadBaseline();
+    g->ssframeSimulation->sscmdDispSimGraph->click();
+    EXPECT_TRUE(g->ssframeSimulation->simulated());
+    s.Store.at(SlotCurTavo, 3).Samples[10] += 1; // any other change of slot 2
+    EXPECT_FALSE(g->ssframeSimulation->simulated());
+}
+
+// A simulation puts its profile into slot 1 too, a profile no file holds: File Save refuses it
+// rather than writing it over the baseline's file, as it once did; Store keeps it.
+TEST_F(SimulationWindow, FileSaveNeverWritesASimulationOverTheBaseline) {
+    AppState& s = t.s();
+    loadBaseline();
+    const QString baseline = file("AB12_K42HXZ_PCB_0101.qpx");
+    QFile f(baseline);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    g->ssframeSimulation->cboCVDelta->setCurrentIndex(20); // +10 cm/min
+    g->ssframeSimulation->sscmdDispSimGraph->click();
+    ASSERT_NE(s.Store.at(SlotMain, 1).Samples[200], s.Store.at(SlotRefTavo, 1).Samples[200]);
+    t.dialogs->clear();
+    g->mnuFileSave_Click();
+    ASSERT_EQ(t.dialogs->messages().size(), 1u);
+    EXPECT_EQ(t.dialogs->messages()[0].text, "No loaded data files !");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
+// The bottom set-points and the fans take no part in the simulation: the view shows them
+// read-only. A stored file once claimed an edited bottom set-point as if it had been simulated
+// (and refused the store for a fan value); it now carries the recipe the simulation ran with,
+// whatever the boxes show since.
+TEST_F(SimulationWindow, AStoredFileClaimsTheRecipeThatWasSimulated) {
+    AppState& s = t.s();
+    loadBaseline();
+    auto& v = *g->ssframeSimulation;
+    for (QLineEdit* box : {v.txtBotSZ[16], v.txtFanTopSZ[0], v.txtFanBotSZ[1]})
+        EXPECT_TRUE(box->isReadOnly()) << box->objectName().toStdString();
+    EXPECT_FALSE(v.txtTopSZ[16]->isReadOnly());
+    const OptionsRecord baseline = s.Options;
+    const float raised = baseline.ZoneUpperTemp[3] + 10;
+    v.txtTopSZ[18]->setText(QString::number(raised));
+    v.cboCVDelta->setCurrentIndex(20); // "+10"
+    v.sscmdDispSimGraph->click();
+    ASSERT_TRUE(v.simulated());
+
+    // Whatever the boxes show after the simulation stays out of the file.
+    v.txtTopSZ[18]->setText(QStringLiteral("999"));
+    v.txtBotSZ[16]->setText(QStringLiteral("abc"));
+    v.txtFanTopSZ[0]->setText(QStringLiteral("40000"));
+    v.txtFanBotSZ[1]->setText(QStringLiteral("7"));
+    v.cboCVDelta->setCurrentIndex(0);
+    t.dialogs->clear();
+    const QString out = file("claims_Sim.qpx");
+    t.dialogs->answerFile(out);
+    v.sscmdStoreSimGraph->click();
+    const auto m = t.dialogs->messages();
+    ASSERT_EQ(m.size(), 1u);
+    // The store says where the file went.
+    EXPECT_EQ(m[0].text,
+              "Simulation Profile is stored in\n" + QDir::toNativeSeparators(out) + " !");
+    EXPECT_EQ(m[0].title, "File Save");
+    EXPECT_EQ(m[0].icon, dlg::Icon::Information);
+
+    auto back = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(out, *back, 8).ok);
+    const ChannelRecord& h = (*back)[1];
+    EXPECT_EQ(h.LineSpeed, baseline.LineSpeed + 10);
+    EXPECT_EQ(h.ZoneUpperTemp[3], raised);
+    EXPECT_EQ(h.ZoneUpperTemp[1], baseline.ZoneUpperTemp[1]);
+    EXPECT_EQ(h.ZoneLowerTemp[1], baseline.ZoneLowerTemp[1]);
+    EXPECT_EQ(h.FanTop[1], baseline.FanTop[1]);
+    EXPECT_EQ(h.FanBottom[2], baseline.FanBottom[2]);
+    EXPECT_EQ(h.ZoneCountMinus1, baseline.ZoneCountMinus1);
+}
+
+// A top set-point box that holds no number is refused by its name; it was once simulated and
+// stored as 0 'C.
+TEST_F(SimulationWindow, ABoxWithoutANumberIsRefusedByName) {
+    AppState& s = t.s();
+    loadBaseline();
+    auto& v = *g->ssframeSimulation;
+    v.txtTopSZ[17]->setText(QStringLiteral("2x0"));
+    t.dialogs->clear();
+    v.sscmdDispSimGraph->click();
+    ASSERT_EQ(t.dialogs->messages().size(), 1u);
+    EXPECT_EQ(t.dialogs->messages()[0].text, "Top temperature of Zone 2 is not a number !");
+    EXPECT_EQ(s.ShownSlotMask.mid(1, 1), "0"); // nothing simulated into slot 2
+    EXPECT_FALSE(v.simulated());
+}
+
+TEST_F(SimulationWindow, ACancelledOrFailedWriteIsReported) {
+    loadBaseline();
+    g->ssframeSimulation->sscmdDispSimGraph->click();
+    t.dialogs->clear();
+    t.dialogs->answerFile(QString()); // Cancel
+    g->ssframeSimulation->sscmdStoreSimGraph->click();
+    ASSERT_EQ(t.dialogs->messages().size(), 1u);
+    EXPECT_EQ(t.dialogs->messages()[0].text, "Simulation Profile is not stored !");
+    t.dialogs->clear();
+    t.dialogs->answerFile(file("no_such_folder/x.qpx"));
+    g->ssframeSimulation->sscmdStoreSimGraph->click();
+    const auto messages = t.dialogs->messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith("File is not saved !"));
+}
+
+TEST_F(SimulationWindow, RaisedZoneAndFasterConveyorChangeTheSimulatedProfile) {
+    AppState& s = t.s();
+    loadBaseline();
+    // Zone 3 of five 500 mm zones at 60 cm/min, 1 s: its centre is sample 125.
+    g->ssframeSimulation->txtTopSZ[18]->setText(QString::number(s.Options.ZoneUpperTemp[3] + 10));
+    g->ssframeSimulation->sscmdDispSimGraph->click();
+    EXPECT_EQ(s.Store.at(SlotCurTavo, 1).Samples[125],
+              s.Store.at(SlotRefTavo, 1).Samples[125] + 50);
+    EXPECT_EQ(s.Store.at(SlotRefTavoHigh, 1).Samples[125], s.Store.at(SlotCurTavo, 1).Samples[125]);
+    EXPECT_EQ(s.Store.at(SlotMain, 1).Samples[125], s.Store.at(SlotCurTavo, 1).Samples[125]);
+    EXPECT_EQ(s.ShownSlotMask, "000000000");
+    EXPECT_EQ(s.ActiveSlot, 0);
+
+    // A speed change that stops the conveyor is refused and changes nothing.
+    s.Options.LineSpeed = 20;
+    g->ssframeSimulation->cboCVDelta->setCurrentIndex(60); // -30
+    const int16_t before = s.Store.at(SlotCurTavo, 1).Samples[200];
+    t.dialogs->clear();
+    g->ssframeSimulation->sscmdDispSimGraph->click();
+    ASSERT_EQ(t.dialogs->messages().size(), 1u);
+    EXPECT_EQ(s.Store.at(SlotCurTavo, 1).Samples[200], before);
+}
+
+// The legend's maxima beside the graph describe the curves drawn: after a faster conveyor the
+// simulated profile peaks lower and earlier than the baseline, and the legend says so; with only
+// the baseline shown it shows the baseline's, with nothing shown nothing.
+TEST_F(SimulationWindow, TheLegendDescribesTheCurvesShown) {
+    AppState& s = t.s();
+    loadBaseline();
+    auto maxOf = [&](int slot) {
+        int best = 0, at = 1;
+        for (int i = 1; i <= 1000; ++i)
+            if (const int v = s.Store.at(slot, 1).Samples[i]; v < 3500 && v >= best)
+                best = v, at = i;
+        return std::pair{num::format(best / 10.0, QStringLiteral("##0.0")),
+                         num::format(at - 1, QStringLiteral("####0"))};
+    };
+    const auto baseline = maxOf(SlotRefTavo);
+    EXPECT_EQ(g->graph->lblMaxTemp[0]->text(), baseline.first);
+
+    g->ssframeSimulation->cboCVDelta->setCurrentIndex(0); // +30 cm/min
+    struct Case {
+        bool sim, orig;
+        int slot; // whose maxima the legend shows; 0 none
+    };
+    for (const Case c : {Case{true, false, SlotCurTavo}, Case{true, true, SlotCurTavo},
+                         Case{false, true, SlotRefTavo}, Case{false, false, 0}}) {
+        SCOPED_TRACE(std::to_string(c.sim) + std::to_string(c.orig));
+        g->ssframeSimulation->chkSimGraph->setChecked(c.sim);
+        g->ssframeSimulation->chkOriginalGraph->setChecked(c.orig);
+        g->ssframeSimulation->sscmdDispSimGraph->click();
+        const auto want = c.slot ? maxOf(c.slot) : std::pair<QString, QString>{};
+        EXPECT_EQ(g->graph->lblMaxTemp[0]->text(), want.first);
+        EXPECT_EQ(g->graph->lblMaxSec[0]->text(), want.second);
+        if (c.slot == SlotCurTavo) {
+            EXPECT_NE(want.first, baseline.first);
+            EXPECT_NE(want.second, baseline.second);
+        }
+        EXPECT_EQ(g->graph->lblMaxTemp[8]->text(), ""); // no simulated acceleration
+    }
+}
+
+TEST_F(SimulationWindow, ViewPwiTogglesTheShortPanel) {
+    g->ssframeSimulation->sscmdSimViewPWI->click();
+    EXPECT_FALSE(g->ssframePWI->isHidden());
+    EXPECT_EQ(g->ssframePWI->height(), 3375 / 15);
+    EXPECT_EQ(g->ssframeSimulation->sscmdSimViewPWI->text(), "Off PWI");
+    g->ssframeSimulation->sscmdSimViewPWI->click();
+    EXPECT_TRUE(g->ssframePWI->isHidden());
+    EXPECT_EQ(g->ssframePWI->height(), 4215 / 15);
+    EXPECT_EQ(g->ssframeSimulation->sscmdSimViewPWI->text(), "View PWI");
+}

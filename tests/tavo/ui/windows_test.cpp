@@ -1,0 +1,514 @@
+#include "model/options_record.h"
+#include "model/run_time.h"
+#include "platform/files.h"
+#include "support/full_disk.h"
+#include "support/named_pipe.h"
+#include "support/ui/window_checks.h"
+#include "tavo/kind_tags.h"
+#include "tavo/project_file.h"
+#include "tavo/tavo_fixture.h"
+#include "tavo/ui/frmLoadProject.h"
+#include "tavo/ui/frmRegisterModel.h"
+#include "tavo/ui/frmTavoFileLoad.h"
+#include "tavo/ui/frmTavoOptions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using tavo::PickerRole;
+
+TEST(KindTags, ByRoleAndModel) {
+    EXPECT_EQ(tavo::KindTag(PickerRole::RefPcb, 0), "_K42HXZ_PCB_Ref_");
+    EXPECT_EQ(tavo::KindTag(PickerRole::CurPcb, 3), "_K42_PCB_");
+    EXPECT_EQ(tavo::KindTag(PickerRole::OrigPcb, 2), "_K48HX_PCB_");
+    EXPECT_EQ(tavo::KindTag(PickerRole::CurTavo, 1), "_K44HXZ_Tavo_");
+    EXPECT_EQ(tavo::KindTag(PickerRole::RefTavo, 3), "");
+    EXPECT_EQ(RunTimeFromName("/d/AB12_K42HXZ_PCB_Ref_240315_0930.qpx"), "2024-03-15 09:30");
+    EXPECT_EQ(RunTimeFromName("/d/AB12_K42HXZ_Tavo_240315_0930.qpx"), "2024-03-15 09:30");
+    EXPECT_EQ(RunTimeFromName("/d/AB12_K42HXZ_PCB_240316_1410.qpx"), "2024-03-16 14:10");
+    EXPECT_FALSE(RunTimeFromName("/d/plain.qpx"));
+    EXPECT_EQ(tavo::RecordedModelOf("AB12_K42HXZ_PCB_Ref_240315_0930.qpx"), 0);
+    EXPECT_EQ(tavo::RecordedModelOf("AB12_K44HXZ_Tavo_240315_0930.qpx"), 1);
+    EXPECT_EQ(tavo::RecordedModelOf("AB12_K48HX_PCB_240316_1410.qpx"), 2);
+    EXPECT_EQ(tavo::RecordedModelOf("AB12_K42_PCB_240316_1410.qpx"), 3);
+    EXPECT_FALSE(tavo::RecordedModelOf("AB12_K42_Tavo_240316_1410.qpx")); // no such Tavo model
+    EXPECT_FALSE(tavo::RecordedModelOf("plain.qpx"));
+    EXPECT_EQ(tavo::ProductModelOf("AB12_K42HXZ_PCB_Ref_240315_0930.qpx"), "AB12");
+    EXPECT_EQ(tavo::ProductModelOf("BOARD"), "BOARD");
+    EXPECT_EQ(tavo::ProductModelOf("_x.qpx"), "");
+}
+
+TEST(ProjectFile, PlainNamesOnly) {
+    struct Case {
+        const char* name;
+        bool plain;
+    };
+    const Case cases[] = {{"AB12_K42HXZ_PCB_Ref_240315_0930.qpx", true},
+                          {"", true},
+                          {"../etc/passwd", false},
+                          {"sub/a.qpx", false},
+                          {"/abs/a.qpx", false},
+                          {"C:\\a.qpx", false},
+                          {"..", false},
+                          {"a..b.qpx", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(tavo::IsPlainFileName(QString::fromLatin1(c.name)), c.plain) << c.name;
+    EXPECT_EQ(tavo::ProjectNameOf("Line3.prj"), "Line3");
+    EXPECT_EQ(tavo::ProjectNameOf("Line3 old"), "Line3");
+    EXPECT_EQ(tavo::ProjectNameOf(".x"), "");
+}
+
+TEST(ProjectFile, ReadsTheLastPairAndRefusesOutsideNames) {
+    TestState t;
+    struct Case {
+        const char* content;
+        std::optional<std::pair<const char*, const char*>> want;
+    };
+    const Case cases[] = {
+        {"a.qpx\r\nb.qpx\r\n", std::pair{"a.qpx", "b.qpx"}},
+        {"a.qpx\nb.qpx\nc.qpx\n", std::pair{"c.qpx", "b.qpx"}},
+        {"a.qpx\r\n\r\n", std::pair{"a.qpx", ""}},
+        {"", std::pair{"", ""}},
+        {"a.qpx\r\n../../secret.qpx\r\n", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        t.writeFile("p.prj", c.content);
+        const auto p = tavo::ReadProjectFile(t.path("p.prj"));
+        ASSERT_EQ(bool(p), bool(c.want)) << c.content;
+        if (p) {
+            EXPECT_EQ(p->RefPcbName, c.want->first);
+            EXPECT_EQ(p->RefTavoName, c.want->second);
+        }
+    }
+    ASSERT_TRUE(tavo::WriteProjectFile(t.path("w.prj"), {"a.qpx", "b.qpx"}));
+    EXPECT_EQ(t.readFile("w.prj"), "a.qpx\r\nb.qpx\r\n");
+    EXPECT_FALSE(tavo::WriteProjectFile(t.path("w.prj"), {"/x.qpx", ""}));
+}
+
+// "基板1_K42HXZ_PCB_Ref.qpx" was stored as "??1_K42HXZ_PCB_Ref.qpx" and reported as saved. A name
+// the one-byte file cannot hold is refused and nothing is written; Latin-1 names read back the
+// same.
+TEST(ProjectFile, ANameTheFileCannotHoldIsRefused) {
+    TestState t;
+    const QString board = QString::fromUtf8("\u57fa\u677f1_K42HXZ_PCB_Ref.qpx");
+    QString error;
+    EXPECT_FALSE(tavo::WriteProjectFile(t.path("w.prj"), {board, "b.qpx"}, &error));
+    EXPECT_TRUE(error.contains(board));
+    EXPECT_FALSE(QFile::exists(t.path("w.prj")));
+    EXPECT_FALSE(tavo::WriteProjectFile(t.path("w.prj"), {"a.qpx", board}));
+    EXPECT_FALSE(QFile::exists(t.path("w.prj")));
+
+    const QString western = QString::fromUtf8("Pr\u00fcfung_K42HXZ_PCB_Ref.qpx");
+    ASSERT_TRUE(tavo::WriteProjectFile(t.path("w.prj"), {western, "b.qpx"}));
+    const auto back = tavo::ReadProjectFile(t.path("w.prj"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->RefPcbName, western);
+}
+
+TEST(TavoOptions, StoresRoundedValuesWritesTheFileAndRefreshesThePanel) {
+    TavoFixture f;
+    f.s.Options.TavoStartTemp = 100;
+    f.s.Options.XvLimit = 2;
+    int refreshed = 0;
+    f.s.Tavo.Hooks.labelsChanged = [&] { ++refreshed; };
+    frmTavoOptions w(f.s);
+    EXPECT_EQ(w.windowTitle(), "Tavo Ruroderu  *** Tavo Options ***");
+    EXPECT_EQ(w.txtTimeBeforePT->text(), "100");
+    EXPECT_EQ(w.txtXvLimit->text(), "2");
+    w.txtTimeBeforePT->setText("40.5");
+    w.txtTimeAfterPT->setText("41.5");
+    w.txtTolBeforePT->setText("-3");
+    w.txtXvLimit->setText("1.50");
+    w.chkBond->setChecked(true);
+    w.sscmdEnter->click();
+    EXPECT_EQ(f.s.Options.TavoStartTemp, 40);
+    EXPECT_EQ(f.s.Options.TavoEndTemp, 42);
+    EXPECT_EQ(f.s.Options.TolBeforePT, -3);
+    EXPECT_FLOAT_EQ(f.s.Options.XvLimit, 1.5f);
+    EXPECT_EQ(f.s.Options.BondMode, -1);
+    EXPECT_EQ(f.s.Tavo.Labels.lblXvLimit, "1.5");
+    EXPECT_EQ(f.s.Tavo.Labels.lblTolBeforePT, "-3");
+    EXPECT_EQ(refreshed, 1);
+    const QByteArray file = f.t.readFile("options.cfg");
+    ASSERT_EQ(file.size(), OptionsRecord::RecordSize);
+    OptionsRecord back;
+    decodeOptions(std::span(reinterpret_cast<const uint8_t*>(file.data()), size_t(file.size())),
+                  back);
+    EXPECT_EQ(back.TavoStartTemp, 40);
+}
+
+// The refusal once read only "Input Value is not valid !", and an X-v limit of -1 was stored.
+// Each box is refused by name, nothing is stored and nothing is written.
+TEST(TavoOptions, RefusesAnEntryThatIsNoNumberOrOutOfRangeNamingTheBox) {
+    struct Case {
+        QLineEdit* frmTavoOptions::*box;
+        const char* text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {&frmTavoOptions::txtTolPT, "", "High-Low Limit -5 ~ P.T ~ +5 sec: a whole number"},
+        {&frmTavoOptions::txtTolPT, "abc", "High-Low Limit -5 ~ P.T ~ +5 sec: a whole number"},
+        {&frmTavoOptions::txtTolPT, "40000", "High-Low Limit -5 ~ P.T ~ +5 sec: a whole number"},
+        {&frmTavoOptions::txtTolPT, "1e3x", "High-Low Limit -5 ~ P.T ~ +5 sec: a whole number"},
+        {&frmTavoOptions::txtTimeAfterPT, "x", "Tavo End Temp: a whole number"},
+        {&frmTavoOptions::txtXvLimit, "-1", "X-v Limit: a number of 0 g or more"},
+        {&frmTavoOptions::txtZvLimit, "-0.5", "Z-v Limit: a number of 0 g or more"},
+        {&frmTavoOptions::txtZvLimit, "g", "Z-v Limit: a number of 0 g or more"},
+    };
+    for (const Case& c : cases) {
+        TavoFixture f;
+        const OptionsRecord before = f.s.Options;
+        frmTavoOptions w(f.s);
+        (w.*c.box)->setText(QString::fromLatin1(c.text));
+        w.txtTimeBeforePT->setText("77");
+        w.sscmdEnter->click();
+        EXPECT_EQ(f.s.Options, before) << c.text;
+        const QStringList m = f.messages();
+        ASSERT_EQ(m.size(), 1) << c.text;
+        EXPECT_TRUE(m[0].startsWith(QStringLiteral("Input Value is not valid !\n") +
+                                    QString::fromLatin1(c.reason)))
+            << m[0].toStdString();
+        EXPECT_FALSE(QFile::exists(f.t.path("options.cfg"))) << c.text;
+    }
+    // A limit of 0 g is a limit.
+    TavoFixture zero;
+    frmTavoOptions z(zero.s);
+    z.txtXvLimit->setText("0");
+    z.sscmdEnter->click();
+    EXPECT_TRUE(zero.messages().isEmpty());
+    EXPECT_FLOAT_EQ(zero.s.Options.XvLimit, 0.0f);
+
+    TavoFixture f;
+    const OptionsRecord before = f.s.Options;
+    frmTavoOptions w(f.s);
+    w.txtTimeBeforePT->setText("55");
+    w.sscmdExit->click();
+    EXPECT_EQ(f.s.Options, before);
+}
+
+namespace {
+
+QByteArray dataFile(int records, int16_t value) {
+    ProfileSet set;
+    for (int c = 1; c <= 8; ++c)
+        set[c].fillSamples(value);
+    QByteArray out;
+    for (int c = 1; c <= records; ++c) {
+        QByteArray rec(ChannelRecord::RecordSize, 0);
+        encodeChannel(set[c],
+                      std::span(reinterpret_cast<uint8_t*>(rec.data()), size_t(rec.size())));
+        out += rec;
+    }
+    return out;
+}
+
+struct PickerFixture : TavoFixture {
+    PickerFixture() {
+        t.writeFile("AB12_K42HXZ_PCB_Ref_240315_0930.qpx", dataFile(8, 1111));
+        t.writeFile("CD7_K42HXZ_PCB_Ref_240316_1000.qpx", dataFile(8, 2222));
+        t.writeFile("AB12_K42HXZ_Tavo_240315_0940.qpx", dataFile(8, 3333));
+        t.writeFile("AB12_K42HXZ_Tavo_240316_0800.qpx", dataFile(3, 4444)); // cut short
+        t.writeFile("AB12_K42HXZ_PCB_240316_1410.qpx", dataFile(8, 5555));
+        s.Options.DataDir = QDir(t.dir.path()).absolutePath();
+        s.Device.GraphHooks.setFileLabels = [this](const QString& n, const QString& time) {
+            shownName = n;
+            shownTime = time;
+        };
+        s.Tavo.Hooks.showLoadedProfile = [this] { ++shown; };
+    }
+    QString shownName, shownTime;
+    int shown = 0;
+};
+
+QStringList items(const QListWidget& l) {
+    QStringList out;
+    for (int i = 0; i < l.count(); ++i)
+        out << l.item(i)->text();
+    return out;
+}
+
+} // namespace
+
+TEST(Picker, RefPcbListsEveryProductModelAndLoadsWithoutAcceleration) {
+    PickerFixture f;
+    f.s.Tavo.PcbRole = f.s.Tavo.RefPcbRole = true;
+    frmTavoFileLoad w(f.s, false);
+    EXPECT_EQ(w.windowTitle(), "Tavo Ruroderu                *** Load Ref PCB Profile ***");
+    EXPECT_EQ(items(*w.File1), (QStringList{"AB12_K42HXZ_PCB_Ref_240315_0930.qpx",
+                                            "CD7_K42HXZ_PCB_Ref_240316_1000.qpx"}));
+    ASSERT_EQ(w.Combo1->count(), 2);
+    EXPECT_EQ(w.Combo1->itemText(1), "CD7");
+    EXPECT_EQ(f.s.DataChannelCount, 6);
+    EXPECT_EQ(f.s.DataChannelMask, "11111100");
+    w.Combo1->setCurrentIndex(1);
+    w.Combo1_Click();
+    EXPECT_EQ(w.txtFileName->text(), "CD7_K42HXZ_PCB_Ref_240316_1000.qpx");
+    f.s.Store.at(1, 7).fillSamples(7);
+    w.sscmdFileLoad->click();
+    EXPECT_EQ(f.s.Store.at(1, 6).Samples[10], 2222);
+    EXPECT_EQ(f.s.Store.at(1, 7).Samples[10], 7); // the acceleration channels are not read
+    EXPECT_FALSE(f.s.Tavo.FileLoadCancelled);
+    EXPECT_EQ(f.shownTime, "2024-03-16 10:00");
+    EXPECT_EQ(f.shown, 1);
+    EXPECT_EQ(f.s.SlotFileName[1], f.t.path("CD7_K42HXZ_PCB_Ref_240316_1000.qpx"));
+}
+
+TEST(Picker, ACurrentBoardOfTheReferenceModelOnly) {
+    PickerFixture f;
+    f.s.Tavo.PcbRole = true;
+    f.s.Tavo.Labels.lblTavoFileName[0] = "AB12_K42HXZ_PCB_Ref_240315_0930.qpx";
+    frmTavoFileLoad w(f.s, false);
+    EXPECT_EQ(w.role(), PickerRole::CurPcb);
+    EXPECT_EQ(items(*w.File1), (QStringList{"AB12_K42HXZ_PCB_240316_1410.qpx",
+                                            "AB12_K42HXZ_PCB_Ref_240315_0930.qpx"}));
+    EXPECT_EQ(f.s.DataChannelCount, 8);
+    EXPECT_EQ(f.s.DataChannelMask, "11111111");
+}
+
+TEST(Picker, AShortFileIsRefusedAndSlotOneStays) {
+    PickerFixture f;
+    frmTavoFileLoad w(f.s, false);
+    EXPECT_EQ(w.role(), PickerRole::CurTavo);
+    const ProfileSet before = f.s.Store[1];
+    w.File1->setCurrentRow(1);
+    EXPECT_EQ(w.txtFileName->text(), "AB12_K42HXZ_Tavo_240316_0800.qpx");
+    w.sscmdFileLoad->click();
+    // The file is there but short; it once read "File is not found !".
+    EXPECT_EQ(
+        f.messages(),
+        QStringList{"Data file is incomplete !\nIt holds 3 of 8 channels; nothing is loaded."});
+    EXPECT_EQ(f.s.Store[1], before);
+    EXPECT_EQ(f.shown, 0);
+}
+
+TEST(Picker, TheListSaysWhichModelTagItOffers) {
+    struct Case {
+        const char* name;
+        bool pcb, refPcb;
+        int16_t pcbModel, tavoModel;
+        const char* refInUse; // the reference PCB in use, if any
+        const char* listed;
+    };
+    const Case cases[] = {
+        {"reference boards of the model", true, true, 0, 0, "", "Files *_K42HXZ_PCB_Ref_*.qpx"},
+        {"no reference board of the chosen model", true, true, 2, 0, "",
+         "No file *_K48HX_PCB_Ref_*.qpx in this folder"},
+        {"no Tavo run of the chosen model", false, false, 0, 1, "",
+         "No file *_K44HXZ_Tavo_*.qpx in this folder"},
+        {"current boards of the reference's product only", true, false, 0, 0,
+         "AB12_K42HXZ_PCB_Ref_240315_0930.qpx", "Files AB12_K42HXZ_PCB_*.qpx"},
+        {"no current board of the reference's product", true, false, 0, 0,
+         "EF3_K42HXZ_PCB_Ref_240315_0930.qpx", "No file EF3_K42HXZ_PCB_*.qpx in this folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PickerFixture f;
+        f.s.Options.PcbModel = c.pcbModel;
+        f.s.Options.TavoModel = c.tavoModel;
+        f.s.Tavo.PcbRole = c.pcb;
+        f.s.Tavo.RefPcbRole = c.refPcb;
+        f.s.Tavo.Labels.lblTavoFileName[0] = QString::fromLatin1(c.refInUse);
+        frmTavoFileLoad w(f.s, false);
+        EXPECT_EQ(w.lblListed->text(), QString::fromLatin1(c.listed));
+        EXPECT_TRUE(w.lblListed->isVisibleTo(&w));
+    }
+}
+
+TEST(Picker, TheCloseBoxCountsAsClose) {
+    PickerFixture f;
+    {
+        frmTavoFileLoad w(f.s, false);
+        w.show();
+        w.close();
+    }
+    EXPECT_TRUE(f.s.Tavo.FileLoadCancelled);
+    f.s.Tavo.FileLoadCancelled = false;
+    frmTavoFileLoad w(f.s, false);
+    w.sscmdCancel->click();
+    EXPECT_TRUE(f.s.Tavo.FileLoadCancelled);
+}
+
+TEST(RegisterProject, SavesAskesBeforeOverwritingAndRefusesBadNames) {
+    PickerFixture f;
+    f.s.Tavo.Labels.lblTavoFileName[0] = "AB12_K42HXZ_PCB_Ref_240315_0930.qpx";
+    f.s.Tavo.Labels.lblTavoFileName[1] = "AB12_K42HXZ_Tavo_240315_0940.qpx";
+    auto* w = new frmRegisterModel(f.s);
+    EXPECT_EQ(w->cboModelList->currentText(), "AB12");
+    EXPECT_EQ(items(*w->fileRefPCB), QStringList{"AB12_K42HXZ_PCB_Ref_240315_0930.qpx"});
+    EXPECT_EQ(w->txtRefPCB->text(), "AB12_K42HXZ_PCB_Ref_240315_0930.qpx");
+    EXPECT_EQ(w->txtNewProject->text(), "*.prj");
+    w->sscmdSave->click();
+    EXPECT_EQ(f.messages(), QStringList{"Project Name is not valid !"});
+
+    w->txtNewProject->setText("Line3 old");
+    w->sscmdSave->click();
+    EXPECT_EQ(f.t.readFile("Line3.prj"),
+              "AB12_K42HXZ_PCB_Ref_240315_0930.qpx\r\nAB12_K42HXZ_Tavo_240315_0940.qpx\r\n");
+    EXPECT_EQ(w->txtCurProject->text(), "Line3.prj");
+
+    f.t.dialogs->clear();
+    f.t.dialogs->answerMessage(dlg::Answer::No);
+    w->txtRefTavo->setText("other.qpx");
+    w->txtNewProject->setText("line3");
+    w->sscmdSave->click();
+    EXPECT_EQ(f.messages(), QStringList{"Do you overwrite on the same project name ?"});
+    EXPECT_EQ(f.t.readFile("Line3.prj"),
+              "AB12_K42HXZ_PCB_Ref_240315_0930.qpx\r\nAB12_K42HXZ_Tavo_240315_0940.qpx\r\n");
+
+    f.t.dialogs->clear();
+    w->txtNewProject->setText("sub/escape");
+    w->sscmdSave->click();
+    EXPECT_EQ(f.messages(), QStringList{"Project Name is not valid !"});
+    // A name is cut at its first ".": "../x" can only ever name ".prj" in this folder.
+    w->txtNewProject->setText("../escape");
+    w->sscmdSave->click();
+    EXPECT_TRUE(QFile::exists(f.t.path(".prj")));
+    EXPECT_FALSE(QFile::exists(QDir(f.t.dir.path()).absoluteFilePath("../escape.prj")));
+
+    // A name the project file cannot hold is refused by name, and nothing is written.
+    f.t.dialogs->clear();
+    const QString board = QString::fromUtf8("\u57fa\u677f1_K42HXZ_PCB_Ref_240315_0930.qpx");
+    w->txtRefPCB->setText(board);
+    w->txtNewProject->setText("Board");
+    w->sscmdSave->click();
+    ASSERT_EQ(f.messages().size(), 1);
+    EXPECT_TRUE(f.messages()[0].startsWith("File Name is not valid for a project !\n" + board));
+    EXPECT_FALSE(QFile::exists(f.t.path("Board.prj")));
+
+    // Clicking a project shows its pair.
+    f.t.writeFile("Other.prj", "x.qpx\r\ny.qpx\r\n");
+    w->setFolder(w->folder());
+    for (int i = 0; i < w->fileProject->count(); ++i)
+        if (w->fileProject->item(i)->text() == "Other.prj")
+            w->fileProject->setCurrentRow(i);
+    w->fileProject_Click();
+    EXPECT_EQ(w->txtRefPCB->text(), "x.qpx");
+    EXPECT_EQ(w->txtRefTavo->text(), "y.qpx");
+    EXPECT_EQ(w->txtCurProject->text(), "Other.prj");
+    delete w;
+}
+
+TEST(LoadProject, ADataFileWithoutItsRecordsIsSaidToBeIncomplete) {
+    struct Case {
+        const char* name;
+        QByteArray content;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"shorter than one record", QByteArray(100, '\x01'),
+         "Data file is incomplete !\nIt holds 0 of 6 channels; nothing is loaded."},
+        {"three of six records", dataFile(3, 1111),
+         "Data file is incomplete !\nIt holds 3 of 6 channels; nothing is loaded."},
+        {"not there", QByteArray(), "File is not found !"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TavoFixture f;
+        const QString board = QStringLiteral("AB12_K42HXZ_PCB_Ref_240315_0930.qpx");
+        if (!c.content.isEmpty())
+            f.t.writeFile(board, c.content);
+        ASSERT_TRUE(tavo::WriteProjectFile(
+            f.t.path("LINE3.prj"), {board, QStringLiteral("AB12_K42HXZ_Tavo_240315_0940.qpx")}));
+        f.s.Store.at(SlotMain, 1).fillSamples(777);
+        frmLoadProject w(f.s);
+        w.setDir1Path(f.t.dir.path());
+        ASSERT_EQ(w.fileProject->count(), 1);
+        w.fileProject->setCurrentRow(0);
+        w.fileProject_Click();
+        w.sscmdLoadProject_Click();
+        EXPECT_EQ(f.messages(), QStringList{QString::fromLatin1(c.message)});
+        EXPECT_EQ(f.s.Store.at(SlotMain, 1).Samples[10], 777);
+    }
+}
+
+TEST(LoadProject, DriveListHoldsEveryDriveWithTheDataFoldersChosen) {
+    TavoFixture f;
+    f.s.Options.DataDir = f.t.dir.path();
+    frmLoadProject w(f.s);
+    EXPECT_TRUE(ListsTheDrives(*w.Drive1, f.t.dir.path(), [&] { return w.Dir1Path(); }));
+}
+
+// On a full disk the Tavo options and a project registration once said "File is not found !"
+// (or nothing, while the file was emptied). The save names the file and why, and the old file
+// stays as it was.
+TEST(TavoOptions, ASaveOnAFullDiskNamesTheFileAndKeepsTheOldOne) {
+    TavoFixture f;
+    ASSERT_TRUE(WriteSettingsFile(f.s));
+    const QByteArray before = f.t.readFile("options.cfg");
+    frmTavoOptions w(f.s);
+    w.txtTimeBeforePT->setText("40");
+    {
+        FileSizeLimit full(1000);
+        w.sscmdEnter->click();
+    }
+    ASSERT_EQ(f.messages(), QStringList{"options.cfg could not be written: file too large"});
+    EXPECT_EQ(f.t.dialogs->messages()[0].title, "File Save");
+    EXPECT_EQ(f.t.readFile("options.cfg"), before);
+}
+
+TEST(RegisterProject, ASaveOnAFullDiskNamesTheFileAndKeepsTheOldOne) {
+    PickerFixture f;
+    f.s.Tavo.Labels.lblTavoFileName[0] = "AB12_K42HXZ_PCB_Ref_240315_0930.qpx";
+    f.s.Tavo.Labels.lblTavoFileName[1] = "AB12_K42HXZ_Tavo_240315_0940.qpx";
+    f.t.writeFile("Line3.prj", "a.qpx\r\nb.qpx\r\n");
+    auto w = std::make_unique<frmRegisterModel>(f.s);
+    w->txtNewProject->setText("Line3");
+    f.t.dialogs->answerMessage(dlg::Answer::Yes); // overwrite the same project name
+    {
+        FileSizeLimit full(10);
+        w->sscmdSave->click();
+    }
+    ASSERT_EQ(f.messages(), (QStringList{"Do you overwrite on the same project name ?",
+                                         "Line3.prj could not be written: file too large"}));
+    EXPECT_EQ(f.t.readFile("Line3.prj"), "a.qpx\r\nb.qpx\r\n");
+    EXPECT_EQ(f.t.dialogs->messages()[1].title, "File Save");
+}
+
+// A data file a project names that is a named pipe is said to be one and never opened. (The
+// project list shows plain files only, so a pipe is never offered as a project.)
+TEST(LoadProject, APipeInPlaceOfADataFileIsSaidSoAndNeverOpened) {
+    TavoFixture f;
+    const QString board = QStringLiteral("AB12_K42HXZ_PCB_Ref_240315_0930.qpx");
+    NamedPipe dataPipe(f.t.path(board));
+    ASSERT_TRUE(dataPipe.made());
+    ASSERT_TRUE(tavo::WriteProjectFile(
+        f.t.path("LINE3.prj"), {board, QStringLiteral("AB12_K42HXZ_Tavo_240315_0940.qpx")}));
+    NamedPipe projectPipe(f.t.path("PIPE.prj"));
+    ASSERT_TRUE(projectPipe.made());
+    f.s.Store.at(SlotMain, 1).fillSamples(777);
+    frmLoadProject w(f.s);
+    w.setDir1Path(f.t.dir.path());
+    ASSERT_EQ(w.fileProject->count(), 1);
+    w.fileProject->setCurrentRow(0);
+    w.fileProject_Click();
+    w.sscmdLoadProject_Click();
+    EXPECT_EQ(f.messages(), QStringList{QDir::toNativeSeparators(f.t.path(board)) +
+                                        " is a named pipe, not a file !"});
+    EXPECT_EQ(f.s.Store.at(SlotMain, 1).Samples[10], 777);
+    EXPECT_FALSE(dataPipe.readerWaited());
+}
+
+// A kill during a project save can leave the save's complete temporary file beside the project;
+// the next save of that project removes it.
+TEST(RegisterProject, TheNextSaveRemovesWhatAnInterruptedSaveLeft) {
+    PickerFixture f;
+    f.s.Tavo.Labels.lblTavoFileName[0] = "AB12_K42HXZ_PCB_Ref_240315_0930.qpx";
+    f.s.Tavo.Labels.lblTavoFileName[1] = "AB12_K42HXZ_Tavo_240315_0940.qpx";
+    const QString left = files::saveTemporaryPrefix(f.t.path("Line3.prj")) + "k1LL3d" +
+                         QString::fromLatin1(files::SaveTemporarySuffix);
+    f.t.writeFile(left, "a.qpx\r\nb.qpx\r\n");
+    auto w = std::make_unique<frmRegisterModel>(f.s);
+    w->txtNewProject->setText("Line3");
+    w->sscmdSave->click();
+    EXPECT_EQ(f.t.readFile("Line3.prj"),
+              "AB12_K42HXZ_PCB_Ref_240315_0930.qpx\r\nAB12_K42HXZ_Tavo_240315_0940.qpx\r\n");
+    EXPECT_FALSE(QFile::exists(f.t.path(left)));
+    EXPECT_TRUE(f.messages().isEmpty());
+}
