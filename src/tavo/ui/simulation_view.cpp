@@ -192,8 +192,9 @@ void SimulationView::sscmdLoadOrigPCB_Click() {
         return;
 
     // Slot 3 becomes the baseline: nothing of the Tavo panel's comparison speaks for its slots
-    // any more.
+    // any more, nor does a grid measured from the baseline before or from its simulation.
     ForgetWorkflowSteps(s_);
+    forgetBaselineGrids();
     const QString name = FilePartOfCaption(FileNameCaption(s_));
     if (!name.isEmpty())
         lblOrigPCBFileName->setText(name);
@@ -220,6 +221,10 @@ bool SimulationView::simulated() const {
 void SimulationView::ForgetBaseline() {
     lblOrigPCBFileName->setText(QStringLiteral(" "));
     simulatedSamples_.reset();
+    forgetBaselineGrids();
+}
+
+void SimulationView::forgetBaselineGrids() {
     for (int r : {PwiRecOrigPcb, PwiRecSimPcb}) {
         s_.Analysis.PwiResults[size_t(r)] = PwiResultRecord{};
         if (s_.Tavo.Hooks.pwiGridForgotten)

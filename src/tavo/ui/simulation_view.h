@@ -75,6 +75,8 @@ class SimulationView : public QGroupBox {
     void buildZoneGrid();
     void buildCommands();
     void fillRecipeBoxes();
+    // The PWI grids of the baseline and of its simulation, and what shows them, are emptied.
+    void forgetBaselineGrids();
     int speedDelta() const;
     // The first top set-point box of the zones in use that holds no number, as the refusal that
     // names it; empty when every one holds a number.

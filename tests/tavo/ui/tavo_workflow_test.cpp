@@ -1254,6 +1254,36 @@ TEST_F(SimulationWindow, TheLegendDescribesTheCurvesShown) {
     }
 }
 
+// A baseline loaded with PWI unticked measures no grid: the grids of the baseline before and of
+// its simulation are not shown under the new one.
+TEST_F(SimulationWindow, AnotherBaselineLeavesNoGridOfTheOneBefore) {
+    AppState& s = t.s();
+    g->ssframeTavo->chkTavoPWI->setChecked(true);
+    loadBaseline();
+    g->ssframeSimulation->chkSimGraph->setChecked(true);
+    g->ssframeSimulation->sscmdDispSimGraph->click();
+    ASSERT_TRUE(s.Analysis.PwiResults[PwiRecOrigPcb].Stored);
+    ASSERT_TRUE(s.Analysis.PwiResults[PwiRecSimPcb].Stored);
+
+    g->ssframeTavo->chkTavoPWI->setChecked(false);
+    writeRun(file("AB12_K42HXZ_PCB_0202.qpx"), 230);
+    pickerLoads(file("AB12_K42HXZ_PCB_0202.qpx"));
+    g->ssframeSimulation->sscmdLoadOrigPCB->click();
+    ASSERT_EQ(g->ssframeSimulation->lblOrigPCBFileName->text(), "AB12_K42HXZ_PCB_0202.qpx");
+    EXPECT_FALSE(s.Analysis.PwiResults[PwiRecOrigPcb].Stored);
+    EXPECT_FALSE(s.Analysis.PwiResults[PwiRecSimPcb].Stored);
+
+    g->OptSimulation_Click();
+    for (int ref : {PwiRecOrigPcb, PwiRecSimPcb}) {
+        g->ssframePWI->OptPWIRef[size_t(ref)]->setChecked(true);
+        for (int c = 1; c <= 8; ++c)
+            for (int k = 1; k <= 8; ++k)
+                EXPECT_EQ(g->ssframePWI->valueLabel(k, c)->text(), "")
+                    << "grid " << ref << " cell " << k << "," << c;
+        EXPECT_EQ(g->ssframeTavo->lblTavoMaxPWI->text(), "") << "grid " << ref;
+    }
+}
+
 TEST_F(SimulationWindow, ViewPwiTogglesTheShortPanel) {
     g->ssframeSimulation->sscmdSimViewPWI->click();
     EXPECT_FALSE(g->ssframePWI->isHidden());
