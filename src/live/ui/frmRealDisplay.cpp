@@ -13,6 +13,7 @@
 #include "platform/twips.h"
 #include "platform/ui/folder_lists.h"
 #include "platform/ui/palette_qt.h"
+#include "platform/ui/panel_widgets.h"
 #include "platform/ui/picture_box.h"
 #include "tavo/panel_rules.h"
 
@@ -85,7 +86,7 @@ frmRealDisplay::frmRealDisplay(AppState& state, QWidget* parent) : QDialog(paren
     Drive1 = new QComboBox(this);
     Drive1->setGeometry(at(120, 120, 3300, 315));
     // The folder the run will be saved in, above the list of its sub-folders.
-    lblDir1 = new QLabel(this);
+    lblDir1 = new ElidedLabel(this);
     lblDir1->setObjectName(QStringLiteral("lblDir1"));
     lblDir1->setGeometry(at(120, 480, 3300, 315));
     lblDir1->setFrameShape(QFrame::Panel);
@@ -325,8 +326,7 @@ void frmRealDisplay::setDir1Path(const QString& path) {
         p = QDir::cleanPath(QDir::fromNativeSeparators(s_.ProgramDir));
     dirPath_ = QDir::toNativeSeparators(p);
     lblDir1->setToolTip(dirPath_);
-    lblDir1->setText(
-        lblDir1->fontMetrics().elidedText(dirPath_, Qt::ElideMiddle, lblDir1->width() - 6));
+    lblDir1->setText(dirPath_);
     Dir1->clear();
     Dir1->addItems(folders::SubFolders(p));
     fillFiles();

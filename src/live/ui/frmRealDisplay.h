@@ -6,6 +6,7 @@
 
 #include "live/live_run.h"
 #include "live/run_end.h"
+#include "platform/ui/panel_widgets.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -35,7 +36,7 @@ class frmRealDisplay : public QDialog, public live::LiveView {
     LiveRole role() const { return role_; }
 
     QComboBox* Drive1 = nullptr;
-    QLabel* lblDir1 = nullptr; // the folder Dir1 shows, where Save writes
+    ElidedLabel* lblDir1 = nullptr; // the folder Dir1 shows, where Save writes
     QListWidget* Dir1 = nullptr;
     QListWidget* File1 = nullptr;
     QLineEdit* txtFileName = nullptr;

@@ -1,6 +1,7 @@
 #include "support/ui/window_checks.h"
 
 #include "platform/ui/folder_lists.h"
+#include "platform/ui/panel_widgets.h"
 #include "platform/ui/window_rules.h"
 
 #include <QAbstractButton>
@@ -72,6 +73,12 @@ std::optional<QString> shortOfRoom(const QString& what, QSize need, QSize have) 
 // What is wrong with the size of a text widget, or nothing.
 std::optional<QString> cut(const QWidget& w) {
     const QSize have = w.size();
+    if (const auto* e = qobject_cast<const ElidedLabel*>(&w)) {
+        // It draws what fits its width with an ellipsis: what it needs is the few characters it
+        // can shrink to and the height of its line (the baseline row of the size hint aside).
+        return shortOfRoom(QString(), {e->minimumSizeHint().width(), e->sizeHint().height() - 1},
+                           have);
+    }
     if (const auto* l = qobject_cast<const QLabel*>(&w)) {
         if (l->wordWrap()) {
             // The longest word must fit the width, the lines the height.
