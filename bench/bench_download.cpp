@@ -6,7 +6,7 @@
 #include "device/serial_link.h"
 #include "device/ui/frmNormalDisplay.h"
 #include "model/app_state.h"
-#include "platform/dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "support/checker_sim.h"
 
 #include <QDir>

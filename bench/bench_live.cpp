@@ -7,7 +7,7 @@
 #include "live/live_run.h"
 #include "live/ui/frmRealDisplay.h"
 #include "model/app_state.h"
-#include "platform/dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "platform/ui/picture_box.h"
 #include "support/checker_sim.h"
 

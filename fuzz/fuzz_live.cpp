@@ -6,7 +6,7 @@
 #include "device/serial_protocol.h"
 #include "fuzz_support.h"
 #include "live/live_run.h"
-#include "platform/dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "support/recording_live_view.h"
 
 #include <QFile>

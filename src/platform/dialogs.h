@@ -1,16 +1,14 @@
 #pragma once
 // Every message box, common dialog and modal window goes through one DialogService. The program
-// installs QtDialogService (dialogs_qt.h); tests install ScriptedDialogService, which records what
+// installs QtDialogService (dialogs_qt.h); tests install their own responder, which records what
 // was asked and answers from a script, so no test waits for a person.
 
 #include "platform/palette.h"
 
 #include <QString>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
 class QDialog;
 class QObject;
@@ -75,70 +73,4 @@ class DialogService {
   protected:
     // The modal window of execModal, with its objectName.
     virtual int runModal(QDialog& dialog, const QString& windowName) = 0;
-};
-
-// Test responder: every request is logged; answers come from queues in the order pushed. An
-// empty queue gives the default: the first button of a message box, Cancel for a file or colour
-// dialog or the printer set-up, and Rejected for a modal window.
-class ScriptedDialogService : public DialogService {
-  public:
-    enum class Kind { Message, OpenFile, SaveFile, Color, Printer, Modal };
-    struct Asked {
-        Kind kind;
-        dlg::Message message;
-        dlg::FileRequest file;
-        QString windowName; // objectName of a modal window
-    };
-
-    dlg::Answer message(const dlg::Message& m, QWidget* parent = nullptr) override;
-    void openMessage(const dlg::Message& m, QWidget* parent, QObject* context,
-                     std::function<void(dlg::Answer)> answered) override;
-    std::optional<QString> openFile(const dlg::FileRequest& r, QWidget* parent = nullptr) override;
-    std::optional<QString> saveFile(const dlg::FileRequest& r, QWidget* parent = nullptr) override;
-    std::optional<Rgb> chooseColor(Rgb initial, QWidget* parent = nullptr) override;
-    bool printerSetup(QPrinter& printer, QWidget* parent = nullptr) override;
-
-    void answerMessage(dlg::Answer a) { messages_.push_back({a, 0}); }
-    // The next message is answered only after `ms` of the event loop's time, as a person who
-    // reads the box first: a message the program waits for runs the event loop that long (as a
-    // modal box does), one it does not wait for stays open that long.
-    void answerMessageAfter(dlg::Answer a, int ms) { messages_.push_back({a, ms}); }
-    // Messages opened without waiting that are not answered yet.
-    int openMessages() const { return *open_; }
-    // An empty text answers a file dialog with Cancel.
-    void answerFile(const QString& path) { files_.push_back(path); }
-    void answerColor(std::optional<Rgb> c) { colors_.push_back(c); }
-    void answerPrinter(bool ok) {
-        printers_.push_back([ok](QPrinter&) { return ok; });
-    }
-    // The choice works the printer as a user would in the dialog and says whether OK was pressed.
-    void answerPrinter(std::function<bool(QPrinter&)> choice) {
-        printers_.push_back(std::move(choice));
-    }
-    // The handler works the window as a user would and returns its result code.
-    void answerModal(std::function<int(QDialog&)> handler) {
-        modals_.push_back(std::move(handler));
-    }
-
-    const std::vector<Asked>& asked() const { return asked_; }
-    std::vector<dlg::Message> messages() const;
-    void clear() { asked_.clear(); }
-
-  protected:
-    int runModal(QDialog& dialog, const QString& windowName) override;
-
-  private:
-    std::optional<QString> nextFile(Kind kind, const dlg::FileRequest& r);
-    struct Scripted {
-        dlg::Answer answer;
-        int afterMs;
-    };
-    Scripted nextAnswer(const dlg::Message& m);
-    std::vector<Asked> asked_;
-    std::deque<Scripted> messages_;
-    std::shared_ptr<int> open_ = std::make_shared<int>(0);
-    std::deque<QString> files_;
-    std::deque<std::optional<Rgb>> colors_;
-    std::deque<std::function<bool(QPrinter&)>> printers_;
-    std::deque<std::function<int(QDialog&)>> modals_;
 };

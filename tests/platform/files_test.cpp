@@ -1,7 +1,7 @@
-#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/single_instance.h"
 #include "support/full_disk.h"
+#include "support/scripted_dialogs.h"
 
 #include <QDir>
 #include <QElapsedTimer>

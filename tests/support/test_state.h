@@ -2,7 +2,7 @@
 // A fresh application state in its own temporary program folder, with scripted dialogs.
 
 #include "model/app_state.h"
-#include "platform/dialogs.h"
+#include "support/scripted_dialogs.h"
 
 #include <QTemporaryDir>
 #include <memory>

@@ -1,6 +1,6 @@
 // Modal windows through the scripted dialogs: the script works the window and gives its result.
 
-#include "platform/dialogs.h"
+#include "support/scripted_dialogs.h"
 
 #include <QDialog>
 #include <gtest/gtest.h>
