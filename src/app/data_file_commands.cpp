@@ -91,7 +91,7 @@ OpenOutcome OpenIntoSlot1(AppState& s, const QString& path) {
     OpenOutcome out{true, {}};
     out.channelsHeld = std::min(r.recordsRead, channels);
     s.SlotFileRecords = int16_t(out.channelsHeld);
-    out.incomplete = r.recordsRead < channels;
+    out.incomplete = !HoldsWholeProfile(r, channels, std::clamp<int>(s.DataTempChannelCount, 0, 8));
     return out;
 }
 

@@ -44,7 +44,8 @@ struct OpenOutcome {
     bool ok = false;
     QString error;
     int channelsHeld = 0;    // channels the file held whole
-    bool incomplete = false; // fewer than the layout reads: the rest have no samples (or, when
+    bool incomplete = false; // fewer than the layout reads (a simulated board's temperature
+                             // channels alone are whole): the rest have no samples (or, when
                              // not ok, there is not one whole record)
     bool notAFile = false;   // the path is a pipe, a device or a folder (error says which)
 };

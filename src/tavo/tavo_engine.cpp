@@ -827,6 +827,18 @@ bool ConvertCurTavoToPcb(AppState& s) {
     const QString path =
         files::join(datafolder::NamedFilesFolder(s.Options.DataDir.text(), s.ProgramDir),
                     s.SlotFileName[SlotCurPcb]);
+    // The name carries the minute only: a second prediction within it (a second current Tavo
+    // run judged right after the first) meets the first one's file, which is replaced only when
+    // the user says so. Kept, the prediction stays on screen unsaved, as when it cannot be
+    // written.
+    if (s.Dialogs && !MayReplaceRunFile(*s.Dialogs, path)) {
+        L.lblTavoFileName[3].clear();
+        notify(s);
+        s.Dialogs->msgBox(QStringLiteral("The predicted profile is not saved: ") + path +
+                              QStringLiteral(" keeps the run it holds."),
+                          dlg::Buttons::Ok, dlg::Icon::Exclamation, QStringLiteral("File Save"));
+        return false;
+    }
     const DataFileResult w = WriteProfileDataFile(path, p1, pcbCh);
     if (w.ok) {
         s.SlotFileName[SlotMain] = path;

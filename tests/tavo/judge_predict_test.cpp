@@ -520,3 +520,44 @@ TEST(Judgement, ShownSetsFollowTheTicks) {
         EXPECT_EQ(f.s.ActiveSlot, c.active) << c.mask;
     }
 }
+
+// Two predictions within one minute get the same name: the second replaces the first only when
+// the user says so, as a live run's save asks; kept, the first file stays as it was and the
+// second prediction is named nowhere.
+TEST(Prediction, ASecondPredictionWithinTheMinuteAsksBeforeReplacingTheFirst) {
+    for (const dlg::Answer answer : {dlg::Answer::Yes, dlg::Answer::No}) {
+        SCOPED_TRACE(answer == dlg::Answer::Yes ? "Yes" : "No");
+        PredictFixture f(2);
+        f.s.Tavo.Labels.lblTimeBeforePT = QStringLiteral("60");
+        f.s.Tavo.Labels.lblTimeAfterPT = QStringLiteral("30");
+        ASSERT_TRUE(tavo::ConvertCurTavoToPcb(f.s));
+        EXPECT_TRUE(f.messages().isEmpty());
+        const QString name = QStringLiteral("BOARD1_K42HXZ_PCB_200601_0930.qpx");
+        const QString path = f.t.path(name);
+        const QByteArray first = f.t.readFile(name);
+        // Another current Tavo run, judged within the same minute.
+        for (int c = 1; c <= 6; ++c)
+            f.s.Store.at(SlotCurTavo, c).fillSamples(1800);
+        f.s.clock.setFixed(QDateTime(QDate(2020, 6, 1), QTime(9, 30, 50)));
+        f.t.dialogs->answerMessage(answer);
+        EXPECT_EQ(tavo::ConvertCurTavoToPcb(f.s), answer == dlg::Answer::Yes);
+        const auto asked = f.t.dialogs->messages();
+        ASSERT_GE(asked.size(), 1u);
+        EXPECT_EQ(asked[0].text,
+                  QDir::toNativeSeparators(path) + " holds another run. Replace it?");
+        EXPECT_EQ(asked[0].buttons, dlg::Buttons::YesNo);
+        if (answer == dlg::Answer::Yes) {
+            EXPECT_NE(f.t.readFile(name), first);
+            EXPECT_EQ(f.s.Tavo.Labels.lblTavoFileName[3], name);
+            EXPECT_EQ(f.s.SlotFileName[1], QDir::toNativeSeparators(path));
+        } else {
+            EXPECT_EQ(f.t.readFile(name), first);
+            EXPECT_EQ(f.s.Tavo.Labels.lblTavoFileName[3], "");
+            EXPECT_EQ(f.s.SlotFileName[1], "");
+            ASSERT_EQ(asked.size(), 2u);
+            EXPECT_EQ(asked[1].text,
+                      "The predicted profile is not saved: " + QDir::toNativeSeparators(path) +
+                          " keeps the run it holds.");
+        }
+    }
+}
