@@ -4,6 +4,7 @@
 #include "model/data_folder.h"
 #include "platform/files.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -60,6 +61,15 @@ QString OpenStartFolder(const QString& dataDir, const QString& programDir) {
 
 QString SaveAsStartFolder(const QString& dataDir, const QString& programDir) {
     return datafolder::StartFolder(datafolder::WithoutPadding(dataDir), programDir);
+}
+
+SaveAsProposal ProposeSaveAs(const AppState& s) {
+    const QString shown = s.SlotFileName[SlotMain];
+    const QFileInfo file(shown);
+    const QString folder = file.absoluteDir().exists()
+                               ? QDir::toNativeSeparators(file.absolutePath())
+                               : SaveAsStartFolder(s.Options.DataDir.text(), s.ProgramDir);
+    return {folder, shown};
 }
 
 std::optional<QString> DataDirOf(const QString& path) {

@@ -1076,6 +1076,34 @@ TEST_F(SimulationWindow, AStoredSimulationOpensWithoutAWarning) {
     EXPECT_EQ(QFileInfo(out).size(), qint64(ChannelRecord::RecordSize) * 6);
 }
 
+// Save As proposes the profile shown, in its own folder: once it proposed the stored
+// simulation last opened by the File Open dialog, in that simulation's folder, while a baseline
+// loaded since was shown.
+TEST_F(SimulationWindow, SaveAsProposesTheProfileShownNotTheFileLastOpened) {
+    AppState& s = t.s();
+    loadBaseline();
+    g->ssframeSimulation->chkSimGraph->setChecked(true);
+    g->ssframeSimulation->sscmdDispSimGraph->click();
+    ASSERT_TRUE(QDir(data()).mkdir("stored"));
+    const QString stored = file("stored/AB12_K42HXZ_PCB_0101_Sim.qpx");
+    t.dialogs->answerFile(stored);
+    g->ssframeSimulation->sscmdStoreSimGraph->click();
+    t.dialogs->answerFile(stored);
+    g->mnuFileOpen_Click();
+    ASSERT_EQ(s.SlotFileName[1], stored);
+
+    writeRun(file("AB12_K42HXZ_PCB_0202.qpx"), 240);
+    pickerLoads(file("AB12_K42HXZ_PCB_0202.qpx"));
+    g->ssframeSimulation->sscmdLoadOrigPCB->click();
+    ASSERT_EQ(s.SlotFileName[1], file("AB12_K42HXZ_PCB_0202.qpx"));
+    t.dialogs->clear();
+    t.dialogs->answerFile(QString()); // cancel
+    g->mnuFileSaveAs_Click();
+    ASSERT_EQ(t.dialogs->asked().size(), 1u);
+    EXPECT_EQ(t.dialogs->asked()[0].file.fileName, file("AB12_K42HXZ_PCB_0202.qpx"));
+    EXPECT_EQ(QDir::cleanPath(t.dialogs->asked()[0].file.folder), QDir::cleanPath(data()));
+}
+
 // A simulation can be stored only while slot 2 holds it: once a current-Tavo step (or a live run,
 // or anything else) has written slot 2, storing is refused instead of writing that content as the
 // simulation.
