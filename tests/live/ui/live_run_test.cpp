@@ -357,15 +357,21 @@ TEST_F(LiveRun, LastTemperatureChannelDisabledStillStartsAndSaves) {
     EXPECT_EQ(w->sscmdSave_Click(), live::SaveResult::Saved);
 }
 
+// With the name box's "*.qpx" placeholder, Save with nothing recorded once said "File is not
+// found !" under "File Open Error": there is no run to save, whatever the name.
 TEST_F(LiveRun, SaveOfARunThatNeverStartedSaysSo) {
     auto w = std::make_unique<frmRealDisplay>(s());
-    w->txtFileName->setText("X");
-    EXPECT_EQ(w->sscmdSave_Click(), live::SaveResult::NotRecorded);
-    ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0], "No data was recorded !");
-    w->txtFileName->setText("*.qpx");
-    EXPECT_EQ(w->sscmdSave_Click(), live::SaveResult::Refused);
-    EXPECT_EQ(messages().back(), "File is not found !");
+    for (const char* name : {"X", "*.qpx"}) {
+        SCOPED_TRACE(name);
+        ts.dialogs->clear();
+        w->txtFileName->setText(name);
+        EXPECT_EQ(w->sscmdSave_Click(), live::SaveResult::NotRecorded);
+        const std::vector<dlg::Message> m = ts.dialogs->messages();
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_EQ(m[0].text, "No data was recorded !");
+        EXPECT_EQ(m[0].title, "File Save");
+        EXPECT_EQ(ts.dialogs->asked().size(), 1u); // no name asked for
+    }
 }
 
 TEST_F(LiveRun, CloseStoresARunTimeThatDoesNotFitClamped) {
