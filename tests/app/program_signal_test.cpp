@@ -1,10 +1,10 @@
+#include "support/patience.h"
+
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTest>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -32,32 +32,25 @@ struct RunningProgram {
         env.insert("QT_QPA_PLATFORM", "offscreen");
         process.setProcessEnvironment(env);
         process.start(exe, {});
-        return process.waitForStarted(10000);
+        return process.waitForStarted(patience::kWaitMs);
     }
     static bool waitFor(const QString& path) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!QFileInfo::exists(path) && clock.elapsed() < 20000)
-            QTest::qWait(5);
-        return QFileInfo::exists(path);
+        return patience::WaitUntil([&] { return QFileInfo::exists(path); });
     }
     // Sends the signal and expects a normal end with `code`.
     void endWith(int sig, int code = 0) {
         ::kill(pid_t(process.processId()), sig);
-        EXPECT_TRUE(process.waitForFinished(20000)) << sig;
+        EXPECT_TRUE(process.waitForFinished(patience::kWaitMs)) << sig;
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << sig;
         EXPECT_EQ(process.exitCode(), code) << sig;
     }
     // Waits until the program has written `text` to its error output.
     bool waitForError(const QByteArray& text) {
         QByteArray seen;
-        QElapsedTimer clock;
-        clock.start();
-        while (!seen.contains(text) && clock.elapsed() < 20000) {
-            process.waitForReadyRead(100);
+        return patience::WaitUntil([&] {
             seen += process.readAllStandardError();
-        }
-        return seen.contains(text);
+            return seen.contains(text);
+        });
     }
     ~RunningProgram() {
         if (process.state() != QProcess::NotRunning) {

@@ -1,16 +1,16 @@
 #include "platform/files.h"
 #include "platform/single_instance.h"
 #include "support/full_disk.h"
+#include "support/patience.h"
 #include "support/scripted_dialogs.h"
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTest>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -126,10 +126,10 @@ TEST(SingleInstance, SecondProgramCopyEndsWithoutAWindow) {
     env.insert("QT_QPA_PLATFORM", "offscreen");
     second.setProcessEnvironment(env);
     second.start(RURODERU_EXE, {});
-    ASSERT_TRUE(second.waitForStarted(10000));
+    ASSERT_TRUE(second.waitForStarted(patience::kWaitMs));
     // A copy that got past the lock would open the graph window and run until closed: ending by
-    // itself shows that it stopped at the lock (the wait is generous for a loaded machine).
-    EXPECT_TRUE(second.waitForFinished(20000));
+    // itself shows that it stopped at the lock.
+    EXPECT_TRUE(second.waitForFinished(patience::kWaitMs));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     if (second.state() != QProcess::NotRunning) {
@@ -340,19 +340,18 @@ TEST(SingleInstance, TheProgramStartsOverAnEmptyLockLeftByAKilledCopy) {
     env.insert("QT_QPA_PLATFORM", "offscreen");
     program.setProcessEnvironment(env);
     program.start(exe, {});
-    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(program.waitForStarted(patience::kWaitMs));
     qint64 owner = 0;
     QString host, app;
-    QElapsedTimer clock;
-    clock.start();
-    while (program.state() == QProcess::Running && clock.elapsed() < 20000 &&
-           !(QLockFile(lock).getLockInfo(&owner, &host, &app) && owner == program.processId()))
-        QTest::qWait(10);
+    patience::WaitUntil([&] {
+        return program.state() != QProcess::Running ||
+               (QLockFile(lock).getLockInfo(&owner, &host, &app) && owner == program.processId());
+    });
     EXPECT_EQ(program.state(), QProcess::Running) << "the start stopped at the left-over lock";
     EXPECT_EQ(owner, program.processId());
     if (program.state() == QProcess::Running) {
         ::kill(pid_t(program.processId()), SIGTERM);
-        EXPECT_TRUE(program.waitForFinished(20000));
+        EXPECT_TRUE(program.waitForFinished(patience::kWaitMs));
     }
     if (program.state() != QProcess::NotRunning) {
         program.kill();

@@ -4,11 +4,10 @@
 
 #include "app/shutdown_signals.h"
 #include "app/ui/frmTitle1.h"
+#include "support/patience.h"
 #include "support/test_state.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QTest>
 #include <QTimer>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -36,10 +35,7 @@ TEST(ProgramSignals, ASignalDuringTheStartWindowsWaitEndsTheProgram) {
         });
         timer.start(20);
         title.show();
-        QElapsedTimer limit;
-        limit.start();
-        while (!ended && limit.elapsed() < 20000)
-            QTest::qWait(5);
+        patience::WaitUntil([&] { return ended; });
         EXPECT_TRUE(raised);
         EXPECT_TRUE(ended);
         EXPECT_FALSE(opened);

@@ -2,11 +2,10 @@
 #include "app/ui/frmGraph.h"
 #include "app/ui/frmTitle1.h"
 #include "model/app_state.h"
+#include "support/patience.h"
 #include "support/test_state.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QTest>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -76,10 +75,7 @@ TEST(Startup, MissingSettingsStillReachTheGraphWindow) {
     frmTitle1 title(t.s(), [&] { opened = true; });
     title.Timer1.setInterval(50);
     title.show();
-    QElapsedTimer clock;
-    clock.start();
-    while (!title.startupDone() && clock.elapsed() < 5000)
-        QTest::qWait(10);
+    patience::WaitUntil([&] { return title.startupDone(); });
     EXPECT_TRUE(opened);
     EXPECT_TRUE(QFileInfo::exists(t.path("options.cfg")));
     EXPECT_EQ(t.s().Options.SampleTimeIdx, 2);

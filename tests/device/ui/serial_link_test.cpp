@@ -2,6 +2,8 @@
 #include "link_fixture.h"
 
 #include <QTimer>
+#include <map>
+#include <set>
 
 using Fault = CheckerSim::Fault;
 using FK = CheckerSim::FaultKind;
@@ -213,23 +215,79 @@ TEST_F(SerialLinkTest, MaskReplyHasEightCharactersWhateverTheChannelCount) {
     }
 }
 
+namespace {
+
+// The system's steady clock, noting for the timers of one interval when each was armed and when it
+// fired. A busy machine only makes a timer fire later than it was due, so what these times show
+// does not depend on the load.
+class NotingSystemClock : public SystemSteadyClock {
+  public:
+    explicit NotingSystemClock(int interval) : interval_(interval) {}
+    struct Wait {
+        qint64 armedAt;
+        qint64 firedAt = -1;
+    };
+    std::vector<Wait> waits;
+
+  protected:
+    void arm(ClockTimer& t, int ms) override {
+        if (ms == interval_) {
+            if (!watched_.contains(&t)) {
+                watched_.insert(&t);
+                QObject::connect(&t, &ClockTimer::timeout, &t, [this, &t] {
+                    if (const auto it = pending_.find(&t); it != pending_.end()) {
+                        waits[it->second].firedAt = nowMs();
+                        pending_.erase(it);
+                    }
+                });
+            }
+            pending_[&t] = waits.size();
+            waits.push_back({nowMs()});
+        }
+        SystemSteadyClock::arm(t, ms);
+    }
+    void disarm(ClockTimer& t) override {
+        pending_.erase(&t);
+        SystemSteadyClock::disarm(t);
+    }
+
+  private:
+    int interval_;
+    std::set<ClockTimer*> watched_;
+    std::map<ClockTimer*, size_t> pending_;
+};
+
+} // namespace
+
 // A checker answering just inside the time-out is not silent: the reply wait never ends early
 // (a coarse timer fires up to a twentieth of its interval before it is due).
 TEST_F(SerialLinkTest, ReplyWaitNeverEndsBeforeItsTimeOut) {
-    link().replyTimeoutMs = 500;
+    constexpr int timeoutMs = 500;
+    auto clock = std::make_shared<NotingSystemClock>(timeoutMs);
+    // A link of its own on the noting clock.
+    link().close();
+    s().Device.Link.reset();
+    s().SteadyTime = clock;
+    link().replyTimeoutMs = timeoutMs;
+    link().stopPollMs = 5;
+    link().setPortNumber(1);
     link().maxCycles = 1;
     sim.setFault('s', {FK::Silence, -1});
     ASSERT_TRUE(openFast());
-    // When each frame left, on the program's own thread: a send is written before its wait's
-    // timer is armed, and the next send only after that timer fired.
-    std::vector<std::chrono::steady_clock::time_point> written;
+    // When each frame was reported written: never before it left, which is after the wait
+    // before it ended.
+    std::vector<qint64> written;
     QObject::connect(&link().line().io(), &QIODevice::bytesWritten, &link(),
-                     [&] { written.push_back(std::chrono::steady_clock::now()); });
+                     [&] { written.push_back(clock->nowMs()); });
     EXPECT_EQ(transact("s"), Outcome::GaveUp);
     ASSERT_EQ(written.size(), size_t(proto::MaxSendsPerCycle));
-    // Two milliseconds for the event loop's turn that reports a write; a coarse timer's error at
-    // this interval is up to 25.
-    const auto least = std::chrono::milliseconds(link().replyTimeoutMs - 2);
-    for (size_t k = 1; k < written.size(); ++k)
-        EXPECT_GE(written[k] - written[k - 1], least) << "send " << k + 1;
+    ASSERT_EQ(clock->waits.size(), size_t(proto::MaxSendsPerCycle)) << "one reply wait a send";
+    for (size_t k = 0; k < clock->waits.size(); ++k) {
+        const auto& w = clock->waits[k];
+        ASSERT_GE(w.firedAt, 0) << "wait " << k + 1 << " ended before its time-out";
+        // Whole milliseconds on both ends: one may be lost to the rounding.
+        EXPECT_GE(w.firedAt - w.armedAt, timeoutMs - 1) << "wait " << k + 1;
+        if (k + 1 < written.size())
+            EXPECT_GE(written[k + 1], w.firedAt) << "send " << k + 2 << " before wait " << k + 1;
+    }
 }

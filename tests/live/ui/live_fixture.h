@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/ui/picture_box.h"
+#include "support/patience.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -74,7 +75,7 @@ class LiveFixture : public LinkFixture {
     }
 
     // Spins the event loop until `done` or a generous limit.
-    bool waitFor(const std::function<bool()>& done, int limitMs = 20000) {
+    bool waitFor(const std::function<bool()>& done, int limitMs = patience::kWaitMs) {
         QElapsedTimer t;
         t.start();
         while (!done() && t.elapsed() < limitMs)

@@ -1,6 +1,7 @@
 #include "report/report_fixture.h"
 
 #include "report/ui/print_commands.h"
+#include "support/patience.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,7 +37,7 @@ std::optional<QString> pdfText(const QString& pdf) {
         return std::nullopt;
     QProcess p;
     p.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000))
+    if (!p.waitForFinished(patience::kWaitMs))
         return QString();
     QString text = QString::fromUtf8(p.readAllStandardOutput());
     text.replace(QRegularExpression(QStringLiteral(" +")), QStringLiteral(" "));
@@ -237,7 +238,7 @@ TEST_F(PrintCommand, PdfOfEveryViewCarriesThePageTexts) {
         ASSERT_EQ(PrintReport(s, printer, tavo), PrintResult::Printed) << c.heading;
         QProcess p;
         p.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_TRUE(p.waitForFinished(patience::kWaitMs));
         // The extractor spaces the fixed-pitch columns by its own measure: runs of blanks count
         // as one.
         QString text = QString::fromUtf8(p.readAllStandardOutput());
