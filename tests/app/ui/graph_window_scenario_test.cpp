@@ -1135,6 +1135,12 @@ TEST(GraphWindowScenario, FixedSeedsKeepWindowAndPageToTheProfilesShown) {
     walk(seeds, envInt("RURODERU_SCENARIO_STEPS", 32));
 }
 
+// Walks that once failed on the files a step writes, at the steps they failed with: 9000922, a
+// second prediction within the minute kept the first one's file and stayed in slot 1 unshown.
+TEST(GraphWindowScenario, WalksThatOnceLeftAFileStepHalfDoneHold) {
+    walk({9000922}, 40);
+}
+
 // The long run, on demand: RURODERU_SCENARIO_SEQUENCES walks.
 TEST(GraphWindowScenario, RandomSequencesOnDemand) {
     const int sequences = envInt("RURODERU_SCENARIO_SEQUENCES", 0);
