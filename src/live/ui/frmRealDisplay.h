@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QTimer>
 #include <array>
+#include <memory>
 
 struct AppState;
 class QCheckBox;
@@ -71,6 +72,8 @@ class frmRealDisplay : public QDialog, public live::LiveView {
 
     void sscmdStart_Click();
     void sscmdStop_Click();
+    // The user has finished typing a run time (Enter, or left the box).
+    void txtRealRunTime_EditingFinished();
     live::SaveResult sscmdSave_Click();
     void sscmdCancel_Click();
     void Timer1_Timer();
@@ -134,8 +137,16 @@ class frmRealDisplay : public QDialog, public live::LiveView {
     void fillFiles();
     void closeSteps();
     bool recording() const; // a run is under way: started and not yet ended
+    void endRunQuestions();
 
     AppState& s_;
+    // What the questions asked while a run records live as long as: they are about that run, and
+    // go when it ends.
+    std::unique_ptr<QObject> runQuestions_;
+    // The run time in effect: the box's text as the user last finished typing it, and one typed
+    // during the run that asks whether to end the run now.
+    QString runTime_;
+    QString askedRunTime_;
     LiveRole role_ = LiveRole::RefPcb;
     QString dirPath_;
     QString pattern_;
