@@ -401,12 +401,7 @@ TEST_F(MemoryDownloadTest, CheckerFallingSilentMidDownloadIsGivenUpWithAMessage)
     EXPECT_EQ(sim.framesWith('R'), 3 + 6); // one failed cycle of six sends
     const auto m = ts.dialogs->messages();
     ASSERT_EQ(m.size(), 1u);
-    EXPECT_EQ(m[0].text, "Checker on RS-232 Port 1 does not answer !\n\nNothing comes back from "
-                         "the checker when it is asked for \"R0003\". Check that the "
-                         "checker is switched on, that its cable is plugged in at both ends, and "
-                         "that COM1 (" +
-                             QString::fromStdString(sim.slavePath()) +
-                             ") is the port that cable is on (the Serial Port window chooses it).");
+    EXPECT_EQ(m[0].text, silentCheckerMessage("R0003"));
     EXPECT_FALSE(link().isOpen());
     expectSlotOneUntouched();
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
@@ -498,12 +493,7 @@ TEST_F(DamagedLineDownload, ABlockWithoutAUsableReplyIsGivenUpAfter36sSayingWhy)
         damagedEveryTwoSeconds.push_back(F{FK::BadChecksum, 1});
         damagedEveryTwoSeconds.push_back(F{FK::Silence, 1});
     }
-    const QString silent =
-        QStringLiteral("Checker on RS-232 Port 1 does not answer !\n\nNothing comes back from the "
-                       "checker when it is asked for \"R3010\". Check that the checker is "
-                       "switched on, that its cable is plugged in at both ends, and that COM1 (") +
-        QString::fromStdString(sim.slavePath()) +
-        QStringLiteral(") is the port that cable is on (the Serial Port window chooses it).");
+    const QString silent = silentCheckerMessage("R3010");
     const struct Case {
         const char* name;
         std::vector<F> faults;

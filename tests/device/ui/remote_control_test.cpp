@@ -32,12 +32,7 @@ TEST_F(RemoteControlTest, SilentCheckerIsGivenUpAfterBoundedCyclesAndSaysItDidNo
     auto m = ts.dialogs->messages();
     ASSERT_EQ(m.size(), 1u);
     // What to check follows: the checker switched on, its cable, the port it is on.
-    EXPECT_EQ(m[0].text, "Checker on RS-232 Port 1 does not answer !\n\nNothing comes back from "
-                         "the checker when it is asked for \"B\". Check that the "
-                         "checker is switched on, that its cable is plugged in at both ends, and "
-                         "that COM1 (" +
-                             QString::fromStdString(sim.slavePath()) +
-                             ") is the port that cable is on (the Serial Port window chooses it).");
+    EXPECT_EQ(m[0].text, silentCheckerMessage("B"));
     EXPECT_EQ(m[0].title, "Error Message");
 }
 
