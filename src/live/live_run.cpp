@@ -146,6 +146,7 @@ Ask AskChecker(AppState& s, const QByteArray& command, char letter, const char* 
     case checker::CommandEnd::Answered:
         return Ask::Ok;
     case checker::CommandEnd::Refused:
+    case checker::CommandEnd::Damaged:
         return Ask::Failed;
     case checker::CommandEnd::Silent:
         return Ask::NoAnswer;
@@ -162,9 +163,13 @@ bool CheckerQuiet(AppState& s) {
     return !link.isOpen() || link.silentForMs() >= link.replyTimeoutMs;
 }
 
+QString NoReplyText(AppState& s) {
+    return QStringLiteral("No reply from the checker !\n\n") + SilentCheckerHint(DeviceLink(s));
+}
+
 void ShowNoAnswer(AppState& s) {
-    s.Dialogs->msgBox(QStringLiteral("No reply from the checker !"), dlg::Buttons::Ok,
-                      dlg::Icon::Critical, QStringLiteral("Error Message"));
+    s.Dialogs->msgBox(NoReplyText(s), dlg::Buttons::Ok, dlg::Icon::Critical,
+                      QStringLiteral("Error Message"));
 }
 
 // ---- start ----------------------------------------------------------------------------------
@@ -583,8 +588,7 @@ void endRun(AppState& s, LiveView& v, const ChannelPlan& plan, LiveEnding ending
         }
         // A checker that has just been silent has been said to be so already.
         if (a == Ask::NoAnswer && !quiet)
-            tell(s, QStringLiteral("No reply from the checker !"), dlg::Icon::Critical,
-                 QStringLiteral("Error Message"));
+            tell(s, NoReplyText(s), dlg::Icon::Critical, QStringLiteral("Error Message"));
     }
     if (s.Tavo.TavoMode) {
         const QString name = SampleTableName(v.fileNameText(), s.Options.TavoModel,
@@ -794,10 +798,10 @@ StepResult PollLiveSample(AppState& s, LiveView& v) {
     case PollEnd::Stopped:
         return endTest(s, v, plan);
     case PollEnd::Silent:
-        return endWithMessage(s, v, plan, LiveEnding::Silent,
-                              QStringLiteral("No reply from the checker for ") +
-                                  seconds(s.Live.SilenceLimitMs) +
-                                  QStringLiteral(" s: the run has ended !"));
+        return endWithMessage(
+            s, v, plan, LiveEnding::Silent,
+            QStringLiteral("No reply from the checker for ") + seconds(s.Live.SilenceLimitMs) +
+                QStringLiteral(" s: the run has ended !\n\n") + SilentCheckerHint(DeviceLink(s)));
     case PollEnd::Unreadable:
         return endWithMessage(s, v, plan, LiveEnding::NoReadableSample,
                               QStringLiteral("The checker answers but has sent no readable sample "

@@ -185,7 +185,8 @@ TEST_F(LiveRun, SilentCheckerAtStartGivesUpWithAMessage) {
     w->sscmdStart_Click();
     EXPECT_EQ(w->lastStart(), live::StartResult::NoAnswer);
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0], "No reply from the checker !");
+    // What to check follows: the checker switched on, its cable, the port it is on.
+    EXPECT_EQ(messages()[0], "No reply from the checker !\n\n" + silentCheckerHint());
     EXPECT_FALSE(link().isOpen());
 }
 
@@ -208,7 +209,8 @@ TEST_F(LiveRun, SilentCheckerDuringTheRunEndsIt) {
     EXPECT_FALSE(s().Live.LiveRunActive);
     EXPECT_FALSE(link().isOpen());
     ASSERT_FALSE(messages().empty());
-    EXPECT_EQ(messages().front(), "No reply from the checker for 1 s: the run has ended !");
+    EXPECT_EQ(messages().front(),
+              "No reply from the checker for 1 s: the run has ended !\n\n" + silentCheckerHint());
 }
 
 TEST_F(LiveRun, StopWhileTheCheckerIsSilentAbandonsTheWait) {
