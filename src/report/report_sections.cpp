@@ -2,6 +2,7 @@
 
 #include "graph/curve_mapping.h"
 #include "graph/legend_format.h"
+#include "graph/zone_window.h"
 #include "model/app_state.h"
 #include "platform/numeric.h"
 #include "platform/palette.h"
@@ -1035,14 +1036,22 @@ void printAt(PrintPage& p, const PlacedText& t) {
 
 } // namespace
 
+// The zones the picture marks, at the times it marks them; a page printed before any frame was
+// drawn marks the settings' zones in the view window.
 void PrintZoneMarks(PrintPage& p, const AppState& s) {
     const OptionsRecord& o = s.Options;
     const Box b = boxOf(s);
-    if (o.LineLength == 0 || o.LineSpeed <= 0 || !b.timeOk())
+    if (!b.timeOk())
         return;
+    const DrawnPicture& drawn = s.Graph.Drawn;
+    const std::vector<DrawnZoneMark> marks =
+        drawn.frame != DrawnPicture::Frame::None ? drawn.zones
+        : o.LineLength == 0
+            ? std::vector<DrawnZoneMark>{}
+            : graph::zoneMarksIn(b.tStart, b.tEnd, 0, graph::zoneTableOf(o, o.LineSpeed),
+                                 graph::ZoneRule::WindowedStrict, graph::zoneNgFlagsOf(s));
     const double W = b.W;
     const double axis = W * 4 / 104;
-    const double extendedEnd = b.tEnd + 0.1 * (b.tEnd - b.tStart);
     auto xOf = [&](double t) {
         return axis + (t - b.tStart) * (W * 100 / 104 * 10 / 11) / (b.tEnd - b.tStart);
     };
@@ -1051,35 +1060,31 @@ void PrintZoneMarks(PrintPage& p, const AppState& s) {
         int zone;
         double at;
         Align align;
+        bool red;
     };
     std::vector<double> ticks;
     std::vector<Label> labels;
-    double distance = 0;
-    bool inside = false;
-    const int zones = std::clamp<int>(o.ZoneCountMinus1 + 1, 1, 24);
-    for (int z = 1; z <= zones; ++z) {
-        distance += o.ZoneLength[z];
-        const double e = distance / o.LineSpeed * 6;
-        const double m = (distance - o.ZoneLength[z] / 2.0) / o.LineSpeed * 6;
-        const bool labelFirst = e > b.tStart && !inside;
-        const bool labelLast = e > extendedEnd && inside;
-        if (b.tStart < e && e < extendedEnd) {
-            inside = true;
-            const double x = xOf(e);
+    for (const DrawnZoneMark& m : marks) {
+        if (m.boundary) {
+            const double x = xOf(m.end);
             if (x <= W) {
                 p.line(x, b.T, x, b.T + 150);
                 ticks.push_back(x);
             }
-        } else {
-            inside = false;
         }
-        if (labelFirst)
-            labels.push_back(m < b.tStart ? Label{z, axis, Align::Left}
-                                          : Label{z, xOf(m), Align::Centre});
-        else if (labelLast)
-            labels.push_back({z, W, Align::Right});
-        else if (b.tStart < m && m < extendedEnd)
-            labels.push_back({z, xOf(m), Align::Centre});
+        switch (m.label) {
+        case DrawnZoneMark::Label::None:
+            break;
+        case DrawnZoneMark::Label::AtMiddle:
+            labels.push_back({m.zone, xOf(m.middle), Align::Centre, m.red});
+            break;
+        case DrawnZoneMark::Label::AtLeftAxis:
+            labels.push_back({m.zone, axis, Align::Left, m.red});
+            break;
+        case DrawnZoneMark::Label::AtRightEdge:
+            labels.push_back({m.zone, W, Align::Right, m.red});
+            break;
+        }
     }
 
     // A name sits between the boundary ticks of its zone. Where the zone is too narrow on paper
@@ -1108,7 +1113,7 @@ void PrintZoneMarks(PrintPage& p, const AppState& s) {
         double y = b.T + 20;
         for (int tries = 0; tries < 5 && !clear(p.textBox(x, y, text)); ++tries)
             y = tries == 0 ? b.T + 150 + tick : y + lh;
-        if (s.Tavo.ZoneNgFlags[l.zone])
+        if (l.red)
             p.ForeColor = Red;
         printAt(p, {text, x, y});
         p.ForeColor = Black;
