@@ -509,8 +509,15 @@ void maxPwiFigure(PrintPage& p, const AppState& s) {
             .text(QStringLiteral(" "));
         p.ForeColor = Black;
     }
+    // A paste without limits has no PWI limit either.
+    if (!NoLimitsStatement(s).isEmpty())
+        return;
     const int paste = std::clamp<int>(s.Options.SolderPasteIdx, 0, 9) + 1;
     p.text(QStringLiteral("(") + fmt(s.Specs[paste].MaxPwi, "#0") + QStringLiteral(" %)"));
+}
+
+QString range(const QString& low, const QString& high, const QString& unit = {}) {
+    return low + QStringLiteral("~") + high + unit;
 }
 
 // A reading with its unit, or nothing when there is no reading.
@@ -610,7 +617,6 @@ void PrintTimeAnalysisSection(PrintPage& p, const AppState& s, const TavoPanelTe
 void PrintZoneAnalysisSection(PrintPage& p, const AppState& s, const TavoPanelTexts& tavo,
                               const PageFrame& frame) {
     const AnalysisTexts& a = s.Analysis.Texts;
-    const QString tilde = QStringLiteral("~");
     const QString unit = QStringLiteral(" 'C");
     const QString perSec = QStringLiteral("'C/sec");
     p.endLine();
@@ -633,13 +639,21 @@ void PrintZoneAnalysisSection(PrintPage& p, const AppState& s, const TavoPanelTe
     const double x104 = p.CurrentX;
     p.endLine();
 
-    p.tab(6).text(a.TempA[0] + tilde + a.TempB[0] + unit);
-    p.tab(20).text(a.TempA[1] + tilde + a.TempB[1] + unit);
-    p.tab(34).text(a.TempA[2] + tilde + a.TempB[2] + unit);
-    p.tab(48).text(a.TempA[3] + tilde + unit);
-    p.tab(62).text(a.TempA[4] + tilde + a.TempB[4] + unit);
+    // A paste without limits (a fresh installation's) has no windows to print: the row of its
+    // limits says so instead, as the Temp Zone and PWI panels say it.
+    const QString none = NoLimitsStatement(s);
+    if (none.isEmpty()) {
+        p.tab(6).text(range(a.TempA[0], a.TempB[0], unit));
+        p.tab(20).text(range(a.TempA[1], a.TempB[1], unit));
+        p.tab(34).text(range(a.TempA[2], a.TempB[2], unit));
+        p.tab(48).text(range(a.TempA[3], QString(), unit));
+        p.tab(62).text(range(a.TempA[4], a.TempB[4], unit));
+    } else {
+        p.tab(6).text(none);
+    }
     p.tab(76).text(QStringLiteral("Slope")).tab(84).text(QStringLiteral("Slope"));
-    p.tab(92).text(a.TempA[5] + tilde + a.TempB[5] + unit);
+    if (none.isEmpty())
+        p.tab(92).text(range(a.TempA[5], a.TempB[5], unit));
     p.endLine();
 
     for (int k = 0; k < 5; ++k)
@@ -669,7 +683,6 @@ void PrintZoneAnalysisSection(PrintPage& p, const AppState& s, const TavoPanelTe
 
 void PrintPwiTable(PrintPage& p, const AppState& s, const TavoPanelTexts& tavo, bool judgement) {
     const AnalysisTexts& a = s.Analysis.Texts;
-    const QString tilde = QStringLiteral("~");
     const QString unit = QStringLiteral(" 'C");
     // The five printed statistics: PWI grid item, column of the value, column of the PWI.
     struct Stat {
@@ -692,10 +705,15 @@ void PrintPwiTable(PrintPage& p, const AppState& s, const TavoPanelTexts& tavo, 
     const double right = p.CurrentX;
     p.endLine();
 
-    p.tab(6).text(a.TempA[1] + tilde + a.TempB[1] + unit);
-    p.tab(20).text(a.TempA[3] + tilde + unit);
+    // Without limits the row of ranges below the table says so instead.
+    const QString none = NoLimitsStatement(s);
+    if (none.isEmpty()) {
+        p.tab(6).text(range(a.TempA[1], a.TempB[1], unit));
+        p.tab(20).text(range(a.TempA[3], QString(), unit));
+    }
     p.tab(34).text(QStringLiteral("Slope")).tab(48).text(QStringLiteral("Slope"));
-    p.tab(62).text(a.TempA[5] + tilde + a.TempB[5] + unit);
+    if (none.isEmpty())
+        p.tab(62).text(range(a.TempA[5], a.TempB[5], unit));
     if (judgement)
         p.tab(76).text(QStringLiteral("OK/NG"));
     p.endLine();
@@ -726,11 +744,15 @@ void PrintPwiTable(PrintPage& p, const AppState& s, const TavoPanelTexts& tavo, 
         }
     }
     p.tab(2).text(QStringLiteral("r"));
-    p.tab(6).text(a.TimeLengthA[1] + tilde + a.TimeLengthB[1]);
-    p.tab(20).text(a.TimeLengthA[3] + tilde + a.TimeLengthB[3]);
-    p.tab(34).text(a.MaxRiseLow + tilde + a.MaxRiseHigh);
-    p.tab(48).text(a.MaxFallLow + tilde + a.MaxFallHigh);
-    p.tab(62).text(a.PeakTLow + tilde + a.PeakTHigh);
+    if (none.isEmpty()) {
+        p.tab(6).text(range(a.TimeLengthA[1], a.TimeLengthB[1]));
+        p.tab(20).text(range(a.TimeLengthA[3], a.TimeLengthB[3]));
+        p.tab(34).text(range(a.MaxRiseLow, a.MaxRiseHigh));
+        p.tab(48).text(range(a.MaxFallLow, a.MaxFallHigh));
+        p.tab(62).text(range(a.PeakTLow, a.PeakTHigh));
+    } else {
+        p.tab(6).text(none);
+    }
     p.endLine();
     const double bottom = p.CurrentY;
     drawTableFrame(p, top, rule, bottom, right, {x6});
