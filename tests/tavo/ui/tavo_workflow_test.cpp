@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -1168,6 +1169,64 @@ TEST_F(SimulationWindow, UnchangedRecipeSimulatesTheBaselineAndStoresIt) {
 // A simulation can be stored only while slot 2 holds it: once a current-Tavo step (or a live run,
 // or anything else) has written slot 2, storing is refused instead of writing that content as the
 // simulation.
+// The simulated profile stays with its view: after a simulation, any other view (and Display
+// All in the Full Tavo view) shows, analyses and prints the baseline as it was opened, under its
+// file's name. The simulated set and the baseline's copy once stayed drawn and were printed
+// together under the baseline file's header, with a legend that named one set.
+TEST_F(SimulationWindow, LeavingTheViewLeavesTheSimulationWithIt) {
+    AppState& s = t.s();
+    const QString baseline = file("AB12_K42HXZ_PCB_0101.qpx");
+    auto measured = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(baseline, *measured, 8).ok);
+    for (int row = 2; row <= 3; ++row)
+        for (int line = 1; line <= 10; ++line)
+            s.Options.CurveColor(row, line) = RgbToRecord(Rgb(uint8_t(row), uint8_t(line), 7));
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+    };
+    tavo::TavoPanel& p = *g->ssframeTavo;
+    const Case cases[] = {
+        {"Time Analysis", [&] { g->OptCursorInform->click(); }},
+        {"Temp Zone", [&] { g->OptTempZone->click(); }},
+        {"Tavo PWI", [&] { g->OptPWI->click(); }},
+        {"Full Tavo", [&] { g->OptTavo->click(); }},
+        {"Display All",
+         [&] {
+             g->OptTavo->click();
+             p.sscmdDispAllGraph->click();
+         }},
+    };
+    loadBaseline();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g->OptSimulation->click();
+        g->ssframeSimulation->txtTopSZ[18]->setText(QStringLiteral("230"));
+        g->ssframeSimulation->chkSimGraph->setChecked(true);
+        g->ssframeSimulation->chkOriginalGraph->setChecked(true);
+        g->ssframeSimulation->sscmdDispSimGraph->click();
+        ASSERT_EQ(s.ShownSlotMask, "011000000");
+        ASSERT_NE(s.Store.at(SlotMain, 1).Samples, (*measured)[1].Samples);
+
+        c.leave();
+        EXPECT_EQ(s.SlotFileName[SlotMain], baseline);
+        for (int ch = 1; ch <= 8; ++ch)
+            EXPECT_EQ(s.Store.at(SlotMain, ch).Samples, (*measured)[ch].Samples) << ch;
+        EXPECT_EQ(s.ShownSlotMask, "100000000");
+        ASSERT_FALSE(s.Graph.Drawn.curves.empty());
+        for (const DrawnCurve& d : s.Graph.Drawn.curves)
+            EXPECT_EQ(d.slot, 1);
+        const auto page = printedPage(*g, s);
+        for (int row = 2; row <= 3; ++row)
+            EXPECT_EQ(curveLinesOf(*page, s, RgbFromRecord(s.Options.CurveColor(row, 1))), 0)
+                << row;
+        EXPECT_GT(curveLinesOf(*page, s, RgbFromRecord(s.Options.CurveColor(1, 1))), 0);
+    }
+    // The simulation can still be stored once the view is chosen again.
+    g->OptSimulation->click();
+    EXPECT_TRUE(g->ssframeSimulation->simulated());
+}
+
 TEST_F(SimulationWindow, StoringAfterSlotTwoWasWrittenByAnotherStepIsRefused) {
     AppState& s = t.s();
     loadBaseline();
