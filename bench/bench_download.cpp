@@ -5,7 +5,9 @@
 #include "device/memory_download.h"
 #include "device/serial_link.h"
 #include "device/ui/frmNormalDisplay.h"
+#include "device/ui/serial_port.h"
 #include "model/app_state.h"
+#include "platform/ui/file_picker.h"
 #include "support/scripted_dialogs.h"
 #include "support/checker_sim.h"
 
@@ -28,6 +30,7 @@ struct SimulatedChecker {
 
     SimulatedChecker(int countCode, int samples) {
         s->Dialogs = std::make_shared<ScriptedDialogService>();
+        UseSystemSerialPort(*s); // COM1 is the ports/COM1 link to the simulator below
         FillSampleTables(*s);
         s->PcbChannelCount = 8;
         if (!sim.start())
@@ -110,7 +113,7 @@ void downloadTurnaround(benchmark::State& st, Through through) {
         if (through == Through::Window) {
             frmNormalDisplay w(*c.s);
             w.show();
-            w.setDir1Path(c.dir.path());
+            w.picker->setFolder(c.dir.path());
             w.txtFileName->setText(QStringLiteral("bench"));
             w.sscmdRxData_Click();
             done = w.lastResult() == MemoryDownload::Result::Done;

@@ -146,6 +146,7 @@ Ask AskChecker(AppState& s, const QByteArray& command, char letter, const char* 
     case checker::CommandEnd::Answered:
         return Ask::Ok;
     case checker::CommandEnd::Refused:
+    case checker::CommandEnd::Damaged:
         return Ask::Failed;
     case checker::CommandEnd::Silent:
         return Ask::NoAnswer;
@@ -162,9 +163,13 @@ bool CheckerQuiet(AppState& s) {
     return !link.isOpen() || link.silentForMs() >= link.replyTimeoutMs;
 }
 
+QString NoReplyText(AppState& s) {
+    return QStringLiteral("No reply from the checker !\n\n") + SilentCheckerHint(DeviceLink(s));
+}
+
 void ShowNoAnswer(AppState& s) {
-    s.Dialogs->msgBox(QStringLiteral("No reply from the checker !"), dlg::Buttons::Ok,
-                      dlg::Icon::Critical, QStringLiteral("Error Message"));
+    s.Dialogs->msgBox(NoReplyText(s), dlg::Buttons::Ok, dlg::Icon::Critical,
+                      QStringLiteral("Error Message"));
 }
 
 // ---- start ----------------------------------------------------------------------------------
@@ -313,6 +318,10 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
         v.drawLiveFrame();
         for (int c = 1; c <= 8; ++c)
             s.Store.at(SlotMain, c).fillSamples(SampleNone);
+        // Slot 1 holds the new run now, which no file holds until it is saved: no name may claim
+        // it (a File Save would write the run over the file opened before).
+        s.SlotFileName[SlotMain].clear();
+        v.fileLabels(QString(), QString());
         v.clearRunLabels();
         s.ProfileMaxIntTemp = 0;
 
@@ -367,6 +376,7 @@ void RequestStop(AppState& s, LiveView& v) {
 void AbortLiveRun(AppState& s, LiveView& v) {
     LiveState& L = s.Live;
     v.pointer(0);
+    v.lamps(false, false);
     v.secondsTimer(false);
     L.LiveSampleCount = 0;
     L.LivePollIndex = 0;
@@ -578,8 +588,7 @@ void endRun(AppState& s, LiveView& v, const ChannelPlan& plan, LiveEnding ending
         }
         // A checker that has just been silent has been said to be so already.
         if (a == Ask::NoAnswer && !quiet)
-            tell(s, QStringLiteral("No reply from the checker !"), dlg::Icon::Critical,
-                 QStringLiteral("Error Message"));
+            tell(s, NoReplyText(s), dlg::Icon::Critical, QStringLiteral("Error Message"));
     }
     if (s.Tavo.TavoMode) {
         const QString name = SampleTableName(v.fileNameText(), s.Options.TavoModel,
@@ -601,6 +610,8 @@ void endRun(AppState& s, LiveView& v, const ChannelPlan& plan, LiveEnding ending
     L.LivePollIndex = 0;
     L.LiveRunEnded = true;
     L.LiveRunActive = false;
+    // Nothing goes out to the checker and nothing is awaited from it any more.
+    v.lamps(false, false);
     // The progress bar keeps the share of the record the run filled.
     v.status(QString::fromLatin1(ending == LiveEnding::RunTime ? status::RunTimeEnd
                                                                : status::DisplayEnd));
@@ -609,8 +620,6 @@ void endRun(AppState& s, LiveView& v, const ChannelPlan& plan, LiveEnding ending
 // 9. End test: the record is full, Stop or the checker's "E", or the typed run time is reached.
 StepResult endTest(AppState& s, LiveView& v, const ChannelPlan& plan, bool checkerEnded = false) {
     LiveState& L = s.Live;
-    const double runTime = num::Val(v.runTimeText());
-    const double dt = interval(s);
     LiveEnding ending = LiveEnding::None;
     if (checkerEnded)
         ending = LiveEnding::CheckerEnded;
@@ -618,7 +627,7 @@ StepResult endTest(AppState& s, LiveView& v, const ChannelPlan& plan, bool check
         ending = LiveEnding::RecordFull;
     else if (L.LiveStopRequest)
         ending = LiveEnding::Stopped;
-    else if (dt > 0 && runTime / dt <= L.LiveSampleCount)
+    else if (RunTimeReached(s, v.runTimeText()))
         ending = LiveEnding::RunTime;
     if (ending == LiveEnding::None)
         return StepResult::Running;
@@ -765,6 +774,15 @@ QString seconds(int ms) {
 
 } // namespace
 
+bool RunTimeReached(const AppState& s, const QString& runTimeText) {
+    const double dt = interval(s);
+    return dt > 0 && num::Val(runTimeText) / dt <= s.Live.LiveSampleCount;
+}
+
+double RecordedSeconds(const AppState& s) {
+    return s.Live.LiveSampleCount * interval(s);
+}
+
 StepResult PollLiveSample(AppState& s, LiveView& v) {
     DeviceState& d = s.Device;
     const MessagesWithoutWaiting messages(DeviceLink(s));
@@ -865,14 +883,6 @@ SaveResult SaveLiveRun(AppState& s, LiveView& v) {
     const QString text = v.fileNameText();
     SerialLink& link = DeviceLink(s);
 
-    auto refuse = [&](const QString& text = QStringLiteral("File is not found !"),
-                      const QString& title = QStringLiteral("File Open Error")) {
-        link.close();
-        s.Dialogs->msgBox(text, dlg::Buttons::Ok, dlg::Icon::Critical, title);
-        v.pointer(0);
-        s.ProfileLoaded = false;
-        return SaveResult::Refused;
-    };
     QString folder = v.folder();
     auto finish = [&] {
         // A folder too long for the settings field is not remembered: cut, it names another.
@@ -882,9 +892,9 @@ SaveResult SaveLiveRun(AppState& s, LiveView& v) {
         s.Device.AbortRequest = true;
     };
 
+    // Nothing recorded is nothing to save, whatever the name box holds (its "*.qpx" placeholder
+    // too): said as such, not as a file that cannot be found.
     if (!L.LiveRecordingStarted) {
-        if (text.startsWith(u'*'))
-            return refuse();
         finish();
         s.Dialogs->msgBox(QStringLiteral("No data was recorded !"), dlg::Buttons::Ok,
                           dlg::Icon::Exclamation, QStringLiteral("File Save"));

@@ -93,7 +93,8 @@ class LiveView {
     virtual void timeText(const QString& text) = 0;
     virtual void progress(double percent) = 0;
     virtual void status(const QString& text) = 0;
-    virtual QString runTimeText() const = 0; // txtRealRunTime
+    // txtRealRunTime as the user last finished typing it: a number half typed ends no run.
+    virtual QString runTimeText() const = 0;
     virtual void setRunTimeText(const QString& text) = 0;
     virtual QString fileNameText() const = 0; // txtFileName
     // The run was saved under another name than the window showed: txtFileName and Dir1 show
@@ -158,6 +159,12 @@ StartResult StartLiveRun(AppState& s, LiveView& v);
 // a silent checker; while a run records, the status says at once that it is stopping.
 void RequestStop(AppState& s, LiveView& v);
 
+// The typed run time (seconds; a text that does not start with a number reads 0) is reached:
+// the samples recorded cover it, so the end test ends the run.
+bool RunTimeReached(const AppState& s, const QString& runTimeText);
+// Seconds of the samples the run has recorded so far.
+double RecordedSeconds(const AppState& s);
+
 enum class StepResult { Running, Ended };
 // One poll step (one sample at most). Ended when this step ended the run.
 StepResult PollLiveSample(AppState& s, LiveView& v);
@@ -191,7 +198,9 @@ Ask AskChecker(AppState& s, const QByteArray& command, char letter, const char* 
 // The checker has answered nothing of late: its port is closed, or it has sent no byte for a
 // reply time-out. The end of a run then asks it only once.
 bool CheckerQuiet(AppState& s);
-// "No reply from the checker !": a silent checker ended what was waiting for it.
+// "No reply from the checker !" and what to check (the checker switched on, its cable, the
+// port): a silent checker ended what was waiting for it.
+QString NoReplyText(AppState& s);
 void ShowNoAnswer(AppState& s);
 
 } // namespace live

@@ -11,7 +11,7 @@
 #include "platform/files.h"
 #include "platform/numeric.h"
 #include "platform/twips.h"
-#include "platform/ui/folder_lists.h"
+#include "platform/ui/file_picker.h"
 #include "platform/ui/palette_qt.h"
 #include "platform/ui/panel_widgets.h"
 #include "platform/ui/picture_box.h"
@@ -22,7 +22,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,17 +82,11 @@ frmRealDisplay::frmRealDisplay(AppState& state, QWidget* parent) : QDialog(paren
     setFixedSize(twips::px(10200), twips::px(6240));
 
     // Folder and files.
-    Drive1 = new QComboBox(this);
-    Drive1->setGeometry(at(120, 120, 3300, 315));
-    // The folder the run will be saved in, above the list of its sub-folders.
-    lblDir1 = new ElidedLabel(this);
-    lblDir1->setObjectName(QStringLiteral("lblDir1"));
-    lblDir1->setGeometry(at(120, 480, 3300, 315));
-    lblDir1->setFrameShape(QFrame::Panel);
-    lblDir1->setFrameShadow(QFrame::Sunken);
-    paint(lblDir1, kBlack, kWhite);
-    Dir1 = new QListWidget(this);
-    Dir1->setGeometry(at(120, 840, 3300, 1500));
+    picker = new FilePicker(this);
+    picker->setGeometry(at(120, 120, 3300, 2220));
+    Drive1 = picker->drives();
+    lblDir1 = picker->folderLabel();
+    Dir1 = picker->folders();
     File1 = new QListWidget(this);
     File1->setGeometry(at(120, 2400, 3300, 1860));
     auto* lblFile = new QLabel(QStringLiteral("File Name"), this);
@@ -224,15 +217,12 @@ frmRealDisplay::frmRealDisplay(AppState& state, QWidget* parent) : QDialog(paren
     Timer2.setSingleShot(true);
     Timer3.setInterval(s_.Live.CalibIntervalMs);
 
-    connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
-    connect(Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        setDir1Path(item->text() == QStringLiteral("..") ? QFileInfo(dirPath_).dir().absolutePath()
-                                                         : QDir(dirPath_).filePath(item->text()));
-    });
     connect(File1, &QListWidget::itemClicked, this, [this] { File1_Click(); });
     // A run time the user types is the user's own: Start no longer proposes the whole record.
     connect(txtRealRunTime, &QLineEdit::textEdited, this,
             [this] { s_.Live.RunTimeIsWholeRecord = false; });
+    connect(txtRealRunTime, &QLineEdit::editingFinished, this,
+            &frmRealDisplay::txtRealRunTime_EditingFinished);
     connect(sscmdStart, &QPushButton::clicked, this, &frmRealDisplay::sscmdStart_Click);
     connect(sscmdStop, &QPushButton::clicked, this, &frmRealDisplay::sscmdStop_Click);
     connect(sscmdSave, &QPushButton::clicked, this, [this] { sscmdSave_Click(); });
@@ -271,15 +261,14 @@ void frmRealDisplay::Form_Load() {
     const QString tag = live::RunKindTag(tavo, s_.Options.TavoModel, s_.Options.PcbModel);
     const QString refPcb = s_.Tavo.Labels.lblTavoFileName[0];
     const QString base = live::LiveBaseName(refPcb.section(u'_', 0, 0));
-    pattern_ = refPcb.isEmpty() ? QStringLiteral("*") + tag + QStringLiteral("*.qpx")
-                                : base + tag + QStringLiteral("*.qpx");
+    picker->listFiles(File1, refPcb.isEmpty() ? QStringLiteral("*") + tag + QStringLiteral("*.qpx")
+                                              : base + tag + QStringLiteral("*.qpx"));
 
     // A stored folder that has gone away leaves the lists at the program folder.
     const QString folder =
         datafolder::ExistingStartFolder(datafolder::UpToBlankPair(s_.Options.DataDir.text()),
                                         QDir::fromNativeSeparators(s_.ProgramDir));
-    setDir1Path(folder);
-    folders::FillDrives(*Drive1, folder);
+    picker->setFolder(folder);
     if (File1->count() == 0) {
         txtFileName->setText(refPcb.isEmpty() ? QStringLiteral("*.qpx")
                                               : QStringLiteral("*.qpx") + QString(10, u' '));
@@ -303,7 +292,7 @@ void frmRealDisplay::Form_Load() {
     }
 
     // Run time: the whole record unless a shorter time is stored.
-    txtRealRunTime->setText(live::ProposeRunTime(s_, s_.Options.FullRunTime).text);
+    setRunTimeText(live::ProposeRunTime(s_, s_.Options.FullRunTime).text);
     lblStartMeasAirTemp->setText(num::format(s_.Options.StartMeasAirTempX10 / 10.0, "#0.0"));
     lblStartMeasIntTemp->setText(num::format(s_.Options.StartMeasIntTempX10 / 10.0, "#0.0"));
     L.CalibWaitCount = 0;
@@ -313,28 +302,6 @@ void frmRealDisplay::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
-}
-
-void frmRealDisplay::Drive1_Change() {
-    if (Drive1->currentIndex() >= 0)
-        setDir1Path(Drive1->currentText());
-}
-
-void frmRealDisplay::setDir1Path(const QString& path) {
-    QString p = QDir::cleanPath(path);
-    if (!QFileInfo(p).isDir())
-        p = QDir::cleanPath(QDir::fromNativeSeparators(s_.ProgramDir));
-    dirPath_ = QDir::toNativeSeparators(p);
-    lblDir1->setToolTip(dirPath_);
-    lblDir1->setText(dirPath_);
-    Dir1->clear();
-    Dir1->addItems(folders::SubFolders(p));
-    fillFiles();
-}
-
-void frmRealDisplay::fillFiles() {
-    File1->clear();
-    File1->addItems(folders::MatchingFiles(QDir::fromNativeSeparators(dirPath_), pattern_));
 }
 
 void frmRealDisplay::File1_Click() {
@@ -349,6 +316,8 @@ void frmRealDisplay::sscmdStart_Click() {
     if (busy_ > 0 || recording())
         return;
     sscmdStart->setEnabled(false);
+    // Start finishes whatever was typed in the box.
+    runTime_ = txtRealRunTime->text();
     ++busy_;
     lastStart_ = live::StartLiveRun(s_, *this);
     --busy_;
@@ -367,6 +336,38 @@ void frmRealDisplay::sscmdStop_Click() {
     // The poll step looks at it after each reply and each repeat, so a silent checker cannot
     // keep it waiting longer than one reply time-out.
     live::RequestStop(s_, *this);
+}
+
+void frmRealDisplay::txtRealRunTime_EditingFinished() {
+    const QString typed = txtRealRunTime->text();
+    if (typed == runTime_ || typed == askedRunTime_)
+        return;
+    if (!recording() || !live::RunTimeReached(s_, typed)) {
+        runTime_ = typed;
+        return;
+    }
+    // A run time the run has already recorded would end it at once: asked first. The run goes
+    // on under the question with the run time it had.
+    askedRunTime_ = typed;
+    if (!runQuestions_)
+        runQuestions_ = std::make_unique<QObject>();
+    s_.Dialogs->openMessage(
+        {QStringLiteral("The run has already recorded %1 s: a Full Run Time of %2 s ends it now.\n"
+                        "End the run?")
+             .arg(num::format(live::RecordedSeconds(s_), "###0.0"), typed.trimmed()),
+         QStringLiteral("Tavo Ruroderu"), dlg::Icon::Question, dlg::Buttons::YesNo},
+        this, runQuestions_.get(), [this, typed](dlg::Answer a) {
+            askedRunTime_.clear();
+            if (a == dlg::Answer::Yes)
+                runTime_ = typed; // the run ends at the end of the step under way
+            else if (txtRealRunTime->text() == typed)
+                txtRealRunTime->setText(runTime_);
+        });
+}
+
+void frmRealDisplay::endRunQuestions() {
+    runQuestions_.reset();
+    askedRunTime_.clear();
 }
 
 void frmRealDisplay::Timer1_Timer() {
@@ -390,6 +391,9 @@ void frmRealDisplay::Timer2_Timer() {
     if (L.LiveRunActive && !L.LiveRunEnded)
         live::PollLiveSample(s_, *this);
     --busy_;
+    // A question about the run that has just ended has no answer left to give.
+    if (L.LiveRunEnded)
+        endRunQuestions();
     if (closeRequested_) {
         // Close during the run: the run has ended above; nothing more is asked of the checker.
         if (!L.LiveRunEnded)
@@ -414,8 +418,14 @@ void frmRealDisplay::Timer2_Timer() {
         Timer2.start(L.LoopIntervalMs);
         return;
     }
-    sscmdStart->setEnabled(true);
-    live::AfterRunChain(s_, *this);
+    // What the chain says comes after what the run said (a dead line, a silent checker): it goes
+    // on once those messages have been read.
+    s_.Dialogs->afterOpenMessages(this, [this] {
+        if (closed_)
+            return;
+        sscmdStart->setEnabled(true);
+        live::AfterRunChain(s_, *this);
+    });
 }
 
 // ---- Save and Close -------------------------------------------------------------------------
@@ -429,11 +439,14 @@ void frmRealDisplay::sscmdCancel_Click() {
         // Recorded samples are never thrown away: the run is stopped the normal way (the checker
         // told to stop, its battery read) and can then be saved. The question does not hold the
         // run: it goes on polling, drawing and counting while the question is open, and Yes
-        // keeps every sample the checker answered before it.
+        // keeps every sample the checker answered before it. A run that ends under the question
+        // takes it along.
+        if (!runQuestions_)
+            runQuestions_ = std::make_unique<QObject>();
         s_.Dialogs->openMessage({QStringLiteral("A run is recording. Stop the run?"),
                                  QStringLiteral("Tavo Ruroderu"), dlg::Icon::Question,
                                  dlg::Buttons::YesNo},
-                                this, this, [this](dlg::Answer a) {
+                                this, runQuestions_.get(), [this](dlg::Answer a) {
                                     if (a == dlg::Answer::Yes && recording())
                                         sscmdStop_Click();
                                 });
@@ -453,6 +466,7 @@ void frmRealDisplay::closeSteps() {
     if (closed_)
         return;
     closed_ = true;
+    endRunQuestions();
     Timer1.stop();
     Timer2.stop();
     Timer3.stop();
@@ -692,22 +706,23 @@ void frmRealDisplay::status(const QString& text) {
     lblStatus->setText(text);
 }
 QString frmRealDisplay::runTimeText() const {
-    return txtRealRunTime->text();
+    return runTime_;
 }
 void frmRealDisplay::setRunTimeText(const QString& text) {
     txtRealRunTime->setText(text);
+    runTime_ = text;
 }
 QString frmRealDisplay::fileNameText() const {
     return txtFileName->text();
 }
 QString frmRealDisplay::folder() const {
-    return dirPath_;
+    return picker->folder();
 }
 void frmRealDisplay::savedAs(const QString& folder, const QString& fileName) {
     if (live::LiveBaseName(txtFileName->text()) != live::LiveBaseName(fileName))
         txtFileName->setText(fileName);
-    if (QDir::cleanPath(folder) != QDir::cleanPath(dirPath_))
-        setDir1Path(folder);
+    if (QDir::cleanPath(folder) != QDir::cleanPath(picker->folder()))
+        picker->setFolder(folder);
 }
 double frmRealDisplay::batteryLimitVolts() const {
     return num::Val(lblStartMeasBatVolt->text());

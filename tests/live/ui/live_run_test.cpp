@@ -2,6 +2,7 @@
 
 #include "live/live_decode.h"
 #include "platform/files.h"
+#include "platform/ui/file_picker.h"
 #include "report/live_reports.h"
 #include "support/ui/window_checks.h"
 
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 
 namespace {
 
@@ -69,14 +71,14 @@ TEST_F(LiveRun, SavedRunWritesTheDataFileAndTheTestResultsReport) {
     s().SlotFileRecords = 3;          // a shorter file opened before the run
     auto w = record(LiveRole::RefPcb, "Board1 test");
     ASSERT_EQ(w->sscmdSave_Click(), live::SaveResult::Saved);
-    const QString data = files::join(w->Dir1Path(), "Board1_K48HX_PCB_Ref_240315_1425.qpx");
+    const QString data = files::join(w->picker->folder(), "Board1_K48HX_PCB_Ref_240315_1425.qpx");
     EXPECT_EQ(s().Live.LastSavedFile, data);
     EXPECT_EQ(s().SlotFileName[SlotMain], data);
     // A later Save rewrites all eight records of the run's own file.
     EXPECT_EQ(s().SlotFileRecords, 8);
     EXPECT_TRUE(s().ProfileLoaded);
     EXPECT_EQ(w->lblStatus->text(), "Save End!");
-    EXPECT_EQ(s().Options.DataDir.trimmed(), w->Dir1Path());
+    EXPECT_EQ(s().Options.DataDir.trimmed(), w->picker->folder());
 
     // The data file holds the eight recorded channels as the store does.
     const QByteArray bytes = readAll(data);
@@ -128,6 +130,7 @@ TEST_F(LiveRun, RunTimeEndsTheRecording) {
     w->show();
     w->sscmdStart_Click();
     w->txtRealRunTime->setText("5"); // ten samples at 0.5 s
+    QTest::keyClick(w->txtRealRunTime, Qt::Key_Return);
     waitFor([&] { return s().Live.LiveRunEnded && !w->Timer2.isActive(); });
     EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[10], decoded(rawTemp(15)));
     EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[11], SampleNone);
@@ -182,7 +185,12 @@ TEST_F(LiveRun, SilentCheckerAtStartGivesUpWithAMessage) {
     w->sscmdStart_Click();
     EXPECT_EQ(w->lastStart(), live::StartResult::NoAnswer);
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0], "No reply from the checker !");
+    // What to check follows: the checker switched on, its cable, the port it is on.
+    EXPECT_EQ(messages()[0], "No reply from the checker !\n\nCheck that the checker is switched "
+                             "on, that its cable is plugged in at both ends, and that COM1 (" +
+                                 QString::fromStdString(sim.slavePath()) +
+                                 ") is the port that cable is on (the Serial Port window chooses "
+                                 "it).");
     EXPECT_FALSE(link().isOpen());
 }
 
@@ -356,15 +364,21 @@ TEST_F(LiveRun, LastTemperatureChannelDisabledStillStartsAndSaves) {
     EXPECT_EQ(w->sscmdSave_Click(), live::SaveResult::Saved);
 }
 
+// With the name box's "*.qpx" placeholder, Save with nothing recorded once said "File is not
+// found !" under "File Open Error": there is no run to save, whatever the name.
 TEST_F(LiveRun, SaveOfARunThatNeverStartedSaysSo) {
     auto w = std::make_unique<frmRealDisplay>(s());
-    w->txtFileName->setText("X");
-    EXPECT_EQ(w->sscmdSave_Click(), live::SaveResult::NotRecorded);
-    ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0], "No data was recorded !");
-    w->txtFileName->setText("*.qpx");
-    EXPECT_EQ(w->sscmdSave_Click(), live::SaveResult::Refused);
-    EXPECT_EQ(messages().back(), "File is not found !");
+    for (const char* name : {"X", "*.qpx"}) {
+        SCOPED_TRACE(name);
+        ts.dialogs->clear();
+        w->txtFileName->setText(name);
+        EXPECT_EQ(w->sscmdSave_Click(), live::SaveResult::NotRecorded);
+        const std::vector<dlg::Message> m = ts.dialogs->messages();
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_EQ(m[0].text, "No data was recorded !");
+        EXPECT_EQ(m[0].title, "File Save");
+        EXPECT_EQ(ts.dialogs->asked().size(), 1u); // no name asked for
+    }
 }
 
 TEST_F(LiveRun, CloseStoresARunTimeThatDoesNotFitClamped) {
@@ -402,7 +416,7 @@ TEST_F(LiveRun, LoadListsTheRolesFilesAndProposesTheirBase) {
 
 TEST_F(LiveRun, DriveListHoldsEveryDriveWithTheDataFoldersChosen) {
     frmRealDisplay w(s());
-    EXPECT_TRUE(ListsTheDrives(*w.Drive1, ts.dir.path(), [&] { return w.Dir1Path(); }));
+    EXPECT_TRUE(ListsTheDrives(*w.Drive1, ts.dir.path(), [&] { return w.picker->folder(); }));
 }
 
 TEST_F(LiveRun, RunTimeShownFromTheRecordLength) {
@@ -461,7 +475,7 @@ TEST_F(LiveChain, TavoWorkflowFromThreeRecordedRuns) {
     auto pcb = record(LiveRole::RefPcb, "BOARD1");
     EXPECT_TRUE(pcb->closed());
     EXPECT_EQ(s().SlotFileName[SlotMain],
-              files::join(pcb->Dir1Path(), "BOARD1_K42HXZ_PCB_Ref_240315_1425.qpx"));
+              files::join(pcb->picker->folder(), "BOARD1_K42HXZ_PCB_Ref_240315_1425.qpx"));
     EXPECT_EQ(names[0], "BOARD1_K42HXZ_PCB_Ref_240315_1425.qpx");
     EXPECT_NE(s().Store.at(SlotRefPcb, 1).Samples[1], 0);
 
@@ -487,6 +501,49 @@ TEST_F(LiveChain, TavoWorkflowFromThreeRecordedRuns) {
     EXPECT_FALSE(s().Tavo.Labels.lblTavoOKNG[0].isEmpty());
     EXPECT_FALSE(s().Tavo.Labels.lblTavoTotalOKNG.isEmpty());
     EXPECT_TRUE(messages().empty()) << messages().front().toStdString();
+}
+
+// Says how many messages opened without waiting were still open as each message box was asked.
+class OpenWhenAsked : public ScriptedDialogService {
+  public:
+    std::vector<int> open;
+    dlg::Answer message(const dlg::Message& m, QWidget* parent) override {
+        open.push_back(openMessages());
+        return ScriptedDialogService::message(m, parent);
+    }
+};
+
+// After a line died in the "Tavo PWI" view, the chain's "P.T Time Has Some Problems" opened over
+// "Com Port 1 Error !", still open: messages come one at a time, in the order of the events, so
+// the chain goes on once the run's own message has been read.
+TEST_F(LiveChain, TheChainSpeaksAfterTheRunsMessagesHaveBeenRead) {
+    bool fullTavo = true;
+    s().Live.Hooks.fullTavoView = [&] { return fullTavo; };
+    s().Live.Hooks.tavoPwiView = [&] { return !fullTavo; };
+    ASSERT_TRUE(record(LiveRole::RefPcb, "BOARD1")->closed());
+    ASSERT_TRUE(record(LiveRole::RefTavo, "BOARD1")->closed());
+    ASSERT_TRUE(messages().empty()) << messages().front().toStdString();
+
+    auto dialogs = std::make_shared<OpenWhenAsked>();
+    ts.dialogs = dialogs;
+    s().Dialogs = dialogs;
+    fullTavo = false;
+    s().clock.setFixed(QDateTime(QDate(2024, 3, 15), QTime(14, 26, 30)));
+    // The line dies before the run reaches its peak; its message is read only once the run has
+    // ended and the window has done with its loop.
+    sim.setFault('Q', {CheckerSim::FaultKind::CloseLine, 1, 20, 40});
+    dialogs->answerMessageWhen(dlg::Answer::Ok,
+                               [&] { return s().Live.LiveRunEnded && !s().Live.LiveRunActive; });
+    auto cur = record(LiveRole::CurTavo, "BOARD1");
+    ASSERT_TRUE(waitFor([&] { return dialogs->openMessages() == 0 && messages().size() >= 2; }));
+    const std::vector<QString> m = messages();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_TRUE(m[0].startsWith("Com Port 1 Error !")) << m[0].toStdString();
+    EXPECT_TRUE(m[1].startsWith("P.T Time Has Some Problems !")) << m[1].toStdString();
+    EXPECT_EQ(dialogs->open, std::vector<int>{0});
+    // The run was saved before the chain refused it; the step names no current Tavo.
+    EXPECT_FALSE(s().Live.LastSavedFile.isEmpty());
+    EXPECT_TRUE(s().Tavo.Labels.lblTavoFileName[2].isEmpty());
 }
 
 TEST_F(LiveChain, CurrentTavoRunThatNeverStartedStopsAfterSaveAndStaysOpen) {
