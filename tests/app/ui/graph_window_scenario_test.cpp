@@ -1135,10 +1135,15 @@ TEST(GraphWindowScenario, FixedSeedsKeepWindowAndPageToTheProfilesShown) {
     walk(seeds, envInt("RURODERU_SCENARIO_STEPS", 32));
 }
 
-// Walks that once failed on the files a step writes, at the steps they failed with: 9000922, a
-// second prediction within the minute kept the first one's file and stayed in slot 1 unshown.
-TEST(GraphWindowScenario, WalksThatOnceLeftAFileStepHalfDoneHold) {
-    walk({9000922}, 40);
+// Walks that once failed, each with the steps it failed in.
+TEST(GraphWindowScenario, WalksThatOnceFailedHold) {
+    const std::pair<uint32_t, int> walks[] = {
+        {424319, 40},  // t1 placed just before a whole second, listed at it, then a zoom there
+        {9000922, 40}, // a second prediction within the minute kept the first one's file and
+                       // stayed in slot 1 unshown
+    };
+    for (const auto& [seed, steps] : walks)
+        walk({seed}, steps);
 }
 
 // The long run, on demand: RURODERU_SCENARIO_SEQUENCES walks.
