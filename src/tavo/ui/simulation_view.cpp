@@ -360,8 +360,12 @@ void SimulationView::LeaveView() {
     const bool holdsSimulation = slot1Simulated_ && beforeSimulation_ &&
                                  *slot1Simulated_ == SampleFingerprint(s_.Store[SlotMain]);
     slot1Simulated_.reset();
-    if (!holdsSimulation)
+    if (!holdsSimulation) {
+        // A picture drawn while this view was chosen marks the zones at the speed change chosen
+        // here and leaves out the acceleration scale: it is painted again by the others' rule.
+        graph_.RepaintFrame();
         return;
+    }
     s_.Store[SlotMain] = *beforeSimulation_;
     s_.SlotFileName[SlotMain] = beforeSimulationFile_;
     beforeSimulation_.reset();
