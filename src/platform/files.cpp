@@ -17,14 +17,6 @@ namespace files {
 
 namespace {
 
-// A system error in words, as a reason after a colon: "no space left on device".
-QString reasonOf(int error) {
-    QString text = QString::fromLocal8Bit(std::strerror(error));
-    if (!text.isEmpty())
-        text[0] = text[0].toLower();
-    return text;
-}
-
 void setError(QString* error, const QString& text) {
     if (error)
         *error = text;
@@ -150,6 +142,13 @@ bool writeAll(const SaveCalls& calls, int fd, const QByteArray& data, int& error
 }
 
 } // namespace
+
+QString reasonOf(int error) {
+    QString text = QString::fromLocal8Bit(std::strerror(error));
+    if (!text.isEmpty())
+        text[0] = text[0].toLower();
+    return text;
+}
 
 QString programFolder() {
     QString dir = QCoreApplication::applicationDirPath();

@@ -17,6 +17,9 @@ QString programFolder();
 // Folder and name joined with one separator, none added when the folder already ends in one.
 QString join(const QString& folder, const QString& name);
 
+// A system error in words, as a reason after a colon: "no space left on device".
+QString reasonOf(int error);
+
 // What a path that is not a plain file is, in words: "a folder", "a named pipe", "a device",
 // "a socket"; empty for a plain file or a path that is not there.
 QString kindOfNonFile(const QString& path);

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -78,16 +79,23 @@ TEST(ProgramSignals, TermAndIntRunTheWindowsShutDown) {
 // The single-copy lock cannot be made (a folder stands where its file goes): the start-up says
 // why in a message box and waits for OK. A signal then once did nothing (its quit ran outside any
 // event loop of the program's own); it closes the box and the start ends as the box would end
-// it, with the failure status.
+// it, with the failure status. A named pipe there once hung the start inside the lock's open,
+// before the box, where no signal reached it.
 TEST(ProgramSignals, ASignalWhileTheLockFailureIsShownEndsTheProgram) {
-    for (int sig : {SIGTERM, SIGINT}) {
-        RunningProgram program;
-        ASSERT_TRUE(QDir().mkpath(program.lock()));
-        ASSERT_TRUE(program.start());
-        // The offscreen platform says so on the error output when the box is shown; the signal
-        // handlers are in place long before.
-        ASSERT_TRUE(program.waitForError("This plugin does not support")) << sig;
-        program.endWith(sig, 1);
-        EXPECT_FALSE(QFileInfo::exists(program.settings())) << sig;
-    }
+    for (const bool pipe : {false, true})
+        for (int sig : {SIGTERM, SIGINT}) {
+            SCOPED_TRACE(pipe ? "a named pipe" : "a folder");
+            RunningProgram program;
+            if (pipe) {
+                ASSERT_EQ(::mkfifo(QFile::encodeName(program.lock()).constData(), 0600), 0);
+            } else {
+                ASSERT_TRUE(QDir().mkpath(program.lock()));
+            }
+            ASSERT_TRUE(program.start());
+            // The offscreen platform says so on the error output when the box is shown; the
+            // signal handlers are in place long before.
+            ASSERT_TRUE(program.waitForError("This plugin does not support")) << sig;
+            program.endWith(sig, 1);
+            EXPECT_FALSE(QFileInfo::exists(program.settings())) << sig;
+        }
 }

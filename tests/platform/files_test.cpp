@@ -1,8 +1,10 @@
 #include "platform/files.h"
 #include "platform/single_instance.h"
 #include "support/full_disk.h"
+#include "support/named_pipe.h"
 #include "support/patience.h"
 #include "support/scripted_dialogs.h"
+#include "support/unprivileged.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -319,6 +322,109 @@ TEST(SingleInstance, ALockWhoseOwnerCannotBeReadIsTakenOverUnlessItIsHeld) {
     EXPECT_EQ(ClaimProgramLock(blocked, dialogs), std::optional<int>(1));
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_TRUE(dialogs.messages()[0].text.endsWith("The lock file is not a file; remove it."));
+}
+
+// A named pipe at the lock file's path once hung the start inside the lock's open, waiting for a
+// writer that never came, before any window and deaf to SIGTERM. Nothing but a plain file is
+// opened: the start says what is wrong and fails at once, also for a link that leads to a pipe.
+TEST(SingleInstance, ALockPathThatIsNoPlainFileIsNeverOpenedAndTheStartSaysWhy) {
+    for (const bool throughLink : {false, true}) {
+        SCOPED_TRACE(throughLink ? "a link to a named pipe" : "a named pipe");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("tavo-ruroderu.lock");
+        NamedPipe pipe(throughLink ? dir.filePath("pipe") : path);
+        ASSERT_TRUE(pipe.made());
+        if (throughLink) {
+            ASSERT_TRUE(QFile::link(dir.filePath("pipe"), path));
+        }
+        SingleInstance starting(path);
+        ScriptedDialogService dialogs;
+        EXPECT_EQ(ClaimProgramLock(starting, dialogs), std::optional<int>(1));
+        EXPECT_FALSE(pipe.readerWaited()) << "the lock waited in open() for the pipe's writer";
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_TRUE(dialogs.messages()[0].text.contains(QDir::toNativeSeparators(path)));
+        EXPECT_TRUE(dialogs.messages()[0].text.endsWith("The lock file is not a file; remove it."));
+    }
+}
+
+// A lock left behind (empty, or naming a copy that has ended) in a runtime folder that cannot be
+// written once ended the start at once with status 0 and no word, as if another copy ran: its
+// removal failed unseen. The start says why and fails; a lock a running copy holds there still
+// ends it quietly, and in a folder that can be written the left lock is taken over.
+TEST(SingleInstance, ALeftLockThatCannotBeRemovedIsReportedAndTheStartFails) {
+    // What a copy that has ended leaves: its own lock contents, naming a process that is gone.
+    QByteArray ended;
+    {
+        QTemporaryDir scratch;
+        QLockFile model(scratch.filePath("model.lock"));
+        ASSERT_TRUE(model.tryLock(0));
+        QFile written(scratch.filePath("model.lock"));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        ended = written.readAll();
+        const pid_t gone = ::fork();
+        if (gone == 0)
+            ::_exit(0);
+        ASSERT_GT(gone, 0);
+        ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+        ended.replace(0, ended.indexOf('\n'), QByteArray::number(gone));
+    }
+    const struct {
+        const char* name;
+        QByteArray content;
+        bool held;
+    } cases[] = {{"empty", QByteArray(), false},
+                 {"of a copy that has ended", ended, false},
+                 {"held by a running copy", QByteArray(), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        // The start may run as another user (see RunUnprivileged): it must reach the folder.
+        ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) |
+                                                          QFileDevice::ExeOther |
+                                                          QFileDevice::ReadOther));
+        const QString runtime = dir.filePath("runtime");
+        ASSERT_TRUE(QDir().mkdir(runtime));
+        const QString path = QDir(runtime).filePath("tavo-ruroderu.lock");
+        std::unique_ptr<SingleInstance> running;
+        if (c.held) {
+            running = std::make_unique<SingleInstance>(path);
+            ASSERT_TRUE(running->acquire());
+        } else {
+            QFile left(path);
+            ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+            left.write(c.content);
+        }
+        const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                              QFileDevice::ReadOther | QFileDevice::ExeOther;
+        ASSERT_TRUE(QFile::setPermissions(runtime, readOnly));
+        const std::optional<QByteArray> outcome = RunUnprivileged([&] {
+            SingleInstance starting(path);
+            ScriptedDialogService dialogs;
+            const std::optional<int> code = ClaimProgramLock(starting, dialogs);
+            QByteArray said = QByteArray::number(code.value_or(-1));
+            for (const dlg::Message& m : dialogs.messages())
+                said += '\n' + m.text.toUtf8();
+            return said;
+        });
+        ASSERT_TRUE(outcome.has_value());
+        if (c.held) {
+            EXPECT_EQ(*outcome, "0");
+        } else {
+            const QString said = QString::fromUtf8(*outcome);
+            EXPECT_TRUE(said.startsWith("1\nTavo Ruroderu cannot start !\n")) << said.toStdString();
+            EXPECT_TRUE(said.contains(QDir::toNativeSeparators(path)));
+            EXPECT_TRUE(said.endsWith("A copy of the program that has ended left it behind, and "
+                                      "it cannot be removed: permission denied."))
+                << said.toStdString();
+            EXPECT_TRUE(QFileInfo::exists(path));
+        }
+
+        ASSERT_TRUE(QFile::setPermissions(runtime, readOnly | QFileDevice::WriteOwner));
+        if (!c.held) {
+            SingleInstance starting(path);
+            EXPECT_EQ(starting.claim(), SingleInstance::Claim::Acquired);
+        }
+    }
 }
 
 // The program itself starts over an empty lock file left by a killed copy: it takes the lock
