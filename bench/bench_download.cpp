@@ -6,6 +6,7 @@
 #include "device/serial_link.h"
 #include "device/ui/frmNormalDisplay.h"
 #include "model/app_state.h"
+#include "platform/ui/file_picker.h"
 #include "support/scripted_dialogs.h"
 #include "support/checker_sim.h"
 
@@ -110,7 +111,7 @@ void downloadTurnaround(benchmark::State& st, Through through) {
         if (through == Through::Window) {
             frmNormalDisplay w(*c.s);
             w.show();
-            w.setDir1Path(c.dir.path());
+            w.picker->setFolder(c.dir.path());
             w.txtFileName->setText(QStringLiteral("bench"));
             w.sscmdRxData_Click();
             done = w.lastResult() == MemoryDownload::Result::Done;

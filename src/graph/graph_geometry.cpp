@@ -122,6 +122,10 @@ std::vector<PlacedText> timeScale(const PlotGeometry& g, double total) {
     return out;
 }
 
+double cursorNameTop(const PlotGeometry& g, double textHeight, double gap) {
+    return std::min(g.SH - 600, g.plotBottomY() - textHeight - gap);
+}
+
 std::vector<PlacedText> viewTemperatureScale(const PlotGeometry& g, const ViewWindow& w) {
     std::vector<PlacedText> out;
     const double span = double(w.tempMax) - w.tempMin;

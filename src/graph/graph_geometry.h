@@ -111,6 +111,11 @@ std::vector<PlacedText> accelerationScale(const PlotGeometry& g, int div, int ma
 // Time labels 0..total in ten steps, whole numbers without a decimal point.
 std::vector<PlacedText> timeScale(const PlotGeometry& g, double total);
 
+// The top of a cursor's name (" t1" .. " t6", `textHeight` twips high): 600 twips above the
+// picture's bottom, or higher where that would reach the time axis (a tall picture leaves more
+// than 600 twips below it), so that the name always ends `gap` twips above the axis.
+double cursorNameTop(const PlotGeometry& g, double textHeight, double gap);
+
 // Scales of a chosen view window.
 std::vector<PlacedText> viewTemperatureScale(const PlotGeometry& g, const ViewWindow& w);
 std::vector<PlacedText> viewAccelerationScale(const PlotGeometry& g, const ViewWindow& w, int div,

@@ -313,6 +313,10 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
         v.drawLiveFrame();
         for (int c = 1; c <= 8; ++c)
             s.Store.at(SlotMain, c).fillSamples(SampleNone);
+        // Slot 1 holds the new run now, which no file holds until it is saved: no name may claim
+        // it (a File Save would write the run over the file opened before).
+        s.SlotFileName[SlotMain].clear();
+        v.fileLabels(QString(), QString());
         v.clearRunLabels();
         s.ProfileMaxIntTemp = 0;
 
@@ -367,6 +371,7 @@ void RequestStop(AppState& s, LiveView& v) {
 void AbortLiveRun(AppState& s, LiveView& v) {
     LiveState& L = s.Live;
     v.pointer(0);
+    v.lamps(false, false);
     v.secondsTimer(false);
     L.LiveSampleCount = 0;
     L.LivePollIndex = 0;
@@ -601,6 +606,8 @@ void endRun(AppState& s, LiveView& v, const ChannelPlan& plan, LiveEnding ending
     L.LivePollIndex = 0;
     L.LiveRunEnded = true;
     L.LiveRunActive = false;
+    // Nothing goes out to the checker and nothing is awaited from it any more.
+    v.lamps(false, false);
     // The progress bar keeps the share of the record the run filled.
     v.status(QString::fromLatin1(ending == LiveEnding::RunTime ? status::RunTimeEnd
                                                                : status::DisplayEnd));
@@ -865,14 +872,6 @@ SaveResult SaveLiveRun(AppState& s, LiveView& v) {
     const QString text = v.fileNameText();
     SerialLink& link = DeviceLink(s);
 
-    auto refuse = [&](const QString& text = QStringLiteral("File is not found !"),
-                      const QString& title = QStringLiteral("File Open Error")) {
-        link.close();
-        s.Dialogs->msgBox(text, dlg::Buttons::Ok, dlg::Icon::Critical, title);
-        v.pointer(0);
-        s.ProfileLoaded = false;
-        return SaveResult::Refused;
-    };
     QString folder = v.folder();
     auto finish = [&] {
         // A folder too long for the settings field is not remembered: cut, it names another.
@@ -882,9 +881,9 @@ SaveResult SaveLiveRun(AppState& s, LiveView& v) {
         s.Device.AbortRequest = true;
     };
 
+    // Nothing recorded is nothing to save, whatever the name box holds (its "*.qpx" placeholder
+    // too): said as such, not as a file that cannot be found.
     if (!L.LiveRecordingStarted) {
-        if (text.startsWith(u'*'))
-            return refuse();
         finish();
         s.Dialogs->msgBox(QStringLiteral("No data was recorded !"), dlg::Buttons::Ok,
                           dlg::Icon::Exclamation, QStringLiteral("File Save"));

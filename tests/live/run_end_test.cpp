@@ -186,6 +186,35 @@ TEST_F(RunEnd, BatteryAndInternalTemperatureAtTheirLimits) {
     }
 }
 
+// A checker that answers the battery query with something else (a late sample reply, a NAK)
+// has told nothing of its battery: it reads 0.00 V in the alarm colours, and no field of that
+// answer is taken for millivolts.
+TEST_F(RunEnd, AnAnswerThatIsNoBatteryReadsAsNone) {
+    const QByteArray sample = "Q025014300600060006000600060006000100";
+    struct Case {
+        const char* name;
+        QByteArray reply;
+    } cases[] = {
+        {"a sample reply", MemoryLine::frame(sample)},
+        {"NAK", QByteArray(1, proto::NAK)},
+        {"another letter", MemoryLine::frame("c11111111")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // What the run left in the reply buffer: its last sample.
+        s().Device.ReplyBuffer = sample;
+        s().ProfileBatteryMv = 3720;
+        line->answer = [&](const QByteArray& frame) {
+            return frame.mid(1, 1) == "v" ? Answer{c.reply} : Answer{QByteArray(1, proto::ACK)};
+        };
+        EXPECT_EQ(live::EndOfRun(s(), view), live::EndOfRunResult::Done);
+        EXPECT_EQ(s().ProfileBatteryMv, 0);
+        EXPECT_EQ(s().Store.at(SlotMain, 1).BatteryMilliVolt, 0);
+        EXPECT_EQ(shown().battery.text, "0.00");
+        EXPECT_EQ(shown().battery.back, kLightRed);
+    }
+}
+
 // A run refused on its first poll closed the port; its battery is still read.
 TEST_F(RunEnd, APortTheRunClosedIsOpenedAgainForTheBattery) {
     DeviceLink(s()).close();
@@ -224,6 +253,42 @@ TEST_F(RunEnd, TheChainFollowsTheViewAndTheKindOfRun) {
         EXPECT_EQ(view.closes, c.closed ? 1 : 0);
         EXPECT_FALSE(view.loopOn);
         EXPECT_FALSE(DeviceLink(s()).isOpen());
+        DeviceLink(s()).open();
+    }
+}
+
+// A run that recorded nothing (its start temperature never reached) is not saved: the reference
+// chains stop there, the window stays open and no reference set is built from the empty slot.
+TEST_F(RunEnd, AChainStopsWhereTheRunWasNotSaved) {
+    struct Case {
+        const char* name;
+        bool fullTavo, tavoPwi, tavoRun;
+    } cases[] = {
+        {"Full Tavo, PCB run", true, false, false},
+        {"Tavo PWI, PCB run", false, true, false},
+        {"Full Tavo, Tavo run", true, false, true},
+        {"Tavo PWI, Tavo run", false, true, true},
+    };
+    view.folderPath = ts.dir.path();
+    view.fileName = QStringLiteral("BOARD1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s().Live.Hooks.fullTavoView = [&] { return c.fullTavo; };
+        s().Live.Hooks.tavoPwiView = [&] { return c.tavoPwi; };
+        s().Tavo.TavoMode = c.tavoRun;
+        s().Live.LiveRecordingStarted = false;
+        s().Live.LastSavedFile.clear();
+        ts.dialogs->clear();
+        view.closes = 0;
+        live::AfterRunChain(s(), view);
+        EXPECT_TRUE(s().Live.LastSavedFile.isEmpty());
+        EXPECT_EQ(view.closes, 0);
+        for (int step = 0; step < 3; ++step)
+            EXPECT_TRUE(s().Tavo.Labels.lblTavoFileName[size_t(step)].isEmpty()) << step;
+        for (int slot : {int(SlotRefPcb), int(SlotRefTavo), int(SlotCurTavo)})
+            EXPECT_TRUE(s().SlotFileName[slot].isEmpty()) << slot;
+        ASSERT_FALSE(ts.dialogs->messages().empty());
+        EXPECT_EQ(ts.dialogs->messages().back().text, "No data was recorded !");
         DeviceLink(s()).open();
     }
 }

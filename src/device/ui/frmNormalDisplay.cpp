@@ -6,13 +6,13 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/twips.h"
-#include "platform/ui/folder_lists.h"
+#include "platform/ui/file_picker.h"
+#include "platform/ui/panel_widgets.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -39,10 +39,12 @@ frmNormalDisplay::frmNormalDisplay(AppState& state, QWidget* parent)
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     setFixedSize(twips::px(7155), twips::px(3720));
 
-    Drive1 = new QComboBox(this);
-    Drive1->setGeometry(at(1080, 0, 2415, 300));
-    Dir1 = new QListWidget(this);
-    Dir1->setGeometry(at(120, 360, 3495, 1770));
+    // The drive, the folder and its sub-folders in the column of the folder list.
+    picker = new FilePicker(this);
+    picker->setGeometry(at(120, 0, 3495, 2130));
+    Drive1 = picker->drives();
+    lblDir1 = picker->folderLabel();
+    Dir1 = picker->folders();
     File1 = new QListWidget(this);
     File1->setGeometry(at(3720, 360, 3375, 1710));
     Label1 = new QLabel(QStringLiteral("File Name"), this);
@@ -67,11 +69,6 @@ frmNormalDisplay::frmNormalDisplay(AppState& state, QWidget* parent)
     sscmdCancel = new QPushButton(QStringLiteral("Close"), this);
     sscmdCancel->setGeometry(at(4560, 3120, 1455, 375));
 
-    connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
-    connect(Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        setDir1Path(item->text() == QStringLiteral("..") ? QFileInfo(dirPath_).dir().absolutePath()
-                                                         : QDir(dirPath_).filePath(item->text()));
-    });
     connect(File1, &QListWidget::itemClicked, this, [this] { File1_Click(); });
     connect(sscmdRxData, &QPushButton::clicked, this, &frmNormalDisplay::sscmdRxData_Click);
     connect(sscmdCancel, &QPushButton::clicked, this, &frmNormalDisplay::sscmdCancel_Click);
@@ -105,8 +102,8 @@ void frmNormalDisplay::Form_Load() {
     const QString folder =
         datafolder::ExistingStartFolder(datafolder::WithoutPadding(s_.Options.DataDir.text()),
                                         QDir::fromNativeSeparators(s_.ProgramDir));
-    setDir1Path(folder);
-    folders::FillDrives(*Drive1, folder);
+    picker->listFiles(File1, QStringLiteral("*.qpx"));
+    picker->setFolder(folder);
     txtFileName->setText(File1->currentItem() && File1->currentItem()->isSelected()
                              ? File1->currentItem()->text()
                              : QStringLiteral("*.qpx"));
@@ -117,32 +114,6 @@ void frmNormalDisplay::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
-}
-
-void frmNormalDisplay::Drive1_Change() {
-    if (Drive1->currentIndex() >= 0)
-        setDir1Path(Drive1->currentText());
-}
-
-void frmNormalDisplay::setDir1Path(const QString& path) {
-    QString p = QDir::cleanPath(path);
-    if (!QFileInfo(p).isDir())
-        p = QDir::cleanPath(QDir::fromNativeSeparators(s_.ProgramDir));
-    dirPath_ = QDir::toNativeSeparators(p);
-    Dir1->clear();
-    Dir1->addItems(folders::SubFolders(p));
-    fillFiles();
-}
-
-void frmNormalDisplay::fillFiles() {
-    File1->clear();
-    // "*.qpx", matched without regard to case.
-    QStringList names;
-    const QDir dir(QDir::fromNativeSeparators(dirPath_));
-    for (const QString& n : dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
-        if (n.endsWith(QStringLiteral(".qpx"), Qt::CaseInsensitive))
-            names << n;
-    File1->addItems(names);
 }
 
 void frmNormalDisplay::File1_Click() {
@@ -158,7 +129,7 @@ void frmNormalDisplay::sscmdRxData_Click() {
     downloading_ = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     progressShown_.invalidate();
-    lastResult_ = download_.run(dirPath_, txtFileName->text());
+    lastResult_ = download_.run(picker->folder(), txtFileName->text());
     if (!pendingStatus_.isNull())
         showProgress(); // the last block's progress when the download stopped there
     QApplication::restoreOverrideCursor();

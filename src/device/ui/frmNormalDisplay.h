@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 
 struct AppState;
+class ElidedLabel;
+class FilePicker;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -20,9 +22,11 @@ class frmNormalDisplay : public QDialog {
   public:
     explicit frmNormalDisplay(AppState& state, QWidget* parent = nullptr);
 
+    FilePicker* picker = nullptr; // Drive1, lblDir1 and Dir1: where the data file is written
     QComboBox* Drive1 = nullptr;
-    QListWidget* Dir1 = nullptr; // sub-folders of Dir1Path, ".." first
-    QListWidget* File1 = nullptr;
+    ElidedLabel* lblDir1 = nullptr;
+    QListWidget* Dir1 = nullptr;
+    QListWidget* File1 = nullptr; // the data files of the folder
     QLabel* Label1 = nullptr;
     QLineEdit* txtFileName = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
@@ -30,9 +34,6 @@ class frmNormalDisplay : public QDialog {
     QPushButton* sscmdRxData = nullptr;
     QPushButton* sscmdCancel = nullptr;
 
-    QString Dir1Path() const { return dirPath_; }
-    void setDir1Path(const QString& path); // Dir1 Change
-    void Drive1_Change();
     void File1_Click();
     void sscmdRxData_Click();
     void sscmdCancel_Click();
@@ -44,12 +45,10 @@ class frmNormalDisplay : public QDialog {
 
   private:
     void Form_Load();
-    void fillFiles();
     void showProgress();
 
     AppState& s_;
     MemoryDownload download_;
-    QString dirPath_;
     bool downloading_ = false;
     QElapsedTimer progressShown_;
     int pendingBar_ = 0;

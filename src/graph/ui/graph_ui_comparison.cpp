@@ -126,6 +126,15 @@ void GraphUi::sscmdColor_Click(int index) {
 
 void GraphUi::mnuGraphCompare() {
     frmColor dialog(s_, *this, picGraph->window());
-    if (s_.Dialogs)
-        s_.Dialogs->execModal(dialog);
+    if (!s_.Dialogs || s_.Dialogs->execModal(dialog) != QDialog::Accepted)
+        return;
+    // The page prints the colours, curves and sets "OK" stored: the picture and its legend show
+    // them at once, in the view they show.
+    RepaintFrame();
+    // The legend names the lines of the set the frame was drawn for.
+    const int drawn = s_.Graph.Drawn.activeSlot;
+    const int slot = drawn >= 1 && drawn <= 9 ? drawn : std::clamp<int>(s_.ActiveSlot + 1, 1, 9);
+    for (int k = 0; k < 10; ++k)
+        setLegendLine(k, colorFromRecord(s_.Options.CurveColor(colourRow(slot), k + 1)),
+                      legendGreyed(k));
 }

@@ -52,16 +52,17 @@ void GraphUi::setTrackPen() {
 
 // Line and label of cursor tk; drawing them again removes them. The label is printed in
 // exclusive-or like the line (black on the white picture), so that removing it also restores
-// the axis it may touch instead of leaving a white notch.
+// the curve or grid dots it covers instead of leaving a white patch.
 void GraphUi::drawCursor(int k) {
     const double x = s_.Graph.CursorX[k];
     const double SH = picGraph->ScaleHeight();
     picGraph->Line(x, 0, x, SH);
+    const QString name = QStringLiteral(" t%1").arg(k);
     picGraph->CurrentX = x;
-    picGraph->CurrentY = SH - 600;
+    picGraph->CurrentY = cursorNameTop(geom(), picGraph->TextHeight(name), 2 * 15);
     const QColor keep = picGraph->ForeColor;
     picGraph->ForeColor = picGraph->BackColor;
-    picGraph->PrintXor(QStringLiteral(" t%1").arg(k));
+    picGraph->PrintXor(name);
     picGraph->ForeColor = keep;
 }
 

@@ -11,7 +11,7 @@
 #include "platform/files.h"
 #include "platform/numeric.h"
 #include "platform/twips.h"
-#include "platform/ui/folder_lists.h"
+#include "platform/ui/file_picker.h"
 #include "platform/ui/palette_qt.h"
 #include "platform/ui/panel_widgets.h"
 #include "platform/ui/picture_box.h"
@@ -22,7 +22,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,17 +82,11 @@ frmRealDisplay::frmRealDisplay(AppState& state, QWidget* parent) : QDialog(paren
     setFixedSize(twips::px(10200), twips::px(6240));
 
     // Folder and files.
-    Drive1 = new QComboBox(this);
-    Drive1->setGeometry(at(120, 120, 3300, 315));
-    // The folder the run will be saved in, above the list of its sub-folders.
-    lblDir1 = new ElidedLabel(this);
-    lblDir1->setObjectName(QStringLiteral("lblDir1"));
-    lblDir1->setGeometry(at(120, 480, 3300, 315));
-    lblDir1->setFrameShape(QFrame::Panel);
-    lblDir1->setFrameShadow(QFrame::Sunken);
-    paint(lblDir1, kBlack, kWhite);
-    Dir1 = new QListWidget(this);
-    Dir1->setGeometry(at(120, 840, 3300, 1500));
+    picker = new FilePicker(this);
+    picker->setGeometry(at(120, 120, 3300, 2220));
+    Drive1 = picker->drives();
+    lblDir1 = picker->folderLabel();
+    Dir1 = picker->folders();
     File1 = new QListWidget(this);
     File1->setGeometry(at(120, 2400, 3300, 1860));
     auto* lblFile = new QLabel(QStringLiteral("File Name"), this);
@@ -224,11 +217,6 @@ frmRealDisplay::frmRealDisplay(AppState& state, QWidget* parent) : QDialog(paren
     Timer2.setSingleShot(true);
     Timer3.setInterval(s_.Live.CalibIntervalMs);
 
-    connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
-    connect(Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        setDir1Path(item->text() == QStringLiteral("..") ? QFileInfo(dirPath_).dir().absolutePath()
-                                                         : QDir(dirPath_).filePath(item->text()));
-    });
     connect(File1, &QListWidget::itemClicked, this, [this] { File1_Click(); });
     // A run time the user types is the user's own: Start no longer proposes the whole record.
     connect(txtRealRunTime, &QLineEdit::textEdited, this,
@@ -271,15 +259,14 @@ void frmRealDisplay::Form_Load() {
     const QString tag = live::RunKindTag(tavo, s_.Options.TavoModel, s_.Options.PcbModel);
     const QString refPcb = s_.Tavo.Labels.lblTavoFileName[0];
     const QString base = live::LiveBaseName(refPcb.section(u'_', 0, 0));
-    pattern_ = refPcb.isEmpty() ? QStringLiteral("*") + tag + QStringLiteral("*.qpx")
-                                : base + tag + QStringLiteral("*.qpx");
+    picker->listFiles(File1, refPcb.isEmpty() ? QStringLiteral("*") + tag + QStringLiteral("*.qpx")
+                                              : base + tag + QStringLiteral("*.qpx"));
 
     // A stored folder that has gone away leaves the lists at the program folder.
     const QString folder =
         datafolder::ExistingStartFolder(datafolder::UpToBlankPair(s_.Options.DataDir.text()),
                                         QDir::fromNativeSeparators(s_.ProgramDir));
-    setDir1Path(folder);
-    folders::FillDrives(*Drive1, folder);
+    picker->setFolder(folder);
     if (File1->count() == 0) {
         txtFileName->setText(refPcb.isEmpty() ? QStringLiteral("*.qpx")
                                               : QStringLiteral("*.qpx") + QString(10, u' '));
@@ -313,28 +300,6 @@ void frmRealDisplay::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
-}
-
-void frmRealDisplay::Drive1_Change() {
-    if (Drive1->currentIndex() >= 0)
-        setDir1Path(Drive1->currentText());
-}
-
-void frmRealDisplay::setDir1Path(const QString& path) {
-    QString p = QDir::cleanPath(path);
-    if (!QFileInfo(p).isDir())
-        p = QDir::cleanPath(QDir::fromNativeSeparators(s_.ProgramDir));
-    dirPath_ = QDir::toNativeSeparators(p);
-    lblDir1->setToolTip(dirPath_);
-    lblDir1->setText(dirPath_);
-    Dir1->clear();
-    Dir1->addItems(folders::SubFolders(p));
-    fillFiles();
-}
-
-void frmRealDisplay::fillFiles() {
-    File1->clear();
-    File1->addItems(folders::MatchingFiles(QDir::fromNativeSeparators(dirPath_), pattern_));
 }
 
 void frmRealDisplay::File1_Click() {
@@ -701,13 +666,13 @@ QString frmRealDisplay::fileNameText() const {
     return txtFileName->text();
 }
 QString frmRealDisplay::folder() const {
-    return dirPath_;
+    return picker->folder();
 }
 void frmRealDisplay::savedAs(const QString& folder, const QString& fileName) {
     if (live::LiveBaseName(txtFileName->text()) != live::LiveBaseName(fileName))
         txtFileName->setText(fileName);
-    if (QDir::cleanPath(folder) != QDir::cleanPath(dirPath_))
-        setDir1Path(folder);
+    if (QDir::cleanPath(folder) != QDir::cleanPath(picker->folder()))
+        picker->setFolder(folder);
 }
 double frmRealDisplay::batteryLimitVolts() const {
     return num::Val(lblStartMeasBatVolt->text());

@@ -13,6 +13,7 @@
 #include <array>
 
 struct AppState;
+class FilePicker;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -35,10 +36,11 @@ class frmRealDisplay : public QDialog, public live::LiveView {
 
     LiveRole role() const { return role_; }
 
+    FilePicker* picker = nullptr; // Drive1, lblDir1 and Dir1: the folder Save writes in
     QComboBox* Drive1 = nullptr;
-    ElidedLabel* lblDir1 = nullptr; // the folder Dir1 shows, where Save writes
+    ElidedLabel* lblDir1 = nullptr;
     QListWidget* Dir1 = nullptr;
-    QListWidget* File1 = nullptr;
+    QListWidget* File1 = nullptr; // the runs of the folder that match the role's pattern
     QLineEdit* txtFileName = nullptr;
     QLineEdit* txtRealRunTime = nullptr;
     QLabel* SSPanelTime = nullptr;
@@ -64,9 +66,6 @@ class frmRealDisplay : public QDialog, public live::LiveView {
     QTimer Timer2; // poll loop
     QTimer Timer3; // calibration countdown
 
-    QString Dir1Path() const { return dirPath_; }
-    void setDir1Path(const QString& path); // Dir1 Change
-    void Drive1_Change();
     void File1_Click();
 
     void sscmdStart_Click();
@@ -131,14 +130,11 @@ class frmRealDisplay : public QDialog, public live::LiveView {
 
   private:
     void Form_Load();
-    void fillFiles();
     void closeSteps();
     bool recording() const; // a run is under way: started and not yet ended
 
     AppState& s_;
     LiveRole role_ = LiveRole::RefPcb;
-    QString dirPath_;
-    QString pattern_;
     live::StartResult lastStart_ = live::StartResult::Abandoned;
     int busy_ = 0; // inside Start or a tick: a serial wait may be running
     bool closeRequested_ = false;

@@ -5,7 +5,7 @@
 #include "model/run_time.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
-#include "platform/ui/folder_lists.h"
+#include "platform/ui/file_picker.h"
 #include "tavo/project_file.h"
 #include "tavo/tavo_engine.h"
 #include "tavo/ui/tavo_ui_common.h"
@@ -78,10 +78,12 @@ frmLoadProject::frmLoadProject(AppState& state, QWidget* parent) : QDialog(paren
         return e;
     };
     const int top = 120 / 15;
-    Drive1 = new QComboBox(this);
-    Drive1->setObjectName(QStringLiteral("Drive1"));
-    Drive1->setGeometry(240 / 15, caption(QStringLiteral("Drive"), 240, top, 735),
-                        (1215 + 1000) / 15, std::max(300 / 15, Drive1->sizeHint().height()));
+    // The drive, the project folder (shown whole or elided) and its sub-folders, under "Drive".
+    picker = new FilePicker(this);
+    Drive1 = picker->drives();
+    lblDir1 = picker->folderLabel();
+    Dir1 = picker->folders();
+    const int pickerTop = caption(QStringLiteral("Drive"), 240, top, 735);
     txtRefPCB =
         readOnly("txtRefPCB", 3960, caption(QStringLiteral("Ref PCB"), 3960, top, 1095), 4695);
     txtRefTavo = readOnly(
@@ -99,10 +101,7 @@ frmLoadProject::frmLoadProject(AppState& state, QWidget* parent) : QDialog(paren
                                      txtCurProject->geometry().bottom() + 1 + gap, 1575),
                              3255 / 15, 1350 / 15);
     const int listsBottom = fileProject->geometry().bottom() + 1;
-    Dir1 = new QListWidget(this);
-    Dir1->setObjectName(QStringLiteral("Dir1"));
-    const int dirTop = Drive1->geometry().bottom() + 1 + 60 / 15;
-    Dir1->setGeometry(240 / 15, dirTop, 3255 / 15, listsBottom - dirTop);
+    picker->setGeometry(240 / 15, pickerTop, 3255 / 15, listsBottom - pickerTop);
     const int buttonsTop = listsBottom + 450 / 15;
     sscmdLoadProject = new QPushButton(QStringLiteral("Load Project (Ref PCB,Ref Tavo)"), this);
     sscmdLoadProject->setObjectName(QStringLiteral("sscmdLoadProject"));
@@ -112,12 +111,6 @@ frmLoadProject::frmLoadProject(AppState& state, QWidget* parent) : QDialog(paren
     sscmdCancel->setGeometry(6120 / 15, buttonsTop, 1095 / 15, 495 / 15);
     setFixedSize(8865 / 15, sscmdCancel->geometry().bottom() + 1 + 240 / 15);
 
-    connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
-    connect(Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        const QString here = QDir::fromNativeSeparators(dirPath_);
-        setDir1Path(item->text() == QStringLiteral("..") ? QFileInfo(here).dir().absolutePath()
-                                                         : QDir(here).filePath(item->text()));
-    });
     connect(fileProject, &QListWidget::itemClicked, this, [this] { fileProject_Click(); });
     connect(sscmdLoadProject, &QPushButton::clicked, this, &frmLoadProject::sscmdLoadProject_Click);
     connect(sscmdCancel, &QPushButton::clicked, this, &frmLoadProject::sscmdCancel_Click);
@@ -136,8 +129,8 @@ void frmLoadProject::Form_Load() {
         datafolder::ExistingStartFolder(datafolder::UpToBlankPair(s_.Options.DataDir.text()),
                                         QDir::fromNativeSeparators(s_.ProgramDir));
 
-    folders::FillDrives(*Drive1, folder);
-    setDir1Path(folder);
+    picker->listFiles(fileProject, QStringLiteral("*.prj"));
+    picker->setFolder(folder);
 
     // The project loaded last is selected again, with the names of what it loaded.
     const auto& names = s_.Tavo.Labels.lblTavoFileName;
@@ -161,40 +154,14 @@ void frmLoadProject::showEvent(QShowEvent* e) {
         QApplication::restoreOverrideCursor();
 }
 
-void frmLoadProject::Drive1_Change() {
-    if (Drive1->currentIndex() >= 0)
-        setDir1Path(Drive1->currentText());
-}
-
-void frmLoadProject::setDir1Path(const QString& path) {
-    QString p = QDir::cleanPath(QDir::fromNativeSeparators(path));
-    // A folder that cannot be shown is passed over: the list stays where it was.
-    if (!QFileInfo(p).isDir()) {
-        if (!dirPath_.isEmpty())
-            return;
-        p = QDir::cleanPath(QDir::fromNativeSeparators(s_.ProgramDir));
-    }
-    dirPath_ = QDir::toNativeSeparators(p);
-    Dir1->clear();
-    Dir1->addItems(folders::SubFolders(p));
-    fillProjects();
-}
-
-void frmLoadProject::fillProjects() {
-    fileProject->clear();
-    const QDir dir(QDir::fromNativeSeparators(dirPath_));
-    for (const QString& n : dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
-        if (n.endsWith(QStringLiteral(".prj"), Qt::CaseInsensitive))
-            fileProject->addItem(n);
-}
-
 void frmLoadProject::fileProject_Click() {
     if (s_.Tavo.SuppressListEvents || !fileProject->currentItem())
         return;
     const QString name = fileProject->currentItem()->text();
     QString error;
     bool notAFile = false;
-    const auto project = tavo::ReadProjectFile(files::join(dirPath_, name), &error, &notAFile);
+    const auto project =
+        tavo::ReadProjectFile(files::join(picker->folder(), name), &error, &notAFile);
     if (!project) {
         // Reported once; the boxes show no names from an unreadable project.
         txtRefPCB->clear();
@@ -217,10 +184,17 @@ void frmLoadProject::fileNotFound(const QString& text) {
                        QStringLiteral("File Open Error"), this);
 }
 
+void frmLoadProject::nothingChosen(const QString& text) {
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    s_.Dialogs->msgBox(text, dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Alarm Message"),
+                       this);
+}
+
 bool frmLoadProject::readIntoSlot1(QLineEdit* box) {
     box->setText(tavo::DataFileNameOfLine(box->text()));
     const QString name = box->text().trimmed();
-    const QString path = files::join(dirPath_, name);
+    const QString path = files::join(picker->folder(), name);
     if (!tavo::IsPlainFileName(name) || !QFileInfo(path).isFile()) {
         // A pipe or a folder of that name is said to be one, never opened.
         const QString kind = tavo::IsPlainFileName(name) ? files::kindOfNonFile(path) : QString();
@@ -258,7 +232,13 @@ void frmLoadProject::sscmdLoadProject_Click() {
             s_, tavo::RefPcbPlan(s_.Options.PcbModel, s_.PcbChannelCount, s_.PcbTempChannelCount));
         tavo::ClearZoneNgFlags(s_);
         t.TavoMode = t.PcbRole = t.RefPcbRole = true;
-        if (skippedName(txtRefPCB->text()) || !readIntoSlot1(txtRefPCB))
+        if (skippedName(txtRefPCB->text())) {
+            nothingChosen(QStringLiteral("No Ref PCB file is chosen !\nChoose a project in the "
+                                         "Project List; its first line names the Ref PCB data "
+                                         "file."));
+            return;
+        }
+        if (!readIntoSlot1(txtRefPCB))
             return;
         t.TavoMode = t.PcbRole = t.RefPcbRole = false;
         tavo::BuildRefPcbSet(s_);
@@ -275,7 +255,13 @@ void frmLoadProject::sscmdLoadProject_Click() {
         t.TavoMode = true;
         t.PcbRole = false;
         t.RefTavoRole = true;
-        if (skippedName(txtRefTavo->text()) || !readIntoSlot1(txtRefTavo))
+        if (skippedName(txtRefTavo->text())) {
+            nothingChosen(QStringLiteral("No Ref Tavo file is chosen !\nThe project names no Ref "
+                                         "Tavo data file in its second line; only the Ref PCB "
+                                         "profile is loaded."));
+            return;
+        }
+        if (!readIntoSlot1(txtRefTavo))
             return;
         t.TavoMode = t.RefTavoRole = false;
         tavo::BuildRefTavoSet(s_);

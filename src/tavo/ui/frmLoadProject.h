@@ -8,6 +8,8 @@
 #include <QString>
 
 struct AppState;
+class ElidedLabel;
+class FilePicker;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -18,8 +20,10 @@ class frmLoadProject : public QDialog {
   public:
     explicit frmLoadProject(AppState& state, QWidget* parent = nullptr);
 
+    FilePicker* picker = nullptr; // Drive1, lblDir1 and Dir1: the project folder
     QComboBox* Drive1 = nullptr;
-    QListWidget* Dir1 = nullptr; // sub-folders of the project folder, ".." first
+    ElidedLabel* lblDir1 = nullptr;
+    QListWidget* Dir1 = nullptr;
     QLineEdit* txtRefPCB = nullptr;
     QLineEdit* txtRefTavo = nullptr;
     QLineEdit* txtCurProject = nullptr;
@@ -27,9 +31,6 @@ class frmLoadProject : public QDialog {
     QPushButton* sscmdLoadProject = nullptr;
     QPushButton* sscmdCancel = nullptr;
 
-    QString Dir1Path() const { return dirPath_; }
-    void setDir1Path(const QString& path); // Dir1 Change: the project list follows
-    void Drive1_Change();
     void fileProject_Click();
     void sscmdLoadProject_Click();
     void sscmdCancel_Click();
@@ -39,11 +40,11 @@ class frmLoadProject : public QDialog {
 
   private:
     void Form_Load();
-    void fillProjects();
     // Steps 4 to 10 of a load for one box: false when the error path was taken.
     bool readIntoSlot1(QLineEdit* box);
     void fileNotFound(const QString& text = QStringLiteral("File is not found !"));
+    // A box that names no file: the load stops and says which.
+    void nothingChosen(const QString& text);
 
     AppState& s_;
-    QString dirPath_;
 };

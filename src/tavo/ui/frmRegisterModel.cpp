@@ -4,7 +4,7 @@
 #include "model/data_folder.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
-#include "platform/ui/folder_lists.h"
+#include "platform/ui/file_picker.h"
 #include "tavo/kind_tags.h"
 #include "tavo/project_file.h"
 
@@ -58,8 +58,10 @@ frmRegisterModel::frmRegisterModel(AppState& state, QWidget* parent)
         w = new W(this);
         w->setObjectName(QString::fromLatin1(name));
     };
-    make(Drive1, "Drive1");
-    make(Dir1, "Dir1");
+    picker = new FilePicker(this);
+    Drive1 = picker->drives();
+    lblDir1 = picker->folderLabel();
+    Dir1 = picker->folders();
     make(cboModelList, "cboModelList");
     make(fileRefPCB, "fileRefPCB");
     make(fileRefTavo, "fileRefTavo");
@@ -78,8 +80,7 @@ frmRegisterModel::frmRegisterModel(AppState& state, QWidget* parent)
     auto* g = new QGridLayout(this);
     auto cap = [this](const char* t) { return new QLabel(QString::fromLatin1(t), this); };
     g->addWidget(cap("Drive"), 0, 0);
-    g->addWidget(Drive1, 1, 0);
-    g->addWidget(Dir1, 2, 0, 5, 1);
+    g->addWidget(picker, 1, 0, 6, 1);
     g->addWidget(cap("Model List"), 0, 1);
     g->addWidget(cboModelList, 1, 1);
     g->addWidget(cap("Ref PCB"), 2, 1);
@@ -104,10 +105,6 @@ frmRegisterModel::frmRegisterModel(AppState& state, QWidget* parent)
         l->setMinimumSize(300, 180);
     fileProject->setMinimumWidth(200);
 
-    connect(Drive1, &QComboBox::currentTextChanged, this,
-            [this](const QString& root) { setFolder(root); });
-    connect(Dir1, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* it) { setFolder(folders::EnterFolder(folder_, it->text())); });
     connect(cboModelList, &QComboBox::activated, this, [this] { cboModelList_Click(); });
     connect(fileRefPCB, &QListWidget::itemClicked, this, [this] { fileRefPCB_Click(); });
     connect(fileRefTavo, &QListWidget::itemClicked, this, [this] { fileRefTavo_Click(); });
@@ -122,11 +119,10 @@ void frmRegisterModel::Form_Load() {
     const OptionsRecord& o = s_.Options;
     refPcbNameTag_ = tavo::KindTag(tavo::PickerRole::RefPcb, o.PcbModel);
     tavoNameTag_ = tavo::KindTag(tavo::PickerRole::RefTavo, o.TavoModel);
-    refPcbPattern_ = QStringLiteral("*") + refPcbNameTag_ + QStringLiteral("*.qpx");
-    refTavoPattern_ = QStringLiteral("*") + tavoNameTag_ + QStringLiteral("*.qpx");
-    setFolder(datafolder::ExistingStartFolder(datafolder::UpToBlankPair(o.DataDir.text()),
-                                              s_.ProgramDir));
-    s_.Tavo.SuppressListEvents = true;
+    listModelFiles(QStringLiteral("*"));
+    picker->listFiles(fileProject, QStringLiteral("*.prj"));
+    picker->setFolder(datafolder::ExistingStartFolder(datafolder::UpToBlankPair(o.DataDir.text()),
+                                                      s_.ProgramDir));
 
     cboModelList->clear();
     for (int i = 0; i < fileRefPCB->count(); ++i)
@@ -141,9 +137,7 @@ void frmRegisterModel::Form_Load() {
         const int at = cboModelList->findText(model, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (at >= 0) {
             cboModelList->setCurrentIndex(at);
-            refPcbPattern_ = model + refPcbNameTag_ + QStringLiteral("*.qpx");
-            refTavoPattern_ = model + tavoNameTag_ + QStringLiteral("*.qpx");
-            fillLists();
+            listModelFiles(model);
         }
     }
     unselect(*fileRefPCB);
@@ -172,29 +166,9 @@ void frmRegisterModel::Form_Load() {
     }
 }
 
-void frmRegisterModel::setFolder(const QString& folder) {
-    folder_ = folder;
-    quietly(s_, [&] {
-        {
-            const QSignalBlocker block(Drive1);
-            folders::FillDrives(*Drive1, folder);
-        }
-        folders::FillFolders(*Dir1, folder);
-        fillLists();
-    });
-}
-
-void frmRegisterModel::fillLists() {
-    fileRefPCB->clear();
-    fileRefPCB->addItems(folders::MatchingFiles(folder_, refPcbPattern_));
-    fileRefTavo->clear();
-    fileRefTavo->addItems(folders::MatchingFiles(folder_, refTavoPattern_));
-    fileProject->clear();
-    fileProject->addItems(folders::MatchingFiles(folder_, QStringLiteral("*.prj")));
-}
-
-void frmRegisterModel::fillDirs() {
-    folders::FillFolders(*Dir1, folder_);
+void frmRegisterModel::listModelFiles(const QString& model) {
+    picker->listFiles(fileRefPCB, model + refPcbNameTag_ + QStringLiteral("*.qpx"));
+    picker->listFiles(fileRefTavo, model + tavoNameTag_ + QStringLiteral("*.qpx"));
 }
 
 void frmRegisterModel::cboModelList_Click() {
@@ -202,13 +176,7 @@ void frmRegisterModel::cboModelList_Click() {
         return;
     const QString model = cboModelList->currentText();
     quietly(s_, [&] {
-        refPcbPattern_ = model + refPcbNameTag_ + QStringLiteral("*.qpx");
-        refTavoPattern_ = model + tavoNameTag_ + QStringLiteral("*.qpx");
-        const QString project =
-            fileProject->currentItem() ? fileProject->currentItem()->text() : QString();
-        fillLists();
-        if (!project.isEmpty())
-            selectByName(*fileProject, project, Qt::CaseSensitive);
+        listModelFiles(model);
         unselect(*fileRefPCB);
         unselect(*fileRefTavo);
         txtRefPCB->clear();
@@ -238,7 +206,7 @@ void frmRegisterModel::fileProject_Click() {
     const QString name = fileProject->currentItem()->text();
     QString error;
     bool notAFile = false;
-    const auto p = tavo::ReadProjectFile(files::join(folder_, name), &error, &notAFile);
+    const auto p = tavo::ReadProjectFile(files::join(picker->folder(), name), &error, &notAFile);
     if (!p) {
         // An unreadable project, or one naming files outside its folder, shows nothing of it.
         if (s_.Dialogs)
@@ -297,13 +265,12 @@ void frmRegisterModel::sscmdSave_Click() {
         break;
     }
     QString error;
-    const QString projectPath = files::join(folder_, fileName);
+    const QString projectPath = files::join(picker->folder(), fileName);
     if (!tavo::WriteProjectFile(projectPath, {txtRefPCB->text(), txtRefTavo->text()}, &error) &&
         s_.Dialogs)
         s_.Dialogs->msgBox(files::writeFailureText(projectPath, error), dlg::Buttons::Ok,
                            dlg::Icon::Critical, QStringLiteral("File Save"), this);
-    fileProject->clear();
-    fileProject->addItems(folders::MatchingFiles(folder_, QStringLiteral("*.prj")));
+    picker->listFiles(fileProject, QStringLiteral("*.prj"));
     txtNewProject->setText(QStringLiteral("*.prj"));
     selectByName(*fileProject, fileName, Qt::CaseSensitive);
     txtCurProject->setText(fileProject->currentItem() ? fileProject->currentItem()->text()

@@ -5,6 +5,8 @@
 #include <QDialog>
 
 struct AppState;
+class ElidedLabel;
+class FilePicker;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -15,7 +17,9 @@ class frmRegisterModel : public QDialog {
   public:
     explicit frmRegisterModel(AppState& state, QWidget* parent = nullptr);
 
+    FilePicker* picker = nullptr; // Drive1, lblDir1 and Dir1: the folder of data and projects
     QComboBox* Drive1 = nullptr;
+    ElidedLabel* lblDir1 = nullptr;
     QListWidget* Dir1 = nullptr;
     QComboBox* cboModelList = nullptr;
     QListWidget* fileRefPCB = nullptr;
@@ -28,9 +32,6 @@ class frmRegisterModel : public QDialog {
     QPushButton* sscmdSave = nullptr;  // "Save New Project"
     QPushButton* SSCommand1 = nullptr; // "Close"
 
-    QString folder() const { return folder_; }
-    void setFolder(const QString& folder);
-
     void cboModelList_Click();
     void fileRefPCB_Click();
     void fileRefTavo_Click();
@@ -39,12 +40,9 @@ class frmRegisterModel : public QDialog {
 
   private:
     void Form_Load();
-    void fillLists();
-    void fillDirs();
+    // Narrows the two data-file lists to a product model's files ("*" for every model's).
+    void listModelFiles(const QString& model);
     AppState& s_;
-    QString folder_;
     QString refPcbNameTag_;
     QString tavoNameTag_;
-    QString refPcbPattern_;
-    QString refTavoPattern_;
 };

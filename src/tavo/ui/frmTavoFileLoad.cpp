@@ -5,7 +5,7 @@
 #include "model/run_time.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
-#include "platform/ui/folder_lists.h"
+#include "platform/ui/file_picker.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -57,10 +57,10 @@ frmTavoFileLoad::frmTavoFileLoad(AppState& state, bool simulationView, QWidget* 
     setObjectName(QStringLiteral("frmTavoFileLoad"));
     setModal(true);
     auto* grid = new QGridLayout(this);
-    Drive1 = new QComboBox(this);
-    Drive1->setObjectName(QStringLiteral("Drive1"));
-    Dir1 = new QListWidget(this);
-    Dir1->setObjectName(QStringLiteral("Dir1"));
+    picker = new FilePicker(this);
+    Drive1 = picker->drives();
+    lblDir1 = picker->folderLabel();
+    Dir1 = picker->folders();
     File1 = new QListWidget(this);
     File1->setObjectName(QStringLiteral("File1"));
     Combo1 = new QComboBox(this);
@@ -72,8 +72,7 @@ frmTavoFileLoad::frmTavoFileLoad(AppState& state, bool simulationView, QWidget* 
     sscmdFileLoad->setObjectName(QStringLiteral("sscmdFileLoad"));
     sscmdCancel = new QPushButton(QStringLiteral("Close"), this);
     sscmdCancel->setObjectName(QStringLiteral("sscmdCancel"));
-    grid->addWidget(Drive1, 0, 0);
-    grid->addWidget(Dir1, 1, 0, 5, 1);
+    grid->addWidget(picker, 0, 0, 6, 1);
     grid->addWidget(new QLabel(QStringLiteral("Product Model Name"), this), 0, 1);
     grid->addWidget(Combo1, 1, 1);
     grid->addWidget(File1, 2, 1);
@@ -91,10 +90,7 @@ frmTavoFileLoad::frmTavoFileLoad(AppState& state, bool simulationView, QWidget* 
     Dir1->setMinimumSize(220, 260);
     File1->setMinimumSize(360, 200);
 
-    connect(Drive1, &QComboBox::currentTextChanged, this,
-            [this](const QString& root) { setFolder(root); });
-    connect(Dir1, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* it) { setFolder(folders::EnterFolder(folder_, it->text())); });
+    connect(picker, &FilePicker::folderChanged, this, &frmTavoFileLoad::filesListed);
     connect(File1, &QListWidget::currentRowChanged, this, [this] { File1_Click(); });
     connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
     connect(sscmdFileLoad, &QPushButton::clicked, this, &frmTavoFileLoad::sscmdFileLoad_Click);
@@ -141,8 +137,9 @@ void frmTavoFileLoad::Form_Load(bool simulationView) {
     const QString refPcb = t.Labels.lblTavoFileName[0];
     pattern_ = (refPcb.isEmpty() ? QStringLiteral("*") : tavo::ProductModelOf(refPcb)) + tag_ +
                QStringLiteral("*.qpx");
-    setFolder(datafolder::ExistingStartFolder(datafolder::UpToBlankPair(o.DataDir.text()),
-                                              s_.ProgramDir));
+    picker->listFiles(File1, pattern_);
+    picker->setFolder(datafolder::ExistingStartFolder(datafolder::UpToBlankPair(o.DataDir.text()),
+                                                      s_.ProgramDir));
 
     t.SuppressListEvents = true;
     Combo1->clear();
@@ -162,20 +159,7 @@ void frmTavoFileLoad::Form_Load(bool simulationView) {
     }
 }
 
-void frmTavoFileLoad::setFolder(const QString& folder) {
-    folder_ = folder;
-    {
-        const QSignalBlocker block(Drive1);
-        folders::FillDrives(*Drive1, folder);
-    }
-    folders::FillFolders(*Dir1, folder);
-    fillFiles();
-}
-
-void frmTavoFileLoad::fillFiles() {
-    const QSignalBlocker block(File1);
-    File1->clear();
-    File1->addItems(folders::MatchingFiles(folder_, pattern_));
+void frmTavoFileLoad::filesListed() {
     // The list offers only the files of the role's model tag (and product model): say which, so
     // that an empty list explains itself.
     lblListed->setText(File1->count() > 0
@@ -186,10 +170,6 @@ void frmTavoFileLoad::fillFiles() {
         File1->setCurrentRow(0);
         File1_Click();
     }
-}
-
-void frmTavoFileLoad::fillDirs() {
-    folders::FillFolders(*Dir1, folder_);
 }
 
 void frmTavoFileLoad::File1_Click() {
@@ -215,12 +195,20 @@ void frmTavoFileLoad::Combo1_Click() {
 
 void frmTavoFileLoad::sscmdFileLoad_Click() {
     QString name = txtFileName->text();
-    if (name.isEmpty() || name.startsWith(u'*'))
+    if (name.isEmpty() || name.startsWith(u'*')) {
+        // An empty folder, or one without a file of this role, leaves the box empty.
+        if (s_.Dialogs)
+            s_.Dialogs->msgBox(
+                QStringLiteral("No file is chosen !\nChoose a data file in the list (%1), then "
+                               "File Load.")
+                    .arg(pattern_),
+                dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Alarm Message"), this);
         return;
+    }
     const qsizetype ext = name.indexOf(QStringLiteral(".qpx"));
     name = ext >= 0 ? name.left(ext) + QStringLiteral(".qpx") : name + QStringLiteral(".qpx");
     txtFileName->setText(name);
-    const QString path = files::join(folder_, name.trimmed());
+    const QString path = files::join(picker->folder(), name.trimmed());
 
     // The records go into a scratch copy; slot 1 changes only when the file held them all.
     auto scratch = std::make_unique<ProfileSet>(s_.Store[SlotMain]);

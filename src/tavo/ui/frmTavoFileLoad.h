@@ -9,6 +9,8 @@
 #include <QDialog>
 
 struct AppState;
+class ElidedLabel;
+class FilePicker;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -21,7 +23,9 @@ class frmTavoFileLoad : public QDialog {
     // simulationView: the graph window shows the "Simulation" view (tells Orig PCB from Cur PCB).
     frmTavoFileLoad(AppState& state, bool simulationView, QWidget* parent = nullptr);
 
+    FilePicker* picker = nullptr; // Drive1, lblDir1 and Dir1: the folder File Load reads from
     QComboBox* Drive1 = nullptr;
+    ElidedLabel* lblDir1 = nullptr;
     QListWidget* Dir1 = nullptr;
     QListWidget* File1 = nullptr;
     QComboBox* Combo1 = nullptr;
@@ -31,8 +35,6 @@ class frmTavoFileLoad : public QDialog {
     QPushButton* sscmdCancel = nullptr;
 
     tavo::PickerRole role() const { return role_; }
-    QString folder() const { return folder_; }
-    void setFolder(const QString& folder); // Dir1 moves there; the pattern is kept
 
     void Combo1_Click();
     void File1_Click();
@@ -46,12 +48,10 @@ class frmTavoFileLoad : public QDialog {
 
   private:
     void Form_Load(bool simulationView);
-    void fillFiles();
-    void fillDirs();
+    void filesListed(); // Dir1 Change: File1 lists the folder with its pattern unchanged
     AppState& s_;
     tavo::PickerRole role_ = tavo::PickerRole::CurTavo;
     QString tag_;
     QString pattern_;
-    QString folder_;
     bool loaded_ = false;
 };

@@ -3,6 +3,7 @@
 #include "device/ui/frmRS232.h"
 #include "link_fixture.h"
 #include "platform/files.h"
+#include "platform/ui/file_picker.h"
 #include "support/ui/window_checks.h"
 
 #include <QLabel>
@@ -62,7 +63,7 @@ TEST_F(MemoryStoreWindow, LoadsInDataFolderWithWildcardNameAndReady) {
     files::writeFileAtomically(files::join(folder, QStringLiteral("c.txt")), "x");
     frmNormalDisplay w(s());
     EXPECT_EQ(w.windowTitle(), "Tavo Ruroderu *** Memory Store ***");
-    EXPECT_EQ(w.Dir1Path(), folder);
+    EXPECT_EQ(w.picker->folder(), folder);
     EXPECT_EQ(w.txtFileName->text(), "*.qpx");
     EXPECT_EQ(w.lblStatus->text(), "Ready");
     ASSERT_EQ(w.File1->count(), 2);
@@ -74,7 +75,7 @@ TEST_F(MemoryStoreWindow, LoadsInDataFolderWithWildcardNameAndReady) {
 
 TEST_F(MemoryStoreWindow, DriveListHoldsEveryDriveWithTheDataFoldersChosen) {
     frmNormalDisplay w(s());
-    EXPECT_TRUE(ListsTheDrives(*w.Drive1, folder, [&] { return w.Dir1Path(); }));
+    EXPECT_TRUE(ListsTheDrives(*w.Drive1, folder, [&] { return w.picker->folder(); }));
 }
 
 TEST_F(MemoryStoreWindow, ReceiveDataDownloadsAndClosesTheWindow) {

@@ -251,3 +251,52 @@ TEST_F(ComparisonWindow, NoBoxIsCutByAFileNameStripOrAButton) {
         f.sscmdExit->click();
     });
 }
+
+// "OK" once left the picture and its legend in the old colours until the next File Open, while
+// the printed page took the new ones. The picture on screen is the one that prints: "OK" paints
+// it again in the stored colours, in the view it shows (the whole profile or a zoomed window).
+TEST_F(ComparisonWindow, OkPaintsTheGraphAndLegendInTheStoredColours) {
+    struct Case {
+        const char* what;
+        bool zoomed;
+    };
+    for (const Case c : {Case{"whole profile", false}, Case{"zoomed window", true}}) {
+        SCOPED_TRACE(c.what);
+        ui->ShowLoadedProfile();
+        if (c.zoomed) {
+            s.Graph.ViewTimeStart = 50;
+            s.Graph.ViewTimeEnd = 200;
+            s.Graph.ViewTempMin = 1000;
+            s.Graph.ViewTempMax = 2000;
+            ui->DrawGraphView();
+            ui->DrawProfileCurves();
+        }
+        const graph::ViewWindow before = view();
+        auto count = [this](const QColor& colour) {
+            const QImage& img = ui->picGraph->image();
+            int n = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    n += img.pixelColor(x, y) == colour;
+            return n;
+        };
+        const QColor oldS2 = recordColor(lineColor(2)), newS2(1, 2, 3);
+        ASSERT_GT(count(oldS2), 0);
+        ts.dialogs->answerColor(Rgb(1, 2, 3));
+        open([](frmColor& f) {
+            f.sscmdColorRow[0][1]->click();
+            f.sscmdStore->click();
+        });
+        EXPECT_EQ(count(oldS2), 0);
+        EXPECT_GT(count(newS2), 0);
+        const PictureBox& legend = *ui->picLine[1];
+        EXPECT_EQ(
+            legend.image().pixelColor(legend.image().width() / 2, legend.image().height() / 2),
+            newS2);
+        // The view stays as it was.
+        EXPECT_EQ(view().timeStart, before.timeStart);
+        EXPECT_EQ(view().timeEnd, before.timeEnd);
+        EXPECT_EQ(view().tempMax, before.tempMax);
+        s.Options.CurveColor(1, 2) = lineColor(2);
+    }
+}

@@ -679,6 +679,36 @@ TEST_F(CursorLines, NewSizeKeepsLimitLinesAndCursorsWhereTheyBelong) {
     EXPECT_EQ(ui->picGraph->image(), cleared);
 }
 
+// A cursor's name once stood at a fixed height above the picture's bottom: on a tall picture
+// (a large screen) the time axis and its ticks ran through it. At every height it stands whole
+// above the axis, low in the plot.
+TEST_F(CursorLines, NamesStandAboveTheTimeAxisAtEveryPictureHeight) {
+    for (const int height : {360, 520, 700, 1000}) {
+        SCOPED_TRACE(height);
+        ui->mnuViewCursorOff();
+        ui->picGraph->resize(1300, height);
+        ui->RepaintAtCurrentSize();
+        ui->mnuViewCursorOn();
+        ASSERT_EQ(ui->picGraph->image().height(), height);
+        const QImage before = ui->picGraph->image().copy();
+        click(100);
+        const QImage after = ui->picGraph->image();
+        const int line = PictureBox::toPixel(xOf(100));
+        QRect name;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < after.width(); ++x)
+                if (x != line && after.pixel(x, y) != before.pixel(x, y))
+                    name |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(name.isEmpty());
+        // The axis is two pixels wide, its upper pixel row the one above plotBottomY.
+        const int axisTop = PictureBox::toPixel(geom().plotBottomY()) - 1;
+        EXPECT_LT(name.bottom(), axisTop) << "name ends at row " << name.bottom();
+        // Low in the plot: within two lines of text above the axis.
+        EXPECT_GT(name.top(), axisTop - 2 * PictureBox::toPixel(ui->picGraph->TextHeight("t1")));
+        EXPECT_GE(name.left(), line);
+    }
+}
+
 TEST_F(CursorLines, CursorOffRestoresThePenAndPointer) {
     click(100);
     ui->mnuViewCursorOff();

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSerialPort>
 
 namespace {
@@ -236,6 +237,76 @@ TEST_F(LiveRecording, StartDoesNothingWhileARunRecords) {
     EXPECT_TRUE(w->sscmdStart->isEnabled());
     EXPECT_EQ(w->sscmdSave_Click(), live::SaveResult::Saved);
     EXPECT_TRUE(messages().empty());
+}
+
+// The Tx lamp once stayed lit after a run ended by the checker, by Stop, by the run time, by
+// silence or by a dead line: once the run has ended neither lamp is lit.
+TEST_F(LiveRecording, NoLampStaysLitAfterARun) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        bool stop;
+    } cases[] = {
+        {"the checker's end", [] {}, false},
+        {"the run time", [this] { s().Options.FullRunTime = 4; }, false},
+        {"Stop", [this] { sim.setLiveInterval(20); }, true},
+        {"silence",
+         [this] {
+             sim.setFault('Q', {FK::Silence, -1, 20, 20});
+         },
+         false},
+        {"a checker too warm", [this] { setProfile(40, 600); }, false},
+        // Last: the checker's side of the line is gone for good.
+        {"a dead line",
+         [this] {
+             sim.setFault('Q', {FK::CloseLine, 1, 20, 20});
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ts.dialogs->clear();
+        sim.clearFaults();
+        sim.setLiveInterval(0);
+        setProfile(40);
+        s().Options.FullRunTime = 0;
+        c.arrange();
+        auto w = std::make_unique<frmRealDisplay>(s());
+        w->txtFileName->setText("BOARD7.qpx");
+        w->show();
+        w->sscmdStart_Click();
+        if (c.stop) {
+            ASSERT_TRUE(waitFor([&] { return s().Live.LiveSampleCount > 2; }));
+            w->sscmdStop_Click();
+        }
+        ASSERT_TRUE(runEnded(*w));
+        EXPECT_FALSE(w->ssoptTx->isChecked());
+        EXPECT_FALSE(w->ssoptRx->isChecked());
+    }
+}
+
+// After Close during "Stopping..." the graph window named the file opened before the run while
+// it showed the new run, unsaved: a File Save would have written the run over that file.
+TEST_F(LiveRecording, ARunNamesNoFileUntilItIsSaved) {
+    QString name = "OLD.qpx", time = "2024-01-01 12:00";
+    s().Device.GraphHooks.setFileLabels = [&](const QString& n, const QString& t) {
+        name = n;
+        time = t;
+    };
+    s().SlotFileName[SlotMain] = files::join(ts.dir.path(), "OLD.qpx");
+    sim.setLiveInterval(20);
+    auto w = startRecording();
+    EXPECT_TRUE(name.isEmpty());
+    EXPECT_TRUE(time.isEmpty());
+    EXPECT_TRUE(s().SlotFileName[SlotMain].isEmpty());
+    w->sscmdStop_Click();
+    EXPECT_EQ(w->lblStatus->text(), "Stopping...");
+    w->sscmdCancel_Click(); // "A run is recording. Stop the run?": Yes
+    ASSERT_TRUE(runEnded(*w));
+    w->sscmdCancel_Click();
+    EXPECT_TRUE(w->closed());
+    EXPECT_TRUE(name.isEmpty());
+    EXPECT_TRUE(s().SlotFileName[SlotMain].isEmpty());
 }
 
 // ---- questions and messages never hold a run ------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "live/live_decode.h"
 #include "platform/files.h"
+#include "platform/ui/file_picker.h"
 #include "report/live_reports.h"
 #include "support/ui/window_checks.h"
 
@@ -69,14 +70,14 @@ TEST_F(LiveRun, SavedRunWritesTheDataFileAndTheTestResultsReport) {
     s().SlotFileRecords = 3;          // a shorter file opened before the run
     auto w = record(LiveRole::RefPcb, "Board1 test");
     ASSERT_EQ(w->sscmdSave_Click(), live::SaveResult::Saved);
-    const QString data = files::join(w->Dir1Path(), "Board1_K48HX_PCB_Ref_240315_1425.qpx");
+    const QString data = files::join(w->picker->folder(), "Board1_K48HX_PCB_Ref_240315_1425.qpx");
     EXPECT_EQ(s().Live.LastSavedFile, data);
     EXPECT_EQ(s().SlotFileName[SlotMain], data);
     // A later Save rewrites all eight records of the run's own file.
     EXPECT_EQ(s().SlotFileRecords, 8);
     EXPECT_TRUE(s().ProfileLoaded);
     EXPECT_EQ(w->lblStatus->text(), "Save End!");
-    EXPECT_EQ(s().Options.DataDir.trimmed(), w->Dir1Path());
+    EXPECT_EQ(s().Options.DataDir.trimmed(), w->picker->folder());
 
     // The data file holds the eight recorded channels as the store does.
     const QByteArray bytes = readAll(data);
@@ -356,15 +357,21 @@ TEST_F(LiveRun, LastTemperatureChannelDisabledStillStartsAndSaves) {
     EXPECT_EQ(w->sscmdSave_Click(), live::SaveResult::Saved);
 }
 
+// With the name box's "*.qpx" placeholder, Save with nothing recorded once said "File is not
+// found !" under "File Open Error": there is no run to save, whatever the name.
 TEST_F(LiveRun, SaveOfARunThatNeverStartedSaysSo) {
     auto w = std::make_unique<frmRealDisplay>(s());
-    w->txtFileName->setText("X");
-    EXPECT_EQ(w->sscmdSave_Click(), live::SaveResult::NotRecorded);
-    ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0], "No data was recorded !");
-    w->txtFileName->setText("*.qpx");
-    EXPECT_EQ(w->sscmdSave_Click(), live::SaveResult::Refused);
-    EXPECT_EQ(messages().back(), "File is not found !");
+    for (const char* name : {"X", "*.qpx"}) {
+        SCOPED_TRACE(name);
+        ts.dialogs->clear();
+        w->txtFileName->setText(name);
+        EXPECT_EQ(w->sscmdSave_Click(), live::SaveResult::NotRecorded);
+        const std::vector<dlg::Message> m = ts.dialogs->messages();
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_EQ(m[0].text, "No data was recorded !");
+        EXPECT_EQ(m[0].title, "File Save");
+        EXPECT_EQ(ts.dialogs->asked().size(), 1u); // no name asked for
+    }
 }
 
 TEST_F(LiveRun, CloseStoresARunTimeThatDoesNotFitClamped) {
@@ -402,7 +409,7 @@ TEST_F(LiveRun, LoadListsTheRolesFilesAndProposesTheirBase) {
 
 TEST_F(LiveRun, DriveListHoldsEveryDriveWithTheDataFoldersChosen) {
     frmRealDisplay w(s());
-    EXPECT_TRUE(ListsTheDrives(*w.Drive1, ts.dir.path(), [&] { return w.Dir1Path(); }));
+    EXPECT_TRUE(ListsTheDrives(*w.Drive1, ts.dir.path(), [&] { return w.picker->folder(); }));
 }
 
 TEST_F(LiveRun, RunTimeShownFromTheRecordLength) {
@@ -461,7 +468,7 @@ TEST_F(LiveChain, TavoWorkflowFromThreeRecordedRuns) {
     auto pcb = record(LiveRole::RefPcb, "BOARD1");
     EXPECT_TRUE(pcb->closed());
     EXPECT_EQ(s().SlotFileName[SlotMain],
-              files::join(pcb->Dir1Path(), "BOARD1_K42HXZ_PCB_Ref_240315_1425.qpx"));
+              files::join(pcb->picker->folder(), "BOARD1_K42HXZ_PCB_Ref_240315_1425.qpx"));
     EXPECT_EQ(names[0], "BOARD1_K42HXZ_PCB_Ref_240315_1425.qpx");
     EXPECT_NE(s().Store.at(SlotRefPcb, 1).Samples[1], 0);
 

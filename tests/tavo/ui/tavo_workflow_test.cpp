@@ -8,6 +8,7 @@
 #include "graph/ui/graph_ui.h"
 #include "model/run_time.h"
 #include "platform/numeric.h"
+#include "platform/ui/file_picker.h"
 #include "platform/ui/palette_qt.h"
 #include "platform/ui/picture_box.h"
 #include "report/report_sections.h"
@@ -553,7 +554,7 @@ TEST_F(TavoWindow, ProjectLoadsBothReferencesAndKeepsItsName) {
     g->ssframeTavo->sscmdLoadProject->click();
     auto* w = qobject_cast<frmLoadProject*>(g->ssframeTavo->projectWindow());
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->Dir1Path(), QDir::toNativeSeparators(data()));
+    EXPECT_EQ(w->picker->folder(), QDir::toNativeSeparators(data()));
     ASSERT_EQ(w->fileProject->count(), 1);
     w->fileProject->setCurrentRow(0);
     w->fileProject_Click();
@@ -574,6 +575,28 @@ TEST_F(TavoWindow, ProjectLoadsBothReferencesAndKeepsItsName) {
     ASSERT_NE(again.fileProject->currentItem(), nullptr);
     EXPECT_EQ(again.fileProject->currentItem()->text(), "LINE_A.prj");
     EXPECT_EQ(again.txtRefTavo->text(), "AB12_K42HXZ_Tavo_200519_1010.qpx");
+}
+
+// A project that names no Ref Tavo file once loaded the Ref PCB profile and stopped without a
+// word.
+TEST_F(TavoWindow, AProjectWithoutItsRefTavoFileSaysSoAfterLoadingTheRefPcb) {
+    AppState& s = t.s();
+    writeRun(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"), 245);
+    ASSERT_TRUE(tavo::WriteProjectFile(
+        file("HALF.prj"), {QStringLiteral("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"), QString()}));
+    frmLoadProject w(s, g.get());
+    ASSERT_EQ(w.fileProject->count(), 1);
+    w.fileProject->setCurrentRow(0);
+    w.fileProject_Click();
+    w.sscmdLoadProject_Click();
+    EXPECT_EQ(name(0), "AB12_K42HXZ_PCB_Ref_200519_1000.qpx");
+    EXPECT_EQ(name(1), "");
+    EXPECT_EQ(name(5), "");
+    ASSERT_EQ(t.dialogs->messages().size(), 1u);
+    EXPECT_TRUE(t.dialogs->messages()[0].text.startsWith("No Ref Tavo file is chosen !\n"))
+        << t.dialogs->messages()[0].text.toStdString();
+    EXPECT_EQ(t.dialogs->messages()[0].title, "Alarm Message");
+    EXPECT_EQ(flagsOf(s), kNoFlags);
 }
 
 TEST_F(TavoWindow, ProjectErrorsAreReportedOnceAndLeaveNoFlagRaised) {

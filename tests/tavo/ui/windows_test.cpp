@@ -1,6 +1,8 @@
 #include "model/options_record.h"
 #include "model/run_time.h"
 #include "platform/files.h"
+#include "platform/ui/file_picker.h"
+#include "platform/ui/panel_widgets.h"
 #include "support/full_disk.h"
 #include "support/named_pipe.h"
 #include "support/ui/window_checks.h"
@@ -321,6 +323,38 @@ TEST(Picker, TheListSaysWhichModelTagItOffers) {
     }
 }
 
+// File Load with no file in the name box once did nothing and said nothing.
+TEST(Picker, FileLoadWithoutAChosenFileSaysSo) {
+    struct Case {
+        const char* name;
+        int16_t pcbModel;
+        const char* box; // the name box as File Load finds it; null: as the window left it
+    };
+    const Case cases[] = {
+        {"a folder without a file of the role", 2, nullptr},
+        {"the box emptied", 0, ""},
+        {"a wildcard in the box", 0, "*.qpx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PickerFixture f;
+        f.s.Options.PcbModel = c.pcbModel;
+        f.s.Tavo.PcbRole = f.s.Tavo.RefPcbRole = true;
+        frmTavoFileLoad w(f.s, false);
+        if (c.box)
+            w.txtFileName->setText(QString::fromLatin1(c.box));
+        const ProfileSet before = f.s.Store[1];
+        w.sscmdFileLoad->click();
+        ASSERT_EQ(f.messages().size(), 1);
+        EXPECT_TRUE(f.messages()[0].startsWith("No file is chosen !\n"))
+            << f.messages()[0].toStdString();
+        EXPECT_EQ(f.t.dialogs->messages()[0].title, "Alarm Message");
+        EXPECT_EQ(f.s.Store[1], before);
+        EXPECT_EQ(f.shown, 0);
+        EXPECT_NE(w.result(), QDialog::Accepted);
+    }
+}
+
 TEST(Picker, TheCloseBoxCountsAsClose) {
     PickerFixture f;
     {
@@ -384,7 +418,7 @@ TEST(RegisterProject, SavesAskesBeforeOverwritingAndRefusesBadNames) {
 
     // Clicking a project shows its pair.
     f.t.writeFile("Other.prj", "x.qpx\r\ny.qpx\r\n");
-    w->setFolder(w->folder());
+    w->picker->setFolder(w->picker->folder());
     for (int i = 0; i < w->fileProject->count(); ++i)
         if (w->fileProject->item(i)->text() == "Other.prj")
             w->fileProject->setCurrentRow(i);
@@ -418,7 +452,7 @@ TEST(LoadProject, ADataFileWithoutItsRecordsIsSaidToBeIncomplete) {
             f.t.path("LINE3.prj"), {board, QStringLiteral("AB12_K42HXZ_Tavo_240315_0940.qpx")}));
         f.s.Store.at(SlotMain, 1).fillSamples(777);
         frmLoadProject w(f.s);
-        w.setDir1Path(f.t.dir.path());
+        w.picker->setFolder(f.t.dir.path());
         ASSERT_EQ(w.fileProject->count(), 1);
         w.fileProject->setCurrentRow(0);
         w.fileProject_Click();
@@ -428,11 +462,64 @@ TEST(LoadProject, ADataFileWithoutItsRecordsIsSaidToBeIncomplete) {
     }
 }
 
+// The project window once showed no folder: the user could not tell which folder's projects
+// the list held. It shows the folder as the other pickers do, elided when long.
+TEST(LoadProject, ShowsTheFolderItListsAndFollowsIt) {
+    PickerFixture f;
+    const QString deep = QStringLiteral("projects-of-line-three-kept-in-a-folder-with-a-long-name");
+    ASSERT_TRUE(QDir(f.t.dir.path()).mkpath(deep));
+    frmLoadProject w(f.s);
+    w.show();
+    const auto* shown = w.findChild<ElidedLabel*>(QStringLiteral("lblDir1"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisibleTo(&w));
+    EXPECT_EQ(shown->text(), QDir::toNativeSeparators(QDir(f.t.dir.path()).absolutePath()));
+    const auto entry = w.Dir1->findItems(deep, Qt::MatchExactly);
+    ASSERT_EQ(entry.size(), 1);
+    emit w.Dir1->itemActivated(entry[0]);
+    EXPECT_EQ(shown->text(), QDir::toNativeSeparators(f.t.path(deep)));
+    EXPECT_EQ(shown->toolTip(), shown->text());
+    EXPECT_NE(shown->shownText(), shown->text()); // longer than the folder list is wide
+    EXPECT_TRUE(ReadsCleanly(w));
+}
+
+// Load Project with no Ref PCB file named once stopped without a word.
+TEST(LoadProject, LoadWithoutARefPcbFileSaysSo) {
+    struct Case {
+        const char* name;
+        const char* project; // null: no project clicked
+    };
+    const Case cases[] = {
+        {"no project chosen", nullptr},
+        {"a project without its Ref PCB line", "\r\nAB12_K42HXZ_Tavo_240315_0940.qpx\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PickerFixture f;
+        if (c.project)
+            f.t.writeFile("LINE3.prj", QByteArray(c.project));
+        frmLoadProject w(f.s);
+        if (c.project) {
+            ASSERT_EQ(w.fileProject->count(), 1);
+            w.fileProject->setCurrentRow(0);
+            w.fileProject_Click();
+        }
+        w.sscmdLoadProject_Click();
+        ASSERT_EQ(f.messages().size(), 1);
+        EXPECT_TRUE(f.messages()[0].startsWith("No Ref PCB file is chosen !\n"))
+            << f.messages()[0].toStdString();
+        EXPECT_EQ(f.t.dialogs->messages()[0].title, "Alarm Message");
+        EXPECT_EQ(f.shown, 0);
+        EXPECT_TRUE(f.s.Tavo.Labels.lblTavoFileName[0].isEmpty());
+        EXPECT_FALSE(f.s.Tavo.PcbRole || f.s.Tavo.RefPcbRole || f.s.Tavo.TavoMode);
+    }
+}
+
 TEST(LoadProject, DriveListHoldsEveryDriveWithTheDataFoldersChosen) {
     TavoFixture f;
     f.s.Options.DataDir = f.t.dir.path();
     frmLoadProject w(f.s);
-    EXPECT_TRUE(ListsTheDrives(*w.Drive1, f.t.dir.path(), [&] { return w.Dir1Path(); }));
+    EXPECT_TRUE(ListsTheDrives(*w.Drive1, f.t.dir.path(), [&] { return w.picker->folder(); }));
 }
 
 // On a full disk the Tavo options and a project registration once said "File is not found !"
@@ -484,7 +571,7 @@ TEST(LoadProject, APipeInPlaceOfADataFileIsSaidSoAndNeverOpened) {
     ASSERT_TRUE(projectPipe.made());
     f.s.Store.at(SlotMain, 1).fillSamples(777);
     frmLoadProject w(f.s);
-    w.setDir1Path(f.t.dir.path());
+    w.picker->setFolder(f.t.dir.path());
     ASSERT_EQ(w.fileProject->count(), 1);
     w.fileProject->setCurrentRow(0);
     w.fileProject_Click();
