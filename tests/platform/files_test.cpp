@@ -22,6 +22,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 // What a folder holds besides the given files: a save may leave nothing behind.
@@ -227,6 +228,7 @@ TEST(Files, TheNextSaveRemovesTheTemporaryFileOfAnInterruptedSave) {
     ASSERT_TRUE(files::writeFileAtomically(path, "new\r\n"));
     EXPECT_EQ(files::readFile(path).data, QByteArray("new\r\n"));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(stale)));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(running)));
     EXPECT_EQ(othersIn(dir.path(), QStringList{"line [1].prj", running, otherTarget} + userFiles),
               QStringList());
     ::close(held);
@@ -258,6 +260,153 @@ TEST(Files, APathThatIsNotAFileIsNeverOpenedForReading) {
     EXPECT_EQ(device.error, "/dev/null is a device, not a file");
     EXPECT_FALSE(files::readFile(dir.filePath("missing.qpx")).notAFile);
     EXPECT_EQ(files::kindOfNonFile(dir.filePath("missing.qpx")), QString());
+}
+
+namespace {
+// The save's system calls, each as the system makes it, except as a test plans: the flush of the
+// file or of its folder failing with a given error, a second save of the same target made while
+// the first writes, and what the folder's flush saw.
+struct SavePlan {
+    int fileSyncError = 0;
+    int folderSyncError = 0;
+    QString saveMeanwhile; // a save of this path runs within the first write
+    bool savedMeanwhile = false;
+    struct stat folderSynced {};
+    int folderSyncs = 0;
+    QString target;
+    QByteArray targetAtFolderSync;
+} plan;
+
+ssize_t plannedWrite(int fd, const void* data, size_t size) {
+    if (!plan.saveMeanwhile.isEmpty()) {
+        const QString other = std::exchange(plan.saveMeanwhile, QString());
+        plan.savedMeanwhile = files::writeFileAtomically(other, "saved meanwhile");
+    }
+    return ::write(fd, data, size);
+}
+int plannedSync(int fd) {
+    if (plan.fileSyncError) {
+        errno = plan.fileSyncError;
+        return -1;
+    }
+    return ::fdatasync(fd);
+}
+int plannedFolderSync(int fd) {
+    ++plan.folderSyncs;
+    ::fstat(fd, &plan.folderSynced);
+    plan.targetAtFolderSync = files::readFile(plan.target).data;
+    if (plan.folderSyncError) {
+        errno = plan.folderSyncError;
+        return -1;
+    }
+    return ::fsync(fd);
+}
+files::SaveCalls plannedCalls(const SavePlan& p) {
+    plan = p;
+    return {plannedWrite, plannedSync, ::close, plannedFolderSync};
+}
+} // namespace
+
+// After the rename the folder once stayed unflushed, so a power cut right after a save could
+// bring the old file back. The folder is flushed once the new name is in it.
+TEST(Files, TheFolderIsFlushedToTheDiskAfterTheRename) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("options.cfg");
+    ASSERT_TRUE(files::writeFileAtomically(path, "old"));
+    SavePlan p;
+    p.target = path;
+    ASSERT_TRUE(files::writeFileAtomically(path, "new", nullptr, plannedCalls(p)));
+    EXPECT_EQ(plan.folderSyncs, 1);
+    struct stat folder {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir.path()).constData(), &folder), 0);
+    EXPECT_EQ(plan.folderSynced.st_ino, folder.st_ino);
+    EXPECT_EQ(plan.folderSynced.st_dev, folder.st_dev);
+    EXPECT_EQ(plan.targetAtFolderSync, QByteArray("new"));
+}
+
+// A file system that cannot flush a file or a folder says so with EINVAL: the save goes on and
+// succeeds. A flush that fails otherwise fails the save with the reason; a failed flush of the
+// folder comes after the rename, so the new contents are there, but may not survive a power cut.
+TEST(Files, AFileSystemThatCannotFlushStillSaves) {
+    const struct {
+        const char* name;
+        int fileSyncError;
+        int folderSyncError;
+        bool saved;
+        QByteArray after;
+        const char* error;
+    } cases[] = {
+        {"the file cannot be flushed", EINVAL, 0, true, "new", ""},
+        {"the folder cannot be flushed", 0, EINVAL, true, "new", ""},
+        {"neither can be flushed", EINVAL, EINVAL, true, "new", ""},
+        {"the file's flush fails", EIO, 0, false, "old", "input/output error"},
+        {"the folder's flush fails", 0, EIO, false, "new", "input/output error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("run.qpx");
+        ASSERT_TRUE(files::writeFileAtomically(path, "old"));
+        SavePlan p;
+        p.target = path;
+        p.fileSyncError = c.fileSyncError;
+        p.folderSyncError = c.folderSyncError;
+        QString error;
+        EXPECT_EQ(files::writeFileAtomically(path, "new", &error, plannedCalls(p)), c.saved);
+        EXPECT_EQ(error, QString::fromLatin1(c.error));
+        EXPECT_EQ(files::readFile(path).data, c.after);
+        EXPECT_EQ(othersIn(dir.path(), {"run.qpx"}), QStringList());
+    }
+}
+
+// A save holds its temporary file while it writes; a second save of the same file meanwhile
+// (another window, another copy of the program) sweeps only the files no save holds. Had it taken
+// the first save's file, that save would have failed at its rename.
+TEST(Files, ASecondSaveMeanwhileLeavesTheTemporaryFileOfTheFirst) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("line.prj");
+    ASSERT_TRUE(files::writeFileAtomically(path, "old"));
+    SavePlan p;
+    p.target = path;
+    p.saveMeanwhile = path;
+    QString error;
+    EXPECT_TRUE(files::writeFileAtomically(path, "saved first", &error, plannedCalls(p)))
+        << error.toStdString();
+    EXPECT_TRUE(plan.savedMeanwhile);
+    // The first save's rename comes last.
+    EXPECT_EQ(files::readFile(path).data, QByteArray("saved first"));
+    EXPECT_EQ(othersIn(dir.path(), {"line.prj"}), QStringList());
+}
+
+// A save onto a link that is part of a loop (loop1 -> loop2 -> loop1) once replaced loop1 with a
+// plain file and reported success. A link that leads nowhere a file can be written is refused
+// with the reason, and stays as it was.
+TEST(Files, ASaveRefusesALinkThatLeadsNowhereItCanWrite) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::link(dir.filePath("loop2"), dir.filePath("loop1")));
+    ASSERT_TRUE(QFile::link(dir.filePath("loop1"), dir.filePath("loop2")));
+    ASSERT_TRUE(QFile::link(dir.filePath("gone/run.qpx"), dir.filePath("into-a-missing-folder")));
+    ASSERT_TRUE(files::writeFileAtomically(dir.filePath("plain"), "a file"));
+    ASSERT_TRUE(QFile::link(dir.filePath("plain/run.qpx"), dir.filePath("through-a-file")));
+    const struct {
+        const char* link;
+        const char* leadsTo;
+        const char* error;
+    } cases[] = {{"loop1", "loop2", "it is a symbolic link that leads round in a loop"},
+                 {"loop2", "loop1", "it is a symbolic link that leads round in a loop"},
+                 {"into-a-missing-folder", "gone/run.qpx", "no such file or directory"},
+                 {"through-a-file", "plain/run.qpx", "not a directory"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        QString error;
+        EXPECT_FALSE(files::writeFileAtomically(dir.filePath(c.link), "data", &error));
+        EXPECT_EQ(error, QString::fromLatin1(c.error));
+        EXPECT_EQ(QFileInfo(dir.filePath(c.link)).symLinkTarget(), dir.filePath(c.leadsTo));
+    }
+    EXPECT_EQ(othersIn(dir.path(),
+                       {"loop1", "loop2", "into-a-missing-folder", "plain", "through-a-file"}),
+              QStringList());
+    EXPECT_EQ(files::readFile(dir.filePath("plain")).data, QByteArray("a file"));
 }
 
 // A save never replaces a pipe, a device or a folder by a plain file; it writes through a
