@@ -1213,6 +1213,9 @@ TEST_F(SimulationWindow, ACancelledOrFailedWriteIsReported) {
     const auto messages = t.dialogs->messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.startsWith("File is not saved !"));
+    // The file is named with the reason.
+    EXPECT_EQ(messages[0].text,
+              "File is not saved !\nx.qpx could not be written: no such file or directory");
 }
 
 TEST_F(SimulationWindow, RaisedZoneAndFasterConveyorChangeTheSimulatedProfile) {
