@@ -88,11 +88,15 @@ void CopySettingsToHeader(const OptionsRecord& o, ChannelRecord& h, HeaderCopy c
     }
 }
 
-void CheckHeaderForSettings(ChannelRecord& h, int16_t lineLengthDefault) {
+void CheckHeaderSampling(ChannelRecord& h) {
     h.SampleTimeIdx = ValidSampleTimeIdx(h.SampleTimeIdx);
     h.SampleCountIdx = ValidSampleCountIdx(h.SampleCountIdx);
     if (!ChannelMaskInRange(h.ChannelMask.text()))
         h.ChannelMask = QStringLiteral("11111111");
+}
+
+void CheckHeaderForSettings(ChannelRecord& h, int16_t lineLengthDefault) {
+    CheckHeaderSampling(h);
     h.LineSpeed = ValidLineSpeed(h.LineSpeed);
     h.ZoneCountMinus1 = ValidZoneCountMinus1(h.ZoneCountMinus1);
     if (h.LineLength < 1 || h.LineLength > 10000)

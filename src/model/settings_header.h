@@ -75,11 +75,19 @@ inline constexpr HeaderCopy ProductInformCopy{CopyProductTexts | CopySolderType 
 inline constexpr HeaderCopy SimulatedProfileCopy{CopySampling | CopyChannelMask | CopyProductTexts |
                                                      CopySolderType | CopyAddInform,
                                                  ZoneRange::InUse};
+// What the checker says of a run (a download, the start of a live run): its sampling time,
+// record length and channel mask, the same in the settings and in the run's header.
+inline constexpr HeaderCopy CheckerRunCopy{CopySampling | CopyChannelMask, ZoneRange::InUse};
+// The channel mask alone: the one a live run ends with, and the one the curve settings take from
+// the channels that hold samples.
+inline constexpr HeaderCopy ChannelMaskCopy{CopyChannelMask, ZoneRange::InUse};
 
 // Out-of-range values of a header that is taken into the settings are replaced in the header
 // itself: sampling codes by 0, a mask outside "00000000".."11111111" by "11111111", the line
 // speed by 100, the zone count by 0 and the line length by `lineLengthDefault`.
 void CheckHeaderForSettings(ChannelRecord& h, int16_t lineLengthDefault);
+// Its first checks alone, of what the curves of a profile need: the sampling codes and the mask.
+void CheckHeaderSampling(ChannelRecord& h);
 // The line length the checks put in: the settings' own default for the redraw tick, 1000 mm for
 // a profile just loaded.
 inline constexpr int16_t TickLineLengthDefault = 100;

@@ -134,6 +134,18 @@ TEST(HeaderCopies, EachCopyCarriesItsOwnFieldSet) {
          SimulatedProfileCopy,
          false,
          {"Sampling", "ChannelMask", "ProductTexts", "SolderType", "AddInform"}},
+        {"a download: the checker's sampling and mask into the settings",
+         CheckerRunCopy,
+         true,
+         {"Sampling", "ChannelMask"}},
+        {"a live run's start: the checker's sampling and mask into the header",
+         CheckerRunCopy,
+         false,
+         {"Sampling", "ChannelMask"}},
+        {"a run's end and the curve settings: the mask alone",
+         ChannelMaskCopy,
+         false,
+         {"ChannelMask"}},
     };
     for (const Row& r : rows) {
         auto h = std::make_unique<ChannelRecord>();
