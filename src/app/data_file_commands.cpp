@@ -4,7 +4,6 @@
 #include "model/data_folder.h"
 #include "platform/files.h"
 
-#include <QFileInfo>
 #include <algorithm>
 
 namespace datafile {
@@ -56,14 +55,6 @@ OpenPattern ChooseOpenPattern(bool tavoMode, bool pcbRole, const QString& nameTa
 
 QString OpenStartFolder(const QString& dataDir, const QString& programDir) {
     return datafolder::StartFolder(datafolder::UpToBlankPair(dataDir), programDir);
-}
-
-QString SaveAsStartFolder(const QString& dataDir, const QString& programDir) {
-    return datafolder::StartFolder(datafolder::WithoutPadding(dataDir), programDir);
-}
-
-std::optional<QString> DataDirOf(const QString& path) {
-    return datafolder::FieldFor(QFileInfo(path).absolutePath());
 }
 
 OpenOutcome OpenIntoSlot1(AppState& s, const QString& path) {

@@ -138,8 +138,4 @@ int16_t StartTempX10ForShutDown(const QString& text, int16_t stored) {
     return v ? num::toInt16Clamped(*v * 10.0) : stored;
 }
 
-std::optional<int16_t> EntryToInt16(const QString& text, double scale) {
-    return num::toInt16(num::Val(text) * scale);
-}
-
 } // namespace settings

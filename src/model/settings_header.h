@@ -118,8 +118,4 @@ StartTempEntry StartTempFromBox(const QString& text);
 // into the field's range; a text that is no number leaves the stored value as it is.
 int16_t StartTempX10ForShutDown(const QString& text, int16_t stored);
 
-// A typed number stored into a 16-bit field after scaling (value x scale, rounded half to even);
-// nothing when it does not fit.
-std::optional<int16_t> EntryToInt16(const QString& text, double scale = 1.0);
-
 } // namespace settings

@@ -5,6 +5,7 @@
 #include "app/data_file_commands.h"
 #include "graph/ui/graph_ui.h"
 #include "model/app_state.h"
+#include "model/data_folder.h"
 #include "model/run_time.h"
 #include "platform/dialogs.h"
 #include "platform/ui/panel_widgets.h"
@@ -107,7 +108,7 @@ void frmGraph::mnuFileSaveAs_Click() {
         return;
     }
     dlg::FileRequest req;
-    req.folder = datafile::SaveAsStartFolder(s_.Options.DataDir.text(), s_.ProgramDir);
+    req.folder = datafolder::NamedFilesFolder(s_.Options.DataDir.text(), s_.ProgramDir);
     req.fileName = cmnDlgFileName_;
     req.filter = QStringLiteral("Data File(*.qpx)|*.qpx|All Files(*.*)|*.*");
     const auto chosen = s_.Dialogs->saveFile(req, this);
