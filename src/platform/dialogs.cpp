@@ -1,5 +1,6 @@
 #include "platform/dialogs.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 namespace dlg {
@@ -20,3 +21,9 @@ QString toQtFilter(const QString& filter) {
 }
 
 } // namespace dlg
+
+bool DialogService::mayReplace(const QString& path, const QString& title, QWidget* parent) {
+    return !QFileInfo::exists(path) ||
+           msgBox(QFileInfo(path).fileName() + QStringLiteral(" already exists.\nReplace it ?"),
+                  dlg::Buttons::YesNo, dlg::Icon::Exclamation, title, parent) == dlg::Answer::Yes;
+}

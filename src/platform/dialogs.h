@@ -64,6 +64,11 @@ class DialogService {
     // is defined with the windows (dialogs_qt.cpp).
     int execModal(QDialog& dialog);
 
+    // Whether a save may write `path`: yes when no file is there, else the user's answer to
+    // "<name> already exists.\nReplace it ?" (Yes / No, exclamation icon) under `title`. Every
+    // command that saves under a name the user did not just type asks by this one rule.
+    bool mayReplace(const QString& path, const QString& title, QWidget* parent = nullptr);
+
     // Shorthand for the common message box.
     dlg::Answer msgBox(const QString& text, dlg::Buttons buttons, dlg::Icon icon,
                        const QString& title, QWidget* parent = nullptr) {

@@ -140,6 +140,8 @@ void frmExcelConvert::sscmdOK_Click() {
         notSaved(QStringLiteral("A data file in use has this name; it is not written over."));
         return;
     }
+    if (!s_.Dialogs->mayReplace(target, Title, this))
+        return;
     setStatus(QStringLiteral("Converting .qpx To .xls ..."));
     const ExcelExportResult r = ExportExcelWorkbook(ExcelSheetSourceOf(s_, fileTime_), target,
                                                     [this](int percent) { setProgress(percent); });

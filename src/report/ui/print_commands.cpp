@@ -79,10 +79,7 @@ PrintResult printReport(AppState& s, ReportPrinter& printer, const TavoPanelText
         return PrintResult::Declined;
     // An earlier report of the same name is replaced only when the user says so.
     const QString file = outputFile(printer.printer());
-    if (!replaceAsked && !file.isEmpty() && QFileInfo::exists(file) &&
-        d.msgBox(QFileInfo(file).fileName() + QStringLiteral(" already exists.\nReplace it ?"),
-                 dlg::Buttons::YesNo, dlg::Icon::Exclamation, PrintTitle,
-                 parent) != dlg::Answer::Yes)
+    if (!replaceAsked && !file.isEmpty() && !d.mayReplace(file, PrintTitle, parent))
         return PrintResult::Declined;
 
     WaitPointer pointer;
@@ -152,10 +149,7 @@ SaveGraphResult SaveGraph(const AppState& s, const QImage& picture, QWidget* par
         path += QStringLiteral(".bmp");
     if (savedPath)
         *savedPath = path;
-    if (QFileInfo::exists(path) &&
-        d.msgBox(QFileInfo(path).fileName() + QStringLiteral(" already exists.\nReplace it ?"),
-                 dlg::Buttons::YesNo, dlg::Icon::Exclamation, SaveGraphTitle,
-                 parent) != dlg::Answer::Yes)
+    if (!d.mayReplace(path, SaveGraphTitle, parent))
         return SaveGraphResult::Kept;
 
     // The picture is made whole in memory and then saved as any other file: replaced completely

@@ -121,6 +121,38 @@ TEST_F(ExcelWindow, AWorkbookThatWouldReplaceAnOpenDataFileIsRefused) {
     }
 }
 
+// A workbook of the same name was once replaced without a word, while Print asks before it
+// replaces a PDF file. The export asks the same question; only Yes replaces the workbook.
+TEST_F(ExcelWindow, AnExistingWorkbookIsReplacedOnlyWhenTheUserSaysSo) {
+    struct Case {
+        const char* what;
+        dlg::Answer answer;
+        bool replaced;
+    };
+    for (const Case c : {Case{"No keeps it", dlg::Answer::No, false},
+                         Case{"Yes replaces it", dlg::Answer::Yes, true}}) {
+        SCOPED_TRACE(c.what);
+        ts.dialogs->clear();
+        s.SlotFileName[1] = ts.path("oven.qpx");
+        ts.writeFile(QStringLiteral("oven.xlsx"), QByteArray("last week's workbook"));
+        ts.dialogs->answerMessage(c.answer);
+        const int result = open(QString::fromLatin1(FileTime), [](frmExcelConvert& f) {
+            f.sscmdOK->click();
+            if (f.result() != QDialog::Accepted)
+                EXPECT_EQ(f.SSPanel1->text(), "Ready !");
+        });
+        EXPECT_EQ(result == QDialog::Accepted, c.replaced);
+        const auto msgs = ts.dialogs->messages();
+        ASSERT_GE(msgs.size(), 1u);
+        EXPECT_EQ(msgs[0].text, "oven.xlsx already exists.\nReplace it ?");
+        EXPECT_EQ(msgs[0].title, "Convert to Excel data file");
+        EXPECT_EQ(msgs[0].icon, dlg::Icon::Exclamation);
+        EXPECT_EQ(msgs[0].buttons, dlg::Buttons::YesNo);
+        EXPECT_EQ(msgs.size(), c.replaced ? 2u : 1u); // "The End !" after a replacement
+        EXPECT_EQ(ts.readFile(QStringLiteral("oven.xlsx")) == "last week's workbook", !c.replaced);
+    }
+}
+
 TEST_F(ExcelWindow, AFailedSaveIsReportedWithItsReasonAndTheWindowStays) {
     s.SlotFileName[1] = ts.path("gone/oven.qpx");
     const int result = open(QString::fromLatin1(FileTime), [](frmExcelConvert& f) {
