@@ -621,8 +621,6 @@ void endRun(AppState& s, LiveView& v, const ChannelPlan& plan, LiveEnding ending
 // 9. End test: the record is full, Stop or the checker's "E", or the typed run time is reached.
 StepResult endTest(AppState& s, LiveView& v, const ChannelPlan& plan, bool checkerEnded = false) {
     LiveState& L = s.Live;
-    const double runTime = num::Val(v.runTimeText());
-    const double dt = interval(s);
     LiveEnding ending = LiveEnding::None;
     if (checkerEnded)
         ending = LiveEnding::CheckerEnded;
@@ -630,7 +628,7 @@ StepResult endTest(AppState& s, LiveView& v, const ChannelPlan& plan, bool check
         ending = LiveEnding::RecordFull;
     else if (L.LiveStopRequest)
         ending = LiveEnding::Stopped;
-    else if (dt > 0 && runTime / dt <= L.LiveSampleCount)
+    else if (RunTimeReached(s, v.runTimeText()))
         ending = LiveEnding::RunTime;
     if (ending == LiveEnding::None)
         return StepResult::Running;
@@ -776,6 +774,15 @@ QString seconds(int ms) {
 }
 
 } // namespace
+
+bool RunTimeReached(const AppState& s, const QString& runTimeText) {
+    const double dt = interval(s);
+    return dt > 0 && num::Val(runTimeText) / dt <= s.Live.LiveSampleCount;
+}
+
+double RecordedSeconds(const AppState& s) {
+    return s.Live.LiveSampleCount * interval(s);
+}
 
 StepResult PollLiveSample(AppState& s, LiveView& v) {
     DeviceState& d = s.Device;

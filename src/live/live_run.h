@@ -93,7 +93,8 @@ class LiveView {
     virtual void timeText(const QString& text) = 0;
     virtual void progress(double percent) = 0;
     virtual void status(const QString& text) = 0;
-    virtual QString runTimeText() const = 0; // txtRealRunTime
+    // txtRealRunTime as the user last finished typing it: a number half typed ends no run.
+    virtual QString runTimeText() const = 0;
     virtual void setRunTimeText(const QString& text) = 0;
     virtual QString fileNameText() const = 0; // txtFileName
     // The run was saved under another name than the window showed: txtFileName and Dir1 show
@@ -164,6 +165,12 @@ StartResult StartLiveRun(AppState& s, LiveView& v);
 // The Stop button: the run ends at the end of the step under way, within one reply time-out on
 // a silent checker; while a run records, the status says at once that it is stopping.
 void RequestStop(AppState& s, LiveView& v);
+
+// The typed run time (seconds; a text that does not start with a number reads 0) is reached:
+// the samples recorded cover it, so the end test ends the run.
+bool RunTimeReached(const AppState& s, const QString& runTimeText);
+// Seconds of the samples the run has recorded so far.
+double RecordedSeconds(const AppState& s);
 
 enum class StepResult { Running, Ended };
 // One poll step (one sample at most). Ended when this step ended the run.

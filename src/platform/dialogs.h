@@ -45,13 +45,26 @@ QString toQtFilter(const QString& filter);
 
 class DialogService {
   public:
-    virtual ~DialogService() = default;
+    DialogService();
+    virtual ~DialogService();
+    DialogService(const DialogService&) = delete;
+    DialogService& operator=(const DialogService&) = delete;
+
     virtual dlg::Answer message(const dlg::Message& m, QWidget* parent = nullptr) = 0;
     // Opens a message box and returns at once: the event loop runs on while it is open (a live
     // run goes on polling under it), and `answered`, when set, is told the answer once it is
-    // closed, unless `context` is gone by then.
-    virtual void openMessage(const dlg::Message& m, QWidget* parent, QObject* context,
-                             std::function<void(dlg::Answer)> answered) = 0;
+    // closed, unless `context` is gone by then. Such messages come one at a time, in the order
+    // they were opened: one opened while another is open waits for its turn, and is then shown
+    // over no window in particular (its own may be gone). A message whose `context` goes before
+    // it is answered goes with it, unanswered, shown or waiting.
+    void openMessage(const dlg::Message& m, QWidget* parent, QObject* context,
+                     std::function<void(dlg::Answer)> answered);
+    // Messages opened without waiting and not answered yet: the one shown and those waiting.
+    int openMessages() const;
+    // Runs `then` in its turn after the messages opened without waiting before it: at once when
+    // none is open, otherwise once they have been answered (or have gone), unless `context` is
+    // gone by then. What `then` shows follows what was shown before it.
+    void afterOpenMessages(QObject* context, std::function<void()> then);
     // The chosen path, or nothing when the user cancelled.
     virtual std::optional<QString> openFile(const dlg::FileRequest& r,
                                             QWidget* parent = nullptr) = 0;
@@ -78,4 +91,16 @@ class DialogService {
   protected:
     // The modal window of execModal, with its objectName.
     virtual int runModal(QDialog& dialog, const QString& windowName) = 0;
+    // Shows a message box without waiting for it. `closed` is told the answer when the box is
+    // closed, or nothing when it went unanswered (its window went); when `life` goes first, the
+    // box goes with it and `closed` is not told.
+    virtual void showMessage(const dlg::Message& m, QWidget* parent, QObject* life,
+                             std::function<void(std::optional<dlg::Answer>)> closed) = 0;
+
+  private:
+    struct Turns;
+    void nextTurn();
+    void show(const dlg::Message& m, QWidget* parent, QObject* context,
+              std::function<void(dlg::Answer)> answered);
+    std::shared_ptr<Turns> turns_;
 };

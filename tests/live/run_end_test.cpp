@@ -225,18 +225,25 @@ TEST_F(RunEnd, APortTheRunClosedIsOpenedAgainForTheBattery) {
     EXPECT_TRUE(ts.dialogs->asked().empty());
 }
 
-// Which chain follows the run: chosen by the view of the graph window and the kind of run.
+// Which chain follows the run: chosen by the view of the graph window and the kind of run. A
+// run that recorded nothing (its start temperature never reached) is not saved: the chains stop
+// there, the window stays open and no set is built from the empty slot.
 TEST_F(RunEnd, TheChainFollowsTheViewAndTheKindOfRun) {
     struct Case {
         const char* name;
         bool fullTavo, tavoPwi, tavoRun;
+        bool recorded;
         bool saved, closed;
     } cases[] = {
-        {"Full Tavo, PCB run", true, false, false, true, true},
-        {"Tavo PWI, PCB run", false, true, false, true, true},
-        {"Full Tavo, Tavo run", true, false, true, true, true},
-        {"another view, PCB run", false, false, false, false, false},
-        {"another view, Tavo run", false, false, true, false, false},
+        {"Full Tavo, PCB run", true, false, false, true, true, true},
+        {"Tavo PWI, PCB run", false, true, false, true, true, true},
+        {"Full Tavo, Tavo run", true, false, true, true, true, true},
+        {"another view, PCB run", false, false, false, true, false, false},
+        {"another view, Tavo run", false, false, true, true, false, false},
+        {"Full Tavo, PCB run, nothing recorded", true, false, false, false, false, false},
+        {"Tavo PWI, PCB run, nothing recorded", false, true, false, false, false, false},
+        {"Full Tavo, Tavo run, nothing recorded", true, false, true, false, false, false},
+        {"Tavo PWI, Tavo run, nothing recorded", false, true, true, false, false, false},
     };
     view.folderPath = ts.dir.path();
     view.fileName = QStringLiteral("BOARD1");
@@ -245,50 +252,27 @@ TEST_F(RunEnd, TheChainFollowsTheViewAndTheKindOfRun) {
         s().Live.Hooks.fullTavoView = [&] { return c.fullTavo; };
         s().Live.Hooks.tavoPwiView = [&] { return c.tavoPwi; };
         s().Tavo.TavoMode = c.tavoRun;
-        s().Live.LiveRecordingStarted = true;
+        s().Live.LiveRecordingStarted = c.recorded;
         s().Live.LastSavedFile.clear();
+        // No set of an earlier row stands.
+        s().Tavo.Labels.lblTavoFileName = {};
+        for (int slot : {int(SlotRefPcb), int(SlotRefTavo), int(SlotCurTavo)})
+            s().SlotFileName[slot].clear();
+        ts.dialogs->clear();
         view.closes = 0;
         live::AfterRunChain(s(), view);
         EXPECT_EQ(!s().Live.LastSavedFile.isEmpty(), c.saved);
         EXPECT_EQ(view.closes, c.closed ? 1 : 0);
         EXPECT_FALSE(view.loopOn);
         EXPECT_FALSE(DeviceLink(s()).isOpen());
-        DeviceLink(s()).open();
-    }
-}
-
-// A run that recorded nothing (its start temperature never reached) is not saved: the reference
-// chains stop there, the window stays open and no reference set is built from the empty slot.
-TEST_F(RunEnd, AChainStopsWhereTheRunWasNotSaved) {
-    struct Case {
-        const char* name;
-        bool fullTavo, tavoPwi, tavoRun;
-    } cases[] = {
-        {"Full Tavo, PCB run", true, false, false},
-        {"Tavo PWI, PCB run", false, true, false},
-        {"Full Tavo, Tavo run", true, false, true},
-        {"Tavo PWI, Tavo run", false, true, true},
-    };
-    view.folderPath = ts.dir.path();
-    view.fileName = QStringLiteral("BOARD1");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        s().Live.Hooks.fullTavoView = [&] { return c.fullTavo; };
-        s().Live.Hooks.tavoPwiView = [&] { return c.tavoPwi; };
-        s().Tavo.TavoMode = c.tavoRun;
-        s().Live.LiveRecordingStarted = false;
-        s().Live.LastSavedFile.clear();
-        ts.dialogs->clear();
-        view.closes = 0;
-        live::AfterRunChain(s(), view);
-        EXPECT_TRUE(s().Live.LastSavedFile.isEmpty());
-        EXPECT_EQ(view.closes, 0);
-        for (int step = 0; step < 3; ++step)
-            EXPECT_TRUE(s().Tavo.Labels.lblTavoFileName[size_t(step)].isEmpty()) << step;
-        for (int slot : {int(SlotRefPcb), int(SlotRefTavo), int(SlotCurTavo)})
-            EXPECT_TRUE(s().SlotFileName[slot].isEmpty()) << slot;
-        ASSERT_FALSE(ts.dialogs->messages().empty());
-        EXPECT_EQ(ts.dialogs->messages().back().text, "No data was recorded !");
+        if (!c.recorded && (c.fullTavo || c.tavoPwi)) {
+            for (int step = 0; step < 3; ++step)
+                EXPECT_TRUE(s().Tavo.Labels.lblTavoFileName[size_t(step)].isEmpty()) << step;
+            for (int slot : {int(SlotRefPcb), int(SlotRefTavo), int(SlotCurTavo)})
+                EXPECT_TRUE(s().SlotFileName[slot].isEmpty()) << slot;
+            ASSERT_FALSE(ts.dialogs->messages().empty());
+            EXPECT_EQ(ts.dialogs->messages().back().text, "No data was recorded !");
+        }
         DeviceLink(s()).open();
     }
 }

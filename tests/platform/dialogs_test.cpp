@@ -1,4 +1,9 @@
+#include "support/patience.h"
 #include "support/scripted_dialogs.h"
+
+#include <QObject>
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -24,4 +29,58 @@ TEST(ScriptedDialogs, RecordsWhatWasAskedAndAnswersFromTheScript) {
 TEST(ScriptedDialogs, FilterTextBecomesQtForm) {
     EXPECT_EQ(dlg::toQtFilter("Data File(*.qpx)|*.qpx|All Files(*.*)|*.*"),
               "Data File (*.qpx);;All Files (*.*)");
+}
+
+// Messages opened without waiting come one at a time, in the order they were opened, each
+// answer to its own asker; a step queued after them runs once they have been read, before what
+// was opened after it.
+TEST(DialogTurns, MessagesOpenedWithoutWaitingComeOneAtATime) {
+    ScriptedDialogService d;
+    std::vector<QString> events;
+    d.answerMessageAfter(dlg::Answer::Ok, 30);
+    d.answerMessage(dlg::Answer::No);
+    d.openMessage({"first", "t", dlg::Icon::None, dlg::Buttons::Ok}, nullptr, nullptr,
+                  [&](dlg::Answer) { events.push_back("first read"); });
+    d.openMessage({"second", "t", dlg::Icon::None, dlg::Buttons::YesNo}, nullptr, nullptr,
+                  [&](dlg::Answer a) {
+                      events.push_back(a == dlg::Answer::No ? "second: No" : "second: ?");
+                  });
+    d.afterOpenMessages(nullptr, [&] { events.push_back("then"); });
+    d.openMessage({"third", "t", dlg::Icon::None, dlg::Buttons::Ok}, nullptr, nullptr,
+                  [&](dlg::Answer) { events.push_back("third read"); });
+    // Only the first is shown while it is open.
+    ASSERT_EQ(d.messages().size(), 1u);
+    EXPECT_EQ(d.openMessages(), 3);
+    ASSERT_TRUE(patience::WaitUntil([&] { return d.openMessages() == 0; }));
+    EXPECT_EQ(events, (std::vector<QString>{"first read", "second: No", "then", "third read"}));
+    ASSERT_EQ(d.messages().size(), 3u);
+    EXPECT_EQ(d.messages()[2].text, "third");
+
+    // With nothing open a step runs at once.
+    bool ran = false;
+    d.afterOpenMessages(nullptr, [&] { ran = true; });
+    EXPECT_TRUE(ran);
+}
+
+// A message goes with its context, shown or waiting, and is not answered; the next one comes.
+TEST(DialogTurns, AMessageGoesWithItsContext) {
+    ScriptedDialogService d;
+    auto shownContext = std::make_unique<QObject>();
+    auto waitingContext = std::make_unique<QObject>();
+    std::vector<QString> events;
+    d.answerMessageAfter(dlg::Answer::Yes, 600000);
+    d.openMessage({"shown", "t", dlg::Icon::None, dlg::Buttons::YesNo}, nullptr, shownContext.get(),
+                  [&](dlg::Answer) { events.push_back("shown read"); });
+    d.openMessage({"waiting", "t", dlg::Icon::None, dlg::Buttons::YesNo}, nullptr,
+                  waitingContext.get(), [&](dlg::Answer) { events.push_back("waiting read"); });
+    d.openMessage({"last", "t", dlg::Icon::None, dlg::Buttons::Ok}, nullptr, nullptr,
+                  [&](dlg::Answer) { events.push_back("last read"); });
+    EXPECT_EQ(d.openMessages(), 3);
+    waitingContext.reset();
+    EXPECT_EQ(d.openMessages(), 2);
+    shownContext.reset();
+    ASSERT_TRUE(patience::WaitUntil([&] { return d.openMessages() == 0; }));
+    EXPECT_EQ(events, std::vector<QString>{"last read"});
+    ASSERT_EQ(d.messages().size(), 2u);
+    EXPECT_EQ(d.messages()[1].text, "last");
 }

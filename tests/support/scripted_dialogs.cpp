@@ -1,7 +1,6 @@
 #include "support/scripted_dialogs.h"
 
 #include <QEventLoop>
-#include <QPointer>
 #include <QTimer>
 
 using namespace dlg;
@@ -16,11 +15,11 @@ ScriptedDialogService::Scripted ScriptedDialogService::nextAnswer(const Message&
     switch (m.buttons) {
     case Buttons::YesNo:
     case Buttons::YesNoCancel:
-        return {Answer::Yes, 0};
+        return {Answer::Yes, 0, {}};
     case Buttons::RetryCancel:
-        return {Answer::Retry, 0};
+        return {Answer::Retry, 0, {}};
     default:
-        return {Answer::Ok, 0};
+        return {Answer::Ok, 0, {}};
     }
 }
 
@@ -34,21 +33,20 @@ Answer ScriptedDialogService::message(const Message& m, QWidget*) {
     return a.answer;
 }
 
-void ScriptedDialogService::openMessage(const Message& m, QWidget*, QObject* context,
-                                        std::function<void(Answer)> answered) {
+void ScriptedDialogService::showMessage(const Message& m, QWidget*, QObject* life,
+                                        std::function<void(std::optional<Answer>)> closed) {
     const Scripted a = nextAnswer(m);
-    ++*open_;
-    const bool guarded = context != nullptr;
-    QPointer<QObject> alive(context);
-    auto* timer = new QTimer(&pendingAnswers_);
-    timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, timer, [=, open = open_] {
-        --*open;
+    // The answer's timer goes with the message.
+    auto* timer = new QTimer(life);
+    timer->setSingleShot(!a.when);
+    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        if (a.when && !a.when())
+            return;
+        timer->stop();
         timer->deleteLater();
-        if (answered && (!guarded || alive))
-            answered(a.answer);
+        closed(a.answer);
     });
-    timer->start(a.afterMs);
+    timer->start(a.when ? 5 : a.afterMs);
 }
 
 std::optional<QString> ScriptedDialogService::nextFile(Kind kind, const FileRequest& r) {

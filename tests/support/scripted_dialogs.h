@@ -25,20 +25,21 @@ class ScriptedDialogService : public DialogService {
     };
 
     dlg::Answer message(const dlg::Message& m, QWidget* parent = nullptr) override;
-    void openMessage(const dlg::Message& m, QWidget* parent, QObject* context,
-                     std::function<void(dlg::Answer)> answered) override;
     std::optional<QString> openFile(const dlg::FileRequest& r, QWidget* parent = nullptr) override;
     std::optional<QString> saveFile(const dlg::FileRequest& r, QWidget* parent = nullptr) override;
     std::optional<Rgb> chooseColor(Rgb initial, QWidget* parent = nullptr) override;
     bool printerSetup(QPrinter& printer, QWidget* parent = nullptr) override;
 
-    void answerMessage(dlg::Answer a) { messages_.push_back({a, 0}); }
+    void answerMessage(dlg::Answer a) { messages_.push_back({a, 0, {}}); }
     // The next message is answered only after `ms` of the event loop's time, as a person who
     // reads the box first: a message the program waits for runs the event loop that long (as a
     // modal box does), one it does not wait for stays open that long.
-    void answerMessageAfter(dlg::Answer a, int ms) { messages_.push_back({a, ms}); }
-    // Messages opened without waiting that are not answered yet.
-    int openMessages() const { return *open_; }
+    void answerMessageAfter(dlg::Answer a, int ms) { messages_.push_back({a, ms, {}}); }
+    // The next message opened without waiting is answered once `when` holds (looked at on the
+    // event loop): a person who reads it until something has happened.
+    void answerMessageWhen(dlg::Answer a, std::function<bool()> when) {
+        messages_.push_back({a, 0, std::move(when)});
+    }
     // An empty text answers a file dialog with Cancel.
     void answerFile(const QString& path) { files_.push_back(path); }
     void answerColor(std::optional<Rgb> c) { colors_.push_back(c); }
@@ -60,20 +61,22 @@ class ScriptedDialogService : public DialogService {
 
   protected:
     int runModal(QDialog& dialog, const QString& windowName) override;
+    // A message opened without waiting is answered from the script once its turn has come and
+    // its time has passed; it goes unanswered with what it lives as long as (its context, or the
+    // responder when a test ends).
+    void showMessage(const dlg::Message& m, QWidget* parent, QObject* life,
+                     std::function<void(std::optional<dlg::Answer>)> closed) override;
 
   private:
     std::optional<QString> nextFile(Kind kind, const dlg::FileRequest& r);
     struct Scripted {
         dlg::Answer answer;
         int afterMs;
+        std::function<bool()> when;
     };
     Scripted nextAnswer(const dlg::Message& m);
     std::vector<Asked> asked_;
     std::deque<Scripted> messages_;
-    std::shared_ptr<int> open_ = std::make_shared<int>(0);
-    // Parent of the timers of the messages left open: a box still open when the test ends goes
-    // with the responder, unanswered.
-    QObject pendingAnswers_;
     std::deque<QString> files_;
     std::deque<std::optional<Rgb>> colors_;
     std::deque<std::function<bool(QPrinter&)>> printers_;

@@ -224,6 +224,8 @@ frmRealDisplay::frmRealDisplay(AppState& state, QWidget* parent) : QDialog(paren
     // A run time the user types is the user's own: Start no longer proposes the whole record.
     connect(txtRealRunTime, &QLineEdit::textEdited, this,
             [this] { s_.Live.RunTimeIsWholeRecord = false; });
+    connect(txtRealRunTime, &QLineEdit::editingFinished, this,
+            &frmRealDisplay::txtRealRunTime_EditingFinished);
     connect(sscmdStart, &QPushButton::clicked, this, &frmRealDisplay::sscmdStart_Click);
     connect(sscmdStop, &QPushButton::clicked, this, &frmRealDisplay::sscmdStop_Click);
     connect(sscmdSave, &QPushButton::clicked, this, [this] { sscmdSave_Click(); });
@@ -293,7 +295,7 @@ void frmRealDisplay::Form_Load() {
             l->setVisible(shown[k]);
 
     // Run time: the whole record unless a shorter time is stored.
-    txtRealRunTime->setText(live::ProposeRunTime(s_, s_.Options.FullRunTime).text);
+    setRunTimeText(live::ProposeRunTime(s_, s_.Options.FullRunTime).text);
     lblStartMeasAirTemp->setText(num::format(s_.Options.StartMeasAirTempX10 / 10.0, "#0.0"));
     lblStartMeasIntTemp->setText(num::format(s_.Options.StartMeasIntTempX10 / 10.0, "#0.0"));
     L.CalibWaitCount = 0;
@@ -317,6 +319,8 @@ void frmRealDisplay::sscmdStart_Click() {
     if (busy_ > 0 || recording())
         return;
     sscmdStart->setEnabled(false);
+    // Start finishes whatever was typed in the box.
+    runTime_ = txtRealRunTime->text();
     ++busy_;
     lastStart_ = live::StartLiveRun(s_, *this);
     --busy_;
@@ -335,6 +339,38 @@ void frmRealDisplay::sscmdStop_Click() {
     // The poll step looks at it after each reply and each repeat, so a silent checker cannot
     // keep it waiting longer than one reply time-out.
     live::RequestStop(s_, *this);
+}
+
+void frmRealDisplay::txtRealRunTime_EditingFinished() {
+    const QString typed = txtRealRunTime->text();
+    if (typed == runTime_ || typed == askedRunTime_)
+        return;
+    if (!recording() || !live::RunTimeReached(s_, typed)) {
+        runTime_ = typed;
+        return;
+    }
+    // A run time the run has already recorded would end it at once: asked first. The run goes
+    // on under the question with the run time it had.
+    askedRunTime_ = typed;
+    if (!runQuestions_)
+        runQuestions_ = std::make_unique<QObject>();
+    s_.Dialogs->openMessage(
+        {QStringLiteral("The run has already recorded %1 s: a Full Run Time of %2 s ends it now.\n"
+                        "End the run?")
+             .arg(num::format(live::RecordedSeconds(s_), "###0.0"), typed.trimmed()),
+         QStringLiteral("Tavo Ruroderu"), dlg::Icon::Question, dlg::Buttons::YesNo},
+        this, runQuestions_.get(), [this, typed](dlg::Answer a) {
+            askedRunTime_.clear();
+            if (a == dlg::Answer::Yes)
+                runTime_ = typed; // the run ends at the end of the step under way
+            else if (txtRealRunTime->text() == typed)
+                txtRealRunTime->setText(runTime_);
+        });
+}
+
+void frmRealDisplay::endRunQuestions() {
+    runQuestions_.reset();
+    askedRunTime_.clear();
 }
 
 void frmRealDisplay::Timer1_Timer() {
@@ -358,6 +394,9 @@ void frmRealDisplay::Timer2_Timer() {
     if (L.LiveRunActive && !L.LiveRunEnded)
         live::PollLiveSample(s_, *this);
     --busy_;
+    // A question about the run that has just ended has no answer left to give.
+    if (L.LiveRunEnded)
+        endRunQuestions();
     if (closeRequested_) {
         // Close during the run: the run has ended above; nothing more is asked of the checker.
         if (!L.LiveRunEnded)
@@ -382,8 +421,14 @@ void frmRealDisplay::Timer2_Timer() {
         Timer2.start(L.LoopIntervalMs);
         return;
     }
-    sscmdStart->setEnabled(true);
-    live::AfterRunChain(s_, *this);
+    // What the chain says comes after what the run said (a dead line, a silent checker): it goes
+    // on once those messages have been read.
+    s_.Dialogs->afterOpenMessages(this, [this] {
+        if (closed_)
+            return;
+        sscmdStart->setEnabled(true);
+        live::AfterRunChain(s_, *this);
+    });
 }
 
 // ---- Save and Close -------------------------------------------------------------------------
@@ -397,11 +442,14 @@ void frmRealDisplay::sscmdCancel_Click() {
         // Recorded samples are never thrown away: the run is stopped the normal way (the checker
         // told to stop, its battery read) and can then be saved. The question does not hold the
         // run: it goes on polling, drawing and counting while the question is open, and Yes
-        // keeps every sample the checker answered before it.
+        // keeps every sample the checker answered before it. A run that ends under the question
+        // takes it along.
+        if (!runQuestions_)
+            runQuestions_ = std::make_unique<QObject>();
         s_.Dialogs->openMessage({QStringLiteral("A run is recording. Stop the run?"),
                                  QStringLiteral("Tavo Ruroderu"), dlg::Icon::Question,
                                  dlg::Buttons::YesNo},
-                                this, this, [this](dlg::Answer a) {
+                                this, runQuestions_.get(), [this](dlg::Answer a) {
                                     if (a == dlg::Answer::Yes && recording())
                                         sscmdStop_Click();
                                 });
@@ -421,6 +469,7 @@ void frmRealDisplay::closeSteps() {
     if (closed_)
         return;
     closed_ = true;
+    endRunQuestions();
     Timer1.stop();
     Timer2.stop();
     Timer3.stop();
@@ -660,10 +709,11 @@ void frmRealDisplay::status(const QString& text) {
     lblStatus->setText(text);
 }
 QString frmRealDisplay::runTimeText() const {
-    return txtRealRunTime->text();
+    return runTime_;
 }
 void frmRealDisplay::setRunTimeText(const QString& text) {
     txtRealRunTime->setText(text);
+    runTime_ = text;
 }
 QString frmRealDisplay::fileNameText() const {
     return txtFileName->text();

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QTimer>
 #include <array>
+#include <memory>
 
 struct AppState;
 class FilePicker;
@@ -70,6 +71,8 @@ class frmRealDisplay : public QDialog, public live::LiveView {
 
     void sscmdStart_Click();
     void sscmdStop_Click();
+    // The user has finished typing a run time (Enter, or left the box).
+    void txtRealRunTime_EditingFinished();
     live::SaveResult sscmdSave_Click();
     void sscmdCancel_Click();
     void Timer1_Timer();
@@ -132,8 +135,16 @@ class frmRealDisplay : public QDialog, public live::LiveView {
     void Form_Load();
     void closeSteps();
     bool recording() const; // a run is under way: started and not yet ended
+    void endRunQuestions();
 
     AppState& s_;
+    // What the questions asked while a run records live as long as: they are about that run, and
+    // go when it ends.
+    std::unique_ptr<QObject> runQuestions_;
+    // The run time in effect: the box's text as the user last finished typing it, and one typed
+    // during the run that asks whether to end the run now.
+    QString runTime_;
+    QString askedRunTime_;
     LiveRole role_ = LiveRole::RefPcb;
     live::StartResult lastStart_ = live::StartResult::Abandoned;
     int busy_ = 0; // inside Start or a tick: a serial wait may be running

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <utility>
 
 using namespace dlg;
 
@@ -94,19 +95,25 @@ Answer QtDialogService::message(const Message& m, QWidget* parent) {
     return answerOf(box.exec(), m.buttons);
 }
 
-void QtDialogService::openMessage(const Message& m, QWidget* parent, QObject* context,
-                                  std::function<void(Answer)> answered) {
+void QtDialogService::showMessage(const Message& m, QWidget* parent, QObject* life,
+                                  std::function<void(std::optional<Answer>)> closed) {
     auto* box = new QMessageBox(parent);
     setUp(*box, m);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);
-    const bool guarded = context != nullptr;
-    QPointer<QObject> alive(context);
+    QPointer<QObject> alive(life);
+    // Told once: answered, or gone with its window unanswered.
+    auto told = std::make_shared<bool>(false);
     QObject::connect(box, &QMessageBox::finished, box, [=] {
-        const int button = box->standardButton(box->clickedButton());
-        if (answered && (!guarded || alive))
-            answered(answerOf(button, m.buttons));
+        if (std::exchange(*told, true) || !alive)
+            return;
+        closed(answerOf(box->standardButton(box->clickedButton()), m.buttons));
     });
+    QObject::connect(box, &QObject::destroyed, [=] {
+        if (!std::exchange(*told, true) && alive)
+            closed(std::nullopt);
+    });
+    QObject::connect(life, &QObject::destroyed, box, &QWidget::close);
     box->show();
 }
 

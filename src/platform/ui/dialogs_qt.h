@@ -7,8 +7,6 @@
 class QtDialogService : public DialogService {
   public:
     dlg::Answer message(const dlg::Message& m, QWidget* parent) override;
-    void openMessage(const dlg::Message& m, QWidget* parent, QObject* context,
-                     std::function<void(dlg::Answer)> answered) override;
     std::optional<QString> openFile(const dlg::FileRequest& r, QWidget* parent) override;
     std::optional<QString> saveFile(const dlg::FileRequest& r, QWidget* parent) override;
     std::optional<Rgb> chooseColor(Rgb initial, QWidget* parent) override;
@@ -16,4 +14,6 @@ class QtDialogService : public DialogService {
 
   protected:
     int runModal(QDialog& dialog, const QString& windowName) override;
+    void showMessage(const dlg::Message& m, QWidget* parent, QObject* life,
+                     std::function<void(std::optional<dlg::Answer>)> closed) override;
 };

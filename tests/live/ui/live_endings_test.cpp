@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSerialPort>
+#include <QTest>
+#include <optional>
 
 namespace {
 
@@ -209,6 +211,9 @@ TEST_F(LiveRecording, CloseWhileRecordingAsksAndThenEndsTheRunTheNormalWay) {
     EXPECT_EQ(ts.dialogs->messages()[0].buttons, dlg::Buttons::YesNo);
     EXPECT_FALSE(w->closed());
     EXPECT_FALSE(s().Live.LiveRunEnded);
+    // No: the run records on.
+    ASSERT_TRUE(waitFor([&] { return ts.dialogs->openMessages() == 0; }));
+    EXPECT_FALSE(s().Live.LiveRunEnded);
 
     ts.dialogs->answerMessage(dlg::Answer::Yes);
     w->close(); // the window system's close asks the same
@@ -309,7 +314,119 @@ TEST_F(LiveRecording, ARunNamesNoFileUntilItIsSaved) {
     EXPECT_TRUE(s().SlotFileName[SlotMain].isEmpty());
 }
 
+// ---- the run time typed during a run ------------------------------------------------------
+
+// Typing a new Full Run Time during a run once ended the run at the first key: with "200"
+// selected, typing "600" ended it at the "6" ("Display End! (run time reached)"), typing "10" at
+// the "1". A run time takes effect once typed (Enter, or leaving the box); one the run has
+// already recorded asks before it ends the run, and No puts back the run time in effect.
+TEST_F(LiveRecording, ARunTimeTakesEffectOnceTyped) {
+    enum class Finish { Enter, Leave };
+    struct Case {
+        const char* name;
+        const char* typed;
+        Finish finish;
+        std::optional<dlg::Answer> asked; // the question and its answer; none: not asked
+        LiveEnding ending;
+        const char* boxAfter;
+    } cases[] = {
+        {"600, Enter", "600", Finish::Enter, std::nullopt, LiveEnding::CheckerEnded, "600"},
+        {"600, leaving the box", "600", Finish::Leave, std::nullopt, LiveEnding::CheckerEnded,
+         "600"},
+        {"10, Enter, No", "10", Finish::Enter, dlg::Answer::No, LiveEnding::CheckerEnded, "200"},
+        {"10, leaving the box, Yes", "10", Finish::Leave, dlg::Answer::Yes, LiveEnding::RunTime,
+         "10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ts.dialogs->clear();
+        sim.clearFrames();
+        setProfile(120);
+        sim.setLiveInterval(20);
+        s().Options.FullRunTime = 200;
+        auto w = startRecording();
+        // 15 s recorded at 0.5 s a sample.
+        ASSERT_TRUE(waitFor([&] { return s().Live.LiveSampleCount >= 30; }));
+        QLineEdit* box = w->txtRealRunTime;
+        ASSERT_EQ(box->text(), "200");
+        box->setFocus();
+        box->selectAll();
+        for (const char key : std::string(c.typed)) {
+            QTest::keyClick(box, key);
+            // Half typed, the number ends nothing: the run records on.
+            const int32_t typedAt = s().Live.LiveSampleCount;
+            ASSERT_TRUE(waitFor(
+                [&] { return s().Live.LiveRunEnded || s().Live.LiveSampleCount >= typedAt + 3; }));
+            ASSERT_FALSE(s().Live.LiveRunEnded) << "after " << key;
+        }
+        EXPECT_EQ(box->text(), c.typed);
+        if (c.asked)
+            ts.dialogs->answerMessage(*c.asked);
+        if (c.finish == Finish::Enter) {
+            QTest::keyClick(box, Qt::Key_Return);
+        } else {
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(box, &out);
+        }
+        ASSERT_TRUE(runEnded(*w));
+        const std::vector<QString> m = messages();
+        if (c.asked) {
+            ASSERT_EQ(m.size(), 1u);
+            EXPECT_TRUE(m[0].startsWith("The run has already recorded ")) << m[0].toStdString();
+            EXPECT_TRUE(m[0].contains("a Full Run Time of 10 s ends it now."))
+                << m[0].toStdString();
+        } else {
+            EXPECT_TRUE(m.empty()) << m.front().toStdString();
+        }
+        EXPECT_EQ(s().Live.Ending, c.ending);
+        EXPECT_EQ(w->lblStatus->text(), c.ending == LiveEnding::RunTime
+                                            ? "Display End! (run time reached)"
+                                            : "Display End!");
+        EXPECT_EQ(box->text(), c.boxAfter);
+        // Every sample polled was recorded and is saved.
+        int last = 0;
+        for (const CheckerSim::Frame& f : sim.frames())
+            if (!f.text.empty() && f.text[0] == 'Q')
+                last = std::max(last, std::stoi(f.text.substr(1)));
+        expectEverySampleSaved(*w, 6, c.ending == LiveEnding::RunTime ? last + 1 : 120);
+    }
+}
+
 // ---- questions and messages never hold a run ------------------------------------------------
+
+// The Close question once outlived the run: left open while the checker ended the run, or the
+// line died, it stayed, still saying that a run was recording, and its answer did nothing. It
+// goes with the run; what the run said follows it, and the window stays open for the run to be
+// saved.
+TEST_F(LiveRecording, TheCloseQuestionGoesWhenTheRunEndsUnderIt) {
+    struct Case {
+        const char* name;
+        bool deadLine;
+    } cases[] = {{"the checker's end", false}, {"a dead line", true}}; // last: the line stays dead
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ts.dialogs->clear();
+        setProfile(40);
+        sim.setLiveInterval(10);
+        if (c.deadLine)
+            sim.setFault('Q', {FK::CloseLine, 1, 20, 20});
+        auto w = startRecording();
+        ts.dialogs->answerMessageAfter(dlg::Answer::Yes, 600000); // read for ten minutes
+        w->sscmdCancel_Click();
+        EXPECT_EQ(ts.dialogs->openMessages(), 1);
+        ASSERT_TRUE(runEnded(*w));
+        ASSERT_TRUE(waitFor([&] { return ts.dialogs->openMessages() == 0; }));
+        const std::vector<QString> m = messages();
+        ASSERT_EQ(m.size(), c.deadLine ? 2u : 1u);
+        EXPECT_EQ(m[0], "A run is recording. Stop the run?");
+        if (c.deadLine) {
+            EXPECT_TRUE(m[1].startsWith("Com Port 1 Error !"));
+        }
+        EXPECT_EQ(s().Live.Ending, c.deadLine ? LiveEnding::LineFailed : LiveEnding::CheckerEnded);
+        EXPECT_FALSE(w->closed());
+        EXPECT_EQ(w->sscmdSave_Click(), live::SaveResult::Saved);
+    }
+}
 
 // A question opened while the run waits for a reply (a user's click lands there: the program
 // waits for the checker most of the time) once stopped the polling for as long as it was open;

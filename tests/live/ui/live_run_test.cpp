@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 
 namespace {
 
@@ -128,6 +129,7 @@ TEST_F(LiveRun, RunTimeEndsTheRecording) {
     w->show();
     w->sscmdStart_Click();
     w->txtRealRunTime->setText("5"); // ten samples at 0.5 s
+    QTest::keyClick(w->txtRealRunTime, Qt::Key_Return);
     waitFor([&] { return s().Live.LiveRunEnded && !w->Timer2.isActive(); });
     EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[10], decoded(rawTemp(15)));
     EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[11], SampleNone);
@@ -493,6 +495,49 @@ TEST_F(LiveChain, TavoWorkflowFromThreeRecordedRuns) {
     EXPECT_FALSE(s().Tavo.Labels.lblTavoOKNG[0].isEmpty());
     EXPECT_FALSE(s().Tavo.Labels.lblTavoTotalOKNG.isEmpty());
     EXPECT_TRUE(messages().empty()) << messages().front().toStdString();
+}
+
+// Says how many messages opened without waiting were still open as each message box was asked.
+class OpenWhenAsked : public ScriptedDialogService {
+  public:
+    std::vector<int> open;
+    dlg::Answer message(const dlg::Message& m, QWidget* parent) override {
+        open.push_back(openMessages());
+        return ScriptedDialogService::message(m, parent);
+    }
+};
+
+// After a line died in the "Tavo PWI" view, the chain's "P.T Time Has Some Problems" opened over
+// "Com Port 1 Error !", still open: messages come one at a time, in the order of the events, so
+// the chain goes on once the run's own message has been read.
+TEST_F(LiveChain, TheChainSpeaksAfterTheRunsMessagesHaveBeenRead) {
+    bool fullTavo = true;
+    s().Live.Hooks.fullTavoView = [&] { return fullTavo; };
+    s().Live.Hooks.tavoPwiView = [&] { return !fullTavo; };
+    ASSERT_TRUE(record(LiveRole::RefPcb, "BOARD1")->closed());
+    ASSERT_TRUE(record(LiveRole::RefTavo, "BOARD1")->closed());
+    ASSERT_TRUE(messages().empty()) << messages().front().toStdString();
+
+    auto dialogs = std::make_shared<OpenWhenAsked>();
+    ts.dialogs = dialogs;
+    s().Dialogs = dialogs;
+    fullTavo = false;
+    s().clock.setFixed(QDateTime(QDate(2024, 3, 15), QTime(14, 26, 30)));
+    // The line dies before the run reaches its peak; its message is read only once the run has
+    // ended and the window has done with its loop.
+    sim.setFault('Q', {CheckerSim::FaultKind::CloseLine, 1, 20, 40});
+    dialogs->answerMessageWhen(dlg::Answer::Ok,
+                               [&] { return s().Live.LiveRunEnded && !s().Live.LiveRunActive; });
+    auto cur = record(LiveRole::CurTavo, "BOARD1");
+    ASSERT_TRUE(waitFor([&] { return dialogs->openMessages() == 0 && messages().size() >= 2; }));
+    const std::vector<QString> m = messages();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_TRUE(m[0].startsWith("Com Port 1 Error !")) << m[0].toStdString();
+    EXPECT_TRUE(m[1].startsWith("P.T Time Has Some Problems !")) << m[1].toStdString();
+    EXPECT_EQ(dialogs->open, std::vector<int>{0});
+    // The run was saved before the chain refused it; the step names no current Tavo.
+    EXPECT_FALSE(s().Live.LastSavedFile.isEmpty());
+    EXPECT_TRUE(s().Tavo.Labels.lblTavoFileName[2].isEmpty());
 }
 
 TEST_F(LiveChain, CurrentTavoRunThatNeverStartedStopsAfterSaveAndStaysOpen) {
