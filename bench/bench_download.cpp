@@ -5,6 +5,7 @@
 #include "device/memory_download.h"
 #include "device/serial_link.h"
 #include "device/ui/frmNormalDisplay.h"
+#include "device/ui/serial_port.h"
 #include "model/app_state.h"
 #include "platform/ui/file_picker.h"
 #include "support/scripted_dialogs.h"
@@ -29,6 +30,7 @@ struct SimulatedChecker {
 
     SimulatedChecker(int countCode, int samples) {
         s->Dialogs = std::make_shared<ScriptedDialogService>();
+        UseSystemSerialPort(*s); // COM1 is the ports/COM1 link to the simulator below
         FillSampleTables(*s);
         s->PcbChannelCount = 8;
         if (!sim.start())

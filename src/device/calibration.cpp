@@ -107,9 +107,7 @@ QString lineSettings(bool rf) {
     return rf ? proto::PortSettingsRf : proto::PortSettingsFast;
 }
 
-Outcome endOf(AppState& s, checker::CommandEnd e, bool readCommand) {
-    SerialLink& link = DeviceLink(s);
-    const int port = link.portNumber();
+Outcome endOf(AppState& s, checker::CommandEnd e, const QByteArray& command, bool readCommand) {
     switch (e) {
     case checker::CommandEnd::Answered:
         return Outcome::Done;
@@ -119,14 +117,15 @@ Outcome endOf(AppState& s, checker::CommandEnd e, bool readCommand) {
         return Outcome::PortError;
     case checker::CommandEnd::Refused:
     case checker::CommandEnd::Silent:
+    case checker::CommandEnd::Damaged:
         break;
     }
     // Nothing the checker did not give is taken: the port is closed and the failure reported.
-    link.close();
+    DeviceLink(s).close();
     if (readCommand)
-        ShowNoAnswerError(s, port);
+        checker::ShowCommandFailure(s, e, command);
     else
-        ShowPortOpenError(s, port);
+        checker::ShowKeyCommandFailure(s, e, command);
     return Outcome::NoAnswer;
 }
 } // namespace
@@ -140,7 +139,8 @@ ReadResult ReadOffsets(AppState& s, bool rf, const std::vector<ChannelPlan>& pla
         return r;
     }
     // One code per channel of the model: a reply with fewer is cut short and asked again.
-    r.outcome = endOf(s, checker::SendUntil(s, "o", 'o', true, nullptr, int(plans.size())), true);
+    r.outcome =
+        endOf(s, checker::SendUntil(s, "o", 'o', true, nullptr, int(plans.size())), "o", true);
     if (r.outcome != Outcome::Done)
         return r;
     r.codes = OffsetCodesFromReply(s.Device.ReplyBuffer, plans);
@@ -156,8 +156,8 @@ Outcome WriteOffsets(AppState& s, bool rf, const std::vector<ChannelPlan>& plans
         return Outcome::Busy;
     if (!checker::OpenPortFor(s, lineSettings(rf)))
         return Outcome::PortOpenError;
-    const Outcome o =
-        endOf(s, checker::SendUntil(s, SetOffsetsCommand(offsets), proto::ACK, true), false);
+    const QByteArray command = SetOffsetsCommand(offsets);
+    const Outcome o = endOf(s, checker::SendUntil(s, command, proto::ACK, true), command, false);
     if (o != Outcome::Done)
         return o;
     // Only offsets the checker acknowledged are remembered as sent.

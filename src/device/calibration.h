@@ -72,7 +72,7 @@ QByteArray SetOffsetsCommand(const std::vector<OffsetToSend>& offsets);
 enum class Outcome {
     Done,
     PortOpenError, // the port would not open (reported)
-    NoAnswer,      // the checker refused or did not answer a whole cycle (reported)
+    NoAnswer,      // the checker refused the command or gave no usable reply (reported)
     Stopped,       // the user's Close: nothing reported
     PortError,     // the port failed (reported by the link)
     Busy           // another operation is talking to the checker: nothing was done

@@ -3,6 +3,8 @@
 #include "device/serial_link.h"
 #include "device/serial_protocol.h"
 #include "model/app_state.h"
+#include "platform/dialogs.h"
+#include "platform/numeric.h"
 
 #include <algorithm>
 
@@ -22,18 +24,28 @@ bool OpenPortFor(AppState& s, const QString& lineSettings) {
     return true;
 }
 
+long long GiveUpAfterMs(AppState& s, Patience patience) {
+    const int cycles = std::max(1, patience.cycles > 0 ? patience.cycles : s.Device.GiveUpCycles);
+    const int sends = std::clamp(patience.sendsPerCycle, 1, proto::MaxSendsPerCycle);
+    return (long long)cycles * sends * DeviceLink(s).replyTimeoutMs;
+}
+
 CommandEnd SendUntil(AppState& s, const QByteArray& text, char expect, bool refusedEnds,
                      const char* fallback, int fields, Patience patience) {
     SerialLink& link = DeviceLink(s);
     DeviceState& d = s.Device;
     d.TransmitBuffer = text;
     link.FrameCommand();
-    const int bound = std::max(1, patience.cycles > 0 ? patience.cycles : d.GiveUpCycles);
-    // A bound the caller set already (a shorter one) is kept.
-    const CycleBounds bounds(link, link.maxCycles > 0 ? std::min(link.maxCycles, bound) : bound,
-                             patience.sendsPerCycle);
-    const int turns = bound * std::max(1, patience.sendsPerCycle);
-    for (int turn = 1;; ++turn) {
+    const int sends = std::clamp(patience.sendsPerCycle, 1, proto::MaxSendsPerCycle);
+    // One cycle per transaction, so that the time is looked at after every cycle.
+    const CycleBounds bounds(link, 1, sends);
+    const long long giveUpMs = GiveUpAfterMs(s, patience);
+    const long long cycleMs = (long long)sends * link.replyTimeoutMs;
+    const int otherAnswers =
+        std::max(1, patience.cycles > 0 ? patience.cycles : d.GiveUpCycles) * sends;
+    const qint64 start = link.clock().nowMs();
+    int others = 0;
+    for (;;) {
         switch (link.TransactCommand()) {
         case SerialLink::Outcome::Aborted:
         case SerialLink::Outcome::Busy:
@@ -41,22 +53,104 @@ CommandEnd SendUntil(AppState& s, const QByteArray& text, char expect, bool refu
         case SerialLink::Outcome::PortError:
             return CommandEnd::PortError;
         case SerialLink::Outcome::GaveUp:
-            // Failed cycles to the bound: refused when the checker said something, else silent.
-            return d.ReplyTimedOut ? CommandEnd::Silent : CommandEnd::Refused;
+            break; // a cycle unanswered, or its reply damaged on the line
         case SerialLink::Outcome::Data:
         case SerialLink::Outcome::AckNak:
+            if (d.TransactionFailed && fallback)
+                d.ReplyBuffer = fallback;
+            else if (d.TransactionFailed && refusedEnds)
+                return CommandEnd::Refused;
+            if (!d.ReplyBuffer.isEmpty() && d.ReplyBuffer[0] == expect &&
+                proto::ReplyFieldsReadable(d.ReplyBuffer, fields))
+                return CommandEnd::Answered;
+            // A cycle of NAKs (the checker took the frame for damaged) and a field the line
+            // damaged are the line's doing, as a bad checksum is; a whole reply to something
+            // else is the checker's.
+            if (!d.TransactionFailed && (d.ReplyBuffer.isEmpty() || d.ReplyBuffer[0] != expect) &&
+                ++others >= otherAnswers)
+                return CommandEnd::Refused;
             break;
         }
-        if (d.TransactionFailed && fallback)
-            d.ReplyBuffer = fallback;
-        else if (d.TransactionFailed && refusedEnds)
-            return CommandEnd::Refused;
-        if (!d.ReplyBuffer.isEmpty() && d.ReplyBuffer[0] == expect &&
-            proto::ReplyFieldsReadable(d.ReplyBuffer, fields))
-            return CommandEnd::Answered;
-        if (turn >= turns)
-            return CommandEnd::Refused;
+        if (link.clock().nowMs() - start >= giveUpMs)
+            return link.silentForMs() >= cycleMs ? CommandEnd::Silent : CommandEnd::Damaged;
     }
+}
+
+namespace {
+
+QString seconds(long long ms) {
+    return QString::number(double(ms) / 1000.0);
+}
+
+// A reply as the message shows it: ACK and NAK by name, other control characters as "?".
+QString shownReply(const QByteArray& reply) {
+    if (reply.size() == 1 && reply[0] == proto::ACK)
+        return QStringLiteral("ACK");
+    if (reply.size() == 1 && reply[0] == proto::NAK)
+        return QStringLiteral("NAK");
+    QString out;
+    for (char c : reply.left(40))
+        out += c >= 0x20 && c < 0x7f ? QChar::fromLatin1(c) : u'?';
+    return out;
+}
+
+QString quoted(const QByteArray& command) {
+    return u'"' + QString::fromLatin1(command) + u'"';
+}
+
+} // namespace
+
+QString CommandFailureDetail(AppState& s, CommandEnd end, const QByteArray& command,
+                             Patience patience) {
+    const SerialLink& link = DeviceLink(s);
+    const QByteArray& reply = s.Device.ReplyBuffer;
+    switch (end) {
+    case CommandEnd::Refused:
+        if (!reply.isEmpty() && reply[0] == proto::NAK)
+            return QStringLiteral("The checker refused the command ") + quoted(command) +
+                   QStringLiteral(": it answered NAK.");
+        return QStringLiteral("The checker did not take the command ") + quoted(command) +
+               QStringLiteral(": it kept answering something else (") + shownReply(reply) +
+               QStringLiteral(").");
+    case CommandEnd::Silent:
+        return QStringLiteral("Nothing comes back from the checker when it is asked for ") +
+               quoted(command) + QStringLiteral(". ") + SilentCheckerHint(link);
+    case CommandEnd::Damaged:
+        return QStringLiteral("The checker answered, but for ") +
+               seconds(GiveUpAfterMs(s, patience)) + QStringLiteral(" s no reply to ") +
+               quoted(command) +
+               QStringLiteral(" came through whole (damaged frames, bad checksums or NAKs). "
+                              "Check the cable and its plugs, or try another cable.");
+    case CommandEnd::Answered:
+    case CommandEnd::Stopped:
+    case CommandEnd::PortError:
+        break;
+    }
+    return {};
+}
+
+void ShowCommandFailure(AppState& s, CommandEnd end, const QByteArray& command, Patience patience) {
+    QString headline = QStringLiteral("Checker on RS-232 Port ") +
+                       num::format(DeviceLink(s).portNumber(), QStringLiteral("0"));
+    switch (end) {
+    case CommandEnd::Refused:
+        headline += QStringLiteral(" refused the command !");
+        break;
+    case CommandEnd::Damaged:
+        headline += QStringLiteral(" answers, but the line is damaging the replies !");
+        break;
+    default:
+        headline += QStringLiteral(" does not answer !");
+        break;
+    }
+    s.Dialogs->msgBox(headline + QStringLiteral("\n\n") +
+                          CommandFailureDetail(s, end, command, patience),
+                      dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Error Message"));
+}
+
+void ShowKeyCommandFailure(AppState& s, CommandEnd end, const QByteArray& command) {
+    ShowPortOpenError(s, DeviceLink(s).portNumber(),
+                      QStringLiteral("The port opened. ") + CommandFailureDetail(s, end, command));
 }
 
 } // namespace checker

@@ -1,6 +1,7 @@
 #pragma once
 // The steps that the checker operations share: opening the port for an operation and sending one
-// command until the checker gives the expected reply, with a bounded give-up.
+// command until the checker gives the expected reply, with a bounded give-up, and what the user
+// is told when a command ends without its reply.
 
 #include <QByteArray>
 #include <QString>
@@ -17,25 +18,50 @@ bool OpenPortFor(AppState& s, const QString& lineSettings);
 
 enum class CommandEnd {
     Answered, // ReplyBuffer starts with the expected character
-    Refused,  // a whole cycle was refused, or the replies kept answering something else
-    Silent,   // the checker sent nothing for the cycles allowed
+    Refused,  // a command whose refusal ends it had a whole cycle refused (NAK), or the checker
+              // kept answering something else
+    Silent,   // no usable reply within the bound, and nothing at all came back for the last
+              // cycle's worth of sends
+    Damaged,  // no usable reply within the bound although the checker answered: damaged frames,
+              // bad checksums, unreadable fields or NAKs
     Stopped,  // the user's Close: the port is closed already
     PortError // the port failed; its message has been shown and the port closed
 };
 
 // How long a command is tried before it gives up.
 struct Patience {
-    int cycles = 0;        // failed cycles; 0: the device state's GiveUpCycles
+    int cycles = 0;        // cycles of sends; 0: the device state's GiveUpCycles
     int sendsPerCycle = 6; // one for a single try
 };
 
+// How long a command may go without a usable reply before it gives up, in milliseconds: the time
+// the patience's cycles of sends take on a silent line (three cycles of six 2-s waits: 36 s).
+long long GiveUpAfterMs(AppState& s, Patience patience = {});
+
 // Frames `text` and sends it until the reply starts with `expect` (ACK for a setting) and its
-// first `fields` four-digit fields read as numbers (a damaged field is asked for again, as a
-// damaged checksum is). When a whole cycle goes unanswered or refused: with a `fallback` that
-// text is taken as the reply; otherwise with `refusedEnds` the command ends, and without it the
-// frame is sent again. Never without end: after the patience's failed cycles, or six times as
-// many replies that answer something else, the command gives up.
+// first `fields` four-digit fields read as numbers. A reply the line damaged (a broken frame, a
+// bad checksum, an unreadable field), silence and NAKs only make the frame go out again: the
+// command gives up when no usable reply has come for GiveUpAfterMs, Silent when the checker has
+// sent nothing back for the last cycle's worth of sends, Damaged otherwise. When a whole cycle
+// is refused (NAK): with a `fallback` that text is taken as the reply; with `refusedEnds` the
+// command ends Refused. A checker that keeps answering something else (another letter, an ACK
+// to a query) is given up as Refused after six times as many replies as the patience has cycles.
 CommandEnd SendUntil(AppState& s, const QByteArray& text, char expect, bool refusedEnds,
                      const char* fallback = nullptr, int fields = 0, Patience patience = {});
+
+// What a command that ended Refused, Silent or Damaged met and what to check, for the message
+// that reports it: the command, what the checker did, and for a silent checker its power, cable
+// and port; for a damaged line its cable.
+QString CommandFailureDetail(AppState& s, CommandEnd end, const QByteArray& command,
+                             Patience patience = {});
+
+// "Checker on RS-232 Port n does not answer !", "... refused the command !" or "... answers,
+// but the line is damaging the replies !" (by how the command ended), followed by the detail.
+void ShowCommandFailure(AppState& s, CommandEnd end, const QByteArray& command,
+                        Patience patience = {});
+
+// The port-open error of an operation whose key command ended without its reply (the port did
+// open): "RS-232 Port n Open Error !" followed by what the checker did with the command.
+void ShowKeyCommandFailure(AppState& s, CommandEnd end, const QByteArray& command);
 
 } // namespace checker

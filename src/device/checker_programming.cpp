@@ -53,34 +53,36 @@ CheckerProgramming::Result CheckerProgramming::run(const Request& r) {
 
     if (!checker::OpenPortFor(s_, r.rf ? proto::PortSettingsRf : proto::PortSettingsFast))
         return Result::PortOpenError;
-    const int port = link.portNumber();
     progress(-1, QStringLiteral("Tx..."));
 
     // Sampling time: until the checker has taken it, nothing of the program changes.
-    switch (checker::SendUntil(s_, "S" + QByteArray::number(r.sampleTimeIdx), proto::ACK, true)) {
+    const QByteArray sampleTime = "S" + QByteArray::number(r.sampleTimeIdx);
+    switch (const checker::CommandEnd e = checker::SendUntil(s_, sampleTime, proto::ACK, true)) {
     case checker::CommandEnd::Answered:
         break;
     case checker::CommandEnd::Refused:
     case checker::CommandEnd::Silent:
+    case checker::CommandEnd::Damaged:
         link.close();
-        progress(-1, QStringLiteral("Ready"));
-        ShowPortOpenError(s_, port);
+        progress(-1, QStringLiteral("Not programmed!"));
+        checker::ShowKeyCommandFailure(s_, e, sampleTime);
         return Result::PortOpenError;
     case checker::CommandEnd::Stopped:
         return Result::Stopped;
     case checker::CommandEnd::PortError:
+        progress(-1, QStringLiteral("Not programmed!"));
         return Result::PortError;
     }
     Taken taken;
     taken.sampleTime = true;
     progress(100.0f / 3.0f, QStringLiteral("Tx..."));
 
-    // From here on the checker holds new settings: whatever ends the run, the program follows
-    // what the checker took.
-    auto endEarly = [&](checker::CommandEnd e) {
+    // From here on the checker may hold new settings: whatever ends the run, the program follows
+    // what the checker took where that differs from what it held.
+    auto endEarly = [&](checker::CommandEnd e, const QByteArray& command) {
         link.close();
-        progress(-1, QStringLiteral("Ready"));
-        const bool fileOk = follow(r, taken);
+        progress(-1, QStringLiteral("Partly programmed!"));
+        const bool fileOk = !changes(r, taken) || follow(r, taken);
         if (e == checker::CommandEnd::Stopped)
             return Result::Stopped; // the user's Close: silently
         QStringList missing;
@@ -88,25 +90,36 @@ CheckerProgramming::Result CheckerProgramming::run(const Request& r) {
             missing << QStringLiteral("Channels");
         if (!taken.count)
             missing << QStringLiteral("Total Samples");
-        s_.Dialogs->msgBox(missing.join(QStringLiteral(" and ")) +
-                               QStringLiteral(" not programmed !"),
-                           dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Error Message"));
+        QString text = missing.join(QStringLiteral(" and ")) + QStringLiteral(" not programmed !");
+        if (const QString detail = checker::CommandFailureDetail(s_, e, command); !detail.isEmpty())
+            text += QStringLiteral("\n\n") + detail;
+        s_.Dialogs->msgBox(text, dlg::Buttons::Ok, dlg::Icon::Critical,
+                           QStringLiteral("Error Message"));
         return fileOk ? Result::Partial : Result::FileError;
     };
 
-    checker::CommandEnd e = checker::SendUntil(s_, "C" + r.mask.toLatin1(), proto::ACK, true);
+    const QByteArray mask = "C" + r.mask.toLatin1();
+    checker::CommandEnd e = checker::SendUntil(s_, mask, proto::ACK, true);
     if (e != checker::CommandEnd::Answered)
-        return endEarly(e);
+        return endEarly(e, mask);
     taken.mask = true;
     progress(200.0f / 3.0f, QStringLiteral("Tx..."));
 
-    e = checker::SendUntil(s_, "T" + QByteArray::number(r.sampleCountIdx), proto::ACK, true);
+    const QByteArray count = "T" + QByteArray::number(r.sampleCountIdx);
+    e = checker::SendUntil(s_, count, proto::ACK, true);
     if (e != checker::CommandEnd::Answered)
-        return endEarly(e);
+        return endEarly(e, count);
     taken.count = true;
     progress(100, QStringLiteral("Tx End!"));
     link.close();
     return follow(r, taken) ? Result::Done : Result::FileError;
+}
+
+bool CheckerProgramming::changes(const Request& r, const Taken& t) const {
+    const OptionsRecord& o = s_.Options;
+    return (t.sampleTime && r.sampleTimeIdx != o.SampleTimeIdx) ||
+           (t.mask && FixedText<8>(r.mask).text() != o.ChannelMask.text()) ||
+           (t.count && r.sampleCountIdx != o.SampleCountIdx);
 }
 
 bool CheckerProgramming::follow(const Request& r, const Taken& t) {

@@ -39,9 +39,10 @@ class CheckerProgramming {
 
     enum class Result {
         Done,
-        PortOpenError, // the port would not open, or the sampling time was refused (reported)
+        PortOpenError, // the port would not open, or the sampling time got no reply (reported)
         Stopped,       // the user's Close; the program follows what the checker had taken
-        Partial,       // the checker took only part of it (reported); the program follows that part
+        Partial,       // the checker took only part of it (reported); the program follows that
+                       // part where it changed a setting
         PortError,     // the port failed before the checker took anything (reported)
         FileError,     // options.cfg could not be written (reported); everything else done
         Busy           // another operation is talking to the checker: nothing was done
@@ -55,6 +56,10 @@ class CheckerProgramming {
     struct Taken {
         bool sampleTime = false, mask = false, count = false;
     };
+    // Whether anything the checker took differs from what the program holds: an attempt that
+    // ended early having changed nothing leaves the program, its measured run and the file the
+    // graph window names as they were.
+    bool changes(const Request& r, const Taken& t) const;
     // Brings the program in line with what the checker took; false when options.cfg failed.
     bool follow(const Request& r, const Taken& t);
     void progress(float bar, const QString& status) {

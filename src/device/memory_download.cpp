@@ -41,28 +41,6 @@ std::optional<QString> DownloadFilePath(const QString& folder, const QString& te
 
 namespace {
 
-enum class Ask { Ok, Failed, Stopped, PortError };
-
-// One query or block request, sent again until the reply starts with `letter` and its first
-// `fields` four-digit fields read as numbers (a damaged field is asked for again, as a damaged
-// checksum is). With a default, a failed transaction puts the default in place of the reply;
-// without one it is reported.
-Ask transactUntil(AppState& s, const QByteArray& text, char letter, const char* fallback,
-                  bool repeatFailed, int fields = 0) {
-    switch (checker::SendUntil(s, text, letter, !repeatFailed, fallback, fields)) {
-    case checker::CommandEnd::Answered:
-        return Ask::Ok;
-    case checker::CommandEnd::Refused:
-    case checker::CommandEnd::Silent:
-        return Ask::Failed;
-    case checker::CommandEnd::Stopped:
-        return Ask::Stopped;
-    case checker::CommandEnd::PortError:
-        break;
-    }
-    return Ask::PortError;
-}
-
 void showFileError(AppState& s) {
     s.Dialogs->msgBox(QStringLiteral("File is not found !"), dlg::Buttons::Ok, dlg::Icon::Critical,
                       QStringLiteral("File Open Error"));
@@ -104,7 +82,6 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
             return Result::PortOpenError;
         }
     }
-    const int portNumber = link.portNumber();
 
     // 2, 3. File name and folder: refused before anything is asked of the checker.
     const std::optional<QString> path = DownloadFilePath(folder, fileNameText);
@@ -128,25 +105,38 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
     ChannelRecord& head = (*set)[1];
     progress(0, QStringLiteral("Rx..."));
 
-    auto endOf = [&](Ask a) {
-        if (a == Ask::PortError)
+    // One query or block request, sent again until the reply starts with `letter` and its
+    // first `fields` four-digit fields read (a damaged reply, silence or a NAK only make it go
+    // out again, within the bound of checker::SendUntil). With a default, a refused query takes
+    // the default in place of the reply.
+    QByteArray asked;
+    using End = checker::CommandEnd;
+    auto ask = [&](const QByteArray& text, char letter, const char* fallback, int fields = 0) {
+        asked = text;
+        return checker::SendUntil(s_, text, letter, false, fallback, fields);
+    };
+    auto endOf = [&](End e) {
+        switch (e) {
+        case End::PortError:
             return Result::PortError;
-        if (a == Ask::Failed) {
-            // The checker has stopped answering: nothing of the partial run is kept.
+        case End::Stopped:
+            return Result::Stopped; // silently: the user's Close already closed the port
+        default:
+            // No usable reply within the bound: nothing of the partial run is kept.
             link.close();
-            ShowNoAnswerError(s_, portNumber);
+            checker::ShowCommandFailure(s_, e, asked);
             return Result::NoAnswer;
         }
-        return Result::Stopped; // silently: the user's Close already closed the port
     };
 
-    // 5. Sampling code.
-    Ask a = transactUntil(s_, "s", 's', nullptr, false);
-    if (a == Ask::Failed) {
-        ShowPortOpenError(s_, portNumber);
+    // 5. Sampling code: a refusal ends the download with the port-open error.
+    asked = "s";
+    End a = checker::SendUntil(s_, asked, 's', true);
+    if (a == End::Refused || a == End::Silent || a == End::Damaged) {
+        checker::ShowKeyCommandFailure(s_, a, asked);
         return Result::PortOpenError;
     }
-    if (a != Ask::Ok)
+    if (a != End::Answered)
         return endOf(a);
     int sampleCode = proto::ReplyNumber(d.ReplyBuffer, 2, 1);
     if (d.ReplyBuffer.size() < 2 || d.ReplyBuffer[1] < '0' || d.ReplyBuffer[1] > '9' ||
@@ -156,8 +146,8 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
     step(1);
 
     // 6. Channel mask: N characters after the letter; anything but "0" counts as "1".
-    a = transactUntil(s_, "c", 'c', "c11111111", false);
-    if (a != Ask::Ok)
+    a = ask("c", 'c', "c11111111");
+    if (a != End::Answered)
         return endOf(a);
     QString mask(8, u' ');
     for (int ch = 1; ch <= N; ++ch) {
@@ -168,8 +158,8 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
     step(2);
 
     // 7. Record length.
-    a = transactUntil(s_, "t", 't', "t0", false);
-    if (a != Ask::Ok)
+    a = ask("t", 't', "t0");
+    if (a != End::Answered)
         return endOf(a);
     int countCode = proto::ReplyNumber(d.ReplyBuffer, 2, 1);
     if (d.ReplyBuffer.size() < 2 || d.ReplyBuffer[1] < '0' || d.ReplyBuffer[1] > '9' ||
@@ -180,15 +170,15 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
     step(3);
 
     // 8. Internal temperature, until series 0 gives the real maximum.
-    a = transactUntil(s_, "i", 'i', "i0000", false, 1);
-    if (a != Ask::Ok)
+    a = ask("i", 'i', "i0000", 1);
+    if (a != End::Answered)
         return endOf(a);
     head.MaxIntTempX10 = num::toInt16Clamped(proto::ReplyNumber(d.ReplyBuffer, 2, 4) - 15);
     step(4);
 
     // 9. Battery.
-    a = transactUntil(s_, "v", 'v', "v0000", false, 1);
-    if (a != Ask::Ok)
+    a = ask("v", 'v', "v0000", 1);
+    if (a != End::Answered)
         return endOf(a);
     const int16_t battery = num::toInt16Clamped(proto::ReplyNumber(d.ReplyBuffer, 2, 4));
     head.BatteryMilliVolt = battery;
@@ -209,8 +199,8 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
     for (int series = 0; series <= 1; ++series) {
         SampleSeries& into = series == 0 ? *intTemp : *refTemp;
         for (int i = 1; i <= B; ++i) {
-            a = transactUntil(s_, proto::BlockRequest(series, i - 1), 'R', nullptr, true, 8);
-            if (a != Ask::Ok)
+            a = ask(proto::BlockRequest(series, i - 1), 'R', nullptr, 8);
+            if (a != End::Answered)
                 return endOf(a);
             const bool ended = decoder.auxBlock(series, i, d.ReplyBuffer, into);
             blockProgress(float(5 + float(series * B + i) * 95 / (float(B) * 10)));
@@ -232,8 +222,8 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
             continue;
         SampleSeries& samples = (*set)[ch].Samples;
         for (int i = 1; i <= B; ++i) {
-            a = transactUntil(s_, proto::BlockRequest(ch + 1, i - 1), 'R', nullptr, true, 8);
-            if (a != Ask::Ok)
+            a = ask(proto::BlockRequest(ch + 1, i - 1), 'R', nullptr, 8);
+            if (a != End::Answered)
                 return endOf(a);
             const DownloadDecoder::ChannelBlock r = decoder.channelBlock(i, d.ReplyBuffer, samples);
             blockProgress(float(4 + float((ch + 1) * B + i) * 96 / (float(B) * 10)));

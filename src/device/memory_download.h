@@ -23,11 +23,11 @@ class MemoryDownload {
 
     enum class Result {
         Done,
-        PortOpenError, // the port would not open, or the sampling-time query failed
+        PortOpenError, // the port would not open, or the sampling-time query got no reply
         FileRefused,   // the name or folder cannot take the file
         Stopped,       // the user's Close
         PortError,     // the port failed during a transaction
-        NoAnswer,      // the checker stopped answering (reported)
+        NoAnswer,      // a command got no usable reply within its bound (reported)
         Busy           // a download is already running
     };
     Result run(const QString& folder, const QString& fileNameText);

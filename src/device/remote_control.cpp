@@ -1,8 +1,11 @@
 #include "device/remote_control.h"
 
+#include "device/checker_commands.h"
 #include "device/serial_link.h"
 #include "device/serial_protocol.h"
 #include "model/app_state.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -16,34 +19,28 @@ RemoteResult remoteCommand(AppState& s, char letter) {
         ShowPortOpenFailure(s, link);
         return RemoteResult::PortOpenError;
     }
-    DeviceState& d = s.Device;
-    d.TransmitBuffer = QByteArray(1, letter);
-    link.FrameCommand();
-
-    // A checker that never acknowledges must not keep the program trying for ever: each turn is
-    // one cycle of at most six sends, and only a bounded number of turns is made.
-    RemoteResult result = RemoteResult::Failed;
-    const CycleBounds bounds(link, 1, proto::MaxSendsPerCycle);
-    for (int turn = 0; turn < std::max(1, d.RemoteMaxCycles); ++turn) {
-        const SerialLink::Outcome o = link.TransactCommand();
-        if (o == SerialLink::Outcome::Aborted || o == SerialLink::Outcome::Busy) {
-            result = RemoteResult::Stopped;
-            break;
-        }
-        if (o == SerialLink::Outcome::PortError) {
-            result = RemoteResult::PortError;
-            break;
-        }
-        if (!d.ReplyBuffer.isEmpty() && d.ReplyBuffer[0] == proto::ACK) {
-            result = RemoteResult::Done;
-            break;
-        }
-    }
-    const int port = link.portNumber();
+    // NAKs, damaged replies and silence only make the command go out again, within the bound
+    // every checker command keeps (the remote commands' own number of cycles).
+    const QByteArray command(1, letter);
+    checker::Patience patience;
+    patience.cycles = std::max(1, s.Device.RemoteMaxCycles);
+    const checker::CommandEnd e =
+        checker::SendUntil(s, command, proto::ACK, false, nullptr, 0, patience);
     link.close();
-    if (result == RemoteResult::Failed)
-        ShowNoAnswerError(s, port); // the port opened: it is the checker that kept silent
-    return result;
+    switch (e) {
+    case checker::CommandEnd::Answered:
+        return RemoteResult::Done;
+    case checker::CommandEnd::Stopped:
+        return RemoteResult::Stopped;
+    case checker::CommandEnd::PortError:
+        return RemoteResult::PortError;
+    case checker::CommandEnd::Refused:
+    case checker::CommandEnd::Silent:
+    case checker::CommandEnd::Damaged:
+        break;
+    }
+    checker::ShowCommandFailure(s, e, command, patience);
+    return RemoteResult::Failed;
 }
 
 } // namespace

@@ -51,6 +51,10 @@ class SerialLine {
     // Puts what was written on the line now rather than on the event loop's next turn.
     virtual void flushOutput() {}
 
+    // The device the port last resolved to when it was opened ("/dev/ttyUSB0"); empty when
+    // the line has none to name.
+    virtual QString deviceName() const { return {}; }
+
     const PortOpenFailure& openFailure() const { return failure_; }
     // Told when the line fails under the link: a device that went away, a read or write error.
     std::function<void()> onFailure;

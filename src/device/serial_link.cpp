@@ -331,10 +331,12 @@ static QString portOpenErrorText(int portNumber) {
            QStringLiteral(" Open Error !");
 }
 
-void ShowPortOpenError(AppState& s, int portNumber) {
+void ShowPortOpenError(AppState& s, int portNumber, const QString& detail) {
     s.Device.PortError = true;
-    s.Dialogs->msgBox(portOpenErrorText(portNumber), dlg::Buttons::Ok, dlg::Icon::Critical,
-                      QStringLiteral("Error Message"));
+    QString text = portOpenErrorText(portNumber);
+    if (!detail.isEmpty())
+        text += QStringLiteral("\n\n") + detail;
+    s.Dialogs->msgBox(text, dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Error Message"));
 }
 
 void ShowPortOpenFailure(AppState& s, const SerialLink& link) {
@@ -344,9 +346,13 @@ void ShowPortOpenFailure(AppState& s, const SerialLink& link) {
                       dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Error Message"));
 }
 
-void ShowNoAnswerError(AppState& s, int portNumber) {
-    s.Dialogs->msgBox(QStringLiteral("Checker on RS-232 Port ") +
-                          num::format(portNumber, QStringLiteral("0")) +
-                          QStringLiteral(" does not answer !"),
-                      dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Error Message"));
+QString SilentCheckerHint(const SerialLink& link) {
+    QString port = QStringLiteral("COM") + num::format(link.portNumber(), QStringLiteral("0"));
+    const QString device = link.line().deviceName();
+    if (!device.isEmpty())
+        port += QStringLiteral(" (") + device + u')';
+    return QStringLiteral("Check that the checker is switched on, that its cable is plugged in at "
+                          "both ends, and that ") +
+           port +
+           QStringLiteral(" is the port that cable is on (the Serial Port window chooses it).");
 }

@@ -87,6 +87,7 @@ class SerialLink : public QObject {
     std::function<void(std::chrono::nanoseconds)> onTurnaround;
 
     SerialLine& line() { return *line_; }
+    const SerialLine& line() const { return *line_; }
 
   private:
     bool SendCommandFrame(); // false on a port error
@@ -151,12 +152,13 @@ SerialLink& DeviceLink(AppState& s);
 QString PortErrorText(int portNumber, const PortOpenFailure& why);
 
 // "RS-232 Port n Open Error !": the message of a port that cannot be opened or a key command
-// that failed; sets PortError.
-void ShowPortOpenError(AppState& s, int portNumber);
+// that failed, followed by `detail` when there is one; sets PortError.
+void ShowPortOpenError(AppState& s, int portNumber, const QString& detail = {});
 // The same message for a port that would not open, followed by the device the port resolved to
 // and why it would not open (and what to do about it).
 void ShowPortOpenFailure(AppState& s, const SerialLink& link);
 
-// "Checker on RS-232 Port n does not answer !": the port opened but the checker did not answer
-// a command within the cycles allowed.
-void ShowNoAnswerError(AppState& s, int portNumber);
+// What to check when the checker on the link's port sends nothing back: that it is switched on,
+// that its cable is plugged in, and that the port (and the device it resolves to) is the one the
+// cable is on.
+QString SilentCheckerHint(const SerialLink& link);

@@ -153,6 +153,7 @@ Ask AskChecker(AppState& s, const QByteArray& command, char letter, const char* 
     case checker::CommandEnd::Answered:
         return Ask::Ok;
     case checker::CommandEnd::Refused:
+    case checker::CommandEnd::Damaged:
         return Ask::Failed;
     case checker::CommandEnd::Silent:
         return Ask::NoAnswer;
@@ -169,9 +170,13 @@ bool CheckerQuiet(AppState& s) {
     return !link.isOpen() || link.silentForMs() >= link.replyTimeoutMs;
 }
 
+QString NoReplyText(AppState& s) {
+    return QStringLiteral("No reply from the checker !\n\n") + SilentCheckerHint(DeviceLink(s));
+}
+
 void ShowNoAnswer(AppState& s) {
-    s.Dialogs->msgBox(QStringLiteral("No reply from the checker !"), dlg::Buttons::Ok,
-                      dlg::Icon::Critical, QStringLiteral("Error Message"));
+    s.Dialogs->msgBox(NoReplyText(s), dlg::Buttons::Ok, dlg::Icon::Critical,
+                      QStringLiteral("Error Message"));
 }
 
 // ---- start ----------------------------------------------------------------------------------
@@ -588,8 +593,7 @@ void endRun(AppState& s, LiveView& v, const ChannelPlan& plan, LiveEnding ending
         }
         // A checker that has just been silent has been said to be so already.
         if (a == Ask::NoAnswer && !quiet)
-            tell(s, QStringLiteral("No reply from the checker !"), dlg::Icon::Critical,
-                 QStringLiteral("Error Message"));
+            tell(s, NoReplyText(s), dlg::Icon::Critical, QStringLiteral("Error Message"));
     }
     if (s.Tavo.TavoMode) {
         const QString name = SampleTableName(v.fileNameText(), s.Options.TavoModel,

@@ -205,7 +205,9 @@ Ask AskChecker(AppState& s, const QByteArray& command, char letter, const char* 
 // The checker has answered nothing of late: its port is closed, or it has sent no byte for a
 // reply time-out. The end of a run then asks it only once.
 bool CheckerQuiet(AppState& s);
-// "No reply from the checker !": a silent checker ended what was waiting for it.
+// "No reply from the checker !" and what to check (the checker switched on, its cable, the
+// port): a silent checker ended what was waiting for it.
+QString NoReplyText(AppState& s);
 void ShowNoAnswer(AppState& s);
 
 } // namespace live

@@ -79,11 +79,12 @@ struct DeviceState {
     bool AbortRequest = false; // a user's Close or Cancel during a serial wait
     bool LinkAborted = false;
 
-    // Remote Start and Stop give up after this many failed cycles of their command.
+    // Remote Start and Stop give up as the other commands do, within this many cycles.
     int RemoteMaxCycles = 3;
-    // A checker command of the download, programming or calibration gives up after this many
-    // failed cycles (six sends each) on a silent or refusing checker, or after six times as
-    // many replies that answer something else.
+    // A checker command of the download, programming or calibration gives up when it has had
+    // no usable reply for as long as this many cycles of six sends take on a silent line (36 s
+    // at the 2-s reply time-out), however many damaged replies or NAKs came in that time; or
+    // after six times as many replies that answer something else.
     int GiveUpCycles = 3;
 
     // The one serial port of the program with its transaction; made on first use over the line

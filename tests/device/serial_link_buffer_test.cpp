@@ -254,6 +254,81 @@ TEST_F(LinkOverMemory, ACommandIsAskedAgainForADamagedFieldAndGivesUpWithinItsBo
     }
 }
 
+// Three replies with a bad checksum once ended a command within milliseconds, as a silent
+// checker ends it after 36 s. Damage, NAKs and silence only make the frame go out again; the
+// command gives up when no usable reply has come for the time three cycles of six sends take on
+// a silent line, as silent when nothing at all came back for the last cycle's worth of sends.
+TEST_F(LinkOverMemory, ACommandGivesUpOnlyWhenNoUsableReplyHasComeForTheSilenceBound) {
+    link().replyTimeoutMs = 2000; // the checker's own: the bound is 36 s
+    const QByteArray block = MemoryLine::frame("R" + QByteArray("0600").repeated(8));
+    QByteArray badChecksum = block;
+    badChecksum[badChecksum.size() - 2] = '0';
+    const QByteArray badField = MemoryLine::frame("R0600-1E5" + QByteArray("0600").repeated(6));
+    const QByteArray otherLetter = MemoryLine::frame("Z" + QByteArray("0600").repeated(8));
+    using End = checker::CommandEnd;
+    // Each case answers send n (from 1) as its function says.
+    const struct Case {
+        const char* name;
+        std::function<Answer(int n)> answer;
+        char expect;
+        bool refusedEnds;
+        End end;
+        size_t sends;
+        qint64 ms;
+    } cases[] = {
+        {"a burst of bad checksums, then the block",
+         [&](int n) { return Answer{n <= 40 ? badChecksum : block}; }, 'R', false, End::Answered,
+         41, 0},
+        {"a burst of NAKs, then the block", [&](int n) { return Answer{n <= 150 ? kNak : block}; },
+         'R', false, End::Answered, 151, 0},
+        {"a burst of unreadable fields, then the block",
+         [&](int n) { return Answer{n <= 30 ? badField : block}; }, 'R', false, End::Answered, 31,
+         0},
+        {"damage, then silence just short of the bound",
+         [&](int n) { return n <= 20   ? Answer{badChecksum}
+                             : n <= 37 ? Answer{}
+                                       : Answer{block}; },
+         'R', false, End::Answered, 38, 17 * 2000},
+        {"silent", [](int) { return Answer{}; }, 'R', false, End::Silent, 18, 36000},
+        {"damage, then silent for the bound",
+         [&](int n) { return n <= 20 ? Answer{badChecksum} : Answer{}; }, 'R', false, End::Silent,
+         38, 36000},
+        {"a bad checksum every 1.5 s",
+         [&](int) {
+             return Answer{badChecksum, 1500};
+         },
+         'R', false, End::Damaged, 24, 36000},
+        {"a NAK every second",
+         [&](int) {
+             return Answer{kNak, 1000};
+         },
+         'R', false, End::Damaged, 36, 36000},
+        {"the reply to another command", [&](int) { return Answer{otherLetter}; }, 'R', false,
+         End::Refused, 18, 0},
+        {"a setting refused", [&](int) { return Answer{kNak}; }, proto::ACK, true, End::Refused, 6,
+         0},
+        {"a setting acknowledged after a burst of bad checksums",
+         [&](int n) { return Answer{n <= 40 ? badChecksum : kAck}; }, proto::ACK, true,
+         End::Answered, 41, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        line->written.clear();
+        int sends = 0;
+        line->answer = [&](const QByteArray&) { return c.answer(++sends); };
+        const qint64 start = line->clock().nowMs();
+        EXPECT_EQ(checker::SendUntil(s(), c.expect == 'R' ? "R3010" : "S3", c.expect, c.refusedEnds,
+                                     nullptr, c.expect == 'R' ? 8 : 0),
+                  c.end);
+        EXPECT_EQ(line->written.size(), c.sends);
+        EXPECT_EQ(line->clock().nowMs() - start, c.ms);
+        line->answer = nullptr;
+        // Nothing of this case's answers is left on its way to the next.
+        line->clock().advance(5000);
+        QCoreApplication::processEvents();
+    }
+}
+
 } // namespace
 
 // A state given no port to talk through has a link all the same: it opens nothing and says so,

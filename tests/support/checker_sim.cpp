@@ -113,6 +113,18 @@ void CheckerSim::setFault(char letter, Fault f) {
     std::lock_guard g(m_);
     faults_[letter] = f;
 }
+void CheckerSim::setFaultsOn(const std::string& command, std::vector<Fault> faults) {
+    std::lock_guard g(m_);
+    commandFaults_[command] = std::move(faults);
+}
+bool CheckerSim::lineDrained() const {
+    if (slave_ < 0)
+        return true;
+    // A poll of the program's side of the pseudo-terminal first delivers what the kernel still
+    // holds on its way there, so no input here means none is coming.
+    pollfd p{slave_, POLLIN, 0};
+    return ::poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN);
+}
 void CheckerSim::setReplyDelay(std::chrono::microseconds delay) {
     std::lock_guard g(m_);
     replyDelay_ = delay;
@@ -124,6 +136,7 @@ void CheckerSim::setReplacement(char letter, const std::string& text) {
 void CheckerSim::clearFaults() {
     std::lock_guard g(m_);
     faults_.clear();
+    commandFaults_.clear();
 }
 std::vector<CheckerSim::Frame> CheckerSim::frames() const {
     std::lock_guard g(m_);
@@ -295,6 +308,11 @@ std::string CheckerSim::replyTo(const std::string& text, bool& ack) {
 
 void CheckerSim::handle(const std::string& text, bool checksumOk) {
     const Clock::time_point received = Clock::now();
+    // Counted once the answer is out, whichever way this ends.
+    struct Handled {
+        std::atomic<long long>& n;
+        ~Handled() { ++n; }
+    } handled{handled_};
     std::string out;
     Fault fault;
     bool faulty = false;
@@ -330,14 +348,24 @@ void CheckerSim::handle(const std::string& text, bool checksumOk) {
             out = std::string(1, NAK);
         } else {
             const char letter = text.empty() ? '\0' : text[0];
-            auto it = faults_.find(letter);
-            if (it != faults_.end() && it->second.after > 0) {
-                --it->second.after;
-            } else if (it != faults_.end() && it->second.times != 0) {
-                fault = it->second;
-                faulty = true;
-                if (it->second.times > 0)
-                    --it->second.times;
+            auto apply = [&](Fault& f) {
+                if (f.after > 0) {
+                    --f.after;
+                } else if (f.times != 0) {
+                    fault = f;
+                    faulty = true;
+                    if (f.times > 0)
+                        --f.times;
+                }
+            };
+            if (auto c = commandFaults_.find(text); c != commandFaults_.end()) {
+                std::vector<Fault>& queue = c->second;
+                while (!queue.empty() && queue.front().after == 0 && queue.front().times == 0)
+                    queue.erase(queue.begin());
+                if (!queue.empty())
+                    apply(queue.front());
+            } else if (auto it = faults_.find(letter); it != faults_.end()) {
+                apply(it->second);
             }
             bool ack = false;
             const std::string reply = replyTo(text, ack);

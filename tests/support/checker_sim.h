@@ -104,9 +104,21 @@ class CheckerSim {
     void setReplyDelay(std::chrono::microseconds delay);
 
     void setFault(char letter, Fault f);
+    // Faults on the frames of one command text only (such as "R3010", one block), applied in
+    // order: each to its `times` frames (-1: all the rest) after its `after` frames answered
+    // normally, then the next; once all are used the command is answered normally again. They
+    // take the place of the letter's fault for that command.
+    void setFaultsOn(const std::string& command, std::vector<Fault> faults);
     // The reply text a ReplaceText fault of the letter sends.
     void setReplacement(char letter, const std::string& text);
     void clearFaults();
+
+    // Frames handled (answered, or left unanswered by a fault) since the simulator started;
+    // clearFrames() leaves it.
+    long long framesHandled() const { return handled_; }
+    // Nothing the checker sent is still on its way to the program: the program's side of the
+    // line holds no byte it has not read.
+    bool lineDrained() const;
 
     std::vector<Frame> frames() const;
     int framesWith(char letter) const;
@@ -138,6 +150,8 @@ class CheckerSim {
     std::chrono::steady_clock::time_point liveStart_{};
     std::string offsets_ = "00000000000000000000000000000000";
     std::map<char, Fault> faults_;
+    std::map<std::string, std::vector<Fault>> commandFaults_;
+    std::atomic<long long> handled_{0};
     std::map<char, std::string> replacements_;
     std::chrono::microseconds replyDelay_{0};
     std::vector<Frame> frames_;

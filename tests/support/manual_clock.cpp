@@ -59,6 +59,11 @@ void ManualClock::waitUntil(const std::function<bool()>& done, QEventLoop&) {
             QCoreApplication::processEvents();
         if (done())
             return;
+        if (beforeTimeMoves) {
+            beforeTimeMoves();
+            if (done())
+                return;
+        }
         if (!fireNext(std::numeric_limits<qint64>::max()))
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }

@@ -28,6 +28,12 @@ class ManualClock : public SteadyClock {
     // Timers armed now.
     int armedTimers() const { return int(armed_.size()); }
 
+    // Run while the program waits on the clock, before the time moves on to the next timer due.
+    // A test whose program talks to another thread (a simulated checker on a pseudo-terminal)
+    // waits here until that thread has answered and its answer has been read, so that the time
+    // moves only over silence, never over an answer still on its way.
+    std::function<void()> beforeTimeMoves;
+
   protected:
     void arm(ClockTimer& t, int ms) override;
     void disarm(ClockTimer& t) override;

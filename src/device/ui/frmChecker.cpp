@@ -72,6 +72,9 @@ frmChecker::frmChecker(AppState& state, QWidget* parent)
     pal.setColor(QPalette::Window, Qt::white);
     lblStatus->setPalette(pal);
     lblStatus->setFont(bold);
+    // Wide enough for the longest status the programming shows.
+    lblStatus->setMinimumWidth(
+        QFontMetrics(bold).horizontalAdvance(QStringLiteral(" Partly programmed! ")));
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setTextVisible(false);

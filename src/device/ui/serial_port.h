@@ -19,6 +19,7 @@ class SerialPortLine : public SerialLine {
     bool isOpen() const override { return port_.isOpen(); }
     void dropInput() override;
     void flushOutput() override { port_.flush(); }
+    QString deviceName() const override { return device_; }
 
   private:
     QString programDir_;

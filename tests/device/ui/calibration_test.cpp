@@ -175,6 +175,7 @@ TEST_F(CalibrationWindow, AnOffsetReplyWithADamagedFieldIsAskedAgain) {
     EXPECT_TRUE(ts.dialogs->messages().empty());
 }
 
+// The refusal once read "does not answer": the checker did answer, with a NAK.
 TEST_F(CalibrationWindow, FailedReadIsReportedAndLeavesTheBoxesAndNewSetAlone) {
     s().Device.SentOffsets[1] = 12;
     sim.setFault('o', {FK::Nak, 6});
@@ -186,7 +187,8 @@ TEST_F(CalibrationWindow, FailedReadIsReportedAndLeavesTheBoxesAndNewSetAlone) {
     EXPECT_FALSE(link().isOpen());
     const auto m = ts.dialogs->messages();
     ASSERT_EQ(m.size(), 1u);
-    EXPECT_EQ(m[0].text, "Checker on RS-232 Port 1 does not answer !");
+    EXPECT_EQ(m[0].text, "Checker on RS-232 Port 1 refused the command !\n\nThe checker refused "
+                         "the command \"o\": it answered NAK.");
 }
 
 TEST_F(CalibrationWindow, NewSetSendsTheCodesAndKeepsWhatTheCheckerAcknowledged) {
@@ -216,6 +218,8 @@ TEST_F(CalibrationWindow, NewSetSendsTheCodesAndKeepsWhatTheCheckerAcknowledged)
     EXPECT_EQ(again.txtTempOffset[9]->text(), "-0.19");
 }
 
+// The refusal once read as the port-open error alone, although the port had opened: the message
+// keeps that text and says which command the checker refused.
 TEST_F(CalibrationWindow, RefusedWriteLeavesTheSentOffsetsAsTheyWere) {
     s().Device.SentOffsets[1] = 7;
     frmCalib w(s(), nullptr);
@@ -227,7 +231,29 @@ TEST_F(CalibrationWindow, RefusedWriteLeavesTheSentOffsetsAsTheyWere) {
     EXPECT_EQ(w.lblStatus->text(), "Tx...");
     const auto m = ts.dialogs->messages();
     ASSERT_EQ(m.size(), 1u);
-    EXPECT_EQ(m[0].text, "RS-232 Port 1 Open Error !");
+    EXPECT_EQ(m[0].text, "RS-232 Port 1 Open Error !\n\nThe port opened. The checker refused the "
+                         "command \"O001500000000000000000000\": it answered NAK.");
+}
+
+// Three damaged replies once ended "Old ?" and "New Set" as if the checker had refused them: a
+// burst of damaged replies and line noise is ridden out, and the offsets go both ways.
+TEST_F(CalibrationWindow, ABurstOfDamagedRepliesToOldAndNewSetIsRiddenOut) {
+    useManualClock();
+    sim.setOffsets("00121002" + std::string(24, '0'));
+    sim.setFault('o', {FK::BadChecksum, 30});
+    frmCalib w(s(), nullptr);
+    ASSERT_TRUE(w.SSCommand3_Click());
+    EXPECT_EQ(sim.framesWith('o'), 31);
+    EXPECT_EQ(w.txtTempOffset[0]->text(), "1.2");
+    EXPECT_EQ(w.txtTempOffset[1]->text(), "-0.2");
+    w.txtTempOffset[0]->setText("1.5");
+    sim.setFault('O', {FK::Garbage, 20});
+    EXPECT_TRUE(w.SSCommand1_Click());
+    EXPECT_EQ(sim.framesWith('O'), 21);
+    EXPECT_EQ(sim.programmed().offsets.substr(0, 8), "00151002");
+    EXPECT_EQ(s().Device.SentOffsets[1], 15);
+    EXPECT_TRUE(ts.dialogs->messages().empty());
+    EXPECT_EQ(w.lblStatus->text(), "Tx End !");
 }
 
 TEST_F(CalibrationWindow, TypedOffsetBeyondTheRangeOrNotANumberIsRefusedBeforeAnythingIsSent) {

@@ -226,6 +226,7 @@ TEST_F(ProgramCheckerWindow, BadStartTemperatureIsRefusedBeforeAnythingIsSent) {
 TEST_F(ProgramCheckerWindow, RefusedSamplingTimeChangesNothingAndClosesThePort) {
     sim.setFault('S', {FK::Nak, 6});
     frmChecker w(s(), nullptr);
+    w.cboSampleTime->setCurrentIndex(5);
     EXPECT_EQ(w.sscmdStartTx_Click(), Result::PortOpenError);
     EXPECT_EQ(sim.framesWith('C'), 0);
     EXPECT_FALSE(link().isOpen());
@@ -233,7 +234,82 @@ TEST_F(ProgramCheckerWindow, RefusedSamplingTimeChangesNothingAndClosesThePort) 
     EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[1], 1234);
     const auto m = ts.dialogs->messages();
     ASSERT_EQ(m.size(), 2u);
-    EXPECT_EQ(m[1].text, "RS-232 Port 1 Open Error !");
+    EXPECT_EQ(m[1].text, "RS-232 Port 1 Open Error !\n\nThe port opened. The checker refused the "
+                         "command \"S5\": it answered NAK.");
+}
+
+// A refused attempt once read "RS-232 Port 1 Open Error !" alone although the port had opened,
+// left the status at "Ready", and emptied the graph window's "File:" label and the measured run
+// when the checker had taken only settings the program already held. The message says which
+// command the checker refused, the status says what was programmed, and what the checker did
+// not change stays as it was: the run, its file name, the labels, options.cfg.
+TEST_F(ProgramCheckerWindow, ARefusedSettingSaysSoAndLeavesWhatItDidNotChange) {
+    const struct Case {
+        const char* name;
+        char letter;
+        Result result;
+        const char* status;
+        const char* message;
+    } cases[] = {
+        {"sampling time refused", 'S', Result::PortOpenError, "Not programmed!",
+         "RS-232 Port 1 Open Error !\n\nThe port opened. The checker refused the command \"S3\": "
+         "it answered NAK."},
+        {"channels refused after the same sampling time", 'C', Result::Partial,
+         "Partly programmed!",
+         "Channels and Total Samples not programmed !\n\nThe checker refused the command "
+         "\"C11110000\": it answered NAK."},
+        {"length refused after the same sampling time and channels", 'T', Result::Partial,
+         "Partly programmed!",
+         "Total Samples not programmed !\n\nThe checker refused the command \"T1\": it answered "
+         "NAK."},
+    };
+    ASSERT_TRUE(WriteSettingsFile(s()));
+    const QByteArray settings = ts.readFile(QStringLiteral("options.cfg"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.clearFaults();
+        ts.dialogs->clear();
+        sim.setFault(c.letter, {FK::Nak, 6});
+        frmChecker w(s(), nullptr);
+        EXPECT_EQ(w.sscmdStartTx_Click(), c.result);
+        EXPECT_EQ(w.lblStatus->text(), c.status);
+        const auto m = ts.dialogs->messages();
+        ASSERT_EQ(m.size(), 2u);
+        EXPECT_EQ(m[1].text, c.message);
+        EXPECT_FALSE(link().isOpen());
+        EXPECT_EQ(fileLabels, "unchanged");
+        EXPECT_EQ(s().SlotFileName[1], ts.path(QStringLiteral("run.qpx")));
+        EXPECT_TRUE(s().ProfileLoaded);
+        EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[1], 1234);
+        EXPECT_EQ(s().Store.at(SlotMain, 1).SampleTimeIdx, 5);
+        EXPECT_EQ(s().ProfileBatteryMv, 2900);
+        EXPECT_TRUE(legend.empty());
+        EXPECT_EQ(ts.readFile(QStringLiteral("options.cfg")), settings);
+    }
+}
+
+// Three damaged replies to a setting once gave it up as refused. A burst of them, of line noise,
+// of replies too long or of NAKs short of a refusal is ridden out, and the checker gets every
+// setting.
+TEST_F(ProgramCheckerWindow, ABurstOfDamagedRepliesToEachSettingIsRiddenOut) {
+    using F = CheckerSim::Fault;
+    ManualClock& clock = useManualClock();
+    sim.setFault('S', {FK::BadChecksum, 30});
+    sim.setFault('C', {FK::Garbage, 20});
+    sim.setFaultsOn("T4", {F{FK::Nak, 5}, F{FK::BadChecksum, 10}, F{FK::OverLongReply, 8}});
+    frmChecker w(s(), nullptr);
+    w.cboTotalSamples->setCurrentIndex(4);
+    EXPECT_EQ(w.sscmdStartTx_Click(), Result::Done);
+    EXPECT_EQ(sim.framesWith('S'), 31);
+    EXPECT_EQ(sim.framesWith('C'), 21);
+    EXPECT_EQ(sim.framesWith('T'), 24);
+    const CheckerSim::Programmed p = sim.programmed();
+    EXPECT_EQ(p.sampleTime, 3);
+    EXPECT_EQ(p.mask, "11110000");
+    EXPECT_EQ(p.countCode, 4);
+    EXPECT_EQ(stored().SampleCountIdx, 4);
+    EXPECT_EQ(ts.dialogs->messages().size(), 1u); // the question only
+    EXPECT_LT(clock.nowMs(), 36000);
 }
 
 TEST_F(ProgramCheckerWindow, FailureAfterTheSamplingTimeFollowsWhatTheCheckerTook) {
@@ -263,6 +339,8 @@ TEST_F(ProgramCheckerWindow, FailureAfterTheSamplingTimeFollowsWhatTheCheckerToo
 }
 
 TEST_F(ProgramCheckerWindow, CloseDuringProgrammingEndsSilently) {
+    // The checker takes nothing that differs from the settings, so options.cfg keeps them.
+    ASSERT_TRUE(WriteSettingsFile(s()));
     sim.setFault('T', {FK::Silence, -1});
     QPointer<frmChecker> w = new frmChecker(s(), nullptr);
     w->show();
@@ -309,6 +387,8 @@ TEST_F(ProgramCheckerWindow, ARefusedOrSilentChannelOrLengthCommandGivesUpAndSay
         {"length unanswered", 'T', {FK::Silence, -1}, "Total Samples not programmed !", true},
     };
     s().Device.GiveUpCycles = 2;
+    // A command that changed nothing leaves options.cfg alone: it holds the old settings already.
+    ASSERT_TRUE(WriteSettingsFile(s()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sim.clearFaults();
@@ -322,10 +402,11 @@ TEST_F(ProgramCheckerWindow, ARefusedOrSilentChannelOrLengthCommandGivesUpAndSay
         EXPECT_LE(sim.framesWith(c.letter), 2 * 6);
         EXPECT_GE(sim.framesWith(c.letter), 2);
         EXPECT_FALSE(link().isOpen());
-        EXPECT_EQ(w.lblStatus->text(), "Ready");
+        EXPECT_EQ(w.lblStatus->text(), "Partly programmed!");
         const auto m = ts.dialogs->messages();
-        ASSERT_EQ(m.size(), 2u); // the question, then what was not programmed
-        EXPECT_EQ(m[1].text, c.message);
+        ASSERT_EQ(m.size(), 2u); // the question, then what was not programmed and why
+        EXPECT_TRUE(m[1].text.startsWith(QString::fromLatin1(c.message) + "\n\n"))
+            << m[1].text.toStdString();
         // The program follows what the checker took.
         EXPECT_EQ(stored().ChannelMask.text(), c.maskTaken ? "11110001" : "11110000");
     }

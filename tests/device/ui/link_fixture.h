@@ -6,11 +6,17 @@
 #include "device/ui/serial_port.h"
 #include "model/app_state.h"
 #include "support/checker_sim.h"
+#include "support/manual_clock.h"
+#include "support/patience.h"
 #include "support/test_state.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 class LinkFixture : public ::testing::Test {
   protected:
@@ -38,6 +44,42 @@ class LinkFixture : public ::testing::Test {
         d().TransmitBuffer = text;
         link().FrameCommand();
         return link().TransactCommand();
+    }
+    // Puts the link on a manual clock with the checker's own reply time-out (2 s), so that
+    // time-outs and the give-up bound are exact however busy the machine is. The time moves only
+    // once the simulated checker has handled every frame sent and the program has read all it
+    // sent back: over silence, never over an answer still on its way.
+    ManualClock& useManualClock() {
+        link().close();
+        d().Link.reset();
+        ManualClock& clock = UseManualClock(s());
+        link().setPortNumber(1);
+        const long long handledBefore = sim.framesHandled();
+        clock.beforeTimeMoves = [this, handledBefore] {
+            auto settled = [&] {
+                return sim.framesHandled() - handledBefore >= link().sendsMade() &&
+                       sim.lineDrained() && link().line().io().bytesAvailable() == 0;
+            };
+            const QDeadlineTimer deadline(patience::kWaitMs);
+            while (!settled() && !deadline.hasExpired()) {
+                QCoreApplication::processEvents();
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            }
+            QCoreApplication::processEvents(); // what the last read brought is handled now
+        };
+        return clock;
+    }
+    // "Checker on RS-232 Port 1 does not answer !" about `command`, with what it advises to
+    // check, naming the simulator's device.
+    QString silentCheckerMessage(const char* command) const {
+        return QStringLiteral("Checker on RS-232 Port 1 does not answer !\n\nNothing comes back "
+                              "from the checker when it is asked for \"") +
+               QString::fromLatin1(command) +
+               QStringLiteral("\". Check that the checker is switched on, that its cable is "
+                              "plugged in at both ends, and that COM1 (") +
+               QString::fromStdString(sim.slavePath()) +
+               QStringLiteral(
+                   ") is the port that cable is on (the Serial Port window chooses it).");
     }
     bool openFast() {
         link().setSettings(QStringLiteral("115200,n,8,2"));

@@ -372,6 +372,8 @@ TEST_F(MemoryDownloadTest, DamagedReplyFieldsAreAskedAgain) {
     EXPECT_TRUE(ts.dialogs->asked().empty());
 }
 
+// The refusal once read as the port-open error alone, although the port had opened: the message
+// keeps that text and says that the checker refused the query.
 TEST_F(MemoryDownloadTest, FailedSamplingQueryShowsPortBoxAndChangesNothing) {
     markSlotOne();
     sim.setFault('s', {FK::Nak, -1});
@@ -379,14 +381,16 @@ TEST_F(MemoryDownloadTest, FailedSamplingQueryShowsPortBoxAndChangesNothing) {
     EXPECT_EQ(download(), Result::PortOpenError);
     auto m = ts.dialogs->messages();
     ASSERT_EQ(m.size(), 1u);
-    EXPECT_EQ(m[0].text, "RS-232 Port 1 Open Error !");
+    EXPECT_EQ(m[0].text, "RS-232 Port 1 Open Error !\n\nThe port opened. The checker refused the "
+                         "command \"s\": it answered NAK.");
     EXPECT_TRUE(d().PortError);
     expectSlotOneUntouched();
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()); // no empty file left behind
 }
 
 // A checker that stops answering in the middle of the blocks once kept the download resending
-// until the user pressed Close: it gives up after its failed cycles and says so.
+// until the user pressed Close: it gives up after its failed cycles and says so, and what to
+// check.
 TEST_F(MemoryDownloadTest, CheckerFallingSilentMidDownloadIsGivenUpWithAMessage) {
     markSlotOne();
     sim.setRun(handRun(8));
@@ -397,10 +401,136 @@ TEST_F(MemoryDownloadTest, CheckerFallingSilentMidDownloadIsGivenUpWithAMessage)
     EXPECT_EQ(sim.framesWith('R'), 3 + 6); // one failed cycle of six sends
     const auto m = ts.dialogs->messages();
     ASSERT_EQ(m.size(), 1u);
-    EXPECT_EQ(m[0].text, "Checker on RS-232 Port 1 does not answer !");
+    EXPECT_EQ(m[0].text, silentCheckerMessage("R0003"));
     EXPECT_FALSE(link().isOpen());
     expectSlotOneUntouched();
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+}
+
+// A run in which every series and channel fills all 64 blocks (record-length code 5), so that
+// any block can be the one the line damages: R3010 is channel 2's eleventh block, at 34 %.
+CheckerSim::Run wholeRun() {
+    CheckerSim::Run r;
+    r.sampleCode = 3;
+    r.countCode = 5;
+    r.mask = "11111111";
+    for (int n = 0; n < 512; ++n) {
+        r.series[0].push_back(600 + n % 7);
+        r.series[1].push_back(1000 - n % 5);
+        for (size_t k = 2; k < 10; ++k)
+            r.series[k].push_back(900 + int((size_t(n) * 13 + k * 101) % 1700));
+    }
+    return r;
+}
+
+class DamagedLineDownload : public MemoryDownloadTest {
+  protected:
+    void SetUp() override {
+        MemoryDownloadTest::SetUp();
+        sim.setRun(wholeRun());
+        clock = &useManualClock();
+    }
+    // The data file a download over a clean line writes from the simulator's run.
+    QByteArray cleanFile() {
+        sim.clearFaults();
+        EXPECT_EQ(download(QStringLiteral("clean")), Result::Done);
+        return files::readFile(files::join(folder, QStringLiteral("clean.qpx"))).data;
+    }
+    ManualClock* clock = nullptr;
+};
+
+// Three replies with a bad checksum to one block once ended the download at once with "does not
+// answer" and no file. Damaged replies, NAKs and silence shorter than the bound are asked again,
+// and the file holds exactly the checker's run, byte for byte, whichever block they hit.
+TEST_F(DamagedLineDownload, ABurstOfDamagedRepliesOrNaksOnAnyBlockEndsWithTheCheckersExactFile) {
+    using F = CheckerSim::Fault;
+    const struct Case {
+        const char* name;
+        const char* block;
+        std::vector<F> burst;
+        int ms; // the time it takes; -1: not looked at (noise that never ends waits 2 s)
+    } cases[] = {
+        {"bad checksums, channel 2 block 10", "R3010", {F{FK::BadChecksum, 40}}, 0},
+        {"NAKs, channel 2 block 10", "R3010", {F{FK::Nak, 150}}, 0},
+        {"line noise, the first block", "R0000", {F{FK::Garbage, 40}}, -1},
+        {"NAKs, the last block of the reference", "R1063", {F{FK::Nak, 150}}, 0},
+        {"one kind after another, then silence just short of the bound, the last block",
+         "R9063",
+         {F{FK::BadChecksum, 20}, F{FK::Nak, 40}, F{FK::ShortReply, 5}, F{FK::OverLongReply, 5},
+          F{FK::Silence, 17}},
+         17 * 2000},
+    };
+    const QByteArray clean = cleanFile();
+    ASSERT_EQ(clean.size(), 8 * ChannelRecord::RecordSize);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.clearFrames();
+        sim.setFaultsOn(c.block, c.burst);
+        const qint64 before = clock->nowMs();
+        ASSERT_EQ(download(), Result::Done);
+        EXPECT_EQ(files::readFile(files::join(folder, QStringLiteral("run7.qpx"))).data, clean);
+        EXPECT_TRUE(ts.dialogs->asked().empty());
+        int burst = 1; // the answered request
+        for (const F& f : c.burst)
+            burst += f.times;
+        int asked = 0;
+        for (const auto& f : sim.frames())
+            asked += f.text == c.block;
+        EXPECT_EQ(asked, burst);
+        if (c.ms >= 0) {
+            EXPECT_EQ(clock->nowMs() - before, c.ms); // silence alone takes time: 2 s a send
+        }
+    }
+}
+
+// A block without a usable reply is given up only when none has come for 36 s, the time three
+// cycles of six sends take on a silent line; the message says whether the checker went silent
+// (and what to check) or kept answering through a line that damaged every reply.
+TEST_F(DamagedLineDownload, ABlockWithoutAUsableReplyIsGivenUpAfter36sSayingWhy) {
+    using F = CheckerSim::Fault;
+    std::vector<F> damagedEveryTwoSeconds;
+    for (int k = 0; k < 40; ++k) {
+        damagedEveryTwoSeconds.push_back(F{FK::BadChecksum, 1});
+        damagedEveryTwoSeconds.push_back(F{FK::Silence, 1});
+    }
+    const QString silent = silentCheckerMessage("R3010");
+    const struct Case {
+        const char* name;
+        std::vector<F> faults;
+        QString message;
+        int sends;
+    } cases[] = {
+        {"silent", {F{FK::Silence, -1}}, silent, 18},
+        {"damaged, then silent", {F{FK::BadChecksum, 30}, F{FK::Silence, -1}}, silent, 30 + 18},
+        {"damaged every other send", damagedEveryTwoSeconds,
+         QStringLiteral("Checker on RS-232 Port 1 answers, but the line is damaging the replies "
+                        "!\n\nThe checker answered, but for 36 s no reply to \"R3010\" came "
+                        "through whole (damaged frames, bad checksums or NAKs). Check the cable "
+                        "and its plugs, or try another cable."),
+         37},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.clearFrames();
+        ts.dialogs->clear();
+        markSlotOne();
+        fileLabels.clear();
+        sim.setFaultsOn("R3010", c.faults);
+        const qint64 before = clock->nowMs();
+        EXPECT_EQ(download(), Result::NoAnswer);
+        EXPECT_EQ(clock->nowMs() - before, 36000);
+        EXPECT_NEAR(lastBar, 34.3, 0.01); // channel 2's first ten blocks
+        int asked = 0;
+        for (const auto& f : sim.frames())
+            asked += f.text == "R3010";
+        EXPECT_EQ(asked, c.sends);
+        const auto m = ts.dialogs->messages();
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_EQ(m[0].text, c.message);
+        EXPECT_FALSE(link().isOpen());
+        expectSlotOneUntouched();
+        EXPECT_FALSE(QFileInfo::exists(files::join(folder, QStringLiteral("run7.qpx"))));
+    }
 }
 
 TEST_F(MemoryDownloadTest, CloseDuringDownloadEndsSilentlyAndKeepsOldFileAndSlot) {

@@ -31,7 +31,8 @@ TEST_F(RemoteControlTest, SilentCheckerIsGivenUpAfterBoundedCyclesAndSaysItDidNo
     EXPECT_FALSE(link().isOpen());
     auto m = ts.dialogs->messages();
     ASSERT_EQ(m.size(), 1u);
-    EXPECT_EQ(m[0].text, "Checker on RS-232 Port 1 does not answer !");
+    // What to check follows: the checker switched on, its cable, the port it is on.
+    EXPECT_EQ(m[0].text, silentCheckerMessage("B"));
     EXPECT_EQ(m[0].title, "Error Message");
 }
 

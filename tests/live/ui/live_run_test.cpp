@@ -184,7 +184,12 @@ TEST_F(LiveRun, SilentCheckerAtStartGivesUpWithAMessage) {
     w->sscmdStart_Click();
     EXPECT_EQ(w->lastStart(), live::StartResult::NoAnswer);
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0], "No reply from the checker !");
+    // What to check follows: the checker switched on, its cable, the port it is on.
+    EXPECT_EQ(messages()[0], "No reply from the checker !\n\nCheck that the checker is switched "
+                             "on, that its cable is plugged in at both ends, and that COM1 (" +
+                                 QString::fromStdString(sim.slavePath()) +
+                                 ") is the port that cable is on (the Serial Port window chooses "
+                                 "it).");
     EXPECT_FALSE(link().isOpen());
 }
 
