@@ -3,6 +3,7 @@
 #include "device/factory_fields.h"
 #include "model/app_state.h"
 #include "model/settings_header.h"
+#include "platform/bytes.h"
 #include "platform/numeric.h"
 
 #include <algorithm>
@@ -43,6 +44,13 @@ struct Checker {
             refusal = ProductRefusal{box, zone, message};
         return false;
     }
+    // A text as its single-byte field takes it.
+    void text(ProductBox box, const QString& typed, const QString& name) {
+        if (refusal)
+            return;
+        if (const QString unheld = bytes::unheldTextRefusal(name, typed); !unheld.isEmpty())
+            refuse(box, 0, unheld);
+    }
     // A number in a 16-bit field, to the nearest whole number (halves to even), within lo..hi.
     std::optional<int16_t> whole(ProductBox box, int zone, const QString& text, const QString& name,
                                  double lo, double hi, const QString& unit) {
@@ -78,6 +86,12 @@ struct Checker {
 
 ProductCheck CheckProductEntries(const ProductEntries& t) {
     Checker c;
+    c.text(ProductBox::Customer, t.customer, QStringLiteral("Customer Name"));
+    c.text(ProductBox::JobNo, t.jobNo, QStringLiteral("Job No."));
+    c.text(ProductBox::BatchNo, t.batchNo, QStringLiteral("Batch No."));
+    c.text(ProductBox::SolderType, t.solderType, QStringLiteral("Solder Type"));
+    c.text(ProductBox::MachineNo, t.machineNo, QStringLiteral("Machine No."));
+    c.text(ProductBox::AddInform, t.addInform, QStringLiteral("Additional Informations"));
     ProductValues v;
     v.customer = t.customer;
     v.jobNo = t.jobNo;

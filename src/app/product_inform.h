@@ -32,6 +32,12 @@ struct ProductEntries {
 
 // The box a refusal is about, so the window can put the caret there.
 enum class ProductBox {
+    Customer,
+    JobNo,
+    BatchNo,
+    SolderType,
+    MachineNo,
+    AddInform,
     LineSpeed,
     ZoneLength,
     TopFan,
@@ -71,9 +77,10 @@ struct ProductCheck {
 };
 
 // Checks every box in the window's order, top to bottom and zone by zone, and gives the values
-// or the first refusal. A box that holds no number is refused as "<box> is not a number !"; a
-// number outside what its field takes as "<box> is out of range !" with the allowed range and
-// unit. The line speed is held at 200 above it, and 0 stands for 100.
+// or the first refusal. A text box holding a character the records cannot hold (they keep one
+// byte a character) is refused naming the characters; a box that holds no number as "<box> is
+// not a number !"; a number outside what its field takes as "<box> is out of range !" with the
+// allowed range and unit. The line speed is held at 200 above it, and 0 stands for 100.
 ProductCheck CheckProductEntries(const ProductEntries& typed);
 
 // Stores checked values: the settings record and the header of slot 1 (fans in the settings

@@ -803,10 +803,10 @@ StepResult PollLiveSample(AppState& s, LiveView& v) {
     case PollEnd::Stopped:
         return endTest(s, v, plan);
     case PollEnd::Silent:
-        return endWithMessage(s, v, plan, LiveEnding::Silent,
-                              QStringLiteral("No reply from the checker for ") +
-                                  seconds(s.Live.SilenceLimitMs) +
-                                  QStringLiteral(" s: the run has ended !"));
+        return endWithMessage(
+            s, v, plan, LiveEnding::Silent,
+            QStringLiteral("No reply from the checker for ") + seconds(s.Live.SilenceLimitMs) +
+                QStringLiteral(" s: the run has ended !\n\n") + SilentCheckerHint(DeviceLink(s)));
     case PollEnd::Unreadable:
         return endWithMessage(s, v, plan, LiveEnding::NoReadableSample,
                               QStringLiteral("The checker answers but has sent no readable sample "

@@ -38,7 +38,8 @@ QString ExistingStartFolder(const QString& folder, const QString& programDir);
 QString NamedFilesFolder(const QString& field, const QString& programDir);
 
 // The text the field keeps for a folder: its native path; nothing when it does not fit the 100
-// characters, for a cut path would name another folder.
+// characters or holds a character the one-byte field cannot hold, for a cut or garbled path
+// would name another folder.
 std::optional<QString> FieldFor(const QString& folder);
 // Remembers a folder, or the folder of a chosen file, when it fits; false when the field keeps
 // the folder it had.

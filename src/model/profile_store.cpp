@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/record_codec.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
@@ -132,10 +133,20 @@ QString NotAFileText(const QString& reason) {
     return reason + QStringLiteral(" !");
 }
 
-QString DataFileReadFailureText(const DataFileResult& read, int channels) {
+QString DataFileReadFailureText(const DataFileResult& read, int channels, const QString& path) {
     if (read.ok)
         return IncompleteDataFileText(read.recordsRead, channels, false);
-    return read.notAFile ? NotAFileText(read.error) : QStringLiteral("File is not found !");
+    if (read.notAFile)
+        return NotAFileText(read.error);
+    return path.isEmpty() ? QStringLiteral("File is not found !")
+                          : FileNotFoundText(path, read.error);
+}
+
+QString FileNotFoundText(const QString& path, const QString& reason) {
+    QString text = QStringLiteral("File is not found !\n") + QDir::toNativeSeparators(path);
+    if (!reason.isEmpty())
+        text += QStringLiteral(": ") + reason;
+    return text;
 }
 
 namespace {

@@ -121,8 +121,12 @@ QString IncompleteDataFileText(int held, int channels, bool loaded);
 // What the user is told of a read for `channels` records that did not give them all: a file that
 // is there but too short gets the incomplete-file text, nothing of it loaded; a path that is no
 // file says what it is ("... is a named pipe, not a file !"); a file that could not be read at
-// all is "File is not found !".
-QString DataFileReadFailureText(const DataFileResult& read, int channels);
+// all is "File is not found !", followed by the file and the reason when `path` is given.
+QString DataFileReadFailureText(const DataFileResult& read, int channels,
+                                const QString& path = QString());
+// "File is not found !" followed by the file, and why it could not be read when that is known:
+// "File is not found !\n/data/BOARD1.qpx: no such file or directory".
+QString FileNotFoundText(const QString& path, const QString& reason = QString());
 // The message of a path that is no file, from the reader's reason.
 QString NotAFileText(const QString& reason);
 

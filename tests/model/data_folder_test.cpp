@@ -95,4 +95,11 @@ TEST(DataFolder, OnlyAFolderThatFitsIsRemembered) {
     EXPECT_EQ(o.DataDir.trimmed(), QDir::toNativeSeparators("/data/runs"));
     EXPECT_TRUE(RememberFolderOf(o, QStringLiteral("/a.qpx")));
     EXPECT_EQ(o.DataDir.trimmed(), QDir::toNativeSeparators("/"));
+    // A folder the one-byte field cannot hold was kept with "?" in place of its letters, which
+    // names no folder: it is not remembered either. Western European letters are.
+    EXPECT_FALSE(RememberFolderOf(o, QString::fromUtf8("/data/\u041b\u043e\u0442/a.qpx")));
+    EXPECT_EQ(o.DataDir.trimmed(), QDir::toNativeSeparators("/"));
+    EXPECT_TRUE(RememberFolderOf(o, QString::fromUtf8("/data/Pr\u00fcfung/a.qpx")));
+    EXPECT_EQ(o.DataDir.trimmed(),
+              QDir::toNativeSeparators(QString::fromUtf8("/data/Pr\u00fcfung")));
 }

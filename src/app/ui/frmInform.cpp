@@ -377,6 +377,25 @@ void frmInform::refuse(const inform::ProductRefusal& r) {
     const size_t i = size_t(std::clamp(r.zone, 1, 24) - 1);
     QLineEdit* box = nullptr;
     switch (r.box) {
+    case inform::ProductBox::Customer:
+        box = txtCustomer;
+        break;
+    case inform::ProductBox::JobNo:
+        box = txtJobNo;
+        break;
+    case inform::ProductBox::BatchNo:
+        box = txtBatchNo;
+        break;
+    case inform::ProductBox::SolderType:
+        box = txtSolderType;
+        break;
+    case inform::ProductBox::MachineNo:
+        box = txtMachineNo;
+        break;
+    case inform::ProductBox::AddInform:
+        txtAddInform->setFocus();
+        txtAddInform->selectAll();
+        return;
     case inform::ProductBox::LineSpeed:
         box = txtLineSpeed;
         break;

@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -160,14 +159,14 @@ void frmLoadProject::fileProject_Click() {
     const QString name = fileProject->currentItem()->text();
     QString error;
     bool notAFile = false;
-    const auto project =
-        tavo::ReadProjectFile(files::join(picker->folder(), name), &error, &notAFile);
+    const QString path = files::join(picker->folder(), name);
+    const auto project = tavo::ReadProjectFile(path, &error, &notAFile);
     if (!project) {
         // Reported once; the boxes show no names from an unreadable project.
         txtRefPCB->clear();
         txtRefTavo->clear();
         txtCurProject->clear();
-        s_.Dialogs->msgBox(notAFile ? NotAFileText(error) : QStringLiteral("File is not found !"),
+        s_.Dialogs->msgBox(notAFile ? NotAFileText(error) : FileNotFoundText(path, error),
                            dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Open Error"),
                            this);
         return;
@@ -199,21 +198,18 @@ bool frmLoadProject::readIntoSlot1(QLineEdit* box, const QString& noneChosen) {
     box->setText(tavo::DataFileNameOfLine(box->text()));
     const QString name = box->text().trimmed();
     const QString path = files::join(picker->folder(), name);
-    if (!tavo::IsPlainFileName(name) || !QFileInfo(path).isFile()) {
-        // A pipe or a folder of that name is said to be one, never opened.
-        const QString kind = tavo::IsPlainFileName(name) ? files::kindOfNonFile(path) : QString();
-        if (kind.isEmpty())
-            fileNotFound();
-        else
-            fileNotFound(NotAFileText(
-                QStringLiteral("%1 is %2, not a file").arg(QDir::toNativeSeparators(path), kind)));
+    if (!tavo::IsPlainFileName(name)) {
+        fileNotFound(FileNotFoundText(
+            path, QStringLiteral("a project names data files in its own folder only")));
         return false;
     }
-    // Read into a copy: a short or unreadable file leaves slot 1 as it was.
+    // Read into a copy: a short or unreadable file leaves slot 1 as it was. The message names
+    // the file the project led to; a pipe or a folder of that name is said to be one, never
+    // opened.
     auto scratch = std::make_unique<ProfileSet>(s_.Store[SlotMain]);
     const DataFileResult read = ReadProfileDataFile(path, *scratch, s_.DataChannelCount);
     if (!read.ok || read.recordsRead < s_.DataChannelCount) {
-        fileNotFound(DataFileReadFailureText(read, s_.DataChannelCount));
+        fileNotFound(DataFileReadFailureText(read, s_.DataChannelCount, path));
         return false;
     }
     s_.Store[SlotMain] = *scratch;

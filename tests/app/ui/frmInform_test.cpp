@@ -263,6 +263,24 @@ TEST(ProductDialog, ABoxWithoutANumberIsRefusedByNameAndNothingIsStored) {
         EXPECT_EQ(okRefusesAndStoresNothing(c.type), c.want);
 }
 
+// A text with letters beyond one byte a character was once stored with "?" in their place, in
+// options.cfg and in the data file: it is refused naming them, and nothing is stored.
+TEST(ProductDialog, ATextTheRecordsCannotHoldIsRefusedAndNothingIsStored) {
+    struct Case {
+        const char* want;
+        std::function<void(frmInform&, frmGraph&)> type;
+    };
+    const Case cases[] = {
+        {"Customer Name cannot hold \"\u03a9\" (U+03A9) !",
+         [](frmInform& d, frmGraph&) { d.txtCustomer->setText("\u03a9 Corp"); }},
+        {"Additional Informations cannot hold \"\u2192\" (U+2192) !",
+         [](frmInform& d, frmGraph&) { d.txtAddInform->setPlainText("oven 3 \u2192 4"); }},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(okRefusesAndStoresNothing(c.type).section(u'\n', 0, 0),
+                  QString::fromUtf8(c.want));
+}
+
 TEST(ProductDialog, OkRewritesTheLoadedDataFileOrReportsItsFailure) {
     Fixture f;
     QDir(f.t.dir.path()).mkdir("runs");

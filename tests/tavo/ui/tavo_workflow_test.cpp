@@ -614,8 +614,11 @@ TEST_F(TavoWindow, ProjectErrorsAreReportedOnceAndLeaveNoFlagRaised) {
     ASSERT_EQ(w.fileProject->count(), 2);
     w.fileProject->setCurrentRow(0); // BAD.prj
     w.fileProject_Click();
+    // Each message names the file it is about, after the fixed text.
     ASSERT_EQ(t.dialogs->messages().size(), 1u);
-    EXPECT_EQ(t.dialogs->messages()[0].text, "File is not found !");
+    EXPECT_EQ(t.dialogs->messages()[0].text, "File is not found !\n" +
+                                                 QDir::toNativeSeparators(file("BAD.prj")) +
+                                                 ": the project names a file outside its folder");
     EXPECT_EQ(w.txtRefPCB->text(), "");
 
     t.dialogs->clear();
@@ -626,7 +629,9 @@ TEST_F(TavoWindow, ProjectErrorsAreReportedOnceAndLeaveNoFlagRaised) {
     EXPECT_EQ(name(1), "");
     EXPECT_EQ(name(5), "");
     ASSERT_EQ(t.dialogs->messages().size(), 1u);
-    EXPECT_EQ(t.dialogs->messages()[0].text, "File is not found !");
+    EXPECT_EQ(t.dialogs->messages()[0].text, "File is not found !\n" +
+                                                 QDir::toNativeSeparators(file("NOT_THERE.qpx")) +
+                                                 ": no such file or directory");
     EXPECT_EQ(t.dialogs->messages()[0].title, "File Open Error");
     EXPECT_EQ(flagsOf(s), kNoFlags);
 
