@@ -49,6 +49,8 @@ SimulationView::SimulationView(AppState& state, GraphUi& graph, AnalysisUi& anal
     buildCommands();
 }
 
+SimulationView::~SimulationView() = default;
+
 void SimulationView::buildZoneGrid() {
     auto header = [this](const QString& text, int y) {
         auto* l = new QLabel(text, this);
@@ -280,6 +282,11 @@ void SimulationView::sscmdDispSimGraph_Click() {
         alarm(s_, RefusalText(refusal), window());
         return;
     }
+    // What slot 1 held before the first simulation since: a second one writes over the first.
+    if (!slot1Simulated_ || *slot1Simulated_ != SampleFingerprint(s_.Store[SlotMain])) {
+        beforeSimulation_ = std::make_unique<ProfileSet>(s_.Store[SlotMain]);
+        beforeSimulationFile_ = s_.SlotFileName[SlotMain];
+    }
     for (int ch = 1; ch <= channels; ++ch) {
         const auto& sim = simulated[size_t(ch - 1)];
         const auto& zc = corrected[size_t(ch - 1)];
@@ -288,6 +295,7 @@ void SimulationView::sscmdDispSimGraph_Click() {
         std::copy(sim.begin(), sim.end(), s_.Store.at(SlotMain, ch).Samples.begin());
     }
     simulatedSamples_ = SampleFingerprint(s_.Store[SlotCurTavo]);
+    slot1Simulated_ = SampleFingerprint(s_.Store[SlotMain]);
     // Slot 1 holds the simulation now, which no file holds: a File Save must not write it over
     // the baseline's file.
     s_.SlotFileName[SlotMain].clear();
@@ -327,6 +335,18 @@ void SimulationView::sscmdDispSimGraph_Click() {
     s_.Tavo.DisplayAllMode = false;
     showShownMaxima();
     graph_.EnableCursorLines();
+}
+
+void SimulationView::LeaveView() {
+    const bool holdsSimulation = slot1Simulated_ && beforeSimulation_ &&
+                                 *slot1Simulated_ == SampleFingerprint(s_.Store[SlotMain]);
+    slot1Simulated_.reset();
+    if (!holdsSimulation)
+        return;
+    s_.Store[SlotMain] = *beforeSimulation_;
+    s_.SlotFileName[SlotMain] = beforeSimulationFile_;
+    beforeSimulation_.reset();
+    graph_.ShowLoadedProfile();
 }
 
 void SimulationView::showShownMaxima() {

@@ -938,6 +938,15 @@ TEST(GraphWindowScenario, FixedSeedsKeepWindowAndPageToTheProfilesShown) {
     walk(seeds, envInt("RURODERU_SCENARIO_STEPS", 32));
 }
 
+// Walks that once failed, each with the steps it failed in.
+TEST(GraphWindowScenario, WalksThatOnceFailedHold) {
+    const std::pair<uint32_t, int> walks[] = {
+        {424319, 40}, // t1 placed just before a whole second, listed at it, then a zoom there
+    };
+    for (const auto& [seed, steps] : walks)
+        walk({seed}, steps);
+}
+
 // The long run, on demand: RURODERU_SCENARIO_SEQUENCES walks.
 TEST(GraphWindowScenario, RandomSequencesOnDemand) {
     const int sequences = envInt("RURODERU_SCENARIO_SEQUENCES", 0);
