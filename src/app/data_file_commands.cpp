@@ -4,6 +4,8 @@
 #include "model/data_folder.h"
 #include "platform/files.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace datafile {
@@ -57,6 +59,16 @@ QString OpenStartFolder(const QString& dataDir, const QString& programDir) {
     return datafolder::StartFolder(datafolder::UpToBlankPair(dataDir), programDir);
 }
 
+SaveAsProposal ProposeSaveAs(const AppState& s) {
+    const QString shown = s.SlotFileName[SlotMain];
+    const QFileInfo file(shown);
+    const QString folder =
+        file.absoluteDir().exists()
+            ? QDir::toNativeSeparators(file.absolutePath())
+            : datafolder::NamedFilesFolder(s.Options.DataDir.text(), s.ProgramDir);
+    return {folder, shown};
+}
+
 OpenOutcome OpenIntoSlot1(AppState& s, const QString& path) {
     auto scratch = std::make_unique<ProfileSet>(s.Store[SlotMain]);
     const int channels = std::clamp<int>(s.DataChannelCount, 0, 8);
@@ -82,7 +94,7 @@ OpenOutcome OpenIntoSlot1(AppState& s, const QString& path) {
     OpenOutcome out{true, {}};
     out.channelsHeld = std::min(r.recordsRead, channels);
     s.SlotFileRecords = int16_t(out.channelsHeld);
-    out.incomplete = r.recordsRead < channels;
+    out.incomplete = !HoldsWholeProfile(r, channels, std::clamp<int>(s.DataTempChannelCount, 0, 8));
     return out;
 }
 

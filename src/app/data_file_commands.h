@@ -33,12 +33,20 @@ OpenPattern ChooseOpenPattern(bool tavoMode, bool pcbRole, const QString& nameTa
 // Folder the open dialog starts in: the last data folder up to its first two blanks in a row
 // when it is an absolute path, else the program folder.
 QString OpenStartFolder(const QString& dataDir, const QString& programDir);
+// What Save As proposes: the file slot 1 came from, in its own folder (the last data folder when
+// that folder is gone). The dialog's last name may be another profile's.
+struct SaveAsProposal {
+    QString folder;
+    QString fileName;
+};
+SaveAsProposal ProposeSaveAs(const AppState& s);
 
 struct OpenOutcome {
     bool ok = false;
     QString error;
     int channelsHeld = 0;    // channels the file held whole
-    bool incomplete = false; // fewer than the layout reads: the rest have no samples (or, when
+    bool incomplete = false; // fewer than the layout reads (a simulated board's temperature
+                             // channels alone are whole): the rest have no samples (or, when
                              // not ok, there is not one whole record)
     bool notAFile = false;   // the path is a pipe, a device or a folder (error says which)
 };
