@@ -182,12 +182,9 @@ ProductCheck CheckProductEntries(const ProductEntries& t) {
     return {v, std::nullopt};
 }
 
-void StoreProductValues(AppState& s, const ProductValues& v, FactoryFields* f) {
-    OptionsRecord& o = s.Options;
-    ChannelRecord& h = s.Store.at(SlotMain, 1);
-
-    // The settings record takes the entries; the header of the measured profile then takes
-    // them from the settings record, all but the fans, which it keeps.
+namespace {
+// The entries that describe a profile, into a settings record.
+void takeProductValues(OptionsRecord& o, const ProductValues& v) {
     o.Customer = v.customer;
     o.JobNo = v.jobNo;
     o.BatchNo = v.batchNo;
@@ -207,9 +204,20 @@ void StoreProductValues(AppState& s, const ProductValues& v, FactoryFields* f) {
         o.FanTop[z] = v.fanTop[i];
         o.FanBottom[z] = v.fanBottom[i];
     }
-    settings::CopySettingsToHeader(o, h, settings::ProductInformCopy);
+}
+} // namespace
+
+void StoreProductValues(AppState& s, const ProductValues& v, FactoryFields* f,
+                        bool intoSlot1Header) {
+    OptionsRecord& o = s.Options;
+    // The settings record takes the entries; the header of the measured profile then takes
+    // them from the settings record, all but the fans, which it keeps.
+    takeProductValues(o, v);
+    if (intoSlot1Header)
+        settings::CopySettingsToHeader(o, s.Store.at(SlotMain, 1), settings::ProductInformCopy);
 
     if (f) {
+        const int count = v.zoneCountMinus1 + 1;
         f->lblCustomer = v.customer;
         f->lblJobNo = v.jobNo;
         f->lblBatchNo = v.batchNo;
@@ -229,10 +237,34 @@ void StoreProductValues(AppState& s, const ProductValues& v, FactoryFields* f) {
             f->lblLength[i] = v.lengthShown[i];
         }
     }
+    StoreProgramValues(o, v);
+}
 
+void StoreProgramValues(OptionsRecord& o, const ProductValues& v) {
     o.StartTempX10 = v.startTempX10;
     o.StartMeasAirTempX10 = v.startMeasAirTempX10;
     o.StartMeasIntTempX10 = v.startMeasIntTempX10;
+}
+
+bool OpenedForProfileShown(const AppState& s, const QString& openedFor) {
+    return s.SlotFileName[SlotMain] == openedFor;
+}
+
+DataFileResult StoreProductValuesInFile(const AppState& s, const ProductValues& v,
+                                        const QString& path) {
+    auto set = std::make_unique<ProfileSet>();
+    DataFileResult read = ReadProfileDataFile(path, *set, 8);
+    if (!read.ok)
+        return read;
+    if (read.recordsRead == 0) {
+        DataFileResult none;
+        none.error = QStringLiteral("no whole channel record in the file");
+        return none;
+    }
+    OptionsRecord as = s.Options;
+    takeProductValues(as, v);
+    settings::CopySettingsToHeader(as, (*set)[1], settings::ProductInformCopy);
+    return RewriteProfileDataFile(path, *set, 1);
 }
 
 std::optional<int16_t> SumZoneLengths(const std::vector<QString>& entries) {

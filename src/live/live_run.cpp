@@ -952,10 +952,7 @@ SaveResult SaveLiveRun(AppState& s, LiveView& v) {
         path = files::join(folder, base + stamp + QStringLiteral(".qpx"));
         // The stamp carries the minute only: a second run saved within it under the same base
         // would replace the first.
-        if (QFileInfo::exists(path) && path != L.RunFile &&
-            s.Dialogs->msgBox(path + QStringLiteral(" holds another run. Replace it?"),
-                              dlg::Buttons::YesNo, dlg::Icon::Exclamation,
-                              QStringLiteral("File Save")) != dlg::Answer::Yes)
+        if (!MayReplaceRunFile(*s.Dialogs, path, L.RunFile))
             continue;
         L.LastSavedFile = path;
         v.status(QString::fromLatin1(status::Saving));

@@ -1,5 +1,6 @@
 #include "model/profile_store.h"
 
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/record_codec.h"
 
@@ -119,7 +120,15 @@ DataFileResult ReadProfileDataFile(const QString& path, ProfileSet& into, int ch
             into[ch]);
     res.ok = true;
     res.recordsRead = whole;
+    res.partRecord = r.data.size() % ChannelRecord::RecordSize != 0;
     return res;
+}
+
+bool HoldsWholeProfile(const DataFileResult& read, int channels, int tempChannels) {
+    if (!read.ok)
+        return false;
+    return read.recordsRead >= channels ||
+           (tempChannels > 0 && read.recordsRead == tempChannels && !read.partRecord);
 }
 
 QString IncompleteDataFileText(int held, int channels, bool loaded) {
@@ -179,6 +188,14 @@ DataFileResult WriteProfileDataFile(const QString& path, const ProfileSet& set, 
         return res;
     }
     return writeWhole(path, encodeRecords(set, channels), channels);
+}
+
+bool MayReplaceRunFile(DialogService& dialogs, const QString& path, const QString& ownFile) {
+    if (!QFileInfo::exists(path) || (!ownFile.isEmpty() && path == ownFile))
+        return true;
+    return dialogs.msgBox(path + QStringLiteral(" holds another run. Replace it?"),
+                          dlg::Buttons::YesNo, dlg::Icon::Exclamation,
+                          QStringLiteral("File Save")) == dlg::Answer::Yes;
 }
 
 DataFileResult RewriteProfileDataFile(const QString& path, const ProfileSet& set, int records) {

@@ -204,10 +204,12 @@ bool frmLoadProject::readIntoSlot1(QLineEdit* box) {
     // opened.
     auto scratch = std::make_unique<ProfileSet>(s_.Store[SlotMain]);
     const DataFileResult read = ReadProfileDataFile(path, *scratch, s_.DataChannelCount);
-    if (!read.ok || read.recordsRead < s_.DataChannelCount) {
+    if (!HoldsWholeProfile(read, s_.DataChannelCount, s_.DataTempChannelCount)) {
         fileNotFound(DataFileReadFailureText(read, s_.DataChannelCount, path));
         return false;
     }
+    for (int ch = read.recordsRead + 1; ch <= s_.DataChannelCount; ++ch)
+        (*scratch)[ch].fillSamples(SampleNone);
     s_.Store[SlotMain] = *scratch;
     s_.SlotFileName[SlotMain] = path;
     s_.SlotFileRecords = int16_t(read.recordsRead);

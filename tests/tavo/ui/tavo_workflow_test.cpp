@@ -1275,6 +1275,65 @@ TEST_F(SimulationWindow, UnchangedRecipeSimulatesTheBaselineAndStoresIt) {
     EXPECT_EQ((*back)[1].Samples[100], s.Store.at(SlotCurTavo, 1).Samples[100]);
 }
 
+// A stored simulation of a board with vibration channels holds its temperature channels alone;
+// File Open once said "Data file is incomplete ! It holds 6 of 8 channels." of it. It opens
+// as the program wrote it, and File Save keeps it so.
+TEST_F(SimulationWindow, AStoredSimulationOpensWithoutAWarning) {
+    AppState& s = t.s();
+    ASSERT_EQ(s.PcbChannelCount, 8);
+    ASSERT_EQ(s.PcbTempChannelCount, 6);
+    loadBaseline();
+    g->ssframeSimulation->chkSimGraph->setChecked(true);
+    g->ssframeSimulation->cboCVDelta->setCurrentIndex(20);
+    g->ssframeSimulation->sscmdDispSimGraph->click();
+    const QString out = file("AB12_K42HXZ_PCB_0101_Sim.qpx");
+    t.dialogs->answerFile(out);
+    g->ssframeSimulation->sscmdStoreSimGraph->click();
+    ASSERT_EQ(QFileInfo(out).size(), qint64(ChannelRecord::RecordSize) * 6);
+    const ProfileSet simulated = s.Store[SlotCurTavo];
+
+    t.dialogs->clear();
+    t.dialogs->answerFile(out);
+    g->mnuFileOpen_Click();
+    EXPECT_TRUE(t.dialogs->messages().empty());
+    ASSERT_EQ(s.SlotFileName[1], out);
+    for (int ch = 1; ch <= 6; ++ch)
+        EXPECT_EQ(s.Store.at(1, ch).Samples, simulated[ch].Samples) << ch;
+    for (int ch : {7, 8})
+        EXPECT_EQ(s.Store.at(1, ch).Samples[10], SampleNone);
+    g->mnuFileSave_Click();
+    EXPECT_TRUE(t.dialogs->messages().empty());
+    EXPECT_EQ(QFileInfo(out).size(), qint64(ChannelRecord::RecordSize) * 6);
+}
+
+// Save As proposes the profile shown, in its own folder: once it proposed the stored
+// simulation last opened by the File Open dialog, in that simulation's folder, while a baseline
+// loaded since was shown.
+TEST_F(SimulationWindow, SaveAsProposesTheProfileShownNotTheFileLastOpened) {
+    AppState& s = t.s();
+    loadBaseline();
+    g->ssframeSimulation->chkSimGraph->setChecked(true);
+    g->ssframeSimulation->sscmdDispSimGraph->click();
+    ASSERT_TRUE(QDir(data()).mkdir("stored"));
+    const QString stored = file("stored/AB12_K42HXZ_PCB_0101_Sim.qpx");
+    t.dialogs->answerFile(stored);
+    g->ssframeSimulation->sscmdStoreSimGraph->click();
+    t.dialogs->answerFile(stored);
+    g->mnuFileOpen_Click();
+    ASSERT_EQ(s.SlotFileName[1], stored);
+
+    writeRun(file("AB12_K42HXZ_PCB_0202.qpx"), 240);
+    pickerLoads(file("AB12_K42HXZ_PCB_0202.qpx"));
+    g->ssframeSimulation->sscmdLoadOrigPCB->click();
+    ASSERT_EQ(s.SlotFileName[1], file("AB12_K42HXZ_PCB_0202.qpx"));
+    t.dialogs->clear();
+    t.dialogs->answerFile(QString()); // cancel
+    g->mnuFileSaveAs_Click();
+    ASSERT_EQ(t.dialogs->asked().size(), 1u);
+    EXPECT_EQ(t.dialogs->asked()[0].file.fileName, file("AB12_K42HXZ_PCB_0202.qpx"));
+    EXPECT_EQ(QDir::cleanPath(t.dialogs->asked()[0].file.folder), QDir::cleanPath(data()));
+}
+
 // A simulation can be stored only while slot 2 holds it: once a current-Tavo step (or a live run,
 // or anything else) has written slot 2, storing is refused instead of writing that content as the
 // simulation.

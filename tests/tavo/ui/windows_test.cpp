@@ -290,6 +290,37 @@ TEST(Picker, AShortFileIsRefusedAndSlotOneStays) {
     EXPECT_EQ(f.shown, 0);
 }
 
+// A stored simulation of a board with vibration channels holds its temperature channels alone:
+// the picker loads it as the program wrote it, its X-v and Z-v without samples (it once refused
+// it as incomplete). Cut short in the next record, it is still refused.
+TEST(Picker, AStoredSimulationOfABoardWithVibrationLoads) {
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut short" : "as stored");
+        PickerFixture f;
+        const QString name = QStringLiteral("AB12_K42HXZ_PCB_240316_1410_Sim.qpx");
+        f.t.writeFile(name, dataFile(6, 6666) + QByteArray(cut ? 500 : 0, '\x01'));
+        f.s.Tavo.PcbRole = true;
+        f.s.Tavo.Labels.lblTavoFileName[0] = "AB12_K42HXZ_PCB_Ref_240315_0930.qpx";
+        f.s.Store.at(1, 7).fillSamples(7);
+        frmTavoFileLoad w(f.s, false);
+        ASSERT_EQ(f.s.DataChannelCount, 8);
+        w.txtFileName->setText(name);
+        w.sscmdFileLoad->click();
+        if (cut) {
+            EXPECT_EQ(f.messages(), QStringList{"Data file is incomplete !\nIt holds 6 of 8 "
+                                                "channels; nothing is loaded."});
+            EXPECT_EQ(f.s.Store.at(1, 7).Samples[10], 7);
+            continue;
+        }
+        EXPECT_TRUE(f.messages().isEmpty());
+        EXPECT_EQ(f.s.SlotFileName[1], f.t.path(name));
+        EXPECT_EQ(f.s.Store.at(1, 6).Samples[10], 6666);
+        EXPECT_EQ(f.s.Store.at(1, 7).Samples[10], SampleNone);
+        EXPECT_EQ(f.s.Store.at(1, 8).Samples[10], SampleNone);
+        EXPECT_EQ(f.s.SlotFileRecords, 6);
+    }
+}
+
 TEST(Picker, TheListSaysWhichModelTagItOffers) {
     struct Case {
         const char* name;
