@@ -4,6 +4,7 @@
 #include "model/data_folder.h"
 #include "platform/files.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -58,12 +59,14 @@ QString OpenStartFolder(const QString& dataDir, const QString& programDir) {
     return datafolder::StartFolder(datafolder::UpToBlankPair(dataDir), programDir);
 }
 
-QString SaveAsStartFolder(const QString& dataDir, const QString& programDir) {
-    return datafolder::StartFolder(datafolder::WithoutPadding(dataDir), programDir);
-}
-
-std::optional<QString> DataDirOf(const QString& path) {
-    return datafolder::FieldFor(QFileInfo(path).absolutePath());
+SaveAsProposal ProposeSaveAs(const AppState& s) {
+    const QString shown = s.SlotFileName[SlotMain];
+    const QFileInfo file(shown);
+    const QString folder =
+        file.absoluteDir().exists()
+            ? QDir::toNativeSeparators(file.absolutePath())
+            : datafolder::NamedFilesFolder(s.Options.DataDir.text(), s.ProgramDir);
+    return {folder, shown};
 }
 
 OpenOutcome OpenIntoSlot1(AppState& s, const QString& path) {
@@ -91,7 +94,7 @@ OpenOutcome OpenIntoSlot1(AppState& s, const QString& path) {
     OpenOutcome out{true, {}};
     out.channelsHeld = std::min(r.recordsRead, channels);
     s.SlotFileRecords = int16_t(out.channelsHeld);
-    out.incomplete = r.recordsRead < channels;
+    out.incomplete = !HoldsWholeProfile(r, channels, std::clamp<int>(s.DataTempChannelCount, 0, 8));
     return out;
 }
 

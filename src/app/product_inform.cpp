@@ -3,6 +3,7 @@
 #include "device/factory_fields.h"
 #include "model/app_state.h"
 #include "model/settings_header.h"
+#include "platform/bytes.h"
 #include "platform/numeric.h"
 
 #include <algorithm>
@@ -43,6 +44,13 @@ struct Checker {
             refusal = ProductRefusal{box, zone, message};
         return false;
     }
+    // A text as its single-byte field takes it.
+    void text(ProductBox box, const QString& typed, const QString& name) {
+        if (refusal)
+            return;
+        if (const QString unheld = bytes::unheldTextRefusal(name, typed); !unheld.isEmpty())
+            refuse(box, 0, unheld);
+    }
     // A number in a 16-bit field, to the nearest whole number (halves to even), within lo..hi.
     std::optional<int16_t> whole(ProductBox box, int zone, const QString& text, const QString& name,
                                  double lo, double hi, const QString& unit) {
@@ -78,6 +86,12 @@ struct Checker {
 
 ProductCheck CheckProductEntries(const ProductEntries& t) {
     Checker c;
+    c.text(ProductBox::Customer, t.customer, QStringLiteral("Customer Name"));
+    c.text(ProductBox::JobNo, t.jobNo, QStringLiteral("Job No."));
+    c.text(ProductBox::BatchNo, t.batchNo, QStringLiteral("Batch No."));
+    c.text(ProductBox::SolderType, t.solderType, QStringLiteral("Solder Type"));
+    c.text(ProductBox::MachineNo, t.machineNo, QStringLiteral("Machine No."));
+    c.text(ProductBox::AddInform, t.addInform, QStringLiteral("Additional Informations"));
     ProductValues v;
     v.customer = t.customer;
     v.jobNo = t.jobNo;
@@ -168,12 +182,9 @@ ProductCheck CheckProductEntries(const ProductEntries& t) {
     return {v, std::nullopt};
 }
 
-void StoreProductValues(AppState& s, const ProductValues& v, FactoryFields* f) {
-    OptionsRecord& o = s.Options;
-    ChannelRecord& h = s.Store.at(SlotMain, 1);
-
-    // The settings record takes the entries; the header of the measured profile then takes
-    // them from the settings record, all but the fans, which it keeps.
+namespace {
+// The entries that describe a profile, into a settings record.
+void takeProductValues(OptionsRecord& o, const ProductValues& v) {
     o.Customer = v.customer;
     o.JobNo = v.jobNo;
     o.BatchNo = v.batchNo;
@@ -193,9 +204,20 @@ void StoreProductValues(AppState& s, const ProductValues& v, FactoryFields* f) {
         o.FanTop[z] = v.fanTop[i];
         o.FanBottom[z] = v.fanBottom[i];
     }
-    settings::CopySettingsToHeader(o, h, settings::ProductInformCopy);
+}
+} // namespace
+
+void StoreProductValues(AppState& s, const ProductValues& v, FactoryFields* f,
+                        bool intoSlot1Header) {
+    OptionsRecord& o = s.Options;
+    // The settings record takes the entries; the header of the measured profile then takes
+    // them from the settings record, all but the fans, which it keeps.
+    takeProductValues(o, v);
+    if (intoSlot1Header)
+        settings::CopySettingsToHeader(o, s.Store.at(SlotMain, 1), settings::ProductInformCopy);
 
     if (f) {
+        const int count = v.zoneCountMinus1 + 1;
         f->lblCustomer = v.customer;
         f->lblJobNo = v.jobNo;
         f->lblBatchNo = v.batchNo;
@@ -215,10 +237,34 @@ void StoreProductValues(AppState& s, const ProductValues& v, FactoryFields* f) {
             f->lblLength[i] = v.lengthShown[i];
         }
     }
+    StoreProgramValues(o, v);
+}
 
+void StoreProgramValues(OptionsRecord& o, const ProductValues& v) {
     o.StartTempX10 = v.startTempX10;
     o.StartMeasAirTempX10 = v.startMeasAirTempX10;
     o.StartMeasIntTempX10 = v.startMeasIntTempX10;
+}
+
+bool OpenedForProfileShown(const AppState& s, const QString& openedFor) {
+    return s.SlotFileName[SlotMain] == openedFor;
+}
+
+DataFileResult StoreProductValuesInFile(const AppState& s, const ProductValues& v,
+                                        const QString& path) {
+    auto set = std::make_unique<ProfileSet>();
+    DataFileResult read = ReadProfileDataFile(path, *set, 8);
+    if (!read.ok)
+        return read;
+    if (read.recordsRead == 0) {
+        DataFileResult none;
+        none.error = QStringLiteral("no whole channel record in the file");
+        return none;
+    }
+    OptionsRecord as = s.Options;
+    takeProductValues(as, v);
+    settings::CopySettingsToHeader(as, (*set)[1], settings::ProductInformCopy);
+    return RewriteProfileDataFile(path, *set, 1);
 }
 
 std::optional<int16_t> SumZoneLengths(const std::vector<QString>& entries) {

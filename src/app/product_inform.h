@@ -11,7 +11,9 @@
 #include <vector>
 
 struct AppState;
+struct DataFileResult;
 struct FactoryFields;
+struct OptionsRecord;
 
 namespace inform {
 
@@ -32,6 +34,12 @@ struct ProductEntries {
 
 // The box a refusal is about, so the window can put the caret there.
 enum class ProductBox {
+    Customer,
+    JobNo,
+    BatchNo,
+    SolderType,
+    MachineNo,
+    AddInform,
     LineSpeed,
     ZoneLength,
     TopFan,
@@ -71,14 +79,33 @@ struct ProductCheck {
 };
 
 // Checks every box in the window's order, top to bottom and zone by zone, and gives the values
-// or the first refusal. A box that holds no number is refused as "<box> is not a number !"; a
-// number outside what its field takes as "<box> is out of range !" with the allowed range and
-// unit. The line speed is held at 200 above it, and 0 stands for 100.
+// or the first refusal. A text box holding a character the records cannot hold (they keep one
+// byte a character) is refused naming the characters; a box that holds no number as "<box> is
+// not a number !"; a number outside what its field takes as "<box> is out of range !" with the
+// allowed range and unit. The line speed is held at 200 above it, and 0 stands for 100.
 ProductCheck CheckProductEntries(const ProductEntries& typed);
 
-// Stores checked values: the settings record and the header of slot 1 (fans in the settings
-// only), and the factory window's read-outs when that window exists (factory not null).
-void StoreProductValues(AppState& s, const ProductValues& v, FactoryFields* factory);
+// Stores checked values: the settings record and, with `intoSlot1Header`, the header of slot 1
+// (fans in the settings only), and the factory window's read-outs when that window exists
+// (factory not null).
+void StoreProductValues(AppState& s, const ProductValues& v, FactoryFields* factory,
+                        bool intoSlot1Header = true);
+
+// The values of the program itself, whatever profile is loaded: the start temperature and the
+// start-measuring temperatures.
+void StoreProgramValues(OptionsRecord& o, const ProductValues& v);
+
+// The window writes into the data file slot 1 held when it opened, and only into it. While slot
+// 1 still holds that profile the entries go wherever they describe it (settings, slot-1 header,
+// file); once another profile has been loaded, into that file alone.
+bool OpenedForProfileShown(const AppState& s, const QString& openedFor);
+
+// Writes the entries into the header of a data file that slot 1 no longer holds: its records
+// are read back and only the first one's header takes the entries, as the settings would give
+// them to it (texts, line, zone count and the zones in use; the fans stay). The rest of the file
+// is written back as it stands, the whole replaced in one step.
+DataFileResult StoreProductValuesInFile(const AppState& s, const ProductValues& v,
+                                        const QString& path);
 
 // The window's zone-count button adds the zone lengths up into the line length: each partial
 // sum kept as a 16-bit value; nothing when a partial sum leaves the range.

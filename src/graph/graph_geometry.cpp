@@ -242,55 +242,89 @@ static QString zoneName(int z) {
     return QStringLiteral("Z") + num::format(z, "#0");
 }
 
-ZoneMarks plainZoneMarks(const PlotGeometry& g, const ViewWindow& w, const ZoneTable& zones) {
-    ZoneMarks m;
+std::vector<DrawnZoneMark> zoneMarksIn(double start, double end, double shift,
+                                       const ZoneTable& zones, ZoneRule rule,
+                                       const std::vector<bool>& ngFlags) {
+    std::vector<DrawnZoneMark> marks;
     // A stopped or reversed conveyor (possible in a simulated recipe) never reaches a zone end.
     if (!(zones.speed > 0))
-        return m;
-    for (int z = 1; z <= int(zones.lengthMm.size()); ++z) {
-        m.boundaryX.push_back(nearest(g.timeToX(zoneEndTime(zones, z), w)));
-        // A zone that ends at or near the start (a fresh zone table has one of length 0) keeps
-        // its label right of the left axis instead of under it.
-        const double x = std::max(g.timeToX(zoneMidTime(zones, z), w) - 100, g.plotLeftX() + 30);
-        m.labels.push_back({zoneName(z), x, 120});
-    }
-    return m;
-}
-
-ZoneMarks windowedZoneMarks(const PlotGeometry& g, const ViewWindow& w, const ZoneTable& zones,
-                            const std::vector<bool>& ngFlags, bool strict) {
-    ZoneMarks m;
-    if (!(zones.speed > 0))
-        return m;
-    const double start = w.timeStart;
-    const double axisEnd = w.timeEnd + 0.1 * (double(w.timeEnd) - w.timeStart);
+        return marks;
+    const bool strict = rule == ZoneRule::WindowedStrict;
+    const double axisEnd = end + 0.1 * (end - start);
     bool firstLabel = false, lastLabel = false, drawn = false;
     for (int z = 1; z <= int(zones.lengthMm.size()); ++z) {
+        DrawnZoneMark m;
+        m.zone = z;
         const double tEnd = zoneEndTime(zones, z);
         const double tMid = zoneMidTime(zones, z);
+        m.end = tEnd - shift;
+        m.middle = tMid - shift;
+        m.red = rule != ZoneRule::Plain && size_t(z - 1) < ngFlags.size() && ngFlags[size_t(z - 1)];
+        if (rule == ZoneRule::Plain) {
+            m.boundary = true;
+            m.label = DrawnZoneMark::Label::AtMiddle;
+            marks.push_back(m);
+            continue;
+        }
         if ((strict ? tEnd > start : tEnd >= start) && !drawn)
             firstLabel = true;
         if (tEnd > axisEnd && drawn)
             lastLabel = true;
-        const bool inside =
-            strict ? (start < tEnd && tEnd < axisEnd) : (start <= tEnd && tEnd <= axisEnd);
-        if (inside)
-            m.boundaryX.push_back(nearest(g.timeToX(tEnd, w)));
-        drawn = inside;
-
-        const bool red = size_t(z - 1) < ngFlags.size() && ngFlags[size_t(z - 1)];
+        m.boundary = strict ? (start < tEnd && tEnd < axisEnd) : (start <= tEnd && tEnd <= axisEnd);
+        drawn = m.boundary;
         if (firstLabel) {
-            const double x = tMid < start ? g.plotLeftX() : g.timeToX(tMid, w) - 100;
-            m.labels.push_back({zoneName(z), x, 120, red});
+            m.label =
+                tMid < start ? DrawnZoneMark::Label::AtLeftAxis : DrawnZoneMark::Label::AtMiddle;
             firstLabel = false;
         } else if (lastLabel) {
-            m.labels.push_back({zoneName(z), g.plotRightX() - 300, 120, red});
+            m.label = DrawnZoneMark::Label::AtRightEdge;
             lastLabel = false;
         } else if (start < tMid && tMid < axisEnd) {
-            m.labels.push_back({zoneName(z), g.timeToX(tMid, w) - 100, 120, red});
+            m.label = DrawnZoneMark::Label::AtMiddle;
         }
+        marks.push_back(m);
     }
-    return m;
+    return marks;
+}
+
+ZoneMarks placeZoneMarks(const PlotGeometry& g, const ViewWindow& w,
+                         const std::vector<DrawnZoneMark>& marks, ZoneRule rule) {
+    ZoneMarks out;
+    for (const DrawnZoneMark& m : marks) {
+        if (m.boundary)
+            out.boundaryX.push_back(nearest(g.timeToX(m.end, w)));
+        double x = 0;
+        switch (m.label) {
+        case DrawnZoneMark::Label::None:
+            continue;
+        case DrawnZoneMark::Label::AtMiddle:
+            x = g.timeToX(m.middle, w) - 100;
+            // A zone that ends at or near the start (a fresh zone table has one of length 0)
+            // keeps its label right of the left axis instead of under it.
+            if (rule == ZoneRule::Plain)
+                x = std::max(x, g.plotLeftX() + 30);
+            break;
+        case DrawnZoneMark::Label::AtLeftAxis:
+            x = g.plotLeftX();
+            break;
+        case DrawnZoneMark::Label::AtRightEdge:
+            x = g.plotRightX() - 300;
+            break;
+        }
+        out.labels.push_back({zoneName(m.zone), x, 120, m.red});
+    }
+    return out;
+}
+
+ZoneMarks plainZoneMarks(const PlotGeometry& g, const ViewWindow& w, const ZoneTable& zones) {
+    return placeZoneMarks(g, w, zoneMarksIn(w.timeStart, w.timeEnd, 0, zones, ZoneRule::Plain),
+                          ZoneRule::Plain);
+}
+
+ZoneMarks windowedZoneMarks(const PlotGeometry& g, const ViewWindow& w, const ZoneTable& zones,
+                            const std::vector<bool>& ngFlags, bool strict) {
+    const ZoneRule rule = strict ? ZoneRule::WindowedStrict : ZoneRule::Windowed;
+    return placeZoneMarks(g, w, zoneMarksIn(w.timeStart, w.timeEnd, 0, zones, rule, ngFlags), rule);
 }
 
 } // namespace graph

@@ -7,6 +7,8 @@
 // at 1000/1060 of the height. The view window fills 10/11 of the plot in each
 // direction, so the axes always show 10 % more than the window.
 
+#include "model/graph_state.h"
+
 #include <QRectF>
 #include <QString>
 #include <algorithm>
@@ -163,13 +165,27 @@ struct ZoneMarks {
 double zoneEndTime(const ZoneTable& zones, int z);
 double zoneMidTime(const ZoneTable& zones, int z);
 
-// Live frame: every zone's boundary and label, in black. A speed of 0 or below marks nothing.
-ZoneMarks plainZoneMarks(const PlotGeometry& g, const ViewWindow& w, const ZoneTable& zones);
+// How a frame marks the zones in its time window.
+//   Plain (live frame): every zone's boundary and its name over its middle, in black.
+//   Windowed (whole-profile frame): only boundaries inside the axis range; the zone reaching
+//   into the window from the left is named at the left axis, the zone running past the right
+//   end near the right edge; ngFlags[z - 1] names zone z in red.
+//   WindowedStrict (view window, and the page of a picture that marks none): the same with
+//   strict range tests, so that no boundary stands on the window's start.
+enum class ZoneRule { Plain, Windowed, WindowedStrict };
 
-// Whole-profile and view-window variant: only boundaries inside the axis range; the zone
-// reaching into the window from the left is labelled at the left axis, the zone running past
-// the right end near the right edge. The view-window redraw tests its ranges strictly.
-// ngFlags[z - 1] paints zone z's label red. A speed of 0 or below marks nothing.
+// The marks of the zones in the time window [start, end] (the axis runs on to 10 % past the
+// end), their times moved back by `shift` seconds onto the view's axis. A speed of 0 or below
+// marks nothing.
+std::vector<DrawnZoneMark> zoneMarksIn(double start, double end, double shift,
+                                       const ZoneTable& zones, ZoneRule rule,
+                                       const std::vector<bool>& ngFlags = {});
+
+// The marks on the picture in the view window.
+ZoneMarks placeZoneMarks(const PlotGeometry& g, const ViewWindow& w,
+                         const std::vector<DrawnZoneMark>& marks, ZoneRule rule);
+
+ZoneMarks plainZoneMarks(const PlotGeometry& g, const ViewWindow& w, const ZoneTable& zones);
 ZoneMarks windowedZoneMarks(const PlotGeometry& g, const ViewWindow& w, const ZoneTable& zones,
                             const std::vector<bool>& ngFlags, bool strict);
 

@@ -250,6 +250,10 @@ bool zoomInRefused(double tempSpanTenths) {
     return deg >= 10 && deg < 20;
 }
 
+float cursorTimeAt(double mouseTime) {
+    return float(num::Val(num::format(mouseTime, "####0.0")));
+}
+
 QString readingText(const ChannelRecord& rec, double t, double d, int offset, bool enabled,
                     std::optional<double> pLimit) {
     if (!enabled || !(d > 0))

@@ -101,6 +101,11 @@ ViewWindow zoomWindow(const ViewWindow& w, double mouseTime, double mouseTemp, b
 // degrees wide refuses the click).
 bool zoomInRefused(double tempSpanTenths);
 
+// The time a cursor stands at: the mouse's time as its readout lists it, "####0.0" (to the
+// nearest 0.1 s). Its line, the spans and slopes, the zoomed window that shows it or not and the
+// printed page all take this one time.
+float cursorTimeAt(double mouseTime);
+
 // Reading of one channel at time t for the cursor readouts: sample nearest(t / d + 1 + offset)
 // as degrees "##0.0", blank when the channel is off, the sample lies outside 1..8008 (or past
 // pLimit when given) or holds 3500 or more.

@@ -36,7 +36,8 @@ QString NamedFilesFolder(const QString& field, const QString& programDir) {
 
 std::optional<QString> FieldFor(const QString& folder) {
     const QString native = QDir::toNativeSeparators(folder);
-    if (bytes::toLatin1(native).size() > qsizetype(decltype(OptionsRecord::DataDir)::size()))
+    if (bytes::toLatin1(native).size() > qsizetype(decltype(OptionsRecord::DataDir)::size()) ||
+        !bytes::unheldCharacters(native).isEmpty())
         return std::nullopt;
     return native;
 }

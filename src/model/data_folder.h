@@ -31,12 +31,15 @@ QString StartFolder(const QString& folder, const QString& programDir);
 // stored one cannot be set (the comparison files, the older data-file commands).
 QString ExistingStartFolder(const QString& folder, const QString& programDir);
 
-// The folder where files named without their folder are written and looked for (the predicted
-// board, its caption, the stored simulation's dialog, the workbook's check of files in use).
+// The folder the field names, without its padding, when it is an absolute path, else the program
+// folder: where files named without their folder are written and looked for (the predicted
+// board, its caption, the stored simulation's dialog, the workbook's check of files in use), and
+// where the save dialogs (Save As, Save Graph) start.
 QString NamedFilesFolder(const QString& field, const QString& programDir);
 
 // The text the field keeps for a folder: its native path; nothing when it does not fit the 100
-// characters, for a cut path would name another folder.
+// characters or holds a character the one-byte field cannot hold, for a cut or garbled path
+// would name another folder.
 std::optional<QString> FieldFor(const QString& folder);
 // Remembers a folder, or the folder of a chosen file, when it fits; false when the field keeps
 // the folder it had.

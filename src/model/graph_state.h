@@ -51,6 +51,22 @@ struct DrawnSet {
     bool operator==(const DrawnSet&) const = default;
 };
 
+// An oven zone's mark on the picture: the time its boundary line stands at (when the window
+// shows it), and whether and where its name "Zn" stands: over the middle of the zone, at the
+// left axis (the zone that reaches into the window from the left) or near the right edge (the
+// zone that runs past it). Times are seconds of the view's time axis; `red` names a zone the
+// Tavo judgement found NG.
+struct DrawnZoneMark {
+    enum class Label : uint8_t { None, AtMiddle, AtLeftAxis, AtRightEdge };
+    int zone = 0;
+    bool boundary = false;
+    double end = 0;
+    double middle = 0;
+    Label label = Label::None;
+    bool red = false;
+    bool operator==(const DrawnZoneMark&) const = default;
+};
+
 // What the picture shows since it was last cleared: the kind of frame and every curve drawn
 // on it, in drawing order. The printed graph draws these curves and no others, each from the
 // offset the screen drew it with, and its legend names these sets by the models they were
@@ -69,6 +85,11 @@ struct DrawnPicture {
     unsigned number = 0;
     // The sets on the picture, each once, in the order they were first drawn.
     std::vector<DrawnSet> sets;
+    // The oven-zone marks the frame placed, and the seconds their time window starts after the
+    // view's (the Tavo comparison lines the zones up with its aligned sets; 0 otherwise). The
+    // printed graph marks these zones at these times.
+    std::vector<DrawnZoneMark> zones;
+    double zoneShift = 0;
 
     // The set of a slot on the picture, or null when the picture does not show it.
     const DrawnSet* set(int slot) const {
@@ -76,6 +97,10 @@ struct DrawnPicture {
             if (d.slot == slot)
                 return &d;
         return nullptr;
+    }
+    // A new frame: nothing on it yet but what the frame itself draws.
+    void restart(Frame f, int active, bool combinedView) {
+        *this = {f, active, combinedView, {}, number + 1, {}, {}, 0};
     }
     // Notes that the picture shows a slot's set, laid out by `model`; a set drawn again (the
     // active set, which the frame draws and the shown sets' curves draw over) keeps its entry.

@@ -1,8 +1,10 @@
 #include "model/profile_store.h"
 
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/record_codec.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
@@ -118,7 +120,15 @@ DataFileResult ReadProfileDataFile(const QString& path, ProfileSet& into, int ch
             into[ch]);
     res.ok = true;
     res.recordsRead = whole;
+    res.partRecord = r.data.size() % ChannelRecord::RecordSize != 0;
     return res;
+}
+
+bool HoldsWholeProfile(const DataFileResult& read, int channels, int tempChannels) {
+    if (!read.ok)
+        return false;
+    return read.recordsRead >= channels ||
+           (tempChannels > 0 && read.recordsRead == tempChannels && !read.partRecord);
 }
 
 QString IncompleteDataFileText(int held, int channels, bool loaded) {
@@ -136,10 +146,20 @@ QString DataFileNotSavedText(const QString& path, const QString& reason) {
     return QStringLiteral("File is not saved !\n") + files::writeFailureText(path, reason);
 }
 
-QString DataFileReadFailureText(const DataFileResult& read, int channels) {
+QString DataFileReadFailureText(const DataFileResult& read, int channels, const QString& path) {
     if (read.ok)
         return IncompleteDataFileText(read.recordsRead, channels, false);
-    return read.notAFile ? NotAFileText(read.error) : QStringLiteral("File is not found !");
+    if (read.notAFile)
+        return NotAFileText(read.error);
+    return path.isEmpty() ? QStringLiteral("File is not found !")
+                          : FileNotFoundText(path, read.error);
+}
+
+QString FileNotFoundText(const QString& path, const QString& reason) {
+    QString text = QStringLiteral("File is not found !\n") + QDir::toNativeSeparators(path);
+    if (!reason.isEmpty())
+        text += QStringLiteral(": ") + reason;
+    return text;
 }
 
 namespace {
@@ -172,6 +192,14 @@ DataFileResult WriteProfileDataFile(const QString& path, const ProfileSet& set, 
         return res;
     }
     return writeWhole(path, encodeRecords(set, channels), channels);
+}
+
+bool MayReplaceRunFile(DialogService& dialogs, const QString& path, const QString& ownFile) {
+    if (!QFileInfo::exists(path) || (!ownFile.isEmpty() && path == ownFile))
+        return true;
+    return dialogs.msgBox(path + QStringLiteral(" holds another run. Replace it?"),
+                          dlg::Buttons::YesNo, dlg::Icon::Exclamation,
+                          QStringLiteral("File Save")) == dlg::Answer::Yes;
 }
 
 DataFileResult RewriteProfileDataFile(const QString& path, const ProfileSet& set, int records) {

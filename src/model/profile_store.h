@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+class DialogService;
+
 constexpr int16_t SampleNone = 4095;       // no sample
 constexpr int16_t SampleInvalidMin = 3500; // this and above: open sensor or no data
 constexpr int SamplesPerChannel = 8008;
@@ -104,15 +106,22 @@ class ProfileStore {
 
 struct DataFileResult {
     bool ok = false;
-    int recordsRead = 0;   // whole records taken from the file
-    QString error;         // reason when !ok
-    bool notAFile = false; // the path is a pipe, a device or a folder (error says which)
+    int recordsRead = 0;     // whole records taken from the file
+    bool partRecord = false; // a piece of a record follows the whole ones read
+    QString error;           // reason when !ok
+    bool notAFile = false;   // the path is a pipe, a device or a folder (error says which)
 };
 
 // Reads up to `channels` records of a data file into channels 1..n of `into`. Channels the file
 // does not reach keep what they held; a trailing partial record is ignored. On failure `into` is
 // left untouched. Readers should read into a scratch set and commit it when ok.
 DataFileResult ReadProfileDataFile(const QString& path, ProfileSet& into, int channels = 8);
+
+// Whether a read for `channels` channels, the first `tempChannels` of them temperatures, took a
+// whole profile: every channel, or the temperature channels alone and nothing after them. The
+// program stores a simulated board so: its vibration channels were never simulated. Channels a
+// whole profile does not hold have no samples.
+bool HoldsWholeProfile(const DataFileResult& read, int channels, int tempChannels);
 
 // What the user is told of a data file that is there but holds fewer whole channel records
 // than it is read for: how many it holds of how many, and whether nothing of it was loaded.
@@ -121,8 +130,12 @@ QString IncompleteDataFileText(int held, int channels, bool loaded);
 // What the user is told of a read for `channels` records that did not give them all: a file that
 // is there but too short gets the incomplete-file text, nothing of it loaded; a path that is no
 // file says what it is ("... is a named pipe, not a file !"); a file that could not be read at
-// all is "File is not found !".
-QString DataFileReadFailureText(const DataFileResult& read, int channels);
+// all is "File is not found !", followed by the file and the reason when `path` is given.
+QString DataFileReadFailureText(const DataFileResult& read, int channels,
+                                const QString& path = QString());
+// "File is not found !" followed by the file, and why it could not be read when that is known:
+// "File is not found !\n/data/BOARD1.qpx: no such file or directory".
+QString FileNotFoundText(const QString& path, const QString& reason = QString());
 // The message of a path that is no file, from the reader's reason.
 QString NotAFileText(const QString& reason);
 // What the user is told of a data file that could not be written: "File is not saved !", then
@@ -132,6 +145,12 @@ QString DataFileNotSavedText(const QString& path, const QString& reason);
 // Writes channels 1..n of a set as the whole content of a data file. The file is replaced in one
 // step, so a failure leaves the previous file as it was.
 DataFileResult WriteProfileDataFile(const QString& path, const ProfileSet& set, int channels = 8);
+
+// Names of runs carry the minute only: a run saved within the minute of another under the same
+// base meets that run's file. True when `path` may be written: nothing is there, it is
+// `ownFile` (this run's own file, saved again), or the user answers Yes to "<path> holds another
+// run. Replace it?".
+bool MayReplaceRunFile(DialogService& dialogs, const QString& path, const QString& ownFile = {});
 
 // Rewrites the data file that records 1..records of a set were read from: those records from the
 // set, then the file's own bytes after them (records that were not read, a partial record,

@@ -139,12 +139,17 @@ bool SpecHasNoLimits(const SpecRecord& spec) {
     return true;
 }
 
-QString NoLimitsNotice(const AppState& s) {
+QString NoLimitsStatement(const AppState& s) {
     const SpecRecord* spec = SelectedSpec(s);
     if (!spec || !SpecHasNoLimits(*spec))
         return {};
-    return QStringLiteral("Solder paste %1 has no limits yet: set them in PWI Options")
-        .arg(SelectedPasteText(s).trimmed());
+    return QStringLiteral("Solder paste %1 has no limits yet").arg(SelectedPasteText(s).trimmed());
+}
+
+QString NoLimitsNotice(const AppState& s) {
+    const QString statement = NoLimitsStatement(s);
+    return statement.isEmpty() ? statement
+                               : statement + QStringLiteral(": set them in PWI Options");
 }
 
 const SpecRecord* SelectedSpec(const AppState& s) {

@@ -78,6 +78,9 @@ bool SpecHasNoLimits(const SpecRecord& spec);
 // What the Temp Zone and PWI views say while the selected paste has no limits: which paste and
 // where its limits are set; empty while it has some.
 QString NoLimitsNotice(const AppState& s);
+// Its first part, which paste has no limits ("Solder paste #1 has no limits yet"), for a place
+// too narrow for the whole; empty while the paste has some.
+QString NoLimitsStatement(const AppState& s);
 
 // Takes the selected specification's windows into the settings record. False (nothing copied)
 // when no specification is selected.

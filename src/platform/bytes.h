@@ -4,6 +4,7 @@
 // compiler lays out a struct.
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -44,6 +45,17 @@ inline void putF32(std::span<uint8_t> b, size_t off, float f) {
 
 // ISO 8859-1 bytes of a text; a character outside it becomes '?'.
 QByteArray toLatin1(const QString& text);
+
+// The characters of a text that one byte a character (ISO 8859-1) cannot hold, each once, in the
+// order they stand; a character beyond 16 bits counts as one, not as its two halves.
+QStringList unheldCharacters(const QString& text);
+
+// The refusal of a text typed into a named box whose field keeps one byte a character, naming
+// each character it cannot hold with its code: `Customer Name cannot hold "Ω" (U+03A9) !` and
+// the line "Allowed: Western European letters and signs (ISO 8859-1)". Empty when the field
+// holds the whole text. Every box that fills such a field refuses through here, before anything
+// is stored, so that no text is kept with "?" in place of what was typed.
+QString unheldTextRefusal(const QString& name, const QString& text);
 
 } // namespace bytes
 

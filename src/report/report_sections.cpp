@@ -2,6 +2,7 @@
 
 #include "graph/curve_mapping.h"
 #include "graph/legend_format.h"
+#include "graph/zone_window.h"
 #include "model/app_state.h"
 #include "platform/numeric.h"
 #include "platform/palette.h"
@@ -45,11 +46,11 @@ const PwiResultRecord* shownPwiGrid(const AppState& s) {
     return r.Stored ? &r : nullptr;
 }
 
-// Rows of the PWI table: the temperature channels of the model in use, and every channel the
-// grid shown was measured with, which a later model choice never cuts.
+// Rows of the PWI table: the temperature channels of the model in use, as the panel shows them
+// and the legend boxes tick them; a grid measured with more channels keeps them for a model
+// that has them.
 int pwiTableRows(const AppState& s) {
-    const PwiResultRecord* grid = shownPwiGrid(s);
-    return std::max(tempChannelRows(s), grid ? std::clamp<int>(grid->Channels, 0, 8) : 0);
+    return tempChannelRows(s);
 }
 
 // The four sides of a table frame plus its dividers, as the analysis tables draw them.
@@ -508,8 +509,15 @@ void maxPwiFigure(PrintPage& p, const AppState& s) {
             .text(QStringLiteral(" "));
         p.ForeColor = Black;
     }
+    // A paste without limits has no PWI limit either.
+    if (!NoLimitsStatement(s).isEmpty())
+        return;
     const int paste = std::clamp<int>(s.Options.SolderPasteIdx, 0, 9) + 1;
     p.text(QStringLiteral("(") + fmt(s.Specs[paste].MaxPwi, "#0") + QStringLiteral(" %)"));
+}
+
+QString range(const QString& low, const QString& high, const QString& unit = {}) {
+    return low + QStringLiteral("~") + high + unit;
 }
 
 // A reading with its unit, or nothing when there is no reading.
@@ -609,7 +617,6 @@ void PrintTimeAnalysisSection(PrintPage& p, const AppState& s, const TavoPanelTe
 void PrintZoneAnalysisSection(PrintPage& p, const AppState& s, const TavoPanelTexts& tavo,
                               const PageFrame& frame) {
     const AnalysisTexts& a = s.Analysis.Texts;
-    const QString tilde = QStringLiteral("~");
     const QString unit = QStringLiteral(" 'C");
     const QString perSec = QStringLiteral("'C/sec");
     p.endLine();
@@ -632,13 +639,21 @@ void PrintZoneAnalysisSection(PrintPage& p, const AppState& s, const TavoPanelTe
     const double x104 = p.CurrentX;
     p.endLine();
 
-    p.tab(6).text(a.TempA[0] + tilde + a.TempB[0] + unit);
-    p.tab(20).text(a.TempA[1] + tilde + a.TempB[1] + unit);
-    p.tab(34).text(a.TempA[2] + tilde + a.TempB[2] + unit);
-    p.tab(48).text(a.TempA[3] + tilde + unit);
-    p.tab(62).text(a.TempA[4] + tilde + a.TempB[4] + unit);
+    // A paste without limits (a fresh installation's) has no windows to print: the row of its
+    // limits says so instead, as the Temp Zone and PWI panels say it.
+    const QString none = NoLimitsStatement(s);
+    if (none.isEmpty()) {
+        p.tab(6).text(range(a.TempA[0], a.TempB[0], unit));
+        p.tab(20).text(range(a.TempA[1], a.TempB[1], unit));
+        p.tab(34).text(range(a.TempA[2], a.TempB[2], unit));
+        p.tab(48).text(range(a.TempA[3], QString(), unit));
+        p.tab(62).text(range(a.TempA[4], a.TempB[4], unit));
+    } else {
+        p.tab(6).text(none);
+    }
     p.tab(76).text(QStringLiteral("Slope")).tab(84).text(QStringLiteral("Slope"));
-    p.tab(92).text(a.TempA[5] + tilde + a.TempB[5] + unit);
+    if (none.isEmpty())
+        p.tab(92).text(range(a.TempA[5], a.TempB[5], unit));
     p.endLine();
 
     for (int k = 0; k < 5; ++k)
@@ -668,7 +683,6 @@ void PrintZoneAnalysisSection(PrintPage& p, const AppState& s, const TavoPanelTe
 
 void PrintPwiTable(PrintPage& p, const AppState& s, const TavoPanelTexts& tavo, bool judgement) {
     const AnalysisTexts& a = s.Analysis.Texts;
-    const QString tilde = QStringLiteral("~");
     const QString unit = QStringLiteral(" 'C");
     // The five printed statistics: PWI grid item, column of the value, column of the PWI.
     struct Stat {
@@ -691,10 +705,15 @@ void PrintPwiTable(PrintPage& p, const AppState& s, const TavoPanelTexts& tavo, 
     const double right = p.CurrentX;
     p.endLine();
 
-    p.tab(6).text(a.TempA[1] + tilde + a.TempB[1] + unit);
-    p.tab(20).text(a.TempA[3] + tilde + unit);
+    // Without limits the row of ranges below the table says so instead.
+    const QString none = NoLimitsStatement(s);
+    if (none.isEmpty()) {
+        p.tab(6).text(range(a.TempA[1], a.TempB[1], unit));
+        p.tab(20).text(range(a.TempA[3], QString(), unit));
+    }
     p.tab(34).text(QStringLiteral("Slope")).tab(48).text(QStringLiteral("Slope"));
-    p.tab(62).text(a.TempA[5] + tilde + a.TempB[5] + unit);
+    if (none.isEmpty())
+        p.tab(62).text(range(a.TempA[5], a.TempB[5], unit));
     if (judgement)
         p.tab(76).text(QStringLiteral("OK/NG"));
     p.endLine();
@@ -725,11 +744,15 @@ void PrintPwiTable(PrintPage& p, const AppState& s, const TavoPanelTexts& tavo, 
         }
     }
     p.tab(2).text(QStringLiteral("r"));
-    p.tab(6).text(a.TimeLengthA[1] + tilde + a.TimeLengthB[1]);
-    p.tab(20).text(a.TimeLengthA[3] + tilde + a.TimeLengthB[3]);
-    p.tab(34).text(a.MaxRiseLow + tilde + a.MaxRiseHigh);
-    p.tab(48).text(a.MaxFallLow + tilde + a.MaxFallHigh);
-    p.tab(62).text(a.PeakTLow + tilde + a.PeakTHigh);
+    if (none.isEmpty()) {
+        p.tab(6).text(range(a.TimeLengthA[1], a.TimeLengthB[1]));
+        p.tab(20).text(range(a.TimeLengthA[3], a.TimeLengthB[3]));
+        p.tab(34).text(range(a.MaxRiseLow, a.MaxRiseHigh));
+        p.tab(48).text(range(a.MaxFallLow, a.MaxFallHigh));
+        p.tab(62).text(range(a.PeakTLow, a.PeakTHigh));
+    } else {
+        p.tab(6).text(none);
+    }
     p.endLine();
     const double bottom = p.CurrentY;
     drawTableFrame(p, top, rule, bottom, right, {x6});
@@ -836,18 +859,26 @@ std::optional<LegendLayout> modelLayout(int model) {
 
 // One row of the legend from x0 on, ending its line: "S1".."Sn" over the temperature channels
 // and "X-v", "Z-v" over the vibration pair, each column with a sample of its channel's curve
-// line in colour row `row`. The columns divide the room up to `right` by the channel count.
+// line in colour row `row`. The columns divide the room up to `right` by the channel count. A
+// line the legend boxes hide (a model chosen without that channel, a box unticked, a channel
+// without data) has no curve on the page and is named as little as the header names it.
 void legendRow(PrintPage& p, AppState& s, double x0, double right, int row,
                const LegendLayout& m) {
     const int count = std::clamp(m.channels, 0, 8);
     const int temps = std::clamp(m.temps, 0, count);
     auto colX = [&](int i) { return x0 + (i - 1) * (right - x0) / std::max(1, count); };
+    // The line the set's curve of channel i is drawn on.
+    auto lineOf = [&](int i) { return m.vibration && i > temps ? i + 10 - count : i; };
     for (int i = 1; i <= temps; ++i) {
+        if (!lineShown(s, row, lineOf(i)))
+            continue;
         p.CurrentX = colX(i);
         p.text(sensor(i));
     }
     if (m.vibration && count >= 2)
         for (int i = count - 1; i <= count; ++i) {
+            if (!lineShown(s, row, lineOf(i)))
+                continue;
             p.CurrentX = colX(i);
             p.text(i == count - 1 ? QStringLiteral("X-v") : QStringLiteral("Z-v"));
         }
@@ -856,11 +887,9 @@ void legendRow(PrintPage& p, AppState& s, double x0, double right, int row,
         p.DrawWidth = 2;
         p.DrawStyle = DrawSolid;
     }
-    for (int i = 1; i <= count; ++i) {
-        // The line the set's curve of channel i is drawn on.
-        const int line = m.vibration && i > temps ? i + 10 - count : i;
-        legendSample(p, s, colX(i) + 370, y0 + 80, row, line);
-    }
+    for (int i = 1; i <= count; ++i)
+        if (lineShown(s, row, lineOf(i)))
+            legendSample(p, s, colX(i) + 370, y0 + 80, row, lineOf(i));
     p.endLine();
 }
 
@@ -1035,14 +1064,22 @@ void printAt(PrintPage& p, const PlacedText& t) {
 
 } // namespace
 
+// The zones the picture marks, at the times it marks them; a page printed before any frame was
+// drawn marks the settings' zones in the view window.
 void PrintZoneMarks(PrintPage& p, const AppState& s) {
     const OptionsRecord& o = s.Options;
     const Box b = boxOf(s);
-    if (o.LineLength == 0 || o.LineSpeed <= 0 || !b.timeOk())
+    if (!b.timeOk())
         return;
+    const DrawnPicture& drawn = s.Graph.Drawn;
+    const std::vector<DrawnZoneMark> marks =
+        drawn.frame != DrawnPicture::Frame::None ? drawn.zones
+        : o.LineLength == 0
+            ? std::vector<DrawnZoneMark>{}
+            : graph::zoneMarksIn(b.tStart, b.tEnd, 0, graph::zoneTableOf(o, o.LineSpeed),
+                                 graph::ZoneRule::WindowedStrict, graph::zoneNgFlagsOf(s));
     const double W = b.W;
     const double axis = W * 4 / 104;
-    const double extendedEnd = b.tEnd + 0.1 * (b.tEnd - b.tStart);
     auto xOf = [&](double t) {
         return axis + (t - b.tStart) * (W * 100 / 104 * 10 / 11) / (b.tEnd - b.tStart);
     };
@@ -1051,35 +1088,31 @@ void PrintZoneMarks(PrintPage& p, const AppState& s) {
         int zone;
         double at;
         Align align;
+        bool red;
     };
     std::vector<double> ticks;
     std::vector<Label> labels;
-    double distance = 0;
-    bool inside = false;
-    const int zones = std::clamp<int>(o.ZoneCountMinus1 + 1, 1, 24);
-    for (int z = 1; z <= zones; ++z) {
-        distance += o.ZoneLength[z];
-        const double e = distance / o.LineSpeed * 6;
-        const double m = (distance - o.ZoneLength[z] / 2.0) / o.LineSpeed * 6;
-        const bool labelFirst = e > b.tStart && !inside;
-        const bool labelLast = e > extendedEnd && inside;
-        if (b.tStart < e && e < extendedEnd) {
-            inside = true;
-            const double x = xOf(e);
+    for (const DrawnZoneMark& m : marks) {
+        if (m.boundary) {
+            const double x = xOf(m.end);
             if (x <= W) {
                 p.line(x, b.T, x, b.T + 150);
                 ticks.push_back(x);
             }
-        } else {
-            inside = false;
         }
-        if (labelFirst)
-            labels.push_back(m < b.tStart ? Label{z, axis, Align::Left}
-                                          : Label{z, xOf(m), Align::Centre});
-        else if (labelLast)
-            labels.push_back({z, W, Align::Right});
-        else if (b.tStart < m && m < extendedEnd)
-            labels.push_back({z, xOf(m), Align::Centre});
+        switch (m.label) {
+        case DrawnZoneMark::Label::None:
+            break;
+        case DrawnZoneMark::Label::AtMiddle:
+            labels.push_back({m.zone, xOf(m.middle), Align::Centre, m.red});
+            break;
+        case DrawnZoneMark::Label::AtLeftAxis:
+            labels.push_back({m.zone, axis, Align::Left, m.red});
+            break;
+        case DrawnZoneMark::Label::AtRightEdge:
+            labels.push_back({m.zone, W, Align::Right, m.red});
+            break;
+        }
     }
 
     // A name sits between the boundary ticks of its zone. Where the zone is too narrow on paper
@@ -1108,7 +1141,7 @@ void PrintZoneMarks(PrintPage& p, const AppState& s) {
         double y = b.T + 20;
         for (int tries = 0; tries < 5 && !clear(p.textBox(x, y, text)); ++tries)
             y = tries == 0 ? b.T + 150 + tick : y + lh;
-        if (s.Tavo.ZoneNgFlags[l.zone])
+        if (l.red)
             p.ForeColor = Red;
         printAt(p, {text, x, y});
         p.ForeColor = Black;

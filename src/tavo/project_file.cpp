@@ -55,10 +55,7 @@ std::optional<ProjectFile> ReadProjectFile(const QString& path, QString* error, 
 }
 
 bool ProjectFileCanHold(const QString& name) {
-    for (const QChar c : name)
-        if (c.unicode() > 0xFF)
-            return false;
-    return true;
+    return bytes::unheldCharacters(name).isEmpty();
 }
 
 bool WriteProjectFile(const QString& path, const ProjectFile& p, QString* error) {

@@ -435,10 +435,10 @@ bool BuildCurTavoSet(AppState& s) {
     const int pcbCh = std::clamp<int>(s.PcbTempChannelCount, 0, 8);
     const ProfileSet& p1 = s.Store[SlotMain];
 
-    for (int i = 0; i < nt; ++i) {
-        const int c = i + 1;
-        const bool temp = i < tch;
-        const int j = temp ? i : i + 10 - nt;
+    // The maxima of the run on their lines: X-v and Z-v in g.
+    for (int c = 1; c <= nt; ++c) {
+        const bool temp = !IsVibrationChannel(s.Options.TavoModel, nt, c);
+        const int j = VibrationLineOf(s.Options.TavoModel, nt, c) - 1;
         if (!maskOn(s.DataChannelMask, c) || !shown(s, 1, j + 1) || greyed(s, j))
             continue;
         L.lblMaxTempTarg[size_t(j)] = temp ? formatMax(s.Graph.ChannelMaxTemp[c], 10, "##0.0")
@@ -746,7 +746,11 @@ bool ConvertCurTavoToPcb(AppState& s) {
         if (maskOn(lay.mask, c))
             taken.push_back(c);
 
-    ProfileSet& cur = s.Store[SlotCurPcb];
+    // Worked out in scratch copies of slots 7 and 1, which take the prediction once it is saved
+    // (or has no name to be saved under): a prediction that is not saved leaves both as they
+    // were, so the window shows and names what they hold.
+    auto curSet = std::make_unique<ProfileSet>(s.Store[SlotCurPcb]);
+    ProfileSet& cur = *curSet;
     for (int c = 1; c <= pcbCh; ++c)
         std::fill(cur[c].Samples.begin(), cur[c].Samples.begin() + len, SampleNone);
 
@@ -800,20 +804,36 @@ bool ConvertCurTavoToPcb(AppState& s) {
 
     const QString tag = KindTag(PickerRole::CurPcb, o.PcbModel);
     const QDateTime now = s.clock.now();
+    const QString namedBefore = L.lblTavoFileName[3], slot7Before = s.SlotFileName[SlotCurPcb];
     if (!tag.isEmpty())
         L.lblTavoFileName[3] = ProductModelOf(L.lblTavoFileName[0]) + tag +
                                now.date().toString(QStringLiteral("yyMMdd")) + u'_' +
                                now.time().toString(QStringLiteral("HHmm")) + QStringLiteral(".qpx");
     s.SlotFileName[SlotCurPcb] = L.lblTavoFileName[3];
 
-    ProfileSet& p1 = s.Store[SlotMain];
+    auto mainSet = std::make_unique<ProfileSet>(s.Store[SlotMain]);
+    ProfileSet& p1 = *mainSet;
     for (int c = 1; c <= pcbCh; ++c)
         std::copy(cur[c].Samples.begin(), cur[c].Samples.begin() + len, p1[c].Samples.begin());
-    // Slot 1 holds the prediction now: it names the file written below, or none, never the
-    // Cur Tavo file it was loaded from (a File Save would write the prediction over that run).
-    s.SlotFileName[SlotMain].clear();
+    auto takePrediction = [&] {
+        s.Store[SlotCurPcb] = cur;
+        s.Store[SlotMain] = p1;
+        // Slot 1 holds the prediction now: it names the file written below, or none, never the
+        // Cur Tavo file it was loaded from (a File Save would write the prediction over that
+        // run).
+        s.SlotFileName[SlotMain].clear();
+    };
+    auto notSaved = [&](const QString& text, dlg::Icon icon) {
+        L.lblTavoFileName[3] = namedBefore;
+        s.SlotFileName[SlotCurPcb] = slot7Before;
+        notify(s);
+        if (s.Dialogs)
+            s.Dialogs->msgBox(text, dlg::Buttons::Ok, icon, QStringLiteral("File Save"));
+        return false;
+    };
 
     if (s.SlotFileName[SlotCurPcb].isEmpty()) {
+        takePrediction();
         L.lblTavoFileName[3].clear();
         notify(s);
         if (s.Dialogs)
@@ -827,19 +847,19 @@ bool ConvertCurTavoToPcb(AppState& s) {
     const QString path =
         files::join(datafolder::NamedFilesFolder(s.Options.DataDir.text(), s.ProgramDir),
                     s.SlotFileName[SlotCurPcb]);
+    // The name carries the minute only: a second prediction within it (a second current Tavo
+    // run judged right after the first) meets the first one's file, which is replaced only when
+    // the user says so.
+    if (s.Dialogs && !MayReplaceRunFile(*s.Dialogs, path))
+        return notSaved(QStringLiteral("The predicted profile is not saved: ") + path +
+                            QStringLiteral(" keeps the run it holds."),
+                        dlg::Icon::Exclamation);
     const DataFileResult w = WriteProfileDataFile(path, p1, pcbCh);
-    if (w.ok) {
-        s.SlotFileName[SlotMain] = path;
-        s.SlotFileRecords = int16_t(pcbCh);
-    } else {
-        // The prediction stays on screen, but no name may claim a file that was not written.
-        L.lblTavoFileName[3].clear();
-        notify(s);
-        if (s.Dialogs)
-            s.Dialogs->msgBox(files::writeFailureText(path, w.error), dlg::Buttons::Ok,
-                              dlg::Icon::Critical, QStringLiteral("File Save"));
-        return false;
-    }
+    if (!w.ok)
+        return notSaved(files::writeFailureText(path, w.error), dlg::Icon::Critical);
+    takePrediction();
+    s.SlotFileName[SlotMain] = path;
+    s.SlotFileRecords = int16_t(pcbCh);
 
     if (s.Tavo.TavoMode) {
         const QDateTime again = s.clock.now();
@@ -862,7 +882,7 @@ bool ConvertCurTavoToPcb(AppState& s) {
         QString reason, written;
         report(live_reports::WriteSampleTableFile(
                    s.FixedFolderRoot, textName, p1,
-                   live_reports::SampleTableLayoutForPcb(o.PcbModel, pcbCh, pcbTemp), rows, &reason,
+                   live_reports::SampleTableLayoutForPcb(o.PcbModel, pcbCh), rows, &reason,
                    &written),
                written.isEmpty() ? textName : written, reason);
         const ChannelRecord& h = p1[1];

@@ -107,6 +107,66 @@ TEST(ProductEntries, EveryBoxIsRefusedByItsNameWithWhatItTakes) {
     }
 }
 
+// "\u041b\u043e\u0442-\u03a9\u00df\u00e9" typed as a customer was stored as "???-?\u00df\u00e9"
+// without a word: the settings and the data file hold one byte a character. A text box holding
+// characters beyond that is refused, naming them (each once, a character beyond 16 bits as one),
+// before anything is stored; Western European letters are taken as typed.
+TEST(ProductEntries, TextsTheRecordsCannotHoldAreRefusedNamingTheCharacters) {
+    struct Case {
+        const char* what;
+        std::function<void(ProductEntries&)> type;
+        ProductBox box;
+        const char* message; // empty: taken
+    };
+    const char* allowed = "\nAllowed: Western European letters and signs (ISO 8859-1)";
+    const Case cases[] = {
+        {"Cyrillic and Greek in the customer",
+         [](ProductEntries& t) { t.customer = "\u041b\u043e\u0442-\u03a9\u00df\u00e9"; },
+         ProductBox::Customer,
+         "Customer Name cannot hold \"\u041b\" (U+041B), \"\u043e\" (U+043E), \"\u0442\" "
+         "(U+0442), \"\u03a9\" (U+03A9) !"},
+        {"a character beyond 16 bits, twice, in the job number",
+         [](ProductEntries& t) { t.jobNo = "J\U0001F600\U0001F600"; }, ProductBox::JobNo,
+         "Job No. cannot hold \"\U0001F600\" (U+1F600) !"},
+        {"the batch number", [](ProductEntries& t) { t.batchNo = "\u20ac5"; }, ProductBox::BatchNo,
+         "Batch No. cannot hold \"\u20ac\" (U+20AC) !"},
+        {"the solder type", [](ProductEntries& t) { t.solderType = "\u4e00"; },
+         ProductBox::SolderType, "Solder Type cannot hold \"\u4e00\" (U+4E00) !"},
+        {"the machine number", [](ProductEntries& t) { t.machineNo = "M\u2116"; },
+         ProductBox::MachineNo, "Machine No. cannot hold \"\u2116\" (U+2116) !"},
+        {"the additional information", [](ProductEntries& t) { t.addInform = "line\n\u2192 3"; },
+         ProductBox::AddInform, "Additional Informations cannot hold \"\u2192\" (U+2192) !"},
+        {"the first box in the window's order is named",
+         [](ProductEntries& t) {
+             t.machineNo = "\u03a9";
+             t.batchNo = "\u03a3";
+             t.lineSpeed = "fast";
+         },
+         ProductBox::BatchNo, "Batch No. cannot hold \"\u03a3\" (U+03A3) !"},
+        {"Western European letters are taken",
+         [](ProductEntries& t) {
+             t.customer = "Pr\u00fcfung \u00df\u00e9\u00c5";
+             t.addInform = "\u00b1 5 \u00b0C";
+         },
+         ProductBox::Customer, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProductEntries t = fourZones();
+        c.type(t);
+        const ProductCheck r = CheckProductEntries(t);
+        if (!*c.message) {
+            ASSERT_TRUE(r.values);
+            EXPECT_EQ(r.values->customer, t.customer);
+            continue;
+        }
+        ASSERT_FALSE(r.values);
+        ASSERT_TRUE(r.refusal);
+        EXPECT_EQ(r.refusal->box, c.box);
+        EXPECT_EQ(r.refusal->message, QString::fromUtf8(c.message) + QString::fromUtf8(allowed));
+    }
+}
+
 // Each number is taken as its field stores it, and the range is checked on what is stored: a
 // value that rounds into the range is taken, one that rounds out of it refused.
 TEST(ProductEntries, NumbersAreTakenAsTheirFieldsStoreThem) {

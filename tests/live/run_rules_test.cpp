@@ -20,6 +20,12 @@
 namespace {
 
 using Answer = MemoryLine::Answer;
+
+// A line in memory names no device: the advice names the port alone.
+const QString kSilentFor30s = QStringLiteral(
+    "No reply from the checker for 30 s: the run has ended !\n\nCheck that the checker is "
+    "switched on, that its cable is plugged in at both ends, and that COM1 is the port that cable "
+    "is on (the Serial Port window chooses it).");
 const QByteArray kAck(1, proto::ACK);
 
 QByteArray sample(int raw, int intTemp = 250) {
@@ -186,7 +192,7 @@ TEST_F(LiveRunRules, TheStatusSaysHowLongTheCheckerHasBeenSilentAndSilenceEndsTh
                          QString("Waiting for the checker: 28 s")),
               1);
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0], "No reply from the checker for 30 s: the run has ended !");
+    EXPECT_EQ(messages()[0], kSilentFor30s);
     EXPECT_EQ(s().Live.Ending, LiveEnding::Silent);
     EXPECT_EQ(line->written.back(), proto::FrameCommand("E"));
     EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[4], 1020);
@@ -199,8 +205,7 @@ TEST_F(LiveRunRules, ACheckerThatAnswersNothingGetsOneMessage) {
     answersStop = false;
     recording(3);
     ASSERT_TRUE(runToTheEnd());
-    EXPECT_EQ(messages(),
-              std::vector<QString>{"No reply from the checker for 30 s: the run has ended !"});
+    EXPECT_EQ(messages(), std::vector<QString>{kSilentFor30s});
     EXPECT_EQ(line->written.back(), proto::FrameCommand("E")); // tried all the same
 }
 

@@ -79,6 +79,8 @@ TEST(DataFolder, WhereAWindowStarts) {
     EXPECT_EQ(ExistingStartFolder(QString(), prog), prog);
     EXPECT_EQ(NamedFilesFolder(field("/data/my  runs"), prog), "/data/my  runs");
     EXPECT_EQ(NamedFilesFolder(QString(100, u' '), prog), prog);
+    EXPECT_EQ(NamedFilesFolder(QStringLiteral("/data/my  runs   "), prog), "/data/my  runs");
+    EXPECT_EQ(NamedFilesFolder(QString(), prog), prog);
 }
 
 TEST(DataFolder, OnlyAFolderThatFitsIsRemembered) {
@@ -93,4 +95,11 @@ TEST(DataFolder, OnlyAFolderThatFitsIsRemembered) {
     EXPECT_EQ(o.DataDir.trimmed(), QDir::toNativeSeparators("/data/runs"));
     EXPECT_TRUE(RememberFolderOf(o, QStringLiteral("/a.qpx")));
     EXPECT_EQ(o.DataDir.trimmed(), QDir::toNativeSeparators("/"));
+    // A folder the one-byte field cannot hold was kept with "?" in place of its letters, which
+    // names no folder: it is not remembered either. Western European letters are.
+    EXPECT_FALSE(RememberFolderOf(o, QString::fromUtf8("/data/\u041b\u043e\u0442/a.qpx")));
+    EXPECT_EQ(o.DataDir.trimmed(), QDir::toNativeSeparators("/"));
+    EXPECT_TRUE(RememberFolderOf(o, QString::fromUtf8("/data/Pr\u00fcfung/a.qpx")));
+    EXPECT_EQ(o.DataDir.trimmed(),
+              QDir::toNativeSeparators(QString::fromUtf8("/data/Pr\u00fcfung")));
 }

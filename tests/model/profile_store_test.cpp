@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -136,6 +137,79 @@ TEST(DataFile, ShortFileFillsOnlyTheChannelsItHolds) {
     EXPECT_TRUE(into[6] == set[6]);
     EXPECT_EQ(into[7].Samples[1], 4095);
     EXPECT_EQ(into[8].Samples[8008], 4095);
+}
+
+// A data file holds a whole profile when it holds every channel read, or the temperature
+// channels alone with nothing after them: the layout of a stored simulation of a board with
+// vibration channels, which the program once reported as incomplete on opening.
+TEST(DataFile, AWholeProfileHoldsEveryChannelOrItsTemperatureChannelsAlone) {
+    struct Case {
+        const char* name;
+        int records;
+        int extraBytes; // a piece of a record after the whole ones
+        int channels, tempChannels;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"all eight", 8, 0, 8, 6, true},
+        {"more than read", 8, 0, 6, 6, true},
+        {"a stored simulation of six thermocouples and X-v, Z-v", 6, 0, 8, 6, true},
+        {"a stored simulation of four thermocouples and X-v, Z-v", 4, 0, 6, 4, true},
+        {"the temperature channels and a piece of the next", 6, 100, 8, 6, false},
+        {"one vibration channel of two", 7, 0, 8, 6, false},
+        {"six of eight thermocouples", 6, 0, 8, 8, false},
+        {"three of six", 3, 0, 8, 6, false},
+        {"no record", 0, 100, 8, 6, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestState t;
+        QByteArray bytes;
+        if (c.records > 0) {
+            ASSERT_TRUE(WriteProfileDataFile(t.path("f.qpx"), sampleSet(), c.records).ok);
+            bytes = t.readFile("f.qpx");
+        }
+        t.writeFile("f.qpx", bytes + QByteArray(c.extraBytes, 'x'));
+        ProfileSet into;
+        const DataFileResult r = ReadProfileDataFile(t.path("f.qpx"), into, c.channels);
+        EXPECT_EQ(HoldsWholeProfile(r, c.channels, c.tempChannels), c.whole);
+    }
+    DataFileResult missing;
+    EXPECT_FALSE(HoldsWholeProfile(missing, 8, 6));
+}
+
+// A run's file is replaced by another run only when the user says so.
+TEST(DataFile, AnotherRunsFileIsReplacedOnlyWhenTheUserSaysSo) {
+    struct Case {
+        const char* name;
+        bool exists;
+        bool own;
+        std::optional<dlg::Answer> answer; // none: no question
+        bool mayWrite;
+    };
+    const Case cases[] = {
+        {"no file of that name", false, false, std::nullopt, true},
+        {"the run's own file, saved again", true, true, std::nullopt, true},
+        {"another run's file, Yes", true, false, dlg::Answer::Yes, true},
+        {"another run's file, No", true, false, dlg::Answer::No, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestState t;
+        const QString path = t.path("AB12_K42HXZ_PCB_200601_0930.qpx");
+        if (c.exists)
+            t.writeFile("AB12_K42HXZ_PCB_200601_0930.qpx", QByteArray(17012, '\0'));
+        if (c.answer)
+            t.dialogs->answerMessage(*c.answer);
+        EXPECT_EQ(MayReplaceRunFile(*t.dialogs, path, c.own ? path : QString()), c.mayWrite);
+        const auto asked = t.dialogs->messages();
+        ASSERT_EQ(asked.size(), c.answer ? 1u : 0u);
+        if (c.answer) {
+            EXPECT_EQ(asked[0].text, path + " holds another run. Replace it?");
+            EXPECT_EQ(asked[0].title, "File Save");
+            EXPECT_EQ(asked[0].buttons, dlg::Buttons::YesNo);
+        }
+    }
 }
 
 TEST(DataFile, LongerFileReadsOnlyTheChannelsAsked) {

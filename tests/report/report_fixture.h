@@ -74,6 +74,11 @@ class ReportFixture : public ::testing::Test {
         s.Report.Window.StartTemp = QStringLiteral("0");
         s.Report.Window.SolderPaste = QStringLiteral("Paste A");
         s.Specs[1].MaxPwi = 80;
+        // Paste #1 has limits: the tables print the windows the panels show.
+        for (int k = 1; k <= 6; ++k) {
+            s.Specs[1].TempRangeLow[k] = int16_t(100 + 20 * k);
+            s.Specs[1].TempRangeHigh[k] = int16_t(110 + 20 * k);
+        }
         s.clock.setFixed(QDateTime(QDate(2026, 12, 14), QTime(9, 5, 7)));
     }
 

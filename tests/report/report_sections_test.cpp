@@ -270,6 +270,39 @@ TEST_F(ReportFixture, ZoneAnalysisHeaderLimitsUnitsAndRows) {
     EXPECT_DOUBLE_EQ(get(QStringLiteral(" Max PWI : ")).y1, lines[2].y1 + 2 * page.lineHeight());
 }
 
+// A fresh installation's paste has no limits: the Temp Zone and PWI panels say so, and so does
+// every section of the page, which once printed "0~0 'C" windows and "Max PWI : (0 %)".
+TEST_F(ReportFixture, APasteWithoutLimitsIsNamedSoAndPrintsNoLimits) {
+    s.Specs[1] = SpecRecord{};
+    auto& a = s.Analysis.Texts;
+    for (int k = 0; k < 6; ++k)
+        a.TempA[size_t(k)] = a.TempB[size_t(k)] = QStringLiteral("0"); // the boxes as shown
+    for (int k = 0; k < 5; ++k)
+        a.TimeLengthA[size_t(k)] = a.TimeLengthB[size_t(k)] = QStringLiteral("0");
+    a.MaxRiseLow = a.MaxRiseHigh = a.MaxFallLow = a.MaxFallHigh = QStringLiteral("+0.0");
+    a.PeakTLow = a.PeakTHigh = QStringLiteral("0");
+    struct Case {
+        const char* name;
+        void (*print)(report::PrintPage&, const AppState&, const report::TavoPanelTexts&,
+                      const report::PageFrame&);
+        bool names; // the section has the windows of the paste
+    };
+    const Case cases[] = {{"Time Analysis", PrintTimeAnalysisSection, false},
+                          {"Temperature Zone Analysis", PrintZoneAnalysisSection, true},
+                          {"Tavo PWI", PrintTavoPwiSection, true},
+                          {"Full Tavo", PrintFullTavoSection, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page.items.clear();
+        c.print(page, s, tavo, PageFrame{});
+        const QString text = printedLines().join(u'|');
+        EXPECT_FALSE(text.contains(QStringLiteral("~"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("%)"))) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("Solder paste #1 has no limits yet")), c.names)
+            << text.toStdString();
+    }
+}
+
 TEST_F(ReportFixture, TavoPwiSectionCopiesThePanelWithColours) {
     auto& a = s.Analysis.Texts;
     a.TempA[1] = QStringLiteral("150");

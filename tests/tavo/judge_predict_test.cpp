@@ -1,3 +1,4 @@
+#include "support/full_disk.h"
 #include "tavo/panel_rules.h"
 #include "tavo/peak_window.h"
 #include "tavo/tolerance_band.h"
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 using tavo::BandPartition;
 
@@ -518,5 +520,60 @@ TEST(Judgement, ShownSetsFollowTheTicks) {
         tavo::JudgeTavoProfile(f.s, c.checks);
         EXPECT_EQ(f.s.ShownSlotMask, c.mask);
         EXPECT_EQ(f.s.ActiveSlot, c.active) << c.mask;
+    }
+}
+
+// Two predictions within one minute get the same name: the second replaces the first only when
+// the user says so, as a live run's save asks. A second prediction that is not saved (kept
+// file, full disk) leaves slots 7 and 1 and their names as they were: once it stayed in slot 1
+// while the window went on showing and naming what was there before.
+TEST(Prediction, ASecondPredictionWithinTheMinuteAsksBeforeReplacingTheFirst) {
+    enum class Second { Replaced, Kept, DiskFull };
+    for (const Second second : {Second::Replaced, Second::Kept, Second::DiskFull}) {
+        SCOPED_TRACE(int(second));
+        PredictFixture f(2);
+        f.s.Tavo.Labels.lblTimeBeforePT = QStringLiteral("60");
+        f.s.Tavo.Labels.lblTimeAfterPT = QStringLiteral("30");
+        ASSERT_TRUE(tavo::ConvertCurTavoToPcb(f.s));
+        EXPECT_TRUE(f.messages().isEmpty());
+        const QString name = QStringLiteral("BOARD1_K42HXZ_PCB_200601_0930.qpx");
+        const QString path = QDir::toNativeSeparators(f.t.path(name));
+        ASSERT_EQ(f.s.SlotFileName[1], path);
+        const QByteArray first = f.t.readFile(name);
+        const ProfileSet slot1 = f.s.Store[SlotMain], slot7 = f.s.Store[SlotCurPcb];
+        // Another current Tavo run, judged within the same minute.
+        for (int c = 1; c <= 6; ++c)
+            f.s.Store.at(SlotCurTavo, c).fillSamples(1800);
+        f.s.clock.setFixed(QDateTime(QDate(2020, 6, 1), QTime(9, 30, 50)));
+        f.t.dialogs->answerMessage(second == Second::Kept ? dlg::Answer::No : dlg::Answer::Yes);
+        bool saved = false;
+        {
+            std::optional<FileSizeLimit> full;
+            if (second == Second::DiskFull)
+                full.emplace(1000);
+            saved = tavo::ConvertCurTavoToPcb(f.s);
+        }
+        EXPECT_EQ(saved, second == Second::Replaced);
+        const auto asked = f.t.dialogs->messages();
+        ASSERT_GE(asked.size(), 1u);
+        EXPECT_EQ(asked[0].text, path + " holds another run. Replace it?");
+        EXPECT_EQ(asked[0].buttons, dlg::Buttons::YesNo);
+        if (second == Second::Replaced) {
+            EXPECT_EQ(asked.size(), 1u);
+            EXPECT_NE(f.t.readFile(name), first);
+            EXPECT_NE(f.s.Store[SlotMain], slot1);
+        } else {
+            ASSERT_EQ(asked.size(), 2u);
+            EXPECT_EQ(asked[1].text, second == Second::Kept
+                                         ? "The predicted profile is not saved: " + path +
+                                               " keeps the run it holds."
+                                         : name + " could not be written: file too large");
+            EXPECT_EQ(f.t.readFile(name), first);
+            EXPECT_EQ(f.s.Store[SlotMain], slot1);
+            EXPECT_EQ(f.s.Store[SlotCurPcb], slot7);
+        }
+        EXPECT_EQ(f.s.Tavo.Labels.lblTavoFileName[3], name);
+        EXPECT_EQ(f.s.SlotFileName[SlotCurPcb], name);
+        EXPECT_EQ(f.s.SlotFileName[1], path);
     }
 }

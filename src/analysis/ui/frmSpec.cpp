@@ -2,6 +2,7 @@
 
 #include "model/app_state.h"
 #include "model/spec_record.h"
+#include "platform/bytes.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
@@ -226,6 +227,17 @@ void frmSpec::optSolderPaste_Click(int index) {
 
 bool frmSpec::readBoxes(SpecRecord& into) {
     // Every box is checked before anything is stored: one bad box stores nothing.
+    auto refuse = [this](QLineEdit* box, const QString& message) {
+        s_.Dialogs->msgBox(message, dlg::Buttons::Ok, dlg::Icon::Exclamation,
+                           QStringLiteral("Alarm Message"), this);
+        box->setFocus();
+        box->selectAll();
+        return false;
+    };
+    const QString unheld =
+        bytes::unheldTextRefusal(QStringLiteral("Solder Paste Name"), txtSolderPasteName->text());
+    if (!unheld.isEmpty())
+        return refuse(txtSolderPasteName, unheld);
     static const char* windows[] = {"T1 (Temp Rising)", "T2 (Preheat 1)", "T3 (Preheat 2)",
                                     "T4 (Caldro)",      "T5 (Cooling)",   "T6 (Peak Temp)"};
     struct Box {
@@ -266,13 +278,6 @@ bool frmSpec::readBoxes(SpecRecord& into) {
     whole(txtMaxPWI, QStringLiteral("Maximum PWI"), 0, WholeLimit, QStringLiteral("%"),
           into.MaxPwi);
 
-    auto refuse = [this](QLineEdit* box, const QString& message) {
-        s_.Dialogs->msgBox(message, dlg::Buttons::Ok, dlg::Icon::Exclamation,
-                           QStringLiteral("Alarm Message"), this);
-        box->setFocus();
-        box->selectAll();
-        return false;
-    };
     std::vector<double> values;
     std::map<const QLineEdit*, double> typed;
     for (const Box& b : boxes) {

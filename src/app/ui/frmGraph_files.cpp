@@ -5,6 +5,7 @@
 #include "app/data_file_commands.h"
 #include "graph/ui/graph_ui.h"
 #include "model/app_state.h"
+#include "model/data_folder.h"
 #include "model/run_time.h"
 #include "platform/dialogs.h"
 #include "platform/ui/panel_widgets.h"
@@ -105,9 +106,12 @@ void frmGraph::mnuFileSaveAs_Click() {
                            dlg::Icon::Exclamation, QStringLiteral("File Save As"), this);
         return;
     }
+    // The profile shown is proposed, not whatever name the dialog last held (another run, or a
+    // file opened in another folder before a step loaded this one).
+    const datafile::SaveAsProposal proposal = datafile::ProposeSaveAs(s_);
     dlg::FileRequest req;
-    req.folder = datafile::SaveAsStartFolder(s_.Options.DataDir.text(), s_.ProgramDir);
-    req.fileName = cmnDlgFileName_;
+    req.folder = proposal.folder;
+    req.fileName = proposal.fileName;
     req.filter = QStringLiteral("Data File(*.qpx)|*.qpx|All Files(*.*)|*.*");
     const auto chosen = s_.Dialogs->saveFile(req, this);
     if (!chosen || chosen->isEmpty())

@@ -24,6 +24,8 @@
 #include <QSignalBlocker>
 
 void frmGraph::ShowViewPanels(QGroupBox* shown, bool pwiRefOrig) {
+    if (shown != ssframeSimulation && ssframeSimulation->isVisibleTo(this))
+        ssframeSimulation->LeaveView();
     pwiVisibility->set(tavo::PwiPanelState::Hidden);
     for (QGroupBox* f : std::initializer_list<QGroupBox*>{ssframeTime, ssframeTavo, ssframePWI,
                                                           ssframeTempZone, ssframeSimulation})
@@ -177,6 +179,8 @@ void frmGraph::OptPCBProfile_Click(int index) {
     s_.PcbChannelCount = int16_t(model.channelCount);
     s_.PcbTempChannelCount = int16_t(model.tempChannelCount);
     LegendRebuild(s_.PcbTempChannelCount);
+    // The PWI grid keeps the rows of the channels the model has, as the legend keeps their boxes.
+    ssframePWI->clearRowsAbove(s_.PcbTempChannelCount);
     if (HasVibration(index)) {
         s_.Graph.SuppressCheckEvents = true;
         for (int line : {9, 10}) {

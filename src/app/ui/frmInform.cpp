@@ -7,9 +7,11 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
+#include "platform/ui/panel_widgets.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -56,7 +58,8 @@ frmInform::frmInform(AppState& state, frmGraph& graph)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Tavo Ruroderu") + QString(23, u' ') +
                    QStringLiteral("*** Product Informations ***"));
-    setFixedSize(10485 / 15, 9480 / 15 - 25);
+    // A line taller than drawn, for the data file the window writes.
+    setFixedSize(10485 / 15, (9480 + 360) / 15 - 25);
 
     // Labels at the left are right-aligned; their right edge meets the boxes at 2520.
     struct Row {
@@ -162,10 +165,14 @@ frmInform::frmInform(AppState& state, frmGraph& graph)
     }
     sscmdEnter = new QPushButton(QStringLiteral("OK"), this);
     sscmdEnter->setObjectName(QStringLiteral("sscmdEnter"));
-    sscmdEnter->setGeometry(tw(3480, 8520, 1215, 495));
+    sscmdEnter->setGeometry(tw(3480, 8880, 1215, 495));
     sscmdExit = new QPushButton(QStringLiteral("Close"), this);
     sscmdExit->setObjectName(QStringLiteral("sscmdExit"));
-    sscmdExit->setGeometry(tw(5520, 8520, 1215, 495));
+    sscmdExit->setGeometry(tw(5520, 8880, 1215, 495));
+    auto* dataFile = new ElidedLabel(this);
+    dataFile->setObjectName(QStringLiteral("lblDataFile"));
+    dataFile->setGeometry(tw(240, 8505, 10000, 255));
+    lblDataFile = dataFile;
 
     for (QObject* o : std::initializer_list<QObject*>{txtCustomer, txtJobNo, txtBatchNo,
                                                       txtMachineNo, txtAddInform})
@@ -207,6 +214,12 @@ void frmInform::showColumn(int z, bool shown) {
 void frmInform::Form_Load() {
     loading_ = true;
     OptionsRecord& o = s_.Options;
+    // The window belongs to the profile loaded now: a run loaded while it is open is not its.
+    openedFor_ = s_.SlotFileName[SlotMain];
+    lblDataFile->setText(
+        openedFor_.isEmpty()
+            ? QStringLiteral("Data file: none, OK stores the entries in the settings")
+            : QStringLiteral("Data file: ") + QDir::toNativeSeparators(openedFor_));
     if (QScreen* screen = QApplication::primaryScreen()) {
         const QRect g = screen->availableGeometry();
         move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
@@ -377,6 +390,25 @@ void frmInform::refuse(const inform::ProductRefusal& r) {
     const size_t i = size_t(std::clamp(r.zone, 1, 24) - 1);
     QLineEdit* box = nullptr;
     switch (r.box) {
+    case inform::ProductBox::Customer:
+        box = txtCustomer;
+        break;
+    case inform::ProductBox::JobNo:
+        box = txtJobNo;
+        break;
+    case inform::ProductBox::BatchNo:
+        box = txtBatchNo;
+        break;
+    case inform::ProductBox::SolderType:
+        box = txtSolderType;
+        break;
+    case inform::ProductBox::MachineNo:
+        box = txtMachineNo;
+        break;
+    case inform::ProductBox::AddInform:
+        txtAddInform->setFocus();
+        txtAddInform->selectAll();
+        return;
     case inform::ProductBox::LineSpeed:
         box = txtLineSpeed;
         break;
@@ -419,11 +451,18 @@ bool frmInform::sscmdEnter_Click() {
         refuse(*check.refusal);
         return false;
     }
-    // 1.-9. The settings record, the header and the factory window's read-outs.
-    inform::StoreProductValues(s_, *check.values, factory());
-    txtLineLength->setText(num::format(s_.Options.LineLength, QStringLiteral("###0")));
-    FactoryFieldsWritten(s_);
-    graph_.ShowZoneSetPoints();
+    // 1.-9. The settings record, the header and the factory window's read-outs, while they
+    // describe the profile the window was opened for. Once another profile has been loaded they
+    // are that profile's: only the program's own values are stored there.
+    const bool shown = inform::OpenedForProfileShown(s_, openedFor_);
+    if (shown || openedFor_.isEmpty()) {
+        inform::StoreProductValues(s_, *check.values, factory(), shown);
+        txtLineLength->setText(num::format(s_.Options.LineLength, QStringLiteral("###0")));
+        FactoryFieldsWritten(s_);
+        graph_.ShowZoneSetPoints();
+    } else {
+        inform::StoreProgramValues(s_.Options, *check.values);
+    }
 
     // 10.-11. Files; a failure keeps the window open with everything above in effect.
     auto failed = [&](const QString& path, const QString& reason) {
@@ -434,12 +473,12 @@ bool frmInform::sscmdEnter_Click() {
     QString error;
     if (!WriteSettingsFile(s_, &error))
         return failed(SettingsFilePath(s_), error);
-    const QString dataFile = s_.SlotFileName[1];
-    if (!dataFile.isEmpty()) {
+    if (!openedFor_.isEmpty()) {
         const DataFileResult w =
-            RewriteProfileDataFile(dataFile, s_.Store[SlotMain], s_.SlotFileRecords);
+            shown ? RewriteProfileDataFile(openedFor_, s_.Store[SlotMain], s_.SlotFileRecords)
+                  : inform::StoreProductValuesInFile(s_, *check.values, openedFor_);
         if (!w.ok)
-            return failed(dataFile, w.error);
+            return failed(openedFor_, w.error);
     }
     close();
     return true;

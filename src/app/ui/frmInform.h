@@ -2,7 +2,8 @@
 // The product-information dialog: customer, job, batch, machine, solder type, additional text,
 // conveyor, oven-zone table and the start-measuring temperatures. "OK" spreads the entries over
 // the factory window's read-outs, the settings record and options.cfg, the slot-1 header, the
-// graph window's zone boxes and the loaded data file.
+// graph window's zone boxes and the data file loaded when it opened (and no other: a file opened
+// in the graph window meanwhile is not written).
 
 #include "app/product_inform.h"
 
@@ -47,6 +48,8 @@ class frmInform : public QWidget {
     QPushButton* Command1 = nullptr;   // "Top -> Bottom"
     QPushButton* sscmdEnter = nullptr; // "OK"
     QPushButton* sscmdExit = nullptr;  // "Close"
+    // The data file "OK" writes: the one loaded when the window opened.
+    QLabel* lblDataFile = nullptr;
 
     // The handlers, callable as the buttons call them.
     void cmdZoneNoAuto_Click();
@@ -74,4 +77,5 @@ class frmInform : public QWidget {
     AppState& s_;
     frmGraph& graph_;
     bool loading_ = false;
+    QString openedFor_; // the file slot 1 held at the opening; empty: none
 };

@@ -5,6 +5,7 @@
 #include "graph/ui/graph_ui.h"
 
 #include "graph/ui/graph_ui_parts.h"
+#include "graph/zone_window.h"
 #include "model/app_state.h"
 #include "platform/numeric.h"
 #include "platform/ui/palette_qt.h"
@@ -272,12 +273,6 @@ bool GraphUi::simulation() const {
 
 ZoneTable GraphUi::zoneTable() const {
     const auto& o = s_.Options;
-    ZoneTable z;
-    z.speed = o.LineSpeed;
-    if (simulation())
-        z.speed = o.LineSpeed + 30 - (cvDeltaIndex ? cvDeltaIndex() : 30);
-    const int count = std::clamp(o.ZoneCountMinus1 + 1, 1, 24);
-    for (int i = 1; i <= count; ++i)
-        z.lengthMm.push_back(o.ZoneLength[i]);
-    return z;
+    return zoneTableOf(o, simulation() ? o.LineSpeed + 30 - (cvDeltaIndex ? cvDeltaIndex() : 30)
+                                       : o.LineSpeed);
 }

@@ -179,11 +179,12 @@ class GraphUi : public QObject {
                         const std::vector<graph::PlacedText>& times);
     void printAt(double x, double y, const QString& text, const QColor& color);
     void drawDotGrid(int div, int major);
-    void drawWholeProfileFrame(const graph::FullScale& fs, double total);
+    void drawWholeProfileFrame(const graph::FullScale& fs, double total, double zoneShift);
+    graph::ZoneMarks markZones(graph::ZoneRule rule, const graph::ViewWindow& w, double shift);
     void drawLiveFrame(double total);
     void drawViewFrame();
     void resetZoomAndCursors();
-    void paintWholeProfile();
+    void paintWholeProfile(double zoneShift);
     void paintLiveFrame();
     graph::parts::WholeProfilePlan settleActiveSet();
     graph::parts::ViewPlan viewPlan() const;

@@ -205,16 +205,18 @@ void GraphUi::cursorClick(double x, double y) {
     g.MouseTemp = float(pg.mouseTemp(y, view()));
     if (g.MouseTime < 0)
         return;
+    // Two cursors listed at the same time would give a span of 0.0 to divide by.
+    const float t = cursorTimeAt(g.MouseTime);
     const int k = g.CursorStep;
     if (k >= 1 && k <= 6) {
-        if (k >= 2 && g.MouseTime == g.CursorTime[k - 1])
+        if (k >= 2 && t == g.CursorTime[k - 1])
             return;
-        g.CursorTime[k] = g.MouseTime;
-        g.CursorX[k] = float(x);
+        g.CursorTime[k] = t;
+        g.CursorX[k] = float(pg.timeToX(t, view()));
         g.CursorPlaced[k] = true;
         drawCursor(k);
     } else if (k == 7) {
-        if (g.MouseTime == g.CursorTime[6])
+        if (t == g.CursorTime[6])
             return;
         removeCursorLines();
     }
@@ -275,9 +277,8 @@ void GraphUi::picGraph_MouseMove(int, int, double x, double y) {
     const int k = g.CursorStep;
     if (k < 1 || k > 6)
         return;
-    const QString timeText = num::format(g.MouseTime, "####0.0");
-    g.CursorTime[k] = float(num::Val(timeText));
-    lblTTime[size_t(k - 1)]->setText(timeText);
+    g.CursorTime[k] = cursorTimeAt(g.MouseTime);
+    lblTTime[size_t(k - 1)]->setText(num::format(g.CursorTime[k], "####0.0"));
     if (k >= 2)
         lblTDiff[size_t(k - 2)]->setText(
             num::format(std::fabs(g.CursorTime[k - 1] - g.CursorTime[k]), "####0.0"));

@@ -5,6 +5,7 @@
 #include "graph/ui/graph_ui.h"
 
 #include "graph/ui/graph_ui_parts.h"
+#include "graph/zone_window.h"
 #include "model/app_state.h"
 #include "platform/numeric.h"
 
@@ -136,35 +137,33 @@ void GraphUi::drawDotGrid(int div, int major) {
 // ---------------------------------------------------------------------------------------------
 // The three frames
 
-// The whole-profile frame: its automatic scale, time labels 0..total and the oven zones, in the
-// Tavo view lined up with the current Tavo profile as aligned on the reference.
-void GraphUi::drawWholeProfileFrame(const FullScale& fs, double total) {
+// The whole-profile frame: its automatic scale, time labels 0..total and the oven zones, their
+// window moved by `zoneShift` seconds where a Tavo comparison lines them up with its sets.
+void GraphUi::drawWholeProfileFrame(const FullScale& fs, double total, double zoneShift) {
     drawFrameBase(100, fs.div, fs.major);
-    ZoneMarks zones;
-    if (s_.Options.LineLength != 0) {
-        ViewWindow zw = view();
-        const auto& t = s_.Tavo;
-        if (t.TavoMode && !t.RefPcbRole && !t.RefTavoRole && !t.CurTavoRole && !t.PcbRole) {
-            zw.timeStart = t.RefPcbTimeBeforePt - t.CurTavoTimeBeforePt;
-            zw.timeEnd = float(zw.timeStart + total);
-        }
-        std::vector<bool> ng;
-        for (bool f : t.ZoneNgFlags)
-            ng.push_back(f);
-        zones = windowedZoneMarks(geom(), zw, zoneTable(), ng, false);
-    }
     const PlotGeometry pg = geom();
+    const ZoneMarks zones = markZones(ZoneRule::Windowed, view(), zoneShift);
     drawFrameTexts(zones, temperatureScale(pg, fs.div, fs.major, fs.peak),
                    accelerationScale(pg, fs.div, fs.major, fs.peak), timeScale(pg, total));
     drawDotGrid(fs.div, fs.major);
 }
 
+// The zone marks of a frame in the window `w`, noted with the picture for the printed graph.
+ZoneMarks GraphUi::markZones(ZoneRule rule, const ViewWindow& w, double shift) {
+    auto& d = s_.Graph.Drawn;
+    d.zones.clear();
+    d.zoneShift = shift;
+    if (s_.Options.LineLength == 0)
+        return {};
+    d.zones = zoneMarksIn(double(w.timeStart) + shift, double(w.timeEnd) + shift, shift,
+                          zoneTable(), rule, zoneNgFlagsOf(s_));
+    return placeZoneMarks(geom(), w, d.zones, rule);
+}
+
 // The live-run frame: 0 to 300 degrees over the programmed record, every zone marked in black.
 void GraphUi::drawLiveFrame(double total) {
     drawFrameBase(50, 66, 6);
-    ZoneMarks zones;
-    if (s_.Options.LineLength != 0)
-        zones = plainZoneMarks(geom(), {0, float(total), 0, 3000}, zoneTable());
+    const ZoneMarks zones = markZones(ZoneRule::Plain, {0, float(total), 0, 3000}, 0);
     const PlotGeometry pg = geom();
     drawFrameTexts(zones, temperatureScale(pg, 66, 6, 3000), accelerationScale(pg, 66, 6, 3000),
                    timeScale(pg, total));
@@ -178,13 +177,7 @@ void GraphUi::drawViewFrame() {
     drawFrameBase(100, 44, 4);
     const ViewWindow w = view();
     const PlotGeometry pg = geom();
-    ZoneMarks zones;
-    if (s_.Options.LineLength != 0) {
-        std::vector<bool> ng;
-        for (bool f : s_.Tavo.ZoneNgFlags)
-            ng.push_back(f);
-        zones = windowedZoneMarks(pg, w, zoneTable(), ng, true);
-    }
+    const ZoneMarks zones = markZones(ZoneRule::WindowedStrict, w, 0);
     drawFrameTexts(zones, viewTemperatureScale(pg, w),
                    viewAccelerationScale(pg, w, g.TempGridDivisions, g.TempGridMajorEvery),
                    viewTimeScale(pg, w));

@@ -8,6 +8,7 @@
 #include "graph/legend_format.h"
 #include "graph/ui/graph_curve.h"
 #include "graph/ui/graph_ui_parts.h"
+#include "graph/zone_window.h"
 #include "model/app_state.h"
 #include "model/settings_header.h"
 #include "platform/numeric.h"
@@ -36,13 +37,14 @@ void GraphUi::resetZoomAndCursors() {
 
 void GraphUi::DrawFullProfileGraph() {
     resetZoomAndCursors();
-    paintWholeProfile();
+    paintWholeProfile(comparisonZoneShift(s_));
     s_.Live.LiveRunEnded = true;
 }
 
 // The whole-profile frame and the active set's curves, from the store and the settings alone:
-// painting it again at another size gives the same scale, window and curves.
-void GraphUi::paintWholeProfile() {
+// painting it again at another size gives the same scale, window and curves (and, given the same
+// shift, the same zone marks).
+void GraphUi::paintWholeProfile(double zoneShift) {
     auto& g = s_.Graph;
     const int slot = std::clamp<int>(s_.ActiveSlot + 1, 1, 9);
     const ProfileSet& set = s_.Store[slot];
@@ -70,7 +72,7 @@ void GraphUi::paintWholeProfile() {
     WholeProfilePlan plan;
     if (curves)
         plan = settleActiveSet();
-    g.Drawn = {DrawnPicture::Frame::Whole, slot, s_.Tavo.DisplayAllMode, {}, g.Drawn.number + 1, {}};
+    g.Drawn.restart(DrawnPicture::Frame::Whole, slot, s_.Tavo.DisplayAllMode);
     if (curves)
         g.Drawn.show(slot, s_.DataModel);
     for (const ChannelCurve& c : plan.curves)
@@ -78,7 +80,7 @@ void GraphUi::paintWholeProfile() {
                                   c.acceleration, DrawnCurve::Band::None, true});
 
     picGraph->beginBatch();
-    drawWholeProfileFrame(fs, total);
+    drawWholeProfileFrame(fs, total, zoneShift);
     if (curves) {
         plan.geometry = geom(); // the picture's size as the frame's clear left it
         paintWholeProfileCurves(*picGraph, plan);
@@ -170,7 +172,7 @@ void GraphUi::paintLiveFrame() {
     // readouts and the typed window out of step with the scale drawn.
     setView({0, float(total), 0, g.FullScaleTemp});
     forgetOverlays();
-    g.Drawn = {DrawnPicture::Frame::Live, 1, false, {}, g.Drawn.number + 1, {}};
+    g.Drawn.restart(DrawnPicture::Frame::Live, 1, false);
 
     picGraph->beginBatch();
     drawLiveFrame(total);
@@ -205,7 +207,7 @@ void GraphUi::DrawGraphView() {
             if (const int line = VibrationLineOf(s_.DataModel, channels, ch); line != 0)
                 showLegendTick(line - 1, s_.Options.CurveShow(colourRow(slot), line) != 0);
     }
-    g.Drawn = {DrawnPicture::Frame::View, slot, s_.Tavo.DisplayAllMode, {}, g.Drawn.number + 1, {}};
+    g.Drawn.restart(DrawnPicture::Frame::View, slot, s_.Tavo.DisplayAllMode);
     g.Drawn.show(slot, s_.DataModel);
     for (const ChannelCurve& c : plan.curves)
         g.Drawn.curves.push_back({slot, c.channel, c.line, colourRow(slot), g.StartSampleOffset,
@@ -360,10 +362,10 @@ void GraphUi::RepaintFrame() {
     switch (lastFrame_) {
     case Frame::None:
         p.Cls();
-        g.Drawn = {DrawnPicture::Frame::None, 0, false, {}, g.Drawn.number + 1, {}};
+        g.Drawn.restart(DrawnPicture::Frame::None, 0, false);
         break;
     case Frame::Whole:
-        paintWholeProfile();
+        paintWholeProfile(g.Drawn.zoneShift);
         DrawProfileCurves();
         break;
     case Frame::View:

@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -160,14 +159,14 @@ void frmLoadProject::fileProject_Click() {
     const QString name = fileProject->currentItem()->text();
     QString error;
     bool notAFile = false;
-    const auto project =
-        tavo::ReadProjectFile(files::join(picker->folder(), name), &error, &notAFile);
+    const QString path = files::join(picker->folder(), name);
+    const auto project = tavo::ReadProjectFile(path, &error, &notAFile);
     if (!project) {
         // Reported once; the boxes show no names from an unreadable project.
         txtRefPCB->clear();
         txtRefTavo->clear();
         txtCurProject->clear();
-        s_.Dialogs->msgBox(notAFile ? NotAFileText(error) : QStringLiteral("File is not found !"),
+        s_.Dialogs->msgBox(notAFile ? NotAFileText(error) : FileNotFoundText(path, error),
                            dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Open Error"),
                            this);
         return;
@@ -184,34 +183,37 @@ void frmLoadProject::fileNotFound(const QString& text) {
                        QStringLiteral("File Open Error"), this);
 }
 
-void frmLoadProject::nothingChosen(const QString& text) {
+void frmLoadProject::alarm(const QString& text) {
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     s_.Dialogs->msgBox(text, dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Alarm Message"),
                        this);
 }
 
-bool frmLoadProject::readIntoSlot1(QLineEdit* box) {
+bool frmLoadProject::readIntoSlot1(QLineEdit* box, const QString& noneChosen) {
+    if (skippedName(box->text())) {
+        alarm(noneChosen);
+        return false;
+    }
     box->setText(tavo::DataFileNameOfLine(box->text()));
     const QString name = box->text().trimmed();
     const QString path = files::join(picker->folder(), name);
-    if (!tavo::IsPlainFileName(name) || !QFileInfo(path).isFile()) {
-        // A pipe or a folder of that name is said to be one, never opened.
-        const QString kind = tavo::IsPlainFileName(name) ? files::kindOfNonFile(path) : QString();
-        if (kind.isEmpty())
-            fileNotFound();
-        else
-            fileNotFound(NotAFileText(
-                QStringLiteral("%1 is %2, not a file").arg(QDir::toNativeSeparators(path), kind)));
+    if (!tavo::IsPlainFileName(name)) {
+        fileNotFound(FileNotFoundText(
+            path, QStringLiteral("a project names data files in its own folder only")));
         return false;
     }
-    // Read into a copy: a short or unreadable file leaves slot 1 as it was.
+    // Read into a copy: a short or unreadable file leaves slot 1 as it was. The message names
+    // the file the project led to; a pipe or a folder of that name is said to be one, never
+    // opened.
     auto scratch = std::make_unique<ProfileSet>(s_.Store[SlotMain]);
     const DataFileResult read = ReadProfileDataFile(path, *scratch, s_.DataChannelCount);
-    if (!read.ok || read.recordsRead < s_.DataChannelCount) {
-        fileNotFound(DataFileReadFailureText(read, s_.DataChannelCount));
+    if (!HoldsWholeProfile(read, s_.DataChannelCount, s_.DataTempChannelCount)) {
+        fileNotFound(DataFileReadFailureText(read, s_.DataChannelCount, path));
         return false;
     }
+    for (int ch = read.recordsRead + 1; ch <= s_.DataChannelCount; ++ch)
+        (*scratch)[ch].fillSamples(SampleNone);
     s_.Store[SlotMain] = *scratch;
     s_.SlotFileName[SlotMain] = path;
     s_.SlotFileRecords = int16_t(read.recordsRead);
@@ -232,21 +234,15 @@ void frmLoadProject::sscmdLoadProject_Click() {
             s_, tavo::RefPcbPlan(s_.Options.PcbModel, s_.PcbChannelCount, s_.PcbTempChannelCount));
         tavo::ClearZoneNgFlags(s_);
         t.TavoMode = t.PcbRole = t.RefPcbRole = true;
-        if (skippedName(txtRefPCB->text())) {
-            nothingChosen(QStringLiteral("No Ref PCB file is chosen !\nChoose a project in the "
-                                         "Project List; its first line names the Ref PCB data "
-                                         "file."));
-            return;
-        }
-        if (!readIntoSlot1(txtRefPCB))
+        if (!readIntoSlot1(txtRefPCB,
+                           QStringLiteral("No Ref PCB file is chosen !\nChoose a project in the "
+                                          "Project List; its first line names the Ref PCB data "
+                                          "file.")))
             return;
         t.TavoMode = t.PcbRole = t.RefPcbRole = false;
         tavo::BuildRefPcbSet(s_);
         if (t.Labels.lblTavoFileName[0].isEmpty()) {
-            while (QApplication::overrideCursor())
-                QApplication::restoreOverrideCursor();
-            s_.Dialogs->msgBox(QStringLiteral("Ref PCB Profile is not Loaded !"), dlg::Buttons::Ok,
-                               dlg::Icon::Critical, QStringLiteral("Alarm Message"), this);
+            alarm(QStringLiteral("Ref PCB Profile is not Loaded !"));
             return;
         }
 
@@ -255,13 +251,10 @@ void frmLoadProject::sscmdLoadProject_Click() {
         t.TavoMode = true;
         t.PcbRole = false;
         t.RefTavoRole = true;
-        if (skippedName(txtRefTavo->text())) {
-            nothingChosen(QStringLiteral("No Ref Tavo file is chosen !\nThe project names no Ref "
-                                         "Tavo data file in its second line; only the Ref PCB "
-                                         "profile is loaded."));
-            return;
-        }
-        if (!readIntoSlot1(txtRefTavo))
+        if (!readIntoSlot1(txtRefTavo,
+                           QStringLiteral("No Ref Tavo file is chosen !\nThe project names no Ref "
+                                          "Tavo data file in its second line; only the Ref PCB "
+                                          "profile is loaded.")))
             return;
         t.TavoMode = t.RefTavoRole = false;
         tavo::BuildRefTavoSet(s_);

@@ -206,13 +206,14 @@ void frmRegisterModel::fileProject_Click() {
     const QString name = fileProject->currentItem()->text();
     QString error;
     bool notAFile = false;
-    const auto p = tavo::ReadProjectFile(files::join(picker->folder(), name), &error, &notAFile);
+    const QString path = files::join(picker->folder(), name);
+    const auto p = tavo::ReadProjectFile(path, &error, &notAFile);
     if (!p) {
         // An unreadable project, or one naming files outside its folder, shows nothing of it.
         if (s_.Dialogs)
-            s_.Dialogs->msgBox(
-                notAFile ? NotAFileText(error) : QStringLiteral("File is not found !"),
-                dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Open Error"), this);
+            s_.Dialogs->msgBox(notAFile ? NotAFileText(error) : FileNotFoundText(path, error),
+                               dlg::Buttons::Ok, dlg::Icon::Critical,
+                               QStringLiteral("File Open Error"), this);
         return;
     }
     txtRefPCB->setText(p->RefPcbName);

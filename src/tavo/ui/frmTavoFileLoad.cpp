@@ -210,16 +210,18 @@ void frmTavoFileLoad::sscmdFileLoad_Click() {
     txtFileName->setText(name);
     const QString path = files::join(picker->folder(), name.trimmed());
 
-    // The records go into a scratch copy; slot 1 changes only when the file held them all.
+    // The records go into a scratch copy; slot 1 changes only when the file held a whole profile.
     auto scratch = std::make_unique<ProfileSet>(s_.Store[SlotMain]);
     const int channels = std::clamp<int>(s_.DataChannelCount, 0, 8);
     const DataFileResult r = ReadProfileDataFile(path, *scratch, channels);
-    if (!r.ok || r.recordsRead < channels) {
+    if (!HoldsWholeProfile(r, channels, std::clamp<int>(s_.DataTempChannelCount, 0, 8))) {
         if (s_.Dialogs)
             s_.Dialogs->msgBox(DataFileReadFailureText(r, channels), dlg::Buttons::Ok,
                                dlg::Icon::Critical, QStringLiteral("File Open Error"), this);
         return;
     }
+    for (int ch = r.recordsRead + 1; ch <= channels; ++ch)
+        (*scratch)[ch].fillSamples(SampleNone);
     s_.Store[SlotMain] = *scratch;
     s_.SlotFileName[SlotMain] = path;
     s_.SlotFileRecords = int16_t(r.recordsRead);

@@ -49,31 +49,42 @@ SimulationView::SimulationView(AppState& state, GraphUi& graph, AnalysisUi& anal
     buildCommands();
 }
 
+SimulationView::~SimulationView() = default;
+
+// The panel's left part holds the recipe: the zone grid and the conveyor-speed change. "View
+// PWI" lays the PWI panel over that part only; the commands and the choice of curves stand to
+// its right, where it never covers them.
+namespace {
+constexpr int kGridLeft = 600, kColumnPitch = 600, kBoxWidth = 570;
+constexpr int kRowPitch = 255, kHeaderHeight = 225;
+constexpr int kBlockTop[2] = {240, 240 + kHeaderHeight + 4 * kRowPitch};
+constexpr int kSpeedLeft = 5520;
+constexpr int kCommandsLeft = kPwiPanelWidth + 105;
+} // namespace
+
 void SimulationView::buildZoneGrid() {
-    auto header = [this](const QString& text, int y) {
-        auto* l = new QLabel(text, this);
-        l->setGeometry(twips::rect(600, y, 4800, 255));
-        l->setAutoFillBackground(true);
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::Window, QColor(255, 224, 192));
-        l->setPalette(pal);
-    };
-    header(QStringLiteral("  Z1       Z2      Z3       Z4      Z5       Z6       Z7      Z8     "),
-           240);
-    header(QStringLiteral("  Z9      Z10     Z11     Z12    Z13     Z14     Z15     Z16    "),
-           1440);
+    // Each zone's title over its own column, on the header's colour.
+    for (int z = 1; z <= 16; ++z) {
+        const int block = (z - 1) / 8, k = (z - 1) % 8;
+        auto* title = new QLabel(QStringLiteral("Z%1").arg(z), this);
+        title->setAlignment(Qt::AlignCenter);
+        title->setGeometry(twips::rect(kGridLeft + kColumnPitch * k, kBlockTop[block], kColumnPitch,
+                                       kHeaderHeight));
+        ui::setBackColor(title, QColor(255, 224, 192));
+    }
     const char* titles[] = {"FAN", "TOP", "BOT", "FAN"};
     for (int block = 0; block < 2; ++block)
         for (int r = 0; r < 4; ++r) {
             auto* t = new QLabel(QString::fromLatin1(titles[r]), this);
-            t->setGeometry(twips::rect(120, 480 + 1200 * block + 240 * r, 495, 255));
+            t->setGeometry(twips::rect(120, kBlockTop[block] + kHeaderHeight + kRowPitch * r,
+                                       kGridLeft - 120 - 15, kRowPitch));
         }
     // Only the top set-points take part in the simulation; the bottom set-points and the fans
     // show the baseline's recipe and cannot be edited here.
     auto simBox = [this](const QString& name, int x, int y, bool shown, bool editable = false) {
         auto* e = new QLineEdit(this);
         e->setObjectName(name);
-        e->setGeometry(twips::rect(x, y, 570, 255));
+        e->setGeometry(twips::rect(x, y, kBoxWidth, kRowPitch));
         e->setVisible(shown);
         if (!editable) {
             e->setReadOnly(true);
@@ -87,14 +98,16 @@ void SimulationView::buildZoneGrid() {
     for (int z = 1; z <= 24; ++z) {
         const int block = (z - 1) / 8; // zones 17..24 exist but are not shown
         const int k = (z - 1) % 8;
-        const int x = 600 + 600 * k;
-        const int y = 480 + 1200 * std::min(block, 1);
+        const int x = kGridLeft + kColumnPitch * k;
+        const int y = kBlockTop[std::min(block, 1)] + kHeaderHeight;
         const bool shown = z <= 16;
         txtFanTopSZ[z - 1] = simBox(QStringLiteral("txtFanTopSZ%1").arg(z - 1), x, y, shown);
         txtTopSZ[z + 15] =
-            simBox(QStringLiteral("txtTopSZ%1").arg(z + 15), x, y + 240, shown, true);
-        txtBotSZ[z + 15] = simBox(QStringLiteral("txtBotSZ%1").arg(z + 15), x, y + 480, shown);
-        txtFanBotSZ[z - 1] = simBox(QStringLiteral("txtFanBotSZ%1").arg(z - 1), x, y + 720, shown);
+            simBox(QStringLiteral("txtTopSZ%1").arg(z + 15), x, y + kRowPitch, shown, true);
+        txtBotSZ[z + 15] =
+            simBox(QStringLiteral("txtBotSZ%1").arg(z + 15), x, y + 2 * kRowPitch, shown);
+        txtFanBotSZ[z - 1] =
+            simBox(QStringLiteral("txtFanBotSZ%1").arg(z - 1), x, y + 3 * kRowPitch, shown);
     }
 }
 
@@ -111,27 +124,35 @@ void SimulationView::buildCommands() {
         return l;
     };
     using V = SimulationView;
-    button(sscmdLoadOrigPCB, "sscmdLoadOrigPCB", QStringLiteral("Load Original PCB Profile"), 6960,
-           240, 3015, &V::sscmdLoadOrigPCB_Click);
-    lblOrigPCBFileName = label(QStringLiteral("lblOrigPCBFileName"), QStringLiteral(" "),
-                               twips::rect(6960, 600, 5055, 255));
-    button(sscmdDispSimGraph, "sscmdDispSimGraph", QStringLiteral("Simulate and Display"), 6960,
-           1080, 3015, &V::sscmdDispSimGraph_Click);
-    label(QString(), QStringLiteral("C/V Speed"), twips::rect(10080, 1080, 1095, 255));
-    lblCV = label(QStringLiteral("lblCV"), QString(), twips::rect(10560, 1320, 615, 255));
+    // The conveyor-speed change, with the zone grid.
+    label(QString(), QStringLiteral("C/V Speed"), twips::rect(kSpeedLeft, 1080, 1095, 255));
+    lblCV =
+        label(QStringLiteral("lblCV"), QString(), twips::rect(kSpeedLeft + 480, 1350, 615, 255));
     cboCVDelta = new QComboBox(this);
     cboCVDelta->setObjectName(QStringLiteral("cboCVDelta"));
-    cboCVDelta->setGeometry(twips::rect(11400, 1290, 900, 330));
-    label(QString(), QStringLiteral("cm/min"), twips::rect(12360, 1320, 735, 255));
+    cboCVDelta->setGeometry(twips::rect(kSpeedLeft + 1320, 1320, 900, 330));
+    label(QString(), QStringLiteral("cm/min"), twips::rect(kSpeedLeft + 2280, 1350, 735, 255));
+
+    // The commands.
+    const int x = kCommandsLeft;
+    button(sscmdLoadOrigPCB, "sscmdLoadOrigPCB", QStringLiteral("Load Original PCB Profile"), x,
+           240, 3015, &V::sscmdLoadOrigPCB_Click);
+    // A long name is shortened in its middle, never cut off.
+    lblOrigPCBFileName = new ElidedLabel(this);
+    lblOrigPCBFileName->setObjectName(QStringLiteral("lblOrigPCBFileName"));
+    lblOrigPCBFileName->setText(QStringLiteral(" "));
+    lblOrigPCBFileName->setGeometry(twips::rect(x, 630, 13215 - x, 255));
+    button(sscmdDispSimGraph, "sscmdDispSimGraph", QStringLiteral("Simulate and Display"), x, 1080,
+           3015, &V::sscmdDispSimGraph_Click);
     chkSimGraph = new QCheckBox(QStringLiteral("Simulation Graph"), this);
     chkSimGraph->setObjectName(QStringLiteral("chkSimGraph"));
-    chkSimGraph->setGeometry(twips::rect(7200, 1500, 2055, 280));
+    chkSimGraph->setGeometry(twips::rect(x + 240, 1500, 2055, 280));
     chkOriginalGraph = new QCheckBox(QStringLiteral("Original Graph"), this);
     chkOriginalGraph->setObjectName(QStringLiteral("chkOriginalGraph"));
-    chkOriginalGraph->setGeometry(twips::rect(7200, 1800, 2055, 280));
-    button(sscmdStoreSimGraph, "sscmdStoreSimGraph", QStringLiteral("Store Simulation Profile"),
-           6960, 2160, 3015, &V::sscmdStoreSimGraph_Click);
-    button(sscmdSimViewPWI, "sscmdSimViewPWI", QStringLiteral("View PWI"), 11040, 2160, 1335,
+    chkOriginalGraph->setGeometry(twips::rect(x + 240, 1800, 2055, 280));
+    button(sscmdStoreSimGraph, "sscmdStoreSimGraph", QStringLiteral("Store Simulation Profile"), x,
+           2160, 3015, &V::sscmdStoreSimGraph_Click);
+    button(sscmdSimViewPWI, "sscmdSimViewPWI", QStringLiteral("View PWI"), 13215 - 1335, 2160, 1335,
            &V::sscmdSimViewPWI_Click);
 }
 
@@ -280,6 +301,11 @@ void SimulationView::sscmdDispSimGraph_Click() {
         alarm(s_, RefusalText(refusal), window());
         return;
     }
+    // What slot 1 held before the first simulation since: a second one writes over the first.
+    if (!slot1Simulated_ || *slot1Simulated_ != SampleFingerprint(s_.Store[SlotMain])) {
+        beforeSimulation_ = std::make_unique<ProfileSet>(s_.Store[SlotMain]);
+        beforeSimulationFile_ = s_.SlotFileName[SlotMain];
+    }
     for (int ch = 1; ch <= channels; ++ch) {
         const auto& sim = simulated[size_t(ch - 1)];
         const auto& zc = corrected[size_t(ch - 1)];
@@ -288,6 +314,7 @@ void SimulationView::sscmdDispSimGraph_Click() {
         std::copy(sim.begin(), sim.end(), s_.Store.at(SlotMain, ch).Samples.begin());
     }
     simulatedSamples_ = SampleFingerprint(s_.Store[SlotCurTavo]);
+    slot1Simulated_ = SampleFingerprint(s_.Store[SlotMain]);
     // Slot 1 holds the simulation now, which no file holds: a File Save must not write it over
     // the baseline's file.
     s_.SlotFileName[SlotMain].clear();
@@ -327,6 +354,18 @@ void SimulationView::sscmdDispSimGraph_Click() {
     s_.Tavo.DisplayAllMode = false;
     showShownMaxima();
     graph_.EnableCursorLines();
+}
+
+void SimulationView::LeaveView() {
+    const bool holdsSimulation = slot1Simulated_ && beforeSimulation_ &&
+                                 *slot1Simulated_ == SampleFingerprint(s_.Store[SlotMain]);
+    slot1Simulated_.reset();
+    if (!holdsSimulation)
+        return;
+    s_.Store[SlotMain] = *beforeSimulation_;
+    s_.SlotFileName[SlotMain] = beforeSimulationFile_;
+    beforeSimulation_.reset();
+    graph_.ShowLoadedProfile();
 }
 
 void SimulationView::showShownMaxima() {

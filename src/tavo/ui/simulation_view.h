@@ -13,9 +13,11 @@
 #include <QGroupBox>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 struct AppState;
+struct ProfileSet;
 class AnalysisUi;
 class GraphUi;
 class QCheckBox;
@@ -33,6 +35,7 @@ class SimulationView : public QGroupBox {
   public:
     SimulationView(AppState& state, GraphUi& graph, AnalysisUi& analysis,
                    PwiPanelVisibility& pwiVisibility, QWidget* parent = nullptr);
+    ~SimulationView() override;
 
     // Zone z's set-points at 15 + z (entries 0..15 are the PWI panel's grid and stay empty
     // here), fans at z - 1. Zones 17..24 have boxes that are never shown.
@@ -70,6 +73,11 @@ class SimulationView : public QGroupBox {
     void ForgetBaseline();
     // Index of the speed-change list; 30 ("0") until the view has filled it.
     int cvDeltaIndex() const;
+    // Another view is chosen: the simulated profile stays with this view. When slot 1 still
+    // holds the simulation, it gets back the profile it held before (the baseline as loaded,
+    // under its file name) and the picture shows that profile alone, as when it was opened, so
+    // that no other view draws, analyses or prints the simulation under the file's name.
+    void LeaveView();
 
   private:
     void buildZoneGrid();
@@ -92,6 +100,11 @@ class SimulationView : public QGroupBox {
     std::optional<uint64_t> simulatedSamples_;
     // The recipe that simulation ran with: what a stored file claims.
     std::optional<SimulatedRecipe> simulatedRecipe_;
+    // Slot 1 and its file name as they were before a simulation wrote its samples there, and
+    // the fingerprint of slot 1 as the last simulation left it.
+    std::unique_ptr<ProfileSet> beforeSimulation_;
+    QString beforeSimulationFile_;
+    std::optional<uint64_t> slot1Simulated_;
 };
 
 } // namespace tavo

@@ -43,8 +43,9 @@ void verdict(QLabel* l, const QString& text) {
     ui::setTextColor(l, text == u"NG" ? QColor(255, 0, 0) : QColor(0, 0, 255));
 }
 
-// Channel rows of the left column: line caption, verdict, and the X-v / Z-v maximum.
-constexpr int kRowTop = 300, kRowPitch = 380, kRowHeight = 330;
+// Channel rows of the left column: line caption, verdict, and the X-v / Z-v maximum. The X-v
+// row starts below the shorter PWI panel ("View PWI"), which covers the rows above it whole.
+constexpr int kRowTop = 345, kRowPitch = 380, kRowHeight = 330;
 constexpr int kCaptionLeft = 90, kCaptionWidth = 420;
 constexpr int kVerdictLeft = 525, kVerdictWidth = 480;
 constexpr int kMaxLeft = 1020, kMaxWidth = 615; // ends left of the buttons at 1680

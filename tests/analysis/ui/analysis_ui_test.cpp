@@ -412,6 +412,11 @@ TEST(SpecEditor, BadEntriesAreRefusedNamingTheBoxAndNothingIsStored) {
         {nullptr, 7, "", "T3 (Preheat 2) Time is not a number !"},
         {&frmSpec::txtMaxPWI, -1, "70000", "Maximum PWI is out of range !\nAllowed: 0 to 32767 %"},
         {&frmSpec::txtMaxPWI, -1, "12abc", "Maximum PWI is not a number !"},
+        // Once stored as "???-?\u00dF\u00e9" without a word: specs.cfg holds one byte a character.
+        {&frmSpec::txtSolderPasteName, -1, "\u041b\u043e\u0442-\u03a9\u00df\u00e9",
+         "Solder Paste Name cannot hold \"\u041b\" (U+041B), \"\u043e\" (U+043E), \"\u0442\" "
+         "(U+0442), \"\u03a9\" (U+03A9) !\nAllowed: Western European letters and signs "
+         "(ISO 8859-1)"},
     };
     for (const Case& c : cases) {
         RefusingEditor f;
@@ -421,7 +426,7 @@ TEST(SpecEditor, BadEntriesAreRefusedNamingTheBoxAndNothingIsStored) {
         QLineEdit* box = c.box         ? ed->*c.box
                          : c.index < 6 ? ed->txtTempA[size_t(c.index)]
                                        : ed->txtTimeLengthA[size_t(c.index - 5)];
-        box->setText(QString::fromLatin1(c.text));
+        box->setText(QString::fromUtf8(c.text));
         f.expectRefused(c.message);
         EXPECT_EQ(ed->optSolderPaste[0]->text(), f.before[1].SolderPasteName.text()) << c.text;
     }

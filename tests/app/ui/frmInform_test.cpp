@@ -263,6 +263,24 @@ TEST(ProductDialog, ABoxWithoutANumberIsRefusedByNameAndNothingIsStored) {
         EXPECT_EQ(okRefusesAndStoresNothing(c.type), c.want);
 }
 
+// A text with letters beyond one byte a character was once stored with "?" in their place, in
+// options.cfg and in the data file: it is refused naming them, and nothing is stored.
+TEST(ProductDialog, ATextTheRecordsCannotHoldIsRefusedAndNothingIsStored) {
+    struct Case {
+        const char* want;
+        std::function<void(frmInform&, frmGraph&)> type;
+    };
+    const Case cases[] = {
+        {"Customer Name cannot hold \"\u03a9\" (U+03A9) !",
+         [](frmInform& d, frmGraph&) { d.txtCustomer->setText("\u03a9 Corp"); }},
+        {"Additional Informations cannot hold \"\u2192\" (U+2192) !",
+         [](frmInform& d, frmGraph&) { d.txtAddInform->setPlainText("oven 3 \u2192 4"); }},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(okRefusesAndStoresNothing(c.type).section(u'\n', 0, 0),
+                  QString::fromUtf8(c.want));
+}
+
 TEST(ProductDialog, OkRewritesTheLoadedDataFileOrReportsItsFailure) {
     Fixture f;
     QDir(f.t.dir.path()).mkdir("runs");
@@ -447,4 +465,79 @@ TEST(ProductDialog, ASaveOnAFullDiskNamesTheFileAndKeepsTheOldOne) {
     EXPECT_EQ(msgs[0].text, "options.cfg could not be written: file too large");
     EXPECT_EQ(msgs[0].title, "File Save");
     EXPECT_EQ(f.t.readFile("options.cfg"), before);
+}
+
+// The window is not modal: a File Open while it is up loads another run. Its "OK" then writes
+// into the file it was opened for, whose name it shows, and leaves the run now loaded, its file
+// and the settings that describe it as they are.
+TEST(ProductDialog, OkWritesOnlyIntoTheFileItWasOpenedFor) {
+    Fixture f;
+    auto run = [&](const QString& name, const char* solder, int16_t sample) {
+        auto set = std::make_unique<ProfileSet>();
+        for (int ch = 1; ch <= 8; ++ch) {
+            set->Channels[ch].fillSamples(SampleNone);
+            set->Channels[ch].Samples[1] = int16_t(sample + ch);
+            set->Channels[ch].SampleTimeIdx = 3;
+            set->Channels[ch].ChannelMask = QStringLiteral("11111111");
+            set->Channels[ch].LineSpeed = 90;
+            set->Channels[ch].SolderType = QString::fromLatin1(solder);
+        }
+        const QString path = f.t.path(name);
+        EXPECT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
+        return path;
+    };
+    const QString first = run("FIRST_K42HXZ_PCB_200519_1000.qpx", "SAC305", 500);
+    const QString other = run("OTHER_K42HXZ_PCB_200519_1100.qpx", "SAC387", 600);
+    f.t.dialogs->answerFile(first);
+    f.g->mnuFileOpen_Click();
+    frmInform* d = f.g->ShowProductInform();
+    EXPECT_EQ(d->txtSolderType->text(), "SAC305");
+    EXPECT_TRUE(d->lblDataFile->text().contains(first)) << d->lblDataFile->text().toStdString();
+
+    const QByteArray otherBefore = f.t.readFile("OTHER_K42HXZ_PCB_200519_1100.qpx");
+    f.t.dialogs->answerFile(other);
+    f.g->mnuFileOpen_Click();
+    ASSERT_EQ(f.s().SlotFileName[1], other);
+    d->txtJobNo->setText("J-7");
+    d->txtStartMeasAirTemp->setText("33.5");
+    ASSERT_TRUE(d->sscmdEnter_Click());
+    EXPECT_TRUE(f.t.dialogs->messages().empty());
+
+    // The run loaded now: its file, its header and the settings that describe it are its own.
+    EXPECT_EQ(f.t.readFile("OTHER_K42HXZ_PCB_200519_1100.qpx"), otherBefore);
+    EXPECT_EQ(f.s().Store.at(1, 1).SolderType.trimmed(), "SAC387");
+    EXPECT_EQ(f.s().Store.at(1, 1).JobNo.trimmed(), "");
+    EXPECT_EQ(f.s().Options.SolderType.trimmed(), "SAC387");
+    EXPECT_EQ(f.stored().JobNo.trimmed(), "");
+    // The values of the program itself are stored.
+    EXPECT_EQ(f.stored().StartMeasAirTempX10, 335);
+    // The file the window was opened for takes the entries, its samples as they were.
+    auto back = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(first, *back).ok);
+    EXPECT_EQ(back->Channels[1].JobNo.trimmed(), "J-7");
+    EXPECT_EQ(back->Channels[1].SolderType.trimmed(), "SAC305");
+    for (int ch = 1; ch <= 8; ++ch)
+        EXPECT_EQ(back->Channels[ch].Samples[1], 500 + ch);
+    EXPECT_EQ(QFileInfo(first).size(), 8 * 17012);
+}
+
+// A window opened before any run was loaded stores into the settings, as ever, and into no run
+// loaded after it.
+TEST(ProductDialog, AWindowOpenedWithoutAFileWritesNoFileLoadedSince) {
+    Fixture f;
+    frmInform* d = f.g->ShowProductInform();
+    EXPECT_TRUE(d->lblDataFile->text().contains("none")) << d->lblDataFile->text().toStdString();
+    auto set = std::make_unique<ProfileSet>();
+    set->Channels[1].SolderType = QStringLiteral("SAC387");
+    const QString other = f.t.path("OTHER_K42HXZ_PCB_200519_1100.qpx");
+    ASSERT_TRUE(WriteProfileDataFile(other, *set, 8).ok);
+    const QByteArray before = f.t.readFile("OTHER_K42HXZ_PCB_200519_1100.qpx");
+    f.t.dialogs->answerFile(other);
+    f.g->mnuFileOpen_Click();
+    ASSERT_EQ(f.s().SlotFileName[1], other);
+    d->txtJobNo->setText("J-8");
+    ASSERT_TRUE(d->sscmdEnter_Click());
+    EXPECT_EQ(f.t.readFile("OTHER_K42HXZ_PCB_200519_1100.qpx"), before);
+    EXPECT_EQ(f.s().Store.at(1, 1).JobNo.trimmed(), "");
+    EXPECT_EQ(f.stored().JobNo.trimmed(), "J-8");
 }

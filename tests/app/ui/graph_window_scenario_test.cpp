@@ -2,13 +2,17 @@
 // the window takes on a 1366x768 screen: File Open of runs of every checker model (and of files
 // that are refused), the four workflow steps, Load Cur PCB, Display All Graph, Tavo Clear, a
 // project load, the PCB and Tavo models, the paste, the start temperature, zoom and Zoom 100%,
-// cursor lines, the views, a simulation and its Store, Save As. After every step the window and
-// the page printed from it are checked:
+// cursor lines, the views, a simulation and its Store, Save As, Product Information left open over
+// the steps that follow and its OK, step 4 twice within one minute (on the test clock). After
+// every step the window and the page printed from it are checked:
 //   - every verdict, figure and file name shown or printed was worked out from, or names, a
 //     profile now in its slot;
 //   - the page draws the curves the screen draws: the same sets and channels from the same
 //     offsets, point for point;
-//   - no curve is drawn that the window does not name.
+//   - no curve is drawn that the window does not name;
+//   - no data file that was there is written over, but one the user chose in a save dialog or
+//     agreed to replace, and the one Product Information was opened for; a file the program
+//     wrote opens again without a warning; Save As proposes the profile shown.
 //
 // The suite walks a fixed set of seeds. RURODERU_SCENARIO_SEQUENCES=n walks n more (seeds from
 // RURODERU_SCENARIO_FIRST_SEED, 1000 by default); RURODERU_SCENARIO_SEED=s replays one seed, and
@@ -18,6 +22,7 @@
 #include "analysis/ui/analysis_ui.h"
 #include "analysis/ui/pwi_panel.h"
 #include "app/ui/frmGraph.h"
+#include "app/ui/frmInform.h"
 #include "graph/curve_mapping.h"
 #include "graph/ui/graph_ui.h"
 #include "model/run_time.h"
@@ -27,6 +32,7 @@
 #include "report/report_sections.h"
 #include "support/test_state.h"
 #include "tavo/kind_tags.h"
+#include "tavo/panel_rules.h"
 #include "tavo/project_file.h"
 #include "tavo/ui/frmLoadProject.h"
 #include "tavo/ui/frmTavoFileLoad.h"
@@ -43,6 +49,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -53,6 +60,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -146,19 +154,38 @@ struct DataFolder {
             projects << name;
         }
         kept = QDir(dir.path()).entryList(QDir::Files);
+        for (const QString& f : kept) {
+            QFile file(path(f));
+            if (file.open(QIODevice::ReadOnly))
+                original[f] = file.readAll();
+        }
     }
     void add(const QString& name, int model, double peak, double lateBy) {
         writeRun(path(name), model, peak, lateBy);
         runs << name;
     }
-    // Removes what a walk added.
-    void restore() const {
+    // Removes what a walk added, and puts back the runs it wrote into (Product Information
+    // writes into the run it was opened for).
+    void restore() {
         QDir d(dir.path());
         for (const QString& f : d.entryList(QDir::Files))
             if (!kept.contains(f))
                 d.remove(f);
+        if (!written)
+            return;
+        written = false;
+        for (const auto& [f, bytes] : original) {
+            QFile file(path(f));
+            if (file.open(QIODevice::ReadOnly) && file.readAll() == bytes)
+                continue;
+            file.close();
+            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                file.write(bytes);
+        }
     }
     QStringList kept;
+    std::map<QString, QByteArray> original;
+    bool written = false; // a walk wrote into a run of the folder
 };
 
 DataFolder& dataFolder() {
@@ -302,16 +329,34 @@ class Walk {
             return d.path(QStringLiteral("gone.qpx"));
         if (chance(3))
             return std::nullopt; // Cancel
+        // A file the walk wrote: a stored simulation, a prediction, a copy.
+        if (!written_.empty() && chance(10)) {
+            auto f = written_.begin();
+            std::advance(f, pick(int(written_.size())));
+            return f->first;
+        }
         return any(files);
     }
     std::optional<QString> saveName(const dlg::FileRequest& r) {
         lastSaveRequest_ = r;
-        return QDir(t_.dir.path()).filePath(QStringLiteral("saved_%1.qpx").arg(steps_));
+        const QString chosen =
+            QDir(t_.dir.path()).filePath(QStringLiteral("saved_%1.qpx").arg(steps_));
+        allowedWrites_ << chosen;
+        savedTo_ << chosen;
+        return chosen;
     }
     dlg::Answer answerOf(const dlg::Message& m) {
         // A run of another model is opened or not; everything else as its first button.
         if (m.buttons == dlg::Buttons::YesNo && m.text.contains(QStringLiteral("Open it anyway")))
             return chance(80) ? dlg::Answer::Yes : dlg::Answer::No;
+        // Another run's file is replaced or kept.
+        if (const qsizetype at = m.text.indexOf(QStringLiteral(" holds another run. Replace it?"));
+            m.buttons == dlg::Buttons::YesNo && at > 0) {
+            if (chance(50))
+                return dlg::Answer::No;
+            allowedWrites_ << m.text.left(at);
+            return dlg::Answer::Yes;
+        }
         return m.buttons == dlg::Buttons::YesNo ? dlg::Answer::Yes : dlg::Answer::Ok;
     }
     int work(QDialog& d) {
@@ -436,7 +481,139 @@ class Walk {
                  return lastSaveRequest_ ? QStringLiteral("proposed ") + lastSaveRequest_->fileName
                                          : QString();
              }},
+            {"Product Information", Kind::Main, 3, [this] { return productInformation(); }},
+            {"Product Information OK", Kind::Main, 3, [this] { return productInformationOk(); }},
+            {"4. twice in one minute", Kind::Workflow, 3, [this] { return predictTwice(); }},
         };
+    }
+
+    // ---- files: Product Information, predictions, the walk's own files -----------------------
+
+    // Opens Product Information (or brings it forward) and types a solder type; the window stays
+    // open over the steps that follow.
+    QString productInformation() {
+        frmInform* d = g_->ShowProductInform();
+        if (d != inform_) {
+            inform_ = d;
+            informFor_ = s().SlotFileName[1];
+        }
+        typedSolder_ = QStringLiteral("SAC%1").arg(300 + pick(100));
+        d->txtSolderType->setText(typedSolder_);
+        return QStringLiteral("for %1, solder %2")
+            .arg(informFor_.isEmpty() ? QStringLiteral("no file")
+                                      : QFileInfo(informFor_).fileName(),
+                 typedSolder_);
+    }
+
+    // "OK" of an open Product Information: the file it was opened for takes the solder type; no
+    // other file is written (checkFilesReplaced).
+    QString productInformationOk() {
+        if (!inform_)
+            return QStringLiteral("not open");
+        const QString target = informFor_;
+        if (!target.isEmpty())
+            allowedWrites_ << target;
+        dataFolder().written = true;
+        const bool stored = inform_->sscmdEnter_Click();
+        if (inform_)
+            inform_->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (stored && !target.isEmpty()) {
+            auto back = std::make_unique<ProfileSet>();
+            if (!ReadProfileDataFile(target, *back, 1).ok ||
+                (*back)[1].SolderType.trimmed() != typedSolder_)
+                fail(QStringLiteral("Product Information did not write into %1, the file it was "
+                                    "opened for")
+                         .arg(QFileInfo(target).fileName()));
+        }
+        return QStringLiteral("into %1").arg(target.isEmpty() ? QStringLiteral("no file")
+                                                              : QFileInfo(target).fileName());
+    }
+
+    // Step 4 twice within one minute, the test clock moved on between them: the second
+    // prediction has the first one's name.
+    QString predictTwice() {
+        tavo::TavoPanel& p = *g_->ssframeTavo;
+        const QDate day(2020, 5, 19);
+        s().clock.setFixed(QDateTime(day, QTime(15, 30, pick(20))));
+        p.sscmdTarget2PCB->click();
+        const QString first = s().Tavo.Labels.lblTavoFileName[3];
+        s().clock.setFixed(QDateTime(day, QTime(15, 30, 30 + pick(30))));
+        p.sscmdTarget2PCB->click();
+        return first.isEmpty() ? QStringLiteral("nothing predicted") : first;
+    }
+
+    struct FileStamp {
+        qint64 size = 0;
+        qint64 modifiedNs = 0;
+        quint64 inode = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    // Every data file of the data folder and of the walk's own folder, as the disk has it.
+    std::map<QString, FileStamp> stampFiles() {
+        std::map<QString, FileStamp> out;
+        for (const QString& folder : {dataFolder().dir.path(), t_.dir.path()}) {
+            QDir d(folder);
+            for (const QString& f : d.entryList({QStringLiteral("*.qpx")}, QDir::Files)) {
+                struct stat st {};
+                const QString path = d.filePath(f);
+                if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+                    out[path] = {qint64(st.st_size),
+                                 qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                                 quint64(st.st_ino)};
+            }
+        }
+        return out;
+    }
+
+    // A file that was there before the step is written again only where the step may: a file the
+    // user chose in a save dialog or agreed to replace, and the file Product Information was
+    // opened for.
+    void checkFilesReplaced(const std::map<QString, FileStamp>& before, const QString& at) {
+        for (const auto& [path, stamp] : stampFiles()) {
+            const auto was = before.find(path);
+            if (was == before.end() || was->second == stamp)
+                continue;
+            bool allowed = false;
+            for (const QString& a : allowedWrites_)
+                allowed = allowed || QDir::cleanPath(QDir::fromNativeSeparators(a)) == path;
+            if (!allowed)
+                fail(QStringLiteral("%1 was written over without asking").arg(path) + at);
+        }
+    }
+
+    // Files the walk itself wrote: a save dialog's choice, or step 4's prediction; each with the
+    // PCB model it was written with.
+    void rememberWrittenFiles(const QStringList& chosen) {
+        for (const QString& f : chosen)
+            if (QFileInfo::exists(f))
+                written_[f] = s().Options.PcbModel;
+        const QString predicted = s().Tavo.Labels.lblTavoFileName[3];
+        if (!predicted.isEmpty()) {
+            const QString path = QDir(tavo::DataFolderOrProgram(s())).filePath(predicted);
+            if (QFileInfo::exists(path))
+                written_[path] = s().Options.PcbModel;
+        }
+    }
+
+    // File Open of a file the program wrote, with the PCB model it was written with: it opens
+    // without a word.
+    void checkOwnFileOpens(const QString& opened, const QString& at) {
+        const auto w = written_.find(opened);
+        if (w == written_.end() || w->second != s().Options.PcbModel)
+            return;
+        for (const auto& m : dialogs_->messages())
+            if (m.text.contains(QStringLiteral("incomplete")))
+                fail(QStringLiteral("File Open of %1, which the program wrote, says \"%2\"")
+                         .arg(QFileInfo(opened).fileName(), QString(m.text).replace(u'\n', u' ')) +
+                     at);
+    }
+
+    // Save As proposes the profile shown, in its own folder.
+    void checkSaveAsProposesShown() {
+        if (lastSaveRequest_->fileName != s().SlotFileName[1])
+            fail(QStringLiteral("Save As proposes %1 while %2 is shown")
+                     .arg(lastSaveRequest_->fileName, s().SlotFileName[1]));
     }
 
     QString lastOpened() const {
@@ -518,6 +695,9 @@ class Walk {
             r -= c.weight;
         }
         std::array<uint64_t, 10> before = fingerprint_;
+        const std::map<QString, FileStamp> filesBefore = stampFiles();
+        allowedWrites_.clear();
+        savedTo_.clear();
         lastOpenAnswer_.clear();
         dialogs_->clear();
         const QString slot1Before = s().SlotFileName[1];
@@ -546,6 +726,7 @@ class Walk {
         check(QString::fromLatin1(chosen->name), opened);
         if (std::string(chosen->name) == "Save As" && lastSaveRequest_)
             checkSaveAsName();
+        checkFileSteps(chosen->name, filesBefore);
     }
 
     // ---- the checks --------------------------------------------------------------------------
@@ -873,6 +1054,16 @@ class Walk {
         }
     }
 
+    void checkFileSteps(const char* name, const std::map<QString, FileStamp>& filesBefore) {
+        const QString at = QStringLiteral(" (after %1)").arg(QLatin1String(name));
+        checkFilesReplaced(filesBefore, at);
+        if (std::string(name) == "File Open" && !lastOpenAnswer_.isEmpty())
+            checkOwnFileOpens(lastOpenAnswer_, at);
+        if (std::string(name) == "Save As" && lastSaveRequest_)
+            checkSaveAsProposesShown();
+        rememberWrittenFiles(savedTo_);
+    }
+
     void checkSaveAsName() {
         const QString proposed = QFileInfo(lastSaveRequest_->fileName).fileName();
         for (const QString& r : dataFolder().refused)
@@ -899,6 +1090,12 @@ class Walk {
     QStringList log_;
     std::vector<std::string> failures_;
     int steps_ = 0;
+    QPointer<frmInform> inform_;
+    QString informFor_; // the file slot 1 held when Product Information opened
+    QString typedSolder_;
+    QStringList allowedWrites_;      // files the step may write over
+    QStringList savedTo_;            // files the step's save dialogs chose
+    std::map<QString, int> written_; // files the walk wrote, with the PCB model then
 };
 
 int envInt(const char* name, int fallback) {
@@ -936,6 +1133,17 @@ TEST(GraphWindowScenario, FixedSeedsKeepWindowAndPageToTheProfilesShown) {
     for (uint32_t s = 1; s <= 10; ++s)
         seeds.push_back(s);
     walk(seeds, envInt("RURODERU_SCENARIO_STEPS", 32));
+}
+
+// Walks that once failed, each with the steps it failed in.
+TEST(GraphWindowScenario, WalksThatOnceFailedHold) {
+    const std::pair<uint32_t, int> walks[] = {
+        {424319, 40},  // t1 placed just before a whole second, listed at it, then a zoom there
+        {9000922, 40}, // a second prediction within the minute kept the first one's file and
+                       // stayed in slot 1 unshown
+    };
+    for (const auto& [seed, steps] : walks)
+        walk({seed}, steps);
 }
 
 // The long run, on demand: RURODERU_SCENARIO_SEQUENCES walks.

@@ -12,10 +12,12 @@
 #include "tavo/ui/simulation_view.h"
 #include "tavo/ui/tavo_panel.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -97,6 +99,35 @@ struct WindowRules : ::testing::Test {
 
 TEST_F(WindowRules, TheGraphWindowReadsWhole) {
     EXPECT_TRUE(ReadsCleanly(*g));
+}
+
+// Each view, and the PWI panel laid over the two views that show it on request: no caption is
+// left half covered.
+TEST_F(WindowRules, EveryViewReadsWholeWithAndWithoutThePwiPanel) {
+    struct View {
+        const char* name;
+        std::function<QAbstractButton*(frmGraph&)> option;
+        std::function<QPushButton*(frmGraph&)> viewPwi; // null: the view has no such toggle
+    };
+    const View views[] = {
+        {"Time Analysis", [](frmGraph& w) { return w.OptCursorInform; }, nullptr},
+        {"Full Tavo", [](frmGraph& w) { return w.OptTavo; },
+         [](frmGraph& w) { return w.ssframeTavo->sscmdViewPWI; }},
+        {"Tavo PWI", [](frmGraph& w) { return w.OptPWI; }, nullptr},
+        {"Temp Zone", [](frmGraph& w) { return w.OptTempZone; }, nullptr},
+        {"Simulation", [](frmGraph& w) { return w.OptSimulation; },
+         [](frmGraph& w) { return w.ssframeSimulation->sscmdSimViewPWI; }},
+    };
+    for (const View& v : views) {
+        SCOPED_TRACE(v.name);
+        v.option(*g)->click();
+        EXPECT_TRUE(ReadsCleanly(*g));
+        if (!v.viewPwi)
+            continue;
+        v.viewPwi(*g)->click();
+        EXPECT_TRUE(ReadsCleanly(*g)) << "with the PWI panel shown";
+        v.viewPwi(*g)->click();
+    }
 }
 
 TEST_F(WindowRules, EveryWindowStaysWithItsOpenerAndReadsWhole) {

@@ -69,17 +69,19 @@ class LinkFixture : public ::testing::Test {
         };
         return clock;
     }
-    // "Checker on RS-232 Port 1 does not answer !" about `command`, with what it advises to
-    // check, naming the simulator's device.
-    QString silentCheckerMessage(const char* command) const {
-        return QStringLiteral("Checker on RS-232 Port 1 does not answer !\n\nNothing comes back "
-                              "from the checker when it is asked for \"") +
-               QString::fromLatin1(command) +
-               QStringLiteral("\". Check that the checker is switched on, that its cable is "
-                              "plugged in at both ends, and that COM1 (") +
+    // What the messages about a silent checker advise to check, naming the simulator's device.
+    QString silentCheckerHint() const {
+        return QStringLiteral("Check that the checker is switched on, that its cable is plugged in "
+                              "at both ends, and that COM1 (") +
                QString::fromStdString(sim.slavePath()) +
                QStringLiteral(
                    ") is the port that cable is on (the Serial Port window chooses it).");
+    }
+    // "Checker on RS-232 Port 1 does not answer !" about `command`, with that advice.
+    QString silentCheckerMessage(const char* command) const {
+        return QStringLiteral("Checker on RS-232 Port 1 does not answer !\n\nNothing comes back "
+                              "from the checker when it is asked for \"") +
+               QString::fromLatin1(command) + QStringLiteral("\". ") + silentCheckerHint();
     }
     bool openFast() {
         link().setSettings(QStringLiteral("115200,n,8,2"));

@@ -547,12 +547,13 @@ TEST_F(CursorLines, BlankReadingOrZeroDifferenceGivesABlankSlope) {
     click(350); // past the valid data: every reading blank
     EXPECT_EQ(ui->lblTTemp[1][0]->text(), "");
     EXPECT_EQ(ui->lblTSlope[0][0]->text(), "");
-    // Two cursors under 0.05 s apart: the difference reads 0.0.
+    // A click one twip after t3 lists t3's time: it is refused as a click at t3's time is, so
+    // no span reads 0.0 (and no second line cancels t3's on the picture).
     click(200);
-    const double x = xOf(200) + 1; // one twip later
+    const double x = xOf(200) + 1;
     ui->picGraph_MouseDown(1, 0, x, yOf(1500));
-    EXPECT_EQ(ui->lblTDiff[2]->text(), "0.0");
-    EXPECT_EQ(ui->lblTSlope[2][1]->text(), "");
+    EXPECT_EQ(s.Graph.CursorStep, 4);
+    EXPECT_EQ(ui->lblTDiff[2]->text(), "");
 }
 
 TEST_F(CursorLines, TrackingLineFollowsTheMouseWithoutARedraw) {
@@ -637,6 +638,28 @@ TEST_F(CursorLines, AZoomDrawsThePlacedLinesAgainAtTheirTimes) {
     } else {
         EXPECT_EQ(s.Graph.CursorX[1], 0);
     }
+}
+
+// A cursor stands at the time its readout lists (to 0.1 s): a click a little before a whole time
+// lists that time, and a window that starts there shows its line, on the picture as on the page.
+TEST_F(CursorLines, ACursorStandsAtTheTimeItLists) {
+    // A zoom in halves the span and starts the window at a whole tenth of the new span.
+    const double step = (s.Graph.ViewTimeEnd - s.Graph.ViewTimeStart) / 20.0;
+    const double start = 3 * step;
+    for (double t : {start - 0.03, start + 70.04, start + 80.06, start + 150.55}) {
+        ui->picGraph_MouseDown(1, 0, geom().timeToX(t, view()), yOf(1500));
+        const int k = s.Graph.CursorStep - 1;
+        SCOPED_TRACE(t);
+        ASSERT_GE(k, 1);
+        EXPECT_EQ(s.Graph.CursorTime[k], float(num::Val(ui->lblTTime[size_t(k - 1)]->text())));
+        EXPECT_NEAR(s.Graph.CursorX[k], geom().timeToX(s.Graph.CursorTime[k], view()), 1e-3);
+    }
+    // Zoomed in where the window starts at t1's listed time.
+    ui->mnuViewZoomIn();
+    ui->picGraph_MouseDown(1, 0, xOf(start + 5 * step - step / 2), yOf(1500));
+    ASSERT_EQ(s.Graph.ViewTimeStart, float(start));
+    ASSERT_EQ(num::Val(ui->lblTTime[0]->text()), start);
+    EXPECT_NEAR(s.Graph.CursorX[1], geom().timeToX(start, view()), 1e-3);
 }
 
 TEST_F(CursorLines, ZoneLimitLinesAreErasedAgain) {

@@ -145,7 +145,8 @@ TEST_F(LiveRecording, OnlySilenceEndsARunAndTheCheckerIsStillToldToStop) {
     sim.setFault('Q', {FK::Silence, -1, 20, 20}); // polls 0..6, 6 again, 7..18 answered
     auto w = record(LiveRole::RefPcb);
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0], "No reply from the checker for 1 s: the run has ended !");
+    EXPECT_EQ(messages()[0],
+              "No reply from the checker for 1 s: the run has ended !\n\n" + silentCheckerHint());
     EXPECT_EQ(w->lblStatus->text(), "Display End!");
     EXPECT_EQ(sim.programmed().stops, 1);
     EXPECT_FALSE(sim.programmed().running);
@@ -517,7 +518,8 @@ TEST_F(LiveRecording, TheSilenceMessageDoesNotHoldTheEndOfTheRun) {
     ts.dialogs->answerMessageAfter(dlg::Answer::Ok, 60000);
     auto w = record(LiveRole::RefPcb);
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0], "No reply from the checker for 1 s: the run has ended !");
+    EXPECT_EQ(messages()[0],
+              "No reply from the checker for 1 s: the run has ended !\n\n" + silentCheckerHint());
     EXPECT_EQ(ts.dialogs->openMessages(), 1); // still open
     EXPECT_EQ(sim.programmed().stops, 1);
     EXPECT_EQ(sim.framesWith('v'), 2);

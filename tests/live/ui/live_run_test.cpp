@@ -119,9 +119,8 @@ TEST_F(LiveRun, TavoRunWritesTheSampleTableWithTheRunsColumns) {
     const QString path = QDir(ts.dir.path()).filePath("VORDANEX/BOARD7.txt");
     const QByteArray table = readAll(path);
     ASSERT_FALSE(table.isEmpty());
-    EXPECT_EQ(table,
-              live_reports::FormatSampleTable(
-                  s().Store[SlotMain], live_reports::SampleTableLayoutForTavoRun(0, 8, 6), 6));
+    EXPECT_EQ(table, live_reports::FormatSampleTable(
+                         s().Store[SlotMain], live_reports::SampleTableLayoutForTavoRun(0, 8), 6));
     EXPECT_TRUE(table.startsWith("6         0030      \r\n0709      0709      "));
 }
 
@@ -187,11 +186,7 @@ TEST_F(LiveRun, SilentCheckerAtStartGivesUpWithAMessage) {
     EXPECT_EQ(w->lastStart(), live::StartResult::NoAnswer);
     ASSERT_EQ(messages().size(), 1u);
     // What to check follows: the checker switched on, its cable, the port it is on.
-    EXPECT_EQ(messages()[0], "No reply from the checker !\n\nCheck that the checker is switched "
-                             "on, that its cable is plugged in at both ends, and that COM1 (" +
-                                 QString::fromStdString(sim.slavePath()) +
-                                 ") is the port that cable is on (the Serial Port window chooses "
-                                 "it).");
+    EXPECT_EQ(messages()[0], "No reply from the checker !\n\n" + silentCheckerHint());
     EXPECT_FALSE(link().isOpen());
 }
 
@@ -214,7 +209,8 @@ TEST_F(LiveRun, SilentCheckerDuringTheRunEndsIt) {
     EXPECT_FALSE(s().Live.LiveRunActive);
     EXPECT_FALSE(link().isOpen());
     ASSERT_FALSE(messages().empty());
-    EXPECT_EQ(messages().front(), "No reply from the checker for 1 s: the run has ended !");
+    EXPECT_EQ(messages().front(),
+              "No reply from the checker for 1 s: the run has ended !\n\n" + silentCheckerHint());
 }
 
 TEST_F(LiveRun, StopWhileTheCheckerIsSilentAbandonsTheWait) {

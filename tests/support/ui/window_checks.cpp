@@ -143,6 +143,37 @@ bool isAncestor(const QWidget& maybe, const QWidget& w) {
     return false;
 }
 
+// A panel laid over the panel that holds `w` (a frame drawn later at some level of `w`'s
+// ancestors, with a background of its own) hides what lies under it. A text wholly under such a
+// panel is hidden with its part of the panel beneath, as a view means it; a text the panel
+// covers in part reads as a fragment ("d Display" for "Simulate and Display").
+std::optional<QString> partlyCoveredBy(const QWidget& w, const QWidget& window) {
+    const QWidget* child = w.parentWidget();
+    if (!child || child == &window)
+        return std::nullopt; // texts of one holder are checked against each other above
+    for (const QWidget* holder = child->parentWidget(); holder;
+         child = holder, holder = holder->parentWidget()) {
+        const QRect text(w.mapTo(holder, QPoint(0, 0)), w.size());
+        bool above = false;
+        for (const QObject* o : holder->children()) {
+            if (o == child) {
+                above = true;
+                continue;
+            }
+            const auto* other = qobject_cast<const QWidget*>(o);
+            if (!above || !other || !other->isVisibleTo(&window) || other->isWindow() ||
+                !other->autoFillBackground())
+                continue;
+            const QRect over = other->geometry().intersected(text);
+            if (!over.isEmpty() && over != text)
+                return nameOf(*other, shownText(*other).value_or(QString()));
+        }
+        if (holder == &window)
+            break;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::vector<QString> TextFaults(const QWidget& window) {
@@ -162,6 +193,8 @@ std::vector<QString> TextFaults(const QWidget& window) {
         if (holder && !holder->rect().contains(w->geometry()))
             faults.push_back(nameOf(*w, *text) + QStringLiteral(" runs out of ") +
                              nameOf(*holder, QString()));
+        if (const auto panel = partlyCoveredBy(*w, window))
+            faults.push_back(nameOf(*w, *text) + QStringLiteral(" is partly covered by ") + *panel);
         if (!holder)
             continue;
         for (const QWidget* other : holder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {

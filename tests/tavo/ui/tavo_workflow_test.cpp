@@ -5,6 +5,7 @@
 #include "analysis/ui/analysis_ui.h"
 #include "analysis/ui/pwi_panel.h"
 #include "app/ui/frmGraph.h"
+#include "graph/graph_geometry.h"
 #include "graph/ui/graph_ui.h"
 #include "model/run_time.h"
 #include "platform/numeric.h"
@@ -34,6 +35,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <cmath>
+#include <functional>
+#include <set>
 #include <gtest/gtest.h>
 
 namespace {
@@ -614,8 +617,11 @@ TEST_F(TavoWindow, ProjectErrorsAreReportedOnceAndLeaveNoFlagRaised) {
     ASSERT_EQ(w.fileProject->count(), 2);
     w.fileProject->setCurrentRow(0); // BAD.prj
     w.fileProject_Click();
+    // Each message names the file it is about, after the fixed text.
     ASSERT_EQ(t.dialogs->messages().size(), 1u);
-    EXPECT_EQ(t.dialogs->messages()[0].text, "File is not found !");
+    EXPECT_EQ(t.dialogs->messages()[0].text, "File is not found !\n" +
+                                                 QDir::toNativeSeparators(file("BAD.prj")) +
+                                                 ": the project names a file outside its folder");
     EXPECT_EQ(w.txtRefPCB->text(), "");
 
     t.dialogs->clear();
@@ -626,7 +632,9 @@ TEST_F(TavoWindow, ProjectErrorsAreReportedOnceAndLeaveNoFlagRaised) {
     EXPECT_EQ(name(1), "");
     EXPECT_EQ(name(5), "");
     ASSERT_EQ(t.dialogs->messages().size(), 1u);
-    EXPECT_EQ(t.dialogs->messages()[0].text, "File is not found !");
+    EXPECT_EQ(t.dialogs->messages()[0].text, "File is not found !\n" +
+                                                 QDir::toNativeSeparators(file("NOT_THERE.qpx")) +
+                                                 ": no such file or directory");
     EXPECT_EQ(t.dialogs->messages()[0].title, "File Open Error");
     EXPECT_EQ(flagsOf(s), kNoFlags);
 
@@ -760,10 +768,130 @@ TEST_F(TavoWindow, FileOpenOfAnotherRunLeavesNoStepOfTheWorkflowBefore) {
     EXPECT_FALSE(page.contains(QStringLiteral("Graph OK/NG : |OK"))) << page.toStdString();
 }
 
+namespace {
+
+// Times (s) of the oven-zone boundaries the screen draws: the black columns of the plot above
+// the frame's top line, which only the boundary lines reach.
+std::vector<double> screenZoneBoundaries(const frmGraph& g, const AppState& s) {
+    const PictureBox& pic = *g.graph->picGraph;
+    const graph::PlotGeometry pg{pic.ScaleWidth(), pic.ScaleHeight()};
+    const graph::ViewWindow w{s.Graph.ViewTimeStart, s.Graph.ViewTimeEnd, s.Graph.ViewTempMin,
+                              s.Graph.ViewTempMax};
+    std::vector<double> times;
+    const QImage& img = pic.image();
+    const int y = PictureBox::toPixel(45);
+    for (int x = PictureBox::toPixel(pg.plotLeftX()) + 2; x < PictureBox::toPixel(pg.plotRightX());
+         ++x)
+        if (qGray(img.pixel(x, y)) < 100)
+            times.push_back(pg.mouseTime(x * 15.0, w));
+    return times;
+}
+
+// Times (s) of the zone boundary ticks of a page: lines 150 twips down from the graph's top.
+std::vector<double> pageZoneBoundaries(const report::RecordingPage& page, const AppState& s) {
+    const double T = s.Report.PrintGraphTop, W = s.Report.PrintGraphWidth;
+    const double t0 = s.Graph.ViewTimeStart, t1 = s.Graph.ViewTimeEnd;
+    std::vector<double> times;
+    for (const report::PageItem& l : page.lines())
+        if (l.x1 == l.x2 && l.y1 == T && l.y2 == T + 150)
+            times.push_back(t0 + (l.x1 - W * 4 / 104) * (t1 - t0) / (W * 100 / 104 * 10 / 11));
+    return times;
+}
+
+// The page's ticks stand where the screen's lines do, to the screen's pixel.
+void expectSameZoneBoundaries(const frmGraph& g, const AppState& s, const char* when) {
+    SCOPED_TRACE(when);
+    const std::vector<double> screen = screenZoneBoundaries(g, s);
+    const std::vector<double> page =
+        pageZoneBoundaries(*printedPage(const_cast<frmGraph&>(g), const_cast<AppState&>(s)), s);
+    const PictureBox& pic = *g.graph->picGraph;
+    const graph::PlotGeometry pg{pic.ScaleWidth(), pic.ScaleHeight()};
+    const double pixel = 15 * 1.1 * (s.Graph.ViewTimeEnd - s.Graph.ViewTimeStart) / pg.plotWidth();
+    ASSERT_FALSE(page.empty());
+    ASSERT_EQ(screen.size(), page.size());
+    for (size_t i = 0; i < page.size(); ++i)
+        EXPECT_NEAR(screen[i], page[i], pixel) << i;
+}
+
+} // namespace
+
+// The oven-zone marks stand where the profile shown puts them, at the same times on the screen
+// and on the page. After a K48HX comparison judged with its Tavo sets, the screen's first boundary
+// stood 3 s from the page's; after a File Open of another run and a judgement that found nothing
+// to judge, the screen still moved every boundary of that run by the comparison's times.
+TEST_F(TavoWindow, ZoneMarksStandWhereTheProfileShownPutsThemOnScreenAndPage) {
+    AppState& s = t.s();
+    const QString refPcb = file("AB12_K48HX_PCB_Ref_200519_1000.qpx");
+    const QString refTavo = file("AB12_K48HX_Tavo_200519_1010.qpx");
+    const QString curTavo = file("AB12_K48HX_Tavo_200519_1100.qpx");
+    // The current run peaks earlier in its record than the references: its window before the
+    // peak is shorter, and the comparison moves the zones by the difference.
+    writeModelRun(refPcb, 2, 245);
+    writeModelRun(refTavo, 2, 230);
+    writeModelRun(curTavo, 2, 231, -40);
+    for (const QString& f : {refPcb, refTavo, curTavo})
+        resample(f, 4, 5); // 2 s, 500 samples
+    // The window as a 1366x768 screen shows it, so that a boundary's pixel is a second wide.
+    g->resize(1366, 740);
+    g->show();
+    QApplication::processEvents();
+    g->OptPCBProfile[2]->setChecked(true);
+    g->OptTavoProfile[2]->setChecked(true);
+    tavo::TavoPanel& p = *g->ssframeTavo;
+    pickerLoads(refPcb);
+    p.sscmdLoadPCB->click();
+    pickerLoads(refTavo);
+    p.sscmdConvRefTolGraph->click();
+    pickerLoads(curTavo);
+    p.sscmdConvCurTargetGraph->click();
+    ASSERT_EQ(name(2), QFileInfo(curTavo).fileName());
+    ASSERT_NE(s.Tavo.RefPcbTimeBeforePt, s.Tavo.CurTavoTimeBeforePt);
+    for (QCheckBox* b : {p.chkRefGraph, p.chkTargetGraph, p.chkTolGraph})
+        b->setChecked(true);
+    for (QCheckBox* b : {p.chkRefPCB, p.chkTargetPCB, p.chkTolPCB})
+        b->setChecked(false);
+    p.sscmdDispAllGraph->click();
+    expectSameZoneBoundaries(*g, s, "judged");
+    // Painted again at another size, the judgement keeps its marks.
+    const std::vector<double> judged = screenZoneBoundaries(*g, s);
+    g->graph->RepaintFrame();
+    EXPECT_EQ(screenZoneBoundaries(*g, s), judged);
+
+    // Another run, opened here after the comparison and judged with nothing to judge, is marked
+    // as it is after a fresh start.
+    const QString other = file("XY99_K48HX_PCB_210101_0101.qpx");
+    writeModelRun(other, 2, 250);
+    resample(other, 3, 4);
+    std::vector<double> fresh;
+    {
+        TestState t2;
+        t2.s().Options = s.Options;
+        frmGraph g2(t2.s());
+        g2.Timer1.stop();
+        g2.Timer2_Timer();
+        g2.resize(g->size());
+        g2.show();
+        QApplication::processEvents();
+        t2.dialogs->answerFile(other);
+        g2.mnuFileOpen_Click();
+        ASSERT_EQ(t2.s().SlotFileName[1], other);
+        ASSERT_EQ(g2.graph->picGraph->image().size(), g->graph->picGraph->image().size());
+        fresh = screenZoneBoundaries(g2, t2.s());
+    }
+    t.dialogs->clear();
+    t.dialogs->answerFile(other);
+    g->mnuFileOpen_Click();
+    ASSERT_EQ(s.SlotFileName[1], other);
+    p.sscmdDispAllGraph->click();
+    EXPECT_EQ(screenZoneBoundaries(*g, s), fresh);
+    expectSameZoneBoundaries(*g, s, "another run");
+}
+
 // A PWI grid measured from a K48HX reference board (eight channels) is shown and printed, after
 // the PCB model is switched to the six-temperature K42HXZ, under the name of the file it was
-// measured from and with all eight channels; a File Open of another run then leaves none of it.
-// The grid was once cut to S1..S6 under the new file's header, with its "Max PWI : 77 % OK".
+// measured from, with the channels of the model in use; a File Open of another run then leaves
+// none of it. The grid was once printed under the new file's header, with its "Max PWI : 77 %
+// OK".
 TEST_F(TavoWindow, AStoredGridKeepsItsFileAndChannels) {
     AppState& s = t.s();
     const QString ref = file("AB12_K48HX_PCB_Ref_200519_1000.qpx");
@@ -783,12 +911,12 @@ TEST_F(TavoWindow, AStoredGridKeepsItsFileAndChannels) {
     g->OptPCBProfile[0]->setChecked(true); // K42HXZ: six temperature channels
     g->OptPWI->setChecked(true);
     g->OptPWI_Click();
-    for (int c = 7; c <= 8; ++c)
-        EXPECT_FALSE(g->ssframePWI->valueLabel(PwiItemPeak, c)->text().isEmpty()) << c;
+    for (int c = 1; c <= 8; ++c)
+        EXPECT_EQ(g->ssframePWI->valueLabel(PwiItemPeak, c)->text().isEmpty(), c > 6) << c;
     {
         const auto page = printedPage(*g, s);
         const QString text = pageText(*page);
-        EXPECT_TRUE(text.contains(QStringLiteral("S8|"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("S6|"))) << text.toStdString();
         EXPECT_TRUE(
             text.contains(QStringLiteral("Ref PCB File Name(PWI) : |") + QFileInfo(ref).fileName()))
             << text.toStdString();
@@ -808,6 +936,85 @@ TEST_F(TavoWindow, AStoredGridKeepsItsFileAndChannels) {
     const QString text = pageText(*printedPage(*g, s));
     EXPECT_FALSE(text.contains(QFileInfo(ref).fileName())) << text.toStdString();
     EXPECT_FALSE(text.contains(maxPwi + QStringLiteral("| % |"))) << text.toStdString();
+}
+
+namespace {
+
+// The channels the page names, by where it names them: the header's "Channels: " list, the rows
+// of the PWI table (above its limits row "r") and the legend's columns (below it).
+struct NamedChannels {
+    std::set<int> header, table, legend;
+};
+NamedChannels namedChannels(const report::RecordingPage& page) {
+    NamedChannels n;
+    const auto texts = page.texts();
+    double limitsRow = -1, channelsLine = -1;
+    for (const report::PageItem& t : texts) {
+        if (t.text == u"r")
+            limitsRow = t.y1;
+        if (t.text == u"Channels: ")
+            channelsLine = t.y1;
+    }
+    for (const report::PageItem& t : texts) {
+        const QString name = t.text.trimmed();
+        if (name.size() != 2 || name[0] != u'S' || !name[1].isDigit())
+            continue;
+        const int c = name[1].digitValue();
+        if (t.y1 == channelsLine)
+            n.header.insert(c);
+        else if (t.y1 < limitsRow)
+            n.table.insert(c);
+        else
+            n.legend.insert(c);
+    }
+    return n;
+}
+
+} // namespace
+
+// The grid of an eight-channel K48HX reference board is shown; the six-temperature K42HXZ is
+// chosen: the header, the PWI table and the legend name the same channels, those the legend boxes
+// and the panel now show, at once and after the view is chosen again. The table kept its eight
+// rows and the legend named S7 and S8 without curves under a header of S1..S6.
+TEST_F(TavoWindow, AModelChoiceNamesTheSameChannelsInHeaderTableAndLegend) {
+    AppState& s = t.s();
+    const QString ref = file("AB12_K48HX_PCB_Ref_200519_1000.qpx");
+    writeModelRun(ref, 2, 245);
+    g->OptPCBProfile[2]->setChecked(true);
+    g->ssframeTavo->chkTavoPWI->setChecked(true);
+    pickerLoads(ref);
+    g->ssframeTavo->sscmdLoadPCB->click();
+    ASSERT_TRUE(s.Analysis.PwiResults[PwiRecRefPcb].Stored);
+    g->OptPWI->setChecked(true);
+    g->OptPWI_Click();
+    const std::set<int> eight{1, 2, 3, 4, 5, 6, 7, 8}, six{1, 2, 3, 4, 5, 6};
+    {
+        const NamedChannels n = namedChannels(*printedPage(*g, s));
+        EXPECT_EQ(n.header, eight);
+        EXPECT_EQ(n.table, eight);
+        EXPECT_EQ(n.legend, eight);
+    }
+
+    g->OptPCBProfile[0]->setChecked(true); // K42HXZ: six temperature channels
+    for (bool viewAgain : {false, true}) {
+        if (viewAgain)
+            g->OptPWI_Click();
+        for (int c = 1; c <= 8; ++c)
+            EXPECT_EQ(g->ssframePWI->valueLabel(PwiItemPeak, c)->text().isEmpty(), c > 6)
+                << c << " view again " << viewAgain;
+        const NamedChannels n = namedChannels(*printedPage(*g, s));
+        EXPECT_EQ(n.header, six) << viewAgain;
+        EXPECT_EQ(n.table, six) << viewAgain;
+        EXPECT_EQ(n.legend, six) << viewAgain;
+    }
+
+    // The grid keeps its eight channels for a model that has them.
+    g->OptPCBProfile[2]->setChecked(true);
+    g->OptPWI_Click();
+    const NamedChannels n = namedChannels(*printedPage(*g, s));
+    EXPECT_EQ(n.header, eight);
+    EXPECT_EQ(n.table, eight);
+    EXPECT_EQ(n.legend, eight);
 }
 
 // Start Temp 50, a project, the current Tavo run, Display All: the page draws the sets the
@@ -1068,9 +1275,126 @@ TEST_F(SimulationWindow, UnchangedRecipeSimulatesTheBaselineAndStoresIt) {
     EXPECT_EQ((*back)[1].Samples[100], s.Store.at(SlotCurTavo, 1).Samples[100]);
 }
 
+// A stored simulation of a board with vibration channels holds its temperature channels alone;
+// File Open once said "Data file is incomplete ! It holds 6 of 8 channels." of it. It opens
+// as the program wrote it, and File Save keeps it so.
+TEST_F(SimulationWindow, AStoredSimulationOpensWithoutAWarning) {
+    AppState& s = t.s();
+    ASSERT_EQ(s.PcbChannelCount, 8);
+    ASSERT_EQ(s.PcbTempChannelCount, 6);
+    loadBaseline();
+    g->ssframeSimulation->chkSimGraph->setChecked(true);
+    g->ssframeSimulation->cboCVDelta->setCurrentIndex(20);
+    g->ssframeSimulation->sscmdDispSimGraph->click();
+    const QString out = file("AB12_K42HXZ_PCB_0101_Sim.qpx");
+    t.dialogs->answerFile(out);
+    g->ssframeSimulation->sscmdStoreSimGraph->click();
+    ASSERT_EQ(QFileInfo(out).size(), qint64(ChannelRecord::RecordSize) * 6);
+    const ProfileSet simulated = s.Store[SlotCurTavo];
+
+    t.dialogs->clear();
+    t.dialogs->answerFile(out);
+    g->mnuFileOpen_Click();
+    EXPECT_TRUE(t.dialogs->messages().empty());
+    ASSERT_EQ(s.SlotFileName[1], out);
+    for (int ch = 1; ch <= 6; ++ch)
+        EXPECT_EQ(s.Store.at(1, ch).Samples, simulated[ch].Samples) << ch;
+    for (int ch : {7, 8})
+        EXPECT_EQ(s.Store.at(1, ch).Samples[10], SampleNone);
+    g->mnuFileSave_Click();
+    EXPECT_TRUE(t.dialogs->messages().empty());
+    EXPECT_EQ(QFileInfo(out).size(), qint64(ChannelRecord::RecordSize) * 6);
+}
+
+// Save As proposes the profile shown, in its own folder: once it proposed the stored
+// simulation last opened by the File Open dialog, in that simulation's folder, while a baseline
+// loaded since was shown.
+TEST_F(SimulationWindow, SaveAsProposesTheProfileShownNotTheFileLastOpened) {
+    AppState& s = t.s();
+    loadBaseline();
+    g->ssframeSimulation->chkSimGraph->setChecked(true);
+    g->ssframeSimulation->sscmdDispSimGraph->click();
+    ASSERT_TRUE(QDir(data()).mkdir("stored"));
+    const QString stored = file("stored/AB12_K42HXZ_PCB_0101_Sim.qpx");
+    t.dialogs->answerFile(stored);
+    g->ssframeSimulation->sscmdStoreSimGraph->click();
+    t.dialogs->answerFile(stored);
+    g->mnuFileOpen_Click();
+    ASSERT_EQ(s.SlotFileName[1], stored);
+
+    writeRun(file("AB12_K42HXZ_PCB_0202.qpx"), 240);
+    pickerLoads(file("AB12_K42HXZ_PCB_0202.qpx"));
+    g->ssframeSimulation->sscmdLoadOrigPCB->click();
+    ASSERT_EQ(s.SlotFileName[1], file("AB12_K42HXZ_PCB_0202.qpx"));
+    t.dialogs->clear();
+    t.dialogs->answerFile(QString()); // cancel
+    g->mnuFileSaveAs_Click();
+    ASSERT_EQ(t.dialogs->asked().size(), 1u);
+    EXPECT_EQ(t.dialogs->asked()[0].file.fileName, file("AB12_K42HXZ_PCB_0202.qpx"));
+    EXPECT_EQ(QDir::cleanPath(t.dialogs->asked()[0].file.folder), QDir::cleanPath(data()));
+}
+
 // A simulation can be stored only while slot 2 holds it: once a current-Tavo step (or a live run,
 // or anything else) has written slot 2, storing is refused instead of writing that content as the
 // simulation.
+// The simulated profile stays with its view: after a simulation, any other view (and Display
+// All in the Full Tavo view) shows, analyses and prints the baseline as it was opened, under its
+// file's name. The simulated set and the baseline's copy once stayed drawn and were printed
+// together under the baseline file's header, with a legend that named one set.
+TEST_F(SimulationWindow, LeavingTheViewLeavesTheSimulationWithIt) {
+    AppState& s = t.s();
+    const QString baseline = file("AB12_K42HXZ_PCB_0101.qpx");
+    auto measured = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(baseline, *measured, 8).ok);
+    for (int row = 2; row <= 3; ++row)
+        for (int line = 1; line <= 10; ++line)
+            s.Options.CurveColor(row, line) = RgbToRecord(Rgb(uint8_t(row), uint8_t(line), 7));
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+    };
+    tavo::TavoPanel& p = *g->ssframeTavo;
+    const Case cases[] = {
+        {"Time Analysis", [&] { g->OptCursorInform->click(); }},
+        {"Temp Zone", [&] { g->OptTempZone->click(); }},
+        {"Tavo PWI", [&] { g->OptPWI->click(); }},
+        {"Full Tavo", [&] { g->OptTavo->click(); }},
+        {"Display All",
+         [&] {
+             g->OptTavo->click();
+             p.sscmdDispAllGraph->click();
+         }},
+    };
+    loadBaseline();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g->OptSimulation->click();
+        g->ssframeSimulation->txtTopSZ[18]->setText(QStringLiteral("230"));
+        g->ssframeSimulation->chkSimGraph->setChecked(true);
+        g->ssframeSimulation->chkOriginalGraph->setChecked(true);
+        g->ssframeSimulation->sscmdDispSimGraph->click();
+        ASSERT_EQ(s.ShownSlotMask, "011000000");
+        ASSERT_NE(s.Store.at(SlotMain, 1).Samples, (*measured)[1].Samples);
+
+        c.leave();
+        EXPECT_EQ(s.SlotFileName[SlotMain], baseline);
+        for (int ch = 1; ch <= 8; ++ch)
+            EXPECT_EQ(s.Store.at(SlotMain, ch).Samples, (*measured)[ch].Samples) << ch;
+        EXPECT_EQ(s.ShownSlotMask, "100000000");
+        ASSERT_FALSE(s.Graph.Drawn.curves.empty());
+        for (const DrawnCurve& d : s.Graph.Drawn.curves)
+            EXPECT_EQ(d.slot, 1);
+        const auto page = printedPage(*g, s);
+        for (int row = 2; row <= 3; ++row)
+            EXPECT_EQ(curveLinesOf(*page, s, RgbFromRecord(s.Options.CurveColor(row, 1))), 0)
+                << row;
+        EXPECT_GT(curveLinesOf(*page, s, RgbFromRecord(s.Options.CurveColor(1, 1))), 0);
+    }
+    // The simulation can still be stored once the view is chosen again.
+    g->OptSimulation->click();
+    EXPECT_TRUE(g->ssframeSimulation->simulated());
+}
+
 TEST_F(SimulationWindow, StoringAfterSlotTwoWasWrittenByAnotherStepIsRefused) {
     AppState& s = t.s();
     loadBaseline();

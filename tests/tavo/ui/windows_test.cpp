@@ -290,6 +290,37 @@ TEST(Picker, AShortFileIsRefusedAndSlotOneStays) {
     EXPECT_EQ(f.shown, 0);
 }
 
+// A stored simulation of a board with vibration channels holds its temperature channels alone:
+// the picker loads it as the program wrote it, its X-v and Z-v without samples (it once refused
+// it as incomplete). Cut short in the next record, it is still refused.
+TEST(Picker, AStoredSimulationOfABoardWithVibrationLoads) {
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut short" : "as stored");
+        PickerFixture f;
+        const QString name = QStringLiteral("AB12_K42HXZ_PCB_240316_1410_Sim.qpx");
+        f.t.writeFile(name, dataFile(6, 6666) + QByteArray(cut ? 500 : 0, '\x01'));
+        f.s.Tavo.PcbRole = true;
+        f.s.Tavo.Labels.lblTavoFileName[0] = "AB12_K42HXZ_PCB_Ref_240315_0930.qpx";
+        f.s.Store.at(1, 7).fillSamples(7);
+        frmTavoFileLoad w(f.s, false);
+        ASSERT_EQ(f.s.DataChannelCount, 8);
+        w.txtFileName->setText(name);
+        w.sscmdFileLoad->click();
+        if (cut) {
+            EXPECT_EQ(f.messages(), QStringList{"Data file is incomplete !\nIt holds 6 of 8 "
+                                                "channels; nothing is loaded."});
+            EXPECT_EQ(f.s.Store.at(1, 7).Samples[10], 7);
+            continue;
+        }
+        EXPECT_TRUE(f.messages().isEmpty());
+        EXPECT_EQ(f.s.SlotFileName[1], f.t.path(name));
+        EXPECT_EQ(f.s.Store.at(1, 6).Samples[10], 6666);
+        EXPECT_EQ(f.s.Store.at(1, 7).Samples[10], SampleNone);
+        EXPECT_EQ(f.s.Store.at(1, 8).Samples[10], SampleNone);
+        EXPECT_EQ(f.s.SlotFileRecords, 6);
+    }
+}
+
 TEST(Picker, TheListSaysWhichModelTagItOffers) {
     struct Case {
         const char* name;
@@ -440,7 +471,8 @@ TEST(LoadProject, ADataFileWithoutItsRecordsIsSaidToBeIncomplete) {
          "Data file is incomplete !\nIt holds 0 of 6 channels; nothing is loaded."},
         {"three of six records", dataFile(3, 1111),
          "Data file is incomplete !\nIt holds 3 of 6 channels; nothing is loaded."},
-        {"not there", QByteArray(), "File is not found !"},
+        // Once without the name: the user could not tell which file of the project was missing.
+        {"not there", QByteArray(), "File is not found !\n%1: no such file or directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -457,8 +489,43 @@ TEST(LoadProject, ADataFileWithoutItsRecordsIsSaidToBeIncomplete) {
         w.fileProject->setCurrentRow(0);
         w.fileProject_Click();
         w.sscmdLoadProject_Click();
-        EXPECT_EQ(f.messages(), QStringList{QString::fromLatin1(c.message)});
+        EXPECT_EQ(f.messages(), QStringList{QString::fromLatin1(c.message).arg(
+                                    QDir::toNativeSeparators(f.t.path(board)))});
         EXPECT_EQ(f.s.Store.at(SlotMain, 1).Samples[10], 777);
+    }
+}
+
+// A project listed in the window whose file has gone (removed by another user since the list
+// was filled) once said only "File is not found !": both project windows name it.
+TEST(LoadProject, AProjectFileThatHasGoneIsNamed) {
+    for (const bool registering : {false, true}) {
+        SCOPED_TRACE(registering ? "registration window" : "loading window");
+        PickerFixture f;
+        f.t.writeFile("LINE3.prj", "a.qpx\r\nb.qpx\r\n");
+        std::unique_ptr<QWidget> window;
+        QListWidget* projects = nullptr;
+        std::function<void()> click;
+        if (registering) {
+            auto* w = new frmRegisterModel(f.s);
+            window.reset(w);
+            w->picker->setFolder(f.t.dir.path());
+            projects = w->fileProject;
+            click = [w] { w->fileProject_Click(); };
+        } else {
+            auto* w = new frmLoadProject(f.s);
+            window.reset(w);
+            w->picker->setFolder(f.t.dir.path());
+            projects = w->fileProject;
+            click = [w] { w->fileProject_Click(); };
+        }
+        ASSERT_EQ(items(*projects), QStringList{"LINE3.prj"});
+        ASSERT_TRUE(QFile::remove(f.t.path("LINE3.prj")));
+        projects->setCurrentRow(0);
+        f.t.dialogs->clear();
+        click();
+        EXPECT_EQ(f.messages(), QStringList{"File is not found !\n" +
+                                            QDir::toNativeSeparators(f.t.path("LINE3.prj")) +
+                                            ": no such file or directory"});
     }
 }
 
