@@ -5,6 +5,7 @@
 #include "app/data_file_commands.h"
 #include "graph/ui/graph_ui.h"
 #include "model/app_state.h"
+#include "model/data_folder.h"
 #include "model/run_time.h"
 #include "platform/dialogs.h"
 #include "platform/ui/panel_widgets.h"

@@ -180,10 +180,7 @@ void frmColor::sscmdFile_Click(int row) {
         return;
     }
     ChannelRecord& h = (*scratch)[1];
-    h.SampleTimeIdx = ValidSampleTimeIdx(h.SampleTimeIdx);
-    h.SampleCountIdx = ValidSampleCountIdx(h.SampleCountIdx);
-    if (!ChannelMaskInRange(h.ChannelMask.text()))
-        h.ChannelMask = QStringLiteral("11111111");
+    settings::CheckHeaderSampling(h);
     s_.Store[slot] = *scratch;
 
     if (row == 0) {
@@ -242,7 +239,7 @@ void frmColor::sscmdStore_Click() {
     for (int c = 1; c <= 8; ++c)
         mask += s_.Store.at(1, c).Samples[1] >= SampleInvalidMin ? u'0' : u'1';
     o.ChannelMask = mask;
-    s_.Store.at(1, 1).ChannelMask = mask;
+    settings::CopySettingsToHeader(o, s_.Store.at(1, 1), settings::ChannelMaskCopy);
 
     QString shown;
     for (int slot = 1; slot <= 9; ++slot)

@@ -118,9 +118,8 @@ TEST_F(LiveRun, TavoRunWritesTheSampleTableWithTheRunsColumns) {
     const QString path = QDir(ts.dir.path()).filePath("VORDANEX/BOARD7.txt");
     const QByteArray table = readAll(path);
     ASSERT_FALSE(table.isEmpty());
-    EXPECT_EQ(table,
-              live_reports::FormatSampleTable(
-                  s().Store[SlotMain], live_reports::SampleTableLayoutForTavoRun(0, 8, 6), 6));
+    EXPECT_EQ(table, live_reports::FormatSampleTable(
+                         s().Store[SlotMain], live_reports::SampleTableLayoutForTavoRun(0, 8), 6));
     EXPECT_TRUE(table.startsWith("6         0030      \r\n0709      0709      "));
 }
 

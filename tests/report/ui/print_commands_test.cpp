@@ -297,9 +297,12 @@ TEST_F(SaveGraphCommand, StartsEmptyInTheDataFolderOrTheProgramFolder) {
     EXPECT_TRUE(r.fileName.isEmpty());
     EXPECT_EQ(r.filter, QStringLiteral("Data File(*.bmp)|*.bmp|All Files(*.*)|*.*"));
     EXPECT_EQ(r.folder, s.ProgramDir);
-    EXPECT_EQ(SaveGraphStartFolder(QStringLiteral("/data/runs") + QString(90, u' '), s.ProgramDir),
-              QStringLiteral("/data/runs"));
-    EXPECT_EQ(SaveGraphStartFolder(QStringLiteral("runs"), s.ProgramDir), s.ProgramDir);
+    s.Options.DataDir = QStringLiteral("/data/runs") + QString(90, u' ');
+    EXPECT_EQ(SaveGraph(s, picture), SaveGraphResult::Cancelled);
+    EXPECT_EQ(ts.dialogs->asked().back().file.folder, QStringLiteral("/data/runs"));
+    s.Options.DataDir = QStringLiteral("runs");
+    EXPECT_EQ(SaveGraph(s, picture), SaveGraphResult::Cancelled);
+    EXPECT_EQ(ts.dialogs->asked().back().file.folder, s.ProgramDir);
 }
 
 TEST_F(SaveGraphCommand, ANameWithoutExtensionGetsBmp) {
