@@ -110,6 +110,27 @@ TEST_F(PrintCommand, AFailedPrintIsReportedAndThePointerRestored) {
     EXPECT_EQ(pointer(), Qt::IBeamCursor);
 }
 
+// The printer renewed after a failed print into a file keeps the file's name: once its folder
+// is there, File > Print writes the page there without asking for the name again.
+TEST_F(PrintCommand, AFailedPrintKeepsTheFileNameForTheNextPrint) {
+    const QString folder = ts.path(QStringLiteral("later"));
+    const QString out = folder + QStringLiteral("/page.pdf");
+    toPdf(printer.printer(), out);
+    EXPECT_EQ(PrintReport(s, printer, tavo), PrintResult::Failed);
+    EXPECT_EQ(printer.printer().outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(printer.printer().outputFileName(), out);
+
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ts.dialogs->clear();
+    EXPECT_EQ(PrintReport(s, printer, tavo), PrintResult::Printed);
+    const auto m = ts.dialogs->messages();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[1].text, PrintedMessage(out));
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5).startsWith("%PDF-"));
+}
+
 TEST(PrintedMessage, SaysWhereThePageWent) {
     EXPECT_EQ(PrintedMessage(QString()),
               QStringLiteral("All Data Was Transmitted to Printer !\r\nPrinting End ?"));
