@@ -59,21 +59,14 @@ QString OpenStartFolder(const QString& dataDir, const QString& programDir) {
     return datafolder::StartFolder(datafolder::UpToBlankPair(dataDir), programDir);
 }
 
-QString SaveAsStartFolder(const QString& dataDir, const QString& programDir) {
-    return datafolder::StartFolder(datafolder::WithoutPadding(dataDir), programDir);
-}
-
 SaveAsProposal ProposeSaveAs(const AppState& s) {
     const QString shown = s.SlotFileName[SlotMain];
     const QFileInfo file(shown);
-    const QString folder = file.absoluteDir().exists()
-                               ? QDir::toNativeSeparators(file.absolutePath())
-                               : SaveAsStartFolder(s.Options.DataDir.text(), s.ProgramDir);
+    const QString folder =
+        file.absoluteDir().exists()
+            ? QDir::toNativeSeparators(file.absolutePath())
+            : datafolder::NamedFilesFolder(s.Options.DataDir.text(), s.ProgramDir);
     return {folder, shown};
-}
-
-std::optional<QString> DataDirOf(const QString& path) {
-    return datafolder::FieldFor(QFileInfo(path).absolutePath());
 }
 
 OpenOutcome OpenIntoSlot1(AppState& s, const QString& path) {

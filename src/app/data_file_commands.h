@@ -33,9 +33,6 @@ OpenPattern ChooseOpenPattern(bool tavoMode, bool pcbRole, const QString& nameTa
 // Folder the open dialog starts in: the last data folder up to its first two blanks in a row
 // when it is an absolute path, else the program folder.
 QString OpenStartFolder(const QString& dataDir, const QString& programDir);
-// The same for Save As: the last data folder without its padding.
-QString SaveAsStartFolder(const QString& dataDir, const QString& programDir);
-
 // What Save As proposes: the file slot 1 came from, in its own folder (the last data folder when
 // that folder is gone). The dialog's last name may be another profile's.
 struct SaveAsProposal {
@@ -43,10 +40,6 @@ struct SaveAsProposal {
     QString fileName;
 };
 SaveAsProposal ProposeSaveAs(const AppState& s);
-
-// Folder of a chosen file as the last data folder keeps it; nothing when it does not fit the
-// 100 characters of the settings field.
-std::optional<QString> DataDirOf(const QString& path);
 
 struct OpenOutcome {
     bool ok = false;

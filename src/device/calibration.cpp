@@ -77,29 +77,12 @@ int16_t SentOffsetValue(double value, Kind kind) {
     return num::toInt16Clamped(value * (kind == Kind::Temperature ? 10.0 : 100.0));
 }
 
-QByteArray SetOffsetsCommand(const std::vector<ChannelPlan>& plans,
-                             const std::vector<double>& values) {
-    QByteArray text("O");
-    for (size_t i = 0; i < plans.size() && i < values.size(); ++i)
-        text += EncodeOffset(values[i], plans[i].kind);
-    return text;
-}
-
 std::vector<int> OffsetCodesFromReply(const QByteArray& payload,
                                       const std::vector<ChannelPlan>& plans) {
     std::vector<int> codes;
     for (const ChannelPlan& p : plans)
         codes.push_back(proto::ReplyField(payload, p.channel));
     return codes;
-}
-
-std::vector<double> OffsetsFromReply(const QByteArray& payload,
-                                     const std::vector<ChannelPlan>& plans) {
-    std::vector<double> values;
-    const std::vector<int> codes = OffsetCodesFromReply(payload, plans);
-    for (size_t i = 0; i < plans.size(); ++i)
-        values.push_back(DecodeOffset(codes[i], plans[i].kind));
-    return values;
 }
 
 std::optional<OffsetToSend> OffsetForNewSet(const std::optional<ReadOffset>& read,

@@ -45,15 +45,9 @@ std::optional<double> TypedOffset(const QString& boxText, Kind kind);
 // to even).
 int16_t SentOffsetValue(double value, Kind kind);
 
-// "O" followed by the code of every channel in channel order.
-QByteArray SetOffsetsCommand(const std::vector<ChannelPlan>& plans,
-                             const std::vector<double>& values);
 // The codes of an "o" reply for each planned channel (field k at characters 4k - 2 .. 4k + 1).
 std::vector<int> OffsetCodesFromReply(const QByteArray& payload,
                                       const std::vector<ChannelPlan>& plans);
-// The values of an "o" reply for each planned channel.
-std::vector<double> OffsetsFromReply(const QByteArray& payload,
-                                     const std::vector<ChannelPlan>& plans);
 
 // One channel's offset as "New Set" sends it: its code and the value it stands for.
 struct OffsetToSend {

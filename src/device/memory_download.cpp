@@ -9,6 +9,7 @@
 #include "model/app_state.h"
 #include "model/data_folder.h"
 #include "model/run_time.h"
+#include "model/settings_header.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
@@ -252,9 +253,7 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
     d.RefTempSeries = *refTemp;
     d.ChannelSum = sums;
     d.ChannelAverage = averages;
-    s_.Options.SampleTimeIdx = head.SampleTimeIdx;
-    s_.Options.SampleCountIdx = head.SampleCountIdx;
-    s_.Options.ChannelMask = mask;
+    settings::CopyHeaderToSettings(head, s_.Options, settings::CheckerRunCopy);
     s_.ProfileMaxIntTemp = maxIntTemp;
     s_.ProfileBatteryMv = battery;
     s_.ActiveSlot = 0;

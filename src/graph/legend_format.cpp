@@ -4,30 +4,15 @@
 #include "platform/numeric.h"
 
 #include <algorithm>
-#include <set>
 
 namespace graph {
 
-std::vector<MaxLabelSlot> MaxLabelPlan(int pcbModel, int pcbChannelCount, int pcbTempChannelCount) {
+std::vector<MaxLabelSlot> MaxLabelPlan(int pcbModel, int pcbChannelCount) {
     std::vector<MaxLabelSlot> plan;
-    const bool vibration = HasVibration(pcbModel);
     const int channels = std::clamp(pcbChannelCount, 0, 8);
-    std::set<int> used;
-    for (int i = 0; i < channels; ++i) {
-        MaxLabelSlot slot;
-        slot.channel = i + 1;
-        if (vibration && i >= pcbTempChannelCount) {
-            // The vibration pair always takes the last two labels, X-v and Z-v.
-            slot.label = i + 10 - channels;
-            slot.temperature = false;
-        } else {
-            slot.label = i;
-            slot.temperature = i < pcbTempChannelCount;
-        }
-        if (slot.label < 0 || slot.label > 9 || !used.insert(slot.label).second)
-            continue;
-        plan.push_back(slot);
-    }
+    for (int c = 1; c <= channels; ++c)
+        if (const int line = VibrationLineOf(pcbModel, channels, c))
+            plan.push_back({c, line - 1, !IsVibrationChannel(pcbModel, channels, c)});
     return plan;
 }
 

@@ -19,11 +19,12 @@ struct MaxLabelSlot {
     bool temperature = true;
 };
 
-// Which legend label shows the maximum of each channel of a PCB profile. On the vibration
-// models (K42HXZ, K44HXZ) the last two channels are X-v and Z-v and land on labels 8 and 9.
-// The layout follows the PCB model's own channel plan, so a Tavo model with another channel
-// count can never push an index past the ten labels or let two channels share one.
-std::vector<MaxLabelSlot> MaxLabelPlan(int pcbModel, int pcbChannelCount, int pcbTempChannelCount);
+// Which legend label shows the maximum of each channel of a PCB profile: the label of the
+// channel's line (VibrationLineOf), so on the vibration models (K42HXZ, K44HXZ) the last two
+// channels are X-v and Z-v in g on labels 8 and 9. The layout follows the PCB model's own
+// channels, so a Tavo model with another channel count can never push an index past the ten
+// labels or let two channels share one.
+std::vector<MaxLabelSlot> MaxLabelPlan(int pcbModel, int pcbChannelCount);
 
 // "##0.0" degrees for a temperature (tenths stored), "##0.00" g for acceleration (1/3000 g).
 QString FormatMaxValue(int raw, bool temperature);

@@ -8,6 +8,7 @@
 #include "model/app_state.h"
 #include "model/data_folder.h"
 #include "model/run_time.h"
+#include "model/settings_header.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
@@ -94,6 +95,12 @@ void TakeRunChannelMask(AppState& s) {
         s.DataChannelMask = s.Options.ChannelMask.text();
     else if (IsTavoModel(s.Options.TavoModel))
         s.DataChannelMask = DeviceModelMask(s.Options.TavoModel);
+}
+
+RunChannels RunChannelsOf(const AppState& s) {
+    const bool tavo = s.Tavo.TavoMode;
+    return {tavo ? s.Options.TavoModel : s.Options.PcbModel,
+            std::clamp<int>(tavo ? s.TavoChannelCount : s.PcbChannelCount, 0, 8)};
 }
 
 QString DataFileStamp(bool tavoMode, int tavoModel, int pcbModel, const QDateTime& now) {
@@ -278,13 +285,11 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
             return StartResult::BadCodes;
         }
 
-        ChannelRecord& head = s.Store.at(SlotMain, 1);
         s.Options.ChannelMask = mask;
-        head.ChannelMask = mask;
         s.Options.SampleTimeIdx = int16_t(sampleCode);
-        head.SampleTimeIdx = int16_t(sampleCode);
         s.Options.SampleCountIdx = int16_t(countCode);
-        head.SampleCountIdx = int16_t(countCode);
+        settings::CopySettingsToHeader(s.Options, s.Store.at(SlotMain, 1),
+                                       settings::CheckerRunCopy);
         // The factory window shows the checker's settings as they now are.
         if (s.Device.Factory.Loaded) {
             FactoryFields& f = s.Device.Factory;
@@ -599,8 +604,8 @@ void endRun(AppState& s, LiveView& v, const ChannelPlan& plan, LiveEnding ending
             return;
         }
         QString err, path;
-        const auto layout = live_reports::SampleTableLayoutForTavoRun(
-            s.Options.TavoModel, s.DataChannelCount, s.DataTempChannelCount);
+        const auto layout =
+            live_reports::SampleTableLayoutForTavoRun(s.Options.TavoModel, s.DataChannelCount);
         if (!live_reports::WriteSampleTableFile(s.FixedFolderRoot, name, s.Store[SlotMain], layout,
                                                 L.LiveSampleCount, &err, &path))
             tell(s, QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + err,
@@ -960,7 +965,7 @@ SaveResult SaveLiveRun(AppState& s, LiveView& v) {
         if (w.ok)
             break;
         s.Dialogs->msgBox(QStringLiteral("The run cannot be saved in ") + folder +
-                              QStringLiteral(": ") + w.error,
+                              QStringLiteral(": ") + files::writeFailureText(path, w.error),
                           dlg::Buttons::Ok, dlg::Icon::Exclamation, QStringLiteral("File Save"));
     }
     L.RunFile = path;
@@ -968,9 +973,7 @@ SaveResult SaveLiveRun(AppState& s, LiveView& v) {
     // The factory window shows the run's channels on their boxes, the acceleration channels of
     // the models that carry them on "X-v" and "Z-v".
     FactoryFields& f = FactoryWindowFields(s);
-    ShowChannelBoxes(f, s.DataChannelMask,
-                     s.Tavo.TavoMode ? s.Options.TavoModel : s.Options.PcbModel,
-                     s.DataChannelCount);
+    ShowChannelBoxes(f, s.DataChannelMask, RunChannelsOf(s).model, s.DataChannelCount);
     f.lblTotalSamples = s.SampleCountName[std::clamp(s.Options.SampleCountIdx + 1, 1, 6)];
     FactoryFieldsWritten(s);
 

@@ -124,6 +124,13 @@ QString RunKindTag(bool tavoMode, int tavoModel, int pcbModel);
 // The run's channel mask, DataChannelMask: a Tavo run the fixture model's (a code that names no
 // fixture leaves it as it was), a PCB run the settings' own.
 void TakeRunChannelMask(AppState& s);
+// The checker a run records with: in Tavo mode the Tavo model with the fixture's channels,
+// otherwise the PCB model with the board's, as the model choice set them.
+struct RunChannels {
+    int model = 0;
+    int count = 0; // channels of the run, 0..8
+};
+RunChannels RunChannelsOf(const AppState& s);
 // Stamp of a saved run: the kind tag, "yymmdd", "_", "hhmm".
 QString DataFileStamp(bool tavoMode, int tavoModel, int pcbModel, const QDateTime& now);
 // Name of the Tavo sample table: base, model part, "yymmdd_hhmmss" (model part and time only in

@@ -3,6 +3,7 @@
 #include "device/serial_link.h"
 #include "model/app_state.h"
 #include "model/run_time.h"
+#include "model/settings_header.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
 #include "tavo/cur_max_labels.h"
@@ -15,12 +16,10 @@
 namespace live {
 
 void RunMaxima(AppState& s, RunEndReadouts& r) {
-    const bool tavo = s.Tavo.TavoMode;
     TakeRunChannelMask(s);
     // The run's channels by the run's own model: the vibration pair of a model that carries one
     // on the X-v and Z-v rows in g, every other channel a temperature on its own row.
-    const int model = tavo ? s.Options.TavoModel : s.Options.PcbModel;
-    const int count = std::clamp<int>(tavo ? s.TavoChannelCount : s.PcbChannelCount, 0, 8);
+    const auto [model, count] = RunChannelsOf(s);
     for (int c = 1; c <= count; ++c) {
         const int i = VibrationLineOf(model, count, c) - 1;
         if (i < 0)
@@ -47,7 +46,7 @@ EndOfRunResult EndOfRun(AppState& s, LiveView& v) {
     RunEndReadouts r;
     RunMaxima(s, r);
     ChannelRecord& head = s.Store.at(SlotMain, 1);
-    head.ChannelMask = s.Options.ChannelMask.text();
+    settings::CopySettingsToHeader(s.Options, head, settings::ChannelMaskCopy);
     SerialLink& link = DeviceLink(s);
     // The line's own message is shown without waiting, as the run's are.
     const bool waited = link.waitOnPortError;

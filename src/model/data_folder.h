@@ -31,8 +31,10 @@ QString StartFolder(const QString& folder, const QString& programDir);
 // stored one cannot be set (the comparison files, the older data-file commands).
 QString ExistingStartFolder(const QString& folder, const QString& programDir);
 
-// The folder where files named without their folder are written and looked for (the predicted
-// board, its caption, the stored simulation's dialog, the workbook's check of files in use).
+// The folder the field names, without its padding, when it is an absolute path, else the program
+// folder: where files named without their folder are written and looked for (the predicted
+// board, its caption, the stored simulation's dialog, the workbook's check of files in use), and
+// where the save dialogs (Save As, Save Graph) start.
 QString NamedFilesFolder(const QString& field, const QString& programDir);
 
 // The text the field keeps for a folder: its native path; nothing when it does not fit the 100

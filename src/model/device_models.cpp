@@ -73,7 +73,9 @@ bool IsVibrationChannel(int model, int channelCount, int c) {
 }
 
 int VibrationLineOf(int model, int channelCount, int c) {
-    const int line = IsVibrationChannel(model, channelCount, c) ? c + 10 - channelCount : c;
+    // The pair is the last two of the count: X-v the one before last.
+    const int line =
+        IsVibrationChannel(model, channelCount, c) ? XvLine + c - (channelCount - 1) : c;
     return line >= 1 && line <= 10 ? line : 0;
 }
 

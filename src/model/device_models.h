@@ -54,6 +54,14 @@ QString DeviceKindTag(int model, FileKind kind);
 // counted by the model the program chose (TavoChannelCount, PcbChannelCount) rather than by the
 // table, the pair is the last two of that count.
 
+// Lines 1..10 of the legends and read-outs: a channel's own number, X-v on line 9 and Z-v on
+// line 10 whatever the model.
+constexpr int XvLine = 9;
+constexpr int ZvLine = 10;
+constexpr bool IsVibrationLine(int line) {
+    return line == XvLine || line == ZvLine;
+}
+
 // The model (a known one) has the vibration pair.
 bool HasVibration(int model);
 // Temperature channels among `channelCount` channels of the model: all but the vibration pair.

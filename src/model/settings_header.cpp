@@ -88,11 +88,15 @@ void CopySettingsToHeader(const OptionsRecord& o, ChannelRecord& h, HeaderCopy c
     }
 }
 
-void CheckHeaderForSettings(ChannelRecord& h, int16_t lineLengthDefault) {
+void CheckHeaderSampling(ChannelRecord& h) {
     h.SampleTimeIdx = ValidSampleTimeIdx(h.SampleTimeIdx);
     h.SampleCountIdx = ValidSampleCountIdx(h.SampleCountIdx);
     if (!ChannelMaskInRange(h.ChannelMask.text()))
         h.ChannelMask = QStringLiteral("11111111");
+}
+
+void CheckHeaderForSettings(ChannelRecord& h, int16_t lineLengthDefault) {
+    CheckHeaderSampling(h);
     h.LineSpeed = ValidLineSpeed(h.LineSpeed);
     h.ZoneCountMinus1 = ValidZoneCountMinus1(h.ZoneCountMinus1);
     if (h.LineLength < 1 || h.LineLength > 10000)
@@ -132,10 +136,6 @@ StartTempEntry StartTempFromBox(const QString& text) {
 int16_t StartTempX10ForShutDown(const QString& text, int16_t stored) {
     const auto v = num::exactNumber(text);
     return v ? num::toInt16Clamped(*v * 10.0) : stored;
-}
-
-std::optional<int16_t> EntryToInt16(const QString& text, double scale) {
-    return num::toInt16(num::Val(text) * scale);
 }
 
 } // namespace settings

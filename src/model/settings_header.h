@@ -75,11 +75,19 @@ inline constexpr HeaderCopy ProductInformCopy{CopyProductTexts | CopySolderType 
 inline constexpr HeaderCopy SimulatedProfileCopy{CopySampling | CopyChannelMask | CopyProductTexts |
                                                      CopySolderType | CopyAddInform,
                                                  ZoneRange::InUse};
+// What the checker says of a run (a download, the start of a live run): its sampling time,
+// record length and channel mask, the same in the settings and in the run's header.
+inline constexpr HeaderCopy CheckerRunCopy{CopySampling | CopyChannelMask, ZoneRange::InUse};
+// The channel mask alone: the one a live run ends with, and the one the curve settings take from
+// the channels that hold samples.
+inline constexpr HeaderCopy ChannelMaskCopy{CopyChannelMask, ZoneRange::InUse};
 
 // Out-of-range values of a header that is taken into the settings are replaced in the header
 // itself: sampling codes by 0, a mask outside "00000000".."11111111" by "11111111", the line
 // speed by 100, the zone count by 0 and the line length by `lineLengthDefault`.
 void CheckHeaderForSettings(ChannelRecord& h, int16_t lineLengthDefault);
+// Its first checks alone, of what the curves of a profile need: the sampling codes and the mask.
+void CheckHeaderSampling(ChannelRecord& h);
 // The line length the checks put in: the settings' own default for the redraw tick, 1000 mm for
 // a profile just loaded.
 inline constexpr int16_t TickLineLengthDefault = 100;
@@ -109,9 +117,5 @@ StartTempEntry StartTempFromBox(const QString& text);
 // The same for the shut-down, which must always complete and cannot ask: a number is clamped
 // into the field's range; a text that is no number leaves the stored value as it is.
 int16_t StartTempX10ForShutDown(const QString& text, int16_t stored);
-
-// A typed number stored into a 16-bit field after scaling (value x scale, rounded half to even);
-// nothing when it does not fit.
-std::optional<int16_t> EntryToInt16(const QString& text, double scale = 1.0);
 
 } // namespace settings

@@ -80,41 +80,27 @@ bool WriteFixedFolderFile(const QString& root, const QString& folderName, const 
 
 // ---- Tavo sample table ----------------------------------------------------------------------
 
-SampleTableLayout SampleTableLayoutForTavoRun(int tavoModel, int dataChannelCount,
-                                              int dataTempChannelCount) {
+namespace {
+// The table has six channel columns: a checker of eight channels leaves out its last two (the
+// K42HXZ its vibration pair, the K48HX channels 7 and 8), one of six writes them all, its
+// vibration pair in g.
+constexpr int SampleTableChannels = 6;
+
+SampleTableLayout layoutFor(int model, int channelCount) {
     SampleTableLayout l;
-    if (tavoModel == ModelK44HXZ) {
-        l.columnCount = dataChannelCount;
-        for (int c = 1; c <= dataTempChannelCount; ++c)
-            l.columns.push_back({c, false});
-        for (int c = dataChannelCount - 1; c <= dataChannelCount; ++c)
-            if (c >= 1)
-                l.columns.push_back({c, true});
-    } else {
-        l.columnCount = dataChannelCount - 2;
-        for (int c = 1; c <= dataChannelCount - 2; ++c)
-            l.columns.push_back({c, false});
-    }
+    l.columnCount = channelCount - (DeviceModelTable(model).channelCount - SampleTableChannels);
+    for (int c = 1; c <= l.columnCount; ++c)
+        l.columns.push_back({c, IsVibrationChannel(model, channelCount, c)});
     return l;
 }
+} // namespace
 
-SampleTableLayout SampleTableLayoutForPcb(int pcbModel, int pcbChannelCount,
-                                          int pcbTempChannelCount) {
-    SampleTableLayout l;
-    if (pcbModel == ModelK44HXZ || pcbModel == ModelK42) {
-        l.columnCount = pcbChannelCount;
-        for (int c = 1; c <= pcbTempChannelCount; ++c)
-            l.columns.push_back({c, false});
-        if (pcbModel == ModelK44HXZ)
-            for (int c = pcbChannelCount - 1; c <= pcbChannelCount; ++c)
-                if (c >= 1)
-                    l.columns.push_back({c, true});
-    } else {
-        l.columnCount = pcbChannelCount - 2;
-        for (int c = 1; c <= pcbChannelCount - 2; ++c)
-            l.columns.push_back({c, false});
-    }
-    return l;
+SampleTableLayout SampleTableLayoutForTavoRun(int tavoModel, int dataChannelCount) {
+    return layoutFor(KnownTavoModel(tavoModel), dataChannelCount);
+}
+
+SampleTableLayout SampleTableLayoutForPcb(int pcbModel, int pcbChannelCount) {
+    return layoutFor(pcbModel, pcbChannelCount);
 }
 
 QByteArray FormatSampleTable(const ProfileSet& set, const SampleTableLayout& layout, int rows) {

@@ -43,15 +43,12 @@ struct SampleTableLayout {
     std::vector<SampleTableColumn> columns;
 };
 
-// Columns of a live Tavo run, chosen by the Tavo model: model 1 writes its temperature channels
-// and then its two acceleration channels; every other model writes channels 1..count - 2.
-SampleTableLayout SampleTableLayoutForTavoRun(int tavoModel, int dataChannelCount,
-                                              int dataTempChannelCount);
-// Columns of a predicted PCB profile, chosen by the PCB model: models 1 and 3 write their
-// temperature channels (model 1 then its two acceleration channels) under the full channel
-// count; models 0 and 2 write channels 1..count - 2.
-SampleTableLayout SampleTableLayoutForPcb(int pcbModel, int pcbChannelCount,
-                                          int pcbTempChannelCount);
+// Columns of a live Tavo run, by the Tavo model (a code that names no fixture logger counts as
+// the first model), and of a predicted PCB profile, by the PCB model: six columns, the first six
+// of the `channelCount` channels; on a model of six channels with the vibration pair (K44HXZ) the
+// last two are X-v and Z-v in g.
+SampleTableLayout SampleTableLayoutForTavoRun(int tavoModel, int dataChannelCount);
+SampleTableLayout SampleTableLayoutForPcb(int pcbModel, int pcbChannelCount);
 
 // The table for samples 1..rows of `set` (rows beyond one record are not written). Line 1 holds
 // the column count, nine blanks, 5 × rows as at least four digits and six blanks; then each

@@ -46,11 +46,11 @@ const PwiResultRecord* shownPwiGrid(const AppState& s) {
     return r.Stored ? &r : nullptr;
 }
 
-// Rows of the PWI table: the temperature channels of the model in use, and every channel the
-// grid shown was measured with, which a later model choice never cuts.
+// Rows of the PWI table: the temperature channels of the model in use, as the panel shows them
+// and the legend boxes tick them; a grid measured with more channels keeps them for a model
+// that has them.
 int pwiTableRows(const AppState& s) {
-    const PwiResultRecord* grid = shownPwiGrid(s);
-    return std::max(tempChannelRows(s), grid ? std::clamp<int>(grid->Channels, 0, 8) : 0);
+    return tempChannelRows(s);
 }
 
 // The four sides of a table frame plus its dividers, as the analysis tables draw them.
@@ -859,18 +859,26 @@ std::optional<LegendLayout> modelLayout(int model) {
 
 // One row of the legend from x0 on, ending its line: "S1".."Sn" over the temperature channels
 // and "X-v", "Z-v" over the vibration pair, each column with a sample of its channel's curve
-// line in colour row `row`. The columns divide the room up to `right` by the channel count.
+// line in colour row `row`. The columns divide the room up to `right` by the channel count. A
+// line the legend boxes hide (a model chosen without that channel, a box unticked, a channel
+// without data) has no curve on the page and is named as little as the header names it.
 void legendRow(PrintPage& p, AppState& s, double x0, double right, int row,
                const LegendLayout& m) {
     const int count = std::clamp(m.channels, 0, 8);
     const int temps = std::clamp(m.temps, 0, count);
     auto colX = [&](int i) { return x0 + (i - 1) * (right - x0) / std::max(1, count); };
+    // The line the set's curve of channel i is drawn on.
+    auto lineOf = [&](int i) { return m.vibration && i > temps ? i + 10 - count : i; };
     for (int i = 1; i <= temps; ++i) {
+        if (!lineShown(s, row, lineOf(i)))
+            continue;
         p.CurrentX = colX(i);
         p.text(sensor(i));
     }
     if (m.vibration && count >= 2)
         for (int i = count - 1; i <= count; ++i) {
+            if (!lineShown(s, row, lineOf(i)))
+                continue;
             p.CurrentX = colX(i);
             p.text(i == count - 1 ? QStringLiteral("X-v") : QStringLiteral("Z-v"));
         }
@@ -879,11 +887,9 @@ void legendRow(PrintPage& p, AppState& s, double x0, double right, int row,
         p.DrawWidth = 2;
         p.DrawStyle = DrawSolid;
     }
-    for (int i = 1; i <= count; ++i) {
-        // The line the set's curve of channel i is drawn on.
-        const int line = m.vibration && i > temps ? i + 10 - count : i;
-        legendSample(p, s, colX(i) + 370, y0 + 80, row, line);
-    }
+    for (int i = 1; i <= count; ++i)
+        if (lineShown(s, row, lineOf(i)))
+            legendSample(p, s, colX(i) + 370, y0 + 80, row, lineOf(i));
     p.endLine();
 }
 

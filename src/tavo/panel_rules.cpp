@@ -27,10 +27,6 @@ bool Step3RunsLive(PwiPanelState s) {
     return s == PwiPanelState::ShownByView;
 }
 
-bool CoveredByPwiPanel(PwiPanelState s, int leftTwips, int topTwips) {
-    return s != PwiPanelState::Hidden && leftTwips < kPwiPanelWidth && topTwips < PwiPanelHeight(s);
-}
-
 QString FilePartOfCaption(const QString& caption) {
     QString c = caption;
     while (c.endsWith(u' '))

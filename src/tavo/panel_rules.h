@@ -29,8 +29,6 @@ PwiPanelState TogglePwiPanel(PwiPanelState s);
 // Step 3 records a live current-Tavo run only while the Tavo PWI view shows the panel, and loads
 // a file in the two other states.
 bool Step3RunsLive(PwiPanelState s);
-// Whether a button of the Tavo panel (left and top in twips) lies under the panel.
-bool CoveredByPwiPanel(PwiPanelState s, int leftTwips, int topTwips);
 
 // Folder and file part of a caption: the text after the last separator ("\" as well as the
 // native one), trailing blanks removed; nothing when the caption holds no separator.

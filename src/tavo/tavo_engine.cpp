@@ -435,10 +435,10 @@ bool BuildCurTavoSet(AppState& s) {
     const int pcbCh = std::clamp<int>(s.PcbTempChannelCount, 0, 8);
     const ProfileSet& p1 = s.Store[SlotMain];
 
-    for (int i = 0; i < nt; ++i) {
-        const int c = i + 1;
-        const bool temp = i < tch;
-        const int j = temp ? i : i + 10 - nt;
+    // The maxima of the run on their lines: X-v and Z-v in g.
+    for (int c = 1; c <= nt; ++c) {
+        const bool temp = !IsVibrationChannel(s.Options.TavoModel, nt, c);
+        const int j = VibrationLineOf(s.Options.TavoModel, nt, c) - 1;
         if (!maskOn(s.DataChannelMask, c) || !shown(s, 1, j + 1) || greyed(s, j))
             continue;
         L.lblMaxTempTarg[size_t(j)] = temp ? formatMax(s.Graph.ChannelMaxTemp[c], 10, "##0.0")
@@ -882,7 +882,7 @@ bool ConvertCurTavoToPcb(AppState& s) {
         QString reason, written;
         report(live_reports::WriteSampleTableFile(
                    s.FixedFolderRoot, textName, p1,
-                   live_reports::SampleTableLayoutForPcb(o.PcbModel, pcbCh, pcbTemp), rows, &reason,
+                   live_reports::SampleTableLayoutForPcb(o.PcbModel, pcbCh), rows, &reason,
                    &written),
                written.isEmpty() ? textName : written, reason);
         const ChannelRecord& h = p1[1];

@@ -82,14 +82,6 @@ TEST(StartFolders, LastDataFolderOrTheProgramFolder) {
     EXPECT_EQ(OpenStartFolder("/data/my  runs/x", prog), "/data/my");
     EXPECT_EQ(OpenStartFolder(QString(100, u' '), prog), prog);
     EXPECT_EQ(OpenStartFolder("relative/runs", prog), prog);
-    EXPECT_EQ(SaveAsStartFolder("/data/my  runs   ", prog), "/data/my  runs");
-    EXPECT_EQ(SaveAsStartFolder(QString(), prog), prog);
-}
-
-TEST(DataDirOf, KeepsFoldersThatFitTheSettingsField) {
-    EXPECT_EQ(DataDirOf("/data/runs/a.qpx"), QDir::toNativeSeparators("/data/runs"));
-    EXPECT_EQ(DataDirOf("/a.qpx"), QDir::toNativeSeparators("/"));
-    EXPECT_FALSE(DataDirOf("/" + QString(120, u'x') + "/a.qpx"));
 }
 
 TEST(OpenIntoSlot1, AFailedReadLeavesSlotOneAndItsNameAlone) {

@@ -12,14 +12,13 @@ using namespace graph;
 TEST(MaxLabelPlan, VibrationModelsPutTheirLastTwoChannelsOnLabelsEightAndNine) {
     struct Case {
         const char* name;
-        int model, channels, temps;
+        int model, channels;
         std::vector<std::tuple<int, int, bool>> expected; // channel, label, temperature
     };
     const Case cases[] = {
         {"K42HXZ",
          0,
          8,
-         6,
          {{1, 0, true},
           {2, 1, true},
           {3, 2, true},
@@ -31,11 +30,9 @@ TEST(MaxLabelPlan, VibrationModelsPutTheirLastTwoChannelsOnLabelsEightAndNine) {
         {"K44HXZ",
          1,
          6,
-         4,
          {{1, 0, true}, {2, 1, true}, {3, 2, true}, {4, 3, true}, {5, 8, false}, {6, 9, false}}},
         {"K48HX",
          2,
-         8,
          8,
          {{1, 0, true},
           {2, 1, true},
@@ -48,11 +45,10 @@ TEST(MaxLabelPlan, VibrationModelsPutTheirLastTwoChannelsOnLabelsEightAndNine) {
         {"K42",
          3,
          6,
-         6,
          {{1, 0, true}, {2, 1, true}, {3, 2, true}, {4, 3, true}, {5, 4, true}, {6, 5, true}}},
     };
     for (const Case& c : cases) {
-        const auto plan = MaxLabelPlan(c.model, c.channels, c.temps);
+        const auto plan = MaxLabelPlan(c.model, c.channels);
         ASSERT_EQ(plan.size(), c.expected.size()) << c.name;
         for (size_t k = 0; k < plan.size(); ++k) {
             EXPECT_EQ(plan[k].channel, std::get<0>(c.expected[k])) << c.name;
@@ -64,18 +60,17 @@ TEST(MaxLabelPlan, VibrationModelsPutTheirLastTwoChannelsOnLabelsEightAndNine) {
 
 TEST(MaxLabelPlan, NeverLeavesTheTenLabelsNorSharesOne) {
     // Counts that no model has, as a header or a mismatched Tavo model could suggest.
-    for (int model = 0; model <= 3; ++model)
-        for (int channels = -2; channels <= 12; ++channels)
-            for (int temps = -1; temps <= 10; ++temps) {
-                std::set<int> seen;
-                for (const MaxLabelSlot& s : MaxLabelPlan(model, channels, temps)) {
-                    EXPECT_GE(s.label, 0);
-                    EXPECT_LE(s.label, 9);
-                    EXPECT_GE(s.channel, 1);
-                    EXPECT_LE(s.channel, 8);
-                    EXPECT_TRUE(seen.insert(s.label).second);
-                }
+    for (int model = -1; model <= 4; ++model)
+        for (int channels = -2; channels <= 12; ++channels) {
+            std::set<int> seen;
+            for (const MaxLabelSlot& s : MaxLabelPlan(model, channels)) {
+                EXPECT_GE(s.label, 0);
+                EXPECT_LE(s.label, 9);
+                EXPECT_GE(s.channel, 1);
+                EXPECT_LE(s.channel, 8);
+                EXPECT_TRUE(seen.insert(s.label).second);
             }
+        }
 }
 
 TEST(RedrawTickTexts, MaximaTimesAndFileTime) {

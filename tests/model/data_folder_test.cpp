@@ -79,6 +79,8 @@ TEST(DataFolder, WhereAWindowStarts) {
     EXPECT_EQ(ExistingStartFolder(QString(), prog), prog);
     EXPECT_EQ(NamedFilesFolder(field("/data/my  runs"), prog), "/data/my  runs");
     EXPECT_EQ(NamedFilesFolder(QString(100, u' '), prog), prog);
+    EXPECT_EQ(NamedFilesFolder(QStringLiteral("/data/my  runs   "), prog), "/data/my  runs");
+    EXPECT_EQ(NamedFilesFolder(QString(), prog), prog);
 }
 
 TEST(DataFolder, OnlyAFolderThatFitsIsRemembered) {

@@ -134,6 +134,18 @@ TEST(HeaderCopies, EachCopyCarriesItsOwnFieldSet) {
          SimulatedProfileCopy,
          false,
          {"Sampling", "ChannelMask", "ProductTexts", "SolderType", "AddInform"}},
+        {"a download: the checker's sampling and mask into the settings",
+         CheckerRunCopy,
+         true,
+         {"Sampling", "ChannelMask"}},
+        {"a live run's start: the checker's sampling and mask into the header",
+         CheckerRunCopy,
+         false,
+         {"Sampling", "ChannelMask"}},
+        {"a run's end and the curve settings: the mask alone",
+         ChannelMaskCopy,
+         false,
+         {"ChannelMask"}},
     };
     for (const Row& r : rows) {
         auto h = std::make_unique<ChannelRecord>();
@@ -275,31 +287,6 @@ TEST(Slot1Header, SettingsGoIntoTheHeaderForTheZonesInUse) {
     EXPECT_EQ(h.FanTop[3], 13);
     EXPECT_EQ(h.ZoneLength[4], 0);
     EXPECT_EQ(h.JobNo.trimmed(), "J-7");
-}
-
-TEST(TypedNumbers, SixteenBitEntriesAreRangeChecked) {
-    struct Case {
-        const char* text;
-        double scale;
-        std::optional<int16_t> want;
-    };
-    const Case cases[] = {
-        {"12.5", 1, 12},
-        {"13.5", 1, 14},
-        {"abc", 1, 0},
-        {" 1 2", 1, 12},
-        {"32767", 1, 32767},
-        {"32768", 1, std::nullopt},
-        {"-32768", 1, -32768},
-        {"-32769", 1, std::nullopt},
-        {"23.25", 10, 232},
-        {"23.75", 10, 238},
-        {"3276.7", 10, 32767},
-        {"3276.8", 10, std::nullopt},
-        {"1e9", 1, std::nullopt}, // the reader takes exponents too
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(EntryToInt16(QString::fromLatin1(c.text), c.scale), c.want) << c.text;
 }
 
 TEST(TypedNumbers, StartTemperature) {

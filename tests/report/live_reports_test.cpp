@@ -56,7 +56,7 @@ TEST(FixedFolder, FolderThatCannotBeMadeIsReportedNotRetriedForever) {
     err.clear();
     auto set = blankSet();
     EXPECT_FALSE(WriteSampleTableFile(tmp.filePath("root"), "A.txt", *set,
-                                      SampleTableLayoutForTavoRun(0, 8, 6), 1, &err));
+                                      SampleTableLayoutForTavoRun(0, 8), 1, &err));
     EXPECT_FALSE(err.isEmpty());
 }
 
@@ -71,27 +71,35 @@ TEST(SampleTable, LayoutsByModel) {
     };
     const std::vector<Row> rows = {
         {"Tavo K42HXZ",
-         SampleTableLayoutForTavoRun(0, 8, 6),
+         SampleTableLayoutForTavoRun(0, 8),
          6,
          {{1, false}, {2, false}, {3, false}, {4, false}, {5, false}, {6, false}}},
         {"Tavo K44HXZ",
-         SampleTableLayoutForTavoRun(1, 6, 4),
+         SampleTableLayoutForTavoRun(1, 6),
          6,
          {{1, false}, {2, false}, {3, false}, {4, false}, {5, true}, {6, true}}},
         {"Tavo K48HX",
-         SampleTableLayoutForTavoRun(2, 8, 8),
+         SampleTableLayoutForTavoRun(2, 8),
          6,
          {{1, false}, {2, false}, {3, false}, {4, false}, {5, false}, {6, false}}},
         {"PCB K44HXZ",
-         SampleTableLayoutForPcb(1, 6, 4),
+         SampleTableLayoutForPcb(1, 6),
          6,
          {{1, false}, {2, false}, {3, false}, {4, false}, {5, true}, {6, true}}},
         {"PCB K42",
-         SampleTableLayoutForPcb(3, 6, 6),
+         SampleTableLayoutForPcb(3, 6),
          6,
          {{1, false}, {2, false}, {3, false}, {4, false}, {5, false}, {6, false}}},
         {"PCB K48HX",
-         SampleTableLayoutForPcb(2, 8, 8),
+         SampleTableLayoutForPcb(2, 8),
+         6,
+         {{1, false}, {2, false}, {3, false}, {4, false}, {5, false}, {6, false}}},
+        {"PCB K42HXZ",
+         SampleTableLayoutForPcb(0, 8),
+         6,
+         {{1, false}, {2, false}, {3, false}, {4, false}, {5, false}, {6, false}}},
+        {"Tavo of a code that names no fixture logger",
+         SampleTableLayoutForTavoRun(3, 8),
          6,
          {{1, false}, {2, false}, {3, false}, {4, false}, {5, false}, {6, false}}},
     };
@@ -117,7 +125,7 @@ TEST(SampleTable, SmallTableByteForByte) {
         (*set)[5].Samples[s] = vib[s - 1][0];
         (*set)[6].Samples[s] = vib[s - 1][1];
     }
-    const QByteArray t = FormatSampleTable(*set, SampleTableLayoutForTavoRun(1, 6, 4), 2);
+    const QByteArray t = FormatSampleTable(*set, SampleTableLayoutForTavoRun(1, 6), 2);
     const QByteArray r1 = "1234      0087      0000      0000      0100      0099      \r\n";
     const QByteArray r2 = "0001      0000      0250      3499      0001      0000      \r\n";
     QByteArray expected = "6         0010      \r\n";
@@ -130,7 +138,7 @@ TEST(SampleTable, SmallTableByteForByte) {
 
 TEST(SampleTable, TwoHundredSamplesGiveAThousandRows) {
     auto set = blankSet();
-    const QByteArray t = FormatSampleTable(*set, SampleTableLayoutForTavoRun(0, 8, 6), 200);
+    const QByteArray t = FormatSampleTable(*set, SampleTableLayoutForTavoRun(0, 8), 200);
     EXPECT_TRUE(t.startsWith("6         1000      \r\n"));
     EXPECT_EQ(t.count("\r\n"), 1001);
     // A never-recorded sample (4095) is written "0000".
@@ -139,7 +147,7 @@ TEST(SampleTable, TwoHundredSamplesGiveAThousandRows) {
 
 TEST(SampleTable, LongRunCountDoesNotOverflow) {
     auto set = blankSet();
-    const QByteArray t = FormatSampleTable(*set, SampleTableLayoutForTavoRun(0, 8, 6), 8000);
+    const QByteArray t = FormatSampleTable(*set, SampleTableLayoutForTavoRun(0, 8), 8000);
     EXPECT_TRUE(t.startsWith("6         40000      \r\n"));
     EXPECT_EQ(t.count("\r\n"), 40001);
 }
@@ -155,11 +163,11 @@ TEST(SampleTable, WrittenWholeReplacingAnOlderLongerFile) {
     }
     auto set = blankSet();
     QString path, err;
-    ASSERT_TRUE(WriteSampleTableFile(tmp.path(), "B.txt", *set,
-                                     SampleTableLayoutForTavoRun(0, 8, 6), 1, &err, &path))
+    ASSERT_TRUE(WriteSampleTableFile(tmp.path(), "B.txt", *set, SampleTableLayoutForTavoRun(0, 8),
+                                     1, &err, &path))
         << err.toStdString();
     EXPECT_EQ(QFileInfo(path).absoluteFilePath(), QFileInfo(old).absoluteFilePath());
-    EXPECT_EQ(readAll(old), FormatSampleTable(*set, SampleTableLayoutForTavoRun(0, 8, 6), 1));
+    EXPECT_EQ(readAll(old), FormatSampleTable(*set, SampleTableLayoutForTavoRun(0, 8), 1));
 }
 
 // ---- Test Results ----

@@ -415,6 +415,27 @@ TEST_F(ReportFixture, LegendOfTheFullTavoViewNamesShownSetsUpToSixRows) {
     EXPECT_EQ(page.lines().size(), 48u);
 }
 
+// With a record of the picture, each row of the legend is laid out by the model its set was
+// drawn with, never by the model chosen since: a K48HX profile shows eight temperature channels,
+// a K42HXZ current Tavo set six and the vibration pair, in every view.
+TEST_F(ReportFixture, LegendRowsFollowTheModelEachSetWasDrawnWith) {
+    s.DataModel = 3; // K42: chosen after the picture was drawn
+    s.Options.PcbModel = 3;
+    s.Graph.Drawn.restart(DrawnPicture::Frame::Whole, 1, false);
+    s.Graph.Drawn.show(1, 2); // K48HX
+    PrintGraphLegend(page, s, tavo);
+    EXPECT_EQ(lineWith(QStringLiteral("S1")), QStringLiteral("S1S2S3S4S5S6S7S8"));
+
+    page.items.clear();
+    s.Report.Window.View = GraphView::FullTavo;
+    s.Graph.Drawn.restart(DrawnPicture::Frame::Whole, 2, true);
+    s.Graph.Drawn.show(2, 0); // K42HXZ current Tavo
+    s.Graph.Drawn.show(6, 2); // K48HX reference board
+    PrintGraphLegend(page, s, tavo);
+    EXPECT_EQ(lineWith(QStringLiteral("Cur Tavo ")), QStringLiteral("Cur Tavo S1S2S3S4S5S6X-vZ-v"));
+    EXPECT_EQ(lineWith(QStringLiteral("Ref PCB  ")), QStringLiteral("Ref PCB  S1S2S3S4S5S6S7S8"));
+}
+
 TEST_F(ReportFixture, LegendInBlackAndWhiteUsesTheLineStyles) {
     s.Options.PrintWhiteBlack = -1;
     s.Options.PrintLineStyle[1] = 3;

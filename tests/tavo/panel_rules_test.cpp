@@ -26,34 +26,6 @@ TEST(PwiPanelState, OnlyTheTavoPwiViewRunsStepThreeLive) {
     EXPECT_FALSE(Step3RunsLive(PwiPanelState::Hidden));
 }
 
-struct Cover {
-    const char* button;
-    int left, top;
-    bool atView, atToggle;
-};
-
-TEST(PwiPanelState, CoversTheButtonsOfTheTavoPanelByItsHeight) {
-    const Cover table[] = {
-        {"sscmdLoadVirtualPCB", 1680, 240, true, true},
-        {"sscmdRunRefPCB", 6600, 240, true, true},
-        {"sscmdRunRefPCB1", 8760, 120, false, false},
-        {"sscmdLoadPCB", 8760, 600, false, false},
-        {"sscmdLoadProject", 10800, 600, false, false},
-        {"sscmdTavoClear", 4560, 960, true, true},
-        {"sscmdDispAllGraph", 5760, 2760, true, true},
-        {"sscmdTarget2PCB", 8760, 2760, false, false},
-        {"sscmdPWIOptions", 1680, 3600, true, false},
-        {"sscmdViewPWI", 6600, 3600, true, false},
-    };
-    for (const Cover& c : table) {
-        EXPECT_EQ(CoveredByPwiPanel(PwiPanelState::ShownByView, c.left, c.top), c.atView)
-            << c.button;
-        EXPECT_EQ(CoveredByPwiPanel(PwiPanelState::ShownByToggle, c.left, c.top), c.atToggle)
-            << c.button;
-        EXPECT_FALSE(CoveredByPwiPanel(PwiPanelState::Hidden, c.left, c.top)) << c.button;
-    }
-}
-
 namespace {
 CurMaxInputs inputs(int model, const QString& mask) {
     CurMaxInputs in;

@@ -183,10 +183,10 @@ void AnalysisUi::ShowPwiResults(int index) {
         return;
     UnmarkMaxPwiCell();
     PwiResultRecord& r = s_.Analysis.PwiResults[size_t(index)];
-    // The channels the grid was measured with, never those of a model chosen since; a grid that
-    // did not record them (or none) by the model in use.
-    const int channels =
-        std::clamp<int>(r.Stored && r.Channels > 0 ? r.Channels : s_.PcbTempChannelCount, 0, 8);
+    // The temperature channels of the model in use, as far as the grid was measured with them:
+    // the rows the page prints and the channels the legend and the header name.
+    const int inUse = std::clamp<int>(s_.PcbTempChannelCount, 0, 8);
+    const int channels = r.Stored && r.Channels > 0 ? std::min<int>(r.Channels, inUse) : inUse;
     for (int c = 1; c <= 8; ++c) {
         for (int k = 1; k <= 8; ++k) {
             QLabel* v = ssframePWI->valueLabel(k, c);

@@ -284,15 +284,19 @@ void PwiPanel::markCell(int item, int channel, bool marked) {
 }
 
 void PwiPanel::clearTable() {
+    clearRowsAbove(0);
+    lblMaxPWI->setText(QString());
+    lblOKNG->setText(QString());
+}
+
+void PwiPanel::clearRowsAbove(int channels) {
     for (int k = 1; k <= 8; ++k) {
-        for (int c = 1; c <= 8; ++c) {
+        for (int c = std::max(channels + 1, 1); c <= 8; ++c) {
             valueLabel(k, c)->setText(QString());
             pwiLabel(k, c)->setText(QString());
             ui::setBackColor(pwiLabel(k, c), toQColor(QBColor(15)));
         }
     }
-    lblMaxPWI->setText(QString());
-    lblOKNG->setText(QString());
 }
 
 void PwiPanel::showNotice(const QString& notice) {

@@ -59,6 +59,9 @@ class PwiPanel : public QGroupBox {
     void markCell(int item, int channel, bool marked);
     // Empties every value and PWI cell (backgrounds white) and the verdict line.
     void clearTable();
+    // Empties the value and PWI cells of the channels above `channels` (backgrounds white): the
+    // rows a checker model without those channels does not fill.
+    void clearRowsAbove(int channels);
 
   signals:
     // The user (or code) switched reference option `index` on.

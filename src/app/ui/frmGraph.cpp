@@ -40,6 +40,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -482,6 +483,7 @@ void frmGraph::changeEvent(QEvent* e) {
 }
 
 void frmGraph::ShutDownSteps() {
+    const QScopedValueRollback underWay(shutDownUnderWay_, true);
     // The start temperature is held within its field, so the shut-down always completes; a box
     // that holds no number stores nothing.
     s_.Options.StartTempX10 =

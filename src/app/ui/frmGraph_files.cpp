@@ -5,6 +5,7 @@
 #include "app/data_file_commands.h"
 #include "graph/ui/graph_ui.h"
 #include "model/app_state.h"
+#include "model/data_folder.h"
 #include "model/run_time.h"
 #include "platform/dialogs.h"
 #include "platform/ui/panel_widgets.h"
@@ -95,9 +96,8 @@ void frmGraph::mnuFileSave_Click() {
     }
     const datafile::OpenOutcome out = datafile::RewriteSlot1File(s_);
     if (!out.ok)
-        s_.Dialogs->msgBox(QStringLiteral("File is not saved !") + u'\n' + out.error,
-                           dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Save"),
-                           this);
+        s_.Dialogs->msgBox(DataFileNotSavedText(path, out.error), dlg::Buttons::Ok,
+                           dlg::Icon::Critical, QStringLiteral("File Save"), this);
 }
 
 void frmGraph::mnuFileSaveAs_Click() {
@@ -120,9 +120,8 @@ void frmGraph::mnuFileSaveAs_Click() {
     // The store's file name stays: a later Save still writes to the opened or recorded file.
     const datafile::OpenOutcome out = datafile::WriteSlot1(s_, *chosen);
     if (!out.ok)
-        s_.Dialogs->msgBox(QStringLiteral("File is not saved !") + u'\n' + out.error,
-                           dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Save As"),
-                           this);
+        s_.Dialogs->msgBox(DataFileNotSavedText(*chosen, out.error), dlg::Buttons::Ok,
+                           dlg::Icon::Critical, QStringLiteral("File Save As"), this);
 }
 
 void frmGraph::mnuFileExit_Click() {

@@ -181,8 +181,7 @@ void frmGraph::RedrawTick() {
 
     // Maximum labels of the channels of the PCB model.
     const QString mask = o.ChannelMask.text();
-    for (const graph::MaxLabelSlot& slot :
-         graph::MaxLabelPlan(o.PcbModel, s_.PcbChannelCount, s_.PcbTempChannelCount)) {
+    for (const graph::MaxLabelSlot& slot : graph::MaxLabelPlan(o.PcbModel, s_.PcbChannelCount)) {
         const int j = slot.label;
         const bool shown =
             s_.ProfileLoaded && mask.mid(slot.channel - 1, 1) == u"1" && o.CurveShow(1, j + 1) != 0;

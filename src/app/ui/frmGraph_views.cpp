@@ -177,6 +177,8 @@ void frmGraph::OptPCBProfile_Click(int index) {
     s_.PcbChannelCount = int16_t(model.channelCount);
     s_.PcbTempChannelCount = int16_t(model.tempChannelCount);
     LegendRebuild(s_.PcbTempChannelCount);
+    // The PWI grid keeps the rows of the channels the model has, as the legend keeps their boxes.
+    ssframePWI->clearRowsAbove(s_.PcbTempChannelCount);
     if (HasVibration(index)) {
         s_.Graph.SuppressCheckEvents = true;
         for (int line : {9, 10}) {

@@ -7,6 +7,7 @@
 #include "model/profile_store.h"
 #include "model/settings_header.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/numeric.h"
 #include "platform/twips.h"
 #include "platform/ui/palette_qt.h"
@@ -180,10 +181,7 @@ void frmColor::sscmdFile_Click(int row) {
         return;
     }
     ChannelRecord& h = (*scratch)[1];
-    h.SampleTimeIdx = ValidSampleTimeIdx(h.SampleTimeIdx);
-    h.SampleCountIdx = ValidSampleCountIdx(h.SampleCountIdx);
-    if (!ChannelMaskInRange(h.ChannelMask.text()))
-        h.ChannelMask = QStringLiteral("11111111");
+    settings::CheckHeaderSampling(h);
     s_.Store[slot] = *scratch;
 
     if (row == 0) {
@@ -242,7 +240,7 @@ void frmColor::sscmdStore_Click() {
     for (int c = 1; c <= 8; ++c)
         mask += s_.Store.at(1, c).Samples[1] >= SampleInvalidMin ? u'0' : u'1';
     o.ChannelMask = mask;
-    s_.Store.at(1, 1).ChannelMask = mask;
+    settings::CopySettingsToHeader(o, s_.Store.at(1, 1), settings::ChannelMaskCopy);
 
     QString shown;
     for (int slot = 1; slot <= 9; ++slot)
@@ -265,9 +263,8 @@ void frmColor::sscmdStore_Click() {
 
     QString error;
     if (!WriteSettingsFile(s_, &error) && s_.Dialogs)
-        s_.Dialogs->msgBox(QStringLiteral("options.cfg could not be written: ") + error,
-                           dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Save"),
-                           this);
+        s_.Dialogs->msgBox(files::writeFailureText(SettingsFilePath(s_), error), dlg::Buttons::Ok,
+                           dlg::Icon::Critical, QStringLiteral("File Save"), this);
     accept();
 }
 

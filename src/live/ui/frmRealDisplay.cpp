@@ -6,6 +6,7 @@
 #include "graph/ui/graph_ui.h"
 #include "model/app_state.h"
 #include "model/data_folder.h"
+#include "model/device_models.h"
 #include "model/options_record.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -112,9 +113,11 @@ frmRealDisplay::frmRealDisplay(AppState& state, QWidget* parent) : QDialog(paren
         lblSValue[size_t(k)]->setFrameShape(QFrame::Panel);
         lblSValue[size_t(k)]->setFrameShadow(QFrame::Sunken);
         paint(lblSValue[size_t(k)], kBlack, kWhite);
-        lblUnit[size_t(k)] = new QLabel(k < 8 ? QStringLiteral("'C") : QStringLiteral("g"), this);
+        const bool vibration = IsVibrationLine(k + 1);
+        lblUnit[size_t(k)] =
+            new QLabel(vibration ? QStringLiteral("g") : QStringLiteral("'C"), this);
         lblUnit[size_t(k)]->setGeometry(at(5700, y, 420, 345));
-        if (k >= 8)
+        if (vibration)
             paint(lblSensor[size_t(k)], kBlack, QColor(0xFF, 0xC0, 0xFF));
     }
 
@@ -280,16 +283,16 @@ void frmRealDisplay::Form_Load() {
     }
     lblStatus->setText(QStringLiteral("Ready"));
 
-    // Channel rows of the role and model: the temperature channels, and X-v and Z-v on a model
-    // with the vibration pair.
-    const int model = tavo ? s_.Options.TavoModel : s_.Options.PcbModel;
-    const int count = tavo ? s_.TavoChannelCount : s_.PcbChannelCount;
-    const int temps = tavo ? TempChannelsOf(model, count) : s_.PcbTempChannelCount;
-    for (int k = 0; k < 10; ++k) {
-        const bool shown = HasVibration(model) ? k < temps || k >= 8 : k < count;
-        for (QLabel* l : {lblSensor[size_t(k)], lblSValue[size_t(k)], lblUnit[size_t(k)]})
-            l->setVisible(shown);
-    }
+    // Channel rows of the role and model: each channel of the run on its own line, the vibration
+    // pair of a model that carries one on X-v and Z-v.
+    const auto [model, count] = live::RunChannelsOf(s_);
+    std::array<bool, 10> shown{};
+    for (int c = 1; c <= count; ++c)
+        if (const int line = VibrationLineOf(model, count, c))
+            shown[size_t(line - 1)] = true;
+    for (size_t k = 0; k < shown.size(); ++k)
+        for (QLabel* l : {lblSensor[k], lblSValue[k], lblUnit[k]})
+            l->setVisible(shown[k]);
 
     // Run time: the whole record unless a shorter time is stored.
     setRunTimeText(live::ProposeRunTime(s_, s_.Options.FullRunTime).text);
@@ -474,7 +477,7 @@ void frmRealDisplay::closeSteps() {
     s_.Options.FullRunTime = num::toInt16Clamped(num::Val(txtRealRunTime->text()));
     QString err;
     if (!WriteSettingsFile(s_, &err))
-        s_.Dialogs->msgBox(QStringLiteral("Cannot write the settings: ") + err, dlg::Buttons::Ok,
+        s_.Dialogs->msgBox(files::writeFailureText(SettingsFilePath(s_), err), dlg::Buttons::Ok,
                            dlg::Icon::Exclamation, QStringLiteral("File Save"));
     DeviceLink(s_).close();
     s_.Device.AbortRequest = true;

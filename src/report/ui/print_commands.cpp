@@ -134,15 +134,11 @@ PrintResult PrinterSetting(AppState& s, ReportPrinter& printer, const TavoPanelT
     return printReport(s, printer, tavo, parent, true);
 }
 
-QString SaveGraphStartFolder(const QString& dataDir, const QString& programDir) {
-    return datafolder::StartFolder(datafolder::WithoutPadding(dataDir), programDir);
-}
-
 SaveGraphResult SaveGraph(const AppState& s, const QImage& picture, QWidget* parent,
                           QString* savedPath) {
     DialogService& d = *s.Dialogs;
     dlg::FileRequest req;
-    req.folder = SaveGraphStartFolder(s.Options.DataDir.text(), s.ProgramDir);
+    req.folder = datafolder::NamedFilesFolder(s.Options.DataDir.text(), s.ProgramDir);
     req.filter = QStringLiteral("Data File(*.bmp)|*.bmp|All Files(*.*)|*.*");
     const auto chosen = d.saveFile(req, parent);
     if (!chosen || chosen->trimmed().isEmpty())

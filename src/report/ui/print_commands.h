@@ -55,8 +55,4 @@ enum class SaveGraphResult { Cancelled, Saved, Kept, Failed };
 SaveGraphResult SaveGraph(const AppState& s, const QImage& picture, QWidget* parent = nullptr,
                           QString* savedPath = nullptr);
 
-// The folder Save Graph starts in: the last data folder when it holds an absolute path, else
-// the program's folder.
-QString SaveGraphStartFolder(const QString& dataDir, const QString& programDir);
-
 } // namespace report

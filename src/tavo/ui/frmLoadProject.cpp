@@ -183,14 +183,18 @@ void frmLoadProject::fileNotFound(const QString& text) {
                        QStringLiteral("File Open Error"), this);
 }
 
-void frmLoadProject::nothingChosen(const QString& text) {
+void frmLoadProject::alarm(const QString& text) {
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     s_.Dialogs->msgBox(text, dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Alarm Message"),
                        this);
 }
 
-bool frmLoadProject::readIntoSlot1(QLineEdit* box) {
+bool frmLoadProject::readIntoSlot1(QLineEdit* box, const QString& noneChosen) {
+    if (skippedName(box->text())) {
+        alarm(noneChosen);
+        return false;
+    }
     box->setText(tavo::DataFileNameOfLine(box->text()));
     const QString name = box->text().trimmed();
     const QString path = files::join(picker->folder(), name);
@@ -230,21 +234,15 @@ void frmLoadProject::sscmdLoadProject_Click() {
             s_, tavo::RefPcbPlan(s_.Options.PcbModel, s_.PcbChannelCount, s_.PcbTempChannelCount));
         tavo::ClearZoneNgFlags(s_);
         t.TavoMode = t.PcbRole = t.RefPcbRole = true;
-        if (skippedName(txtRefPCB->text())) {
-            nothingChosen(QStringLiteral("No Ref PCB file is chosen !\nChoose a project in the "
-                                         "Project List; its first line names the Ref PCB data "
-                                         "file."));
-            return;
-        }
-        if (!readIntoSlot1(txtRefPCB))
+        if (!readIntoSlot1(txtRefPCB,
+                           QStringLiteral("No Ref PCB file is chosen !\nChoose a project in the "
+                                          "Project List; its first line names the Ref PCB data "
+                                          "file.")))
             return;
         t.TavoMode = t.PcbRole = t.RefPcbRole = false;
         tavo::BuildRefPcbSet(s_);
         if (t.Labels.lblTavoFileName[0].isEmpty()) {
-            while (QApplication::overrideCursor())
-                QApplication::restoreOverrideCursor();
-            s_.Dialogs->msgBox(QStringLiteral("Ref PCB Profile is not Loaded !"), dlg::Buttons::Ok,
-                               dlg::Icon::Critical, QStringLiteral("Alarm Message"), this);
+            alarm(QStringLiteral("Ref PCB Profile is not Loaded !"));
             return;
         }
 
@@ -253,13 +251,10 @@ void frmLoadProject::sscmdLoadProject_Click() {
         t.TavoMode = true;
         t.PcbRole = false;
         t.RefTavoRole = true;
-        if (skippedName(txtRefTavo->text())) {
-            nothingChosen(QStringLiteral("No Ref Tavo file is chosen !\nThe project names no Ref "
-                                         "Tavo data file in its second line; only the Ref PCB "
-                                         "profile is loaded."));
-            return;
-        }
-        if (!readIntoSlot1(txtRefTavo))
+        if (!readIntoSlot1(txtRefTavo,
+                           QStringLiteral("No Ref Tavo file is chosen !\nThe project names no Ref "
+                                          "Tavo data file in its second line; only the Ref PCB "
+                                          "profile is loaded.")))
             return;
         t.TavoMode = t.RefTavoRole = false;
         tavo::BuildRefTavoSet(s_);

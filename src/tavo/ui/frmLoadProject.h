@@ -40,11 +40,12 @@ class frmLoadProject : public QDialog {
 
   private:
     void Form_Load();
-    // Steps 4 to 10 of a load for one box: false when the error path was taken.
-    bool readIntoSlot1(QLineEdit* box);
+    // Loads the data file one box names into slot 1: false when it stopped, having said why (a
+    // box that names no file says `noneChosen`).
+    bool readIntoSlot1(QLineEdit* box, const QString& noneChosen);
     void fileNotFound(const QString& text = QStringLiteral("File is not found !"));
-    // A box that names no file: the load stops and says which.
-    void nothingChosen(const QString& text);
+    // A refusal of the load: the pointer back to normal, the message under "Alarm Message".
+    void alarm(const QString& text);
 
     AppState& s_;
 };

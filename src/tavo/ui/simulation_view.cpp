@@ -417,9 +417,8 @@ void SimulationView::sscmdStoreSimGraph_Click() {
     const DataFileResult written = WriteProfileDataFile(
         path, s_.Store[SlotCurTavo], std::clamp<int>(s_.PcbTempChannelCount, 1, 8));
     if (!written.ok) {
-        s_.Dialogs->msgBox(QStringLiteral("File is not saved !") + u'\n' + written.error,
-                           dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Save"),
-                           window());
+        s_.Dialogs->msgBox(DataFileNotSavedText(path, written.error), dlg::Buttons::Ok,
+                           dlg::Icon::Critical, QStringLiteral("File Save"), window());
         return;
     }
     s_.Dialogs->msgBox(

@@ -98,12 +98,23 @@ TEST(CalibrationCode, TypedOffsetsOutsideTheArrowsRangeAreRefused) {
 }
 
 TEST(CalibrationCode, SetCommandsOfTheWorkedExamples) {
-    EXPECT_EQ(calib::SetOffsetsCommand(calib::ChannelPlans(2, 8),
-                                       {0.5, -0.3, 0.0, 19.9, -19.9, 1.0, 0.0, 0.0}),
+    // The offsets typed in the boxes, sent as "New Set" sends them.
+    auto command = [](const std::vector<calib::ChannelPlan>& plans,
+                      const std::vector<const char*>& boxes) {
+        std::vector<calib::OffsetToSend> offsets;
+        for (size_t i = 0; i < plans.size(); ++i) {
+            const auto o =
+                calib::OffsetForNewSet(std::nullopt, QString::fromLatin1(boxes[i]), plans[i].kind);
+            EXPECT_TRUE(o) << boxes[i];
+            offsets.push_back(o.value_or(calib::OffsetToSend{}));
+        }
+        return calib::SetOffsetsCommand(offsets);
+    };
+    EXPECT_EQ(command(calib::ChannelPlans(2, 8),
+                      {"0.5", "-0.3", "0.0", "19.9", "-19.9", "1.0", "0.0", "0.0"}),
               "O00051003000001991199001000000000");
-    EXPECT_EQ(
-        calib::SetOffsetsCommand(calib::ChannelPlans(1, 6), {0.2, 0.0, -0.1, 0.0, 0.05, -0.19}),
-        "O000200001001000000091033");
+    EXPECT_EQ(command(calib::ChannelPlans(1, 6), {"0.2", "0.0", "-0.1", "0.0", "0.05", "-0.19"}),
+              "O000200001001000000091033");
 }
 
 class CalibrationWindow : public LinkFixture {

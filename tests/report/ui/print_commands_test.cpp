@@ -110,6 +110,27 @@ TEST_F(PrintCommand, AFailedPrintIsReportedAndThePointerRestored) {
     EXPECT_EQ(pointer(), Qt::IBeamCursor);
 }
 
+// The printer renewed after a failed print into a file keeps the file's name: once its folder
+// is there, File > Print writes the page there without asking for the name again.
+TEST_F(PrintCommand, AFailedPrintKeepsTheFileNameForTheNextPrint) {
+    const QString folder = ts.path(QStringLiteral("later"));
+    const QString out = folder + QStringLiteral("/page.pdf");
+    toPdf(printer.printer(), out);
+    EXPECT_EQ(PrintReport(s, printer, tavo), PrintResult::Failed);
+    EXPECT_EQ(printer.printer().outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(printer.printer().outputFileName(), out);
+
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ts.dialogs->clear();
+    EXPECT_EQ(PrintReport(s, printer, tavo), PrintResult::Printed);
+    const auto m = ts.dialogs->messages();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[1].text, PrintedMessage(out));
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5).startsWith("%PDF-"));
+}
+
 TEST(PrintedMessage, SaysWhereThePageWent) {
     EXPECT_EQ(PrintedMessage(QString()),
               QStringLiteral("All Data Was Transmitted to Printer !\r\nPrinting End ?"));
@@ -276,9 +297,12 @@ TEST_F(SaveGraphCommand, StartsEmptyInTheDataFolderOrTheProgramFolder) {
     EXPECT_TRUE(r.fileName.isEmpty());
     EXPECT_EQ(r.filter, QStringLiteral("Data File(*.bmp)|*.bmp|All Files(*.*)|*.*"));
     EXPECT_EQ(r.folder, s.ProgramDir);
-    EXPECT_EQ(SaveGraphStartFolder(QStringLiteral("/data/runs") + QString(90, u' '), s.ProgramDir),
-              QStringLiteral("/data/runs"));
-    EXPECT_EQ(SaveGraphStartFolder(QStringLiteral("runs"), s.ProgramDir), s.ProgramDir);
+    s.Options.DataDir = QStringLiteral("/data/runs") + QString(90, u' ');
+    EXPECT_EQ(SaveGraph(s, picture), SaveGraphResult::Cancelled);
+    EXPECT_EQ(ts.dialogs->asked().back().file.folder, QStringLiteral("/data/runs"));
+    s.Options.DataDir = QStringLiteral("runs");
+    EXPECT_EQ(SaveGraph(s, picture), SaveGraphResult::Cancelled);
+    EXPECT_EQ(ts.dialogs->asked().back().file.folder, s.ProgramDir);
 }
 
 TEST_F(SaveGraphCommand, ANameWithoutExtensionGetsBmp) {

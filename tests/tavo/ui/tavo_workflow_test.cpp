@@ -36,6 +36,7 @@
 #include <QRadioButton>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <gtest/gtest.h>
 
 namespace {
@@ -888,8 +889,9 @@ TEST_F(TavoWindow, ZoneMarksStandWhereTheProfileShownPutsThemOnScreenAndPage) {
 
 // A PWI grid measured from a K48HX reference board (eight channels) is shown and printed, after
 // the PCB model is switched to the six-temperature K42HXZ, under the name of the file it was
-// measured from and with all eight channels; a File Open of another run then leaves none of it.
-// The grid was once cut to S1..S6 under the new file's header, with its "Max PWI : 77 % OK".
+// measured from, with the channels of the model in use; a File Open of another run then leaves
+// none of it. The grid was once printed under the new file's header, with its "Max PWI : 77 %
+// OK".
 TEST_F(TavoWindow, AStoredGridKeepsItsFileAndChannels) {
     AppState& s = t.s();
     const QString ref = file("AB12_K48HX_PCB_Ref_200519_1000.qpx");
@@ -909,12 +911,12 @@ TEST_F(TavoWindow, AStoredGridKeepsItsFileAndChannels) {
     g->OptPCBProfile[0]->setChecked(true); // K42HXZ: six temperature channels
     g->OptPWI->setChecked(true);
     g->OptPWI_Click();
-    for (int c = 7; c <= 8; ++c)
-        EXPECT_FALSE(g->ssframePWI->valueLabel(PwiItemPeak, c)->text().isEmpty()) << c;
+    for (int c = 1; c <= 8; ++c)
+        EXPECT_EQ(g->ssframePWI->valueLabel(PwiItemPeak, c)->text().isEmpty(), c > 6) << c;
     {
         const auto page = printedPage(*g, s);
         const QString text = pageText(*page);
-        EXPECT_TRUE(text.contains(QStringLiteral("S8|"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("S6|"))) << text.toStdString();
         EXPECT_TRUE(
             text.contains(QStringLiteral("Ref PCB File Name(PWI) : |") + QFileInfo(ref).fileName()))
             << text.toStdString();
@@ -934,6 +936,85 @@ TEST_F(TavoWindow, AStoredGridKeepsItsFileAndChannels) {
     const QString text = pageText(*printedPage(*g, s));
     EXPECT_FALSE(text.contains(QFileInfo(ref).fileName())) << text.toStdString();
     EXPECT_FALSE(text.contains(maxPwi + QStringLiteral("| % |"))) << text.toStdString();
+}
+
+namespace {
+
+// The channels the page names, by where it names them: the header's "Channels: " list, the rows
+// of the PWI table (above its limits row "r") and the legend's columns (below it).
+struct NamedChannels {
+    std::set<int> header, table, legend;
+};
+NamedChannels namedChannels(const report::RecordingPage& page) {
+    NamedChannels n;
+    const auto texts = page.texts();
+    double limitsRow = -1, channelsLine = -1;
+    for (const report::PageItem& t : texts) {
+        if (t.text == u"r")
+            limitsRow = t.y1;
+        if (t.text == u"Channels: ")
+            channelsLine = t.y1;
+    }
+    for (const report::PageItem& t : texts) {
+        const QString name = t.text.trimmed();
+        if (name.size() != 2 || name[0] != u'S' || !name[1].isDigit())
+            continue;
+        const int c = name[1].digitValue();
+        if (t.y1 == channelsLine)
+            n.header.insert(c);
+        else if (t.y1 < limitsRow)
+            n.table.insert(c);
+        else
+            n.legend.insert(c);
+    }
+    return n;
+}
+
+} // namespace
+
+// The grid of an eight-channel K48HX reference board is shown; the six-temperature K42HXZ is
+// chosen: the header, the PWI table and the legend name the same channels, those the legend boxes
+// and the panel now show, at once and after the view is chosen again. The table kept its eight
+// rows and the legend named S7 and S8 without curves under a header of S1..S6.
+TEST_F(TavoWindow, AModelChoiceNamesTheSameChannelsInHeaderTableAndLegend) {
+    AppState& s = t.s();
+    const QString ref = file("AB12_K48HX_PCB_Ref_200519_1000.qpx");
+    writeModelRun(ref, 2, 245);
+    g->OptPCBProfile[2]->setChecked(true);
+    g->ssframeTavo->chkTavoPWI->setChecked(true);
+    pickerLoads(ref);
+    g->ssframeTavo->sscmdLoadPCB->click();
+    ASSERT_TRUE(s.Analysis.PwiResults[PwiRecRefPcb].Stored);
+    g->OptPWI->setChecked(true);
+    g->OptPWI_Click();
+    const std::set<int> eight{1, 2, 3, 4, 5, 6, 7, 8}, six{1, 2, 3, 4, 5, 6};
+    {
+        const NamedChannels n = namedChannels(*printedPage(*g, s));
+        EXPECT_EQ(n.header, eight);
+        EXPECT_EQ(n.table, eight);
+        EXPECT_EQ(n.legend, eight);
+    }
+
+    g->OptPCBProfile[0]->setChecked(true); // K42HXZ: six temperature channels
+    for (bool viewAgain : {false, true}) {
+        if (viewAgain)
+            g->OptPWI_Click();
+        for (int c = 1; c <= 8; ++c)
+            EXPECT_EQ(g->ssframePWI->valueLabel(PwiItemPeak, c)->text().isEmpty(), c > 6)
+                << c << " view again " << viewAgain;
+        const NamedChannels n = namedChannels(*printedPage(*g, s));
+        EXPECT_EQ(n.header, six) << viewAgain;
+        EXPECT_EQ(n.table, six) << viewAgain;
+        EXPECT_EQ(n.legend, six) << viewAgain;
+    }
+
+    // The grid keeps its eight channels for a model that has them.
+    g->OptPCBProfile[2]->setChecked(true);
+    g->OptPWI_Click();
+    const NamedChannels n = namedChannels(*printedPage(*g, s));
+    EXPECT_EQ(n.header, eight);
+    EXPECT_EQ(n.table, eight);
+    EXPECT_EQ(n.legend, eight);
 }
 
 // Start Temp 50, a project, the current Tavo run, Display All: the page draws the sets the
@@ -1503,6 +1584,9 @@ TEST_F(SimulationWindow, ACancelledOrFailedWriteIsReported) {
     const auto messages = t.dialogs->messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.startsWith("File is not saved !"));
+    // The file is named with the reason.
+    EXPECT_EQ(messages[0].text,
+              "File is not saved !\nx.qpx could not be written: no such file or directory");
 }
 
 TEST_F(SimulationWindow, RaisedZoneAndFasterConveyorChangeTheSimulatedProfile) {
