@@ -3,6 +3,7 @@
 #include "app/product_inform.h"
 #include "app/ui/frmGraph.h"
 #include "device/factory_fields.h"
+#include "graph/ui/graph_ui.h"
 #include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -462,6 +463,8 @@ bool frmInform::sscmdEnter_Click() {
         txtLineLength->setText(num::format(s_.Options.LineLength, QStringLiteral("###0")));
         FactoryFieldsWritten(s_);
         graph_.ShowZoneSetPoints();
+        // The picture marks the zones of the oven stored, as the page does.
+        graph_.graph->RepaintFrame();
     } else {
         inform::StoreProgramValues(s_.Options, *check.values);
     }

@@ -521,6 +521,43 @@ TEST(ProductDialog, OkWritesOnlyIntoTheFileItWasOpenedFor) {
     EXPECT_EQ(QFileInfo(first).size(), 8 * 17012);
 }
 
+// The oven the window stores is the one the picture marks: its zone marks move to the zone ends
+// of the lengths and the speed stored, on the screen and on the page (which prints the
+// picture's marks). They once stayed where the oven before put them until the next redraw.
+TEST(ProductDialog, OkMarksTheZonesOfTheOvenStored) {
+    Fixture f;
+    auto set = std::make_unique<ProfileSet>();
+    for (int ch = 1; ch <= 8; ++ch) {
+        set->Channels[ch].fillSamples(SampleNone);
+        for (int i = 1; i <= 300; ++i)
+            set->Channels[ch].Samples[i] = int16_t(250 + i);
+        set->Channels[ch].SampleTimeIdx = 3;
+        set->Channels[ch].SampleCountIdx = 4;
+        set->Channels[ch].ChannelMask = QStringLiteral("11111111");
+        set->Channels[ch].LineSpeed = 60;
+        set->Channels[ch].LineLength = 1200;
+        set->Channels[ch].ZoneCountMinus1 = 3;
+        for (int z = 1; z <= 4; ++z)
+            set->Channels[ch].ZoneLength[z] = 300;
+    }
+    const QString run = f.t.path("RUN_K42HXZ_PCB_200519_1000.qpx");
+    ASSERT_TRUE(WriteProfileDataFile(run, *set, 8).ok);
+    f.t.dialogs->answerFile(run);
+    f.g->mnuFileOpen_Click();
+    auto firstEnd = [&] {
+        for (const DrawnZoneMark& m : f.s().Graph.Drawn.zones)
+            if (m.zone == 1)
+                return m.end;
+        return -1.0;
+    };
+    ASSERT_DOUBLE_EQ(firstEnd(), 6.0 * 300 / 60);
+    frmInform* d = f.g->ShowProductInform();
+    d->txtLength[0]->setText("450");
+    d->txtLineSpeed->setText("100");
+    ASSERT_TRUE(d->sscmdEnter_Click());
+    EXPECT_DOUBLE_EQ(firstEnd(), 6.0 * 450 / 100);
+}
+
 // A window opened before any run was loaded stores into the settings while none is loaded. A run
 // loaded while it is open keeps its file, its header and the settings that describe it (its
 // oven, by which the zones are marked); only the program's own values are stored. The window's
