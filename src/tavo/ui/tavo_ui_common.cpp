@@ -12,11 +12,22 @@ namespace tavo {
 
 bool RunTavoPicker(AppState& s, bool simulationView, QWidget* parent) {
     s.Tavo.FileLoadCancelled = false;
+    // The picker reads by the channel plan of its role; a picker that loads nothing leaves the
+    // plan of the profile still loaded, by which the next redraw lays that profile out.
+    const int16_t model = s.DataModel, channels = s.DataChannelCount,
+                  temps = s.DataTempChannelCount;
+    const QString mask = s.DataChannelMask;
     frmTavoFileLoad picker(s, simulationView, parent);
     const int result = s.Dialogs->execModal(picker);
     // Only "File Load" accepts the picker; Cancel, the close box or Escape leave it rejected.
     const bool loaded = result == QDialog::Accepted && !s.Tavo.FileLoadCancelled;
     s.Tavo.FileLoadCancelled = false;
+    if (!loaded) {
+        s.DataModel = model;
+        s.DataChannelCount = channels;
+        s.DataTempChannelCount = temps;
+        s.DataChannelMask = mask;
+    }
     return loaded;
 }
 

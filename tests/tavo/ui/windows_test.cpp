@@ -13,6 +13,7 @@
 #include "tavo/ui/frmRegisterModel.h"
 #include "tavo/ui/frmTavoFileLoad.h"
 #include "tavo/ui/frmTavoOptions.h"
+#include "tavo/ui/tavo_ui_common.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -272,6 +273,36 @@ TEST(Picker, ACurrentBoardOfTheReferenceModelOnly) {
                                             "AB12_K42HXZ_PCB_Ref_240315_0930.qpx"}));
     EXPECT_EQ(f.s.DataChannelCount, 8);
     EXPECT_EQ(f.s.DataChannelMask, "11111111");
+}
+
+// A picker that loads nothing (cancelled, its file refused) leaves the plan of the profile slot
+// 1 holds: its model, channel counts and mask. The Tavo model's plan once stayed, and the next
+// redraw laid a board of another model out by it (a K48HX board's S7 drawn as X-v).
+TEST(Picker, OneThatLoadsNothingLeavesThePlanOfTheProfileLoaded) {
+    PickerFixture f;
+    f.s.DataModel = 2; // a K48HX board
+    f.s.DataChannelCount = 8;
+    f.s.DataTempChannelCount = 8;
+    f.s.DataChannelMask = QStringLiteral("11111111");
+    f.s.Options.TavoModel = 0;
+    for (int refusedFirst = 0; refusedFirst <= 1; ++refusedFirst) {
+        SCOPED_TRACE(refusedFirst);
+        f.t.dialogs->answerModal([&](QDialog& d) {
+            auto& w = static_cast<frmTavoFileLoad&>(d);
+            EXPECT_EQ(f.s.DataModel, 0); // the plan of the role while the picker is open
+            if (refusedFirst) {
+                w.File1->setCurrentRow(1); // cut short
+                w.sscmdFileLoad->click();
+            }
+            w.sscmdCancel_Click();
+            return w.result();
+        });
+        EXPECT_FALSE(tavo::RunTavoPicker(f.s, false, nullptr));
+        EXPECT_EQ(f.s.DataModel, 2);
+        EXPECT_EQ(f.s.DataChannelCount, 8);
+        EXPECT_EQ(f.s.DataTempChannelCount, 8);
+        EXPECT_EQ(f.s.DataChannelMask, "11111111");
+    }
 }
 
 TEST(Picker, AShortFileIsRefusedAndSlotOneStays) {
