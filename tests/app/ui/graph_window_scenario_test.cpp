@@ -1463,6 +1463,10 @@ TEST(GraphWindowScenario, WalksThatOnceFailedHold) {
                        // into the settings of a run loaded since: its zones went unmarked
         {8800005, 40}, // a file opened in the Simulation view drew zone marks at the simulated
                        // speed, which stayed in the Full Tavo view chosen next
+        {9101564, 40}, // Product Information stored an oven without zones; the picture kept the
+                       // marks of the oven before, and the page printed them
+        {9103038, 40}, // a cancelled Cur Tavo picker left the Tavo model's channel plan, by which
+                       // the next zoom laid a K48HX board out, its S7 drawn as X-v
     };
     for (const auto& [seed, steps] : walks)
         walk({seed}, steps);
