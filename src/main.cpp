@@ -12,6 +12,20 @@
 #include <QDialog>
 #include <memory>
 
+namespace {
+// Closes the message boxes that wait in loops of their own, as their OK would.
+void closeModalBoxes() {
+    while (QWidget* box = QApplication::activeModalWidget()) {
+        if (auto* dialog = qobject_cast<QDialog*>(box))
+            dialog->reject();
+        else
+            box->close();
+        if (QApplication::activeModalWidget() == box)
+            break;
+    }
+}
+} // namespace
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tavo-ruroderu"));
@@ -24,21 +38,20 @@ int main(int argc, char** argv) {
     frmTitle1* title = nullptr;
     const ShutdownSignals shutdown([&] {
         if (graph) {
-            graph->close(); // the window's own shut-down
+            // The window's own shut-down. Once it is under way the window takes no second close:
+            // what holds it is its message (options.cfg could not be written), which closes, and
+            // the shut-down ends as that message's OK would end it.
+            if (graph->shutDownUnderWay())
+                closeModalBoxes();
+            else
+                graph->close();
         } else if (title) {
             title->abandon(); // still waiting: nothing read, nothing to store
         } else {
             // Before the start window: the only window is the start-up's message box (the lock
             // could not be made), which waits in a loop of its own. It closes, and the start
             // ends as that box would have ended it.
-            while (QWidget* box = QApplication::activeModalWidget()) {
-                if (auto* dialog = qobject_cast<QDialog*>(box))
-                    dialog->reject();
-                else
-                    box->close();
-                if (QApplication::activeModalWidget() == box)
-                    break;
-            }
+            closeModalBoxes();
             QCoreApplication::quit();
         }
     });

@@ -965,7 +965,7 @@ SaveResult SaveLiveRun(AppState& s, LiveView& v) {
         if (w.ok)
             break;
         s.Dialogs->msgBox(QStringLiteral("The run cannot be saved in ") + folder +
-                              QStringLiteral(": ") + w.error,
+                              QStringLiteral(": ") + files::writeFailureText(path, w.error),
                           dlg::Buttons::Ok, dlg::Icon::Exclamation, QStringLiteral("File Save"));
     }
     L.RunFile = path;

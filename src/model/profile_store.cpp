@@ -142,6 +142,10 @@ QString NotAFileText(const QString& reason) {
     return reason + QStringLiteral(" !");
 }
 
+QString DataFileNotSavedText(const QString& path, const QString& reason) {
+    return QStringLiteral("File is not saved !\n") + files::writeFailureText(path, reason);
+}
+
 QString DataFileReadFailureText(const DataFileResult& read, int channels, const QString& path) {
     if (read.ok)
         return IncompleteDataFileText(read.recordsRead, channels, false);

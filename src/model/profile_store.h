@@ -138,6 +138,9 @@ QString DataFileReadFailureText(const DataFileResult& read, int channels,
 QString FileNotFoundText(const QString& path, const QString& reason = QString());
 // The message of a path that is no file, from the reader's reason.
 QString NotAFileText(const QString& reason);
+// What the user is told of a data file that could not be written: "File is not saved !", then
+// the file and the reason.
+QString DataFileNotSavedText(const QString& path, const QString& reason);
 
 // Writes channels 1..n of a set as the whole content of a data file. The file is replaced in one
 // step, so a failure leaves the previous file as it was.

@@ -17,14 +17,6 @@ namespace files {
 
 namespace {
 
-// A system error in words, as a reason after a colon: "no space left on device".
-QString reasonOf(int error) {
-    QString text = QString::fromLocal8Bit(std::strerror(error));
-    if (!text.isEmpty())
-        text[0] = text[0].toLower();
-    return text;
-}
-
 void setError(QString* error, const QString& text) {
     if (error)
         *error = text;
@@ -151,6 +143,13 @@ bool writeAll(const SaveCalls& calls, int fd, const QByteArray& data, int& error
 
 } // namespace
 
+QString reasonOf(int error) {
+    QString text = QString::fromLocal8Bit(std::strerror(error));
+    if (!text.isEmpty())
+        text[0] = text[0].toLower();
+    return text;
+}
+
 QString programFolder() {
     QString dir = QCoreApplication::applicationDirPath();
     QFileInfo info(dir);
@@ -235,7 +234,7 @@ bool createIfMissing(const QString& path, QString* error) {
 }
 
 SaveCalls systemSaveCalls() {
-    return {::write, ::fdatasync, ::close};
+    return {::write, ::fdatasync, ::close, ::fsync};
 }
 
 QString saveTemporaryPrefix(const QString& path) {
@@ -259,6 +258,14 @@ bool writeFileAtomically(const QString& path, const QByteArray& data, QString* e
     const bool exists = ::stat(targetName.constData(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode)) {
         setError(error, QStringLiteral("it is %1, not a file").arg(kindOfMode(old.st_mode)));
+        return false;
+    }
+    // Only a target that is not there yet is made; one that cannot be looked at (a link that
+    // leads round in a loop, a folder that cannot be searched) is not replaced by a plain file.
+    if (!exists && errno != ENOENT) {
+        setError(error, errno == ELOOP
+                            ? QStringLiteral("it is a symbolic link that leads round in a loop")
+                            : reasonOf(errno));
         return false;
     }
 
@@ -291,6 +298,19 @@ bool writeFileAtomically(const QString& path, const QByteArray& data, QString* e
         return fail(errno, false);
     if (::rename(tempName.constData(), targetName.constData()) != 0)
         return fail(errno, false);
+    // The new name is on the disk as well; until then a power cut can bring the old file back. A
+    // folder this process may write but not read cannot be opened for it, and is left as it is.
+    const int dir =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        const bool synced = calls.syncFolder(dir) == 0 || errno == EINVAL || errno == ENOTSUP;
+        e = errno;
+        ::close(dir);
+        if (!synced) {
+            setError(error, reasonOf(e));
+            return false;
+        }
+    }
     return true;
 }
 

@@ -17,6 +17,9 @@ QString programFolder();
 // Folder and name joined with one separator, none added when the folder already ends in one.
 QString join(const QString& folder, const QString& name);
 
+// A system error in words, as a reason after a colon: "no space left on device".
+QString reasonOf(int error);
+
 // What a path that is not a plain file is, in words: "a folder", "a named pipe", "a device",
 // "a socket"; empty for a plain file or a path that is not there.
 QString kindOfNonFile(const QString& path);
@@ -41,16 +44,18 @@ struct SaveCalls {
     ssize_t (*write)(int fd, const void* data, size_t size);
     int (*sync)(int fd);
     int (*close)(int fd);
+    int (*syncFolder)(int fd); // the folder's, after the rename
 };
 SaveCalls systemSaveCalls();
 
 // Writes a whole file through a temporary file beside it that is renamed over the target once
 // every byte is written and on the disk, so a save either replaces the file completely or leaves
-// the old one as it was. Every write, the flush to the disk and the close are checked. A target
-// that is a symbolic link is written where the link leads; one that is not a plain file (a
-// folder, a pipe, a device) is refused. Temporary files that an interrupted save of the same
-// target left behind are removed first. False with the reason in words ("no space left on
-// device") on failure.
+// the old one as it was; the folder is then flushed to the disk too, so that the new name stays.
+// Every write, the flushes and the close are checked. A target that is a symbolic link is
+// written where the link leads; one that is not a plain file (a folder, a pipe, a device), or a
+// link that leads nowhere (round in a loop), is refused. Temporary files that an interrupted save
+// of the same target left behind are removed first. False with the reason in words ("no space
+// left on device") on failure.
 bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error = nullptr);
 bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error,
                          const SaveCalls& calls);

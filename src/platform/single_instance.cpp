@@ -1,19 +1,30 @@
 #include "platform/single_instance.h"
 
 #include "platform/dialogs.h"
+#include "platform/files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+
+namespace {
+// The copy a lock names has ended: no process of that number runs on this host.
+bool ownerHasEnded(qint64 pid, const QString& host) {
+    if (!host.isEmpty() && host != QSysInfo::machineHostName())
+        return false;
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+} // namespace
 
 SingleInstance::SingleInstance(const QString& lockPath)
     : path_(lockPath.isEmpty() ? defaultLockPath() : lockPath),
@@ -24,31 +35,43 @@ SingleInstance::SingleInstance(const QString& lockPath)
 
 SingleInstance::Claim SingleInstance::claim() {
     failure_.clear();
-    if (lock_->tryLock(0))
-        return Claim::Acquired;
-    switch (lock_->error()) {
-    case QLockFile::LockFailedError:
-        if (takeOverOwnerlessLock())
-            return Claim::Acquired;
-        return failure_.isEmpty() ? Claim::HeldByAnotherCopy : Claim::Failed;
-    case QLockFile::PermissionError:
-        failure_ = QStringLiteral("The folder does not let the lock file be written.");
-        break;
-    default:
-        failure_ = QFileInfo(QFileInfo(path_).absolutePath()).isDir()
-                       ? QStringLiteral("The lock file cannot be written there.")
-                       : QStringLiteral("The folder for the lock file cannot be made.");
-        break;
+    // The lock reads a lock file that is there already, and opening a named pipe waits for a
+    // writer (a device may act on being opened): only a plain file is left to it.
+    if (!files::kindOfNonFile(path_).isEmpty()) {
+        failure_ = QStringLiteral("The lock file is not a file; remove it.");
+        return Claim::Failed;
     }
-    return Claim::Failed;
+    bool removed = false;
+    while (!lock_->tryLock(0)) {
+        switch (lock_->error()) {
+        case QLockFile::LockFailedError:
+            // A lock left behind is removed once and made anew; a held one ends this start.
+            if (removed || !removeLeftLock())
+                return failure_.isEmpty() ? Claim::HeldByAnotherCopy : Claim::Failed;
+            removed = true;
+            continue;
+        case QLockFile::PermissionError:
+            failure_ = QStringLiteral("The folder does not let the lock file be written.");
+            break;
+        default:
+            failure_ = QFileInfo(QFileInfo(path_).absolutePath()).isDir()
+                           ? QStringLiteral("The lock file cannot be written there.")
+                           : QStringLiteral("The folder for the lock file cannot be made.");
+            break;
+        }
+        return Claim::Failed;
+    }
+    return Claim::Acquired;
 }
 
-bool SingleInstance::takeOverOwnerlessLock() {
+bool SingleInstance::removeLeftLock() {
     qint64 pid = 0;
     QString host, app;
-    // A lock that names its owner is judged by the lock itself (a copy that has ended is taken
-    // over there already).
-    if (lock_->getLockInfo(&pid, &host, &app))
+    // A lock that names a copy still running here, or a copy on another host (which cannot be
+    // asked), is held. One whose copy has ended is left over: the lock removes such a file itself
+    // where it can, so it is here only when that failed.
+    const bool named = lock_->getLockInfo(&pid, &host, &app) && pid > 0;
+    if (named && !ownerHasEnded(pid, host))
         return false;
     // A running copy holds its lock file with flock from the moment it has made it, before it
     // writes its name into it; a file that nobody holds is left over.
@@ -56,10 +79,10 @@ bool SingleInstance::takeOverOwnerlessLock() {
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) // gone meanwhile: the way is free
-            return lock_->tryLock(0);
+            return true;
         failure_ = QStringLiteral("The lock file is there but cannot be read (%1); remove it if "
                                   "no copy of the program runs.")
-                       .arg(QString::fromLocal8Bit(std::strerror(errno)).toLower());
+                       .arg(files::reasonOf(errno));
         return false;
     }
     struct stat st {};
@@ -74,15 +97,27 @@ bool SingleInstance::takeOverOwnerlessLock() {
     }
     // A copy that has just made the file writes its owner into it at once: one that does so
     // while this look holds the file runs, and this start ends.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (lock_->getLockInfo(&pid, &host, &app)) {
+    if (!named) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (lock_->getLockInfo(&pid, &host, &app)) {
+            ::close(fd);
+            return false;
+        }
+    }
+    // Removed while still held, so that no other start can judge it at the same time; a file put
+    // in its place meanwhile is not this one and is judged afresh.
+    struct stat now {};
+    const bool same =
+        ::stat(name.constData(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino;
+    if (same && ::unlink(name.constData()) != 0) {
+        failure_ = QStringLiteral("A copy of the program that has ended left it behind, and it "
+                                  "cannot be removed: %1.")
+                       .arg(files::reasonOf(errno));
         ::close(fd);
         return false;
     }
-    // Removed while still held, so that no other start can judge it at the same time.
-    ::unlink(name.constData());
     ::close(fd);
-    return lock_->tryLock(0);
+    return true;
 }
 
 QString SingleInstance::defaultLockPath() {

@@ -27,10 +27,10 @@ class SingleInstance {
     static QString defaultLockPath();
 
   private:
-    // A lock file whose owner cannot be read (left empty by a kill between making and writing it,
-    // or damaged) that no running copy holds is taken over. False when it is held, or with
-    // failure() set when it cannot be looked at.
-    bool takeOverOwnerlessLock();
+    // A lock file that no running copy holds (left empty by a kill between making and writing
+    // it, damaged, or naming a copy that has ended) is removed. False when it is held, or with
+    // failure() set when it cannot be looked at or removed.
+    bool removeLeftLock();
 
     QString path_;
     QString failure_;

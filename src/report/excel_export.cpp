@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QTemporaryDir>
@@ -25,6 +26,20 @@ constexpr int RowHeadings = 21; // sample i lands in row i + RowHeadings
 
 // Accelerations are kept in units of 1/3000 g, temperatures in tenths of a degree.
 constexpr double AccelUnitsPerG = 3000.0;
+
+// Why the workbook cannot be built in its scratch folder. The lock keeps the system's reason to
+// itself; a small file written beside it meets the same fault and tells it, with where: a full
+// temporary folder is "no space left on device". `otherwise` when that file can be written.
+QString scratchFailure(const QString& folder, const QString& otherwise) {
+    const QString probe = QDir(folder).filePath(QStringLiteral("probe"));
+    QString reason;
+    if (files::writeFileAtomically(probe, QByteArrayLiteral("probe"), &reason)) {
+        QFile::remove(probe);
+        return otherwise;
+    }
+    return QStringLiteral("The workbook cannot be built in the temporary folder %1: %2")
+        .arg(QDir::toNativeSeparators(QDir::tempPath()), reason);
+}
 
 void progressTo(const ExcelProgress& progress, int percent) {
     if (progress)
@@ -303,13 +318,14 @@ ExcelExportResult ExportExcelWorkbook(const ExcelSheetSource& src, const QString
         QDir(QDir::tempPath())
             .filePath(QString::fromLatin1(ExportScratchPrefix) + QStringLiteral("XXXXXX")));
     if (!scratch.isValid()) {
-        r.error = scratch.errorString();
+        r.error = scratchFailure(QDir::tempPath(), scratch.errorString());
         return r;
     }
     QLockFile running(scratch.filePath(QString::fromLatin1(ExportScratchLock)));
     running.setStaleLockTime(0);
     if (!running.tryLock(0)) {
-        r.error = QStringLiteral("The scratch folder cannot be locked.");
+        r.error =
+            scratchFailure(scratch.path(), QStringLiteral("The scratch folder cannot be locked."));
         return r;
     }
     const QString built = scratch.filePath(QStringLiteral("sheet.xlsx"));
@@ -317,7 +333,7 @@ ExcelExportResult ExportExcelWorkbook(const ExcelSheetSource& src, const QString
         XlsxSheetWriter book(built, QStringLiteral("Sampling Data"));
         WriteExcelDataSheet(src, book, progress);
         if (!book.close()) {
-            r.error = book.error();
+            r.error = scratchFailure(scratch.path(), book.error());
             return r;
         }
     }

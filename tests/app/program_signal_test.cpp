@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -15,6 +17,8 @@ namespace {
 struct RunningProgram {
     QTemporaryDir folder, runtime;
     QProcess process;
+    // A full disk for the program: no file it writes grows past this many bytes.
+    rlim_t fileSizeLimit = RLIM_INFINITY;
 
     QString settings() const { return QDir(folder.path()).filePath("options.cfg"); }
     QString lock() const { return QDir(runtime.path()).filePath("tavo-ruroderu.lock"); }
@@ -31,6 +35,14 @@ struct RunningProgram {
         env.insert("XDG_RUNTIME_DIR", runtime.path());
         env.insert("QT_QPA_PLATFORM", "offscreen");
         process.setProcessEnvironment(env);
+        if (fileSizeLimit != RLIM_INFINITY)
+            process.setChildProcessModifier([limit = fileSizeLimit] {
+                // A write past the limit then fails ("file too large") instead of ending the
+                // program with SIGXFSZ.
+                std::signal(SIGXFSZ, SIG_IGN);
+                const rlimit full{limit, limit};
+                setrlimit(RLIMIT_FSIZE, &full);
+            });
         process.start(exe, {});
         return process.waitForStarted(patience::kWaitMs);
     }
@@ -78,16 +90,52 @@ TEST(ProgramSignals, TermAndIntRunTheWindowsShutDown) {
 // The single-copy lock cannot be made (a folder stands where its file goes): the start-up says
 // why in a message box and waits for OK. A signal then once did nothing (its quit ran outside any
 // event loop of the program's own); it closes the box and the start ends as the box would end
-// it, with the failure status.
+// it, with the failure status. A named pipe there once hung the start inside the lock's open,
+// before the box, where no signal reached it.
 TEST(ProgramSignals, ASignalWhileTheLockFailureIsShownEndsTheProgram) {
+    for (const bool pipe : {false, true})
+        for (int sig : {SIGTERM, SIGINT}) {
+            SCOPED_TRACE(pipe ? "a named pipe" : "a folder");
+            RunningProgram program;
+            if (pipe) {
+                ASSERT_EQ(::mkfifo(QFile::encodeName(program.lock()).constData(), 0600), 0);
+            } else {
+                ASSERT_TRUE(QDir().mkpath(program.lock()));
+            }
+            ASSERT_TRUE(program.start());
+            // The offscreen platform says so on the error output when the box is shown; the
+            // signal handlers are in place long before.
+            ASSERT_TRUE(program.waitForError("This plugin does not support")) << sig;
+            program.endWith(sig, 1);
+            EXPECT_FALSE(QFileInfo::exists(program.settings())) << sig;
+        }
+}
+
+// On a full disk the shut-down cannot write options.cfg and says so in a message box that waits
+// for OK. A signal then once did nothing, and the program ended only on OK; it closes the box and
+// the program ends as OK would end it, the file as it was. The signal is sent again until the
+// program ends: the first starts the shut-down, a later one meets its message.
+TEST(ProgramSignals, ASignalWhileTheShutDownSaysTheSettingsCannotBeWrittenEndsTheProgram) {
     for (int sig : {SIGTERM, SIGINT}) {
         RunningProgram program;
-        ASSERT_TRUE(QDir().mkpath(program.lock()));
+        program.fileSizeLimit = 1000; // the settings record is 1772 bytes
         ASSERT_TRUE(program.start());
-        // The offscreen platform says so on the error output when the box is shown; the signal
-        // handlers are in place long before.
-        ASSERT_TRUE(program.waitForError("This plugin does not support")) << sig;
-        program.endWith(sig, 1);
-        EXPECT_FALSE(QFileInfo::exists(program.settings())) << sig;
+        ASSERT_TRUE(RunningProgram::waitFor(program.settings()));
+        const QByteArray before = [&] {
+            QFile f(program.settings());
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable");
+        }();
+        EXPECT_TRUE(patience::WaitUntil([&] {
+            if (program.process.state() == QProcess::NotRunning)
+                return true;
+            ::kill(pid_t(program.process.processId()), sig);
+            program.process.waitForFinished(200);
+            return program.process.state() == QProcess::NotRunning;
+        })) << sig;
+        EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit) << sig;
+        EXPECT_EQ(program.process.exitCode(), 0) << sig;
+        QFile after(program.settings());
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), before) << sig;
     }
 }

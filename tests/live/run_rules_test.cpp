@@ -2,12 +2,12 @@
 // answers each frame by its letter, and every time-out, pause and silence is exact, a minute of
 // it taking milliseconds.
 
+#include "board_run_setup.h"
 #include "device/serial_link.h"
 #include "device/serial_protocol.h"
 #include "live/run_end.h"
 #include "model/app_state.h"
 #include "platform/files.h"
-#include "board_run_setup.h"
 #include "support/memory_line.h"
 #include "support/recording_live_view.h"
 #include "support/test_state.h"
@@ -421,6 +421,10 @@ TEST_F(LiveRunSave, AFolderThatCannotBeWrittenIsNamedWithTheReason) {
         "The run cannot be saved in " + QDir::toNativeSeparators(ts.path("gone")) + ": ";
     EXPECT_TRUE(m[0].startsWith(head)) << m[0].toStdString();
     EXPECT_GT(m[0].size(), head.size()); // and why
+    // The file too.
+    EXPECT_TRUE(m[0].startsWith(head + QFileInfo(saved(ts.path("gone"), "BOARD7")).fileName() +
+                                " could not be written: "))
+        << m[0].toStdString();
     EXPECT_TRUE(QFileInfo::exists(saved(ts.dir.path(), "Board3")));
 }
 

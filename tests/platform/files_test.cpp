@@ -1,8 +1,10 @@
 #include "platform/files.h"
 #include "platform/single_instance.h"
 #include "support/full_disk.h"
+#include "support/named_pipe.h"
 #include "support/patience.h"
 #include "support/scripted_dialogs.h"
+#include "support/unprivileged.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,7 +20,9 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 // What a folder holds besides the given files: a save may leave nothing behind.
@@ -224,6 +228,7 @@ TEST(Files, TheNextSaveRemovesTheTemporaryFileOfAnInterruptedSave) {
     ASSERT_TRUE(files::writeFileAtomically(path, "new\r\n"));
     EXPECT_EQ(files::readFile(path).data, QByteArray("new\r\n"));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(stale)));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(running)));
     EXPECT_EQ(othersIn(dir.path(), QStringList{"line [1].prj", running, otherTarget} + userFiles),
               QStringList());
     ::close(held);
@@ -255,6 +260,153 @@ TEST(Files, APathThatIsNotAFileIsNeverOpenedForReading) {
     EXPECT_EQ(device.error, "/dev/null is a device, not a file");
     EXPECT_FALSE(files::readFile(dir.filePath("missing.qpx")).notAFile);
     EXPECT_EQ(files::kindOfNonFile(dir.filePath("missing.qpx")), QString());
+}
+
+namespace {
+// The save's system calls, each as the system makes it, except as a test plans: the flush of the
+// file or of its folder failing with a given error, a second save of the same target made while
+// the first writes, and what the folder's flush saw.
+struct SavePlan {
+    int fileSyncError = 0;
+    int folderSyncError = 0;
+    QString saveMeanwhile; // a save of this path runs within the first write
+    bool savedMeanwhile = false;
+    struct stat folderSynced {};
+    int folderSyncs = 0;
+    QString target;
+    QByteArray targetAtFolderSync;
+} plan;
+
+ssize_t plannedWrite(int fd, const void* data, size_t size) {
+    if (!plan.saveMeanwhile.isEmpty()) {
+        const QString other = std::exchange(plan.saveMeanwhile, QString());
+        plan.savedMeanwhile = files::writeFileAtomically(other, "saved meanwhile");
+    }
+    return ::write(fd, data, size);
+}
+int plannedSync(int fd) {
+    if (plan.fileSyncError) {
+        errno = plan.fileSyncError;
+        return -1;
+    }
+    return ::fdatasync(fd);
+}
+int plannedFolderSync(int fd) {
+    ++plan.folderSyncs;
+    ::fstat(fd, &plan.folderSynced);
+    plan.targetAtFolderSync = files::readFile(plan.target).data;
+    if (plan.folderSyncError) {
+        errno = plan.folderSyncError;
+        return -1;
+    }
+    return ::fsync(fd);
+}
+files::SaveCalls plannedCalls(const SavePlan& p) {
+    plan = p;
+    return {plannedWrite, plannedSync, ::close, plannedFolderSync};
+}
+} // namespace
+
+// After the rename the folder once stayed unflushed, so a power cut right after a save could
+// bring the old file back. The folder is flushed once the new name is in it.
+TEST(Files, TheFolderIsFlushedToTheDiskAfterTheRename) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("options.cfg");
+    ASSERT_TRUE(files::writeFileAtomically(path, "old"));
+    SavePlan p;
+    p.target = path;
+    ASSERT_TRUE(files::writeFileAtomically(path, "new", nullptr, plannedCalls(p)));
+    EXPECT_EQ(plan.folderSyncs, 1);
+    struct stat folder {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir.path()).constData(), &folder), 0);
+    EXPECT_EQ(plan.folderSynced.st_ino, folder.st_ino);
+    EXPECT_EQ(plan.folderSynced.st_dev, folder.st_dev);
+    EXPECT_EQ(plan.targetAtFolderSync, QByteArray("new"));
+}
+
+// A file system that cannot flush a file or a folder says so with EINVAL: the save goes on and
+// succeeds. A flush that fails otherwise fails the save with the reason; a failed flush of the
+// folder comes after the rename, so the new contents are there, but may not survive a power cut.
+TEST(Files, AFileSystemThatCannotFlushStillSaves) {
+    const struct {
+        const char* name;
+        int fileSyncError;
+        int folderSyncError;
+        bool saved;
+        QByteArray after;
+        const char* error;
+    } cases[] = {
+        {"the file cannot be flushed", EINVAL, 0, true, "new", ""},
+        {"the folder cannot be flushed", 0, EINVAL, true, "new", ""},
+        {"neither can be flushed", EINVAL, EINVAL, true, "new", ""},
+        {"the file's flush fails", EIO, 0, false, "old", "input/output error"},
+        {"the folder's flush fails", 0, EIO, false, "new", "input/output error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("run.qpx");
+        ASSERT_TRUE(files::writeFileAtomically(path, "old"));
+        SavePlan p;
+        p.target = path;
+        p.fileSyncError = c.fileSyncError;
+        p.folderSyncError = c.folderSyncError;
+        QString error;
+        EXPECT_EQ(files::writeFileAtomically(path, "new", &error, plannedCalls(p)), c.saved);
+        EXPECT_EQ(error, QString::fromLatin1(c.error));
+        EXPECT_EQ(files::readFile(path).data, c.after);
+        EXPECT_EQ(othersIn(dir.path(), {"run.qpx"}), QStringList());
+    }
+}
+
+// A save holds its temporary file while it writes; a second save of the same file meanwhile
+// (another window, another copy of the program) sweeps only the files no save holds. Had it taken
+// the first save's file, that save would have failed at its rename.
+TEST(Files, ASecondSaveMeanwhileLeavesTheTemporaryFileOfTheFirst) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("line.prj");
+    ASSERT_TRUE(files::writeFileAtomically(path, "old"));
+    SavePlan p;
+    p.target = path;
+    p.saveMeanwhile = path;
+    QString error;
+    EXPECT_TRUE(files::writeFileAtomically(path, "saved first", &error, plannedCalls(p)))
+        << error.toStdString();
+    EXPECT_TRUE(plan.savedMeanwhile);
+    // The first save's rename comes last.
+    EXPECT_EQ(files::readFile(path).data, QByteArray("saved first"));
+    EXPECT_EQ(othersIn(dir.path(), {"line.prj"}), QStringList());
+}
+
+// A save onto a link that is part of a loop (loop1 -> loop2 -> loop1) once replaced loop1 with a
+// plain file and reported success. A link that leads nowhere a file can be written is refused
+// with the reason, and stays as it was.
+TEST(Files, ASaveRefusesALinkThatLeadsNowhereItCanWrite) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::link(dir.filePath("loop2"), dir.filePath("loop1")));
+    ASSERT_TRUE(QFile::link(dir.filePath("loop1"), dir.filePath("loop2")));
+    ASSERT_TRUE(QFile::link(dir.filePath("gone/run.qpx"), dir.filePath("into-a-missing-folder")));
+    ASSERT_TRUE(files::writeFileAtomically(dir.filePath("plain"), "a file"));
+    ASSERT_TRUE(QFile::link(dir.filePath("plain/run.qpx"), dir.filePath("through-a-file")));
+    const struct {
+        const char* link;
+        const char* leadsTo;
+        const char* error;
+    } cases[] = {{"loop1", "loop2", "it is a symbolic link that leads round in a loop"},
+                 {"loop2", "loop1", "it is a symbolic link that leads round in a loop"},
+                 {"into-a-missing-folder", "gone/run.qpx", "no such file or directory"},
+                 {"through-a-file", "plain/run.qpx", "not a directory"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        QString error;
+        EXPECT_FALSE(files::writeFileAtomically(dir.filePath(c.link), "data", &error));
+        EXPECT_EQ(error, QString::fromLatin1(c.error));
+        EXPECT_EQ(QFileInfo(dir.filePath(c.link)).symLinkTarget(), dir.filePath(c.leadsTo));
+    }
+    EXPECT_EQ(othersIn(dir.path(),
+                       {"loop1", "loop2", "into-a-missing-folder", "plain", "through-a-file"}),
+              QStringList());
+    EXPECT_EQ(files::readFile(dir.filePath("plain")).data, QByteArray("a file"));
 }
 
 // A save never replaces a pipe, a device or a folder by a plain file; it writes through a
@@ -319,6 +471,109 @@ TEST(SingleInstance, ALockWhoseOwnerCannotBeReadIsTakenOverUnlessItIsHeld) {
     EXPECT_EQ(ClaimProgramLock(blocked, dialogs), std::optional<int>(1));
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_TRUE(dialogs.messages()[0].text.endsWith("The lock file is not a file; remove it."));
+}
+
+// A named pipe at the lock file's path once hung the start inside the lock's open, waiting for a
+// writer that never came, before any window and deaf to SIGTERM. Nothing but a plain file is
+// opened: the start says what is wrong and fails at once, also for a link that leads to a pipe.
+TEST(SingleInstance, ALockPathThatIsNoPlainFileIsNeverOpenedAndTheStartSaysWhy) {
+    for (const bool throughLink : {false, true}) {
+        SCOPED_TRACE(throughLink ? "a link to a named pipe" : "a named pipe");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("tavo-ruroderu.lock");
+        NamedPipe pipe(throughLink ? dir.filePath("pipe") : path);
+        ASSERT_TRUE(pipe.made());
+        if (throughLink) {
+            ASSERT_TRUE(QFile::link(dir.filePath("pipe"), path));
+        }
+        SingleInstance starting(path);
+        ScriptedDialogService dialogs;
+        EXPECT_EQ(ClaimProgramLock(starting, dialogs), std::optional<int>(1));
+        EXPECT_FALSE(pipe.readerWaited()) << "the lock waited in open() for the pipe's writer";
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_TRUE(dialogs.messages()[0].text.contains(QDir::toNativeSeparators(path)));
+        EXPECT_TRUE(dialogs.messages()[0].text.endsWith("The lock file is not a file; remove it."));
+    }
+}
+
+// A lock left behind (empty, or naming a copy that has ended) in a runtime folder that cannot be
+// written once ended the start at once with status 0 and no word, as if another copy ran: its
+// removal failed unseen. The start says why and fails; a lock a running copy holds there still
+// ends it quietly, and in a folder that can be written the left lock is taken over.
+TEST(SingleInstance, ALeftLockThatCannotBeRemovedIsReportedAndTheStartFails) {
+    // What a copy that has ended leaves: its own lock contents, naming a process that is gone.
+    QByteArray ended;
+    {
+        QTemporaryDir scratch;
+        QLockFile model(scratch.filePath("model.lock"));
+        ASSERT_TRUE(model.tryLock(0));
+        QFile written(scratch.filePath("model.lock"));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        ended = written.readAll();
+        const pid_t gone = ::fork();
+        if (gone == 0)
+            ::_exit(0);
+        ASSERT_GT(gone, 0);
+        ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+        ended.replace(0, ended.indexOf('\n'), QByteArray::number(gone));
+    }
+    const struct {
+        const char* name;
+        QByteArray content;
+        bool held;
+    } cases[] = {{"empty", QByteArray(), false},
+                 {"of a copy that has ended", ended, false},
+                 {"held by a running copy", QByteArray(), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        // The start may run as another user (see RunUnprivileged): it must reach the folder.
+        ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) |
+                                                          QFileDevice::ExeOther |
+                                                          QFileDevice::ReadOther));
+        const QString runtime = dir.filePath("runtime");
+        ASSERT_TRUE(QDir().mkdir(runtime));
+        const QString path = QDir(runtime).filePath("tavo-ruroderu.lock");
+        std::unique_ptr<SingleInstance> running;
+        if (c.held) {
+            running = std::make_unique<SingleInstance>(path);
+            ASSERT_TRUE(running->acquire());
+        } else {
+            QFile left(path);
+            ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+            left.write(c.content);
+        }
+        const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                              QFileDevice::ReadOther | QFileDevice::ExeOther;
+        ASSERT_TRUE(QFile::setPermissions(runtime, readOnly));
+        const std::optional<QByteArray> outcome = RunUnprivileged([&] {
+            SingleInstance starting(path);
+            ScriptedDialogService dialogs;
+            const std::optional<int> code = ClaimProgramLock(starting, dialogs);
+            QByteArray said = QByteArray::number(code.value_or(-1));
+            for (const dlg::Message& m : dialogs.messages())
+                said += '\n' + m.text.toUtf8();
+            return said;
+        });
+        ASSERT_TRUE(outcome.has_value());
+        if (c.held) {
+            EXPECT_EQ(*outcome, "0");
+        } else {
+            const QString said = QString::fromUtf8(*outcome);
+            EXPECT_TRUE(said.startsWith("1\nTavo Ruroderu cannot start !\n")) << said.toStdString();
+            EXPECT_TRUE(said.contains(QDir::toNativeSeparators(path)));
+            EXPECT_TRUE(said.endsWith("A copy of the program that has ended left it behind, and "
+                                      "it cannot be removed: permission denied."))
+                << said.toStdString();
+            EXPECT_TRUE(QFileInfo::exists(path));
+        }
+
+        ASSERT_TRUE(QFile::setPermissions(runtime, readOnly | QFileDevice::WriteOwner));
+        if (!c.held) {
+            SingleInstance starting(path);
+            EXPECT_EQ(starting.claim(), SingleInstance::Claim::Acquired);
+        }
+    }
 }
 
 // The program itself starts over an empty lock file left by a killed copy: it takes the lock

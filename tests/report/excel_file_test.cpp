@@ -1,6 +1,8 @@
 // The workbook file itself, opened as a spreadsheet program opens it.
 
 #include "excel_fixture.h"
+#include "platform/files.h"
+#include "support/full_disk.h"
 #include "support/xlsx_reader.h"
 
 #include <QDir>
@@ -246,5 +248,30 @@ TEST_F(ExcelFile, AnExportClearsEarlierScratchAndLeavesNoneOfItsOwn) {
         qputenv("TMPDIR", oldTemp);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dead));
+    EXPECT_TRUE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// A full temporary folder once made the export say only "The scratch folder cannot be locked.":
+// it says where the workbook is built and why it cannot be (a full disk of its own stands in for
+// the full folder here), and the workbook there before stays.
+TEST_F(ExcelFile, AFullTemporaryFolderIsSaidWithWhereAndWhy) {
+    QTemporaryDir temp;
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    const QString path = ts.path("oven.xlsx");
+    ASSERT_TRUE(files::writeFileAtomically(path, "the workbook before"));
+    ExcelExportResult r;
+    {
+        FileSizeLimit full(0);
+        r = exportTo(path);
+    }
+    if (oldTemp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTemp);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "The workbook cannot be built in the temporary folder " +
+                           QDir::toNativeSeparators(temp.path()) + ": file too large");
+    EXPECT_EQ(files::readFile(path).data, QByteArray("the workbook before"));
     EXPECT_TRUE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }

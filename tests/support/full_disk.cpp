@@ -60,5 +60,5 @@ files::SaveCalls FullDiskCalls(FullAt at, size_t room) {
     planAt = at;
     planRoom = room;
     written = 0;
-    return {fullWrite, fullSync, fullClose};
+    return {fullWrite, fullSync, fullClose, ::fsync};
 }

@@ -16,13 +16,15 @@ NamedPipe::NamedPipe(const QString& path) : path_(path) {
         const auto until = steady_clock::now() + seconds(10);
         while (!stop_ && steady_clock::now() < until)
             std::this_thread::sleep_for(milliseconds(20));
-        if (stop_)
-            return;
-        // Only a reader waiting in open() lets a writer open without waiting.
-        const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0) {
-            waited_ = true;
-            ::close(fd);
+        // Only a reader waiting in open() lets a writer open without waiting. Each reader that
+        // waits from then on is let go, so a code path that opens the pipe again ends too.
+        while (!stop_) {
+            const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                waited_ = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(milliseconds(20));
         }
     });
 }

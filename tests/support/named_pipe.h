@@ -1,7 +1,8 @@
 #pragma once
 // A named pipe with no writer, where a user might pick it as a file. A reader that waited in
-// open() for a writer would hang its test for ever; a watchdog opens the pipe for writing after
-// ten seconds, which lets such a reader go, and remembers that it had to.
+// open() for a writer would hang its test for ever; after ten seconds a watchdog opens the pipe
+// for writing whenever a reader waits, which lets each such reader go, and remembers that it had
+// to.
 
 #include <QString>
 #include <atomic>

@@ -40,6 +40,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -300,6 +301,12 @@ void frmGraph::connectParts() {
     onClick(OptPWI, &frmGraph::OptPWI_Click);
     onClick(OptTempZone, &frmGraph::OptTempZone_Click);
     onClick(OptSimulation, &frmGraph::OptSimulation_Click);
+    // Another view chosen leaves the Simulation view, whichever panel a redraw has shown since
+    // (a file loaded in it shows the Tavo panels while the option stays chosen).
+    connect(OptSimulation, &QRadioButton::toggled, this, [this](bool on) {
+        if (!on)
+            ssframeSimulation->LeaveView();
+    });
     for (int i = 0; i < 4; ++i)
         connect(OptPCBProfile[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
@@ -476,6 +483,7 @@ void frmGraph::changeEvent(QEvent* e) {
 }
 
 void frmGraph::ShutDownSteps() {
+    const QScopedValueRollback underWay(shutDownUnderWay_, true);
     // The start temperature is held within its field, so the shut-down always completes; a box
     // that holds no number stores nothing.
     s_.Options.StartTempX10 =

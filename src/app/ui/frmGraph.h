@@ -160,6 +160,10 @@ class frmGraph : public QMainWindow {
     // the recipe from the settings, for the zones in use (the others emptied).
     void ShowZoneSetPoints();
 
+    // The shut-down steps run (a message of theirs may be open): the window takes no second
+    // close meanwhile.
+    bool shutDownUnderWay() const { return shutDownUnderWay_; }
+
   signals:
     // The shut-down has finished; the program ends.
     void programEnded();
@@ -206,6 +210,7 @@ class frmGraph : public QMainWindow {
     QPointer<frmInform> inform_;
     QPointer<frmPopUpMenu> popup_;
     bool shutDownDone_ = false;
+    bool shutDownUnderWay_ = false;
     bool settingsSaveFailureShown_ = false; // Exit and the close each save; one message is enough
     std::unique_ptr<report::ReportPrinter> printer_;
 };

@@ -96,9 +96,8 @@ void frmGraph::mnuFileSave_Click() {
     }
     const datafile::OpenOutcome out = datafile::RewriteSlot1File(s_);
     if (!out.ok)
-        s_.Dialogs->msgBox(QStringLiteral("File is not saved !") + u'\n' + out.error,
-                           dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Save"),
-                           this);
+        s_.Dialogs->msgBox(DataFileNotSavedText(path, out.error), dlg::Buttons::Ok,
+                           dlg::Icon::Critical, QStringLiteral("File Save"), this);
 }
 
 void frmGraph::mnuFileSaveAs_Click() {
@@ -121,9 +120,8 @@ void frmGraph::mnuFileSaveAs_Click() {
     // The store's file name stays: a later Save still writes to the opened or recorded file.
     const datafile::OpenOutcome out = datafile::WriteSlot1(s_, *chosen);
     if (!out.ok)
-        s_.Dialogs->msgBox(QStringLiteral("File is not saved !") + u'\n' + out.error,
-                           dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Save As"),
-                           this);
+        s_.Dialogs->msgBox(DataFileNotSavedText(*chosen, out.error), dlg::Buttons::Ok,
+                           dlg::Icon::Critical, QStringLiteral("File Save As"), this);
 }
 
 void frmGraph::mnuFileExit_Click() {

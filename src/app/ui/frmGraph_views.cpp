@@ -24,8 +24,6 @@
 #include <QSignalBlocker>
 
 void frmGraph::ShowViewPanels(QGroupBox* shown, bool pwiRefOrig) {
-    if (shown != ssframeSimulation && ssframeSimulation->isVisibleTo(this))
-        ssframeSimulation->LeaveView();
     pwiVisibility->set(tavo::PwiPanelState::Hidden);
     for (QGroupBox* f : std::initializer_list<QGroupBox*>{ssframeTime, ssframeTavo, ssframePWI,
                                                           ssframeTempZone, ssframeSimulation})

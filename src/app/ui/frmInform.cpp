@@ -218,7 +218,8 @@ void frmInform::Form_Load() {
     openedFor_ = s_.SlotFileName[SlotMain];
     lblDataFile->setText(
         openedFor_.isEmpty()
-            ? QStringLiteral("Data file: none, OK stores the entries in the settings")
+            ? QStringLiteral("Data file: none, OK stores the entries in the settings while no "
+                             "run is loaded")
             : QStringLiteral("Data file: ") + QDir::toNativeSeparators(openedFor_));
     if (QScreen* screen = QApplication::primaryScreen()) {
         const QRect g = screen->availableGeometry();
@@ -452,10 +453,11 @@ bool frmInform::sscmdEnter_Click() {
         return false;
     }
     // 1.-9. The settings record, the header and the factory window's read-outs, while they
-    // describe the profile the window was opened for. Once another profile has been loaded they
-    // are that profile's: only the program's own values are stored there.
+    // describe the profile the window was opened for (or, opened with none, while none is
+    // loaded). Once another profile has been loaded they are that profile's, its oven included:
+    // only the program's own values are stored there.
     const bool shown = inform::OpenedForProfileShown(s_, openedFor_);
-    if (shown || openedFor_.isEmpty()) {
+    if (shown) {
         inform::StoreProductValues(s_, *check.values, factory(), shown);
         txtLineLength->setText(num::format(s_.Options.LineLength, QStringLiteral("###0")));
         FactoryFieldsWritten(s_);

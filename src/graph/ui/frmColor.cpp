@@ -7,6 +7,7 @@
 #include "model/profile_store.h"
 #include "model/settings_header.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/numeric.h"
 #include "platform/twips.h"
 #include "platform/ui/palette_qt.h"
@@ -262,9 +263,8 @@ void frmColor::sscmdStore_Click() {
 
     QString error;
     if (!WriteSettingsFile(s_, &error) && s_.Dialogs)
-        s_.Dialogs->msgBox(QStringLiteral("options.cfg could not be written: ") + error,
-                           dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Save"),
-                           this);
+        s_.Dialogs->msgBox(files::writeFailureText(SettingsFilePath(s_), error), dlg::Buttons::Ok,
+                           dlg::Icon::Critical, QStringLiteral("File Save"), this);
     accept();
 }
 

@@ -477,7 +477,7 @@ void frmRealDisplay::closeSteps() {
     s_.Options.FullRunTime = num::toInt16Clamped(num::Val(txtRealRunTime->text()));
     QString err;
     if (!WriteSettingsFile(s_, &err))
-        s_.Dialogs->msgBox(QStringLiteral("Cannot write the settings: ") + err, dlg::Buttons::Ok,
+        s_.Dialogs->msgBox(files::writeFailureText(SettingsFilePath(s_), err), dlg::Buttons::Ok,
                            dlg::Icon::Exclamation, QStringLiteral("File Save"));
     DeviceLink(s_).close();
     s_.Device.AbortRequest = true;

@@ -5,6 +5,7 @@
 #include "model/options_record.h"
 #include "model/settings_header.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/numeric.h"
 #include "platform/ui/picture_box.h"
 #include "platform/ui/window_rules.h"
@@ -140,9 +141,8 @@ void frmStyle::sscmdStore_Click() {
     QString error;
     if (!WriteSettingsFile(s_, &error)) {
         s_.Options = before;
-        s_.Dialogs->msgBox(QStringLiteral("options.cfg could not be written: ") + error,
-                           dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Save"),
-                           this);
+        s_.Dialogs->msgBox(files::writeFailureText(SettingsFilePath(s_), error), dlg::Buttons::Ok,
+                           dlg::Icon::Critical, QStringLiteral("File Save"), this);
         return;
     }
     if (graph_)

@@ -360,8 +360,12 @@ void SimulationView::LeaveView() {
     const bool holdsSimulation = slot1Simulated_ && beforeSimulation_ &&
                                  *slot1Simulated_ == SampleFingerprint(s_.Store[SlotMain]);
     slot1Simulated_.reset();
-    if (!holdsSimulation)
+    if (!holdsSimulation) {
+        // A picture drawn while this view was chosen marks the zones at the speed change chosen
+        // here and leaves out the acceleration scale: it is painted again by the others' rule.
+        graph_.RepaintFrame();
         return;
+    }
     s_.Store[SlotMain] = *beforeSimulation_;
     s_.SlotFileName[SlotMain] = beforeSimulationFile_;
     beforeSimulation_.reset();
@@ -413,9 +417,8 @@ void SimulationView::sscmdStoreSimGraph_Click() {
     const DataFileResult written = WriteProfileDataFile(
         path, s_.Store[SlotCurTavo], std::clamp<int>(s_.PcbTempChannelCount, 1, 8));
     if (!written.ok) {
-        s_.Dialogs->msgBox(QStringLiteral("File is not saved !") + u'\n' + written.error,
-                           dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Save"),
-                           window());
+        s_.Dialogs->msgBox(DataFileNotSavedText(path, written.error), dlg::Buttons::Ok,
+                           dlg::Icon::Critical, QStringLiteral("File Save"), window());
         return;
     }
     s_.Dialogs->msgBox(

@@ -77,6 +77,8 @@ class SimulationView : public QGroupBox {
     // holds the simulation, it gets back the profile it held before (the baseline as loaded,
     // under its file name) and the picture shows that profile alone, as when it was opened, so
     // that no other view draws, analyses or prints the simulation under the file's name.
+    // Otherwise the picture is painted again as the other views paint it: zones marked at the
+    // oven's own speed, with the acceleration scale.
     void LeaveView();
 
   private:

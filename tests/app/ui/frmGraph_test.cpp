@@ -466,6 +466,59 @@ TEST(GraphWindowFile, FailedSavesSayWhyInsteadOfEndingSilently) {
     }
 }
 
+// A failed Save or Save As once said "File is not saved !" and the reason without the file
+// ("no space left on device": which file?). The file is named, whatever stands in the way.
+TEST(GraphWindowFile, AFailedSaveNamesTheFileWithTheReason) {
+    TestState t;
+    auto g = startedWindow(t);
+    const QString opened = openedDataFile(t, *g, "opened.qpx", 10);
+    QDir(t.dir.path()).mkdir("folder.qpx");
+    NamedPipe pipe(t.path("pipe.qpx"));
+    ASSERT_TRUE(pipe.made());
+    ASSERT_TRUE(QFile::link(t.path("loop2.qpx"), t.path("loop1.qpx")));
+    ASSERT_TRUE(QFile::link(t.path("loop1.qpx"), t.path("loop2.qpx")));
+    const struct {
+        const char* name;
+        const char* reason;
+        bool fullDisk;
+    } cases[] = {{"full.qpx", "file too large", true},
+                 {"folder.qpx", "it is a folder, not a file", false},
+                 {"pipe.qpx", "it is a named pipe, not a file", false},
+                 {"nowhere/copy.qpx", "no such file or directory", false},
+                 {"loop1.qpx", "it is a symbolic link that leads round in a loop", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.dialogs->clear();
+        t.dialogs->answerFile(t.path(c.name));
+        {
+            std::optional<FileSizeLimit> full;
+            if (c.fullDisk)
+                full.emplace(1000);
+            g->mnuFileSaveAs_Click();
+        }
+        const auto m = messages(t);
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_EQ(m[0].text, QStringLiteral("File is not saved !\n%1 could not be written: %2")
+                                 .arg(QFileInfo(c.name).fileName(), c.reason));
+        EXPECT_EQ(m[0].title, "File Save As");
+    }
+    EXPECT_TRUE(QFileInfo(t.path("loop1.qpx")).isSymLink());
+    EXPECT_FALSE(pipe.readerWaited());
+
+    const QByteArray before = t.readFile("opened.qpx");
+    t.dialogs->clear();
+    {
+        FileSizeLimit full(1000);
+        g->mnuFileSave_Click();
+    }
+    const auto m = messages(t);
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, "File is not saved !\nopened.qpx could not be written: file too large");
+    EXPECT_EQ(m[0].title, "File Save");
+    EXPECT_EQ(t.readFile("opened.qpx"), before);
+    EXPECT_EQ(t.s().SlotFileName[1], opened);
+}
+
 TEST(GraphWindowShutDown, ExitCloseAndStartTemperatureWriteTheSettings) {
     struct Case {
         const char* typed;

@@ -521,23 +521,43 @@ TEST(ProductDialog, OkWritesOnlyIntoTheFileItWasOpenedFor) {
     EXPECT_EQ(QFileInfo(first).size(), 8 * 17012);
 }
 
-// A window opened before any run was loaded stores into the settings, as ever, and into no run
-// loaded after it.
+// A window opened before any run was loaded stores into the settings while none is loaded. A run
+// loaded while it is open keeps its file, its header and the settings that describe it (its
+// oven, by which the zones are marked); only the program's own values are stored. The window's
+// entries once went into the settings all the same, so that the run was marked and analysed
+// with the oven the window held before it was loaded.
 TEST(ProductDialog, AWindowOpenedWithoutAFileWritesNoFileLoadedSince) {
     Fixture f;
     frmInform* d = f.g->ShowProductInform();
     EXPECT_TRUE(d->lblDataFile->text().contains("none")) << d->lblDataFile->text().toStdString();
     auto set = std::make_unique<ProfileSet>();
-    set->Channels[1].SolderType = QStringLiteral("SAC387");
+    for (int ch = 1; ch <= 8; ++ch) {
+        set->Channels[ch].SolderType = QStringLiteral("SAC387");
+        set->Channels[ch].LineSpeed = 90;
+        set->Channels[ch].LineLength = 2500;
+        set->Channels[ch].ZoneCountMinus1 = 4;
+        for (int z = 1; z <= 5; ++z)
+            set->Channels[ch].ZoneLength[z] = 500;
+    }
     const QString other = f.t.path("OTHER_K42HXZ_PCB_200519_1100.qpx");
     ASSERT_TRUE(WriteProfileDataFile(other, *set, 8).ok);
     const QByteArray before = f.t.readFile("OTHER_K42HXZ_PCB_200519_1100.qpx");
     f.t.dialogs->answerFile(other);
     f.g->mnuFileOpen_Click();
     ASSERT_EQ(f.s().SlotFileName[1], other);
+    ASSERT_EQ(f.s().Options.LineLength, 2500);
     d->txtJobNo->setText("J-8");
+    d->txtStartMeasAirTemp->setText("33.5");
     ASSERT_TRUE(d->sscmdEnter_Click());
     EXPECT_EQ(f.t.readFile("OTHER_K42HXZ_PCB_200519_1100.qpx"), before);
     EXPECT_EQ(f.s().Store.at(1, 1).JobNo.trimmed(), "");
-    EXPECT_EQ(f.stored().JobNo.trimmed(), "J-8");
+    const OptionsRecord& o = f.s().Options;
+    EXPECT_EQ(o.JobNo.trimmed(), "");
+    EXPECT_EQ(o.SolderType.trimmed(), "SAC387");
+    EXPECT_EQ(o.LineSpeed, 90);
+    EXPECT_EQ(o.LineLength, 2500);
+    EXPECT_EQ(o.ZoneCountMinus1, 4);
+    EXPECT_EQ(o.ZoneLength[1], 500);
+    EXPECT_EQ(f.stored().JobNo.trimmed(), "");
+    EXPECT_EQ(f.stored().StartMeasAirTempX10, 335);
 }

@@ -2,14 +2,20 @@
 // the window takes on a 1366x768 screen: File Open of runs of every checker model (and of files
 // that are refused), the four workflow steps, Load Cur PCB, Display All Graph, Tavo Clear, a
 // project load, the PCB and Tavo models, the paste, the start temperature, zoom and Zoom 100%,
-// cursor lines, the views, a simulation and its Store, Save As, Product Information left open over
-// the steps that follow and its OK, step 4 twice within one minute (on the test clock). After
-// every step the window and the page printed from it are checked:
+// cursor lines, the views, a simulation of a changed recipe and its Store, leaving the Simulation
+// view, Save As, Product Information left open over the steps that follow and its OK, step 4
+// twice within one minute (on the test clock); half the walks as a fresh installation, whose
+// pastes have no limits. After every step the window and the page printed from it are checked:
 //   - every verdict, figure and file name shown or printed was worked out from, or names, a
 //     profile now in its slot;
 //   - the page draws the curves the screen draws: the same sets and channels from the same
 //     offsets, point for point;
-//   - no curve is drawn that the window does not name;
+//   - no curve is drawn that the window does not name; outside the Simulation view nothing the
+//     simulation made is drawn, nor printed under a measured file's name;
+//   - the oven-zone marks stand on the screen and on the page at the same times: the zone ends
+//     of the settings' oven at the conveyor speed drawn with, moved only to line the zones up
+//     with a set of a Tavo comparison that stands;
+//   - a paste without limits is named so on the page as on the screen, never printed as 0~0;
 //   - no data file that was there is written over, but one the user chose in a save dialog or
 //     agreed to replace, and the one Product Information was opened for; a file the program
 //     wrote opens again without a warning; Save As proposes the profile shown.
@@ -52,6 +58,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <cmath>
@@ -234,7 +241,7 @@ const std::vector<int>& slotsNamedBy(int label) {
 
 class Walk {
   public:
-    explicit Walk(uint32_t seed) : seed_(seed), rng_(seed) {
+    explicit Walk(uint32_t seed) : seed_(seed), rng_(seed), aux_(seed ^ 0x5eedu) {
         dialogs_ = std::make_shared<WalkDialogs>();
         t_.dialogs = dialogs_;
         s().Dialogs = dialogs_;
@@ -277,6 +284,14 @@ class Walk {
         for (int row = 1; row <= 7; ++row)
             for (int line = 1; line <= 10; ++line)
                 o.CurveColor(row, line) = RgbToRecord(colourOf(row, line));
+        // Half the walks run as a fresh installation, whose ten pastes have no limits; the
+        // others give pastes #1..#5 limits and leave #6..#10 without.
+        fresh_ = auxPick(2) == 0;
+        if (!fresh_) {
+            for (int n = 1; n <= 5; ++n)
+                s().Specs[n] = pasteWithLimits(n);
+            emit g_->cboSolderPaste->activated(g_->cboSolderPaste->currentIndex());
+        }
         // The Full Tavo view, its panel laid out afresh with these settings.
         s().Tavo.TavoPanelReady = false;
         g_->OptTavo->click();
@@ -311,6 +326,30 @@ class Walk {
         return Rgb(uint8_t(20 + 30 * row), uint8_t(10 + 22 * line), uint8_t(90 + 9 * row + line));
     }
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+    // Choices added to the walk since seeds were kept draw from a stream of their own, so that a
+    // kept seed still takes the commands it failed with.
+    int auxPick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(aux_); }
+
+    static SpecRecord pasteWithLimits(int n) {
+        SpecRecord r;
+        r.SolderPasteName = QStringLiteral("PASTE%1").arg(n);
+        r.MaxRisingLow = 0.5f;
+        r.MaxRisingHigh = 3;
+        r.MaxFallingLow = -4;
+        r.MaxFallingHigh = -0.5f;
+        r.DeltaTIdx = 3;
+        for (int k = 1; k <= 6; ++k) {
+            r.TempRangeLow[k] = int16_t(100 + 20 * k);
+            r.TempRangeHigh[k] = int16_t(130 + 20 * k + n);
+        }
+        for (int k = 1; k <= 5; ++k) {
+            r.TimeLengthLow[k] = int16_t(20 + k);
+            r.TimeLengthHigh[k] = int16_t(90 + k);
+        }
+        r.MaxPwi = int16_t(70 + n);
+        ValidateSpecRecord(r);
+        return r;
+    }
     bool chance(int percent) { return pick(100) < percent; }
     template <class T> const T& any(const std::vector<T>& v) {
         return v[size_t(pick(int(v.size())))];
@@ -465,12 +504,15 @@ class Walk {
              [this, &sim] { return inSimulation([&] { sim.sscmdLoadOrigPCB->click(); }); }},
             {"Simulate", Kind::Simulation, 5,
              [this, &sim] {
-                 return inSimulation([&] {
+                 QString changed;
+                 inSimulation([&] {
                      sim.cboCVDelta->setCurrentIndex(pick(61));
                      sim.chkSimGraph->setChecked(chance(70));
                      sim.chkOriginalGraph->setChecked(chance(50));
+                     changed = changeAZone();
                      sim.sscmdDispSimGraph->click();
                  });
+                 return QStringLiteral("speed %1").arg(sim.cboCVDelta->currentText()) + changed;
              }},
             {"Store Simulation", Kind::Simulation, 2,
              [this, &sim] { return inSimulation([&] { sim.sscmdStoreSimGraph->click(); }); }},
@@ -629,6 +671,17 @@ class Walk {
         return v->text();
     }
 
+    // Most simulations change a zone's top set point as well, by up to 20 'C either way.
+    QString changeAZone() {
+        if (auxPick(10) < 3)
+            return {};
+        const int zones = std::clamp(s().Options.ZoneCountMinus1 + 1, 1, 16);
+        const int z = 1 + auxPick(zones);
+        const int top = int(std::lround(s().Options.ZoneUpperTemp[z])) + auxPick(41) - 20;
+        g_->ssframeSimulation->txtTopSZ[size_t(z + 15)]->setText(QString::number(top));
+        return QStringLiteral(", zone %1 top %2").arg(z).arg(top);
+    }
+
     QString inSimulation(const std::function<void()>& f) {
         if (!g_->OptSimulation->isChecked())
             g_->OptSimulation->click();
@@ -716,6 +769,11 @@ class Walk {
                                         : chosen->kind == Kind::Simulation ? Writer::Simulation
                                                                            : Writer::Main;
         }
+        // What a simulation wrote: the simulated profile and its zone-corrected twin.
+        if (std::string(chosen->name) == "Simulate" && g_->ssframeSimulation->simulated())
+            for (int slot = 1; slot <= 9; ++slot)
+                if (fingerprint_[size_t(slot)] != before[size_t(slot)])
+                    simulatedPrints_.insert(fingerprint_[size_t(slot)]);
         if (std::string(chosen->name) == "Display All Graph") {
             judgedNames_ = s().Tavo.Labels.lblTavoFileName;
             judgedPrints_ = fingerprint_;
@@ -894,7 +952,196 @@ class Walk {
 
         checkPwi(at);
         checkCursors(at);
+        checkSimulationLeft(slotsDrawn, at);
+        checkZoneMarks(at);
         checkPage(at);
+    }
+
+    // Outside the Simulation view nothing the simulation made is on the picture but under the
+    // name of a file that holds it (a stored simulation opened), and slot 1, when drawn, holds
+    // the profile of the file the window's caption names.
+    void checkSimulationLeft(const std::set<int>& slotsDrawn, const QString& at) {
+        AppState& st = s();
+        if (g_->OptSimulation->isChecked())
+            return;
+        for (int slot : slotsDrawn)
+            if (simulatedPrints_.count(fingerprint_[size_t(slot)]) &&
+                st.SlotFileName[size_t(slot)].trimmed().isEmpty())
+                fail(QStringLiteral("outside the Simulation view the picture draws the simulated "
+                                    "profile in slot %1")
+                         .arg(slot) +
+                     at);
+        if (slotsDrawn.count(1) && st.SlotFileName[1].trimmed().isEmpty() &&
+            !g_->lblFileName->text().trimmed().isEmpty())
+            fail(QStringLiteral("slot 1 is drawn under the caption %1 but holds no file's profile")
+                     .arg(g_->lblFileName->text()) +
+                 at);
+    }
+
+    // Zone boundaries of the picture, in seconds of the view's axis, and the seconds one screen
+    // pixel spans; none when the picture is no whole-profile or view frame.
+    std::optional<std::vector<double>> expectedZoneEnds_;
+    double zoneTolerance_ = 0;
+    unsigned zoneFrame_ = 0;
+    double frameSpeed_ = 0; // the conveyor speed the picture's frame was drawn at
+
+    // The oven-zone marks: the zones of the settings' oven end at 6 x (length so far, mm) / speed
+    // (cm/min) seconds, the speed the simulation's when the Simulation view drew the frame; the
+    // marks move off those times only to line the zones up with a set of a Tavo comparison that
+    // stands. The screen draws a black tick above the top line at each boundary in the window.
+    void checkZoneMarks(const QString& at) {
+        AppState& st = s();
+        expectedZoneEnds_.reset();
+        const DrawnPicture& pic = st.Graph.Drawn;
+        if (pic.number != zoneFrame_) {
+            zoneFrame_ = pic.number;
+            frameSpeed_ = st.Options.LineSpeed;
+            if (g_->OptSimulation->isChecked())
+                frameSpeed_ += 30 - g_->ssframeSimulation->cboCVDelta->currentIndex();
+        }
+        // Outside the Simulation view the oven runs at its own speed, whichever view drew the
+        // picture.
+        if (!g_->OptSimulation->isChecked())
+            frameSpeed_ = st.Options.LineSpeed;
+        if (pic.frame != DrawnPicture::Frame::Whole && pic.frame != DrawnPicture::Frame::View)
+            return;
+        const TavoLabels& L = st.Tavo.Labels;
+        const double shift = pic.zoneShift;
+        if (shift != 0) {
+            const int a = pic.activeSlot;
+            bool aligned = false;
+            for (int label = 0; label <= 4; ++label) {
+                const auto& spoken = slotsNamedBy(label);
+                aligned = aligned || (!L.lblTavoFileName[size_t(label)].isEmpty() &&
+                                      std::find(spoken.begin(), spoken.end(), a) != spoken.end() &&
+                                      writer_[size_t(a)] == Writer::Workflow);
+            }
+            const QString file = QFileInfo(st.SlotFileName[1]).fileName();
+            aligned = aligned || (a == 1 && !file.isEmpty() &&
+                                  (file == L.lblTavoFileName[3] || file == L.lblTavoFileName[4]));
+            const bool stands = !L.lblTavoFileName[0].isEmpty() && !L.lblTavoFileName[2].isEmpty();
+            const double measured =
+                double(st.Tavo.RefPcbTimeBeforePt) - double(st.Tavo.CurTavoTimeBeforePt);
+            if (pic.frame != DrawnPicture::Frame::Whole || !aligned || !stands ||
+                std::fabs(shift - measured) > 1e-6)
+                fail(QStringLiteral("the zone marks are moved by %1 s (the comparison measured %2 "
+                                    "s) on a picture of slot %3, which no Tavo comparison that "
+                                    "stands aligned")
+                         .arg(shift)
+                         .arg(measured)
+                         .arg(a) +
+                     at);
+        }
+        const GraphState& gs = st.Graph;
+        const double span = double(gs.ViewTimeEnd) - gs.ViewTimeStart;
+        if (!(span > 0) || !(frameSpeed_ > 0) || st.Options.LineLength == 0) {
+            expectedZoneEnds_.emplace();
+            return;
+        }
+        std::vector<double> ends;
+        double mm = 0;
+        for (int z = 1; z <= std::clamp(st.Options.ZoneCountMinus1 + 1, 1, 24); ++z) {
+            mm += st.Options.ZoneLength[z];
+            ends.push_back(6 * mm / frameSpeed_ - shift);
+        }
+        expectedZoneEnds_ = ends;
+
+        // The screen: black columns of the strip above the top line, read where no cursor or
+        // tracking line (drawn in exclusive-or across it) stands.
+        const PictureBox& box = *g_->graph->picGraph;
+        const graph::PlotGeometry pg{box.ScaleWidth(), box.ScaleHeight()};
+        const graph::ViewWindow w{gs.ViewTimeStart, gs.ViewTimeEnd, gs.ViewTempMin, gs.ViewTempMax};
+        const double perPixel = 15 * span / (pg.plotWidth() * 10 / 11);
+        zoneTolerance_ = 1.5 * perPixel + 1e-6;
+        for (int16_t t : gs.ZoneLineTemp)
+            if (t != 0)
+                return; // a zone-limit line may cross the strip
+        const QImage& img = box.image();
+        const int row = 2;
+        const int left = PictureBox::toPixel(pg.plotLeftX()) + 3;
+        const int right = std::min(PictureBox::toPixel(pg.plotRightX()) - 2, img.width() - 1);
+        if (img.height() <= row || right <= left)
+            return;
+        std::vector<int> overlays;
+        for (int k = 1; k <= 6; ++k)
+            if (gs.CursorX[k] != 0)
+                overlays.push_back(PictureBox::toPixel(gs.CursorX[k]));
+        if (gs.TrackLineX != 0)
+            overlays.push_back(PictureBox::toPixel(gs.TrackLineX));
+        auto underOverlay = [&](int x) {
+            for (int o : overlays)
+                if (std::abs(x - o) <= 2)
+                    return true;
+            return false;
+        };
+        auto timeOf = [&](double x) {
+            return gs.ViewTimeStart + (x * 15 - pg.plotLeftX()) * span / (pg.plotWidth() * 10 / 11);
+        };
+        std::vector<double> shown;
+        for (int x = left; x <= right; ++x) {
+            if ((img.pixel(x, row) & 0xFFFFFFu) != 0 || underOverlay(x))
+                continue;
+            int last = x;
+            while (last + 1 <= right && (img.pixel(last + 1, row) & 0xFFFFFFu) == 0)
+                ++last;
+            shown.push_back(timeOf((x + last) / 2.0));
+            x = last;
+        }
+        // A mark is read where the strip is bare around it: a curve drawn across the strip
+        // covers it.
+        auto covered = [&](double t) {
+            const int x = PictureBox::toPixel(pg.timeToX(t, w));
+            if (underOverlay(x))
+                return true;
+            for (int c = std::max(x - 1, 0); c <= std::min(x + 1, img.width() - 1); ++c) {
+                const QRgb p = img.pixel(c, row) & 0xFFFFFFu;
+                if (p != 0 && p != 0xFFFFFFu)
+                    return true;
+            }
+            return false;
+        };
+        compareZoneMarks(QStringLiteral("the screen"), shown, timeOf(left), timeOf(right), covered,
+                         at);
+    }
+
+    // Marks found at `times` (seconds) against the zone ends expected, both between `from` and
+    // `to`; `hidden` tells a time whose mark cannot be read.
+    void compareZoneMarks(const QString& where, const std::vector<double>& times, double from,
+                          double to, const std::function<bool(double)>& hidden, const QString& at) {
+        const std::vector<double>& ends = *expectedZoneEnds_;
+        auto near = [&](double t, const std::vector<double>& among) {
+            for (double e : among)
+                if (std::fabs(t - e) <= zoneTolerance_)
+                    return true;
+            return false;
+        };
+        auto list = [](const std::vector<double>& v) {
+            QStringList l;
+            for (double t : v)
+                l << QString::number(t, 'f', 1);
+            return l.join(QStringLiteral(", "));
+        };
+        for (double t : times)
+            if (!near(t, ends)) {
+                fail(QStringLiteral("%1 marks a zone boundary at %2 s, where no zone of the oven "
+                                    "ends (%3 s; marks at %4 s)")
+                         .arg(where)
+                         .arg(t, 0, 'f', 1)
+                         .arg(list(ends), list(times)) +
+                     at);
+                return;
+            }
+        for (double e : ends)
+            if (e > from + zoneTolerance_ && e < to - zoneTolerance_ && !hidden(e) &&
+                !near(e, times)) {
+                fail(QStringLiteral("%1 has no mark where zone boundary %2 s stands (marks at %3 "
+                                    "s)")
+                         .arg(where)
+                         .arg(e, 0, 'f', 1)
+                         .arg(list(times)) +
+                     at);
+                return;
+            }
     }
 
     // A PWI figure or grid shown belongs to a stored grid measured from a file the window names
@@ -974,6 +1221,7 @@ class Walk {
             if (texts[i].text.trimmed().startsWith(QStringLiteral("Max PWI :")) &&
                 texts[i + 1].text.trimmed().isEmpty())
                 fail(QStringLiteral("the page prints a Max PWI without a figure") + at);
+        checkPageLimits(texts, at);
 
         const DrawnPicture& pic = st.Graph.Drawn;
         if (pic.frame != DrawnPicture::Frame::Whole && pic.frame != DrawnPicture::Frame::View)
@@ -982,6 +1230,22 @@ class Walk {
         // offset.
         const double T = st.Report.PrintGraphTop, H = st.Report.PrintGraphHeight,
                      W = st.Report.PrintGraphWidth;
+
+        // The zone marks: ticks from the graph's top, at the screen's times.
+        if (expectedZoneEnds_) {
+            const double axis = W * 4 / 104, width = W * 100 / 104 * 10 / 11;
+            const double span = double(st.Graph.ViewTimeEnd) - st.Graph.ViewTimeStart;
+            auto timeOf = [&](double x) {
+                return st.Graph.ViewTimeStart + (x - axis) * span / width;
+            };
+            std::vector<double> ticks;
+            for (const report::PageItem& l : page.lines())
+                if (l.x1 == l.x2 && std::fabs(l.y1 - T) < 0.5 && std::fabs(l.y2 - T - 150) < 0.5)
+                    ticks.push_back(timeOf(l.x1));
+            compareZoneMarks(
+                QStringLiteral("the page"), ticks, timeOf(axis), timeOf(W),
+                [](double) { return false; }, at);
+        }
         const graph::PlotGeometry box{W, H, 0};
         const graph::ViewWindow view{st.Graph.ViewTimeStart, st.Graph.ViewTimeEnd,
                                      st.Graph.ViewTempMin, st.Graph.ViewTempMax};
@@ -1054,6 +1318,57 @@ class Walk {
         }
     }
 
+    // A paste without limits is named so on the page, in the words of the screen, and no limit
+    // of it is printed; a paste with limits is not said to have none.
+    void checkPageLimits(const std::vector<report::PageItem>& texts, const QString& at) {
+        AppState& st = s();
+        const int paste = std::clamp<int>(st.Options.SolderPasteIdx, 0, 9) + 1;
+        bool none = true;
+        for (int k = 1; k <= 6; ++k)
+            none = none && st.Specs[paste].TempRangeLow[k] == 0 &&
+                   st.Specs[paste].TempRangeHigh[k] == 0;
+        const QString screen = g_->ssframePWI->title();
+        const QString statement = QStringLiteral("Solder paste #%1 ").arg(paste);
+        const QString noLimits = QStringLiteral("has no limits yet");
+        bool said = false, rows = false;
+        for (const report::PageItem& t : texts) {
+            const QString text = t.text.trimmed();
+            said = said || text.contains(noLimits);
+            rows = rows || text == u"Slope";
+            if (!none)
+                continue;
+            static const QRegularExpression range(QStringLiteral("^-?[0-9.]*~-?[0-9.]*( 'C)?$"));
+            if (range.match(text).hasMatch() ||
+                (text.startsWith(u'(') && text.endsWith(QStringLiteral(" %)")))) {
+                fail(QStringLiteral("the page prints the limit \"%1\" of paste #%2, which has "
+                                    "none (the screen says \"%3\")")
+                         .arg(text)
+                         .arg(paste)
+                         .arg(screen) +
+                     at);
+                return;
+            }
+            if (text.contains(noLimits) && !screen.contains(text))
+                fail(QStringLiteral("the page says \"%1\", the screen \"%2\"").arg(text, screen) +
+                     at);
+        }
+        if (none && !screen.contains(statement + noLimits))
+            fail(QStringLiteral("paste #%1 has no limits but the screen says \"%2\"")
+                     .arg(paste)
+                     .arg(screen) +
+                 at);
+        if (none && rows && !said)
+            fail(QStringLiteral("the page prints the rows of paste #%1's limits without saying it "
+                                "has none")
+                     .arg(paste) +
+                 at);
+        if (!none && (said || screen.contains(noLimits)))
+            fail(QStringLiteral("paste #%1 has limits but the page or the screen says it has "
+                                "none")
+                     .arg(paste) +
+                 at);
+    }
+
     void checkFileSteps(const char* name, const std::map<QString, FileStamp>& filesBefore) {
         const QString at = QStringLiteral(" (after %1)").arg(QLatin1String(name));
         checkFilesReplaced(filesBefore, at);
@@ -1075,11 +1390,14 @@ class Walk {
 
     uint32_t seed_;
     std::mt19937 rng_;
+    std::mt19937 aux_;   // the choices added since seeds were kept
+    bool fresh_ = false; // a fresh installation: no paste has limits
     TestState t_;
     std::shared_ptr<WalkDialogs> dialogs_;
     std::unique_ptr<frmGraph> g_;
     std::array<uint64_t, 10> fingerprint_{};
     std::array<Writer, 10> writer_{};
+    std::set<uint64_t> simulatedPrints_; // fingerprints of sets a simulation made
     std::optional<std::array<QString, 6>> judgedNames_;
     std::array<uint64_t, 10> judgedPrints_{};
     unsigned drawnNumber_ = 0;
@@ -1141,6 +1459,10 @@ TEST(GraphWindowScenario, WalksThatOnceFailedHold) {
         {424319, 40},  // t1 placed just before a whole second, listed at it, then a zoom there
         {9000922, 40}, // a second prediction within the minute kept the first one's file and
                        // stayed in slot 1 unshown
+        {8800160, 40}, // Product Information opened with no run loaded put its oven (no zones)
+                       // into the settings of a run loaded since: its zones went unmarked
+        {8800005, 40}, // a file opened in the Simulation view drew zone marks at the simulated
+                       // speed, which stayed in the Full Tavo view chosen next
     };
     for (const auto& [seed, steps] : walks)
         walk({seed}, steps);

@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/ui/file_picker.h"
 #include "report/live_reports.h"
+#include "support/full_disk.h"
 #include "support/ui/window_checks.h"
 
 #include <QDir>
@@ -375,6 +376,25 @@ TEST_F(LiveRun, SaveOfARunThatNeverStartedSaysSo) {
         EXPECT_EQ(m[0].title, "File Save");
         EXPECT_EQ(ts.dialogs->asked().size(), 1u); // no name asked for
     }
+}
+
+// Closing the window on a full disk once said "Cannot write the settings: ..." without the file;
+// it names options.cfg as every other save of the settings does, and the file stays as it was.
+TEST_F(LiveRun, CloseOnAFullDiskNamesTheSettingsFile) {
+    ASSERT_TRUE(WriteSettingsFile(s()));
+    const QByteArray before = ts.readFile("options.cfg");
+    auto w = std::make_unique<frmRealDisplay>(s());
+    w->txtRealRunTime->setText("600");
+    {
+        FileSizeLimit full(1000);
+        w->sscmdCancel_Click();
+    }
+    EXPECT_TRUE(w->closed());
+    const auto m = ts.dialogs->messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, "options.cfg could not be written: file too large");
+    EXPECT_EQ(m[0].title, "File Save");
+    EXPECT_EQ(ts.readFile("options.cfg"), before);
 }
 
 TEST_F(LiveRun, CloseStoresARunTimeThatDoesNotFitClamped) {

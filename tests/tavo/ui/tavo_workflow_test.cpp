@@ -1395,6 +1395,53 @@ TEST_F(SimulationWindow, LeavingTheViewLeavesTheSimulationWithIt) {
     EXPECT_TRUE(g->ssframeSimulation->simulated());
 }
 
+// The Simulation view marks the zones at the conveyor speed of the recipe change; another view
+// marks them where the oven at its own speed puts them, on the screen and on the page. A
+// picture drawn at the changed speed once kept its marks in the view chosen next, under the
+// measured profile: after a redraw in the Simulation view, and after a file opened there (which
+// shows the Tavo panels while the Simulation option stays chosen).
+TEST_F(SimulationWindow, AnotherViewMarksTheZonesAtTheOvensOwnSpeed) {
+    AppState& s = t.s();
+    struct Case {
+        const char* name;
+        std::function<void()> redraw;
+        QRadioButton* next;
+    };
+    const QString run = file("AB12_K42HXZ_PCB_0101.qpx");
+    const Case cases[] = {
+        {"Zoom 100%, Time Analysis",
+         [&] {
+             g->mnuViewZoom100->trigger();
+             g->Timer2_Timer();
+         },
+         g->OptCursorInform},
+        {"File Open, Full Tavo",
+         [&] {
+             t.dialogs->answerFile(run);
+             g->mnuFileOpen_Click();
+         },
+         g->OptTavo},
+    };
+    auto firstBoundary = [&] {
+        for (const DrawnZoneMark& m : s.Graph.Drawn.zones)
+            if (m.zone == 1)
+                return m.end;
+        return -1.0;
+    };
+    const OptionsRecord& o = s.Options;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g->OptSimulation->click();
+        loadBaseline();
+        g->ssframeSimulation->cboCVDelta->setCurrentIndex(10); // +20 cm/min
+        c.redraw();
+        ASSERT_TRUE(g->OptSimulation->isChecked());
+        ASSERT_NEAR(firstBoundary(), 6.0 * o.ZoneLength[1] / (o.LineSpeed + 20), 1e-6);
+        c.next->click();
+        EXPECT_NEAR(firstBoundary(), 6.0 * o.ZoneLength[1] / o.LineSpeed, 1e-6);
+    }
+}
+
 TEST_F(SimulationWindow, StoringAfterSlotTwoWasWrittenByAnotherStepIsRefused) {
     AppState& s = t.s();
     loadBaseline();
@@ -1537,6 +1584,9 @@ TEST_F(SimulationWindow, ACancelledOrFailedWriteIsReported) {
     const auto messages = t.dialogs->messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.startsWith("File is not saved !"));
+    // The file is named with the reason.
+    EXPECT_EQ(messages[0].text,
+              "File is not saved !\nx.qpx could not be written: no such file or directory");
 }
 
 TEST_F(SimulationWindow, RaisedZoneAndFasterConveyorChangeTheSimulatedProfile) {
