@@ -1416,6 +1416,49 @@ TEST(GraphWindowFreshInstallation, DefaultColoursNoFigureForEmptyWindowsAndANoti
     EXPECT_FALSE(g->ssframeTempZone->lblTSec[1][0]->text().isEmpty());
 }
 
+// A fresh installation's page says what its panels say: the paste has no limits yet. Every view
+// printed once showed "0~0 'C" windows and "Max PWI : (0 %)" under a run opened there.
+TEST(GraphWindowFreshInstallation, ThePageSaysThePasteHasNoLimitsAsThePanelsDo) {
+    TestState t;
+    AppState& s = t.s();
+    auto g = startedWindow(t);
+    const QString path = t.path("AB12_K42HXZ_PCB_Ref_240315_0930.qpx");
+    auto set = std::make_unique<ProfileSet>();
+    for (int ch = 1; ch <= 8; ++ch) {
+        set->Channels[ch].fillSamples(SampleNone);
+        for (int i = 1; i <= 300; ++i)
+            set->Channels[ch].Samples[i] = int16_t(250 + 30 * ch + 8 * std::min(i, 200 - i / 2));
+        set->Channels[ch].SampleTimeIdx = 3;
+        set->Channels[ch].SampleCountIdx = 5;
+        set->Channels[ch].ChannelMask = QStringLiteral("11111111");
+    }
+    ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
+    t.dialogs->answerFile(path);
+    g->mnuFileOpen_Click();
+    struct Case {
+        const char* name;
+        QRadioButton* view;
+        bool windows; // the section prints the paste's windows
+    };
+    const Case cases[] = {{"Time Analysis", g->OptCursorInform, false},
+                          {"Temp Zone", g->OptTempZone, true},
+                          {"Tavo PWI", g->OptPWI, true},
+                          {"Full Tavo", g->OptTavo, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.view->click();
+        QString text;
+        for (const report::PageItem& i : printed(*g, s)->texts())
+            text += i.text + u'|';
+        EXPECT_FALSE(text.contains(QStringLiteral("0|~|0"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("0~0"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("(0 %)"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("|0| %)"))) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("Solder paste #1 has no limits yet")), c.windows)
+            << text.toStdString();
+    }
+}
+
 // The shut-down once failed to save options.cfg without a word (and on a full disk left it
 // empty). Exit followed by the window's close tries twice and says so once.
 TEST(GraphWindowShutDown, ASettingsSaveThatFailsIsSaidOnceAndKeepsTheOldFile) {
