@@ -131,6 +131,9 @@ class TavoWindow : public ::testing::Test {
     }
     QString data() const { return t.path(QStringLiteral("runs")); }
     QString file(const QString& name) const { return QDir(data()).filePath(name); }
+    // Step 1 with the PWI box ticked loads an eight-channel K48HX reference board, whose grid
+    // it stores; the board's path.
+    QString loadK48hxRefPcbWithPwi();
 
     // The next picker loads `path`; the flags it saw are kept in `seen`.
     void pickerLoads(const QString& path) {
@@ -188,6 +191,16 @@ class TavoWindow : public ::testing::Test {
     std::unique_ptr<frmGraph> g;
     Flags seen{};
 };
+
+QString TavoWindow::loadK48hxRefPcbWithPwi() {
+    const QString ref = file("AB12_K48HX_PCB_Ref_200519_1000.qpx");
+    writeModelRun(ref, 2, 245);
+    g->OptPCBProfile[2]->setChecked(true);
+    g->ssframeTavo->chkTavoPWI->setChecked(true);
+    pickerLoads(ref);
+    g->ssframeTavo->sscmdLoadPCB->click();
+    return ref;
+}
 
 } // namespace
 
@@ -894,12 +907,7 @@ TEST_F(TavoWindow, ZoneMarksStandWhereTheProfileShownPutsThemOnScreenAndPage) {
 // OK".
 TEST_F(TavoWindow, AStoredGridKeepsItsFileAndChannels) {
     AppState& s = t.s();
-    const QString ref = file("AB12_K48HX_PCB_Ref_200519_1000.qpx");
-    writeModelRun(ref, 2, 245);
-    g->OptPCBProfile[2]->setChecked(true);
-    g->ssframeTavo->chkTavoPWI->setChecked(true);
-    pickerLoads(ref);
-    g->ssframeTavo->sscmdLoadPCB->click();
+    const QString ref = loadK48hxRefPcbWithPwi();
     ASSERT_EQ(name(0), QFileInfo(ref).fileName());
     const PwiResultRecord& grid = s.Analysis.PwiResults[PwiRecRefPcb];
     ASSERT_TRUE(grid.Stored);
@@ -978,12 +986,7 @@ NamedChannels namedChannels(const report::RecordingPage& page) {
 // rows and the legend named S7 and S8 without curves under a header of S1..S6.
 TEST_F(TavoWindow, AModelChoiceNamesTheSameChannelsInHeaderTableAndLegend) {
     AppState& s = t.s();
-    const QString ref = file("AB12_K48HX_PCB_Ref_200519_1000.qpx");
-    writeModelRun(ref, 2, 245);
-    g->OptPCBProfile[2]->setChecked(true);
-    g->ssframeTavo->chkTavoPWI->setChecked(true);
-    pickerLoads(ref);
-    g->ssframeTavo->sscmdLoadPCB->click();
+    const QString ref = loadK48hxRefPcbWithPwi();
     ASSERT_TRUE(s.Analysis.PwiResults[PwiRecRefPcb].Stored);
     g->OptPWI->setChecked(true);
     g->OptPWI_Click();
