@@ -286,8 +286,7 @@ class Walk {
                 o.CurveColor(row, line) = RgbToRecord(colourOf(row, line));
         // Half the walks run as a fresh installation, whose ten pastes have no limits; the
         // others give pastes #1..#5 limits and leave #6..#10 without.
-        fresh_ = auxPick(2) == 0;
-        if (!fresh_) {
+        if (const bool fresh = auxPick(2) == 0; !fresh) {
             for (int n = 1; n <= 5; ++n)
                 s().Specs[n] = pasteWithLimits(n);
             emit g_->cboSolderPaste->activated(g_->cboSolderPaste->currentIndex());
@@ -1390,8 +1389,7 @@ class Walk {
 
     uint32_t seed_;
     std::mt19937 rng_;
-    std::mt19937 aux_;   // the choices added since seeds were kept
-    bool fresh_ = false; // a fresh installation: no paste has limits
+    std::mt19937 aux_; // the choices added since seeds were kept
     TestState t_;
     std::shared_ptr<WalkDialogs> dialogs_;
     std::unique_ptr<frmGraph> g_;
