@@ -59,6 +59,29 @@ struct Fixture {
         return o;
     }
 };
+// A run of 300 samples, solder SAC387, measured on an oven of `zones` zones of `zoneMm` mm at
+// `speed` cm/min; its path in the program folder.
+QString writeRunOnOven(Fixture& f, const QString& name, int speed, int zones, int zoneMm) {
+    auto set = std::make_unique<ProfileSet>();
+    for (int ch = 1; ch <= 8; ++ch) {
+        ChannelRecord& r = set->Channels[ch];
+        r.fillSamples(SampleNone);
+        for (int i = 1; i <= 300; ++i)
+            r.Samples[i] = int16_t(250 + i);
+        r.SampleTimeIdx = 3;
+        r.SampleCountIdx = 4;
+        r.ChannelMask = QStringLiteral("11111111");
+        r.SolderType = QStringLiteral("SAC387");
+        r.LineSpeed = int16_t(speed);
+        r.LineLength = int16_t(zones * zoneMm);
+        r.ZoneCountMinus1 = int16_t(zones - 1);
+        for (int z = 1; z <= zones; ++z)
+            r.ZoneLength[z] = int16_t(zoneMm);
+    }
+    const QString path = f.t.path(name);
+    EXPECT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
+    return path;
+}
 } // namespace
 
 TEST(ProductDialog, OpensWithTheSettings) {
@@ -526,22 +549,7 @@ TEST(ProductDialog, OkWritesOnlyIntoTheFileItWasOpenedFor) {
 // picture's marks). They once stayed where the oven before put them until the next redraw.
 TEST(ProductDialog, OkMarksTheZonesOfTheOvenStored) {
     Fixture f;
-    auto set = std::make_unique<ProfileSet>();
-    for (int ch = 1; ch <= 8; ++ch) {
-        set->Channels[ch].fillSamples(SampleNone);
-        for (int i = 1; i <= 300; ++i)
-            set->Channels[ch].Samples[i] = int16_t(250 + i);
-        set->Channels[ch].SampleTimeIdx = 3;
-        set->Channels[ch].SampleCountIdx = 4;
-        set->Channels[ch].ChannelMask = QStringLiteral("11111111");
-        set->Channels[ch].LineSpeed = 60;
-        set->Channels[ch].LineLength = 1200;
-        set->Channels[ch].ZoneCountMinus1 = 3;
-        for (int z = 1; z <= 4; ++z)
-            set->Channels[ch].ZoneLength[z] = 300;
-    }
-    const QString run = f.t.path("RUN_K42HXZ_PCB_200519_1000.qpx");
-    ASSERT_TRUE(WriteProfileDataFile(run, *set, 8).ok);
+    const QString run = writeRunOnOven(f, "RUN_K42HXZ_PCB_200519_1000.qpx", 60, 4, 300);
     f.t.dialogs->answerFile(run);
     f.g->mnuFileOpen_Click();
     auto firstEnd = [&] {
@@ -567,17 +575,7 @@ TEST(ProductDialog, AWindowOpenedWithoutAFileWritesNoFileLoadedSince) {
     Fixture f;
     frmInform* d = f.g->ShowProductInform();
     EXPECT_TRUE(d->lblDataFile->text().contains("none")) << d->lblDataFile->text().toStdString();
-    auto set = std::make_unique<ProfileSet>();
-    for (int ch = 1; ch <= 8; ++ch) {
-        set->Channels[ch].SolderType = QStringLiteral("SAC387");
-        set->Channels[ch].LineSpeed = 90;
-        set->Channels[ch].LineLength = 2500;
-        set->Channels[ch].ZoneCountMinus1 = 4;
-        for (int z = 1; z <= 5; ++z)
-            set->Channels[ch].ZoneLength[z] = 500;
-    }
-    const QString other = f.t.path("OTHER_K42HXZ_PCB_200519_1100.qpx");
-    ASSERT_TRUE(WriteProfileDataFile(other, *set, 8).ok);
+    const QString other = writeRunOnOven(f, "OTHER_K42HXZ_PCB_200519_1100.qpx", 90, 5, 500);
     const QByteArray before = f.t.readFile("OTHER_K42HXZ_PCB_200519_1100.qpx");
     f.t.dialogs->answerFile(other);
     f.g->mnuFileOpen_Click();
