@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     // copy could see this one running is never lost; it is acted on once the event loop runs.
     std::unique_ptr<frmGraph> graph;
     frmTitle1* title = nullptr;
-    const ShutdownSignals shutdown([&] {
+    ShutdownSignals shutdown([&] {
         if (graph) {
             // The window's own shut-down. Once it is under way the window takes no second close:
             // what holds it is its message (options.cfg could not be written), which closes, and
@@ -60,8 +60,10 @@ int main(int argc, char** argv) {
     // reported, and the start ends as a failure.
     auto dialogs = std::make_shared<QtDialogService>();
     SingleInstance instance;
-    if (const auto code = ClaimProgramLock(instance, *dialogs))
+    if (const auto code = ClaimProgramLock(instance, *dialogs)) {
+        shutdown.ignoreFromNowOn();
         return *code;
+    }
 
     auto state = MakeAppState(files::programFolder());
     state->Dialogs = dialogs;
@@ -82,5 +84,6 @@ int main(int argc, char** argv) {
     startWindow.show();
     const int code = app.exec();
     title = nullptr;
+    shutdown.ignoreFromNowOn();
     return code;
 }

@@ -32,6 +32,15 @@ ShutdownSignals::ShutdownSignals(std::function<void()> onSignal) : onSignal_(std
     sigaction(SIGINT, &sa, &oldInt_);
 }
 
+void ShutdownSignals::ignoreFromNowOn() {
+    onSignal_ = nullptr;
+    for (struct sigaction* old : {&oldTerm_, &oldInt_}) {
+        *old = {};
+        old->sa_handler = SIG_IGN;
+        sigemptyset(&old->sa_mask);
+    }
+}
+
 ShutdownSignals::~ShutdownSignals() {
     if (!notifier_)
         return;

@@ -12,12 +12,18 @@ class ShutdownSignals {
   public:
     // From here on SIGTERM and SIGINT call `onSignal` on the event loop, once per signal.
     explicit ShutdownSignals(std::function<void()> onSignal);
-    // Puts the earlier handlers back.
+    // Puts the earlier handlers back (see ignoreFromNowOn).
     ~ShutdownSignals();
     ShutdownSignals(const ShutdownSignals&) = delete;
     ShutdownSignals& operator=(const ShutdownSignals&) = delete;
 
     bool installed() const { return notifier_ != nullptr; }
+
+    // For the end of the program, once its event loop has returned: the shut-down has run, so a
+    // signal from here on calls nothing, and once this object goes SIGTERM and SIGINT stay
+    // ignored instead of getting their default back, which would end a clean exit as a kill
+    // while the windows are still being destroyed.
+    void ignoreFromNowOn();
 
   private:
     std::function<void()> onSignal_;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -84,6 +85,27 @@ TEST(ProgramSignals, TermAndIntRunTheWindowsShutDown) {
         ASSERT_TRUE(RunningProgram::waitFor(program.settings()));
         program.endWith(sig);
         EXPECT_EQ(QFileInfo(program.settings()).size(), 1772) << sig;
+    }
+}
+
+// A signal that comes while the program is already ending (its shut-down done, its windows being
+// destroyed) once met the default handler again and turned the clean end into a kill. Signals
+// sent as fast as they go, from the start window to the end, always end it normally.
+TEST(ProgramSignals, ASignalDuringTheEndNeverTurnsItIntoAKill) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        RunningProgram program;
+        ASSERT_TRUE(program.start());
+        ASSERT_TRUE(RunningProgram::waitFor(program.settings()));
+        EXPECT_TRUE(patience::WaitUntil([&] {
+            for (int i = 0; i < 100 && program.process.state() != QProcess::NotRunning; ++i) {
+                ::kill(pid_t(program.process.processId()), sig);
+                ::usleep(1000);
+            }
+            program.process.waitForFinished(1);
+            return program.process.state() == QProcess::NotRunning;
+        })) << sig;
+        EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit) << sig;
+        EXPECT_EQ(program.process.exitCode(), 0) << sig;
     }
 }
 

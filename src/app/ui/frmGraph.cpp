@@ -91,6 +91,9 @@ frmGraph::frmGraph(AppState& state, QWidget* parent) : QMainWindow(parent), s_(s
 }
 
 frmGraph::~frmGraph() {
+    // The box that has the focus loses it as the children go and says its editing finished; by
+    // then this window is half destroyed and has nothing to check.
+    txtStartTemp->disconnect(this);
     delete popup_.data();
 }
 

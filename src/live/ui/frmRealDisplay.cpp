@@ -238,6 +238,9 @@ frmRealDisplay::frmRealDisplay(AppState& state, QWidget* parent) : QDialog(paren
 }
 
 frmRealDisplay::~frmRealDisplay() {
+    // The run-time box loses the focus as the children go and says its editing finished; by
+    // then this window is half destroyed and takes no run time.
+    txtRealRunTime->disconnect(this);
     Timer1.stop();
     Timer2.stop();
     Timer3.stop();

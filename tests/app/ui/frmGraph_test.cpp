@@ -33,6 +33,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
 #include <optional>
@@ -1345,6 +1346,24 @@ TEST(GraphWindowStartTemperature, ABoxWithoutANumberIsRefusedByNameWhenLeft) {
         }
         EXPECT_EQ(t.s().Options.StartTempX10, 235) << c.typed; // nothing stored by leaving it
     }
+}
+
+// A box that has the focus when the window goes loses it while the window is being destroyed,
+// and says its editing finished. The window, half destroyed by then, once refused the box's text
+// in a message box of its own.
+TEST(GraphWindowStartTemperature, TheBoxLeftAsTheWindowGoesAsksNothing) {
+    TestState t;
+    auto g = startedWindow(t);
+    g->show();
+    g->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(g.get()));
+    g->txtStartTemp->setFocus();
+    ASSERT_TRUE(g->txtStartTemp->hasFocus());
+    g->txtStartTemp->selectAll();
+    QTest::keyClicks(g->txtStartTemp, QStringLiteral("abc"));
+    t.dialogs->clear();
+    g.reset();
+    EXPECT_TRUE(t.dialogs->messages().empty());
 }
 
 namespace {
