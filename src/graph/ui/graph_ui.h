@@ -24,6 +24,8 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 struct AppState;
 class PictureBox;
@@ -186,6 +188,19 @@ class GraphUi : public QObject {
     void resetZoomAndCursors();
     void paintWholeProfile(double zoneShift);
     void paintLiveFrame();
+    // A channel of the active set as the whole-profile view and a view window draw it: its
+    // legend line (0: none), whether its curve is drawn (its box is greyed otherwise) and
+    // whether it is painted (a simulated board paints no acceleration curve).
+    struct ActiveChannel {
+        int channel = 0;
+        int line = 0;
+        bool acceleration = false;
+        bool drawn = false;
+        bool painted = false;
+    };
+    std::pair<int, int> activeSampleSpan() const;
+    std::vector<ActiveChannel> activeSetChannels(int first, int last) const;
+    void showActiveLegendLine(const ActiveChannel& c);
     graph::parts::WholeProfilePlan settleActiveSet();
     graph::parts::ViewPlan viewPlan() const;
     void applyScrollRanges();

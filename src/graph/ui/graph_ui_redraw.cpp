@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <tuple>
+
 using namespace graph;
 using namespace graph::parts;
 
@@ -90,11 +92,20 @@ void GraphUi::paintWholeProfile(double zoneShift) {
     lastFrame_ = Frame::Whole;
 }
 
-// The active set's legend boxes and per-channel maxima in the whole-profile view, and which of
-// its curves to paint in which colour.
-WholeProfilePlan GraphUi::settleActiveSet() {
-    auto& g = s_.Graph;
-    auto& o = s_.Options;
+// The samples the whole-profile view spans of the active set, first and last: the profile's
+// sample count from the sample after the start offset.
+std::pair<int, int> GraphUi::activeSampleSpan() const {
+    const int offset = s_.Graph.StartSampleOffset;
+    return {offset + 1, std::min(offset + std::max<int>(1, s_.ProfileSampleCount), LastSample)};
+}
+
+// The active set's channels as both views draw them: the channels the set was read with (the
+// temperature channels alone when the combined view shows board profiles), each on its legend
+// line, drawn when the channel mask holds it, its line is shown and, for a temperature channel,
+// its curve does not start at 0 from `first` (a channel read without data). The whole-profile
+// frame and a view window draw the same curves, so the legend boxes name what either shows.
+std::vector<GraphUi::ActiveChannel> GraphUi::activeSetChannels(int first, int last) const {
+    const auto& o = s_.Options;
     const int slot = std::clamp<int>(s_.ActiveSlot + 1, 1, 9);
     const ProfileSet& set = s_.Store[slot];
     const int n = std::clamp<int>(s_.Tavo.DisplayAllMode && anyPcbBoxChecked && anyPcbBoxChecked()
@@ -103,46 +114,68 @@ WholeProfilePlan GraphUi::settleActiveSet() {
                                   0, 8);
     const int row = colourRow(slot);
     const bool sim = simulation();
+    std::vector<ActiveChannel> channels;
+    for (int ch = 1; ch <= n; ++ch) {
+        ActiveChannel c;
+        c.channel = ch;
+        c.acceleration = IsAccelerationChannel(s_.DataModel, ch);
+        // The simulated board has no acceleration curves; they keep their own line numbers there.
+        c.line = sim ? (ch <= 10 ? ch : 0) : LegendLineOf(s_.DataModel, ch);
+        const bool maskOn = s_.DataChannelMask.size() >= ch && s_.DataChannelMask[ch - 1] == u'1';
+        c.drawn = c.line != 0 && maskOn && o.CurveShow(row, c.line) != 0 &&
+                  !(first <= last && !c.acceleration && set[ch].Samples[first] == 0);
+        c.painted = c.drawn && (!sim || !c.acceleration);
+        channels.push_back(c);
+    }
+    return channels;
+}
+
+// The legend box of an active set's channel: its colour, enabled, ticked as its line is shown,
+// and greyed when its curve is not drawn.
+void GraphUi::showActiveLegendLine(const ActiveChannel& c) {
+    if (c.line == 0)
+        return;
+    const int row = colourRow(std::clamp<int>(s_.ActiveSlot + 1, 1, 9));
+    const QColor colour = colorFromRecord(s_.Options.CurveColor(row, c.line));
+    setLegendLine(c.line - 1, colour, false);
+    chkColor[size_t(c.line - 1)]->setEnabled(true);
+    sscmdColor[size_t(c.line - 1)]->setEnabled(true);
+    showLegendTick(c.line - 1, s_.Options.CurveShow(row, c.line) != 0);
+    if (!c.drawn)
+        setLegendLine(c.line - 1, colour, true);
+}
+
+// The active set's legend boxes and per-channel maxima in the whole-profile view, and which of
+// its curves to paint in which colour.
+WholeProfilePlan GraphUi::settleActiveSet() {
+    auto& g = s_.Graph;
+    auto& o = s_.Options;
+    const int slot = std::clamp<int>(s_.ActiveSlot + 1, 1, 9);
+    const ProfileSet& set = s_.Store[slot];
+    const int row = colourRow(slot);
     const double d = settingsInterval();
     WholeProfilePlan plan;
     plan.set = &set;
     plan.count = std::max<int>(1, s_.ProfileSampleCount);
-    plan.first = g.StartSampleOffset + 1;
-    plan.last = std::min(g.StartSampleOffset + plan.count, LastSample);
+    std::tie(plan.first, plan.last) = activeSampleSpan();
     plan.peak = g.ScalePeakTemp;
     plan.tempChannels = s_.DataTempChannelCount;
 
-    for (int ch = 1; ch <= n; ++ch) {
-        g.ChannelMaxTemp[ch] = 0;
-        g.ChannelMaxTime[ch] = 0;
-        // The simulated board has no acceleration curves; they keep their own line numbers there.
-        const bool accel = IsAccelerationChannel(s_.DataModel, ch);
-        const int line = sim ? (ch <= 10 ? ch : 0) : LegendLineOf(s_.DataModel, ch);
-        if (line == 0)
+    for (const ActiveChannel& c : activeSetChannels(plan.first, plan.last)) {
+        g.ChannelMaxTemp[c.channel] = 0;
+        g.ChannelMaxTime[c.channel] = 0;
+        showActiveLegendLine(c);
+        if (!c.drawn)
             continue;
-        const QColor colour = colorFromRecord(o.CurveColor(row, line));
-        setLegendLine(line - 1, colour, false);
-        chkColor[size_t(line - 1)]->setEnabled(true);
-        sscmdColor[size_t(line - 1)]->setEnabled(true);
-        showLegendTick(line - 1, o.CurveShow(row, line) != 0);
-        const bool maskOn = s_.DataChannelMask.size() >= ch && s_.DataChannelMask[ch - 1] == u'1';
-        if (!maskOn || o.CurveShow(row, line) == 0) {
-            setLegendLine(line - 1, colour, true);
-            continue;
-        }
-        if (o.CurveColor(row, line) < 0)
-            o.CurveColor(row, line) = 0;
-        // A temperature channel whose curve starts at 0 holds no data.
-        if (plan.first <= plan.last && !accel && set[ch].Samples[plan.first] == 0) {
-            setLegendLine(line - 1, colour, true);
-            continue;
-        }
-        const ChannelPeak peak =
-            curvePeak(set[ch], plan.first, plan.last, ch > s_.DataTempChannelCount, d);
-        g.ChannelMaxTemp[ch] = peak.temp;
-        g.ChannelMaxTime[ch] = peak.time;
-        if (!sim || !accel)
-            plan.curves.push_back({ch, colorFromRecord(o.CurveColor(row, line)), accel, line});
+        if (o.CurveColor(row, c.line) < 0)
+            o.CurveColor(row, c.line) = 0;
+        const ChannelPeak peak = curvePeak(set[c.channel], plan.first, plan.last,
+                                           c.channel > s_.DataTempChannelCount, d);
+        g.ChannelMaxTemp[c.channel] = peak.temp;
+        g.ChannelMaxTime[c.channel] = peak.time;
+        if (c.painted)
+            plan.curves.push_back(
+                {c.channel, colorFromRecord(o.CurveColor(row, c.line)), c.acceleration, c.line});
     }
     return plan;
 }
@@ -197,15 +230,13 @@ void GraphUi::DrawGraphView() {
     forgetOverlays();
 
     const ViewPlan plan = viewPlan();
-    // The legend shows which lines of the set drawn are shown, as the whole-profile frame's
+    // The legend shows which lines of the set drawn are drawn, as the whole-profile frame's
     // does: the set may be another than the one the last frame drew (a judgement draws the sets
     // it judged, and leaves slot 1 active).
     {
-        const auto model = modelPlan(s_.DataModel);
-        const int channels = std::clamp<int>(model ? model->channels : s_.DataChannelCount, 0, 8);
-        for (int ch = 1; ch <= channels; ++ch)
-            if (const int line = VibrationLineOf(s_.DataModel, channels, ch); line != 0)
-                showLegendTick(line - 1, s_.Options.CurveShow(colourRow(slot), line) != 0);
+        const auto [first, last] = activeSampleSpan();
+        for (const ActiveChannel& c : activeSetChannels(first, last))
+            showActiveLegendLine(c);
     }
     g.Drawn.restart(DrawnPicture::Frame::View, slot, s_.Tavo.DisplayAllMode);
     g.Drawn.show(slot, s_.DataModel);
@@ -221,8 +252,8 @@ void GraphUi::DrawGraphView() {
     lastFrame_ = Frame::View;
 }
 
-// The active set's curves in the view window: every channel of the profile's model with "1" in
-// the settings' channel mask and its line shown, unshifted, whatever the legend boxes say.
+// The active set's curves in the view window: the curves the whole-profile view draws of it,
+// unshifted, every one on the window's temperature mapping.
 ViewPlan GraphUi::viewPlan() const {
     const auto& o = s_.Options;
     const int slot = std::clamp<int>(s_.ActiveSlot + 1, 1, 9);
@@ -232,16 +263,12 @@ ViewPlan GraphUi::viewPlan() const {
     plan.view = view();
     plan.window = sampleWindow(plan.view, settingsInterval(), s_.Graph.StartSampleOffset);
     plan.recordLength = recordLength();
-    const auto model = modelPlan(s_.DataModel);
-    const int channels = std::clamp<int>(model ? model->channels : s_.DataChannelCount, 0, 8);
     const int row = colourRow(slot);
-    const QString mask = o.ChannelMask.text();
-    for (int ch = 1; ch <= channels; ++ch) {
-        const int line = VibrationLineOf(s_.DataModel, channels, ch);
-        if (line == 0 || mask[ch - 1] != u'1' || o.CurveShow(row, line) == 0)
-            continue;
-        plan.curves.push_back({ch, colorFromRecord(o.CurveColor(row, line)), false, line});
-    }
+    const auto [first, last] = activeSampleSpan();
+    for (const ActiveChannel& c : activeSetChannels(first, last))
+        if (c.painted)
+            plan.curves.push_back(
+                {c.channel, colorFromRecord(o.CurveColor(row, c.line)), false, c.line});
     return plan;
 }
 

@@ -1465,6 +1465,11 @@ TEST(GraphWindowScenario, WalksThatOnceFailedHold) {
                        // marks of the oven before, and the page printed them
         {9103038, 40}, // a cancelled Cur Tavo picker left the Tavo model's channel plan, by which
                        // the next zoom laid a K48HX board out, its S7 drawn as X-v
+        {9100025, 40}, // a zoom after a Ref PCB model choice drew the set's channel 7 as X-v,
+                       // which the whole profile left greyed and the page left out
+        {9101836, 40}, // a K44HXZ reference board read without X-v and Z-v: the zoom drew the
+                       // store's old channel 5 on the X-v line
+        {9104349, 40}, // a zoom in the combined view drew S7, which the whole profile greyed
     };
     for (const auto& [seed, steps] : walks)
         walk({seed}, steps);

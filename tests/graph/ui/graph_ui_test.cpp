@@ -8,6 +8,8 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <array>
+#include <set>
+#include <utility>
 
 using namespace graph;
 
@@ -347,9 +349,10 @@ TEST_F(LiveFrame, TheSimulationViewHasNoAccelerationScale) {
     }
 }
 
-// The view window's redraw draws the active set's curves itself, by the channel mask and the
-// curve's show flag alone: whether the shown-set mask marks the set, whether it has a file name
-// and what the legend boxes say do not count. The shown sets follow with DrawProfileCurves.
+// The view window's redraw draws the active set's curves itself, by the profile's channel mask
+// and the curve's show flag, as the whole-profile frame does: whether the shown-set mask marks
+// the set, whether it has a file name and what an earlier frame left in the legend boxes do not
+// count. The shown sets follow with DrawProfileCurves.
 TEST_F(ProfileCurves, TheViewWindowDrawsTheActiveSetWhetherOrNotItIsShown) {
     struct Case {
         const char* name;
@@ -361,7 +364,7 @@ TEST_F(ProfileCurves, TheViewWindowDrawsTheActiveSetWhetherOrNotItIsShown) {
         {"not shown, legend box greyed", "100000000", true, true, true, true, true},
         {"shown", "101000000", true, false, true, true, true},
         {"curve hidden", "100000000", true, false, false, true, false},
-        {"channel off in the settings' mask", "100000000", true, false, true, false, false},
+        {"channel off in the profile's mask", "100000000", true, false, true, false, false},
     };
     const QColor activeS2(0, 255, 0); // row 3, line 2
     for (const Case& c : cases) {
@@ -374,8 +377,6 @@ TEST_F(ProfileCurves, TheViewWindowDrawsTheActiveSetWhetherOrNotItIsShown) {
         s.SlotFileName[3] = c.fileName ? QStringLiteral("/data/baseline.qpx") : QString();
         s.Options.CurveColor(3, 2) = 0x00FF00;
         s.Options.CurveShow(3, 2) = c.curveShown ? -1 : 0;
-        s.Options.ChannelMask =
-            c.channelOn ? QStringLiteral("11111111") : QStringLiteral("10111111");
         // The whole profile of the shown active set sets the scale and the legend; the profile's
         // own mask greys the box of a channel it does not hold.
         s.DataChannelMask =
@@ -386,7 +387,7 @@ TEST_F(ProfileCurves, TheViewWindowDrawsTheActiveSetWhetherOrNotItIsShown) {
         if (c.curveShown) {
             ASSERT_EQ(ui->legendGreyed(1), c.legendGreyed);
         }
-        s.DataChannelMask = QStringLiteral("11111111");
+        s.DataChannelMask = c.channelOn ? QStringLiteral("11111111") : QStringLiteral("10111111");
         s.ShownSlotMask = QString::fromLatin1(c.shownMask);
         ui->DrawGraphView();
         const QPoint active = at(250, 500), main = at(250, 1400);
@@ -396,6 +397,58 @@ TEST_F(ProfileCurves, TheViewWindowDrawsTheActiveSetWhetherOrNotItIsShown) {
         // The shown sets are drawn over it, the active set again when it is marked.
         ui->DrawProfileCurves();
         EXPECT_EQ(pixel(active.x(), active.y()) == activeS2, c.drawn);
+    }
+}
+
+// A zoom draws the active set's curves by the whole-profile frame's rule: the same channels on
+// the same lines, only channels the set was read with, none whose legend box that frame greyed.
+// The stale records of an earlier read (a K42HXZ reference board read without X-v and Z-v keeps
+// the old channels 7 and 8 in the store) and a channel without data stay undrawn, whatever the
+// settings' mask says.
+TEST_F(ProfileCurves, AZoomDrawsTheActiveSetsCurvesOfTheWholeProfile) {
+    struct Case {
+        const char* name;
+        int channels;
+        const char* mask;
+        int emptyChannel; // its curve starts at 0: read without data (0: none)
+    };
+    const Case cases[] = {
+        {"K42HXZ with its acceleration channels", 8, "11111111", 0},
+        {"K42HXZ board read without its acceleration channels", 6, "11111100", 0},
+        {"a channel without data", 8, "11111111", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.ProfileLoaded = true;
+        fillKnownProfile(1); // channels 7 and 8 hold acceleration, as an earlier read left them
+        if (c.emptyChannel)
+            s.Store.at(1, c.emptyChannel).Samples[1] = 0;
+        s.DataModel = 0;
+        s.DataChannelCount = int16_t(c.channels);
+        s.DataTempChannelCount = 6;
+        s.DataChannelMask = QString::fromLatin1(c.mask);
+        s.Options.ChannelMask = QStringLiteral("11111111");
+        ui->DrawFullProfileGraph();
+        std::set<std::pair<int, int>> whole; // channel, line
+        for (const DrawnCurve& d : s.Graph.Drawn.curves)
+            if (d.slot == 1)
+                whole.insert({d.channel, d.line});
+        // The shown sets' drawing takes the model's mask before the zoom.
+        ui->DrawProfileCurves();
+        s.Graph.ViewTimeStart = 100;
+        s.Graph.ViewTimeEnd = 200;
+        s.Graph.ViewTempMin = 0;
+        s.Graph.ViewTempMax = 2500;
+        ui->DrawGraphView();
+        std::set<std::pair<int, int>> zoomed;
+        for (const DrawnCurve& d : s.Graph.Drawn.curves)
+            if (d.slot == 1) {
+                zoomed.insert({d.channel, d.line});
+                EXPECT_FALSE(ui->legendGreyed(d.line - 1)) << "line " << d.line;
+            }
+        EXPECT_EQ(zoomed, whole);
+        EXPECT_EQ(zoomed.count({7, 9}) + zoomed.count({8, 10}), c.channels == 8 ? 2u : 0u);
+        EXPECT_EQ(zoomed.count({4, 4}), c.emptyChannel == 4 ? 0u : 1u);
     }
 }
 
