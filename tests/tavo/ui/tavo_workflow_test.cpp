@@ -109,6 +109,17 @@ void writeModelRun(const QString& path, int model, double peak, double lateBy = 
     ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
 }
 
+// Rewrites the sampling of a run's headers (its samples stay, so its times stretch or shrink).
+void resample(const QString& path, int sampleTimeIdx, int sampleCountIdx) {
+    auto set = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(path, *set, 8).ok);
+    for (int ch = 1; ch <= 8; ++ch) {
+        (*set)[ch].SampleTimeIdx = int16_t(sampleTimeIdx);
+        (*set)[ch].SampleCountIdx = int16_t(sampleCountIdx);
+    }
+    ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
+}
+
 class TavoWindow : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -177,6 +188,29 @@ class TavoWindow : public ::testing::Test {
         pickerLoads(curTavo);
         p.sscmdConvCurTargetGraph->click();
         p.sscmdTarget2PCB->click();
+    }
+    // Steps 1 to 3 of a K48HX comparison from freshly written runs resampled to 2 s (500
+    // samples); the current Tavo run peaks `curLateBy` seconds later in its record than the
+    // Ref Tavo run.
+    void runK48hxStepsOneToThreeAt2s(double curLateBy) {
+        const QString refPcb = file("AB12_K48HX_PCB_Ref_200519_1000.qpx");
+        const QString refTavo = file("AB12_K48HX_Tavo_200519_1010.qpx");
+        const QString curTavo = file("AB12_K48HX_Tavo_200519_1100.qpx");
+        writeModelRun(refPcb, 2, 245);
+        writeModelRun(refTavo, 2, 230);
+        writeModelRun(curTavo, 2, 231, curLateBy);
+        for (const QString& f : {refPcb, refTavo, curTavo})
+            resample(f, 4, 5);
+        g->OptPCBProfile[2]->setChecked(true);
+        g->OptTavoProfile[2]->setChecked(true);
+        tavo::TavoPanel& p = *g->ssframeTavo;
+        pickerLoads(refPcb);
+        p.sscmdLoadPCB->click();
+        pickerLoads(refTavo);
+        p.sscmdConvRefTolGraph->click();
+        pickerLoads(curTavo);
+        p.sscmdConvCurTargetGraph->click();
+        ASSERT_EQ(name(2), QFileInfo(curTavo).fileName());
     }
     // The next picker is closed without "File Load".
     void pickerCloses() {
@@ -673,17 +707,6 @@ TEST_F(TavoWindow, ProjectErrorsAreReportedOnceAndLeaveNoFlagRaised) {
 
 namespace {
 
-// Rewrites the sampling of a run's headers (its samples stay, so its times stretch or shrink).
-void resample(const QString& path, int sampleTimeIdx, int sampleCountIdx) {
-    auto set = std::make_unique<ProfileSet>();
-    ASSERT_TRUE(ReadProfileDataFile(path, *set, 8).ok);
-    for (int ch = 1; ch <= 8; ++ch) {
-        (*set)[ch].SampleTimeIdx = int16_t(sampleTimeIdx);
-        (*set)[ch].SampleCountIdx = int16_t(sampleCountIdx);
-    }
-    ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
-}
-
 // The page the window prints now, as the Print command writes it.
 std::unique_ptr<report::RecordingPage> printedPage(frmGraph& g, AppState& s) {
     g.KeepShownTexts();
@@ -726,24 +749,8 @@ bool onScreen(const PictureBox& pic, const QColor& c) {
 // Tavo names under the new file's header.
 TEST_F(TavoWindow, FileOpenOfAnotherRunLeavesNoStepOfTheWorkflowBefore) {
     AppState& s = t.s();
-    const QString refPcb = file("AB12_K48HX_PCB_Ref_200519_1000.qpx");
-    const QString refTavo = file("AB12_K48HX_Tavo_200519_1010.qpx");
-    const QString curTavo = file("AB12_K48HX_Tavo_200519_1100.qpx");
-    writeModelRun(refPcb, 2, 245);
-    writeModelRun(refTavo, 2, 230);
-    writeModelRun(curTavo, 2, 231, 3);
-    for (const QString& f : {refPcb, refTavo, curTavo})
-        resample(f, 4, 5); // 2 s, 500 samples
-    g->OptPCBProfile[2]->setChecked(true);
-    g->OptTavoProfile[2]->setChecked(true);
+    ASSERT_NO_FATAL_FAILURE(runK48hxStepsOneToThreeAt2s(3));
     tavo::TavoPanel& p = *g->ssframeTavo;
-    pickerLoads(refPcb);
-    p.sscmdLoadPCB->click();
-    pickerLoads(refTavo);
-    p.sscmdConvRefTolGraph->click();
-    pickerLoads(curTavo);
-    p.sscmdConvCurTargetGraph->click();
-    ASSERT_EQ(name(2), QFileInfo(curTavo).fileName());
     ASSERT_EQ(s.Options.SampleTimeIdx, 4);
     p.chkRefGraph->setChecked(true);
     p.chkTargetGraph->setChecked(true);
@@ -834,30 +841,14 @@ void expectSameZoneBoundaries(const frmGraph& g, const AppState& s, const char* 
 // to judge, the screen still moved every boundary of that run by the comparison's times.
 TEST_F(TavoWindow, ZoneMarksStandWhereTheProfileShownPutsThemOnScreenAndPage) {
     AppState& s = t.s();
-    const QString refPcb = file("AB12_K48HX_PCB_Ref_200519_1000.qpx");
-    const QString refTavo = file("AB12_K48HX_Tavo_200519_1010.qpx");
-    const QString curTavo = file("AB12_K48HX_Tavo_200519_1100.qpx");
-    // The current run peaks earlier in its record than the references: its window before the
-    // peak is shorter, and the comparison moves the zones by the difference.
-    writeModelRun(refPcb, 2, 245);
-    writeModelRun(refTavo, 2, 230);
-    writeModelRun(curTavo, 2, 231, -40);
-    for (const QString& f : {refPcb, refTavo, curTavo})
-        resample(f, 4, 5); // 2 s, 500 samples
     // The window as a 1366x768 screen shows it, so that a boundary's pixel is a second wide.
     g->resize(1366, 740);
     g->show();
     QApplication::processEvents();
-    g->OptPCBProfile[2]->setChecked(true);
-    g->OptTavoProfile[2]->setChecked(true);
+    // The current run peaks earlier in its record than the references: its window before the
+    // peak is shorter, and the comparison moves the zones by the difference.
+    ASSERT_NO_FATAL_FAILURE(runK48hxStepsOneToThreeAt2s(-40));
     tavo::TavoPanel& p = *g->ssframeTavo;
-    pickerLoads(refPcb);
-    p.sscmdLoadPCB->click();
-    pickerLoads(refTavo);
-    p.sscmdConvRefTolGraph->click();
-    pickerLoads(curTavo);
-    p.sscmdConvCurTargetGraph->click();
-    ASSERT_EQ(name(2), QFileInfo(curTavo).fileName());
     ASSERT_NE(s.Tavo.RefPcbTimeBeforePt, s.Tavo.CurTavoTimeBeforePt);
     for (QCheckBox* b : {p.chkRefGraph, p.chkTargetGraph, p.chkTolGraph})
         b->setChecked(true);
