@@ -219,6 +219,8 @@ class GraphUi : public QObject {
     std::array<bool, 7> placedCursors() const;
     void removeTrackLine();
     void enterZoomMode(bool zoomIn);
+    // Clears the readouts of the cursor that follows the mouse (the one the next click places).
+    void clearFollowingReadout();
     void removeCursorLines();
     void showMouseReadout();
     bool readingEnabled(int ch) const;

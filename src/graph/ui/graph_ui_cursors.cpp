@@ -293,6 +293,10 @@ void GraphUi::picGraph_MouseMove(int, int, double x, double y) {
 void GraphUi::Form_MouseMove() {
     lblSec->clear();
     lblTemp->clear();
+    clearFollowingReadout();
+}
+
+void GraphUi::clearFollowingReadout() {
     const int k = s_.Graph.CursorStep;
     if (k < 1 || k > 6)
         return;

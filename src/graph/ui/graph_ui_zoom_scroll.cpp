@@ -36,6 +36,8 @@ void GraphUi::enterZoomMode(bool zoomIn) {
     // Cursor mode ends. The lines placed stay with their readouts, and each zoom redraws them at
     // their times, so the picture and the page mark every time the readouts list.
     removeTrackLine();
+    // The cursor that followed the mouse was never placed: its time goes with the mode.
+    clearFollowingReadout();
     g.CursorStep = 0;
 }
 

@@ -1470,6 +1470,8 @@ TEST(GraphWindowScenario, WalksThatOnceFailedHold) {
         {9101836, 40}, // a K44HXZ reference board read without X-v and Z-v: the zoom drew the
                        // store's old channel 5 on the X-v line
         {9104349, 40}, // a zoom in the combined view drew S7, which the whole profile greyed
+        {9201898, 40}, // a zoom mode ended the cursor mode and left the time of the cursor that
+                       // followed the mouse listed, without a line
     };
     for (const auto& [seed, steps] : walks)
         walk({seed}, steps);
