@@ -22,20 +22,6 @@ void setError(QString* error, const QString& text) {
         *error = text;
 }
 
-QString kindOfMode(mode_t mode) {
-    if (S_ISREG(mode))
-        return {};
-    if (S_ISDIR(mode))
-        return QStringLiteral("a folder");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("a named pipe");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("a device");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("a socket");
-    return QStringLiteral("no plain file");
-}
-
 // The path a save writes: a symbolic link is followed to the file it names (that file may not be
 // there yet), so that the link stays a link.
 QString saveTarget(const QString& path) {
@@ -89,15 +75,35 @@ void removeStaleTemporaries(const QString& folder, const QString& prefix) {
         const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0)
             continue;
+        // Removed only while this sweep holds it, and only when the name still leads to the file
+        // that is held.
         struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        struct stat now {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::lstat(name.constData(), &now) == 0 && now.st_dev == st.st_dev &&
+            now.st_ino == st.st_ino)
             ::unlink(name.constData());
         ::close(fd);
     }
 }
 
-// Creates the temporary file beside the target, exclusively, and locks it for the save.
-int createTemporary(const QString& folder, const QString& prefix, QByteArray& name, int& error) {
+// The file is this save's once the save holds its lock and the name still leads to it. Another
+// save of the same target may sweep it in the moment between its making and its lock (its lock
+// could still be taken then): that save holds it, or has removed it, and this one makes another.
+// A file system that has no locks at all (a network share without its lock service) lets no
+// sweep take anything either, and the save goes on there without one.
+bool holdsTemporary(const SaveCalls& calls, int fd, const QByteArray& name) {
+    if (calls.lock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return false;
+    struct stat mine {};
+    struct stat there {};
+    return ::fstat(fd, &mine) == 0 && mine.st_nlink > 0 && ::lstat(name.constData(), &there) == 0 &&
+           there.st_dev == mine.st_dev && there.st_ino == mine.st_ino;
+}
+
+// Creates the temporary file beside the target, exclusively, and holds it for the save.
+int createTemporary(const SaveCalls& calls, const QString& folder, const QString& prefix,
+                    QByteArray& name, int& error) {
     static const char chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
         QString random;
@@ -108,8 +114,11 @@ int createTemporary(const QString& folder, const QString& prefix, QByteArray& na
         const int fd =
             ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd >= 0) {
-            ::flock(fd, LOCK_EX | LOCK_NB);
-            return fd;
+            if (holdsTemporary(calls, fd, name))
+                return fd;
+            // Taken by a sweep: it removes the file, or has done so.
+            ::close(fd);
+            continue;
         }
         if (errno != EEXIST) {
             error = errno;
@@ -169,6 +178,22 @@ QString join(const QString& folder, const QString& name) {
     return folder + sep + name;
 }
 
+QString kindOfMode(mode_t mode) {
+    if (S_ISREG(mode))
+        return {};
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a named pipe");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("a device");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    if (S_ISLNK(mode))
+        return QStringLiteral("a symbolic link");
+    return QStringLiteral("no plain file");
+}
+
 QString kindOfNonFile(const QString& path) {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
@@ -176,12 +201,25 @@ QString kindOfNonFile(const QString& path) {
     return kindOfMode(st.st_mode);
 }
 
+QString kindOfEntry(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("a symbolic link to %1")
+            .arg(QDir::toNativeSeparators(QFile::symLinkTarget(path)));
+    return kindOfMode(st.st_mode);
+}
+
+QString notAFileText(const QString& path, const QString& kind) {
+    return QStringLiteral("%1 is %2, not a file").arg(QDir::toNativeSeparators(path), kind);
+}
+
 ReadResult readFile(const QString& path, qint64 maxBytes) {
     ReadResult r;
     auto notAFile = [&](mode_t mode) {
         r.notAFile = true;
-        r.error = QStringLiteral("%1 is %2, not a file")
-                      .arg(QDir::toNativeSeparators(path), kindOfMode(mode));
+        r.error = notAFileText(path, kindOfMode(mode));
         return r;
     };
     // A pipe or a device is never opened: opening a pipe waits for a writer, and a device may
@@ -234,7 +272,7 @@ bool createIfMissing(const QString& path, QString* error) {
 }
 
 SaveCalls systemSaveCalls() {
-    return {::write, ::fdatasync, ::close, ::fsync};
+    return {::write, ::fdatasync, ::close, ::fsync, ::flock};
 }
 
 QString saveTemporaryPrefix(const QString& path) {
@@ -274,18 +312,25 @@ bool writeFileAtomically(const QString& path, const QByteArray& data, QString* e
 
     QByteArray tempName;
     int e = 0;
-    const int fd = createTemporary(folder, prefix, tempName, e);
+    const int fd = createTemporary(calls, folder, prefix, tempName, e);
     if (fd < 0) {
         setError(error, reasonOf(e));
         return false;
     }
+    // The lock belongs to the open file, not to one descriptor of it: this second one keeps it
+    // until the rename, after the close that a network file system reports its failures at.
+    const int held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     auto fail = [&](int code, bool open) {
         if (open)
             calls.close(fd);
         ::unlink(tempName.constData());
+        if (held >= 0)
+            ::close(held);
         setError(error, reasonOf(code));
         return false;
     };
+    if (held < 0)
+        return fail(errno, true);
     if (exists)
         ::fchmod(fd, old.st_mode & 07777);
     if (!writeAll(calls, fd, data, e))
@@ -298,6 +343,7 @@ bool writeFileAtomically(const QString& path, const QByteArray& data, QString* e
         return fail(errno, false);
     if (::rename(tempName.constData(), targetName.constData()) != 0)
         return fail(errno, false);
+    ::close(held);
     // The new name is on the disk as well; until then a power cut can bring the old file back. A
     // folder this process may write but not read cannot be opened for it, and is left as it is.
     const int dir =

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <optional>
+#include <sys/file.h>
 #include <sys/types.h>
 
 namespace files {
@@ -21,8 +22,16 @@ QString join(const QString& folder, const QString& name);
 QString reasonOf(int error);
 
 // What a path that is not a plain file is, in words: "a folder", "a named pipe", "a device",
-// "a socket"; empty for a plain file or a path that is not there.
+// "a socket"; empty for a plain file or a path that is not there. A symbolic link is followed.
 QString kindOfNonFile(const QString& path);
+// The same of a file's mode ("a symbolic link" for a link itself); empty for a plain file.
+QString kindOfMode(mode_t mode);
+// The same of the path itself, a symbolic link not followed but named with where it leads: "a
+// symbolic link to /run/user/1000/other".
+QString kindOfEntry(const QString& path);
+// What the user is told of a path that is no file, the way File Open says it:
+// "/data/run.qpx is a named pipe, not a file".
+QString notAFileText(const QString& path, const QString& kind);
 
 struct ReadResult {
     bool ok = false;
@@ -39,12 +48,13 @@ ReadResult readFile(const QString& path, qint64 maxBytes = -1);
 bool createIfMissing(const QString& path, QString* error = nullptr);
 
 // The system calls a save makes once its temporary file is open; tests hand in calls that fail
-// as a full disk does.
+// as a full disk does, or that let another save run at that moment.
 struct SaveCalls {
     ssize_t (*write)(int fd, const void* data, size_t size);
     int (*sync)(int fd);
     int (*close)(int fd);
-    int (*syncFolder)(int fd); // the folder's, after the rename
+    int (*syncFolder)(int fd);             // the folder's, after the rename
+    int (*lock)(int fd, int op) = ::flock; // the save's hold on its temporary file
 };
 SaveCalls systemSaveCalls();
 
@@ -54,8 +64,9 @@ SaveCalls systemSaveCalls();
 // Every write, the flushes and the close are checked. A target that is a symbolic link is
 // written where the link leads; one that is not a plain file (a folder, a pipe, a device), or a
 // link that leads nowhere (round in a loop), is refused. Temporary files that an interrupted save
-// of the same target left behind are removed first. False with the reason in words ("no space
-// left on device") on failure.
+// of the same target left behind are removed first: only those no save holds, as a save holds
+// its own from before its first byte until the rename. False with the reason in words ("no
+// space left on device") on failure.
 bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error = nullptr);
 bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error,
                          const SaveCalls& calls);

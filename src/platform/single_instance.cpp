@@ -36,9 +36,12 @@ SingleInstance::SingleInstance(const QString& lockPath)
 SingleInstance::Claim SingleInstance::claim() {
     failure_.clear();
     // The lock reads a lock file that is there already, and opening a named pipe waits for a
-    // writer (a device may act on being opened): only a plain file is left to it.
-    if (!files::kindOfNonFile(path_).isEmpty()) {
-        failure_ = QStringLiteral("The lock file is not a file; remove it.");
+    // writer (a device may act on being opened): only a plain file is left to it. The program
+    // never makes a symbolic link there, and one is not followed either: in a shared temporary
+    // folder it could be anybody's, leading to a file of another's that a take-over would judge
+    // and remove.
+    if (const QString kind = files::kindOfEntry(path_); !kind.isEmpty()) {
+        failure_ = notAFile(kind);
         return Claim::Failed;
     }
     bool removed = false;
@@ -88,7 +91,7 @@ bool SingleInstance::removeLeftLock() {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        failure_ = QStringLiteral("The lock file is not a file; remove it.");
+        failure_ = notAFile(files::kindOfMode(st.st_mode));
         return false;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -118,6 +121,11 @@ bool SingleInstance::removeLeftLock() {
     }
     ::close(fd);
     return true;
+}
+
+QString SingleInstance::notAFile(const QString& kind) {
+    return QStringLiteral("It is %1, not a file !\nRemove it, and the program can start.")
+        .arg(kind);
 }
 
 QString SingleInstance::defaultLockPath() {

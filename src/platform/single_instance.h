@@ -31,6 +31,8 @@ class SingleInstance {
     // it, damaged, or naming a copy that has ended) is removed. False when it is held, or with
     // failure() set when it cannot be looked at or removed.
     bool removeLeftLock();
+    // The refusal of something at the lock path that is no plain file, named as `kind`.
+    static QString notAFile(const QString& kind);
 
     QString path_;
     QString failure_;

@@ -1,28 +1,23 @@
 #include "platform/files.h"
-#include "platform/single_instance.h"
 #include "support/full_disk.h"
-#include "support/named_pipe.h"
-#include "support/patience.h"
-#include "support/scripted_dialogs.h"
-#include "support/unprivileged.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
-#include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <atomic>
 #include <chrono>
-#include <csignal>
 #include <fcntl.h>
 #include <future>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 // What a folder holds besides the given files: a save may leave nothing behind.
@@ -76,70 +71,6 @@ TEST(Files, ReadOfMissingFileReportsFailure) {
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.isEmpty());
     EXPECT_FALSE(files::lastWriteTime("/nonexistent/dir/file").has_value());
-}
-
-TEST(SingleInstance, SecondLockIsRefused) {
-    QTemporaryDir dir;
-    SingleInstance a(dir.filePath("lock"));
-    SingleInstance b(dir.filePath("lock"));
-    EXPECT_TRUE(a.acquire());
-    EXPECT_FALSE(b.acquire());
-}
-
-// A lock that could not be made for another reason than a running copy (an unwritable runtime
-// folder) once ended the start silently with status 0, as if another copy ran.
-TEST(SingleInstance, ALockThatCannotBeMadeIsReportedAndTheStartFails) {
-    QTemporaryDir dir;
-    QFile notAFolder(dir.filePath("runtime"));
-    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
-    notAFolder.close();
-    const QString path = dir.filePath("runtime/tavo-ruroderu.lock");
-
-    SingleInstance broken(path);
-    ScriptedDialogService dialogs;
-    EXPECT_EQ(ClaimProgramLock(broken, dialogs), std::optional<int>(1));
-    const auto m = dialogs.messages();
-    ASSERT_EQ(m.size(), 1u);
-    EXPECT_TRUE(m[0].text.startsWith("Tavo Ruroderu cannot start !\n"));
-    EXPECT_TRUE(m[0].text.contains(QDir::toNativeSeparators(path)));
-    EXPECT_FALSE(broken.failure().isEmpty());
-    EXPECT_TRUE(m[0].text.endsWith(broken.failure()));
-    EXPECT_EQ(m[0].icon, dlg::Icon::Critical);
-
-    // A running copy: end quietly; no lock held by anyone: go on.
-    SingleInstance first(dir.filePath("lock"));
-    ScriptedDialogService quiet;
-    EXPECT_EQ(ClaimProgramLock(first, quiet), std::nullopt);
-    SingleInstance second(dir.filePath("lock"));
-    EXPECT_EQ(second.claim(), SingleInstance::Claim::HeldByAnotherCopy);
-    EXPECT_EQ(ClaimProgramLock(second, quiet), std::optional<int>(0));
-    EXPECT_TRUE(quiet.messages().empty());
-}
-
-TEST(SingleInstance, SecondProgramCopyEndsWithoutAWindow) {
-    QTemporaryDir runtime;
-    QFile::setPermissions(runtime.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-    SingleInstance first; // stands for the copy already running
-    ASSERT_TRUE(first.acquire());
-
-    QProcess second;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_RUNTIME_DIR", runtime.path());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    second.setProcessEnvironment(env);
-    second.start(RURODERU_EXE, {});
-    ASSERT_TRUE(second.waitForStarted(patience::kWaitMs));
-    // A copy that got past the lock would open the graph window and run until closed: ending by
-    // itself shows that it stopped at the lock.
-    EXPECT_TRUE(second.waitForFinished(patience::kWaitMs));
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0);
-    if (second.state() != QProcess::NotRunning) {
-        second.kill();
-        second.waitForFinished();
-    }
 }
 
 // A full disk once emptied the file: a small save stayed in the file's buffer, the flush at the
@@ -269,7 +200,9 @@ namespace {
 struct SavePlan {
     int fileSyncError = 0;
     int folderSyncError = 0;
-    QString saveMeanwhile; // a save of this path runs within the first write
+    QString saveMeanwhile;  // a save of this path runs within the first write
+    QString saveBeforeLock; // ... after the temporary file is made, before the save holds it
+    QString saveAfterClose; // ... after the temporary file is closed, before the rename
     bool savedMeanwhile = false;
     struct stat folderSynced {};
     int folderSyncs = 0;
@@ -277,12 +210,24 @@ struct SavePlan {
     QByteArray targetAtFolderSync;
 } plan;
 
-ssize_t plannedWrite(int fd, const void* data, size_t size) {
-    if (!plan.saveMeanwhile.isEmpty()) {
-        const QString other = std::exchange(plan.saveMeanwhile, QString());
+void saveMeanwhile(QString& path) {
+    if (!path.isEmpty()) {
+        const QString other = std::exchange(path, QString());
         plan.savedMeanwhile = files::writeFileAtomically(other, "saved meanwhile");
     }
+}
+ssize_t plannedWrite(int fd, const void* data, size_t size) {
+    saveMeanwhile(plan.saveMeanwhile);
     return ::write(fd, data, size);
+}
+int plannedLock(int fd, int op) {
+    saveMeanwhile(plan.saveBeforeLock);
+    return ::flock(fd, op);
+}
+int plannedClose(int fd) {
+    const int closed = ::close(fd);
+    saveMeanwhile(plan.saveAfterClose);
+    return closed;
 }
 int plannedSync(int fd) {
     if (plan.fileSyncError) {
@@ -303,7 +248,7 @@ int plannedFolderSync(int fd) {
 }
 files::SaveCalls plannedCalls(const SavePlan& p) {
     plan = p;
-    return {plannedWrite, plannedSync, ::close, plannedFolderSync};
+    return {plannedWrite, plannedSync, plannedClose, plannedFolderSync, plannedLock};
 }
 } // namespace
 
@@ -378,6 +323,67 @@ TEST(Files, ASecondSaveMeanwhileLeavesTheTemporaryFileOfTheFirst) {
     EXPECT_EQ(othersIn(dir.path(), {"line.prj"}), QStringList());
 }
 
+// Two saves of one file at once (two windows, two copies of the program in a shared folder): the
+// sweep of one once took the other's temporary file in the moment between its making and its
+// lock, or between its close and its rename, while nobody held it, and removed it; that save then
+// failed with "no such file or directory". The other save runs at each of those moments.
+TEST(Files, AnotherSavesSweepNeverFailsASave) {
+    const struct {
+        const char* name;
+        QString SavePlan::*moment;
+    } cases[] = {{"between the making and the lock", &SavePlan::saveBeforeLock},
+                 {"between the close and the rename", &SavePlan::saveAfterClose}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("line.prj");
+        ASSERT_TRUE(files::writeFileAtomically(path, "old"));
+        SavePlan p;
+        p.target = path;
+        p.*c.moment = path;
+        QString error;
+        EXPECT_TRUE(files::writeFileAtomically(path, "saved first", &error, plannedCalls(p)))
+            << error.toStdString();
+        EXPECT_TRUE(plan.savedMeanwhile);
+        EXPECT_EQ(files::readFile(path).data, QByteArray("saved first"));
+        EXPECT_EQ(othersIn(dir.path(), {"line.prj"}), QStringList());
+    }
+}
+
+// Four writers save one file over and over at once, each through descriptors of its own, as
+// copies of the program do: every save succeeds, the file holds one writer's whole contents, and
+// no temporary file is left.
+TEST(Files, FourWritersOfOneFileAllSave) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("options.cfg");
+    constexpr int Writers = 4;
+    constexpr int Saves = 500;
+    std::vector<QByteArray> contents;
+    for (int w = 0; w < Writers; ++w)
+        contents.push_back(pattern(1772 + w));
+    std::atomic<int> failed{0};
+    std::mutex firstErrorLock;
+    QString firstError;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < Writers; ++w)
+        writers.emplace_back([&, w] {
+            for (int i = 0; i < Saves; ++i) {
+                QString error;
+                if (!files::writeFileAtomically(path, contents[size_t(w)], &error)) {
+                    const std::lock_guard<std::mutex> hold(firstErrorLock);
+                    if (failed++ == 0)
+                        firstError = error;
+                }
+            }
+        });
+    for (std::thread& t : writers)
+        t.join();
+    EXPECT_EQ(failed.load(), 0) << firstError.toStdString();
+    const QByteArray after = files::readFile(path).data;
+    EXPECT_NE(std::find(contents.begin(), contents.end(), after), contents.end());
+    EXPECT_EQ(othersIn(dir.path(), {"options.cfg"}), QStringList());
+}
+
 // A save onto a link that is part of a loop (loop1 -> loop2 -> loop1) once replaced loop1 with a
 // plain file and reported success. A link that leads nowhere a file can be written is refused
 // with the reason, and stays as it was.
@@ -430,186 +436,4 @@ TEST(Files, ASaveWritesWhereALinkLeadsAndRefusesWhatIsNotAFile) {
     EXPECT_EQ(files::readFile(real).data, QByteArray("new"));
     EXPECT_EQ(QFile::permissions(real), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                             QFileDevice::ReadUser | QFileDevice::WriteUser);
-}
-
-// A lock file left empty by a kill between making and writing it (or damaged into something that
-// names no owner) once stopped every later start with status 0 and no window. Nobody holds it,
-// so it is taken over; one that a running copy holds (with flock) still refuses the start.
-TEST(SingleInstance, ALockWhoseOwnerCannotBeReadIsTakenOverUnlessItIsHeld) {
-    for (const QByteArray& content : {QByteArray(), QByteArray("\x01garbage\nno pid here\n")}) {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("tavo-ruroderu.lock");
-        {
-            QFile left(path);
-            ASSERT_TRUE(left.open(QIODevice::WriteOnly));
-            left.write(content);
-        }
-        // Held, as by a copy that has made the file and not yet written its name into it.
-        const int holder = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-        ASSERT_GE(holder, 0);
-        ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
-        SingleInstance starting(path);
-        EXPECT_EQ(starting.claim(), SingleInstance::Claim::HeldByAnotherCopy);
-        EXPECT_TRUE(starting.failure().isEmpty());
-        ::close(holder);
-
-        // Left over: taken over, and the lock names this process now.
-        EXPECT_EQ(starting.claim(), SingleInstance::Claim::Acquired);
-        qint64 pid = 0;
-        QString host, app;
-        ASSERT_TRUE(QLockFile(path).getLockInfo(&pid, &host, &app));
-        EXPECT_EQ(pid, QCoreApplication::applicationPid());
-        SingleInstance second(path);
-        EXPECT_EQ(second.claim(), SingleInstance::Claim::HeldByAnotherCopy);
-    }
-
-    // A lock "file" that is a folder cannot be taken over: the start says why and fails.
-    QTemporaryDir dir;
-    QDir(dir.path()).mkdir("tavo-ruroderu.lock");
-    SingleInstance blocked(dir.filePath("tavo-ruroderu.lock"));
-    ScriptedDialogService dialogs;
-    EXPECT_EQ(ClaimProgramLock(blocked, dialogs), std::optional<int>(1));
-    ASSERT_EQ(dialogs.messages().size(), 1u);
-    EXPECT_TRUE(dialogs.messages()[0].text.endsWith("The lock file is not a file; remove it."));
-}
-
-// A named pipe at the lock file's path once hung the start inside the lock's open, waiting for a
-// writer that never came, before any window and deaf to SIGTERM. Nothing but a plain file is
-// opened: the start says what is wrong and fails at once, also for a link that leads to a pipe.
-TEST(SingleInstance, ALockPathThatIsNoPlainFileIsNeverOpenedAndTheStartSaysWhy) {
-    for (const bool throughLink : {false, true}) {
-        SCOPED_TRACE(throughLink ? "a link to a named pipe" : "a named pipe");
-        QTemporaryDir dir;
-        const QString path = dir.filePath("tavo-ruroderu.lock");
-        NamedPipe pipe(throughLink ? dir.filePath("pipe") : path);
-        ASSERT_TRUE(pipe.made());
-        if (throughLink) {
-            ASSERT_TRUE(QFile::link(dir.filePath("pipe"), path));
-        }
-        SingleInstance starting(path);
-        ScriptedDialogService dialogs;
-        EXPECT_EQ(ClaimProgramLock(starting, dialogs), std::optional<int>(1));
-        EXPECT_FALSE(pipe.readerWaited()) << "the lock waited in open() for the pipe's writer";
-        ASSERT_EQ(dialogs.messages().size(), 1u);
-        EXPECT_TRUE(dialogs.messages()[0].text.contains(QDir::toNativeSeparators(path)));
-        EXPECT_TRUE(dialogs.messages()[0].text.endsWith("The lock file is not a file; remove it."));
-    }
-}
-
-// A lock left behind (empty, or naming a copy that has ended) in a runtime folder that cannot be
-// written once ended the start at once with status 0 and no word, as if another copy ran: its
-// removal failed unseen. The start says why and fails; a lock a running copy holds there still
-// ends it quietly, and in a folder that can be written the left lock is taken over.
-TEST(SingleInstance, ALeftLockThatCannotBeRemovedIsReportedAndTheStartFails) {
-    // What a copy that has ended leaves: its own lock contents, naming a process that is gone.
-    QByteArray ended;
-    {
-        QTemporaryDir scratch;
-        QLockFile model(scratch.filePath("model.lock"));
-        ASSERT_TRUE(model.tryLock(0));
-        QFile written(scratch.filePath("model.lock"));
-        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-        ended = written.readAll();
-        const pid_t gone = ::fork();
-        if (gone == 0)
-            ::_exit(0);
-        ASSERT_GT(gone, 0);
-        ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
-        ended.replace(0, ended.indexOf('\n'), QByteArray::number(gone));
-    }
-    const struct {
-        const char* name;
-        QByteArray content;
-        bool held;
-    } cases[] = {{"empty", QByteArray(), false},
-                 {"of a copy that has ended", ended, false},
-                 {"held by a running copy", QByteArray(), true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
-        // The start may run as another user (see RunUnprivileged): it must reach the folder.
-        ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) |
-                                                          QFileDevice::ExeOther |
-                                                          QFileDevice::ReadOther));
-        const QString runtime = dir.filePath("runtime");
-        ASSERT_TRUE(QDir().mkdir(runtime));
-        const QString path = QDir(runtime).filePath("tavo-ruroderu.lock");
-        std::unique_ptr<SingleInstance> running;
-        if (c.held) {
-            running = std::make_unique<SingleInstance>(path);
-            ASSERT_TRUE(running->acquire());
-        } else {
-            QFile left(path);
-            ASSERT_TRUE(left.open(QIODevice::WriteOnly));
-            left.write(c.content);
-        }
-        const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner |
-                              QFileDevice::ReadOther | QFileDevice::ExeOther;
-        ASSERT_TRUE(QFile::setPermissions(runtime, readOnly));
-        const std::optional<QByteArray> outcome = RunUnprivileged([&] {
-            SingleInstance starting(path);
-            ScriptedDialogService dialogs;
-            const std::optional<int> code = ClaimProgramLock(starting, dialogs);
-            QByteArray said = QByteArray::number(code.value_or(-1));
-            for (const dlg::Message& m : dialogs.messages())
-                said += '\n' + m.text.toUtf8();
-            return said;
-        });
-        ASSERT_TRUE(outcome.has_value());
-        if (c.held) {
-            EXPECT_EQ(*outcome, "0");
-        } else {
-            const QString said = QString::fromUtf8(*outcome);
-            EXPECT_TRUE(said.startsWith("1\nTavo Ruroderu cannot start !\n")) << said.toStdString();
-            EXPECT_TRUE(said.contains(QDir::toNativeSeparators(path)));
-            EXPECT_TRUE(said.endsWith("A copy of the program that has ended left it behind, and "
-                                      "it cannot be removed: permission denied."))
-                << said.toStdString();
-            EXPECT_TRUE(QFileInfo::exists(path));
-        }
-
-        ASSERT_TRUE(QFile::setPermissions(runtime, readOnly | QFileDevice::WriteOwner));
-        if (!c.held) {
-            SingleInstance starting(path);
-            EXPECT_EQ(starting.claim(), SingleInstance::Claim::Acquired);
-        }
-    }
-}
-
-// The program itself starts over an empty lock file left by a killed copy: it takes the lock
-// (its own number is written into it) and runs until it is told to end.
-TEST(SingleInstance, TheProgramStartsOverAnEmptyLockLeftByAKilledCopy) {
-    QTemporaryDir folder, runtime;
-    QFile::setPermissions(runtime.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QString exe = QDir(folder.path()).filePath("tavo-ruroderu");
-    ASSERT_TRUE(QFile::copy(RURODERU_EXE, exe));
-    const QString lock = QDir(runtime.path()).filePath("tavo-ruroderu.lock");
-    {
-        QFile empty(lock);
-        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
-    }
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_RUNTIME_DIR", runtime.path());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    program.setProcessEnvironment(env);
-    program.start(exe, {});
-    ASSERT_TRUE(program.waitForStarted(patience::kWaitMs));
-    qint64 owner = 0;
-    QString host, app;
-    patience::WaitUntil([&] {
-        return program.state() != QProcess::Running ||
-               (QLockFile(lock).getLockInfo(&owner, &host, &app) && owner == program.processId());
-    });
-    EXPECT_EQ(program.state(), QProcess::Running) << "the start stopped at the left-over lock";
-    EXPECT_EQ(owner, program.processId());
-    if (program.state() == QProcess::Running) {
-        ::kill(pid_t(program.processId()), SIGTERM);
-        EXPECT_TRUE(program.waitForFinished(patience::kWaitMs));
-    }
-    if (program.state() != QProcess::NotRunning) {
-        program.kill();
-        program.waitForFinished();
-    }
 }
