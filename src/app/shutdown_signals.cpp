@@ -1,5 +1,6 @@
 #include "app/shutdown_signals.h"
 
+#include <cerrno>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -8,14 +9,21 @@ namespace {
 // the event loop.
 int signalPipe[2] = {-1, -1};
 
+// Never waits: while the event loop is busy (a shut-down save) nobody reads the pair, and a
+// handler that waited for room would wait for ever on the very thread that reads it. A pair
+// already full holds more than enough to wake the loop. The code it interrupted finds its errno
+// as it left it.
 void onSignal(int) {
+    const int saved = errno;
     const char byte = 1;
     [[maybe_unused]] const auto n = ::write(signalPipe[0], &byte, 1);
+    errno = saved;
 }
 } // namespace
 
 ShutdownSignals::ShutdownSignals(std::function<void()> onSignal) : onSignal_(std::move(onSignal)) {
-    if (signalPipe[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+    if (signalPipe[0] >= 0 ||
+        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, signalPipe) != 0)
         return;
     notifier_ = std::make_unique<QSocketNotifier>(signalPipe[1], QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {

@@ -10,7 +10,8 @@
 
 class ShutdownSignals {
   public:
-    // From here on SIGTERM and SIGINT call `onSignal` on the event loop, once per signal.
+    // From here on SIGTERM and SIGINT call `onSignal` on the event loop, once per signal; of a
+    // storm of them while the loop is busy, as many as the socket pair holds.
     explicit ShutdownSignals(std::function<void()> onSignal);
     // Puts the earlier handlers back (see ignoreFromNowOn).
     ~ShutdownSignals();

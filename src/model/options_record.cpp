@@ -113,6 +113,21 @@ void ApplyFailureDefaults(OptionsRecord& o) {
     o.ChannelMask = QStringLiteral("11111111");
 }
 
+void ShowMainCurvesOnly(OptionsRecord& o) {
+    for (int line = 1; line <= 10; ++line) {
+        o.CurveShow(1, line) = -1;
+        for (int row = 2; row <= 7; ++row)
+            o.CurveShow(row, line) = 0;
+    }
+}
+
+OptionsRecord FreshSettings() {
+    OptionsRecord o;
+    ApplyFailureDefaults(o);
+    ShowMainCurvesOnly(o);
+    return o;
+}
+
 int32_t DefaultCurveColor(int row, int line) {
     struct Rgb8 {
         int r, g, b;
@@ -150,6 +165,15 @@ QString DamagedFileName(const QString& path) {
 }
 
 namespace {
+// Where there is no settings file, the start leaves the settings a fresh installation starts
+// with, whole and on the disk, rather than an empty file: a first run that never reaches its
+// shut-down (killed, a power cut) leaves a file the next start reads as it is, where an empty one
+// would be taken for a damaged file. One that cannot be written (a full disk) leaves nothing, and
+// the next start finds no file again.
+void writeFreshSettings(const QString& path) {
+    files::writeFileAtomically(path, encodeOptions(FreshSettings()));
+}
+
 // A settings file that holds no whole record is put aside under a name of its own, so that the
 // record the program writes later never replaces what the user may still recover from it.
 void keepDamagedSettings(AppState& s, const QString& path, const QString& what) {
@@ -160,7 +184,7 @@ void keepDamagedSettings(AppState& s, const QString& path, const QString& what) 
         if (QFile::rename(path, kept)) {
             text += QStringLiteral("\nThe damaged file is kept as ") + QFileInfo(kept).fileName() +
                     u'.';
-            s.SettingsFile.createdEmpty = files::createIfMissing(path);
+            writeFreshSettings(path);
         } else {
             text += QStringLiteral("\nThe damaged file could not be kept under another name; "
                                    "saving the settings will replace it.");
@@ -174,7 +198,7 @@ bool ReadSettingsFile(AppState& s) {
     const QString path = SettingsFilePath(s);
     const bool missing = !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();
     if (missing) {
-        s.SettingsFile.createdEmpty = files::createIfMissing(path);
+        writeFreshSettings(path);
         ApplyFailureDefaults(s.Options);
         return false;
     }
@@ -185,9 +209,6 @@ bool ReadSettingsFile(AppState& s) {
         return true;
     }
     ApplyFailureDefaults(s.Options);
-    // The empty file this run made for a missing one holds nothing to lose.
-    if (r.ok && r.data.isEmpty() && s.SettingsFile.createdEmpty)
-        return false;
     const QString what = !r.ok ? r.error
                          : r.data.isEmpty()
                              ? QStringLiteral("it is empty")

@@ -121,20 +121,26 @@ QString SettingsFilePath(const AppState& s);
 
 // What the program knows of its options.cfg beyond the record.
 struct SettingsFileState {
-    // This run created the file, empty, because there was none (a fresh install): an empty file
-    // is then no damage.
-    bool createdEmpty = false;
     // What a read found wrong with the file, for the user, until it has been shown; empty when
     // the file was read or was missing.
     QString damage;
 };
 
-// Reads options.cfg into s.Options. A missing file is created empty. A file that cannot be read
-// or holds less than a whole record leaves Options as it was and applies the failure defaults;
-// unless it is the empty file this run made, it is damaged: it is kept under another name beside
-// it (options.cfg.damaged), before any save can replace it, and s.SettingsFile.damage says so.
-// Returns false when the failure defaults were applied.
+// Reads options.cfg into s.Options. A missing file leaves Options as it was and applies the
+// failure defaults; the file is then made, holding FreshSettings(), so that the next read finds
+// a whole record even when this run ends before its first save. A file that cannot be read or
+// holds less than a whole record (empty included) also leaves Options as it was and applies the
+// failure defaults; it is damaged: it is kept under another name beside it (options.cfg.damaged),
+// before any save can replace it, and s.SettingsFile.damage says so. Returns false when the
+// failure defaults were applied.
 bool ReadSettingsFile(AppState& s);
+
+// The settings a fresh installation starts with, as a record: all zero and blank but for the
+// failure defaults, and the measured profile's curves shown (as the graph window shows them).
+OptionsRecord FreshSettings();
+// The graph window's curves at its loading: every line of the measured profile shown, none of
+// the other sets.
+void ShowMainCurvesOnly(OptionsRecord& o);
 
 // Name beside `path` under which a damaged file is kept: path + ".damaged", or ".damaged-2",
 // ".damaged-3" ... when that is taken.

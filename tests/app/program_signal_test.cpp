@@ -1,3 +1,4 @@
+#include "model/options_record.h"
 #include "support/patience.h"
 
 #include <QDir>
@@ -5,10 +6,15 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -22,6 +28,8 @@ struct RunningProgram {
     rlim_t fileSizeLimit = RLIM_INFINITY;
 
     QString settings() const { return QDir(folder.path()).filePath("options.cfg"); }
+    // Made by the graph window's first tick, once it stands.
+    QString specs() const { return QDir(folder.path()).filePath("specs.cfg"); }
     QString lock() const { return QDir(runtime.path()).filePath("tavo-ruroderu.lock"); }
 
     bool start() {
@@ -76,16 +84,49 @@ struct RunningProgram {
 } // namespace
 
 // A session logout or Ctrl+C ends the program through the graph window's own shut-down: the
-// settings file holds a whole record afterwards.
+// settings file holds a whole record afterwards. (The start has made it already, so it is
+// removed once the graph window stands: only the shut-down makes it again.)
 TEST(ProgramSignals, TermAndIntRunTheWindowsShutDown) {
     for (int sig : {SIGTERM, SIGINT}) {
         RunningProgram program;
         ASSERT_TRUE(program.start());
-        // The start window creates the settings file right before it opens the graph window.
-        ASSERT_TRUE(RunningProgram::waitFor(program.settings()));
+        ASSERT_TRUE(RunningProgram::waitFor(program.specs()));
+        ASSERT_TRUE(QFile::remove(program.settings()));
         program.endWith(sig);
         EXPECT_EQ(QFileInfo(program.settings()).size(), 1772) << sig;
     }
+}
+
+// Two senders of SIGTERM and SIGINT without a pause, from the moment the graph window stands
+// until the program has ended. The handler once wrote each signal into a socket pair that
+// nobody read while the shut-down saved the settings; once the pair was full the handler waited
+// for room for ever, on the very thread that reads it, and the program hung until killed.
+TEST(ProgramSignals, AStormOfSignalsFromTwoSendersEndsTheProgram) {
+    RunningProgram program;
+    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(RunningProgram::waitFor(program.specs()));
+    ASSERT_TRUE(QFile::remove(program.settings()));
+    // Sent through a descriptor of the process itself: once it has ended, its number may be
+    // another process's.
+    const int process = int(::syscall(SYS_pidfd_open, pid_t(program.process.processId()), 0));
+    ASSERT_GE(process, 0) << std::strerror(errno);
+    std::atomic<bool> stop{false};
+    const auto storm = [&](int sig) {
+        while (!stop && (::syscall(SYS_pidfd_send_signal, process, sig, nullptr, 0) == 0 ||
+                         errno != ESRCH)) {
+        }
+    };
+    std::thread term(storm, SIGTERM);
+    std::thread interrupt(storm, SIGINT);
+    const bool ended = program.process.waitForFinished(patience::kWaitMs);
+    stop = true;
+    term.join();
+    interrupt.join();
+    ::close(process);
+    EXPECT_TRUE(ended) << "the program hung in the storm";
+    EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.process.exitCode(), 0);
+    EXPECT_EQ(QFileInfo(program.settings()).size(), 1772);
 }
 
 // A signal that comes while the program is already ending (its shut-down done, its windows being
@@ -141,12 +182,16 @@ TEST(ProgramSignals, ASignalWhileTheShutDownSaysTheSettingsCannotBeWrittenEndsTh
     for (int sig : {SIGTERM, SIGINT}) {
         RunningProgram program;
         program.fileSizeLimit = 1000; // the settings record is 1772 bytes
-        ASSERT_TRUE(program.start());
-        ASSERT_TRUE(RunningProgram::waitFor(program.settings()));
-        const QByteArray before = [&] {
+        OptionsRecord user;
+        user.LineSpeed = 123;
+        const QByteArray before = encodeOptions(user);
+        {
             QFile f(program.settings());
-            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable");
-        }();
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(before), before.size());
+        }
+        ASSERT_TRUE(program.start());
+        ASSERT_TRUE(RunningProgram::waitFor(program.specs()));
         EXPECT_TRUE(patience::WaitUntil([&] {
             if (program.process.state() == QProcess::NotRunning)
                 return true;

@@ -1,4 +1,5 @@
 #include "model/app_state.h"
+#include "support/full_disk.h"
 #include "support/test_state.h"
 
 #include <QDir>
@@ -384,14 +385,55 @@ TEST(OptionsFile, LongerFileKeepsItsTailAndOnlyTheRecordIsRead) {
     EXPECT_EQ(t.readFile("options.cfg"), after);
 }
 
-TEST(OptionsFile, MissingFileIsCreatedEmptyAndFailureDefaultsApply) {
+TEST(OptionsFile, MissingFileIsMadeWithTheFreshSettingsAndFailureDefaultsApply) {
     TestState t;
+    t.s().Options.LineSpeed = 77;
     EXPECT_FALSE(ReadSettingsFile(t.s()));
-    EXPECT_TRUE(QFileInfo::exists(t.path("options.cfg")));
-    EXPECT_EQ(t.readFile("options.cfg").size(), 0);
+    EXPECT_EQ(t.readFile("options.cfg"), encodeOptions(FreshSettings()));
+    EXPECT_EQ(t.s().Options.LineSpeed, 77);
     EXPECT_EQ(t.s().Options.SampleTimeIdx, 2);
     EXPECT_EQ(t.s().Options.SampleCountIdx, 0);
     EXPECT_EQ(t.s().Options.ChannelMask.text(), "11111111");
+    EXPECT_TRUE(t.s().SettingsFile.damage.isEmpty());
+
+    // The fresh settings: zero and blank but for the failure defaults and the measured
+    // profile's curves, which the graph window shows from its loading.
+    OptionsRecord fresh;
+    ApplyFailureDefaults(fresh);
+    for (int line = 1; line <= 10; ++line)
+        fresh.CurveShow(1, line) = -1;
+    EXPECT_EQ(FreshSettings(), fresh);
+}
+
+// The empty options.cfg a first start made was taken for a damaged one when that first run was
+// killed (or the power cut) before its shut-down wrote it: the next start called it damaged and
+// kept it as options.cfg.damaged. The first start leaves the fresh settings whole instead, which
+// the next start reads as the first run had them, without a word.
+TEST(OptionsFile, AFirstRunThatNeverEndedLeavesAFileTheNextStartReads) {
+    TestState first;
+    ReadSettingsFile(first.s());
+    ShowMainCurvesOnly(first.s().Options); // the graph window's loading
+    const OptionsRecord firstRun = first.s().Options;
+
+    // Killed here. The next start reads the file it left.
+    const auto next = MakeAppState(first.s().ProgramDir);
+    EXPECT_TRUE(ReadSettingsFile(*next));
+    EXPECT_TRUE(next->SettingsFile.damage.isEmpty());
+    EXPECT_EQ(next->Options, firstRun);
+    EXPECT_FALSE(QFileInfo::exists(first.path("options.cfg.damaged")));
+
+    // A first start on a full disk cannot leave the settings and leaves nothing, which the next
+    // start again takes for a fresh installation.
+    TestState full;
+    {
+        FileSizeLimit limit(1000);
+        EXPECT_FALSE(ReadSettingsFile(full.s()));
+    }
+    EXPECT_FALSE(QFileInfo::exists(full.path("options.cfg")));
+    EXPECT_TRUE(full.s().SettingsFile.damage.isEmpty());
+    EXPECT_FALSE(ReadSettingsFile(full.s()));
+    EXPECT_TRUE(full.s().SettingsFile.damage.isEmpty());
+    EXPECT_EQ(full.readFile("options.cfg"), encodeOptions(FreshSettings()));
 }
 
 TEST(OptionsFile, ShortFileChangesNothingButTheFailureDefaults) {
@@ -405,7 +447,7 @@ TEST(OptionsFile, ShortFileChangesNothingButTheFailureDefaults) {
 
 // A short or empty options.cfg was once read as nothing, without a word, and the shut-down then
 // wrote the defaults over it. It is kept under another name before anything can write over it,
-// and the start-up says so. The empty file a start made for a missing one is no damage.
+// and the start-up says so.
 TEST(OptionsFile, ADamagedFileIsKeptAsItWasAndReported) {
     const struct {
         const char* name;
@@ -431,11 +473,12 @@ TEST(OptionsFile, ADamagedFileIsKeptAsItWasAndReported) {
                                                  "The damaged file is kept as options.cfg.damaged.")
             << c.name;
         EXPECT_EQ(t.readFile("options.cfg.damaged"), damaged) << c.name;
-        EXPECT_EQ(t.readFile("options.cfg"), QByteArray()) << c.name;
+        EXPECT_EQ(t.readFile("options.cfg"), encodeOptions(FreshSettings())) << c.name;
 
-        // The start-up's second read finds the empty file the first made: nothing more to say.
+        // The start-up's second read finds the fresh settings the first left: nothing more to
+        // say.
         t.s().SettingsFile.damage.clear();
-        EXPECT_FALSE(ReadSettingsFile(t.s())) << c.name;
+        EXPECT_TRUE(ReadSettingsFile(t.s())) << c.name;
         EXPECT_TRUE(t.s().SettingsFile.damage.isEmpty()) << c.name;
         ASSERT_TRUE(WriteSettingsFile(t.s())) << c.name;
         EXPECT_EQ(t.readFile("options.cfg.damaged"), damaged) << c.name;
@@ -450,10 +493,10 @@ TEST(OptionsFile, ADamagedFileIsKeptAsItWasAndReported) {
         EXPECT_TRUE(again.s().SettingsFile.damage.endsWith("kept as options.cfg.damaged-2."));
     }
 
-    // A missing file (a fresh install) is created empty without a word.
+    // A missing file (a fresh install) is made without a word.
     TestState fresh;
     EXPECT_FALSE(ReadSettingsFile(fresh.s()));
-    EXPECT_FALSE(ReadSettingsFile(fresh.s()));
+    EXPECT_TRUE(ReadSettingsFile(fresh.s())); // the fresh settings it made
     EXPECT_TRUE(fresh.s().SettingsFile.damage.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(fresh.path("options.cfg.damaged")));
 

@@ -37,11 +37,7 @@ void frmGraph::Form_Load() {
     g.ZoomOutMode = false;
     g.TrackLineX = 0;
     g.CursorX.fill(0);
-    for (int l = 1; l <= 10; ++l) {
-        s_.Options.CurveShow(1, l) = -1;
-        for (int r = 2; r <= 7; ++r)
-            s_.Options.CurveShow(r, l) = 0;
-    }
+    ShowMainCurvesOnly(s_.Options);
     s_.ShownSlotMask = QStringLiteral("100000000");
     s_.ActiveSlot = 0;
     s_.Live.LiveRunActive = false;
