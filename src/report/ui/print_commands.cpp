@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <exception>
 
@@ -37,21 +38,9 @@ QString outputFile(const QPrinter& printer) {
     return printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
 }
 
-// Prints the page on the printer; the reason of a failure, with the way forward, when it fails.
-std::optional<QString> printPage(AppState& s, QPrinter& printer, const TavoPanelTexts& tavo) {
-    printer.setColorMode(QPrinter::Color);
-    PainterPage page(printer);
-    const QString file = outputFile(printer);
-    if (!page.begin()) {
-        if (!file.isEmpty())
-            return QStringLiteral("The file %1 could not be written.\n"
-                                  "File \u203A Printer Setting can choose another file.")
-                .arg(QDir::toNativeSeparators(file));
-        // Without an installed printer Qt offers a PDF file with no name: nothing to open.
-        return QStringLiteral("No printer could be opened.\n"
-                              "File \u203A Printer Setting can print the page to a PDF file: "
-                              "choose \"Print to File (PDF)\" and type its name.");
-    }
+// The report page and the shown sets' curves, drawn on a page that has begun; the reason when the
+// drawing fails.
+std::optional<QString> drawReport(PainterPage& page, AppState& s, const TavoPanelTexts& tavo) {
     try {
         PrintRuroderUeport(page, s, tavo);
         PrintProfileCurves(page, s);
@@ -59,10 +48,70 @@ std::optional<QString> printPage(AppState& s, QPrinter& printer, const TavoPanel
         page.abortDoc();
         return QString::fromLocal8Bit(e.what());
     }
+    return std::nullopt;
+}
+
+QString fileNotWritten(const QString& file, const QString& reason) {
+    return QStringLiteral("The file %1 could not be written: %2.\n"
+                          "File \u203A Printer Setting can choose another file.")
+        .arg(QDir::toNativeSeparators(file), reason);
+}
+
+// A PDF file is a user's file like a data file: the page is made whole in memory, on the
+// printer's paper, and then saved as every file is, so that an earlier report of the name stays
+// as it was until the new one is complete on the disk, whatever happens meanwhile (a full disk,
+// a kill). A named pipe there would hold the print in its open for ever: what is no plain file is
+// refused before anything is drawn.
+std::optional<QString> printToFile(AppState& s, const QPrinter& printer, const TavoPanelTexts& tavo,
+                                   const QString& file, const files::SaveCalls& saveCalls) {
+    if (const QString kind = files::kindOfNonFile(file); !kind.isEmpty())
+        return files::notAFileText(file, kind) +
+               QStringLiteral(" !\nFile \u203A Printer Setting can choose another file.");
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setPageLayout(printer.pageLayout());
+        writer.setResolution(printer.resolution());
+        writer.setCreator(printer.creator());
+        writer.setTitle(printer.docName());
+        PainterPage page(writer);
+        if (!page.begin())
+            return fileNotWritten(file, QStringLiteral("the page could not be made"));
+        if (auto failure = drawReport(page, s, tavo))
+            return failure;
+        if (!page.endDoc())
+            return fileNotWritten(file, QStringLiteral("the page could not be made"));
+    }
+    if (pdf.isEmpty())
+        return fileNotWritten(file, QStringLiteral("the page came out empty"));
+    QString error;
+    if (!files::writeFileAtomically(file, pdf, &error, saveCalls))
+        return fileNotWritten(file, error);
+    return std::nullopt;
+}
+
+// Prints the page on the printer or into its PDF file; the reason of a failure, with the way
+// forward, when it fails.
+std::optional<QString> printPage(AppState& s, ReportPrinter& reportPrinter,
+                                 const TavoPanelTexts& tavo) {
+    QPrinter& printer = reportPrinter.printer();
+    printer.setColorMode(QPrinter::Color);
+    const QString file = outputFile(printer);
+    if (!file.isEmpty())
+        return printToFile(s, printer, tavo, file, reportPrinter.saveCalls());
+    PainterPage page(printer);
+    if (!page.begin()) {
+        // Without an installed printer Qt offers a PDF file with no name: nothing to open.
+        return QStringLiteral("No printer could be opened.\n"
+                              "File \u203A Printer Setting can print the page to a PDF file: "
+                              "choose \"Print to File (PDF)\" and type its name.");
+    }
+    if (auto failure = drawReport(page, s, tavo))
+        return failure;
     if (!page.endDoc())
-        return file.isEmpty() ? QStringLiteral("The printer did not take the page.")
-                              : QStringLiteral("The file %1 could not be written.")
-                                    .arg(QDir::toNativeSeparators(file));
+        return QStringLiteral("The printer did not take the page.");
     return std::nullopt;
 }
 
@@ -77,13 +126,15 @@ PrintResult printReport(AppState& s, ReportPrinter& printer, const TavoPanelText
     if (d.msgBox(QStringLiteral("Printer is ready ?"), dlg::Buttons::YesNo, dlg::Icon::None,
                  PrintTitle, parent) != dlg::Answer::Yes)
         return PrintResult::Declined;
-    // An earlier report of the same name is replaced only when the user says so.
+    // An earlier report of the same name is replaced only when the user says so; what is no
+    // file is refused by the print without a question.
     const QString file = outputFile(printer.printer());
-    if (!replaceAsked && !file.isEmpty() && !d.mayReplace(file, PrintTitle, parent))
+    if (!replaceAsked && !file.isEmpty() && files::kindOfNonFile(file).isEmpty() &&
+        !d.mayReplace(file, PrintTitle, parent))
         return PrintResult::Declined;
 
     WaitPointer pointer;
-    if (const auto failure = printPage(s, printer.printer(), tavo)) {
+    if (const auto failure = printPage(s, printer, tavo)) {
         printer.renew();
         pointer.arrow();
         d.msgBox(QStringLiteral("The page is not printed !") + u'\n' + *failure, dlg::Buttons::Ok,
@@ -97,7 +148,9 @@ PrintResult printReport(AppState& s, ReportPrinter& printer, const TavoPanelText
 
 } // namespace
 
-ReportPrinter::ReportPrinter() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+ReportPrinter::ReportPrinter()
+    : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)),
+      saveCalls_(files::systemSaveCalls()) {}
 
 ReportPrinter::~ReportPrinter() = default;
 

@@ -1,6 +1,7 @@
 #pragma once
 // The graph window's Print, Printer Setting and Save Graph commands, over the dialog service.
 
+#include "platform/files.h"
 #include "report/report_sections.h"
 
 #include <QString>
@@ -25,17 +26,23 @@ class ReportPrinter {
     QPrinter& printer() { return *printer_; }
     // A fresh printer object with the old one's printer, output file, page and colour settings.
     void renew();
+    // How a page printed into a PDF file is saved; tests hand in calls that fail or stop midway.
+    const files::SaveCalls& saveCalls() const { return saveCalls_; }
+    void setSaveCalls(const files::SaveCalls& calls) { saveCalls_ = calls; }
 
   private:
     std::unique_ptr<QPrinter> printer_;
+    files::SaveCalls saveCalls_;
 };
 
 enum class PrintResult { Refused, Declined, Printed, Failed };
 
 // Refuses in the Simulation view, asks "Printer is ready ?", asks before a PDF file of the same
 // name is replaced, prints the page and the shown sets' curves on the printer and ends the
-// document, with the hourglass meanwhile. A failure is reported with the way forward, the
-// document abandoned, the printer renewed and the pointer put back.
+// document, with the hourglass meanwhile. A PDF file is written as every file is saved: whole
+// or not at all, an earlier file of the name kept until then; a path there that is no plain file
+// is refused. A failure is reported with its reason and the way forward, the document abandoned,
+// the printer renewed and the pointer put back.
 PrintResult PrintReport(AppState& s, ReportPrinter& printer, const TavoPanelTexts& tavo,
                         QWidget* parent = nullptr);
 

@@ -1,17 +1,22 @@
 #include "report/report_fixture.h"
 
 #include "report/ui/print_commands.h"
+#include "support/full_disk.h"
+#include "support/named_pipe.h"
 #include "support/patience.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <optional>
+#include <unistd.h>
+#include <vector>
 
 using namespace report;
 
@@ -215,6 +220,150 @@ TEST_F(PrintCommand, PrintIntoAnExistingFileAsksBeforeReplacingIt) {
     ts.dialogs->answerPrinter(true);
     EXPECT_EQ(PrinterSetting(s, printer, tavo), PrintResult::Printed);
     EXPECT_EQ(ts.dialogs->messages().size(), 2u);
+}
+
+namespace {
+// What a kill at each step of a print's save would leave of its PDF file: the file as it is
+// whenever the save calls the system, and once the folder is flushed after the rename.
+struct PrintSnapshots {
+    QString target;
+    std::vector<QByteArray> beforeRename;
+    QByteArray afterRename;
+} snapshots;
+
+QByteArray fileNow(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no file)");
+}
+ssize_t watchedWrite(int fd, const void* data, size_t size) {
+    snapshots.beforeRename.push_back(fileNow(snapshots.target));
+    return ::write(fd, data, size < 1000 ? size : 1000); // in many steps
+}
+int watchedSync(int fd) {
+    snapshots.beforeRename.push_back(fileNow(snapshots.target));
+    return ::fdatasync(fd);
+}
+int watchedClose(int fd) {
+    snapshots.beforeRename.push_back(fileNow(snapshots.target));
+    return ::close(fd);
+}
+int watchedFolderSync(int fd) {
+    snapshots.afterRename = fileNow(snapshots.target);
+    return ::fsync(fd);
+}
+} // namespace
+
+// Print to File over an earlier report once wrote the new page into that very file: a full disk
+// left it unreadable (and the program said the page was written), a kill while printing left it
+// damaged or empty. The page goes to a temporary file beside it, which replaces it only once it
+// is whole on the disk; until then the earlier report stays as it was at every step.
+TEST_F(PrintCommand, AnEarlierReportStaysWholeUntilTheNewOneIsWholeOnTheDisk) {
+    const QByteArray earlier = "%PDF-1.4 earlier report";
+    ts.writeFile(QStringLiteral("page.pdf"), earlier);
+    snapshots = {pdf, {}, {}};
+    printer.setSaveCalls({watchedWrite, watchedSync, watchedClose, watchedFolderSync});
+    ts.dialogs->answerMessage(dlg::Answer::Yes); // Printer is ready ?
+    ts.dialogs->answerMessage(dlg::Answer::Yes); // Replace it ?
+    ASSERT_EQ(PrintReport(s, printer, tavo), PrintResult::Printed);
+    ASSERT_GT(snapshots.beforeRename.size(), 3u);
+    for (size_t i = 0; i < snapshots.beforeRename.size(); ++i)
+        EXPECT_EQ(snapshots.beforeRename[i], earlier) << "step " << i;
+    const QByteArray printed = ts.readFile(QStringLiteral("page.pdf"));
+    EXPECT_EQ(snapshots.afterRename, printed);
+    EXPECT_TRUE(printed.startsWith("%PDF-"));
+    EXPECT_TRUE(printed.trimmed().endsWith("%%EOF"));
+    EXPECT_EQ(
+        QDir(ts.dir.path()).entryList({QStringLiteral("*page.pdf*")}, QDir::Files | QDir::Hidden),
+        QStringList{QStringLiteral("page.pdf")});
+}
+
+// A print into a file that does not fit (a full disk at the first write, at a later one, at the
+// flush or at the close; a file-size limit in the kernel) says it is not printed and why, and
+// leaves the earlier report as it was and nothing beside it.
+TEST_F(PrintCommand, APrintThatDoesNotFitSaysWhyAndKeepsTheEarlierReport) {
+    const QByteArray earlier = "%PDF-1.4 earlier report";
+    const struct {
+        const char* name;
+        std::optional<FullAt> at;
+        const char* reason;
+    } cases[] = {{"first write", FullAt::FirstWrite, "no space left on device"},
+                 {"later write", FullAt::LaterWrite, "no space left on device"},
+                 {"flush", FullAt::Sync, "no space left on device"},
+                 {"close", FullAt::Close, "no space left on device"},
+                 {"file-size limit", std::nullopt, "file too large"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ts.writeFile(QStringLiteral("page.pdf"), earlier);
+        ts.dialogs->clear();
+        ts.dialogs->answerMessage(dlg::Answer::Yes);
+        ts.dialogs->answerMessage(dlg::Answer::Yes);
+        PrintResult result{};
+        if (c.at) {
+            printer.setSaveCalls(FullDiskCalls(*c.at, 2000));
+            result = PrintReport(s, printer, tavo);
+        } else {
+            printer.setSaveCalls(files::systemSaveCalls());
+            FileSizeLimit full(2000);
+            result = PrintReport(s, printer, tavo);
+        }
+        EXPECT_EQ(result, PrintResult::Failed);
+        const auto m = ts.dialogs->messages();
+        ASSERT_EQ(m.size(), 3u);
+        EXPECT_EQ(m[2].text, QStringLiteral("The page is not printed !\nThe file %1 could not be "
+                                            "written: %2.\nFile \u203A Printer Setting can "
+                                            "choose another file.")
+                                 .arg(QDir::toNativeSeparators(pdf), QLatin1String(c.reason)));
+        EXPECT_EQ(m[2].icon, dlg::Icon::Critical);
+        EXPECT_EQ(ts.readFile(QStringLiteral("page.pdf")), earlier);
+        EXPECT_EQ(QDir(ts.dir.path())
+                      .entryList({QStringLiteral("*page.pdf*")}, QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("page.pdf")});
+        EXPECT_EQ(pointer(), Qt::IBeamCursor);
+    }
+    // The same printer prints once there is room.
+    printer.setSaveCalls(files::systemSaveCalls());
+    ts.dialogs->clear();
+    ts.dialogs->answerMessage(dlg::Answer::Yes);
+    ts.dialogs->answerMessage(dlg::Answer::Yes);
+    EXPECT_EQ(PrintReport(s, printer, tavo), PrintResult::Printed);
+    EXPECT_TRUE(ts.readFile(QStringLiteral("page.pdf")).startsWith("%PDF-"));
+}
+
+// A named pipe chosen as the PDF file once held the program in its open for ever. What is no
+// plain file is named and refused before anything is drawn or written, without asking whether
+// to replace it, and stays as it was.
+TEST_F(PrintCommand, APathThatIsNoFileIsRefusedBeforeAnythingIsWritten) {
+    const QString pipePath = ts.path(QStringLiteral("pipe.pdf"));
+    NamedPipe pipe(pipePath);
+    ASSERT_TRUE(pipe.made());
+    const QString folder = ts.path(QStringLiteral("folder.pdf"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString linkToPipe = ts.path(QStringLiteral("link.pdf"));
+    ASSERT_TRUE(QFile::link(pipePath, linkToPipe));
+    const struct {
+        QString path;
+        const char* kind;
+    } cases[] = {{pipePath, "a named pipe"},
+                 {folder, "a folder"},
+                 {QStringLiteral("/dev/null"), "a device"},
+                 {linkToPipe, "a named pipe"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        toPdf(printer.printer(), c.path);
+        ts.dialogs->clear();
+        EXPECT_EQ(PrintReport(s, printer, tavo), PrintResult::Failed);
+        const auto m = ts.dialogs->messages();
+        ASSERT_EQ(m.size(), 2u);
+        EXPECT_EQ(m[1].text, QStringLiteral("The page is not printed !\n%1 is %2, not a file !\n"
+                                            "File \u203A Printer Setting can choose another "
+                                            "file.")
+                                 .arg(QDir::toNativeSeparators(c.path), QLatin1String(c.kind)));
+        EXPECT_EQ(pointer(), Qt::IBeamCursor);
+    }
+    EXPECT_FALSE(pipe.readerWaited());
+    EXPECT_EQ(files::kindOfNonFile(pipePath), "a named pipe");
+    EXPECT_TRUE(QFileInfo(linkToPipe).isSymLink());
+    EXPECT_TRUE(QDir(folder).isEmpty());
 }
 
 TEST_F(PrintCommand, PrinterSettingPrintsOnlyAfterOk) {
