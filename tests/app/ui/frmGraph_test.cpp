@@ -1386,7 +1386,7 @@ void openReflowRun(TestState& t, frmGraph& g) {
 }
 } // namespace
 
-// A fresh folder: options.cfg and specs.cfg are made empty. Every curve and legend sample was
+// A fresh folder: neither options.cfg nor specs.cfg is there yet. Every curve and legend sample was
 // black, and the Temp Zone view showed "0.0 / +0.0" for windows of 0~0 with nothing pointing to
 // where the paste's limits are set.
 TEST(GraphWindowFreshInstallation, DefaultColoursNoFigureForEmptyWindowsAndANotice) {
