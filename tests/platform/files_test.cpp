@@ -304,34 +304,18 @@ TEST(Files, AFileSystemThatCannotFlushStillSaves) {
     }
 }
 
-// A save holds its temporary file while it writes; a second save of the same file meanwhile
-// (another window, another copy of the program) sweeps only the files no save holds. Had it taken
-// the first save's file, that save would have failed at its rename.
-TEST(Files, ASecondSaveMeanwhileLeavesTheTemporaryFileOfTheFirst) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("line.prj");
-    ASSERT_TRUE(files::writeFileAtomically(path, "old"));
-    SavePlan p;
-    p.target = path;
-    p.saveMeanwhile = path;
-    QString error;
-    EXPECT_TRUE(files::writeFileAtomically(path, "saved first", &error, plannedCalls(p)))
-        << error.toStdString();
-    EXPECT_TRUE(plan.savedMeanwhile);
-    // The first save's rename comes last.
-    EXPECT_EQ(files::readFile(path).data, QByteArray("saved first"));
-    EXPECT_EQ(othersIn(dir.path(), {"line.prj"}), QStringList());
-}
-
-// Two saves of one file at once (two windows, two copies of the program in a shared folder): the
-// sweep of one once took the other's temporary file in the moment between its making and its
-// lock, or between its close and its rename, while nobody held it, and removed it; that save then
-// failed with "no such file or directory". The other save runs at each of those moments.
+// Two saves of one file at once (two windows, two copies of the program in a shared folder): a
+// save sweeps only the temporary files no save holds; had it taken the other's, that save would
+// have failed at its rename. The sweep of one once took the other's temporary file in the moment
+// between its making and its lock, or between its close and its rename, while nobody held it,
+// and removed it; that save then failed with "no such file or directory". The other save runs at
+// each of those moments, and while the first writes. The first save's rename comes last.
 TEST(Files, AnotherSavesSweepNeverFailsASave) {
     const struct {
         const char* name;
         QString SavePlan::*moment;
     } cases[] = {{"between the making and the lock", &SavePlan::saveBeforeLock},
+                 {"while the first writes", &SavePlan::saveMeanwhile},
                  {"between the close and the rename", &SavePlan::saveAfterClose}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -55,6 +55,16 @@ QByteArray lockContents(qint64 pid, const QString& host) {
     return lines.join('\n');
 }
 
+// Starts the program at `exe` on the offscreen platform, with `runtime` for its lock.
+bool startProgram(QProcess& program, const QString& exe, const QString& runtime) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", runtime);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    program.start(exe, {});
+    return program.waitForStarted(patience::kWaitMs);
+}
+
 // A process number no process has: a child that has ended and been reaped.
 pid_t endedProcess() {
     const pid_t gone = ::fork();
@@ -133,12 +143,7 @@ TEST(SingleInstance, SecondProgramCopyEndsWithoutAWindow) {
     ASSERT_TRUE(first.acquire());
 
     QProcess second;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_RUNTIME_DIR", runtime.path());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    second.setProcessEnvironment(env);
-    second.start(RURODERU_EXE, {});
-    ASSERT_TRUE(second.waitForStarted(patience::kWaitMs));
+    ASSERT_TRUE(startProgram(second, RURODERU_EXE, runtime.path()));
     // A copy that got past the lock would open the graph window and run until closed: ending by
     // itself shows that it stopped at the lock.
     EXPECT_TRUE(second.waitForFinished(patience::kWaitMs));
@@ -302,12 +307,7 @@ TEST(SingleInstance, TheProgramStartsOverAnEmptyLockLeftByAKilledCopy) {
         ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     }
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_RUNTIME_DIR", runtime.path());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    program.setProcessEnvironment(env);
-    program.start(exe, {});
-    ASSERT_TRUE(program.waitForStarted(patience::kWaitMs));
+    ASSERT_TRUE(startProgram(program, exe, runtime.path()));
     qint64 owner = 0;
     QString host, app;
     patience::WaitUntil([&] {
