@@ -1,5 +1,6 @@
 #include "support/short_temporary_dir.h"
 
+#include "model/data_folder.h"
 #include "model/options_record.h"
 
 #include <QDir>
@@ -54,5 +55,8 @@ QString ShortTemporaryDir::makeLongestRecordFolder() const {
     folder += QDir::separator() + QString(longest - folder.size() - 1, u'x');
     if (!QDir().mkpath(folder))
         ADD_FAILURE() << "Could not make " << folder.toStdString();
+    const auto field = datafolder::FieldFor(folder);
+    if (!field || field->size() != longest)
+        ADD_FAILURE() << "Not a folder of " << longest << " characters: " << folder.toStdString();
     return folder;
 }
