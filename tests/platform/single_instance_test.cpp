@@ -5,6 +5,7 @@
 #include "support/named_pipe.h"
 #include "support/patience.h"
 #include "support/scripted_dialogs.h"
+#include "support/short_temporary_dir.h"
 #include "support/unprivileged.h"
 
 #include <QCoreApplication>
@@ -380,7 +381,8 @@ TEST(SingleInstance, ALockOfAnotherUsersRunningCopyIsHeld) {
 // followed: the program makes no link there, and one in a shared temporary folder may lead to
 // anybody's file), fails, and leaves it as it was.
 TEST(SingleInstance, WhatStandsAtTheLockPathIsNamed) {
-    QTemporaryDir dir;
+    // A socket's path has room for about a hundred bytes, whatever the temporary folder is.
+    ShortTemporaryDir dir;
     const QString plain = dir.filePath("plain");
     {
         QFile f(plain);
@@ -420,7 +422,6 @@ TEST(SingleInstance, WhatStandsAtTheLockPathIsNamed) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // Short names: a socket's path has room for about a hundred bytes.
         const QString path = dir.filePath(QString::number(++n));
         ASSERT_TRUE(c.make(path));
         SingleInstance starting(path);
