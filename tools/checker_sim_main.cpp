@@ -42,7 +42,7 @@ std::string usage() {
         "Ctrl+C.\n"
         "\n"
         "  MODEL         the checker model it is, which decides its channels; choose the same\n"
-        "                model in the graph window's \"Ref PCB\" box:\n";
+        "                model in the graph window (\"Ref PCB\", and \"Tavo\" for Tavo runs):\n";
     for (int m = 0; m < DeviceModelCount; ++m) {
         const DeviceModelInfo& info = DeviceModelTable(m);
         const int vibration = info.channelCount - info.tempChannelCount;
