@@ -76,6 +76,23 @@ struct ProgramCopy {
         p.setProcessEnvironment(env);
         return runToItsEnd(p, exe, args);
     }
+    // Starts the program on the offscreen window system and waits until its start window has
+    // created the settings file.
+    bool startOffscreen(QProcess& running) {
+        QProcessEnvironment offscreen = env;
+        offscreen.insert("QT_QPA_PLATFORM", "offscreen");
+        running.setProcessEnvironment(offscreen);
+        running.start(exe, {});
+        return running.waitForStarted(patience::kWaitMs) &&
+               patience::WaitUntil([&] { return QFileInfo::exists(settings()); });
+    }
+    // A session's logout ends it cleanly.
+    static void endWithSigterm(QProcess& running) {
+        ::kill(pid_t(running.processId()), SIGTERM);
+        EXPECT_TRUE(running.waitForFinished(patience::kWaitMs));
+        EXPECT_EQ(running.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(running.exitCode(), 0);
+    }
 };
 
 // An X display number where no server listens, by the same probe the program's message uses.
@@ -129,22 +146,14 @@ TEST(ProgramCommandLine, HelpPrintsTheUsageAndAnyOtherArgumentIsRefused) {
 TEST(ProgramCommandLine, ARefusalComesBeforeTheLockOfARunningCopy) {
     ProgramCopy program;
     ASSERT_TRUE(program.valid());
-    program.env.insert("QT_QPA_PLATFORM", "offscreen");
     QProcess running;
-    running.setProcessEnvironment(program.env);
-    running.start(program.exe, {});
-    ASSERT_TRUE(running.waitForStarted(patience::kWaitMs));
-    ASSERT_TRUE(patience::WaitUntil([&] { return QFileInfo::exists(program.settings()); }));
+    ASSERT_TRUE(program.startOffscreen(running));
 
     const Ended refused = program.run({"--bogus"});
     EXPECT_TRUE(refused.finished);
     EXPECT_EQ(refused.status, 2);
     EXPECT_TRUE(refused.err.contains("unknown option '--bogus'")) << refused.err.toStdString();
-
-    ::kill(pid_t(running.processId()), SIGTERM);
-    EXPECT_TRUE(running.waitForFinished(patience::kWaitMs));
-    EXPECT_EQ(running.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(running.exitCode(), 0);
+    ProgramCopy::endWithSigterm(running);
 }
 
 // Started without a graphical session the toolkit once aborted (status 134) advising to
@@ -202,16 +211,9 @@ TEST(ProgramWithoutASession, StartsOnTheWindowSystemAskedForAndPrintsItsHelp) {
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.startsWith("Usage: tavo-ruroderu")) << help.out.toStdString();
 
-    program.env.insert("QT_QPA_PLATFORM", "offscreen");
     QProcess running;
-    running.setProcessEnvironment(program.env);
-    running.start(program.exe, {});
-    ASSERT_TRUE(running.waitForStarted(patience::kWaitMs));
-    ASSERT_TRUE(patience::WaitUntil([&] { return QFileInfo::exists(program.settings()); }));
-    ::kill(pid_t(running.processId()), SIGTERM);
-    EXPECT_TRUE(running.waitForFinished(patience::kWaitMs));
-    EXPECT_EQ(running.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(running.exitCode(), 0);
+    ASSERT_TRUE(program.startOffscreen(running));
+    ProgramCopy::endWithSigterm(running);
     EXPECT_EQ(QFileInfo(program.settings()).size(), 1772);
 }
 

@@ -93,45 +93,59 @@ fi)");
 } // namespace
 
 // The run command builds the program alone (a first start once waited for every test program
-// and the benchmarks) and installs only what the program needs.
-TEST(RunScript, BuildsAndInstallsWhatTheProgramNeedsAndNothingOfTheTests) {
-    Scripts s;
-    ASSERT_TRUE(s.valid());
-    ASSERT_EQ(s.run("run.sh"), 0) << s.out.toStdString();
-    const QStringList cmake = s.callsOf("cmake");
-    ASSERT_EQ(cmake.size(), 2) << cmake.join("\n").toStdString();
-    EXPECT_TRUE(cmake[0].contains("-DRURODERU_TESTS=OFF")) << cmake[0].toStdString();
-    EXPECT_TRUE(cmake[0].contains("-DRURODERU_BENCH=OFF")) << cmake[0].toStdString();
-    EXPECT_TRUE(cmake[1].startsWith("cmake --build build "));
-    EXPECT_TRUE(cmake[1].endsWith(" --target tavo-ruroderu")) << cmake[1].toStdString();
-    const QStringList install = s.callsOf("apt-get").filter(" install ");
-    ASSERT_EQ(install.size(), 1);
-    EXPECT_TRUE(install[0].contains(" qt6-base-dev ")) << install[0].toStdString();
-    for (const char* testOnly : {"libgtest-dev", "libbenchmark-dev", "xvfb", "poppler-utils"})
-        EXPECT_FALSE(install[0].contains(testOnly)) << testOnly;
+// and the benchmarks) and installs only what the program needs; the test command installs and
+// builds the rest, and runs the tests.
+TEST(RunAndTestScripts, EachConfiguresBuildsAndInstallsItsOwnPart) {
+    struct Case {
+        const char* script;
+        const char* options; // of the first configuration
+        const char* target;  // what the build names; empty: everything
+        QStringList installed, notInstalled;
+        int ctests;
+    };
+    const Case cases[] = {
+        {"run.sh",
+         "-DRURODERU_TESTS=OFF -DRURODERU_BENCH=OFF",
+         " --target tavo-ruroderu",
+         {"qt6-base-dev", "libxlsxwriter-dev"},
+         {"libgtest-dev", "libbenchmark-dev", "xvfb", "poppler-utils"},
+         0},
+        {"test.sh",
+         "-DRURODERU_TESTS=ON -DRURODERU_BENCH=ON",
+         "",
+         {"qt6-base-dev", "libxlsxwriter-dev", "libgtest-dev", "libbenchmark-dev", "xvfb"},
+         {},
+         1},
+    };
+    for (const Case& c : cases) {
+        Scripts s;
+        ASSERT_TRUE(s.valid());
+        ASSERT_EQ(s.run(c.script), 0) << c.script << "\n" << s.out.toStdString();
+        const QStringList cmake = s.callsOf("cmake");
+        ASSERT_EQ(cmake.size(), 2) << c.script << "\n" << cmake.join("\n").toStdString();
+        EXPECT_TRUE(cmake[0].contains(c.options)) << c.script << ": " << cmake[0].toStdString();
+        EXPECT_TRUE(cmake[1].startsWith("cmake --build build ")) << c.script;
+        EXPECT_EQ(cmake[1].contains("--target"), *c.target != 0) << c.script;
+        EXPECT_TRUE(cmake[1].endsWith(c.target)) << c.script << ": " << cmake[1].toStdString();
+        const QStringList install = s.callsOf("apt-get").filter(" install ");
+        ASSERT_EQ(install.size(), 1) << c.script;
+        const QStringList packages = install[0].split(u' ');
+        for (const QString& p : c.installed)
+            EXPECT_TRUE(packages.contains(p)) << c.script << ": " << p.toStdString();
+        for (const QString& p : c.notInstalled)
+            EXPECT_FALSE(packages.contains(p)) << c.script << ": " << p.toStdString();
+        EXPECT_EQ(s.callsOf("ctest").size(), c.ctests) << c.script;
+    }
 
-    // A build tree that exists is not configured again: one the test command made keeps its
-    // tests, which the run command leaves unbuilt.
-    ASSERT_EQ(s.run("run.sh"), 0) << s.out.toStdString();
-    EXPECT_EQ(s.callsOf("cmake").size(), 1) << s.calls().join("\n").toStdString();
-}
-
-// The test command builds everything the run command leaves out, and runs the tests.
-TEST(TestScript, BuildsEverythingAndRunsEveryTest) {
+    // A build tree that exists is not configured again by the run command: one the test command
+    // made keeps its tests, which the run command leaves unbuilt.
     Scripts s;
     ASSERT_TRUE(s.valid());
     ASSERT_EQ(s.run("test.sh"), 0) << s.out.toStdString();
+    ASSERT_EQ(s.run("run.sh"), 0) << s.out.toStdString();
     const QStringList cmake = s.callsOf("cmake");
-    ASSERT_EQ(cmake.size(), 2) << cmake.join("\n").toStdString();
-    EXPECT_TRUE(cmake[0].contains("-DRURODERU_TESTS=ON")) << cmake[0].toStdString();
-    EXPECT_TRUE(cmake[0].contains("-DRURODERU_BENCH=ON")) << cmake[0].toStdString();
-    EXPECT_TRUE(cmake[1].startsWith("cmake --build build "));
-    EXPECT_FALSE(cmake[1].contains("--target")) << cmake[1].toStdString();
-    EXPECT_EQ(s.callsOf("ctest").size(), 1);
-    const QStringList install = s.callsOf("apt-get").filter(" install ");
-    ASSERT_EQ(install.size(), 1);
-    for (const char* package : {"qt6-base-dev", "libgtest-dev", "libbenchmark-dev", "xvfb"})
-        EXPECT_TRUE(install[0].contains(package)) << package;
+    ASSERT_EQ(cmake.size(), 1) << cmake.join("\n").toStdString();
+    EXPECT_TRUE(cmake[0].endsWith(" --target tavo-ruroderu")) << cmake[0].toStdString();
 }
 
 // The program runs from the user's own program folder, outside the build tree, with the
