@@ -1,8 +1,8 @@
 #include "app/graphical_session.h"
+#include "support/short_temporary_dir.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <set>
@@ -151,7 +151,8 @@ TEST(GraphicalSession, TheFailureNamesTheVariableThatIsMissingOrUnreachable) {
 // The probe asks the system: a socket listening at a path or in the abstract namespace answers,
 // a path where nothing listens does not.
 TEST(GraphicalSession, ASocketAnswersOnlyWhereSomethingListens) {
-    QTemporaryDir dir;
+    // A socket's path holds 107 bytes at the most, whatever the temporary folder's length.
+    ShortTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = QDir(dir.path()).filePath("display");
     EXPECT_FALSE(session::SocketAnswers(path, false));
