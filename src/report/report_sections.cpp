@@ -365,14 +365,19 @@ void PrintHeaderBlock(PrintPage& p, const AppState& s, PageFrame& frame) {
     frame.right = p.CurrentX;
     p.endLine();
 
-    const int intTemp = s.ProfileMaxIntTemp;
-    const int battery = s.ProfileBatteryMv;
-    p.tab(2).text(QStringLiteral("Internal Temp: ")).text(fmt(intTemp / 10.0, "##0.0"));
-    p.text(QStringLiteral(" 'C "))
-        .text(graph::IntTempHigh(intTemp) ? QStringLiteral("(NG)") : QStringLiteral("(OK)"));
-    p.tab(38).text(QStringLiteral("Battery Voltage: ")).text(fmt(battery / 1000.0, "0.00"));
-    p.text(QStringLiteral(" V "))
-        .text(graph::BatteryLow(battery) ? QStringLiteral("(NG)") : QStringLiteral("(OK)"));
+    // The logger's readings as the status line shows them, judged by their values; a reading
+    // the status line leaves blank (a profile no checker's header speaks for) is neither printed
+    // nor judged.
+    const GraphReadouts& shown = s.Graph.Readouts;
+    auto reading = [&p](const QString& text, const QString& unit, bool alarm) {
+        if (text.trimmed().isEmpty())
+            return;
+        p.text(text).text(unit).text(alarm ? QStringLiteral("(NG)") : QStringLiteral("(OK)"));
+    };
+    p.tab(2).text(QStringLiteral("Internal Temp: "));
+    reading(shown.IntTemp, QStringLiteral(" 'C "), graph::IntTempHigh(s.ProfileMaxIntTemp));
+    p.tab(38).text(QStringLiteral("Battery Voltage: "));
+    reading(shown.Battery, QStringLiteral(" V "), graph::BatteryLow(s.ProfileBatteryMv));
     p.tab(75).text(QStringLiteral("Solder Type: ")).println(fixed(o.SolderType));
 
     p.tab(2).text(QStringLiteral("Channels: "));

@@ -64,25 +64,34 @@ TEST_F(ReportFixture, HeaderFileNameIsTheTextBehindTheLastSeparator) {
     }
 }
 
+// The readings as the status line shows them, judged by their values. A reading it leaves blank
+// (a header's 0, as an older stored simulation holds) was once printed as 0.0 'C and 0.00 V with
+// a battery alarm; the battery the end of a live run asked for in vain reads 0.00 in alarm on
+// the screen and so on the page.
 TEST_F(ReportFixture, HeaderVerdictsOfInternalTemperatureAndBattery) {
     struct Case {
         int intTemp, battery;
-        const char* tempText;
-        const char* batteryText;
+        const char *tempShown, *batteryShown;
+        const char* line;
     };
     const Case cases[] = {
-        {600, 3500, "60.0 'C (OK)", "3.50 V (OK)"},
-        {601, 3499, "60.1 'C (NG)", "3.50 V (NG)"},
+        {600, 3500, "60.0", "3.50", "Internal Temp: 60.0 'C (OK)Battery Voltage: 3.50 V (OK)"},
+        {601, 3499, "60.1", "3.50", "Internal Temp: 60.1 'C (NG)Battery Voltage: 3.50 V (NG)"},
+        {0, 0, "", "", "Internal Temp: Battery Voltage: Solder Type: "},
+        {250, 0, "25.0", "0.00", "Internal Temp: 25.0 'C (OK)Battery Voltage: 0.00 V (NG)"},
     };
     for (const Case& c : cases) {
         page.items.clear();
         s.ProfileMaxIntTemp = int16_t(c.intTemp);
         s.ProfileBatteryMv = int16_t(c.battery);
+        s.Graph.Readouts.IntTemp = QString::fromLatin1(c.tempShown);
+        s.Graph.Readouts.Battery = QString::fromLatin1(c.batteryShown);
         PageFrame frame;
         PrintHeaderBlock(page, s, frame);
         const QString line = lineWith(QStringLiteral("Internal Temp: "));
-        EXPECT_TRUE(line.contains(QString::fromLatin1(c.tempText))) << line.toStdString();
-        EXPECT_TRUE(line.contains(QString::fromLatin1(c.batteryText))) << line.toStdString();
+        EXPECT_TRUE(line.startsWith(QString::fromLatin1(c.line))) << line.toStdString();
+        EXPECT_EQ(col(get(QStringLiteral("Battery Voltage: "))), 38) << c.line;
+        EXPECT_EQ(col(get(QStringLiteral("Solder Type: "))), 75) << c.line;
     }
 }
 
