@@ -1,6 +1,7 @@
 #include "report/report_sections.h"
 
 #include "graph/curve_mapping.h"
+#include "graph/graph_geometry.h"
 #include "graph/legend_format.h"
 #include "graph/zone_window.h"
 #include "model/app_state.h"
@@ -1337,19 +1338,18 @@ void PrintCursorLines(PrintPage& p, const AppState& s) {
 void PrintZoneLimitLines(PrintPage& p, const AppState& s) {
     const Box b = boxOf(s);
     if (s.Report.Window.View == GraphView::TempZone && b.tempOk()) {
-        const OptionsRecord& o = s.Options;
-        std::array<int, 12> drawn{};
+        // The lines the picture shows (a repaint, a zoom among them, takes them off), each
+        // once, and only where the plot is: a limit below a zoomed window once ran through the
+        // page's footer.
+        std::vector<int> drawn;
         p.ForeColor = Red;
-        auto limit = [&](int entry, int temp) {
-            if (std::find(drawn.begin(), drawn.end(), temp) != drawn.end())
-                return;
-            drawn[size_t(entry - 1)] = temp;
+        for (const int16_t temp : s.Graph.ZoneLineTemp) {
+            if (temp == 0 || std::find(drawn.begin(), drawn.end(), temp) != drawn.end() ||
+                !graph::TempOnPlot(temp * 10.0, b.vMin, b.vMax))
+                continue;
+            drawn.push_back(temp);
             const double y = b.yOfTemp(temp * 10.0);
             p.lineClearOfText(b.W * 40 / 1040, y, b.W, y);
-        };
-        for (int k = 1; k <= 6; ++k) {
-            limit(2 * k - 1, k <= 5 ? o.TempRangeLow[k] : o.PeakTempLow);
-            limit(2 * k, k <= 5 ? o.TempRangeHigh[k] : o.PeakTempHigh);
         }
     }
     p.ForeColor = Black;

@@ -599,28 +599,54 @@ TEST_F(ReportFixture, TheAccelerationScaleIsPrintedOnlyBesideAVibrationCurve) {
     }
 }
 
-TEST_F(ReportFixture, ZoneLimitLinesInTheTempZoneViewOncePerTemperature) {
+// The lines the picture lists (the Temp Zone view's), once per temperature, and only those on the
+// plot: a limit below the window (or above the plot's top) was once drawn through the footer.
+TEST_F(ReportFixture, ZoneLimitLinesOfThePictureOncePerTemperatureOnThePlot) {
     page.CurrentY = 9000;
     PrintGraphAxes(page, s);
     page.items.clear();
-    auto& o = s.Options;
-    const int lo[] = {30, 150, 150, 220, 0};
-    const int hi[] = {150, 180, 200, 0, 100};
-    for (int k = 1; k <= 5; ++k) {
-        o.TempRangeLow[k] = int16_t(lo[k - 1]);
-        o.TempRangeHigh[k] = int16_t(hi[k - 1]);
-    }
-    o.PeakTempLow = 230;
-    o.PeakTempHigh = 250;
+    const int16_t listed[12] = {30, 150, 150, 180, 0, 200, 220, 0, 100, 0, 230, 250};
+    for (int i = 1; i <= 12; ++i)
+        s.Graph.ZoneLineTemp[i] = listed[i - 1];
     PrintZoneLimitLines(page, s);
     EXPECT_TRUE(page.lines().empty()); // not the Temp Zone view
     s.Report.Window.View = GraphView::TempZone;
     PrintZoneLimitLines(page, s);
-    // 30, 150, 180, 200, 220, 100, 230, 250: shared and zero temperatures draw no second line.
-    const auto l = page.lines();
-    ASSERT_EQ(l.size(), 8u);
-    EXPECT_EQ(l[0].color, Red);
+    // 30, 150, 180, 200, 220, 100, 230, 250 in the window 0..300 'C: a shared temperature draws
+    // no second line.
+    auto heights = [&] {
+        std::vector<double> ys;
+        for (const PageItem& l : page.lines())
+            if (std::find(ys.begin(), ys.end(), l.y1) == ys.end())
+                ys.push_back(l.y1);
+        return ys;
+    };
+    ASSERT_EQ(heights().size(), 8u);
+    EXPECT_EQ(page.lines()[0].color, Red);
     EXPECT_EQ(page.ForeColor, Black);
+
+    // A window of 100..200 'C: its plot reaches 210 'C; 30 lies below it, 220 and more above.
+    struct Case {
+        float min, max;
+        size_t lines;
+    };
+    for (const Case c : {Case{1000, 2000, 4}, Case{2600, 3000, 0}}) {
+        page.items.clear();
+        s.Graph.ViewTempMin = c.min;
+        s.Graph.ViewTempMax = c.max;
+        PrintZoneLimitLines(page, s);
+        EXPECT_EQ(heights().size(), c.lines) << c.min;
+        const double axis = s.Report.PrintGraphTop + s.Report.PrintGraphHeight * 1000 / 1060;
+        for (double y : heights()) {
+            EXPECT_GE(y, s.Report.PrintGraphTop - 1e-3) << c.min;
+            EXPECT_LE(y, axis + 1e-3) << c.min;
+        }
+    }
+    // Nothing listed, nothing drawn.
+    page.items.clear();
+    s.Graph.ZoneLineTemp.fill(0);
+    PrintZoneLimitLines(page, s);
+    EXPECT_TRUE(page.lines().empty());
 }
 
 // ---------------------------------------------------------------------------------------------
