@@ -101,7 +101,8 @@ TEST(RedrawTickTexts, BatteryAndInternalTemperatureColours) {
         EXPECT_EQ(r.fore, c.fore) << c.value;
         EXPECT_EQ(r.back, c.back) << c.value;
     }
-    const Case temps[] = {{600, "60.0", black, white}, {601, "60.1", white, red}, {0, "", black, white}};
+    const Case temps[] = {
+        {600, "60.0", black, white}, {601, "60.1", white, red}, {0, "", black, white}};
     for (const Case& c : temps) {
         const Readout r = IntTempReadout(c.value);
         EXPECT_EQ(r.text, c.text) << c.value;

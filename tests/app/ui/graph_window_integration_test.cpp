@@ -8,12 +8,12 @@
 #include "app/ui/frmGraph.h"
 #include "app/ui/frmPopUpMenu.h"
 #include "device/ui/serial_port.h"
+#include "graph/graph_geometry.h"
 #include "graph/ui/graph_ui.h"
 #include "model/spec_record.h"
 #include "platform/ui/picture_box.h"
 #include "report/print_page.h"
 #include "report/report_sections.h"
-#include "graph/graph_geometry.h"
 #include "support/test_state.h"
 #include "tavo/ui/tavo_panel.h"
 
@@ -516,7 +516,8 @@ TEST_F(LoadedWindow, TheTempZonePageDrawsTheLimitLinesTheScreenShowsOnThePlot) {
     const graph::PlotGeometry plot{pic.ScaleWidth(), pic.ScaleHeight()};
     int shown = 0;
     for (int16_t temp : s.Graph.ZoneLineTemp)
-        shown += temp != 0 && graph::TempOnPlot(temp * 10.0, s.Graph.ViewTempMin, s.Graph.ViewTempMax);
+        shown +=
+            temp != 0 && graph::TempOnPlot(temp * 10.0, s.Graph.ViewTempMin, s.Graph.ViewTempMax);
     ASSERT_GT(shown, 0);
     ys = printedLimitLines(*g, s);
     EXPECT_EQ(int(ys.size()), shown);

@@ -57,7 +57,8 @@ TEST_F(Elision, AFolderSeparatedByBackslashesAndATextWithoutOneAlike) {
     const QString path = QStringLiteral("C:\\QPX\\line 3\\AB12_K42HXZ_PCB_0101.qpx");
     const int room = width(QStringLiteral("C:\\Q\\AB12_K42HXZ_PCB_0101.qpx"));
     const QString shown = ui::ElidePath(path, fm, room);
-    EXPECT_TRUE(shown.endsWith(QStringLiteral("\\AB12_K42HXZ_PCB_0101.qpx"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("\\AB12_K42HXZ_PCB_0101.qpx")))
+        << shown.toStdString();
     EXPECT_TRUE(shown.contains(kEllipsis));
     const QString plain = QStringLiteral("AB12_K42HXZ_PCB_0101_and_a_long_tail.qpx");
     EXPECT_EQ(ui::ElidePath(plain, fm, width(plain) / 2),
