@@ -1312,8 +1312,9 @@ TEST(GraphWindowStatusLine, ALongFileNameIsShortenedBeforeTheDate) {
         const QString shown = g->lblFileName->shownText();
         EXPECT_LE(fm.horizontalAdvance(shown), g->lblFileName->contentsRect().width());
         const QString file = QStringLiteral("AB12_K42HXZ_PCB_Ref_240502_1122.qpx");
-        if (fm.horizontalAdvance(file) <= g->lblFileName->contentsRect().width())
+        if (fm.horizontalAdvance(file) <= g->lblFileName->contentsRect().width()) {
             EXPECT_TRUE(shown.endsWith(file)) << shown.toStdString();
+        }
         EXPECT_TRUE(shown.startsWith(QStringLiteral("/h")) ||
                     shown.startsWith(QStringLiteral("\u2026/AB12_K4")) ||
                     shown.startsWith(QStringLiteral("AB12_K4")))
