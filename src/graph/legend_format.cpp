@@ -3,6 +3,7 @@
 #include "model/device_models.h"
 #include "platform/numeric.h"
 
+#include <QDir>
 #include <algorithm>
 
 namespace graph {
@@ -24,6 +25,27 @@ QString FormatMaxValue(int raw, bool temperature) {
 QString FormatMaxTime(float seconds, int sampleTimeIdx) {
     return num::format(seconds,
                        sampleTimeIdx > 2 ? QStringLiteral("####0") : QStringLiteral("####0.0"));
+}
+
+QString SetRoleName(int slot, bool simulationView) {
+    if (simulationView && slot == 2)
+        return QStringLiteral("Simulation");
+    if (simulationView && slot == 3)
+        return QStringLiteral("Original");
+    static const char* const roles[] = {"Profile", "Cur Tavo", "Ref Tavo", "High T/P", "Low T/P",
+                                        "Ref PCB", "Cur PCB",  "High T/P", "Low T/P"};
+    return slot >= 1 && slot <= 9 ? QString::fromLatin1(roles[slot - 1]) : QString();
+}
+
+QString SetFileName(const QString& slotFileName) {
+    const QString path = QDir::fromNativeSeparators(slotFileName.trimmed());
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+QString SetLegendText(int slot, bool simulationView, const QString& slotFileName) {
+    const QString role = SetRoleName(slot, simulationView);
+    const QString file = SetFileName(slotFileName);
+    return file.isEmpty() ? role : role + QStringLiteral("  ") + file;
 }
 
 QString FormatFileTime(const QDateTime& t) {

@@ -73,6 +73,36 @@ TEST(MaxLabelPlan, NeverLeavesTheTenLabelsNorSharesOne) {
         }
 }
 
+TEST(DrawnSetNames, ByTheRoleOfTheSlotAndTheFileItHolds) {
+    struct Case {
+        int slot;
+        bool simulation;
+        const char* slotFileName;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {1, false, "/data/LINE1_K42HXZ_PCB_200519_1000.qpx",
+         "Profile  LINE1_K42HXZ_PCB_200519_1000.qpx"},
+        {2, false, "/data/other.qpx", "Cur Tavo  other.qpx"},
+        {3, false, " ", "Ref Tavo"}, // a computed set names no file
+        {4, false, "", "High T/P"},
+        {5, false, " ", "Low T/P"},
+        {6, false, " ", "Ref PCB"},
+        {7, false, "AB12_K42HXZ_PCB_200601_0930.qpx", "Cur PCB  AB12_K42HXZ_PCB_200601_0930.qpx"},
+        {8, false, " ", "High T/P"},
+        {9, false, " ", "Low T/P"},
+        {2, true, " ", "Simulation"},
+        {3, true, " ", "Original"},
+        {1, true, "/data/run.qpx", "Profile  run.qpx"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SetLegendText(c.slot, c.simulation, QString::fromLatin1(c.slotFileName)),
+                  QString::fromLatin1(c.shown))
+            << c.slot << " " << c.simulation;
+    EXPECT_TRUE(SetRoleName(0, false).isEmpty());
+    EXPECT_TRUE(SetRoleName(10, false).isEmpty());
+}
+
 TEST(RedrawTickTexts, MaximaTimesAndFileTime) {
     EXPECT_EQ(FormatMaxValue(2455, true), "245.5");
     EXPECT_EQ(FormatMaxValue(4500, false), "1.50");

@@ -156,7 +156,7 @@ void frmGraph::buildPanels() {
     auto* boxes = new QHBoxLayout;
     graph->windowBoxArea()->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     boxes->addWidget(graph->windowBoxArea());
-    boxes->addStretch(1);
+    boxes->addWidget(graph->setNameArea(), 1);
     plotColumn->addLayout(boxes);
     buildStatusLine(plotColumn);
     lower->addLayout(plotColumn, 1);
@@ -333,6 +333,7 @@ void frmGraph::connectParts() {
         return j.chkRefPCB || j.chkTargetPCB || j.chkTolPCB;
     };
     graph->startTempText = [this] { return txtStartTemp->text(); };
+    graph->settingsTakenFromProfile = [this] { ShowSettingsTaken(); };
     graph->shellLabel = [this](const QString& name) -> QLabel* {
         for (QLabel* l :
              std::initializer_list<QLabel*>{lblSampleTime, lblTotalSamples, lblMaxIntTemp,

@@ -4,16 +4,20 @@
 
 #include "graph/ui/graph_ui.h"
 
+#include "graph/graph_scale.h"
+#include "graph/legend_format.h"
 #include "graph/ui/graph_ui_parts.h"
 #include "graph/zone_window.h"
 #include "model/app_state.h"
 #include "platform/numeric.h"
 #include "platform/ui/palette_qt.h"
+#include "platform/ui/panel_widgets.h"
 #include "platform/ui/picture_box.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,6 +82,27 @@ GraphUi::GraphUi(AppState& state, QWidget* parent) : QObject(parent), s_(state) 
         legend->addWidget(lblMaxSec[i], i, 4);
         connect(chkColor[i], &QCheckBox::toggled, this, [this, i] { chkColor_Click(i); });
         connect(sscmdColor[i], &QPushButton::clicked, this, [this, i] { sscmdColor_Click(i); });
+    }
+
+    // The sets drawn, side by side beside the typed window: the names share the row's width
+    // (no name widens the window or narrows the graph) and a long one is shortened in its
+    // middle.
+    setNameArea_ = new QWidget(parent);
+    setNameArea_->setObjectName(QStringLiteral("setNameArea"));
+    setNameArea_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* sets = new QHBoxLayout(setNameArea_);
+    sets->setContentsMargins(8, 0, 0, 0);
+    for (size_t i = 0; i < picSetLine.size(); ++i) {
+        picSetLine[i] = new PictureBox(setNameArea_);
+        picSetLine[i]->setObjectName(QStringLiteral("picSetLine%1").arg(i));
+        picSetLine[i]->setFixedSize(24, 12);
+        lblSetName[i] = new ElidedLabel(setNameArea_);
+        lblSetName[i]->setObjectName(QStringLiteral("lblSetName%1").arg(i));
+        lblSetName[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        sets->addWidget(picSetLine[i]);
+        sets->addWidget(lblSetName[i], 1);
+        picSetLine[i]->hide();
+        lblSetName[i]->hide();
     }
 
     windowBoxArea_ = new QWidget(parent);
@@ -188,6 +213,44 @@ void GraphUi::showLegendTick(int k, bool on) {
     g.SuppressCheckEvents = keep;
     if (chkColorChanged)
         chkColorChanged(k, on);
+}
+
+void GraphUi::showDrawnSetNames() {
+    const DrawnPicture& pic = s_.Graph.Drawn;
+    // The sets with a curve on the picture, each once, in the order drawn, with the colour of
+    // its first curve.
+    std::vector<std::pair<int, QColor>> drawn;
+    for (const DrawnSet& set : pic.sets)
+        for (const DrawnCurve& c : pic.curves)
+            if (c.slot == set.slot) {
+                drawn.emplace_back(set.slot, colorFromRecord(s_.Options.CurveColor(c.row, c.line)));
+                break;
+            }
+    // Slot 1 alone is named by the file caption under the graph.
+    const bool listed = std::any_of(drawn.begin(), drawn.end(),
+                                    [](const auto& d) { return d.first != SlotMain; });
+    const bool simulation = simulationViewSelected && simulationViewSelected();
+    for (size_t i = 0; i < lblSetName.size(); ++i) {
+        const bool shown = listed && i < drawn.size();
+        if (shown) {
+            const int slot = drawn[i].first;
+            lblSetName[i]->setText(graph::SetLegendText(slot, simulation, s_.SlotFileName[slot]));
+            lblSetName[i]->setToolTip(s_.SlotFileName[slot].trimmed());
+            PictureBox* box = picSetLine[i];
+            box->BackColor = White;
+            box->Cls();
+            box->DrawWidth = 2;
+            box->DrawStyle = PictureBox::Solid;
+            box->DrawMode = PictureBox::CopyPen;
+            const double h = box->ScaleHeight() / 2;
+            box->Line(0, h, box->ScaleWidth(), h, drawn[i].second);
+        } else {
+            lblSetName[i]->clear();
+            lblSetName[i]->setToolTip(QString());
+        }
+        picSetLine[i]->setVisible(shown);
+        lblSetName[i]->setVisible(shown);
+    }
 }
 
 // A box on the button-face background marks a line without data, however it was greyed.
