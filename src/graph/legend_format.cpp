@@ -42,11 +42,6 @@ QString SetFileName(const QString& slotFileName) {
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
-QString SetLegendText(int slot, bool simulationView, const QString& slotFileName) {
-    const QString role = SetRoleName(slot, simulationView);
-    const QString file = SetFileName(slotFileName);
-    return file.isEmpty() ? role : role + QStringLiteral("  ") + file;
-}
 
 QString FormatFileTime(const QDateTime& t) {
     return t.toString(QStringLiteral("yyyy-MM-dd  hh:mm:ss"));

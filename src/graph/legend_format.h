@@ -41,10 +41,6 @@ QString SetRoleName(int slot, bool simulationView);
 // The file a slot's name speaks for, without its folder; empty for a computed set (a blank name).
 QString SetFileName(const QString& slotFileName);
 
-// A drawn set as the screen's legend lists it: its role, then the name of the file it holds
-// (without folder) when the slot names one; computed sets name none.
-QString SetLegendText(int slot, bool simulationView, const QString& slotFileName);
-
 // Last-write time as the graph window shows it: 2019-03-07  14:05:09 (two blanks).
 QString FormatFileTime(const QDateTime& t);
 

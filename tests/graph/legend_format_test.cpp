@@ -77,28 +77,26 @@ TEST(DrawnSetNames, ByTheRoleOfTheSlotAndTheFileItHolds) {
     struct Case {
         int slot;
         bool simulation;
-        const char* slotFileName;
-        const char* shown;
+        const char* role;
     };
     const Case cases[] = {
-        {1, false, "/data/LINE1_K42HXZ_PCB_200519_1000.qpx",
-         "Profile  LINE1_K42HXZ_PCB_200519_1000.qpx"},
-        {2, false, "/data/other.qpx", "Cur Tavo  other.qpx"},
-        {3, false, " ", "Ref Tavo"}, // a computed set names no file
-        {4, false, "", "High T/P"},
-        {5, false, " ", "Low T/P"},
-        {6, false, " ", "Ref PCB"},
-        {7, false, "AB12_K42HXZ_PCB_200601_0930.qpx", "Cur PCB  AB12_K42HXZ_PCB_200601_0930.qpx"},
-        {8, false, " ", "High T/P"},
-        {9, false, " ", "Low T/P"},
-        {2, true, " ", "Simulation"},
-        {3, true, " ", "Original"},
-        {1, true, "/data/run.qpx", "Profile  run.qpx"},
+        {1, false, "Profile"},  {2, false, "Cur Tavo"},   {3, false, "Ref Tavo"},
+        {4, false, "High T/P"}, {5, false, "Low T/P"},    {6, false, "Ref PCB"},
+        {7, false, "Cur PCB"},  {8, false, "High T/P"},   {9, false, "Low T/P"},
+        {1, true, "Profile"},   {2, true, "Simulation"}, {3, true, "Original"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SetLegendText(c.slot, c.simulation, QString::fromLatin1(c.slotFileName)),
-                  QString::fromLatin1(c.shown))
+        EXPECT_EQ(SetRoleName(c.slot, c.simulation), QString::fromLatin1(c.role))
             << c.slot << " " << c.simulation;
+    // The file a slot's name speaks for, without its folder; a computed set names none.
+    const std::pair<const char*, const char*> files[] = {
+        {"/data/LINE1_K42HXZ_PCB_200519_1000.qpx", "LINE1_K42HXZ_PCB_200519_1000.qpx"},
+        {"AB12_K42HXZ_PCB_200601_0930.qpx", "AB12_K42HXZ_PCB_200601_0930.qpx"},
+        {" ", ""},
+        {"", ""},
+    };
+    for (const auto& [slotFileName, file] : files)
+        EXPECT_EQ(SetFileName(QString::fromLatin1(slotFileName)), QString::fromLatin1(file));
     EXPECT_TRUE(SetRoleName(0, false).isEmpty());
     EXPECT_TRUE(SetRoleName(10, false).isEmpty());
 }

@@ -156,13 +156,14 @@ void frmGraph::buildPanels() {
     auto* boxes = new QHBoxLayout;
     graph->windowBoxArea()->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     boxes->addWidget(graph->windowBoxArea());
-    boxes->addWidget(graph->setNameArea(), 1);
+    boxes->addStretch(1);
     plotColumn->addLayout(boxes);
     buildStatusLine(plotColumn);
     lower->addLayout(plotColumn, 1);
     auto* side = new QVBoxLayout;
     graph->legendArea()->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     side->addWidget(graph->legendArea());
+    side->addWidget(graph->setNameArea());
     side->addStretch(1);
     lower->addLayout(side);
 

@@ -17,7 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,25 +84,26 @@ GraphUi::GraphUi(AppState& state, QWidget* parent) : QObject(parent), s_(state) 
         connect(sscmdColor[i], &QPushButton::clicked, this, [this, i] { sscmdColor_Click(i); });
     }
 
-    // The sets drawn, side by side beside the typed window: the names share the row's width
-    // (no name widens the window or narrows the graph) and a long one is shortened in its
-    // middle.
+    // The sets drawn, under the legend: a file's name takes the width the legend leaves (no
+    // name widens it and narrows the graph) and is shortened in its middle; the roles stay whole.
     setNameArea_ = new QWidget(parent);
     setNameArea_->setObjectName(QStringLiteral("setNameArea"));
-    setNameArea_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto* sets = new QHBoxLayout(setNameArea_);
-    sets->setContentsMargins(8, 0, 0, 0);
+    setNameArea_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Maximum);
+    auto* sets = new QGridLayout(setNameArea_);
+    sets->setContentsMargins(0, 2, 0, 0);
+    sets->setHorizontalSpacing(4);
+    sets->setVerticalSpacing(2);
     for (size_t i = 0; i < picSetLine.size(); ++i) {
         picSetLine[i] = new PictureBox(setNameArea_);
         picSetLine[i]->setObjectName(QStringLiteral("picSetLine%1").arg(i));
-        picSetLine[i]->setFixedSize(24, 12);
-        lblSetName[i] = new ElidedLabel(setNameArea_);
-        lblSetName[i]->setObjectName(QStringLiteral("lblSetName%1").arg(i));
-        lblSetName[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        sets->addWidget(picSetLine[i]);
-        sets->addWidget(lblSetName[i], 1);
-        picSetLine[i]->hide();
-        lblSetName[i]->hide();
+        picSetLine[i]->setFixedSize(16, 10);
+        lblSetRole[i] = new QLabel(setNameArea_);
+        lblSetRole[i]->setObjectName(QStringLiteral("lblSetRole%1").arg(i));
+        lblSetFile[i] = new ElidedLabel(setNameArea_);
+        lblSetFile[i]->setObjectName(QStringLiteral("lblSetFile%1").arg(i));
+        lblSetFile[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        for (QWidget* w : std::initializer_list<QWidget*>{picSetLine[i], lblSetRole[i], lblSetFile[i]})
+            w->hide();
     }
 
     windowBoxArea_ = new QWidget(parent);
@@ -229,28 +230,45 @@ void GraphUi::showDrawnSetNames() {
     // Slot 1 alone is named by the file caption under the graph.
     const bool listed = std::any_of(drawn.begin(), drawn.end(),
                                     [](const auto& d) { return d.first != SlotMain; });
+    const size_t count = listed ? std::min(drawn.size(), picSetLine.size()) : 0;
     const bool simulation = simulationViewSelected && simulationViewSelected();
-    for (size_t i = 0; i < lblSetName.size(); ++i) {
-        const bool shown = listed && i < drawn.size();
-        if (shown) {
-            const int slot = drawn[i].first;
-            lblSetName[i]->setText(graph::SetLegendText(slot, simulation, s_.SlotFileName[slot]));
-            lblSetName[i]->setToolTip(s_.SlotFileName[slot].trimmed());
-            PictureBox* box = picSetLine[i];
-            box->BackColor = White;
-            box->Cls();
-            box->DrawWidth = 2;
-            box->DrawStyle = PictureBox::Solid;
-            box->DrawMode = PictureBox::CopyPen;
-            const double h = box->ScaleHeight() / 2;
-            box->Line(0, h, box->ScaleWidth(), h, drawn[i].second);
-        } else {
-            lblSetName[i]->clear();
-            lblSetName[i]->setToolTip(QString());
+    // One set to a row, up to three rows: the room under the legend on a small screen.
+    const int perRow = std::max<int>(1, int(count + 2) / 3);
+    auto* grid = static_cast<QGridLayout*>(setNameArea_->layout());
+    for (size_t i = 0; i < picSetLine.size(); ++i) {
+        const bool shown = i < count;
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{picSetLine[i], lblSetRole[i], lblSetFile[i]}) {
+            grid->removeWidget(w);
+            w->setVisible(shown);
         }
-        picSetLine[i]->setVisible(shown);
-        lblSetName[i]->setVisible(shown);
+        if (!shown) {
+            lblSetRole[i]->clear();
+            lblSetFile[i]->clear();
+            lblSetFile[i]->setToolTip(QString());
+            continue;
+        }
+        const int slot = drawn[i].first;
+        const int row = int(i) / perRow, column = 3 * (int(i) % perRow);
+        grid->addWidget(picSetLine[i], row, column);
+        grid->addWidget(lblSetRole[i], row, column + 1);
+        grid->addWidget(lblSetFile[i], row, column + 2);
+        lblSetRole[i]->setText(graph::SetRoleName(slot, simulation));
+        lblSetFile[i]->setText(graph::SetFileName(s_.SlotFileName[slot]));
+        lblSetFile[i]->setToolTip(QDir::toNativeSeparators(s_.SlotFileName[slot].trimmed()));
+        PictureBox* box = picSetLine[i];
+        box->BackColor = White;
+        box->Cls();
+        box->DrawWidth = 2;
+        box->DrawStyle = PictureBox::Solid;
+        box->DrawMode = PictureBox::CopyPen;
+        const double h = box->ScaleHeight() / 2;
+        box->Line(0, h, box->ScaleWidth(), h, drawn[i].second);
     }
+    for (int c = 0; c < 9; ++c)
+        grid->setColumnStretch(c, c % 3 == 2 && c / 3 < perRow ? 1 : 0);
+    // The rows the list takes now are the height the legend's column gives it.
+    setNameArea_->updateGeometry();
 }
 
 // A box on the button-face background marks a line without data, however it was greyed.

@@ -62,7 +62,7 @@ class GraphUi : public QObject {
     }                                                               // typed window, "Window Disp ",
                                                                     // lblSec and lblTemp
     QWidget* timeAnalysisArea() const { return timeAnalysisArea_; } // cursor readouts
-    QWidget* setNameArea() const { return setNameArea_; }           // the sets drawn, named
+    QWidget* setNameArea() const { return setNameArea_; } // the sets drawn, named (under the legend)
 
     // Controls, named as on the graph window.
     PictureBox* picGraph = nullptr;
@@ -74,10 +74,12 @@ class GraphUi : public QObject {
     std::array<QLabel*, 10> lblMaxTemp{};
     std::array<QLabel*, 10> lblMaxSec{};
     // While the picture draws a set besides slot 1's: each set drawn, in the order drawn, with a
-    // sample of its colour row and its name (role and file); the places past the sets drawn are
-    // hidden. They stand in setNameArea().
+    // sample of its colour row, its role and the file it holds (none for a computed set); the
+    // places past the sets drawn are hidden. They stand in setNameArea(), under the legend, in
+    // three rows at most.
     std::array<PictureBox*, 9> picSetLine{};
-    std::array<ElidedLabel*, 9> lblSetName{};
+    std::array<QLabel*, 9> lblSetRole{};
+    std::array<ElidedLabel*, 9> lblSetFile{};
     QLineEdit* txtSecStart = nullptr;
     QLineEdit* txtSecEnd = nullptr;
     QLineEdit* txtTempStart = nullptr;

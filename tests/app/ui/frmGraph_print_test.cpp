@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -117,7 +118,7 @@ TEST(GraphWindowPrinting, EverySetDrawnIsNamedOnTheScreenAndThePage) {
     g->OptCursorInform->click();
     ASSERT_EQ(s.SlotFileName[1], profile);
     // The profile alone: the file caption names it, the legend lists no sets.
-    EXPECT_TRUE(g->graph->lblSetName[0]->isHidden());
+    EXPECT_TRUE(g->graph->lblSetRole[0]->isHidden());
 
     t.dialogs->answerFile(compared);
     t.dialogs->answerModal([](QDialog& d) {
@@ -133,11 +134,15 @@ TEST(GraphWindowPrinting, EverySetDrawnIsNamedOnTheScreenAndThePage) {
         drawn.insert(c.slot);
     ASSERT_EQ(drawn, (std::set<int>{1, 2}));
 
-    EXPECT_FALSE(g->graph->lblSetName[0]->isHidden());
-    EXPECT_EQ(g->graph->lblSetName[0]->text(), "Profile  LINE1_run.qpx");
-    EXPECT_FALSE(g->graph->lblSetName[1]->isHidden());
-    EXPECT_EQ(g->graph->lblSetName[1]->text(), "Cur Tavo  LINE2_other_run.qpx");
-    EXPECT_TRUE(g->graph->lblSetName[2]->isHidden());
+    const GraphUi& gu = *g->graph;
+    EXPECT_FALSE(gu.lblSetRole[0]->isHidden());
+    EXPECT_EQ(gu.lblSetRole[0]->text(), "Profile");
+    EXPECT_EQ(gu.lblSetFile[0]->text(), "LINE1_run.qpx");
+    EXPECT_FALSE(gu.lblSetRole[1]->isHidden());
+    EXPECT_EQ(gu.lblSetRole[1]->text(), "Cur Tavo");
+    EXPECT_EQ(gu.lblSetFile[1]->text(), "LINE2_other_run.qpx");
+    EXPECT_EQ(gu.lblSetFile[1]->toolTip(), QDir::toNativeSeparators(compared));
+    EXPECT_TRUE(gu.lblSetRole[2]->isHidden());
     // The colour sample of each set is its row's: the added set's first line in row 2.
     const QImage sample = g->graph->picSetLine[1]->image();
     EXPECT_EQ(sample.pixelColor(sample.width() / 2, sample.height() / 2),
