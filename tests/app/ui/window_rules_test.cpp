@@ -45,7 +45,8 @@ struct WindowRules : ::testing::Test {
     bool modalSeen = false;
 
     void SetUp() override {
-        t.s().Options.DataDir = t.dir.path();
+        // A last data folder as long as the settings keep one, as the windows must show it.
+        t.s().Options.DataDir = t.dir.makeLongestRecordFolder();
         g = std::make_unique<frmGraph>(t.s());
         g->Timer1.stop();
         g->Timer2_Timer();
