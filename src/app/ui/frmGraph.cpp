@@ -163,8 +163,8 @@ void frmGraph::buildPanels() {
     auto* side = new QVBoxLayout;
     graph->legendArea()->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     side->addWidget(graph->legendArea());
-    side->addWidget(graph->setNameArea());
-    side->addStretch(1);
+    // The sets drawn are listed in the room under the legend, which the list never enlarges.
+    side->addWidget(graph->setNameArea(), 1);
     lower->addLayout(side);
 
     // Remote start and stop and the zone table are hidden; their handlers work once a button

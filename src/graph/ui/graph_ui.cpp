@@ -88,8 +88,11 @@ GraphUi::GraphUi(AppState& state, QWidget* parent) : QObject(parent), s_(state) 
     // name widens it and narrows the graph) and is shortened in its middle; the roles stay whole.
     setNameArea_ = new QWidget(parent);
     setNameArea_->setObjectName(QStringLiteral("setNameArea"));
-    setNameArea_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Maximum);
+    // It takes the room its column leaves and asks for none, so that a list shown or hidden
+    // never changes the window's least size (nor, on a small screen, the window's size).
+    setNameArea_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     auto* sets = new QGridLayout(setNameArea_);
+    sets->setRowStretch(3, 1); // the rows stand at the top
     sets->setContentsMargins(0, 2, 0, 0);
     sets->setHorizontalSpacing(4);
     sets->setVerticalSpacing(2);
@@ -267,8 +270,6 @@ void GraphUi::showDrawnSetNames() {
     }
     for (int c = 0; c < 9; ++c)
         grid->setColumnStretch(c, c % 3 == 2 && c / 3 < perRow ? 1 : 0);
-    // The rows the list takes now are the height the legend's column gives it.
-    setNameArea_->updateGeometry();
 }
 
 // A box on the button-face background marks a line without data, however it was greyed.

@@ -1522,37 +1522,39 @@ TEST_F(SimulationWindow, LeavingTheViewGivesBackWhatSlotOneHeldBeforeTheSimulati
             EXPECT_EQ(s.Store.at(SlotMain, ch).Samples, set[ch].Samples) << ch;
     };
 
-    {
-        SCOPED_TRACE("two simulations");
-        loadBaseline();
-        simulate("230");
-        simulate("260");
-        g->OptCursorInform->click();
-        holds(*measured, baseline);
-    }
-    {
-        SCOPED_TRACE("a run opened since the simulation");
-        g->OptSimulation->click();
-        loadBaseline();
-        simulate("230");
+    // Each case: what happens between the baseline's simulation and leaving the view, and
+    // what slot 1 then holds.
+    struct Case {
+        const char* name;
+        std::function<void()> between;
+        const ProfileSet* kept;
+        QString keptFile;
+    };
+    auto openOther = [&] {
         t.dialogs->answerFile(other);
         g->mnuFileOpen_Click();
         ASSERT_EQ(s.SlotFileName[SlotMain], other);
-        g->OptCursorInform->click();
-        holds(*otherRun, other);
-    }
-    {
-        SCOPED_TRACE("a run opened between two simulations");
+    };
+    const Case cases[] = {
+        {"two simulations", [&] { simulate("260"); }, measured.get(), baseline},
+        {"a run opened since the simulation", openOther, otherRun.get(), other},
+        {"a run opened between two simulations",
+         [&] {
+             openOther();
+             pickerLoads(other);
+             sim.sscmdLoadOrigPCB->click();
+             simulate("260");
+         },
+         otherRun.get(), other},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         g->OptSimulation->click();
         loadBaseline();
         simulate("230");
-        t.dialogs->answerFile(other);
-        g->mnuFileOpen_Click();
-        pickerLoads(other);
-        sim.sscmdLoadOrigPCB->click();
-        simulate("260");
+        c.between();
         g->OptCursorInform->click();
-        holds(*otherRun, other);
+        holds(*c.kept, c.keptFile);
     }
 }
 
