@@ -11,6 +11,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 struct AppState;
 
@@ -151,13 +152,14 @@ RunTimeProposal ProposeRunTime(AppState& s, int16_t stored);
 // ---- the run ---------------------------------------------------------------------------------
 
 enum class StartResult {
-    Started,    // the checker acknowledged "B"; the loop timer runs
-    PortBusy,   // the port was already open
-    PortError,  // the port could not be opened or "s" failed (message shown)
-    LowBattery, // refused (message shown)
-    BadCodes,   // sampling or record-length code outside the tables (message shown)
-    NoAnswer,   // the checker stayed silent (message shown)
-    Abandoned   // Close abandoned a query (silently)
+    Started,     // the checker acknowledged "B"; the loop timer runs
+    PortBusy,    // the port was already open
+    PortError,   // the port could not be opened or "s" failed (message shown)
+    LowBattery,  // refused (message shown)
+    BadCodes,    // sampling or record-length code outside the tables (message shown)
+    NoAnswer,    // the checker stayed silent (message shown)
+    LineDamaged, // the checker answered, but no reply came through whole (message shown)
+    Abandoned    // Close abandoned a query (silently)
 };
 // The Start button.
 StartResult StartLiveRun(AppState& s, LiveView& v);
@@ -193,7 +195,14 @@ enum class SaveResult {
 SaveResult SaveLiveRun(AppState& s, LiveView& v);
 
 // Replies used by the run and the after-run chain.
-enum class Ask { Ok, Aborted, NoAnswer, Failed, PortError };
+enum class Ask {
+    Ok,
+    Aborted,
+    NoAnswer, // nothing came back
+    Damaged,  // the checker answered, but no reply came through whole
+    Failed,   // refused, or answered with something else
+    PortError
+};
 // How long a command is tried: the run's start and a normal end ask patiently (MaxCommandCycles
 // cycles); a checker that has just gone quiet, or a line that failed, is asked once.
 enum class Tries { Patient, Once };
@@ -205,9 +214,33 @@ Ask AskChecker(AppState& s, const QByteArray& command, char letter, const char* 
 // The checker has answered nothing of late: its port is closed, or it has sent no byte for a
 // reply time-out. The end of a run then asks it only once.
 bool CheckerQuiet(AppState& s);
+// "Checker on RS-232 Port n answers, but the line is damaging the replies !" about `command`,
+// asked as `tries` says, and what to check: the same words as every other checker command.
+QString DamagedLineText(AppState& s, const QByteArray& command, Tries tries = Tries::Patient);
 // "No reply from the checker !" and what to check (the checker switched on, its cable, the
 // port): a silent checker ended what was waiting for it.
 QString NoReplyText(AppState& s);
 void ShowNoAnswer(AppState& s);
+// A message of the run's under "Error Message", shown without waiting: the run goes on to its
+// end while it is open.
+void TellError(AppState& s, const QString& text);
+
+// What the status says while the end of a run waits for the checker: "Waiting for the
+// checker..." at once, then every second for how long, on the state's steady clock. The end
+// sets its own status once the wait is over.
+class EndWaitStatus {
+  public:
+    EndWaitStatus(AppState& s, LiveView& v);
+    ~EndWaitStatus();
+    EndWaitStatus(const EndWaitStatus&) = delete;
+    EndWaitStatus& operator=(const EndWaitStatus&) = delete;
+
+  private:
+    struct Ticker;
+    std::unique_ptr<Ticker> ticker_;
+};
+// The status of a run whose end is over: the way it ended, or "Save End!" when the run was saved
+// while its end waited for the checker.
+QString EndedStatus(const AppState& s);
 
 } // namespace live
