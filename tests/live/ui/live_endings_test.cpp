@@ -65,6 +65,16 @@ class LiveRecording : public LiveFixture {
                 last = std::max(last, std::stoi(f.text.substr(1)));
         return last;
     }
+    // How the user finishes typing into a box: Enter, or leaving it.
+    enum class Finish { Enter, Leave };
+    static void finishTyping(QLineEdit& box, Finish finish) {
+        if (finish == Finish::Enter) {
+            QTest::keyClick(&box, Qt::Key_Return);
+            return;
+        }
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(&box, &out);
+    }
     void questionHeldOpen(int samplesUnder, int length, int sampleCode, int notYetPolls);
 };
 
@@ -348,7 +358,6 @@ TEST_F(LiveRecording, ARunNamesNoFileUntilItIsSaved) {
 // the "1". A run time takes effect once typed (Enter, or leaving the box); one the run has
 // already recorded asks before it ends the run, and No puts back the run time in effect.
 TEST_F(LiveRecording, ARunTimeTakesEffectOnceTyped) {
-    enum class Finish { Enter, Leave };
     struct Case {
         const char* name;
         const char* typed;
@@ -388,12 +397,7 @@ TEST_F(LiveRecording, ARunTimeTakesEffectOnceTyped) {
         EXPECT_EQ(box->text(), c.typed);
         if (c.asked)
             ts.dialogs->answerMessage(*c.asked);
-        if (c.finish == Finish::Enter) {
-            QTest::keyClick(box, Qt::Key_Return);
-        } else {
-            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-            QApplication::sendEvent(box, &out);
-        }
+        finishTyping(*box, c.finish);
         ASSERT_TRUE(runEnded(*w));
         const std::vector<QString> m = messages();
         if (c.asked) {
@@ -915,7 +919,6 @@ TEST_F(LiveRecording, TheEndOfARunFinishesWhateverIsPressedWhileItWaits) {
 // old run time stayed in effect. Once the user has finished typing, the box shows the run time
 // in effect, and Close stores that.
 TEST_F(LiveRecording, TheRunTimeBoxShowsTheRunTimeInEffect) {
-    enum class Finish { Enter, Leave };
     struct Case {
         const char* name;
         const char* typed;
@@ -941,12 +944,7 @@ TEST_F(LiveRecording, TheRunTimeBoxShowsTheRunTimeInEffect) {
             box->selectAll();
             QTest::keyClick(box, Qt::Key_Backspace);
             QTest::keyClicks(box, QString::fromLatin1(c.typed));
-            if (c.finish == Finish::Enter) {
-                QTest::keyClick(box, Qt::Key_Return);
-            } else {
-                QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-                QApplication::sendEvent(box, &out);
-            }
+            finishTyping(*box, c.finish);
             afterTyping = box->text();
         });
         startRecording(*w);
