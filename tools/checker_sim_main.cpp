@@ -5,22 +5,122 @@
 //
 // With an interval the checker samples a live run on its own clock and treats a poll for an index
 // it has not sampled yet as the third argument says: holds the answer (the default), or answers
-// NAK or ACK.
+// NAK or ACK. --help prints the usage; an argument it does not know ends it with the usage on the
+// error output and status 2, before any pseudo-terminal is opened.
 
+#include "model/device_models.h"
 #include "support/checker_sim.h"
 
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 std::atomic<bool> quit{false};
 void onSignal(int) {
     quit = true;
+}
+
+constexpr int kDefaultModel = ModelK48HX;
+constexpr int kUsageStatus = 2;
+
+std::string usage() {
+    std::string text =
+        "Usage: checker-sim [MODEL [INTERVAL-MS [hold|nak|ack]]]\n"
+        "       checker-sim --help\n"
+        "\n"
+        "A simulated checker on a pseudo-terminal, for trying tavo-ruroderu without one. It holds\n"
+        "a run of 500 samples in its memory and answers the live run's polls. It prints the path\n"
+        "of its serial device: link it as ports/COMn in the program's folder (ln -sfn PATH\n"
+        "ports/COM1) and choose COMn in Factory > Configurations > Serial Port. It runs until\n"
+        "Ctrl+C.\n"
+        "\n"
+        "  MODEL         the checker model it is, which decides its channels; choose the same\n"
+        "                model in the graph window (\"Ref PCB\", and \"Tavo\" for Tavo runs):\n";
+    for (int m = 0; m < DeviceModelCount; ++m) {
+        const DeviceModelInfo& info = DeviceModelTable(m);
+        const int vibration = info.channelCount - info.tempChannelCount;
+        std::string line = "                  " + std::to_string(m) + "  " + info.tag + "  " +
+                           std::string(7 - std::string(info.tag).size(), ' ') +
+                           std::to_string(info.channelCount) +
+                           " channels: " + std::to_string(info.tempChannelCount) + " thermocouples";
+        if (vibration > 0)
+            line += ", X-v and Z-v vibration";
+        if (m == kDefaultModel)
+            line += " (the default)";
+        text += line + "\n";
+    }
+    text +=
+        "  INTERVAL-MS   samples a live run on its own clock, one sample every INTERVAL-MS\n"
+        "                milliseconds; without it (or 0) every poll is answered at once\n"
+        "  hold|nak|ack  what it does with a poll for a sample it has not taken yet: holds the\n"
+        "                answer until it has (the default), or answers NAK or ACK at once\n"
+        "  --help        prints this help and ends\n";
+    return text;
+}
+
+struct Arguments {
+    int model = kDefaultModel;
+    std::optional<int> intervalMs;
+    CheckerSim::NotYet notYet = CheckerSim::NotYet::Hold;
+};
+
+std::optional<int> wholeNumber(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || at != end)
+        return std::nullopt;
+    return value;
+}
+
+// The arguments, or why they are refused.
+std::optional<Arguments> parse(const std::vector<std::string>& args, std::string& refusal) {
+    Arguments a;
+    if (args.size() > 3) {
+        refusal = "too many arguments";
+        return std::nullopt;
+    }
+    for (const std::string& arg : args)
+        if (!arg.empty() && arg[0] == '-' && !wholeNumber(arg)) {
+            refusal = "unknown option '" + arg + "'";
+            return std::nullopt;
+        }
+    if (!args.empty()) {
+        const auto model = wholeNumber(args[0]);
+        if (!model || !IsKnownDeviceModel(*model)) {
+            refusal = "no checker model '" + args[0] + "': give 0 to " +
+                      std::to_string(DeviceModelCount - 1);
+            return std::nullopt;
+        }
+        a.model = *model;
+    }
+    if (args.size() > 1) {
+        a.intervalMs = wholeNumber(args[1]);
+        if (!a.intervalMs || *a.intervalMs < 0) {
+            refusal = "no sampling interval '" + args[1] + "': give milliseconds, 0 or more";
+            return std::nullopt;
+        }
+    }
+    if (args.size() > 2) {
+        if (args[2] == "hold")
+            a.notYet = CheckerSim::NotYet::Hold;
+        else if (args[2] == "nak")
+            a.notYet = CheckerSim::NotYet::Nak;
+        else if (args[2] == "ack")
+            a.notYet = CheckerSim::NotYet::Ack;
+        else {
+            refusal = "no way of answering early '" + args[2] + "': give hold, nak or ack";
+            return std::nullopt;
+        }
+    }
+    return a;
 }
 
 // A reflow-like curve in tenths of a degree: ramp to a peak, then cool down.
@@ -34,12 +134,25 @@ int curve(int n, int count, int channel) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int model = argc > 1 ? std::atoi(argv[1]) : 2;
-    static const char* masks[] = {"11111111", "111111", "11111111", "111111"};
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string& arg : args)
+        if (arg == "--help") {
+            std::fputs(usage().c_str(), stdout);
+            return 0;
+        }
+    std::string refusal;
+    const std::optional<Arguments> a = parse(args, refusal);
+    if (!a) {
+        std::fprintf(stderr, "checker-sim: %s\n\n%s", refusal.c_str(), usage().c_str());
+        return kUsageStatus;
+    }
+
+    const DeviceModelInfo& model = DeviceModelTable(a->model);
     CheckerSim sim;
     CheckerSim::Run run;
-    run.mask = masks[(model >= 0 && model <= 3) ? model : 2];
-    run.countCode = 5; // 512 samples
+    // One character per channel the model has.
+    run.mask = std::string(model.mask).substr(0, size_t(model.channelCount));
+    run.countCode = 5; // a record of 500 samples
     const int count = 500;
     run.series[0].assign(count, 300);
     run.series[1].assign(count, 280);
@@ -48,14 +161,9 @@ int main(int argc, char** argv) {
             run.series[c + 2].push_back(curve(n, count, int(c)));
     sim.setRun(run);
     sim.setLive('Q', count);
-    if (argc > 2)
-        sim.setLiveInterval(std::atoi(argv[2]));
-    if (argc > 3) {
-        const std::string mode = argv[3];
-        sim.setNotYet(mode == "nak"   ? CheckerSim::NotYet::Nak
-                      : mode == "ack" ? CheckerSim::NotYet::Ack
-                                      : CheckerSim::NotYet::Hold);
-    }
+    if (a->intervalMs)
+        sim.setLiveInterval(*a->intervalMs);
+    sim.setNotYet(a->notYet);
     if (!sim.start()) {
         std::fprintf(stderr, "checker-sim: cannot open a pseudo-terminal\n");
         return 1;

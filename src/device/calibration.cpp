@@ -126,7 +126,7 @@ Outcome endOf(AppState& s, checker::CommandEnd e, const QByteArray& command, boo
         checker::ShowCommandFailure(s, e, command);
     else
         checker::ShowKeyCommandFailure(s, e, command);
-    return Outcome::NoAnswer;
+    return e == checker::CommandEnd::Refused ? Outcome::Refused : Outcome::NoAnswer;
 }
 } // namespace
 

@@ -72,7 +72,8 @@ QByteArray SetOffsetsCommand(const std::vector<OffsetToSend>& offsets);
 enum class Outcome {
     Done,
     PortOpenError, // the port would not open (reported)
-    NoAnswer,      // the checker refused the command or gave no usable reply (reported)
+    NoAnswer,      // the checker gave no usable reply within the bound (reported)
+    Refused,       // the checker refused the command (reported)
     Stopped,       // the user's Close: nothing reported
     PortError,     // the port failed (reported by the link)
     Busy           // another operation is talking to the checker: nothing was done

@@ -5,6 +5,7 @@
 #include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
+#include "platform/steady_clock.h"
 
 #include <algorithm>
 
@@ -37,13 +38,36 @@ CommandEnd SendUntil(AppState& s, const QByteArray& text, char expect, bool refu
     d.TransmitBuffer = text;
     link.FrameCommand();
     const int sends = std::clamp(patience.sendsPerCycle, 1, proto::MaxSendsPerCycle);
-    // One cycle per transaction, so that the time is looked at after every cycle.
-    const CycleBounds bounds(link, 1, sends);
     const long long giveUpMs = GiveUpAfterMs(s, patience);
     const long long cycleMs = (long long)sends * link.replyTimeoutMs;
     const int otherAnswers =
         std::max(1, patience.cycles > 0 ? patience.cycles : d.GiveUpCycles) * sends;
-    const qint64 start = link.clock().nowMs();
+    SteadyClock& clock = link.clock();
+    const qint64 start = clock.nowMs();
+    // Cycles follow one another in the transaction until the bound, which cuts the reply wait
+    // that runs then short: the command gives up at the bound, wherever its cycle has got.
+    const CycleBounds bounds(link, 0, sends);
+    const TransactionBound bound(link, start + giveUpMs);
+
+    // How long the command has gone without a usable reply, told once a second.
+    ClockTimer waiting(clock);
+    bool told = false;
+    QObject::connect(&waiting, &ClockTimer::timeout, &waiting, [&] {
+        told = true;
+        // Counted as the bound is: the link may have moved it on past a wait of its own.
+        if (link.onWaiting)
+            link.onWaiting(clock.nowMs() - (link.giveUpAtMs - giveUpMs));
+    });
+    waiting.start(1000);
+    struct WaitOver {
+        SerialLink& link;
+        const bool& told;
+        ~WaitOver() {
+            if (told && link.onWaiting)
+                link.onWaiting(0);
+        }
+    } over{link, told};
+
     int others = 0;
     for (;;) {
         switch (link.TransactCommand()) {
@@ -53,7 +77,8 @@ CommandEnd SendUntil(AppState& s, const QByteArray& text, char expect, bool refu
         case SerialLink::Outcome::PortError:
             return CommandEnd::PortError;
         case SerialLink::Outcome::GaveUp:
-            break; // a cycle unanswered, or its reply damaged on the line
+            // The bound: no usable reply within it.
+            return link.silentForMs() >= cycleMs ? CommandEnd::Silent : CommandEnd::Damaged;
         case SerialLink::Outcome::Data:
         case SerialLink::Outcome::AckNak:
             if (d.TransactionFailed && fallback)
@@ -71,9 +96,17 @@ CommandEnd SendUntil(AppState& s, const QByteArray& text, char expect, bool refu
                 return CommandEnd::Refused;
             break;
         }
-        if (link.clock().nowMs() - start >= giveUpMs)
-            return link.silentForMs() >= cycleMs ? CommandEnd::Silent : CommandEnd::Damaged;
+        // Asked again for a frame whose reply was of no use: once the line is quiet.
+        link.paceNextSend();
     }
+}
+
+QString GaveUpStatus(CommandEnd end) {
+    return QString::fromLatin1(end == CommandEnd::Refused ? status::Refused : status::NoReply);
+}
+
+QString WaitingStatus(long long waitedMs) {
+    return QString::fromLatin1(status::Waiting).arg(waitedMs / 1000);
 }
 
 namespace {

@@ -40,14 +40,27 @@ long long GiveUpAfterMs(AppState& s, Patience patience = {});
 
 // Frames `text` and sends it until the reply starts with `expect` (ACK for a setting) and its
 // first `fields` four-digit fields read as numbers. A reply the line damaged (a broken frame, a
-// bad checksum, an unreadable field), silence and NAKs only make the frame go out again: the
-// command gives up when no usable reply has come for GiveUpAfterMs, Silent when the checker has
-// sent nothing back for the last cycle's worth of sends, Damaged otherwise. When a whole cycle
-// is refused (NAK): with a `fallback` that text is taken as the reply; with `refusedEnds` the
-// command ends Refused. A checker that keeps answering something else (another letter, an ACK
-// to a query) is given up as Refused after six times as many replies as the patience has cycles.
+// bad checksum, an unreadable field), silence and NAKs only make the frame go out again, once
+// the line is quiet (SerialLink::resendQuietMs): the command gives up when no usable reply has
+// come for GiveUpAfterMs, at that moment, Silent when the checker has sent nothing back for the
+// last cycle's worth of sends, Damaged otherwise. While it waits, the link's onWaiting is told
+// how long, once a second. When a whole cycle is refused (NAK): with a `fallback` that text is
+// taken as the reply; with `refusedEnds` the command ends Refused. A checker that keeps answering
+// something else (another letter, an ACK to a query) is given up as Refused after six times as many
+// replies as the patience has cycles.
 CommandEnd SendUntil(AppState& s, const QByteArray& text, char expect, bool refusedEnds,
                      const char* fallback = nullptr, int fields = 0, Patience patience = {});
+
+// The status texts of an operation's window while a command waits, and once it is given up.
+namespace status {
+// "Waiting for the checker: n s" (whole seconds without a usable reply).
+inline constexpr const char* Waiting = "Waiting for the checker: %1 s";
+inline constexpr const char* NoReply = "No reply!"; // given up as Silent or Damaged
+inline constexpr const char* Refused = "Refused!";
+} // namespace status
+QString WaitingStatus(long long waitedMs);
+// The status after a command ended Refused, Silent or Damaged.
+QString GaveUpStatus(CommandEnd end);
 
 // What a command that ended Refused, Silent or Damaged met and what to check, for the message
 // that reports it: the command, what the checker did, and for a silent checker its power, cable

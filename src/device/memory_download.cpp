@@ -67,7 +67,9 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
 
     SerialLink& link = DeviceLink(s_);
     DeviceState& d = s_.Device;
-    auto progress = [this](float p, const QString& status) {
+    float bar = 0;
+    auto progress = [&](float p, const QString& status) {
+        bar = p;
         if (onProgress)
             onProgress(p, status);
     };
@@ -107,13 +109,14 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
 
     // One query or block request, sent again until the reply starts with `letter` and its
     // first `fields` four-digit fields read (a damaged reply, silence or a NAK only make it go
-    // out again, within the bound of checker::SendUntil). With a default, a refused query takes
-    // the default in place of the reply.
+    // out again, within the bound of checker::SendUntil). A query is never answered by a guess:
+    // a default sample count or battery in place of the checker's would write a file that says
+    // what the checker does not hold.
     QByteArray asked;
     using End = checker::CommandEnd;
-    auto ask = [&](const QByteArray& text, char letter, const char* fallback, int fields = 0) {
+    auto ask = [&](const QByteArray& text, char letter, int fields = 0) {
         asked = text;
-        return checker::SendUntil(s_, text, letter, false, fallback, fields);
+        return checker::SendUntil(s_, text, letter, false, nullptr, fields);
     };
     auto endOf = [&](End e) {
         switch (e) {
@@ -124,6 +127,7 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
         default:
             // No usable reply within the bound: nothing of the partial run is kept.
             link.close();
+            progress(bar, checker::GaveUpStatus(e));
             checker::ShowCommandFailure(s_, e, asked);
             return Result::NoAnswer;
         }
@@ -133,6 +137,7 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
     asked = "s";
     End a = checker::SendUntil(s_, asked, 's', true);
     if (a == End::Refused || a == End::Silent || a == End::Damaged) {
+        progress(bar, checker::GaveUpStatus(a));
         checker::ShowKeyCommandFailure(s_, a, asked);
         return Result::PortOpenError;
     }
@@ -146,7 +151,7 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
     step(1);
 
     // 6. Channel mask: N characters after the letter; anything but "0" counts as "1".
-    a = ask("c", 'c', "c11111111");
+    a = ask("c", 'c');
     if (a != End::Answered)
         return endOf(a);
     QString mask(8, u' ');
@@ -158,7 +163,7 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
     step(2);
 
     // 7. Record length.
-    a = ask("t", 't', "t0");
+    a = ask("t", 't');
     if (a != End::Answered)
         return endOf(a);
     int countCode = proto::ReplyNumber(d.ReplyBuffer, 2, 1);
@@ -170,14 +175,14 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
     step(3);
 
     // 8. Internal temperature, until series 0 gives the real maximum.
-    a = ask("i", 'i', "i0000", 1);
+    a = ask("i", 'i', 1);
     if (a != End::Answered)
         return endOf(a);
     head.MaxIntTempX10 = num::toInt16Clamped(proto::ReplyNumber(d.ReplyBuffer, 2, 4) - 15);
     step(4);
 
     // 9. Battery.
-    a = ask("v", 'v', "v0000", 1);
+    a = ask("v", 'v', 1);
     if (a != End::Answered)
         return endOf(a);
     const int16_t battery = num::toInt16Clamped(proto::ReplyNumber(d.ReplyBuffer, 2, 4));
@@ -199,7 +204,7 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
     for (int series = 0; series <= 1; ++series) {
         SampleSeries& into = series == 0 ? *intTemp : *refTemp;
         for (int i = 1; i <= B; ++i) {
-            a = ask(proto::BlockRequest(series, i - 1), 'R', nullptr, 8);
+            a = ask(proto::BlockRequest(series, i - 1), 'R', 8);
             if (a != End::Answered)
                 return endOf(a);
             const bool ended = decoder.auxBlock(series, i, d.ReplyBuffer, into);
@@ -222,7 +227,7 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
             continue;
         SampleSeries& samples = (*set)[ch].Samples;
         for (int i = 1; i <= B; ++i) {
-            a = ask(proto::BlockRequest(ch + 1, i - 1), 'R', nullptr, 8);
+            a = ask(proto::BlockRequest(ch + 1, i - 1), 'R', 8);
             if (a != End::Answered)
                 return endOf(a);
             const DownloadDecoder::ChannelBlock r = decoder.channelBlock(i, d.ReplyBuffer, samples);

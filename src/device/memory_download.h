@@ -27,12 +27,13 @@ class MemoryDownload {
         FileRefused,   // the name or folder cannot take the file
         Stopped,       // the user's Close
         PortError,     // the port failed during a transaction
-        NoAnswer,      // a command got no usable reply within its bound (reported)
+        NoAnswer,      // a query or block got no usable reply within its bound (reported)
         Busy           // a download is already running
     };
     Result run(const QString& folder, const QString& fileNameText);
 
-    // Progress bar value (0..100) and status caption after each step and block.
+    // Progress bar value (0..100) and status caption after each step and block, and once a
+    // command has been given up.
     std::function<void(float bar, const QString& status)> onProgress;
     // Written file's path after Done.
     QString filePath() const { return filePath_; }

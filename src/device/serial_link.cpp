@@ -8,6 +8,13 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+// A time long enough ago that a quiet time counted from it has passed.
+constexpr qint64 LongAgo = std::numeric_limits<qint64>::min() / 2;
+} // namespace
 
 SerialLink::SerialLink(AppState& state, std::unique_ptr<SerialLine> line)
     : s_(state), clock_(state.SteadyTime), line_(std::move(line)), io_(line_->io()),
@@ -60,8 +67,24 @@ long long SerialLink::silentForMs() const {
     return askingSince_ < 0 ? 0 : clock_->nowMs() - askingSince_;
 }
 
+int SerialLink::resendQuietMs() const {
+    const proto::LineSettings ls =
+        proto::ParseLineSettings(settings_).value_or(proto::LineSettings{});
+    // A start bit, the data bits, the parity bit if any and the stop bits per character.
+    const int bits = 1 + ls.dataBits + (ls.parity == 'n' ? 0 : 1) + ls.stopBits;
+    const double ms = 1000.0 * proto::MaxReplyLength * bits / std::max(1, ls.baud);
+    return std::max(1, int(std::ceil(ms)));
+}
+
 void SerialLink::discardLateReplies(int frames, int quietMs) {
-    if (frames <= 0 || inTransaction_ || !line_->isOpen())
+    if (inTransaction_)
+        return;
+    // The caller has dealt with the late replies it expects: the link waits for none of its own.
+    struct Settled {
+        int& owed;
+        ~Settled() { owed = 0; }
+    } settled{owed_};
+    if (frames <= 0 || !line_->isOpen())
         return;
     ClockTimer quiet(*clock_);
     quiet.setSingleShot(true);
@@ -121,19 +144,34 @@ void SerialLink::onLineFailed() {
     wake();
 }
 
+void SerialLink::noteInput(const QByteArray& chunk) {
+    if (chunk.isEmpty())
+        return;
+    askingSince_ = -1;
+    lastByteMs_ = clock_->nowMs();
+    // Each reply ends in ETX, ACK or NAK, none of which a frame's text holds.
+    int ends = 0;
+    for (char c : chunk)
+        if (c == proto::ETX || c == proto::ACK || c == proto::NAK)
+            ++ends;
+    owed_ = std::max(0, owed_ - ends);
+    if (lateRepliesSeen_ >= 0)
+        lateRepliesSeen_ += ends;
+}
+
+QByteArray SerialLink::takeInput() {
+    QByteArray chunk = io_.readAll();
+    noteInput(chunk);
+    return chunk;
+}
+
 void SerialLink::onReadyRead() {
     DeviceState& d = s_.Device;
-    d.InputChunk = io_.readAll();
-    if (!d.InputChunk.isEmpty())
-        askingSince_ = -1;
-    if (!inTransaction_) {
-        // Nothing is waiting for it: dropped (counted when late replies are being discarded).
-        if (lateRepliesSeen_ >= 0) {
-            for (char c : std::as_const(d.InputChunk))
-                if (c == proto::ETX || c == proto::ACK || c == proto::NAK)
-                    ++lateRepliesSeen_;
+    d.InputChunk = takeInput();
+    if (!inTransaction_ || draining_) {
+        // Nothing is waiting for it: dropped (a wait that drops what comes looks again).
+        if (draining_ || lateRepliesSeen_ >= 0)
             wake();
-        }
         return;
     }
     d.ReplyBuffer += d.InputChunk;
@@ -155,6 +193,7 @@ void SerialLink::onReadyRead() {
 }
 
 void SerialLink::abortLink() {
+    replyTimer_.stop();
     close();
     s_.Device.LinkAborted = true;
     s_.Device.AbortRequest = false;
@@ -180,23 +219,86 @@ QString PortErrorText(int portNumber, const PortOpenFailure& why) {
     return text;
 }
 
-bool SerialLink::SendCommandFrame() {
+SerialLink::Step SerialLink::stopOrFailure() {
+    if (s_.Device.AbortRequest) {
+        abortLink();
+        return Step::Aborted;
+    }
+    if (portFailed_ || !line_->isOpen()) {
+        reportPortError();
+        return Step::PortError;
+    }
+    return Step::Done;
+}
+
+bool SerialLink::outOfTime() const {
+    return giveUpAtMs >= 0 && clock_->nowMs() >= giveUpAtMs;
+}
+
+SerialLink::Step SerialLink::awaitQuietLine(int quietMs, qint64 since, bool untilAnswered) {
+    DeviceState& d = s_.Device;
+    ClockTimer quiet(*clock_);
+    quiet.setSingleShot(true);
+    connect(&quiet, &ClockTimer::timeout, this, [this] { wake(); });
+    draining_ = true;
+    struct Draining {
+        bool& b;
+        ~Draining() { b = false; }
+    } draining{draining_};
+    for (;;) {
+        d.InputChunk = takeInput();
+        if (const Step st = stopOrFailure(); st != Step::Done)
+            return st;
+        if (untilAnswered && owed_ == 0)
+            return Step::Done;
+        const qint64 now = clock_->nowMs();
+        const qint64 quietAt = std::max(since, lastByteMs_) + quietMs;
+        if (now >= quietAt)
+            return Step::Done;
+        if (outOfTime())
+            return Step::OutOfTime;
+        const qint64 until = giveUpAtMs >= 0 ? std::min<qint64>(quietAt, giveUpAtMs) : quietAt;
+        quiet.start(int(until - now));
+        waitForWake();
+    }
+}
+
+SerialLink::Step SerialLink::SendCommandFrame(bool paced) {
     DeviceState& d = s_.Device;
     d.PortError = false;
+    // A stop request made while no transaction ran is not this one's; one made during the waits
+    // below is.
+    d.LinkAborted = false;
+    d.AbortRequest = false;
     if (!line_->isOpen() || portFailed_) {
         reportPortError();
-        return false;
+        return Step::PortError;
     }
+    if (outOfTime())
+        return Step::OutOfTime;
+    if (owed_ > 0 && frame_ != owedFrame_) {
+        // The wait for another frame's late replies is the link's, not this command's: its time
+        // does not count against the command's bound.
+        const qint64 from = clock_->nowMs();
+        const long long bound = std::exchange(giveUpAtMs, -1);
+        const Step st = awaitQuietLine(replyTimeoutMs, lastOwedSendMs_, true);
+        giveUpAtMs = bound < 0 ? bound : bound + (clock_->nowMs() - from);
+        if (st != Step::Done)
+            return st;
+    }
+    if (paced)
+        if (const Step st = awaitQuietLine(resendQuietMs(), LongAgo, false); st != Step::Done)
+            return st;
+    if (outOfTime())
+        return Step::OutOfTime;
     // Whatever is left from an earlier exchange must not be taken for this reply.
-    d.InputChunk = io_.readAll();
-    if (!d.InputChunk.isEmpty())
-        askingSince_ = -1;
+    d.InputChunk = takeInput();
     line_->dropInput();
     d.ReplyComplete = false;
     d.ReplyBuffer.clear();
     if (io_.write(frame_) != frame_.size()) {
         reportPortError();
-        return false;
+        return Step::PortError;
     }
     // Out to the line now rather than on the event loop's next turn.
     line_->flushOutput();
@@ -204,50 +306,44 @@ bool SerialLink::SendCommandFrame() {
         onTurnaround(std::chrono::steady_clock::now() - replyCompletedAt_);
     replyCompletedAt_ = {};
     ++sends_;
+    if (frame_ != owedFrame_) {
+        owedFrame_ = frame_;
+        owed_ = 0;
+    }
+    ++owed_;
+    lastOwedSendMs_ = clock_->nowMs();
     // The checker's silence counts from the first question it leaves unanswered.
     if (askingSince_ < 0)
         askingSince_ = clock_->nowMs();
-    d.LinkAborted = false;
-    d.AbortRequest = false;
     for (;;) {
         // A frame already on the line needs one yield, not a wait for its bytesWritten.
         if (io_.bytesToWrite() == 0)
             QCoreApplication::processEvents();
         else
             waitForWake();
-        if (d.AbortRequest) {
-            abortLink();
-            return true;
-        }
-        if (portFailed_ || !line_->isOpen()) {
-            reportPortError();
-            return false;
-        }
+        if (const Step st = stopOrFailure(); st != Step::Done)
+            return st;
         if (io_.bytesToWrite() == 0)
-            return true;
+            return Step::Done;
     }
 }
 
-bool SerialLink::ReceiveReply() {
+SerialLink::Step SerialLink::ReceiveReply() {
     DeviceState& d = s_.Device;
     // The reply collected since the send is kept: on a fast line it may already be complete.
     d.PortError = false;
     d.ReplyTimedOut = false;
-    replyTimer_.start(replyTimeoutMs);
+    int waitMs = replyTimeoutMs;
+    if (giveUpAtMs >= 0)
+        waitMs = int(std::clamp<long long>(giveUpAtMs - clock_->nowMs(), 0, replyTimeoutMs));
+    replyTimer_.start(waitMs);
     d.LinkAborted = false;
     d.AbortRequest = false;
     for (;;) {
         if (!d.ReplyComplete && !d.ReplyTimedOut && !portFailed_)
             waitForWake();
-        if (d.AbortRequest) {
-            replyTimer_.stop();
-            abortLink();
-            return true;
-        }
-        if (portFailed_ || !line_->isOpen()) {
-            reportPortError();
-            return false;
-        }
+        if (const Step st = stopOrFailure(); st != Step::Done)
+            return st;
         if (io_.bytesAvailable() > 0)
             onReadyRead();
         if (d.ReplyComplete || d.ReplyTimedOut)
@@ -256,7 +352,7 @@ bool SerialLink::ReceiveReply() {
     replyTimer_.stop();
     if (d.ReplyTimedOut)
         d.ReplyBuffer.clear();
-    return true;
+    return Step::Done;
 }
 
 SerialLink::Outcome SerialLink::TransactCommand() {
@@ -276,19 +372,33 @@ SerialLink::Outcome SerialLink::TransactCommand() {
     // Every send of this transaction writes the same frame, whatever a handler that runs during
     // a wait does to TransmitBuffer.
     frame_ = d.TransmitBuffer;
+    bool paced = paceNext_;
+    paceNext_ = false;
+    auto ended = [&d](Step st) {
+        switch (st) {
+        case Step::Aborted:
+            return Outcome::Aborted;
+        case Step::PortError:
+            return Outcome::PortError;
+        case Step::Done:
+        case Step::OutOfTime:
+            break;
+        }
+        d.TransactionFailed = true;
+        d.ReplyBuffer.clear();
+        return Outcome::GaveUp;
+    };
     for (int cycle = 1;; ++cycle) {
         int sends = 0;
         d.TransactionFailed = false;
         for (;;) {
-            if (!SendCommandFrame())
-                return Outcome::PortError;
-            if (d.LinkAborted)
-                return Outcome::Aborted;
-            if (!ReceiveReply())
-                return Outcome::PortError;
+            if (const Step st = SendCommandFrame(paced); st != Step::Done)
+                return ended(st);
+            if (const Step st = ReceiveReply(); st != Step::Done)
+                return ended(st);
             ++sends;
-            if (d.LinkAborted)
-                return Outcome::Aborted;
+            // Every further send follows a time-out or a reply of no use.
+            paced = true;
             if (sends < std::clamp(sendsPerCycle, 1, proto::MaxSendsPerCycle) &&
                 (d.ReplyBuffer.isEmpty() || d.ReplyBuffer[0] == proto::NAK))
                 continue;

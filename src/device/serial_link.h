@@ -3,6 +3,14 @@
 // system's serial port in the program, a line in memory in tests). Buffers and flags live in
 // AppState::Device; this class owns the line and the reply timer and runs the waits, which
 // yield to the event loop so that buttons and timers stay alive. Qt Core only.
+//
+// The checker's replies carry nothing that says which send they answer. Once a send has gone
+// unanswered for its reply time-out, the checker may still answer it after the transaction has
+// taken another reply; so a frame other than the one those sends carried goes out only when the
+// checker has answered each of them, or when the line has been quiet for a reply time-out since
+// the later of their last send and the checker's last byte (what comes meanwhile is dropped; the
+// wait does not count against the next command's bound). A frame sent again needs no such wait:
+// any late reply to it answers the same question.
 
 #include "device/serial_line.h"
 #include "platform/steady_clock.h"
@@ -10,6 +18,7 @@
 #include <QObject>
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <memory>
 
 class QEventLoop;
@@ -42,11 +51,11 @@ class SerialLink : public QObject {
         AckNak,    // ReplyBuffer holds the raw ACK- or NAK-led reply
         Aborted,   // a stop request was honoured (LinkAborted); the port is closed
         PortError, // the port failed; its message was shown and the port closed (PortError)
-        GaveUp,    // maxCycles failed cycles (only when a caller bounds them)
+        GaveUp,    // maxCycles failed cycles, or giveUpAtMs came (only when a caller bounds them)
         Busy       // another transaction is running; nothing was sent
     };
     // Sends the frame in TransmitBuffer until a valid reply, an ACK/NAK-led reply, a stop
-    // request or a port error.
+    // request or a port error (or the bounds above).
     Outcome TransactCommand();
 
     // A stop request (the "Close" or "Cancel" of an operation window): honoured at once by a
@@ -62,6 +71,10 @@ class SerialLink : public QObject {
     // Sends of one frame in a cycle before the cycle is judged (the protocol's six). A caller
     // that paces its own repeats takes one.
     int sendsPerCycle = 6;
+    // The clock's milliseconds at which a transaction gives up (GaveUp) wherever its cycle has
+    // got: a reply wait running then is cut short there and no frame is sent after it. -1: no
+    // such bound (TransactionBound sets one for a scope).
+    long long giveUpAtMs = -1;
     // The port error's message is waited for (the operation ends after it); false: it is shown
     // without waiting, so that a live run goes on to its end (the checker told to stop, the run
     // time stopped) while the message is open.
@@ -77,8 +90,23 @@ class SerialLink : public QObject {
     // After a reply that came while earlier sends of the same frame were still unanswered, the
     // checker may yet answer those too: such late replies are read and dropped, up to `frames`
     // of them, until the line has been quiet for `quietMs`, so that none is taken for the reply
-    // to the next command.
+    // to the next command. The caller has settled the line then: the next frame goes out
+    // without the link's own wait for late replies (below).
     void discardLateReplies(int frames, int quietMs);
+
+    // How long the line must have been quiet before a frame is sent again after a reply that
+    // was of no use (a damaged frame, a NAK, noise): the time the longest reply takes at the
+    // line's speed, so that the rest of a damaged reply is not answered with a new frame and a
+    // noisy line is not flooded. A send that follows a time-out needs no wait: the line has been
+    // quiet since.
+    int resendQuietMs() const;
+    // The next transaction's first send waits for the line to be quiet as a resend does: the
+    // caller asks again for a frame that the last transaction got no usable reply to.
+    void paceNextSend() { paceNext_ = true; }
+
+    // Told about once a second while a command waits for a usable reply (checker::SendUntil),
+    // with how long it has waited in milliseconds; told 0 once the wait is over.
+    std::function<void(long long waitedMs)> onWaiting;
 
     // Frames written since the link was made (for the status of long operations and benches).
     long long sendsMade() const { return sends_; }
@@ -90,9 +118,28 @@ class SerialLink : public QObject {
     const SerialLine& line() const { return *line_; }
 
   private:
-    bool SendCommandFrame(); // false on a port error
-    bool ReceiveReply();     // false on a port error
-    void onReadyRead();      // the receive event
+    // How a step of a transaction ended.
+    enum class Step {
+        Done,
+        Aborted,   // a stop request was honoured (LinkAborted set, the port closed)
+        PortError, // the port failed; its message was shown
+        OutOfTime  // giveUpAtMs has come
+    };
+    // One send of the frame, after the waits for late replies and for a quiet line it needs
+    // (`paced`: it follows a reply of no use).
+    Step SendCommandFrame(bool paced);
+    Step ReceiveReply(); // one reply wait; a wait cut short at giveUpAtMs ends as a time-out
+    // Drops what the checker sends until the line has been quiet for `quietMs` since `since` or
+    // its last byte, whichever is later, or (with `untilAnswered`) until every send owed a reply
+    // has had one; never past giveUpAtMs.
+    Step awaitQuietLine(int quietMs, qint64 since, bool untilAnswered);
+    // After a yield: a stop request made meanwhile is honoured, a line that failed reported.
+    Step stopOrFailure();
+    bool outOfTime() const;
+    // Reads what has arrived and notes it: the checker's last byte, and the replies it ends.
+    QByteArray takeInput();
+    void noteInput(const QByteArray& chunk);
+    void onReadyRead(); // the receive event
     void onLineFailed();
     void abortLink();
     void reportPortError();
@@ -115,6 +162,14 @@ class SerialLink : public QObject {
     bool inTransaction_ = false;
     bool portFailed_ = false;
     int lateRepliesSeen_ = -1; // counting late replies while >= 0
+    bool draining_ = false;    // a wait that drops what arrives runs in the transaction
+    bool paceNext_ = false;
+    // Sends of `owedFrame_` that the checker has not answered yet (its replies may still come),
+    // the clock's milliseconds of the last of them, and of the checker's last byte.
+    int owed_ = 0;
+    QByteArray owedFrame_;
+    qint64 lastOwedSendMs_ = 0;
+    qint64 lastByteMs_ = std::numeric_limits<qint64>::min() / 2; // long ago: the line is quiet
     long long sends_ = 0;
     std::chrono::steady_clock::time_point replyCompletedAt_{};
     // The clock's milliseconds of the first send the checker has not answered with a byte yet
@@ -141,6 +196,39 @@ class CycleBounds {
   private:
     SerialLink& link_;
     int cycles_, sends_;
+};
+
+// Sets the time at which the link's transactions give up (SerialLink::giveUpAtMs) for the life of
+// a scope, and puts the earlier one back at its end.
+class TransactionBound {
+  public:
+    TransactionBound(SerialLink& link, long long giveUpAtMs) : link_(link), was_(link.giveUpAtMs) {
+        link.giveUpAtMs = giveUpAtMs;
+    }
+    ~TransactionBound() { link_.giveUpAtMs = was_; }
+    TransactionBound(const TransactionBound&) = delete;
+    TransactionBound& operator=(const TransactionBound&) = delete;
+
+  private:
+    SerialLink& link_;
+    long long was_;
+};
+
+// Tells `waiting` how long the link's commands wait for a usable reply (SerialLink::onWaiting)
+// for the life of a scope.
+class WaitingShown {
+  public:
+    WaitingShown(SerialLink& link, std::function<void(long long)> waiting)
+        : link_(link), was_(std::move(link.onWaiting)) {
+        link.onWaiting = std::move(waiting);
+    }
+    ~WaitingShown() { link_.onWaiting = std::move(was_); }
+    WaitingShown(const WaitingShown&) = delete;
+    WaitingShown& operator=(const WaitingShown&) = delete;
+
+  private:
+    SerialLink& link_;
+    std::function<void(long long)> was_;
 };
 
 // The program's serial link, made on first use over the line DeviceState::MakeLine makes (a

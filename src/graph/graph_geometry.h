@@ -83,6 +83,14 @@ struct PlotGeometry {
     double mouseTemp(double Y, const ViewWindow& w) const;
 };
 
+// Whether a temperature (tenths) lies on the plot of a view window: from the window's bottom,
+// on the bottom axis, up to the plot's top edge, which shows 10 % more than the window. A limit
+// line of a temperature outside it is drawn neither on the screen nor on the page.
+inline bool TempOnPlot(double v, double tempMin, double tempMax) {
+    const double span = tempMax - tempMin;
+    return span > 0 && v >= tempMin && v <= tempMin + 1.1 * span;
+}
+
 // The window typed into the four window boxes (seconds, degrees) as a view window, or the
 // refusal that names the box: one that holds no number, one beyond any window the picture can
 // show, or an end not above its start.

@@ -33,17 +33,18 @@ QString FormatFileTime(const QDateTime& t) {
 namespace {
 // White on light red for a value out of its limit, black on white otherwise.
 void colourFor(Readout& r, bool alarm) {
-    r.recolour = true;
     r.fore = alarm ? Rgb(255, 255, 255) : Rgb(0, 0, 0);
     r.back = alarm ? Rgb(255, 0, 0) : Rgb(255, 255, 255);
 }
 } // namespace
 
 Readout BatteryReadout(int milliVolt) {
+    if (milliVolt != 0)
+        return AskedBatteryReadout(milliVolt);
+    // No reading: nothing to alarm about, whatever the profile before said.
     Readout r;
-    if (milliVolt == 0)
-        return r;
-    return AskedBatteryReadout(milliVolt);
+    colourFor(r, false);
+    return r;
 }
 
 Readout AskedBatteryReadout(int milliVolt) {

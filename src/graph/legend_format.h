@@ -48,16 +48,17 @@ inline bool IntTempHigh(int tempX10) {
 // Logger read-outs of the slot-1 header, with the label colours (text, background).
 struct Readout {
     QString text;
-    bool recolour = false; // false: the label keeps its colours
     Rgb fore;
     Rgb back;
 };
-// Battery: volts with "0.00"; below 3.5 V white on red. 0 mV blanks the text, colours kept.
+// Battery: volts with "0.00"; below 3.5 V white on red. A header's 0 mV is no reading (a
+// stored simulation made before it carried its baseline's): blank, black on white.
 Readout BatteryReadout(int milliVolt);
 // The battery the checker was just asked for at the end of a live run: always shown, so that a
 // checker that did not say reads 0.00 in the alarm colours.
 Readout AskedBatteryReadout(int milliVolt);
-// Highest internal temperature: degrees with "##0.0" (blank for 0); above 60.0 white on red.
+// Highest internal temperature: degrees with "##0.0" (blank for 0, no reading); above 60.0
+// white on red.
 Readout IntTempReadout(int tempX10);
 
 } // namespace graph

@@ -20,6 +20,9 @@ struct GraphReadouts {
     std::array<std::array<QString, 8>, 5> CursorSlope;
     // The legend box of line k + 1 is greyed: the shown profile does not use the line.
     std::array<bool, 10> LegendGreyed{};
+    // The logger's readings of the status line (lblMaxIntTemp, lblBatVolt): blank for none.
+    QString IntTemp;
+    QString Battery;
 };
 
 // A curve on the picture: the set (slot) and channel it draws, its curve line (1..10) and colour

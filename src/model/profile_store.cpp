@@ -124,6 +124,10 @@ DataFileResult ReadProfileDataFile(const QString& path, ProfileSet& into, int ch
     return res;
 }
 
+bool ChannelRecord::holdsNoSample() const {
+    return std::all_of(Samples.begin(), Samples.end(), [](int16_t v) { return v == SampleNone; });
+}
+
 bool HoldsWholeProfile(const DataFileResult& read, int channels, int tempChannels) {
     if (!read.ok)
         return false;

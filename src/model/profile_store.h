@@ -56,6 +56,8 @@ struct ChannelRecord {
     static constexpr int RecordSize = 17012;
 
     void fillSamples(int16_t v) { Samples.fill(v); }
+    // No sample at all: a channel the run did not record, or one its file does not hold.
+    bool holdsNoSample() const;
     bool operator==(const ChannelRecord&) const = default;
 };
 

@@ -1,6 +1,7 @@
 #include "report/report_sections.h"
 
 #include "graph/curve_mapping.h"
+#include "graph/graph_geometry.h"
 #include "graph/legend_format.h"
 #include "graph/zone_window.h"
 #include "model/app_state.h"
@@ -365,14 +366,19 @@ void PrintHeaderBlock(PrintPage& p, const AppState& s, PageFrame& frame) {
     frame.right = p.CurrentX;
     p.endLine();
 
-    const int intTemp = s.ProfileMaxIntTemp;
-    const int battery = s.ProfileBatteryMv;
-    p.tab(2).text(QStringLiteral("Internal Temp: ")).text(fmt(intTemp / 10.0, "##0.0"));
-    p.text(QStringLiteral(" 'C "))
-        .text(graph::IntTempHigh(intTemp) ? QStringLiteral("(NG)") : QStringLiteral("(OK)"));
-    p.tab(38).text(QStringLiteral("Battery Voltage: ")).text(fmt(battery / 1000.0, "0.00"));
-    p.text(QStringLiteral(" V "))
-        .text(graph::BatteryLow(battery) ? QStringLiteral("(NG)") : QStringLiteral("(OK)"));
+    // The logger's readings as the status line shows them, judged by their values; a reading
+    // the status line leaves blank (a profile no checker's header speaks for) is neither printed
+    // nor judged.
+    const GraphReadouts& shown = s.Graph.Readouts;
+    auto reading = [&p](const QString& text, const QString& unit, bool alarm) {
+        if (text.trimmed().isEmpty())
+            return;
+        p.text(text).text(unit).text(alarm ? QStringLiteral("(NG)") : QStringLiteral("(OK)"));
+    };
+    p.tab(2).text(QStringLiteral("Internal Temp: "));
+    reading(shown.IntTemp, QStringLiteral(" 'C "), graph::IntTempHigh(s.ProfileMaxIntTemp));
+    p.tab(38).text(QStringLiteral("Battery Voltage: "));
+    reading(shown.Battery, QStringLiteral(" V "), graph::BatteryLow(s.ProfileBatteryMv));
     p.tab(75).text(QStringLiteral("Solder Type: ")).println(fixed(o.SolderType));
 
     p.tab(2).text(QStringLiteral("Channels: "));
@@ -1332,19 +1338,18 @@ void PrintCursorLines(PrintPage& p, const AppState& s) {
 void PrintZoneLimitLines(PrintPage& p, const AppState& s) {
     const Box b = boxOf(s);
     if (s.Report.Window.View == GraphView::TempZone && b.tempOk()) {
-        const OptionsRecord& o = s.Options;
-        std::array<int, 12> drawn{};
+        // The lines the picture shows (a repaint, a zoom among them, takes them off), each
+        // once, and only where the plot is: a limit below a zoomed window once ran through the
+        // page's footer.
+        std::vector<int> drawn;
         p.ForeColor = Red;
-        auto limit = [&](int entry, int temp) {
-            if (std::find(drawn.begin(), drawn.end(), temp) != drawn.end())
-                return;
-            drawn[size_t(entry - 1)] = temp;
+        for (const int16_t temp : s.Graph.ZoneLineTemp) {
+            if (temp == 0 || std::find(drawn.begin(), drawn.end(), temp) != drawn.end() ||
+                !graph::TempOnPlot(temp * 10.0, b.vMin, b.vMax))
+                continue;
+            drawn.push_back(temp);
             const double y = b.yOfTemp(temp * 10.0);
             p.lineClearOfText(b.W * 40 / 1040, y, b.W, y);
-        };
-        for (int k = 1; k <= 6; ++k) {
-            limit(2 * k - 1, k <= 5 ? o.TempRangeLow[k] : o.PeakTempLow);
-            limit(2 * k, k <= 5 ? o.TempRangeHigh[k] : o.PeakTempHigh);
         }
     }
     p.ForeColor = Black;

@@ -9,9 +9,15 @@
 
 namespace tavo {
 
-SimulatedRecipe SimulatedRecipeOf(const RecipeChange& change, const OptionsRecord& o) {
+LoggerReadings LoggerReadingsOf(const ChannelRecord& h) {
+    return {h.MaxIntTempX10, h.BatteryMilliVolt};
+}
+
+SimulatedRecipe SimulatedRecipeOf(const RecipeChange& change, const OptionsRecord& o,
+                                  const LoggerReadings& baseline) {
     SimulatedRecipe r;
     r.change = change;
+    r.baseline = baseline;
     for (int z = 1; z <= kMaxZones; ++z) {
         r.bottom[size_t(z - 1)] = o.ZoneLowerTemp[z];
         r.fanTop[size_t(z - 1)] = o.FanTop[z];
@@ -30,6 +36,8 @@ void WriteSimulatedHeader(ChannelRecord& h, const OptionsRecord& o, const Simula
     h.ZoneCountMinus1 = int16_t(zones - 1);
     h.LineLength = r.lineLength;
     h.UniformZoneLength = r.uniformZoneLength;
+    h.MaxIntTempX10 = r.baseline.maxIntTempX10;
+    h.BatteryMilliVolt = r.baseline.batteryMilliVolt;
     for (int z = 1; z <= zones; ++z) {
         const size_t i = size_t(z - 1);
         h.ZoneUpperTemp[z] = float(c.editedTop[i]);

@@ -22,7 +22,7 @@ int16_t banded(int16_t v, double offset) {
 // several samples at once.
 void bandWhole(const int16_t* __restrict src, int16_t* __restrict high, int16_t* __restrict low,
                long long count, int offset) {
-    auto one = [offset](int16_t v, int by) {
+    auto one = [](int16_t v, int by) {
         const int moved = std::min(std::max(int(v) + by, -32768), 32767);
         return int16_t(v == SampleNone ? int(SampleNone) : moved);
     };

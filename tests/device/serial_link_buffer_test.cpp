@@ -255,11 +255,14 @@ TEST_F(LinkOverMemory, ACommandIsAskedAgainForADamagedFieldAndGivesUpWithinItsBo
 }
 
 // Three replies with a bad checksum once ended a command within milliseconds, as a silent
-// checker ends it after 36 s. Damage, NAKs and silence only make the frame go out again; the
-// command gives up when no usable reply has come for the time three cycles of six sends take on
-// a silent line, as silent when nothing at all came back for the last cycle's worth of sends.
+// checker ends it after 36 s. Damage, NAKs and silence only make the frame go out again, each
+// time once the line has been quiet for 5 ms (the longest reply at 115200 baud); the command
+// gives up when no usable reply has come for the time three cycles of six sends take on a silent
+// line, at that moment, as silent when nothing at all came back for the last cycle's worth of
+// sends. Silence mixed with damage once gave up only when a cycle of six sends ended, up to 48 s.
 TEST_F(LinkOverMemory, ACommandGivesUpOnlyWhenNoUsableReplyHasComeForTheSilenceBound) {
     link().replyTimeoutMs = 2000; // the checker's own: the bound is 36 s
+    ASSERT_EQ(link().resendQuietMs(), 5);
     const QByteArray block = MemoryLine::frame("R" + QByteArray("0600").repeated(8));
     QByteArray badChecksum = block;
     badChecksum[badChecksum.size() - 2] = '0';
@@ -278,17 +281,17 @@ TEST_F(LinkOverMemory, ACommandGivesUpOnlyWhenNoUsableReplyHasComeForTheSilenceB
     } cases[] = {
         {"a burst of bad checksums, then the block",
          [&](int n) { return Answer{n <= 40 ? badChecksum : block}; }, 'R', false, End::Answered,
-         41, 0},
+         41, 40 * 5},
         {"a burst of NAKs, then the block", [&](int n) { return Answer{n <= 150 ? kNak : block}; },
-         'R', false, End::Answered, 151, 0},
+         'R', false, End::Answered, 151, 150 * 5},
         {"a burst of unreadable fields, then the block",
          [&](int n) { return Answer{n <= 30 ? badField : block}; }, 'R', false, End::Answered, 31,
-         0},
+         30 * 5},
         {"damage, then silence just short of the bound",
          [&](int n) { return n <= 20   ? Answer{badChecksum}
                              : n <= 37 ? Answer{}
                                        : Answer{block}; },
-         'R', false, End::Answered, 38, 17 * 2000},
+         'R', false, End::Answered, 38, 20 * 5 + 17 * 2000},
         {"silent", [](int) { return Answer{}; }, 'R', false, End::Silent, 18, 36000},
         {"damage, then silent for the bound",
          [&](int n) { return n <= 20 ? Answer{badChecksum} : Answer{}; }, 'R', false, End::Silent,
@@ -303,13 +306,20 @@ TEST_F(LinkOverMemory, ACommandGivesUpOnlyWhenNoUsableReplyHasComeForTheSilenceB
              return Answer{kNak, 1000};
          },
          'R', false, End::Damaged, 36, 36000},
+        // Sends 1 to 17 every 1005 ms, damaged replies to 17 080 ms, then ten silent sends from
+        // 17 085 ms: the last wait is cut short at the bound (the cycle it is in, at 41 s).
+        {"damage for 17 s, then silence",
+         [&](int n) {
+             return n <= 17 ? Answer{badChecksum, 1000} : Answer{};
+         },
+         'R', false, End::Silent, 27, 36000},
         {"the reply to another command", [&](int) { return Answer{otherLetter}; }, 'R', false,
-         End::Refused, 18, 0},
+         End::Refused, 18, 17 * 5},
         {"a setting refused", [&](int) { return Answer{kNak}; }, proto::ACK, true, End::Refused, 6,
-         0},
+         5 * 5},
         {"a setting acknowledged after a burst of bad checksums",
          [&](int n) { return Answer{n <= 40 ? badChecksum : kAck}; }, proto::ACK, true,
-         End::Answered, 41, 0},
+         End::Answered, 41, 40 * 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -343,3 +353,129 @@ TEST(LinkWithoutPort, OpensNothingAndSaysThePortHasNoDevice) {
               "RS-232 Port 1 Open Error !\n\nCOM1: no such device (no serial device found for this "
               "port).");
 }
+
+namespace {
+
+class PacedLink : public LinkOverMemory {
+  protected:
+    void clearWritten() {
+        line->written.clear();
+        line->writtenAt.clear();
+    }
+};
+
+// 13 613 requests in 36 s once answered a line that damaged every reply. A frame is asked for
+// again only once the line has been quiet for the time the longest reply takes at the line's
+// speed: after the whole of a damaged reply, never into its rest, and after a time-out at once.
+TEST_F(PacedLink, AFrameIsAskedAgainOnlyOnceTheLineHasBeenQuiet) {
+    link().replyTimeoutMs = 2000;
+    const QByteArray s2 = MemoryLine::frame("s2");
+    QByteArray badChecksum = s2;
+    badChecksum[badChecksum.size() - 2] = '0';
+    const struct Case {
+        const char* settings;
+        int quietMs;
+        std::vector<Answer> script;
+        std::vector<qint64> sentAt;
+    } cases[] = {
+        // 45 characters of 11 bits at 115200 baud: 4.3 ms.
+        {"115200,n,8,2", 5, {{badChecksum}, {kNak, 3}, {s2}}, {0, 5, 13}},
+        // 45 characters of 10 bits at 19200 baud: 23.4 ms.
+        {"19200,n,8,1", 24, {{badChecksum}, {kNak}, {s2}}, {0, 24, 48}},
+        // The rest of a damaged reply comes 3 ms after its start: the quiet counts from it.
+        {"115200,n,8,2", 5, {{"\x02s2", 0}, {s2}}, {0, 2000}},
+        {"115200,n,8,2", 5, {{badChecksum, 0, 2, 3}, {s2}}, {0, 8}},
+        // After a time-out the line has been quiet for 2 s: no wait.
+        {"115200,n,8,2", 5, {{}, {s2}}, {0, 2000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.settings) + " " + std::to_string(c.sentAt.size()));
+        ASSERT_TRUE(link().setSettings(QString::fromLatin1(c.settings)));
+        EXPECT_EQ(link().resendQuietMs(), c.quietMs);
+        line->clock().advance(5000);
+        clearWritten();
+        for (const Answer& a : c.script)
+            line->script({a});
+        const qint64 start = line->clock().nowMs();
+        EXPECT_EQ(checker::SendUntil(s(), "s", 's', true), checker::CommandEnd::Answered);
+        std::vector<qint64> sentAt;
+        for (qint64 t : line->writtenAt)
+            sentAt.push_back(t - start);
+        EXPECT_EQ(sentAt, c.sentAt);
+    }
+}
+
+// The checker's replies say nothing of the send they answer. A reply that came after its 2-s
+// time-out, once the frame had gone out again, was taken for the reply, and the checker's answer
+// to the second send was then taken for the next command's: a download ended "Done" with another
+// block's samples in the file. After a send that went unanswered, the next command goes out only
+// once the checker has answered every send, or the line has been quiet for a reply time-out.
+TEST_F(PacedLink, ALateReplyIsNeverTakenForTheNextCommandsReply) {
+    // A reply time-out of 20 ms: the first "s" goes unanswered for it and is sent again at 20.
+    const QByteArray s2 = MemoryLine::frame("s2"), t3 = MemoryLine::frame("t3");
+    const struct Case {
+        const char* name;
+        std::vector<Answer> sAnswers; // the answers to the sends of "s"
+        qint64 tSentAt;               // when "t" goes out
+    } cases[] = {
+        // Both sends answered, the first 5 ms late (taken), the second 1 ms after it.
+        {"the second answer comes after the first", {{s2, 25}, {s2, 6}}, 26},
+        // The first send answered late, the second never: a time-out of quiet after the reply.
+        {"the second answer never comes", {{s2, 25}, {}}, 45},
+        // The first send never answered, the second at once: a time-out of quiet after it.
+        {"the first send is never answered", {{}, {s2}}, 40},
+        {"every send answered in its time", {{s2}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        line->clock().advance(5000);
+        clearWritten();
+        for (const Answer& a : c.sAnswers)
+            line->script({a});
+        line->script({{t3}});
+        const qint64 start = line->clock().nowMs();
+        EXPECT_EQ(transact("s"), Outcome::Data);
+        EXPECT_EQ(d().ReplyBuffer, "s2");
+        EXPECT_EQ(transact("t"), Outcome::Data);
+        EXPECT_EQ(d().ReplyBuffer, "t3");
+        ASSERT_EQ(line->writtenAt.size(), c.sAnswers.size() + 1);
+        EXPECT_EQ(line->writtenAt.back() - start, c.tSentAt);
+        EXPECT_TRUE(line->written.back().startsWith("\x02t"));
+    }
+}
+
+// A frame sent again needs no wait for late replies: they answer the same question.
+TEST_F(PacedLink, TheSameFrameSentAgainGoesOutAtOnce) {
+    const QByteArray s2 = MemoryLine::frame("s2");
+    line->script({{}, {s2}, {s2}});
+    EXPECT_EQ(transact("s"), Outcome::Data);
+    const qint64 took = line->clock().nowMs();
+    EXPECT_EQ(transact("s"), Outcome::Data);
+    ASSERT_EQ(line->writtenAt.size(), 3u);
+    EXPECT_EQ(line->writtenAt.back(), took);
+}
+
+// The wait for late replies is the link's own: a command bounded to one reply time-out still
+// gets its whole time-out after it, and a stop request during it is honoured.
+TEST_F(PacedLink, TheWaitForLateRepliesCostsTheNextCommandNothingAndCanBeStopped) {
+    const QByteArray s2 = MemoryLine::frame("s2");
+    line->script({{}, {s2}, {kAck, 19}});
+    EXPECT_EQ(transact("s"), Outcome::Data);
+    checker::Patience once;
+    once.cycles = 1;
+    once.sendsPerCycle = 1;
+    const qint64 start = line->clock().nowMs();
+    EXPECT_EQ(checker::SendUntil(s(), "E", proto::ACK, false, nullptr, 0, once),
+              checker::CommandEnd::Answered);
+    EXPECT_EQ(line->writtenAt.back() - start, 20);
+
+    line->script({{}, {s2}});
+    EXPECT_EQ(transact("s"), Outcome::Data);
+    line->clock().at(10, [this] { link().requestStop(); });
+    EXPECT_EQ(transact("t"), Outcome::Aborted);
+    EXPECT_TRUE(d().LinkAborted);
+    EXPECT_FALSE(line->isOpen());
+    EXPECT_TRUE(ts.dialogs->asked().empty());
+}
+
+} // namespace

@@ -86,31 +86,31 @@ TEST(RedrawTickTexts, MaximaTimesAndFileTime) {
 TEST(RedrawTickTexts, BatteryAndInternalTemperatureColours) {
     const Rgb white(255, 255, 255), red(255, 0, 0), black(0, 0, 0);
     struct Case {
-        int mv;
+        int value;
         QString text;
-        bool recolour;
         Rgb fore, back;
     };
-    const Case battery[] = {{3499, "3.50", true, white, red},
-                            {3500, "3.50", true, black, white},
-                            {4125, "4.13", true, black, white},
-                            {0, "", false, {}, {}}};
+    // A header's 0 is no reading: blank and never in the alarm colours.
+    const Case battery[] = {{3499, "3.50", white, red},
+                            {3500, "3.50", black, white},
+                            {4125, "4.13", black, white},
+                            {0, "", black, white}};
     for (const Case& c : battery) {
-        const Readout r = BatteryReadout(c.mv);
-        EXPECT_EQ(r.text, c.text) << c.mv;
-        EXPECT_EQ(r.recolour, c.recolour) << c.mv;
-        if (c.recolour) {
-            EXPECT_EQ(r.fore, c.fore) << c.mv;
-            EXPECT_EQ(r.back, c.back) << c.mv;
-        }
+        const Readout r = BatteryReadout(c.value);
+        EXPECT_EQ(r.text, c.text) << c.value;
+        EXPECT_EQ(r.fore, c.fore) << c.value;
+        EXPECT_EQ(r.back, c.back) << c.value;
     }
-    const Case temps[] = {{600, "60.0", true, black, white},
-                          {601, "60.1", true, white, red},
-                          {0, "", true, black, white}};
+    const Case temps[] = {
+        {600, "60.0", black, white}, {601, "60.1", white, red}, {0, "", black, white}};
     for (const Case& c : temps) {
-        const Readout r = IntTempReadout(c.mv);
-        EXPECT_EQ(r.text, c.text) << c.mv;
-        EXPECT_EQ(r.fore, c.fore) << c.mv;
-        EXPECT_EQ(r.back, c.back) << c.mv;
+        const Readout r = IntTempReadout(c.value);
+        EXPECT_EQ(r.text, c.text) << c.value;
+        EXPECT_EQ(r.fore, c.fore) << c.value;
+        EXPECT_EQ(r.back, c.back) << c.value;
     }
+    // The battery the end of a live run asked for and did not get reads 0.00 in alarm.
+    const Readout asked = AskedBatteryReadout(0);
+    EXPECT_EQ(asked.text, "0.00");
+    EXPECT_EQ(asked.back, red);
 }

@@ -174,8 +174,7 @@ TEST_F(RunEnd, BatteryAndInternalTemperatureAtTheirLimits) {
         EXPECT_EQ(shown().battery.text, c.batteryText);
         EXPECT_EQ(shown().battery.back, c.batteryAlarm ? kLightRed : kWhite);
         EXPECT_EQ(shown().battery.fore, c.batteryAlarm ? kWhite : kBlack);
-        EXPECT_EQ(shown().intTemp.text, c.intTempText); // empty: the label keeps its text
-        EXPECT_TRUE(shown().intTemp.recolour);
+        EXPECT_EQ(shown().intTemp.text, c.intTempText);
         EXPECT_EQ(shown().intTemp.back, c.intTempAlarm ? kLightRed : kWhite);
         const ChannelRecord& head = s().Store.at(SlotMain, 1);
         EXPECT_EQ(head.BatteryMilliVolt, c.battery.isEmpty() ? 0 : c.battery.toInt());

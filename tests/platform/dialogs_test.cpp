@@ -2,7 +2,9 @@
 #include "support/scripted_dialogs.h"
 
 #include <QObject>
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -83,4 +85,61 @@ TEST(DialogTurns, AMessageGoesWithItsContext) {
     EXPECT_EQ(events, std::vector<QString>{"last read"});
     ASSERT_EQ(d.messages().size(), 2u);
     EXPECT_EQ(d.messages()[1].text, "last");
+}
+
+// A message opened, or a step queued, while none is shown but others still wait for their turn
+// (from the answer of the one shown, from a step that had its turn, or just after the one shown
+// went with its context) comes after those waiting, never ahead of them.
+TEST(DialogTurns, WhatComesWhileOthersWaitComesAfterThem) {
+    enum class From { Answer, Step, Gone };
+    struct Case {
+        const char* name;
+        From from;
+        std::vector<std::string> events;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"opened from the answer of the one shown", From::Answer,
+         {"first read", "second read", "late read", "then"}, {"first", "second", "late"}},
+        {"opened from a step that had its turn", From::Step,
+         {"first read", "second read", "late read", "then"}, {"first", "second", "late"}},
+        {"opened when the one shown went with its context", From::Gone,
+         {"second read", "late read", "then"}, {"first", "second", "late"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedDialogService d;
+        std::vector<std::string> events;
+        const auto late = [&] {
+            d.openMessage({"late", "t", dlg::Icon::None, dlg::Buttons::Ok}, nullptr, nullptr,
+                          [&](dlg::Answer) { events.push_back("late read"); });
+            d.afterOpenMessages(nullptr, [&] { events.push_back("then"); });
+        };
+        auto context = std::make_unique<QObject>();
+        if (c.from == From::Gone)
+            d.answerMessageAfter(dlg::Answer::Ok, 600000);
+        d.openMessage({"first", "t", dlg::Icon::None, dlg::Buttons::Ok}, nullptr, context.get(),
+                      [&](dlg::Answer) {
+                          events.push_back("first read");
+                          if (c.from == From::Answer)
+                              late();
+                      });
+        if (c.from == From::Step)
+            d.afterOpenMessages(nullptr, late);
+        d.openMessage({"second", "t", dlg::Icon::None, dlg::Buttons::Ok}, nullptr, nullptr,
+                      [&](dlg::Answer) { events.push_back("second read"); });
+        if (c.from == From::Gone) {
+            context.reset();
+            late();
+        }
+        ASSERT_TRUE(patience::WaitUntil([&] {
+            return d.openMessages() == 0 &&
+                   std::find(events.begin(), events.end(), "then") != events.end();
+        }));
+        EXPECT_EQ(events, c.events);
+        std::vector<std::string> shown;
+        for (const dlg::Message& m : d.messages())
+            shown.push_back(m.text.toStdString());
+        EXPECT_EQ(shown, c.shown);
+    }
 }

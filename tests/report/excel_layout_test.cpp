@@ -60,6 +60,9 @@ TEST_F(ExcelLayout, TheDateCellHoldsTheWholeDateAndTheNextCellTheTime) {
         {"2019-03-07  14:05:09", "2019-03-07", "14:05:09"}, // the file's last-write time
         {"2024-12-31 23:59:59", "2024-12-31", "23:59:59"},  // a download's time
         {"2024-03-15", "2024-03-15", ""},                   // a date alone
+        // The text as a label may hold it, with blanks around it: none goes into a cell.
+        {"  2024-03-15 09:30  ", "2024-03-15", "09:30"},
+        {" 2024-03-15 ", "2024-03-15", ""},
     };
     for (const Case& c : cases) {
         RecordingSheet sheet;

@@ -59,6 +59,8 @@ class ReportFixture : public ::testing::Test {
         s.SlotFileName[1] = QStringLiteral("/data/run.qpx");
         s.ProfileMaxIntTemp = 455;
         s.ProfileBatteryMv = 3900;
+        s.Graph.Readouts.IntTemp = QStringLiteral("45.5");
+        s.Graph.Readouts.Battery = QStringLiteral("3.90");
         fillProfile(1);
 
         auto& g = s.Graph;

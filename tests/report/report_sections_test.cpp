@@ -64,25 +64,34 @@ TEST_F(ReportFixture, HeaderFileNameIsTheTextBehindTheLastSeparator) {
     }
 }
 
+// The readings as the status line shows them, judged by their values. A reading it leaves blank
+// (a header's 0, as an older stored simulation holds) was once printed as 0.0 'C and 0.00 V with
+// a battery alarm; the battery the end of a live run asked for in vain reads 0.00 in alarm on
+// the screen and so on the page.
 TEST_F(ReportFixture, HeaderVerdictsOfInternalTemperatureAndBattery) {
     struct Case {
         int intTemp, battery;
-        const char* tempText;
-        const char* batteryText;
+        const char *tempShown, *batteryShown;
+        const char* line;
     };
     const Case cases[] = {
-        {600, 3500, "60.0 'C (OK)", "3.50 V (OK)"},
-        {601, 3499, "60.1 'C (NG)", "3.50 V (NG)"},
+        {600, 3500, "60.0", "3.50", "Internal Temp: 60.0 'C (OK)Battery Voltage: 3.50 V (OK)"},
+        {601, 3499, "60.1", "3.50", "Internal Temp: 60.1 'C (NG)Battery Voltage: 3.50 V (NG)"},
+        {0, 0, "", "", "Internal Temp: Battery Voltage: Solder Type: "},
+        {250, 0, "25.0", "0.00", "Internal Temp: 25.0 'C (OK)Battery Voltage: 0.00 V (NG)"},
     };
     for (const Case& c : cases) {
         page.items.clear();
         s.ProfileMaxIntTemp = int16_t(c.intTemp);
         s.ProfileBatteryMv = int16_t(c.battery);
+        s.Graph.Readouts.IntTemp = QString::fromLatin1(c.tempShown);
+        s.Graph.Readouts.Battery = QString::fromLatin1(c.batteryShown);
         PageFrame frame;
         PrintHeaderBlock(page, s, frame);
         const QString line = lineWith(QStringLiteral("Internal Temp: "));
-        EXPECT_TRUE(line.contains(QString::fromLatin1(c.tempText))) << line.toStdString();
-        EXPECT_TRUE(line.contains(QString::fromLatin1(c.batteryText))) << line.toStdString();
+        EXPECT_TRUE(line.startsWith(QString::fromLatin1(c.line))) << line.toStdString();
+        EXPECT_EQ(col(get(QStringLiteral("Battery Voltage: "))), 38) << c.line;
+        EXPECT_EQ(col(get(QStringLiteral("Solder Type: "))), 75) << c.line;
     }
 }
 
@@ -590,28 +599,54 @@ TEST_F(ReportFixture, TheAccelerationScaleIsPrintedOnlyBesideAVibrationCurve) {
     }
 }
 
-TEST_F(ReportFixture, ZoneLimitLinesInTheTempZoneViewOncePerTemperature) {
+// The lines the picture lists (the Temp Zone view's), once per temperature, and only those on the
+// plot: a limit below the window (or above the plot's top) was once drawn through the footer.
+TEST_F(ReportFixture, ZoneLimitLinesOfThePictureOncePerTemperatureOnThePlot) {
     page.CurrentY = 9000;
     PrintGraphAxes(page, s);
     page.items.clear();
-    auto& o = s.Options;
-    const int lo[] = {30, 150, 150, 220, 0};
-    const int hi[] = {150, 180, 200, 0, 100};
-    for (int k = 1; k <= 5; ++k) {
-        o.TempRangeLow[k] = int16_t(lo[k - 1]);
-        o.TempRangeHigh[k] = int16_t(hi[k - 1]);
-    }
-    o.PeakTempLow = 230;
-    o.PeakTempHigh = 250;
+    const int16_t listed[12] = {30, 150, 150, 180, 0, 200, 220, 0, 100, 0, 230, 250};
+    for (int i = 1; i <= 12; ++i)
+        s.Graph.ZoneLineTemp[i] = listed[i - 1];
     PrintZoneLimitLines(page, s);
     EXPECT_TRUE(page.lines().empty()); // not the Temp Zone view
     s.Report.Window.View = GraphView::TempZone;
     PrintZoneLimitLines(page, s);
-    // 30, 150, 180, 200, 220, 100, 230, 250: shared and zero temperatures draw no second line.
-    const auto l = page.lines();
-    ASSERT_EQ(l.size(), 8u);
-    EXPECT_EQ(l[0].color, Red);
+    // 30, 150, 180, 200, 220, 100, 230, 250 in the window 0..300 'C: a shared temperature draws
+    // no second line.
+    auto heights = [&] {
+        std::vector<double> ys;
+        for (const PageItem& l : page.lines())
+            if (std::find(ys.begin(), ys.end(), l.y1) == ys.end())
+                ys.push_back(l.y1);
+        return ys;
+    };
+    ASSERT_EQ(heights().size(), 8u);
+    EXPECT_EQ(page.lines()[0].color, Red);
     EXPECT_EQ(page.ForeColor, Black);
+
+    // A window of 100..200 'C: its plot reaches 210 'C; 30 lies below it, 220 and more above.
+    struct Case {
+        float min, max;
+        size_t lines;
+    };
+    for (const Case c : {Case{1000, 2000, 4}, Case{2600, 3000, 0}}) {
+        page.items.clear();
+        s.Graph.ViewTempMin = c.min;
+        s.Graph.ViewTempMax = c.max;
+        PrintZoneLimitLines(page, s);
+        EXPECT_EQ(heights().size(), c.lines) << c.min;
+        const double axis = s.Report.PrintGraphTop + s.Report.PrintGraphHeight * 1000 / 1060;
+        for (double y : heights()) {
+            EXPECT_GE(y, s.Report.PrintGraphTop - 1e-3) << c.min;
+            EXPECT_LE(y, axis + 1e-3) << c.min;
+        }
+    }
+    // Nothing listed, nothing drawn.
+    page.items.clear();
+    s.Graph.ZoneLineTemp.fill(0);
+    PrintZoneLimitLines(page, s);
+    EXPECT_TRUE(page.lines().empty());
 }
 
 // ---------------------------------------------------------------------------------------------

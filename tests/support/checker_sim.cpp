@@ -1,5 +1,6 @@
 #include "support/checker_sim.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
@@ -126,9 +127,10 @@ bool CheckerSim::lineDrained() const {
     if (slave_ < 0 || lineClosed_)
         return true;
     // A poll of the program's side of the pseudo-terminal first delivers what the kernel still
-    // holds on its way there, so no input here means none is coming.
+    // holds on its way there, so no input here means none is coming; nor does anything come once
+    // the checker's side has gone (the program's side then reads as hung up).
     pollfd p{slave_, POLLIN, 0};
-    return ::poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN);
+    return ::poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN) || (p.revents & POLLHUP);
 }
 void CheckerSim::setReplyDelay(std::chrono::microseconds delay) {
     std::lock_guard g(m_);
@@ -163,7 +165,68 @@ CheckerSim::Programmed CheckerSim::programmed() const {
     return programmed_;
 }
 
-void CheckerSim::send(const std::string& bytes) {
+void CheckerSim::releaseLateRepliesByHand(bool byHand) {
+    std::lock_guard g(m_);
+    releaseByHand_ = byHand;
+}
+
+std::vector<int> CheckerSim::takeNewLateReplies() {
+    std::lock_guard g(m_);
+    std::vector<int> late;
+    for (Held& h : held_)
+        if (h.lateMs >= 0 && !h.reported) {
+            h.reported = true;
+            late.push_back(h.lateMs);
+        }
+    return late;
+}
+
+bool CheckerSim::releaseLateReply() {
+    std::lock_guard s(sendM_);
+    std::string bytes;
+    bool more = false;
+    {
+        std::lock_guard g(m_);
+        if (held_.empty())
+            return false;
+        bytes = held_.front().bytes;
+        held_.erase(held_.begin());
+        more = !held_.empty();
+        if (more && held_.front().lateMs < 0)
+            held_.front().due = Clock::now() + std::chrono::milliseconds(1);
+    }
+    writeBytes(bytes);
+    return more;
+}
+
+bool CheckerSim::deliver(const std::string& bytes, int lateMs) {
+    std::lock_guard s(sendM_);
+    {
+        std::lock_guard g(m_);
+        if (lateMs >= 0 || !held_.empty()) {
+            Held h;
+            h.bytes = bytes;
+            h.lateMs = lateMs;
+            h.due = Clock::now() + std::chrono::milliseconds(std::max(lateMs, 1));
+            held_.push_back(h);
+            return false;
+        }
+    }
+    writeBytes(bytes);
+    return true;
+}
+
+void CheckerSim::releaseDue() {
+    bool due = false;
+    {
+        std::lock_guard g(m_);
+        due = !releaseByHand_ && !held_.empty() && Clock::now() >= held_.front().due;
+    }
+    if (due)
+        releaseLateReply();
+}
+
+void CheckerSim::writeBytes(const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size() && master_ >= 0) {
         ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
@@ -177,12 +240,18 @@ void CheckerSim::loop() {
     std::string pending;
     bool inFrame = false;
     while (running_) {
+        releaseDue();
         if (master_ < 0) { // the line was closed on purpose
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             continue;
         }
         pollfd p{master_, POLLIN, 0};
-        if (::poll(&p, 1, 10) <= 0)
+        bool holding = false;
+        {
+            std::lock_guard g(m_);
+            holding = !held_.empty();
+        }
+        if (::poll(&p, 1, holding ? 1 : 10) <= 0)
             continue;
         if (!(p.revents & POLLIN)) {
             // The program's side is closed (POLLHUP); wait until it opens the port again.
@@ -418,6 +487,8 @@ void CheckerSim::handle(const std::string& text, bool checksumOk) {
                 case FaultKind::ReplaceText:
                     out = frame(replacements_[letter]);
                     break;
+                case FaultKind::Late:
+                    break;
                 case FaultKind::Garbage: {
                     // Noise that sometimes looks like the start or end of a frame.
                     static const std::string kinds[] = {
@@ -443,15 +514,17 @@ void CheckerSim::handle(const std::string& text, bool checksumOk) {
     }
     if (faulty && fault.kind == FaultKind::SplitChunks && out.size() >= 3) {
         const size_t a = out.size() / 3, b = 2 * out.size() / 3;
-        send(out.substr(0, a));
+        std::lock_guard s(sendM_);
+        writeBytes(out.substr(0, a));
         std::this_thread::sleep_for(std::chrono::milliseconds(fault.pauseMs));
-        send(out.substr(a, b - a));
+        writeBytes(out.substr(a, b - a));
         std::this_thread::sleep_for(std::chrono::milliseconds(fault.pauseMs));
-        send(out.substr(b));
+        writeBytes(out.substr(b));
         return;
     }
     if (!out.empty()) {
-        send(out);
+        if (!deliver(out, faulty && fault.kind == FaultKind::Late ? fault.pauseMs : -1))
+            return;
         const Clock::time_point replied = Clock::now();
         std::lock_guard g(m_);
         for (auto it = frames_.rbegin(); it != frames_.rend(); ++it)

@@ -30,11 +30,14 @@ class CheckerSim {
         EndRun,         // "E" in place of the reply: the checker ended its run early
         ReplaceText,    // a valid frame carrying the letter's replacement text (setReplacement)
         Garbage,        // bytes that are no frame of the checker's (line noise)
+        Late,           // the reply comes pauseMs late; the replies to the frames that came
+                        // meanwhile follow it in turn, 1 ms apart, as a checker busy with it
+                        // answers them
     };
     struct Fault {
         FaultKind kind = FaultKind::Silence;
         int times = 1;    // frames of the letter it applies to; -1 for all
-        int pauseMs = 20; // between the pieces of a split reply
+        int pauseMs = 20; // between the pieces of a split reply; how late a late reply is
         int after = 0;    // frames of the letter answered normally before the fault applies
     };
 
@@ -118,6 +121,14 @@ class CheckerSim {
     void setReplacement(char letter, const std::string& text);
     void clearFaults();
 
+    // Late replies go out on the simulator's own clock unless a test on a clock of its own
+    // releases them: it learns how late each newly held reply is due (takeNewLateReplies) and
+    // sends the held replies one at a time (releaseLateReply), in the order the checker answers.
+    void releaseLateRepliesByHand(bool byHand);
+    std::vector<int> takeNewLateReplies();
+    // Sends the oldest held reply; true while more are held.
+    bool releaseLateReply();
+
     // Frames handled (answered, or left unanswered by a fault) since the simulator started;
     // clearFrames() leaves it.
     long long framesHandled() const { return handled_; }
@@ -138,7 +149,11 @@ class CheckerSim {
     void loop();
     void handle(const std::string& text, bool checksumOk);
     std::string replyTo(const std::string& text, bool& ack);
-    void send(const std::string& bytes);
+    // Puts a reply on the line, or behind the late replies held (lateMs >= 0: it is one); true
+    // when it went out now.
+    bool deliver(const std::string& bytes, int lateMs);
+    void releaseDue();
+    void writeBytes(const std::string& bytes); // with sendM_ held
 
     int master_ = -1;
     int slave_ = -1;
@@ -146,6 +161,15 @@ class CheckerSim {
     std::thread thread_;
     std::atomic<bool> running_{false};
     mutable std::mutex m_;
+    std::mutex sendM_; // taken before m_: what goes out keeps the order the checker answers in
+    struct Held {
+        std::string bytes;
+        int lateMs = -1; // -1: a reply waiting behind a late one
+        bool reported = false;
+        Clock::time_point due{};
+    };
+    std::vector<Held> held_;
+    bool releaseByHand_ = false;
     Run run_;
     char liveLetter_ = 'Q';
     int liveLength_ = 0;

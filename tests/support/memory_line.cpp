@@ -96,6 +96,7 @@ void MemoryLine::fail() {
 
 void MemoryLine::onWritten(const QByteArray& bytes) {
     written.push_back(bytes);
+    writtenAt.push_back(clock_.nowMs());
     Answer a;
     if (!script_.empty()) {
         a = script_.front();

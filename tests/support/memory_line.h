@@ -47,8 +47,9 @@ class MemoryLine : public SerialLine {
     // The line fails under the link, as an unplugged adapter does.
     void fail();
 
-    // What the link wrote, one entry per write, and the line's state.
+    // What the link wrote, one entry per write, and when on the clock, and the line's state.
     std::vector<QByteArray> written;
+    std::vector<qint64> writtenAt;
     proto::LineSettings settings;
     int openedPort = 0;
     // When set, the line refuses to open for this reason.

@@ -1,14 +1,16 @@
 #pragma once
-// A fresh application state in its own temporary program folder, with scripted dialogs.
+// A fresh application state in its own temporary program folder, with scripted dialogs. The
+// folder's path is short (ShortTemporaryDir): the tests keep their runs in it and store it as the
+// last data folder.
 
 #include "model/app_state.h"
 #include "support/scripted_dialogs.h"
+#include "support/short_temporary_dir.h"
 
-#include <QTemporaryDir>
 #include <memory>
 
 struct TestState {
-    QTemporaryDir dir;
+    ShortTemporaryDir dir;
     std::unique_ptr<AppState> state;
     std::shared_ptr<ScriptedDialogService> dialogs;
 

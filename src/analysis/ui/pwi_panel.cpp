@@ -48,7 +48,7 @@ PwiPanel::PwiPanel(QWidget* parent) : QGroupBox(QStringLiteral("Tavo PWI"), pare
     area->adjustSize();
     scroll->setWidget(area);
     auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(4, 4, 4, 4);
+    l->setContentsMargins(4, 2, 4, 2);
     l->addWidget(scroll);
 }
 
@@ -56,8 +56,11 @@ void PwiPanel::buildGrid(QWidget* area) {
     auto* outer = new QVBoxLayout(area);
     outer->setSpacing(1);
     outer->setContentsMargins(0, 0, 0, 0);
+    // Rows touch, columns keep a line between them: the table reads in columns and takes no
+    // more height than its lines.
     auto* grid = new QGridLayout;
-    grid->setSpacing(1);
+    grid->setHorizontalSpacing(1);
+    grid->setVerticalSpacing(0);
     outer->addLayout(grid);
 
     // Column of each item: a value and a PWI column. Items 1, 3 and 5 lie beyond the panel's
@@ -90,7 +93,6 @@ void PwiPanel::buildGrid(QWidget* area) {
     for (int item = 1; item <= 8; ++item) {
         auto* h = makeLabel(area, QString::fromLatin1(heads[item - 1]));
         ui::setBackColor(h, kHeading);
-        h->setWordWrap(true);
         headings.push_back(h);
         auto* u = makeLabel(area, QString::fromLatin1(units[item - 1]));
         grid->addWidget(h, row, itemColumn[item - 1], 1, 2);
@@ -152,7 +154,8 @@ void PwiPanel::buildGrid(QWidget* area) {
     // Zone set-points, in a grid of their own: sixteen narrow zone columns need not share the
     // widths of the five item columns.
     auto* zones = new QGridLayout;
-    zones->setSpacing(1);
+    zones->setHorizontalSpacing(1);
+    zones->setVerticalSpacing(0);
     outer->addLayout(zones);
     const int itemRows = row;
     row = 0;
@@ -200,32 +203,25 @@ void PwiPanel::buildGrid(QWidget* area) {
     small.setPointSizeF(small.pointSizeF() * 0.85);
     area->setFont(small);
     const QFontMetrics fm(small);
-    // Every heading takes two lines, a long one broken at its last word, so that none runs into
-    // the units below it.
-    for (QLabel* h : headings) {
-        QString text = h->text();
-        const qsizetype cut = text.lastIndexOf(u' ');
-        if (cut > 0 &&
-            fm.horizontalAdvance(text) > 2 * fm.horizontalAdvance(QStringLiteral("-00.00")))
-            text[cut] = u'\n';
-        h->setText(text);
-        h->setWordWrap(false);
-        h->setFixedHeight(2 * fm.lineSpacing() + 2);
-    }
     // A cell holds the widest figure it shows ("-12.34", "1200") and never grows past it: a
-    // long value is cut inside its own cell rather than pushing into the next one.
-    const int cellWidth = fm.horizontalAdvance(QStringLiteral("-000.0")) + 4;
+    // long value is cut inside its own cell rather than pushing into the next one. The two cells
+    // of an item are as wide as its heading on one line: the table is as low as it can be, so
+    // that the short panel of "View PWI" shows it whole, zone lines and reference choice too.
+    int widestHeading = 0;
+    for (QLabel* h : headings)
+        widestHeading = std::max(widestHeading, fm.horizontalAdvance(h->text()) + 4);
+    const int cellWidth =
+        std::max(fm.horizontalAdvance(QStringLiteral("-000.0")) + 4, (widestHeading + 1) / 2);
     for (QLabel* l : area->findChildren<QLabel*>())
         if (l->objectName().startsWith(QLatin1String("lbl")) &&
             !l->objectName().endsWith(QLatin1String("Pdev")))
             l->setFixedWidth(cellWidth);
-    // Boxes one text line high: the table keeps its rows readable in the panel's height.
+    // Labels one text line high, boxes a line and their frame.
     for (QLabel* l : area->findChildren<QLabel*>())
-        if (std::find(headings.begin(), headings.end(), l) == headings.end())
-            l->setFixedHeight(fm.height());
+        l->setFixedHeight(fm.height());
     const int zoneBoxWidth = fm.horizontalAdvance(QStringLiteral("000")) + 6;
     for (QLineEdit* e : area->findChildren<QLineEdit*>()) {
-        e->setFixedHeight(fm.height() + 4);
+        e->setFixedHeight(fm.height() + 2);
         e->setFixedWidth(e->objectName().contains(QLatin1String("SZ")) ? zoneBoxWidth : cellWidth);
     }
 }

@@ -37,6 +37,8 @@ void frmGraph::KeepShownTexts() {
         r.MaxSec[k] = graph->lblMaxSec[k]->text();
         r.LegendGreyed[k] = graph->legendGreyed(int(k));
     }
+    r.IntTemp = lblMaxIntTemp->text();
+    r.Battery = lblBatVolt->text();
     for (size_t k = 0; k < 6; ++k) {
         r.CursorTime[k] = graph->lblTTime[k]->text();
         for (size_t ch = 0; ch < 8; ++ch)

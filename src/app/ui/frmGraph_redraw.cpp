@@ -183,8 +183,9 @@ void frmGraph::RedrawTick() {
     const QString mask = o.ChannelMask.text();
     for (const graph::MaxLabelSlot& slot : graph::MaxLabelPlan(o.PcbModel, s_.PcbChannelCount)) {
         const int j = slot.label;
-        const bool shown =
-            s_.ProfileLoaded && mask.mid(slot.channel - 1, 1) == u"1" && o.CurveShow(1, j + 1) != 0;
+        // A line whose legend box the drawing greyed has no curve to read a maximum from.
+        const bool shown = s_.ProfileLoaded && mask.mid(slot.channel - 1, 1) == u"1" &&
+                           o.CurveShow(1, j + 1) != 0 && !graph->legendGreyed(j);
         if (shown) {
             graph->lblMaxTemp[j]->setText(
                 graph::FormatMaxValue(s_.Graph.ChannelMaxTemp[slot.channel], slot.temperature));
@@ -218,17 +219,8 @@ void frmGraph::RedrawTick() {
     });
     s_.ProfileLoaded = true;
 
-    auto paint = [](QLabel* l, const graph::Readout& r) {
-        l->setText(r.text);
-        if (r.recolour) {
-            QPalette pal = l->palette();
-            pal.setColor(QPalette::WindowText, toQColor(r.fore));
-            pal.setColor(QPalette::Window, toQColor(r.back));
-            l->setPalette(pal);
-        }
-    };
-    paint(lblMaxIntTemp, graph::IntTempReadout(s_.ProfileMaxIntTemp));
-    paint(lblBatVolt, graph::BatteryReadout(s_.ProfileBatteryMv));
+    ShowReadout(lblMaxIntTemp, graph::IntTempReadout(s_.ProfileMaxIntTemp));
+    ShowReadout(lblBatVolt, graph::BatteryReadout(s_.ProfileBatteryMv));
 
     guarded([this] { graph->EnableCursorLines(); });
     setCursor(Qt::ArrowCursor);

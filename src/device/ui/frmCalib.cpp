@@ -1,6 +1,7 @@
 #include "device/ui/frmCalib.h"
 
 #include "device/calibration.h"
+#include "device/checker_commands.h"
 #include "device/ui/operation_window.h"
 #include "model/app_state.h"
 #include "platform/dialogs.h"
@@ -209,6 +210,15 @@ bool frmCalib::finish() {
     return true;
 }
 
+bool frmCalib::succeeded(calib::Outcome o) {
+    // A command given up says so; the other endings keep what the status showed.
+    if (o == calib::Outcome::NoAnswer)
+        lblStatus->setText(checker::GaveUpStatus(checker::CommandEnd::Silent));
+    else if (o == calib::Outcome::Refused)
+        lblStatus->setText(checker::GaveUpStatus(checker::CommandEnd::Refused));
+    return o == calib::Outcome::Done;
+}
+
 bool frmCalib::SSCommand3_Click() {
     if (busy_)
         return false;
@@ -216,8 +226,12 @@ bool frmCalib::SSCommand3_Click() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     lblStatus->setText(QStringLiteral("Tx..."));
     const auto plans = calib::ChannelPlans(s_.Options.TavoModel, s_.TavoChannelCount);
-    const calib::ReadResult r = calib::ReadOffsets(s_, sschkRF->isChecked(), plans);
-    if (!finish() || r.outcome != calib::Outcome::Done)
+    calib::ReadResult r;
+    {
+        const WaitShownOnBar waiting(s_, *ProgressBar1);
+        r = calib::ReadOffsets(s_, sschkRF->isChecked(), plans);
+    }
+    if (!finish() || !succeeded(r.outcome))
         return false;
     read_.fill(std::nullopt);
     for (size_t i = 0; i < plans.size() && i < r.values.size(); ++i) {
@@ -262,8 +276,12 @@ bool frmCalib::SSCommand1_Click() {
     busy_ = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     lblStatus->setText(QStringLiteral("Tx..."));
-    const calib::Outcome o = calib::WriteOffsets(s_, sschkRF->isChecked(), plans, offsets);
-    if (!finish() || o != calib::Outcome::Done)
+    calib::Outcome o = calib::Outcome::Busy;
+    {
+        const WaitShownOnBar waiting(s_, *ProgressBar1);
+        o = calib::WriteOffsets(s_, sschkRF->isChecked(), plans, offsets);
+    }
+    if (!finish() || !succeeded(o))
         return false;
     ProgressBar1->setValue(100);
     lblStatus->setText(QStringLiteral("Tx End !"));

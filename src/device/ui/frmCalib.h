@@ -65,6 +65,8 @@ class frmCalib : public QWidget {
     void Form_Load();
     void showColumn(int column, bool shown);
     bool finish(); // after a read or write: false when the window was closed meanwhile
+    // Shows a read or write that was given up as such; true when it was done.
+    bool succeeded(calib::Outcome o);
 
     AppState& s_;
     bool busy_ = false;

@@ -212,7 +212,11 @@ program::CheckerProgramming::Result frmChecker::sscmdStartTx_Click() {
 
     busy_ = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Result result = programming_.run(r);
+    Result result = Result::Busy;
+    {
+        const WaitShownOnBar waiting(s_, *ProgressBar1);
+        result = programming_.run(r);
+    }
     QApplication::restoreOverrideCursor();
     busy_ = false;
     if (closed_) {

@@ -1,6 +1,7 @@
 #include "device/ui/frmNormalDisplay.h"
 
 #include "device/serial_link.h"
+#include "device/ui/operation_window.h"
 #include "model/app_state.h"
 #include "model/data_folder.h"
 #include "platform/dialogs.h"
@@ -129,7 +130,14 @@ void frmNormalDisplay::sscmdRxData_Click() {
     downloading_ = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     progressShown_.invalidate();
-    lastResult_ = download_.run(picker->folder(), txtFileName->text());
+    {
+        // A wait shows the progress reached, whatever the pace of showing it held back.
+        const WaitShownOnBar waiting(s_, *ProgressBar1, [this] {
+            if (!pendingStatus_.isNull())
+                showProgress();
+        });
+        lastResult_ = download_.run(picker->folder(), txtFileName->text());
+    }
     if (!pendingStatus_.isNull())
         showProgress(); // the last block's progress when the download stopped there
     QApplication::restoreOverrideCursor();

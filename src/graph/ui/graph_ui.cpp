@@ -4,6 +4,7 @@
 
 #include "graph/ui/graph_ui.h"
 
+#include "graph/legend_format.h"
 #include "graph/ui/graph_ui_parts.h"
 #include "graph/zone_window.h"
 #include "model/app_state.h"
@@ -216,6 +217,17 @@ void GraphUi::setMousePointer(int pointer) {
     }
     picGraph->setCursor(shape);
     emit mousePointerChanged(pointer);
+}
+
+void ShowReadout(QLabel* l, const graph::Readout& r) {
+    if (!l)
+        return;
+    l->setText(r.text);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, toQColor(r.fore));
+    pal.setColor(QPalette::Window, toQColor(r.back));
+    l->setPalette(pal);
+    l->setAutoFillBackground(true);
 }
 
 void GraphUi::setLabel(QLabel* l, const QString& text) {

@@ -37,6 +37,7 @@ class QScrollBar;
 class QWidget;
 namespace graph {
 struct FullScale;
+struct Readout;
 namespace parts {
 struct WholeProfilePlan;
 struct ViewPlan;
@@ -46,6 +47,9 @@ struct ViewPlan;
 // A curve colour of the settings record (RgbFromRecord) and back.
 QColor colorFromRecord(int32_t v);
 int32_t colorToRecord(const QColor& c);
+
+// A logger read-out (internal temperature, battery) on its label: text and colours.
+void ShowReadout(QLabel* l, const graph::Readout& r);
 
 class GraphUi : public QObject {
     Q_OBJECT

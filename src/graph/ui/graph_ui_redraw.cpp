@@ -101,8 +101,9 @@ std::pair<int, int> GraphUi::activeSampleSpan() const {
 
 // The active set's channels as both views draw them: the channels the set was read with (the
 // temperature channels alone when the combined view shows board profiles), each on its legend
-// line, drawn when the channel mask holds it, its line is shown and, for a temperature channel,
-// its curve does not start at 0 from `first` (a channel read without data). The whole-profile
+// line, drawn when the channel mask holds it, its line is shown, the set holds a sample of it
+// (a stored simulation holds no acceleration channel) and, for a temperature channel, its curve
+// does not start at 0 from `first` (a channel read without data). The whole-profile
 // frame and a view window draw the same curves, so the legend boxes name what either shows.
 std::vector<GraphUi::ActiveChannel> GraphUi::activeSetChannels(int first, int last) const {
     const auto& o = s_.Options;
@@ -123,7 +124,8 @@ std::vector<GraphUi::ActiveChannel> GraphUi::activeSetChannels(int first, int la
         c.line = sim ? (ch <= 10 ? ch : 0) : LegendLineOf(s_.DataModel, ch);
         const bool maskOn = s_.DataChannelMask.size() >= ch && s_.DataChannelMask[ch - 1] == u'1';
         c.drawn = c.line != 0 && maskOn && o.CurveShow(row, c.line) != 0 &&
-                  !(first <= last && !c.acceleration && set[ch].Samples[first] == 0);
+                  !(first <= last && !c.acceleration && set[ch].Samples[first] == 0) &&
+                  !set[ch].holdsNoSample();
         c.painted = c.drawn && (!sim || !c.acceleration);
         channels.push_back(c);
     }
@@ -327,31 +329,20 @@ void GraphUi::ShowLoadedProfile() {
     }
     for (int c = 1; c <= channels; ++c) {
         const int k = legendIndex(c);
-        if (k < 0 || o.CurveShow(1, k + 1) == 0 || !chkColor[size_t(k)]->isChecked() || !maskOn(c))
+        if (k < 0 || o.CurveShow(1, k + 1) == 0 || !chkColor[size_t(k)]->isChecked() ||
+            !maskOn(c) || legendGreyed(k))
             continue;
         lblMaxTemp[size_t(k)]->setText(graph::FormatMaxValue(g.ChannelMaxTemp[c], !isVibration(c)));
         lblMaxSec[size_t(k)]->setText(graph::FormatMaxTime(g.ChannelMaxTime[c], o.SampleTimeIdx));
     }
 
-    // The logger's read-outs as the redraw tick shows them, except that a value of 0 leaves the
-    // caption as it is.
-    auto paint = [this](QLabel* l, const graph::Readout& r) {
-        if (!l)
-            return;
-        if (!r.text.isEmpty())
-            setLabel(l, r.text);
-        if (r.recolour) {
-            QPalette pal = l->palette();
-            pal.setColor(QPalette::WindowText, toQColor(r.fore));
-            pal.setColor(QPalette::Window, toQColor(r.back));
-            l->setPalette(pal);
-            l->setAutoFillBackground(true);
-        }
+    // The logger's read-outs as the redraw tick shows them: a header's 0 is no reading, so
+    // nothing of the profile shown before stays.
+    auto shell = [this](const char* name) {
+        return shellLabel ? shellLabel(QString::fromLatin1(name)) : nullptr;
     };
-    paint(shellLabel ? shellLabel(QStringLiteral("lblMaxIntTemp")) : nullptr,
-          graph::IntTempReadout(s_.ProfileMaxIntTemp));
-    paint(shellLabel ? shellLabel(QStringLiteral("lblBatVolt")) : nullptr,
-          graph::BatteryReadout(s_.ProfileBatteryMv));
+    ShowReadout(shell("lblMaxIntTemp"), graph::IntTempReadout(s_.ProfileMaxIntTemp));
+    ShowReadout(shell("lblBatVolt"), graph::BatteryReadout(s_.ProfileBatteryMv));
 
     EnableCursorLines();
     setMousePointer(0);

@@ -9,7 +9,7 @@ namespace graph {
 
 std::optional<float> ZoneLineY(const GraphState& g, double scaleHeight, int tempDegrees) {
     const double span = double(g.ViewTempMax) - double(g.ViewTempMin);
-    if (!(span > 0))
+    if (!TempOnPlot(tempDegrees * 10.0, g.ViewTempMin, g.ViewTempMax))
         return std::nullopt;
     const double y = (span * 11.0 / 10.0 + g.ViewTempMin - tempDegrees * 10.0) / span *
                      scaleHeight * 40.0 / 44.0 * 1000.0 / 1060.0;

@@ -12,7 +12,8 @@ struct GraphState;
 namespace graph {
 
 // Height of the line of a temperature (whole degrees) on the graph's temperature axis, in the
-// picture's scale units; empty when the view window has no height.
+// picture's scale units; empty when the view window has no height or the temperature lies
+// outside the plot (below the window, where the time axis is labelled, or above its top).
 std::optional<float> ZoneLineY(const GraphState& g, double scaleHeight, int tempDegrees);
 
 // Draws (or, drawn a second time, removes) the line of one temperature in whole degrees.

@@ -726,16 +726,8 @@ void frmRealDisplay::showRunEnd(const live::RunEndReadouts& r) {
     }
     if (!g->shellLabel)
         return;
-    auto show = [](QLabel* l, const graph::Readout& v) {
-        if (!l)
-            return;
-        if (!v.text.isEmpty())
-            l->setText(v.text);
-        if (v.recolour)
-            paint(l, toQColor(v.fore), toQColor(v.back));
-    };
-    show(g->shellLabel(QStringLiteral("lblBatVolt")), r.battery);
-    show(g->shellLabel(QStringLiteral("lblMaxIntTemp")), r.intTemp);
+    ShowReadout(g->shellLabel(QStringLiteral("lblBatVolt")), r.battery);
+    ShowReadout(g->shellLabel(QStringLiteral("lblMaxIntTemp")), r.intTemp);
 }
 
 void frmRealDisplay::enableCursorLines() {

@@ -1,10 +1,12 @@
 #include "platform/ui/panel_widgets.h"
 
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolTip>
+#include <algorithm>
 
 namespace ui {
 
@@ -48,6 +50,31 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
     return b;
 }
 
+QString ElidePath(const QString& text, const QFontMetrics& fm, int room) {
+    if (fm.horizontalAdvance(text) <= room)
+        return text;
+    const qsizetype cut = std::max(text.lastIndexOf(u'/'), text.lastIndexOf(u'\\'));
+    const QString name = text.mid(cut + 1);
+    if (cut <= 0 || name.isEmpty())
+        return fm.elidedText(text, Qt::ElideMiddle, room);
+    // The folder gives way first, in its middle, so that the top folder and the one that holds
+    // the file stay as long as they can; the separator before the name always stays.
+    const QString separator = text.mid(cut, 1);
+    // Widths of joined texts may differ from the sum of their parts by a pixel (kerning).
+    for (int folderRoom = room - fm.horizontalAdvance(name + separator); folderRoom > 0;
+         --folderRoom) {
+        const QString folder = fm.elidedText(text.left(cut), Qt::ElideMiddle, folderRoom);
+        if (folder.isEmpty())
+            break;
+        const QString shown = folder + separator + name;
+        if (fm.horizontalAdvance(shown) <= room)
+            return shown;
+    }
+    if (fm.horizontalAdvance(name) <= room)
+        return name;
+    return fm.elidedText(name, Qt::ElideMiddle, room);
+}
+
 } // namespace ui
 
 ElidedLabel::ElidedLabel(QWidget* parent, Qt::TextElideMode mode) : QLabel(parent), mode_(mode) {
@@ -55,8 +82,10 @@ ElidedLabel::ElidedLabel(QWidget* parent, Qt::TextElideMode mode) : QLabel(paren
 }
 
 QString ElidedLabel::shownText() const {
-    const int room = contentsRect().width() - 2 * margin() - 2 * std::max(indent(), 0);
-    return fontMetrics().elidedText(text(), mode_, std::max(room, 0));
+    const int room = std::max(contentsRect().width() - 2 * margin() - 2 * std::max(indent(), 0), 0);
+    if (mode_ == Qt::ElideMiddle)
+        return ui::ElidePath(text(), fontMetrics(), room);
+    return fontMetrics().elidedText(text(), mode_, room);
 }
 
 QSize ElidedLabel::minimumSizeHint() const {

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 
+class QFontMetrics;
 class QPushButton;
 
 namespace ui {
@@ -21,11 +22,18 @@ QLabel* makeCell(QWidget* parent, const QString& name);
 // A named button at a place of its parent.
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, const QRect& at);
 
+// A text `room` pixels wide at most, shortened by an ellipsis where it is too long. A path gives
+// up its folder first, in the folder's middle ("/home/…/runs/EF3_K42HXZ_PCB_240502_1122.qpx"),
+// and keeps the name after its last separator whole while the name fits; a name that does not
+// fit, like a text without a separator, is shortened in its middle.
+QString ElidePath(const QString& text, const QFontMetrics& fm, int room);
+
 } // namespace ui
 
 // A label whose text, when wider than the label, is drawn with an ellipsis ("AB12_K4…0.qpx")
 // rather than cut at the edge; text() keeps the whole text and its tool tip shows it. It can
-// shrink to a few characters, so a long file name never widens or crowds its row.
+// shrink to a few characters, so a long file name never widens or crowds its row. Shortened in
+// its middle (the default), a path loses its folder before its file name (ui::ElidePath).
 class ElidedLabel : public QLabel {
     Q_OBJECT
   public:

@@ -220,6 +220,7 @@ void SimulationView::sscmdLoadOrigPCB_Click() {
     if (!name.isEmpty())
         lblOrigPCBFileName->setText(name);
     s_.SlotFileName[SlotRefTavo] = lblOrigPCBFileName->text();
+    baselineReadings_ = LoggerReadingsOf(s_.Store.at(SlotMain, 1));
     const int n = std::clamp(s_.sampleCount(s_.Options.SampleCountIdx), 0, SamplesPerChannel);
     for (int ch = 1; ch <= std::clamp<int>(s_.PcbChannelCount, 0, 8); ++ch) {
         const auto& from = s_.Store.at(SlotMain, ch).Samples;
@@ -318,7 +319,7 @@ void SimulationView::sscmdDispSimGraph_Click() {
     // Slot 1 holds the simulation now, which no file holds: a File Save must not write it over
     // the baseline's file.
     s_.SlotFileName[SlotMain].clear();
-    simulatedRecipe_ = SimulatedRecipeOf(rc, s_.Options);
+    simulatedRecipe_ = SimulatedRecipeOf(rc, s_.Options, baselineReadings_);
 
     graph_.DrawFullProfileGraph();
     graph_.DrawProfileCurves();

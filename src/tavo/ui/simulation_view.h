@@ -102,6 +102,8 @@ class SimulationView : public QGroupBox {
     std::optional<uint64_t> simulatedSamples_;
     // The recipe that simulation ran with: what a stored file claims.
     std::optional<SimulatedRecipe> simulatedRecipe_;
+    // What the checker said of the baseline run, as its file's header holds it.
+    LoggerReadings baselineReadings_;
     // Slot 1 and its file name as they were before a simulation wrote its samples there, and
     // the fingerprint of slot 1 as the last simulation left it.
     std::unique_ptr<ProfileSet> beforeSimulation_;

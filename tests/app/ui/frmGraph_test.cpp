@@ -1287,8 +1287,9 @@ TEST(GraphWindowTicks, ARedrawKeepsTheRunsDateFromTheName) {
     EXPECT_EQ(t.s().Report.Window.FileTime, "2024-05-02 11:22");
 }
 
-// A long path in the status line is shortened in its middle, with both ends kept, so that it
-// never runs into the run's date beside it, however narrow the window.
+// A long path in the status line is shortened so that it never runs into the run's date beside
+// it, however narrow the window: the folder gives way first, in its middle, and the file name
+// (which names the product and the checker model) stays whole while it fits.
 TEST(GraphWindowStatusLine, ALongFileNameIsShortenedBeforeTheDate) {
     TestState t;
     auto g = startedWindow(t);
@@ -1310,7 +1311,14 @@ TEST(GraphWindowStatusLine, ALongFileNameIsShortenedBeforeTheDate) {
         const QFontMetrics fm = g->lblFileName->fontMetrics();
         const QString shown = g->lblFileName->shownText();
         EXPECT_LE(fm.horizontalAdvance(shown), g->lblFileName->contentsRect().width());
-        EXPECT_TRUE(shown.startsWith(QStringLiteral("/home"))) << shown.toStdString();
+        const QString file = QStringLiteral("AB12_K42HXZ_PCB_Ref_240502_1122.qpx");
+        if (fm.horizontalAdvance(file) <= g->lblFileName->contentsRect().width()) {
+            EXPECT_TRUE(shown.endsWith(file)) << shown.toStdString();
+        }
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("/h")) ||
+                    shown.startsWith(QStringLiteral("\u2026/AB12_K4")) ||
+                    shown.startsWith(QStringLiteral("AB12_K4")))
+            << shown.toStdString();
         EXPECT_TRUE(shown.endsWith(QStringLiteral(".qpx"))) << shown.toStdString();
         EXPECT_LE(g->lblFileTime->fontMetrics().horizontalAdvance(g->lblFileTime->text()),
                   g->lblFileTime->contentsRect().width());

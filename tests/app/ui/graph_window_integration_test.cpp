@@ -8,9 +8,12 @@
 #include "app/ui/frmGraph.h"
 #include "app/ui/frmPopUpMenu.h"
 #include "device/ui/serial_port.h"
+#include "graph/graph_geometry.h"
 #include "graph/ui/graph_ui.h"
 #include "model/spec_record.h"
 #include "platform/ui/picture_box.h"
+#include "report/print_page.h"
+#include "report/report_sections.h"
 #include "support/test_state.h"
 #include "tavo/ui/tavo_panel.h"
 
@@ -465,4 +468,65 @@ TEST(GraphWindowSize, CursorOnATickReadsItsTimeAfterOpeningFilesAndResizing) {
     g->graph->mnuViewCursorOff();
     g->graph->mnuViewCursorOn();
     expectCursorReadsTick(*g, t.s(), 32);
+}
+
+namespace {
+// The limit lines of the Temp Zone view as the page prints them: their heights, once each.
+std::vector<double> printedLimitLines(frmGraph& g, AppState& s) {
+    g.KeepShownTexts();
+    report::RecordingPage whole;
+    report::PrintRuroderUeport(whole, s, report::TavoPanelTextsOf(s));
+    report::RecordingPage limits;
+    report::PrintZoneLimitLines(limits, s);
+    std::vector<double> ys;
+    for (const report::PageItem& l : limits.lines())
+        if (std::find(ys.begin(), ys.end(), l.y1) == ys.end())
+            ys.push_back(l.y1);
+    return ys;
+}
+} // namespace
+
+// The page draws the limit lines the screen shows, and only on the plot. After a Zoom In the
+// screen showed none while the page drew every one, a limit below the zoomed window through the
+// page's footer.
+TEST_F(LoadedWindow, TheTempZonePageDrawsTheLimitLinesTheScreenShowsOnThePlot) {
+    AppState& s = t.s();
+    g->OptTempZone->click();
+    std::vector<double> ys = printedLimitLines(*g, s);
+    EXPECT_EQ(ys.size(), 6u); // 100, 150, 180, 217, 230 and 250 'C
+    const double top = s.Report.PrintGraphTop;
+    const double axis = top + s.Report.PrintGraphHeight * 1000 / 1060;
+    for (double y : ys) {
+        EXPECT_GE(y, top - 1e-3);
+        EXPECT_LE(y, axis + 1e-3);
+    }
+
+    g->mnuViewZoomIn->trigger();
+    QTest::mouseClick(g->graph->picGraph, Qt::LeftButton, {},
+                      pixelOf(g->graph->picGraph, 0.5, 0.3));
+    ASSERT_EQ(s.Graph.Drawn.frame, DrawnPicture::Frame::View);
+    ASSERT_GT(s.Graph.ViewTempMin, 1000); // 100 'C lies below the window
+    EXPECT_TRUE(noZoneLines(s));
+    EXPECT_TRUE(printedLimitLines(*g, s).empty());
+
+    // The view chosen again in the zoomed window draws the limits the plot holds, on the screen
+    // (none in the time axis' labels below it) and on the page alike.
+    g->OptTempZone->click();
+    const PictureBox& pic = *g->graph->picGraph;
+    const graph::PlotGeometry plot{pic.ScaleWidth(), pic.ScaleHeight()};
+    int shown = 0;
+    for (int16_t temp : s.Graph.ZoneLineTemp)
+        shown +=
+            temp != 0 && graph::TempOnPlot(temp * 10.0, s.Graph.ViewTempMin, s.Graph.ViewTempMax);
+    ASSERT_GT(shown, 0);
+    ys = printedLimitLines(*g, s);
+    EXPECT_EQ(int(ys.size()), shown);
+    for (double y : ys) {
+        EXPECT_GE(y, top - 1e-3);
+        EXPECT_LE(y, axis + 1e-3);
+    }
+    const QImage img = pic.image();
+    for (int y = PictureBox::toPixel(plot.plotBottomY()) + 2; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            ASSERT_NE(img.pixelColor(x, y), QColor(255, 0, 0)) << x << "," << y;
 }

@@ -36,6 +36,7 @@
 #include "platform/ui/panel_widgets.h"
 #include "platform/ui/picture_box.h"
 #include "report/report_sections.h"
+#include "support/short_temporary_dir.h"
 #include "support/test_state.h"
 #include "tavo/kind_tags.h"
 #include "tavo/panel_rules.h"
@@ -60,7 +61,6 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -121,7 +121,7 @@ void writeRun(const QString& path, int model, double peak, double lateBy) {
 // The data folder every walk uses: written once, and put back as it was after each walk (the
 // prediction, the stored simulation and Save As add files).
 struct DataFolder {
-    QTemporaryDir dir;
+    ShortTemporaryDir dir; // stored as the last data folder
     QStringList runs; // the runs' file names
     QStringList projects;
     QStringList refused; // files File Open refuses (incomplete)

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <functional>
@@ -45,7 +46,8 @@ struct WindowRules : ::testing::Test {
     bool modalSeen = false;
 
     void SetUp() override {
-        t.s().Options.DataDir = t.dir.path();
+        // A last data folder as long as the settings keep one, as the windows must show it.
+        t.s().Options.DataDir = t.dir.makeLongestRecordFolder();
         g = std::make_unique<frmGraph>(t.s());
         g->Timer1.stop();
         g->Timer2_Timer();
@@ -189,4 +191,28 @@ TEST_F(WindowRules, AWindowOpenedByTheGraphWindowAndThenByTheFactoryWindowMovesT
     factory->Toolbar1_ButtonClick(QStringLiteral("btnTavo"));
     EXPECT_EQ(shownWindow(QStringLiteral("frmTavoOptions")), options);
     EXPECT_TRUE(StaysWith(*options, *factory));
+}
+
+// The rule itself: a text is cut as much by a panel's edge further out as by its own holder's.
+// A grid larger than the frame that shows it once passed with its last row sliced in half by
+// the frame, and the rows below hidden, since each text lay inside its own holder.
+TEST(TextRule, ATextSlicedOrHiddenByAPanelEdgeFurtherOutIsAFault) {
+    QWidget window;
+    window.resize(300, 200);
+    auto* panel = new QWidget(&window);
+    panel->setObjectName(QStringLiteral("panel"));
+    panel->setGeometry(10, 10, 200, 60);
+    auto* grid = new QWidget(panel);
+    grid->setGeometry(0, 0, 200, 120);
+    auto* whole = new QLabel(QStringLiteral("TOP"), grid);
+    whole->setGeometry(0, 10, 40, 20);
+    auto* sliced = new QLabel(QStringLiteral("BOT"), grid);
+    sliced->setGeometry(0, 50, 40, 20);
+    auto* hidden = new QLabel(QStringLiteral("Cur PCB"), grid);
+    hidden->setGeometry(0, 90, 80, 20);
+    window.show();
+    const std::vector<QString> faults = TextFaults(window);
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_EQ(faults[0], "QLabel \"BOT\" runs out of panel \"\"");
+    EXPECT_EQ(faults[1], "QLabel \"Cur PCB\" runs out of panel \"\"");
 }

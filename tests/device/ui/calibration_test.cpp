@@ -11,8 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 
 using calib::Kind;
 using FK = CheckerSim::FaultKind;
@@ -117,13 +117,17 @@ TEST(CalibrationCode, SetCommandsOfTheWorkedExamples) {
               "O000200001001000000091033");
 }
 
+// On the clock the tests control: a wait ends because the checker was silent for it, never
+// because the machine was busy.
 class CalibrationWindow : public LinkFixture {
   protected:
     void SetUp() override {
         LinkFixture::SetUp();
+        clock = &useManualClock();
         s().Options.TavoModel = 1;
         s().TavoChannelCount = 6;
     }
+    ManualClock* clock = nullptr;
     QString sentText() {
         const auto f = sim.frames();
         return f.empty() ? QString() : QString::fromStdString(f.back().text);
@@ -228,7 +232,7 @@ TEST_F(CalibrationWindow, RefusedWriteLeavesTheSentOffsetsAsTheyWere) {
     sim.setFault('O', {FK::Nak, 6});
     EXPECT_FALSE(w.SSCommand1_Click());
     EXPECT_EQ(s().Device.SentOffsets[1], 7);
-    EXPECT_EQ(w.lblStatus->text(), "Tx...");
+    EXPECT_EQ(w.lblStatus->text(), "Refused!");
     const auto m = ts.dialogs->messages();
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].text, "RS-232 Port 1 Open Error !\n\nThe port opened. The checker refused the "
@@ -238,7 +242,6 @@ TEST_F(CalibrationWindow, RefusedWriteLeavesTheSentOffsetsAsTheyWere) {
 // Three damaged replies once ended "Old ?" and "New Set" as if the checker had refused them: a
 // burst of damaged replies and line noise is ridden out, and the offsets go both ways.
 TEST_F(CalibrationWindow, ABurstOfDamagedRepliesToOldAndNewSetIsRiddenOut) {
-    useManualClock();
     sim.setOffsets("00121002" + std::string(24, '0'));
     sim.setFault('o', {FK::BadChecksum, 30});
     frmCalib w(s(), nullptr);
@@ -254,6 +257,46 @@ TEST_F(CalibrationWindow, ABurstOfDamagedRepliesToOldAndNewSetIsRiddenOut) {
     EXPECT_EQ(s().Device.SentOffsets[1], 15);
     EXPECT_TRUE(ts.dialogs->messages().empty());
     EXPECT_EQ(w.lblStatus->text(), "Tx End !");
+}
+
+// An acknowledgement that came after its time-out, once "New Set" had sent the offsets again,
+// was taken for it, and the checker's answer to the second send then for the next "New Set":
+// offsets the checker refused were kept as sent.
+TEST_F(CalibrationWindow, ALateAcknowledgementIsNeverTakenForTheNextNewSet) {
+    frmCalib w(s(), nullptr);
+    ASSERT_TRUE(w.SSCommand3_Click());
+    w.txtTempOffset[0]->setText("1.5");
+    sim.setFault('O', {FK::Late, 1, 2050});
+    EXPECT_TRUE(w.SSCommand1_Click());
+    EXPECT_EQ(s().Device.SentOffsets[1], 15);
+    w.txtTempOffset[0]->setText("1.8");
+    sim.setFault('O', {FK::Nak, 6});
+    EXPECT_FALSE(w.SSCommand1_Click());
+    EXPECT_EQ(s().Device.SentOffsets[1], 15);
+    EXPECT_EQ(w.lblStatus->text(), "Refused!");
+    const auto m = ts.dialogs->messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, "RS-232 Port 1 Open Error !\n\nThe port opened. The checker refused the "
+                         "command \"O001800000000000000000000\": it answered NAK.");
+}
+
+// A silent checker once left "Tx..." and an empty bar for 36 s, and "Tx..." after giving up: the
+// bar says how long the window has waited, and the status that no reply came.
+TEST_F(CalibrationWindow, AWaitForTheCheckerShowsHowLongAndGivingUpSaysSo) {
+    frmCalib w(s(), nullptr);
+    w.show();
+    sim.setFault('o', {FK::Silence, -1});
+    QString shown;
+    clock->at(5500, [&] {
+        shown = w.ProgressBar1->isTextVisible() ? w.ProgressBar1->text() : QString();
+    });
+    EXPECT_FALSE(w.SSCommand3_Click());
+    EXPECT_EQ(shown, "Waiting for the checker: 5 s");
+    EXPECT_FALSE(w.ProgressBar1->isTextVisible());
+    EXPECT_EQ(w.lblStatus->text(), "No reply!");
+    const auto m = ts.dialogs->messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, silentCheckerMessage("o"));
 }
 
 TEST_F(CalibrationWindow, TypedOffsetBeyondTheRangeOrNotANumberIsRefusedBeforeAnythingIsSent) {
@@ -293,7 +336,7 @@ TEST_F(CalibrationWindow, CloseDuringAReadEndsSilentlyAndWritesNothingToTheWindo
     sim.setFault('o', {FK::Silence, -1});
     QPointer<frmCalib> w = new frmCalib(s(), nullptr);
     w->show();
-    QTimer::singleShot(100, w, [&w] { w->close(); });
+    clock->at(1000, [&w] { w->close(); });
     EXPECT_FALSE(w->SSCommand3_Click());
     EXPECT_TRUE(ts.dialogs->asked().empty());
     EXPECT_FALSE(link().isOpen());
@@ -306,7 +349,7 @@ TEST_F(CalibrationWindow, CloseDuringAWriteEndsSilentlyAndKeepsTheSentOffsets) {
     ASSERT_TRUE(w->SSCommand3_Click());
     w->txtTempOffset[0]->setText("1.0");
     sim.setFault('O', {FK::Silence, -1});
-    QTimer::singleShot(100, w, [w] { w->close(); });
+    clock->at(1000, [w] { w->close(); });
     EXPECT_FALSE(w->SSCommand1_Click());
     EXPECT_TRUE(ts.dialogs->asked().empty());
     EXPECT_EQ(s().Device.SentOffsets[1], 0);

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
-#include <QTimer>
 
 using FK = CheckerSim::FaultKind;
 using Result = program::CheckerProgramming::Result;
@@ -41,10 +40,13 @@ TEST(ProgrammingLists, StartTemperatureMustBeANumberThatFits) {
     EXPECT_FALSE(settings::StartTempFromBox("5000").x10);
 }
 
+// On the clock the tests control: a wait ends because the checker was silent for it, never
+// because the machine was busy.
 class ProgramCheckerWindow : public LinkFixture {
   protected:
     void SetUp() override {
         LinkFixture::SetUp();
+        clock = &useManualClock();
         setModels(2, 8);
         s().Options.ChannelMask = QStringLiteral("11110000");
         s().Options.SampleTimeIdx = 3;
@@ -90,6 +92,7 @@ class ProgramCheckerWindow : public LinkFixture {
     std::map<int, std::pair<Legend, int32_t>> legend;
     std::map<int, bool> shown;
     QString labels, fileLabels, startTemp = QStringLiteral("23.25");
+    ManualClock* clock = nullptr;
 };
 
 TEST_F(ProgramCheckerWindow, LoadsTheSettingsIntoTheWindow) {
@@ -293,7 +296,6 @@ TEST_F(ProgramCheckerWindow, ARefusedSettingSaysSoAndLeavesWhatItDidNotChange) {
 // setting.
 TEST_F(ProgramCheckerWindow, ABurstOfDamagedRepliesToEachSettingIsRiddenOut) {
     using F = CheckerSim::Fault;
-    ManualClock& clock = useManualClock();
     sim.setFault('S', {FK::BadChecksum, 30});
     sim.setFault('C', {FK::Garbage, 20});
     sim.setFaultsOn("T4", {F{FK::Nak, 5}, F{FK::BadChecksum, 10}, F{FK::OverLongReply, 8}});
@@ -309,7 +311,7 @@ TEST_F(ProgramCheckerWindow, ABurstOfDamagedRepliesToEachSettingIsRiddenOut) {
     EXPECT_EQ(p.countCode, 4);
     EXPECT_EQ(stored().SampleCountIdx, 4);
     EXPECT_EQ(ts.dialogs->messages().size(), 1u); // the question only
-    EXPECT_LT(clock.nowMs(), 36000);
+    EXPECT_LT(clock->nowMs(), 36000);
 }
 
 TEST_F(ProgramCheckerWindow, FailureAfterTheSamplingTimeFollowsWhatTheCheckerTook) {
@@ -344,17 +346,10 @@ TEST_F(ProgramCheckerWindow, CloseDuringProgrammingEndsSilently) {
     sim.setFault('T', {FK::Silence, -1});
     QPointer<frmChecker> w = new frmChecker(s(), nullptr);
     w->show();
-    // Close once the checker has been sent "T" (it never answers), whatever the machine's load.
-    QTimer closer;
-    closer.setInterval(5);
-    QObject::connect(&closer, &QTimer::timeout, w, [&] {
-        if (sim.framesWith('T') > 0) {
-            closer.stop();
-            w->sscmdExit_Click();
-        }
-    });
-    closer.start();
+    // Close while the checker leaves "T" unanswered ("S" and "C" take no time).
+    clock->at(1000, [&] { w->sscmdExit_Click(); });
     EXPECT_EQ(w->sscmdStartTx_Click(), Result::Stopped);
+    EXPECT_EQ(sim.framesWith('T'), 1);
     EXPECT_EQ(ts.dialogs->messages().size(), 1u); // the question only
     EXPECT_FALSE(link().isOpen());
     EXPECT_EQ(stored().ChannelMask.text(), "11110000");
@@ -410,6 +405,42 @@ TEST_F(ProgramCheckerWindow, ARefusedOrSilentChannelOrLengthCommandGivesUpAndSay
         // The program follows what the checker took.
         EXPECT_EQ(stored().ChannelMask.text(), c.maskTaken ? "11110001" : "11110000");
     }
+}
+
+// An acknowledgement of the sampling time that came after its time-out, once "S" had gone out
+// again, was taken for it, and the checker's answer to the second "S" then for the channels:
+// the program took channels that the checker had refused for programmed.
+TEST_F(ProgramCheckerWindow, ALateAcknowledgementIsNeverTakenForTheNextSetting) {
+    sim.setFault('S', {FK::Late, 1, 2050});
+    sim.setFault('C', {FK::Nak, 6});
+    frmChecker w(s(), nullptr);
+    w.sschkChannel[7]->setChecked(true);
+    EXPECT_EQ(w.sscmdStartTx_Click(), Result::Partial);
+    EXPECT_EQ(sim.framesWith('S'), 2);
+    EXPECT_EQ(sim.framesWith('T'), 0);
+    EXPECT_EQ(s().Options.ChannelMask.text(), "11110000");
+    const auto m = ts.dialogs->messages();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[1].text, "Channels and Total Samples not programmed !\n\nThe checker refused the "
+                         "command \"C11110001\": it answered NAK.");
+}
+
+// A silent checker once left "Tx..." and an empty bar for 36 s: the bar says how long the window
+// has waited for it.
+TEST_F(ProgramCheckerWindow, AWaitForTheCheckerShowsHowLong) {
+    sim.setFault('C', {FK::Silence, -1});
+    frmChecker w(s(), nullptr);
+    w.show();
+    QStringList shown;
+    for (int at : {500, 1500, 35500})
+        clock->at(at, [&] {
+            shown << (w.ProgressBar1->isTextVisible() ? w.ProgressBar1->text() : QString());
+        });
+    EXPECT_EQ(w.sscmdStartTx_Click(), Result::Partial);
+    EXPECT_EQ(shown,
+              (QStringList{"", "Waiting for the checker: 1 s", "Waiting for the checker: 35 s"}));
+    EXPECT_FALSE(w.ProgressBar1->isTextVisible());
+    EXPECT_EQ(w.lblStatus->text(), "Partly programmed!");
 }
 
 // The checker is programmed; options.cfg on a full disk is said to be unwritten, by name and

@@ -9,9 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <array>
 
 class PortChoiceWindow : public LinkFixture {};
@@ -40,10 +40,13 @@ TEST_F(PortChoiceWindow, CloseAfterChangingLeavesThePortAsItWas) {
     EXPECT_EQ(s().Options.CommPortIdx, 4);
 }
 
+// On the clock the tests control: a wait ends because the checker was silent for it, never
+// because the machine was busy.
 class MemoryStoreWindow : public LinkFixture {
   protected:
     void SetUp() override {
         LinkFixture::SetUp();
+        clock = &useManualClock();
         s().PcbChannelCount = 8;
         folder = ts.path(QStringLiteral("data"));
         QDir().mkpath(folder);
@@ -55,6 +58,7 @@ class MemoryStoreWindow : public LinkFixture {
         sim.setRun(run);
     }
     QString folder;
+    ManualClock* clock = nullptr;
 };
 
 TEST_F(MemoryStoreWindow, LoadsInDataFolderWithWildcardNameAndReady) {
@@ -92,12 +96,13 @@ TEST_F(MemoryStoreWindow, ReceiveDataDownloadsAndClosesTheWindow) {
 }
 
 TEST_F(MemoryStoreWindow, CloseDuringDownloadEndsSilentlyAndSecondPressIsIgnored) {
-    sim.setFault('R', {CheckerSim::FaultKind::SplitChunks, -1, 2});
+    // The presses come while the checker leaves a block of channel 1 unanswered.
+    sim.setFaultsOn("R2003", {{CheckerSim::FaultKind::Silence, -1}});
     frmNormalDisplay w(s());
     w.txtFileName->setText(QStringLiteral("line3"));
     w.show();
-    QTimer::singleShot(60, [&] { w.sscmdRxData_Click(); }); // while the first one runs
-    QTimer::singleShot(150, [&] { w.sscmdCancel_Click(); });
+    clock->at(500, [&] { w.sscmdRxData_Click(); }); // while the first one runs
+    clock->at(1000, [&] { w.sscmdCancel_Click(); });
     w.sscmdRxData_Click();
     EXPECT_EQ(w.lastResult(), MemoryDownload::Result::Stopped);
     EXPECT_EQ(w.result(), QDialog::Rejected);
@@ -121,15 +126,45 @@ TEST_F(MemoryStoreWindow, MenuCommandShowsWindowModally) {
 }
 
 TEST_F(MemoryStoreWindow, TitleBarCloseDuringDownloadActsAsClose) {
-    sim.setFault('R', {CheckerSim::FaultKind::SplitChunks, -1, 2});
+    sim.setFaultsOn("R2003", {{CheckerSim::FaultKind::Silence, -1}});
     frmNormalDisplay w(s());
     w.txtFileName->setText(QStringLiteral("line3"));
     w.show();
-    QTimer::singleShot(100, [&] { w.close(); });
+    clock->at(1000, [&] { w.close(); });
     w.sscmdRxData_Click();
     EXPECT_EQ(w.lastResult(), MemoryDownload::Result::Stopped);
     EXPECT_TRUE(ts.dialogs->asked().empty());
     EXPECT_FALSE(DeviceLink(s()).isOpen());
+}
+
+// A checker that fell silent once left "Rx..." and an empty bar for 36 s, and "Rx... 47%" after
+// the download had given up: the bar says how long the window has waited, whole on the bar, and
+// the status that no reply came.
+TEST_F(MemoryStoreWindow, AWaitForTheCheckerShowsHowLongAndGivingUpSaysSo) {
+    sim.setFaultsOn("R2003", {{CheckerSim::FaultKind::Silence, -1}});
+    frmNormalDisplay w(s());
+    w.txtFileName->setText(QStringLiteral("line3"));
+    w.show();
+    QStringList shown;
+    QString status;
+    for (int at : {500, 1500, 35500})
+        clock->at(at, [&] {
+            shown << (w.ProgressBar1->isTextVisible() ? w.ProgressBar1->text() : QString());
+            status = w.lblStatus->text();
+        });
+    w.sscmdRxData_Click();
+    EXPECT_EQ(w.lastResult(), MemoryDownload::Result::NoAnswer);
+    EXPECT_EQ(shown,
+              (QStringList{"", "Waiting for the checker: 1 s", "Waiting for the checker: 35 s"}));
+    EXPECT_EQ(status, "Rx... 24%"); // the step reached stays beside the bar
+    EXPECT_FALSE(w.ProgressBar1->isTextVisible());
+    EXPECT_EQ(w.lblStatus->text(), "No reply!");
+    EXPECT_EQ(w.ProgressBar1->value(), 24);
+    // The longest wait the bar says reads whole on it.
+    EXPECT_LE(w.ProgressBar1->fontMetrics().horizontalAdvance(
+                  QStringLiteral("Waiting for the checker: 36 s")),
+              w.ProgressBar1->width() - 8);
+    EXPECT_TRUE(w.isVisible()); // left open for another attempt
 }
 
 // Factory-window fields.

@@ -48,14 +48,16 @@ class LinkFixture : public ::testing::Test {
     // Puts the link on a manual clock with the checker's own reply time-out (2 s), so that
     // time-outs and the give-up bound are exact however busy the machine is. The time moves only
     // once the simulated checker has handled every frame sent and the program has read all it
-    // sent back: over silence, never over an answer still on its way.
+    // sent back: over silence, never over an answer still on its way. Late replies go out on
+    // this clock: each when it is due, those behind it 1 ms apart.
     ManualClock& useManualClock() {
         link().close();
         d().Link.reset();
         ManualClock& clock = UseManualClock(s());
         link().setPortNumber(1);
+        sim.releaseLateRepliesByHand(true);
         const long long handledBefore = sim.framesHandled();
-        clock.beforeTimeMoves = [this, handledBefore] {
+        clock.beforeTimeMoves = [this, handledBefore, &clock] {
             auto settled = [&] {
                 return sim.framesHandled() - handledBefore >= link().sendsMade() &&
                        sim.lineDrained() && link().line().io().bytesAvailable() == 0;
@@ -66,8 +68,14 @@ class LinkFixture : public ::testing::Test {
                 std::this_thread::sleep_for(std::chrono::microseconds(100));
             }
             QCoreApplication::processEvents(); // what the last read brought is handled now
+            for (int lateMs : sim.takeNewLateReplies())
+                clock.at(lateMs, [this, &clock] { releaseLateReplies(clock); });
         };
         return clock;
+    }
+    void releaseLateReplies(ManualClock& clock) {
+        if (sim.releaseLateReply())
+            clock.at(1, [this, &clock] { releaseLateReplies(clock); });
     }
     // What the messages about a silent checker advise to check, naming the simulator's device.
     QString silentCheckerHint() const {

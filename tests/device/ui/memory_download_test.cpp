@@ -7,8 +7,6 @@
 #include "link_fixture.h"
 #include "platform/files.h"
 
-#include <QTimer>
-
 using Fault = CheckerSim::Fault;
 using FK = CheckerSim::FaultKind;
 using Result = MemoryDownload::Result;
@@ -86,10 +84,13 @@ void expectChannel(const ChannelRecord& r, const Expect& e, int ch) {
 
 } // namespace
 
+// On the clock the tests control, so that every count of frames is what the program does and
+// never what a busy machine made of a time-out.
 class MemoryDownloadTest : public LinkFixture {
   protected:
     void SetUp() override {
         LinkFixture::SetUp();
+        clock = &useManualClock();
         folder = ts.path(QStringLiteral("data"));
         QDir().mkpath(folder);
         setModel(ModelK48HX);
@@ -130,6 +131,7 @@ class MemoryDownloadTest : public LinkFixture {
     QStringList statuses;
     QStringList fileLabels;
     std::vector<std::tuple<int, Legend, int32_t>> legends;
+    ManualClock* clock = nullptr;
 };
 
 class ModelDownload : public MemoryDownloadTest, public ::testing::WithParamInterface<int> {};
@@ -241,20 +243,93 @@ TEST_F(MemoryDownloadTest, NamesLeavingTheFolderAreRefusedBeforeAnythingIsSent) 
     EXPECT_FALSE(QFileInfo::exists(ts.path(QStringLiteral("evil.qpx"))));
 }
 
-TEST_F(MemoryDownloadTest, QueryFaultsUseDefaultsOrStopAsEachQueryDemands) {
+// Six NAKs to a query once gave its default in silence: "t0" wrote a file of 8000 samples where
+// the checker held 500, "v0000" a battery of 0 mV. A query is asked again as a block is, and the
+// download takes only what the checker answered.
+TEST_F(MemoryDownloadTest, AQueryRefusedSixTimesIsAskedAgainNotGuessed) {
     CheckerSim::Run run; // every series ends at once: ten exchanges of blocks
     run.sampleCode = 9;  // outside the table: taken as 0
     run.countCode = 5;
+    run.mask = "11011111";
+    run.battery = 2875;
     sim.setRun(run);
     sim.setFault('c', {FK::Nak, 6});
+    sim.setFault('t', {FK::Nak, 12});
     sim.setFault('v', {FK::Nak, 6});
     sim.setFault('i', {FK::Silence, 5});
     ASSERT_EQ(download(), Result::Done);
     EXPECT_EQ(s().Options.SampleTimeIdx, 0);
-    EXPECT_EQ(s().Options.ChannelMask.text(), "11111111"); // the default reply
-    EXPECT_EQ(s().ProfileBatteryMv, 0);
-    EXPECT_EQ(s().Store[SlotMain][1].MaxIntTempX10, 0); // series 0 replaced i0000 - 15
-    EXPECT_EQ(sim.framesWith('R'), 10);
+    EXPECT_EQ(s().Options.ChannelMask.text(), "11011111");
+    EXPECT_EQ(s().Options.SampleCountIdx, 5);
+    EXPECT_EQ(s().ProfileBatteryMv, 2875);
+    EXPECT_EQ(s().Store[SlotMain][1].BatteryMilliVolt, 2875);
+    EXPECT_EQ(sim.framesWith('c'), 7);
+    EXPECT_EQ(sim.framesWith('t'), 13);
+    EXPECT_EQ(sim.framesWith('v'), 7);
+    EXPECT_EQ(sim.framesWith('R'), 9);
+    EXPECT_TRUE(ts.dialogs->asked().empty());
+}
+
+// A query without a usable reply for 36 s ends the download as a block without one does, with
+// its message naming the query; no file is written from a guess.
+TEST_F(MemoryDownloadTest, AQueryWithoutAUsableReplyEndsTheDownloadWithItsMessage) {
+    d().GiveUpCycles = 1; // a bound of 12 s: a line that refuses every frame is asked 2400 times
+    const struct Case {
+        char letter;
+        CheckerSim::Fault fault;
+        QString message;
+        float bar; // the progress before the query
+    } cases[] = {
+        {'c', {FK::Silence, -1}, silentCheckerMessage("c"), 1},
+        {'t',
+         {FK::Nak, -1},
+         QStringLiteral("Checker on RS-232 Port 1 answers, but the line is damaging the replies "
+                        "!\n\nThe checker answered, but for 12 s no reply to \"t\" came through "
+                        "whole (damaged frames, bad checksums or NAKs). Check the cable and its "
+                        "plugs, or try another cable."),
+         2},
+        {'i', {FK::Silence, -1}, silentCheckerMessage("i"), 3},
+        {'v', {FK::Silence, -1}, silentCheckerMessage("v"), 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.letter));
+        sim.clearFaults();
+        ts.dialogs->clear();
+        statuses.clear();
+        markSlotOne();
+        sim.setFault(c.letter, c.fault);
+        clock->advance(link().replyTimeoutMs); // the case before is no longer waited for
+        const qint64 before = clock->nowMs();
+        EXPECT_EQ(download(), Result::NoAnswer);
+        EXPECT_EQ(clock->nowMs() - before, 12000);
+        const auto m = ts.dialogs->messages();
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_EQ(m[0].text, c.message);
+        EXPECT_EQ(statuses.back(), "No reply!");
+        EXPECT_EQ(lastBar, c.bar);
+        EXPECT_FALSE(link().isOpen());
+        expectSlotOneUntouched();
+        EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+    }
+}
+
+// A damaged reply to the sampling-time query once ended as a checker that does not answer: it
+// is the port-open error of that query with what the line did.
+TEST_F(MemoryDownloadTest, ASamplingQueryTheLineKeepsDamagingShowsThePortBoxWithItsCause) {
+    markSlotOne();
+    d().GiveUpCycles = 1;
+    sim.setFault('s', {FK::BadChecksum, -1});
+    EXPECT_EQ(download(), Result::PortOpenError);
+    const auto m = ts.dialogs->messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text,
+              "RS-232 Port 1 Open Error !\n\nThe port opened. The checker answered, but "
+              "for 12 s no reply to \"s\" came through whole (damaged frames, bad "
+              "checksums or NAKs). Check the cable and its plugs, or try another cable.");
+    EXPECT_TRUE(d().PortError);
+    EXPECT_EQ(statuses.back(), "No reply!");
+    expectSlotOneUntouched();
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(MemoryDownloadTest, MaskReplyGivesNCharactersBlankPaddedAndOddOnesCountAsOn) {
@@ -384,6 +459,7 @@ TEST_F(MemoryDownloadTest, FailedSamplingQueryShowsPortBoxAndChangesNothing) {
     EXPECT_EQ(m[0].text, "RS-232 Port 1 Open Error !\n\nThe port opened. The checker refused the "
                          "command \"s\": it answered NAK.");
     EXPECT_TRUE(d().PortError);
+    EXPECT_EQ(statuses.back(), "Refused!");
     expectSlotOneUntouched();
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()); // no empty file left behind
 }
@@ -396,9 +472,9 @@ TEST_F(MemoryDownloadTest, CheckerFallingSilentMidDownloadIsGivenUpWithAMessage)
     sim.setRun(handRun(8));
     sim.setFault('R', {FK::Silence, -1, 20, 3});
     d().GiveUpCycles = 1;
-    link().replyTimeoutMs = 50;
     EXPECT_EQ(download(), Result::NoAnswer);
     EXPECT_EQ(sim.framesWith('R'), 3 + 6); // one failed cycle of six sends
+    EXPECT_EQ(statuses.back(), "No reply!");
     const auto m = ts.dialogs->messages();
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].text, silentCheckerMessage("R0003"));
@@ -428,7 +504,6 @@ class DamagedLineDownload : public MemoryDownloadTest {
     void SetUp() override {
         MemoryDownloadTest::SetUp();
         sim.setRun(wholeRun());
-        clock = &useManualClock();
     }
     // The data file a download over a clean line writes from the simulator's run.
     QByteArray cleanFile() {
@@ -436,12 +511,15 @@ class DamagedLineDownload : public MemoryDownloadTest {
         EXPECT_EQ(download(QStringLiteral("clean")), Result::Done);
         return files::readFile(files::join(folder, QStringLiteral("clean.qpx"))).data;
     }
-    ManualClock* clock = nullptr;
+    // A reply time-out of quiet: the checker's late answers to the case before are no longer
+    // waited for, so that a case's time is its own.
+    void quietLine() { clock->advance(link().replyTimeoutMs); }
 };
 
 // Three replies with a bad checksum to one block once ended the download at once with "does not
-// answer" and no file. Damaged replies, NAKs and silence shorter than the bound are asked again,
-// and the file holds exactly the checker's run, byte for byte, whichever block they hit.
+// answer" and no file. Damaged replies, NAKs and silence shorter than the bound are asked again
+// (each once the line has been quiet for 5 ms), and the file holds exactly the checker's run,
+// byte for byte, whichever block they hit.
 TEST_F(DamagedLineDownload, ABurstOfDamagedRepliesOrNaksOnAnyBlockEndsWithTheCheckersExactFile) {
     using F = CheckerSim::Fault;
     const struct Case {
@@ -450,15 +528,21 @@ TEST_F(DamagedLineDownload, ABurstOfDamagedRepliesOrNaksOnAnyBlockEndsWithTheChe
         std::vector<F> burst;
         int ms; // the time it takes; -1: not looked at (noise that never ends waits 2 s)
     } cases[] = {
-        {"bad checksums, channel 2 block 10", "R3010", {F{FK::BadChecksum, 40}}, 0},
-        {"NAKs, channel 2 block 10", "R3010", {F{FK::Nak, 150}}, 0},
+        {"bad checksums, channel 2 block 10", "R3010", {F{FK::BadChecksum, 40}}, 40 * 5},
+        {"NAKs, channel 2 block 10", "R3010", {F{FK::Nak, 150}}, 150 * 5},
         {"line noise, the first block", "R0000", {F{FK::Garbage, 40}}, -1},
-        {"NAKs, the last block of the reference", "R1063", {F{FK::Nak, 150}}, 0},
+        {"NAKs, the last block of the reference", "R1063", {F{FK::Nak, 150}}, 150 * 5},
         {"one kind after another, then silence just short of the bound, the last block",
          "R9063",
          {F{FK::BadChecksum, 20}, F{FK::Nak, 40}, F{FK::ShortReply, 5}, F{FK::OverLongReply, 5},
           F{FK::Silence, 17}},
-         17 * 2000},
+         70 * 5 + 17 * 2000},
+        // After the silent sends the next block waits for the checker's late answers to them,
+        // until the line has been quiet for a reply time-out.
+        {"silence just short of the bound, a middle block",
+         "R5020",
+         {F{FK::Silence, 17}},
+         17 * 2000 + 2000},
     };
     const QByteArray clean = cleanFile();
     ASSERT_EQ(clean.size(), 8 * ChannelRecord::RecordSize);
@@ -466,6 +550,7 @@ TEST_F(DamagedLineDownload, ABurstOfDamagedRepliesOrNaksOnAnyBlockEndsWithTheChe
         SCOPED_TRACE(c.name);
         sim.clearFrames();
         sim.setFaultsOn(c.block, c.burst);
+        quietLine();
         const qint64 before = clock->nowMs();
         ASSERT_EQ(download(), Result::Done);
         EXPECT_EQ(files::readFile(files::join(folder, QStringLiteral("run7.qpx"))).data, clean);
@@ -483,9 +568,43 @@ TEST_F(DamagedLineDownload, ABurstOfDamagedRepliesOrNaksOnAnyBlockEndsWithTheChe
     }
 }
 
+// The checker's replies say nothing of the block they answer. A reply that came after its
+// 2-s time-out, once the block had been asked for again, was taken for it, and the checker's
+// answer to the second request then for the next block's: the download ended "Done" with
+// another block's samples in the file. The next block is asked for only once every request of
+// the late one has been answered (or the line has been quiet for a reply time-out).
+TEST_F(DamagedLineDownload, ALateReplyToABlockIsNeverTakenForTheNextOnes) {
+    using F = CheckerSim::Fault;
+    const QByteArray clean = cleanFile();
+    const struct Case {
+        const char* block;
+        int lateMs;
+        int requests; // of the block, the first answered late
+    } cases[] = {
+        {"R0000", 2050, 2},
+        {"R3010", 2999, 2},
+        {"R9063", 2050, 2},
+        // Late past the second request's time-out too: three requests, each answered.
+        {"R5020", 4100, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        sim.clearFrames();
+        sim.setFaultsOn(c.block, {F{FK::Late, 1, c.lateMs}});
+        ASSERT_EQ(download(), Result::Done);
+        EXPECT_EQ(files::readFile(files::join(folder, QStringLiteral("run7.qpx"))).data, clean);
+        EXPECT_TRUE(ts.dialogs->asked().empty());
+        int asked = 0;
+        for (const auto& f : sim.frames())
+            asked += f.text == c.block;
+        EXPECT_EQ(asked, c.requests);
+    }
+}
+
 // A block without a usable reply is given up only when none has come for 36 s, the time three
-// cycles of six sends take on a silent line; the message says whether the checker went silent
-// (and what to check) or kept answering through a line that damaged every reply.
+// cycles of six sends take on a silent line, at that moment; the message says whether the
+// checker went silent (and what to check) or kept answering through a line that damaged every
+// reply, and the status that the download got no reply.
 TEST_F(DamagedLineDownload, ABlockWithoutAUsableReplyIsGivenUpAfter36sSayingWhy) {
     using F = CheckerSim::Fault;
     std::vector<F> damagedEveryTwoSeconds;
@@ -502,12 +621,13 @@ TEST_F(DamagedLineDownload, ABlockWithoutAUsableReplyIsGivenUpAfter36sSayingWhy)
     } cases[] = {
         {"silent", {F{FK::Silence, -1}}, silent, 18},
         {"damaged, then silent", {F{FK::BadChecksum, 30}, F{FK::Silence, -1}}, silent, 30 + 18},
+        // A damaged reply, sent again 5 ms later, then silence: a pair every 2005 ms.
         {"damaged every other send", damagedEveryTwoSeconds,
          QStringLiteral("Checker on RS-232 Port 1 answers, but the line is damaging the replies "
                         "!\n\nThe checker answered, but for 36 s no reply to \"R3010\" came "
                         "through whole (damaged frames, bad checksums or NAKs). Check the cable "
                         "and its plugs, or try another cable."),
-         37},
+         36},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -516,10 +636,13 @@ TEST_F(DamagedLineDownload, ABlockWithoutAUsableReplyIsGivenUpAfter36sSayingWhy)
         markSlotOne();
         fileLabels.clear();
         sim.setFaultsOn("R3010", c.faults);
+        quietLine();
         const qint64 before = clock->nowMs();
+        statuses.clear();
         EXPECT_EQ(download(), Result::NoAnswer);
         EXPECT_EQ(clock->nowMs() - before, 36000);
         EXPECT_NEAR(lastBar, 34.3, 0.01); // channel 2's first ten blocks
+        EXPECT_EQ(statuses.back(), "No reply!");
         int asked = 0;
         for (const auto& f : sim.frames())
             asked += f.text == "R3010";
@@ -537,8 +660,9 @@ TEST_F(MemoryDownloadTest, CloseDuringDownloadEndsSilentlyAndKeepsOldFileAndSlot
     markSlotOne();
     files::writeFileAtomically(files::join(folder, QStringLiteral("run7.qpx")), "old content");
     sim.setRun(handRun(8));
-    sim.setFault('R', {FK::SplitChunks, -1, 2});
-    QTimer::singleShot(150, [this] { link().requestStop(); });
+    // Close while the checker leaves a block of channel 1 unanswered.
+    sim.setFaultsOn("R2010", {{FK::Silence, -1}});
+    clock->at(1000, [this] { link().requestStop(); });
     EXPECT_EQ(download(), Result::Stopped);
     EXPECT_TRUE(ts.dialogs->asked().empty());
     EXPECT_FALSE(link().isOpen());
@@ -550,7 +674,7 @@ TEST_F(MemoryDownloadTest, CloseDuringDownloadEndsSilentlyAndKeepsOldFileAndSlot
 TEST_F(MemoryDownloadTest, CloseDuringFirstQueryIsSilent) {
     markSlotOne();
     sim.setFault('s', {FK::Silence, -1});
-    QTimer::singleShot(100, [this] { link().requestStop(); });
+    clock->at(3000, [this] { link().requestStop(); }); // in the second send's wait
     EXPECT_EQ(download(), Result::Stopped);
     EXPECT_TRUE(ts.dialogs->asked().empty());
     expectSlotOneUntouched();

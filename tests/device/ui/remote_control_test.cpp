@@ -4,7 +4,15 @@
 
 using FK = CheckerSim::FaultKind;
 
-class RemoteControlTest : public LinkFixture {};
+// On the clock the tests control: a wait ends because the checker was silent for it, never
+// because the machine was busy.
+class RemoteControlTest : public LinkFixture {
+  protected:
+    void SetUp() override {
+        LinkFixture::SetUp();
+        useManualClock();
+    }
+};
 
 TEST_F(RemoteControlTest, AcknowledgedStopSendsOneFrameAndClosesPort) {
     EXPECT_EQ(RemoteStop(s()), RemoteResult::Done);
@@ -53,4 +61,20 @@ TEST_F(RemoteControlTest, PortThatWillNotOpenIsReportedAsSuch) {
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].text, "RS-232 Port 7 Open Error !\n\nCOM7 is " + ts.path("no-such-device") +
                              ": no such device.");
+}
+
+// A Remote Start acknowledged after its time-out, once "B" had gone out again, took the
+// checker's answer to the second "B" for the next command's: a Remote Stop the checker never
+// heard was reported done.
+TEST_F(RemoteControlTest, ALateAcknowledgementIsNeverTakenForTheNextCommand) {
+    sim.setFault('B', {FK::Late, 1, 2050});
+    EXPECT_EQ(RemoteStart(s()), RemoteResult::Done);
+    EXPECT_EQ(sim.framesWith('B'), 2);
+    sim.setFault('E', {FK::Silence, -1});
+    d().RemoteMaxCycles = 1;
+    EXPECT_EQ(RemoteStop(s()), RemoteResult::Failed);
+    EXPECT_EQ(sim.framesWith('E'), 6);
+    const auto m = ts.dialogs->messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, silentCheckerMessage("E"));
 }

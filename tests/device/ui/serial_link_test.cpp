@@ -9,7 +9,16 @@ using Fault = CheckerSim::Fault;
 using FK = CheckerSim::FaultKind;
 using Outcome = SerialLink::Outcome;
 
-class SerialLinkTest : public LinkFixture {};
+// On the clock the tests control: a time-out is one because the checker was silent for it, never
+// because the machine was busy.
+class SerialLinkTest : public LinkFixture {
+  protected:
+    void SetUp() override {
+        LinkFixture::SetUp();
+        clock = &useManualClock();
+    }
+    ManualClock* clock = nullptr;
+};
 
 TEST_F(SerialLinkTest, ValidReplyOnFirstSendLeavesPayload) {
     CheckerSim::Run run;
@@ -92,7 +101,7 @@ TEST_F(SerialLinkTest, ReplyBufferNeverHoldsMoreThanTheLongestReply) {
 TEST_F(SerialLinkTest, StopRequestDuringWaitAbortsSilentlyAndClosesPort) {
     ASSERT_TRUE(openFast());
     sim.setFault('s', {FK::Silence, -1});
-    QTimer::singleShot(150, [this] { link().requestStop(); });
+    clock->at(3000, [this] { link().requestStop(); }); // in the second send's wait
     EXPECT_EQ(transact("s"), Outcome::Aborted);
     EXPECT_TRUE(d().LinkAborted);
     EXPECT_FALSE(d().AbortRequest);
@@ -103,7 +112,7 @@ TEST_F(SerialLinkTest, StopRequestDuringWaitAbortsSilentlyAndClosesPort) {
 TEST_F(SerialLinkTest, StopFlagSetDirectlyInStateIsHonouredToo) {
     ASSERT_TRUE(openFast());
     sim.setFault('s', {FK::Silence, -1});
-    QTimer::singleShot(100, [this] { d().AbortRequest = true; });
+    clock->at(1000, [this] { d().AbortRequest = true; });
     EXPECT_EQ(transact("s"), Outcome::Aborted);
     EXPECT_FALSE(link().isOpen());
 }
@@ -139,10 +148,10 @@ TEST_F(SerialLinkTest, WritingToClosedPortIsPortError) {
 
 TEST_F(SerialLinkTest, SecondTransactionDuringAWaitIsRefused) {
     ASSERT_TRUE(openFast());
-    link().replyTimeoutMs = 2000;
-    sim.setFault('s', {FK::SplitChunks, 1, 60});
+    sim.setFault('s', {FK::Silence, 1});
     Outcome inner = Outcome::Data;
-    QTimer::singleShot(30, [&] {
+    // During the first send's wait, which the checker leaves unanswered.
+    clock->at(1000, [&] {
         d().TransmitBuffer = proto::FrameCommand("v");
         inner = link().TransactCommand();
     });
@@ -263,11 +272,11 @@ class NotingSystemClock : public SystemSteadyClock {
 // (a coarse timer fires up to a twentieth of its interval before it is due).
 TEST_F(SerialLinkTest, ReplyWaitNeverEndsBeforeItsTimeOut) {
     constexpr int timeoutMs = 500;
-    auto clock = std::make_shared<NotingSystemClock>(timeoutMs);
+    auto noting = std::make_shared<NotingSystemClock>(timeoutMs);
     // A link of its own on the noting clock.
     link().close();
     s().Device.Link.reset();
-    s().SteadyTime = clock;
+    s().SteadyTime = noting;
     link().replyTimeoutMs = timeoutMs;
     link().stopPollMs = 5;
     link().setPortNumber(1);
@@ -278,16 +287,81 @@ TEST_F(SerialLinkTest, ReplyWaitNeverEndsBeforeItsTimeOut) {
     // before it ended.
     std::vector<qint64> written;
     QObject::connect(&link().line().io(), &QIODevice::bytesWritten, &link(),
-                     [&] { written.push_back(clock->nowMs()); });
+                     [&] { written.push_back(noting->nowMs()); });
     EXPECT_EQ(transact("s"), Outcome::GaveUp);
     ASSERT_EQ(written.size(), size_t(proto::MaxSendsPerCycle));
-    ASSERT_EQ(clock->waits.size(), size_t(proto::MaxSendsPerCycle)) << "one reply wait a send";
-    for (size_t k = 0; k < clock->waits.size(); ++k) {
-        const auto& w = clock->waits[k];
+    ASSERT_EQ(noting->waits.size(), size_t(proto::MaxSendsPerCycle)) << "one reply wait a send";
+    for (size_t k = 0; k < noting->waits.size(); ++k) {
+        const auto& w = noting->waits[k];
         ASSERT_GE(w.firedAt, 0) << "wait " << k + 1 << " ended before its time-out";
         // Whole milliseconds on both ends: one may be lost to the rounding.
         EXPECT_GE(w.firedAt - w.armedAt, timeoutMs - 1) << "wait " << k + 1;
-        if (k + 1 < written.size())
+        if (k + 1 < written.size()) {
             EXPECT_GE(written[k + 1], w.firedAt) << "send " << k + 2 << " before wait " << k + 1;
+        }
     }
+}
+
+// A few exchanges through the system's serial port on the system's clock, whose checks hold
+// whatever the machine's load: a busy machine may make the link send a frame once more, which
+// the protocol allows, but never changes what it takes.
+class SerialLinkOnTheSystemClock : public LinkFixture {
+  protected:
+    void SetUp() override {
+        LinkFixture::SetUp();
+        link().replyTimeoutMs = proto::ReplyTimeoutMs;
+    }
+    // Every frame the checker received was `text`, whole.
+    void expectOnly(const std::string& text) {
+        ASSERT_FALSE(sim.frames().empty());
+        for (const auto& f : sim.frames()) {
+            EXPECT_EQ(f.text, text);
+            EXPECT_TRUE(f.checksumOk);
+        }
+    }
+};
+
+TEST_F(SerialLinkOnTheSystemClock, EachQueryIsAnsweredWithItsPayload) {
+    CheckerSim::Run run;
+    run.sampleCode = 4;
+    run.countCode = 3;
+    run.mask = "110111";
+    sim.setRun(run);
+    sim.setOffsets("00121002");
+    ASSERT_TRUE(openFast());
+    const std::pair<const char*, const char*> cases[] = {{"s", "s4"},    {"c", "c11011100"},
+                                                         {"t", "t3"},    {"i", "i0250"},
+                                                         {"v", "v2950"}, {"o", "o00121002"}};
+    for (auto [query, payload] : cases) {
+        sim.clearFrames();
+        EXPECT_EQ(transact(query), Outcome::Data) << query;
+        EXPECT_EQ(d().ReplyBuffer, payload);
+        expectOnly(query);
+    }
+}
+
+TEST_F(SerialLinkOnTheSystemClock, RefusalsAndDamageAreAskedAgainUntilTheReply) {
+    ASSERT_TRUE(openFast());
+    for (Fault f : {Fault{FK::Nak, 2}, Fault{FK::BadChecksum, 3}, Fault{FK::SplitChunks, 1, 30},
+                    Fault{FK::Late, 1, 2100}}) {
+        sim.clearFrames();
+        sim.setFault('v', f);
+        EXPECT_EQ(transact("v"), Outcome::Data);
+        EXPECT_EQ(d().ReplyBuffer, "v2950");
+        expectOnly("v");
+    }
+}
+
+TEST_F(SerialLinkOnTheSystemClock, SecondTransactionDuringAWaitIsRefused) {
+    ASSERT_TRUE(openFast());
+    sim.setFault('s', {FK::SplitChunks, 1, 60});
+    Outcome inner = Outcome::Data;
+    // At the transaction's first turn of the event loop, whenever that is.
+    QTimer::singleShot(0, [&] {
+        d().TransmitBuffer = proto::FrameCommand("v");
+        inner = link().TransactCommand();
+    });
+    EXPECT_EQ(transact("s"), Outcome::Data);
+    EXPECT_EQ(inner, Outcome::Busy);
+    EXPECT_EQ(sim.framesWith('v'), 0);
 }

@@ -303,12 +303,16 @@ TEST_F(LoadedProfile, LoggerLabelColoursAtTheirLimits) {
         EXPECT_EQ(lblMaxIntTemp->palette().color(QPalette::Window), r.intBack) << r.intTemp;
         EXPECT_EQ(lblBatVolt->palette().color(QPalette::Window), r.batBack) << r.battery;
     }
-    // A header of 0 keeps the captions.
+    // A header of 0 holds no reading: the captions of the profile before once stayed, the
+    // battery in its alarm colours. Both are blank, black on white.
     s.Store.at(1, 1).MaxIntTempX10 = 0;
     s.Store.at(1, 1).BatteryMilliVolt = 0;
     ui->ShowLoadedProfile();
-    EXPECT_EQ(lblMaxIntTemp->text(), "60.1");
-    EXPECT_EQ(lblBatVolt->text(), "3.50");
+    for (QLabel* l : {lblMaxIntTemp, lblBatVolt}) {
+        EXPECT_EQ(l->text(), "");
+        EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+        EXPECT_EQ(l->palette().color(QPalette::Window), White);
+    }
 }
 
 using LiveFrame = GraphFixture;

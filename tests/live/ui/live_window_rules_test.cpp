@@ -18,7 +18,8 @@ TEST(LiveWindowRules, EveryRoleBelongsToItsOpenerAndReadsWhole) {
         s.PcbChannelCount = 8;
         s.PcbTempChannelCount = 6;
         s.TavoChannelCount = 8;
-        s.Options.DataDir = t.dir.path();
+        // A last data folder as long as the settings keep one, as the window must show it.
+        s.Options.DataDir = t.dir.makeLongestRecordFolder();
         QWidget graph;
         graph.setObjectName(QStringLiteral("frmGraph"));
         graph.show();

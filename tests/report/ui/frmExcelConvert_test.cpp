@@ -138,8 +138,9 @@ TEST_F(ExcelWindow, AnExistingWorkbookIsReplacedOnlyWhenTheUserSaysSo) {
         ts.dialogs->answerMessage(c.answer);
         const int result = open(QString::fromLatin1(FileTime), [](frmExcelConvert& f) {
             f.sscmdOK->click();
-            if (f.result() != QDialog::Accepted)
+            if (f.result() != QDialog::Accepted) {
                 EXPECT_EQ(f.SSPanel1->text(), "Ready !");
+            }
         });
         EXPECT_EQ(result == QDialog::Accepted, c.replaced);
         const auto msgs = ts.dialogs->messages();

@@ -136,6 +136,20 @@ std::optional<QString> cut(const QWidget& w) {
     return shortOfRoom(QString(), w.sizeHint(), have);
 }
 
+// The innermost holder of `w`, up to the window, whose edge cuts through `w` or hides it: a
+// panel lets through only what lies inside it, whatever lies between (an area inside a scroll
+// area's viewport, a grid larger than the frame that holds it).
+const QWidget* runsOutOf(const QWidget& w, const QWidget& window) {
+    for (const QWidget* holder = w.parentWidget(); holder; holder = holder->parentWidget()) {
+        const QRect text(w.mapTo(holder, QPoint(0, 0)), w.size());
+        if (!holder->rect().contains(text))
+            return holder;
+        if (holder == &window)
+            break;
+    }
+    return nullptr;
+}
+
 bool isAncestor(const QWidget& maybe, const QWidget& w) {
     for (const QWidget* p = w.parentWidget(); p; p = p->parentWidget())
         if (p == &maybe)
@@ -190,9 +204,9 @@ std::vector<QString> TextFaults(const QWidget& window) {
         if (const auto why = cut(*w))
             faults.push_back(nameOf(*w, *text) + QStringLiteral(" is cut: ") + *why);
         const QWidget* holder = w->parentWidget();
-        if (holder && !holder->rect().contains(w->geometry()))
+        if (const QWidget* edge = runsOutOf(*w, window))
             faults.push_back(nameOf(*w, *text) + QStringLiteral(" runs out of ") +
-                             nameOf(*holder, QString()));
+                             nameOf(*edge, QString()));
         if (const auto panel = partlyCoveredBy(*w, window))
             faults.push_back(nameOf(*w, *text) + QStringLiteral(" is partly covered by ") + *panel);
         if (!holder)

@@ -10,8 +10,9 @@ class QComboBox;
 class QWidget;
 
 // Every text of `window` (labels, buttons, check boxes, option buttons, frame titles) that would
-// not read whole: cut by its own box, running out of the widget that holds it, or covered by a
-// sibling. Each fault names the text and what is wrong. Empty when every text reads.
+// not read whole: cut by its own box, running out of a widget that holds it (its parent or any
+// panel further out, so a text sliced by a frame's edge counts), or covered by a sibling. Each
+// fault names the text and what is wrong. Empty when every text reads.
 std::vector<QString> TextFaults(const QWidget& window);
 
 // `window` stays on screen with `opener`: it is a dialog-type window (the kind window managers

@@ -43,7 +43,8 @@ TEST(TavoWindowRules, EachWindowStaysWithItsOpenerAndReadsWhole) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TavoFixture f;
-        f.s.Options.DataDir = f.t.dir.path();
+        // A last data folder as long as the settings keep one, as the windows must show it.
+        f.s.Options.DataDir = f.t.dir.makeLongestRecordFolder();
         QWidget graph;
         graph.setObjectName(QStringLiteral("frmGraph"));
         graph.show();

@@ -1196,6 +1196,17 @@ class SimulationWindow : public TavoWindow {
         pickerLoads(file("AB12_K42HXZ_PCB_0101.qpx"));
         g->ssframeSimulation->sscmdLoadOrigPCB->click();
     }
+    // The baseline simulated at "+10" and stored under its default name; the file's path.
+    QString storeSimulation() {
+        loadBaseline();
+        g->ssframeSimulation->chkSimGraph->setChecked(true);
+        g->ssframeSimulation->cboCVDelta->setCurrentIndex(20);
+        g->ssframeSimulation->sscmdDispSimGraph->click();
+        const QString out = file("AB12_K42HXZ_PCB_0101_Sim.qpx");
+        t.dialogs->answerFile(out);
+        g->ssframeSimulation->sscmdStoreSimGraph->click();
+        return out;
+    }
 };
 
 TEST_F(SimulationWindow, EnteringTheViewFillsTheRecipeAndStartsTheDeltaAtZero) {
@@ -1276,13 +1287,7 @@ TEST_F(SimulationWindow, AStoredSimulationOpensWithoutAWarning) {
     AppState& s = t.s();
     ASSERT_EQ(s.PcbChannelCount, 8);
     ASSERT_EQ(s.PcbTempChannelCount, 6);
-    loadBaseline();
-    g->ssframeSimulation->chkSimGraph->setChecked(true);
-    g->ssframeSimulation->cboCVDelta->setCurrentIndex(20);
-    g->ssframeSimulation->sscmdDispSimGraph->click();
-    const QString out = file("AB12_K42HXZ_PCB_0101_Sim.qpx");
-    t.dialogs->answerFile(out);
-    g->ssframeSimulation->sscmdStoreSimGraph->click();
+    const QString out = storeSimulation();
     ASSERT_EQ(QFileInfo(out).size(), qint64(ChannelRecord::RecordSize) * 6);
     const ProfileSet simulated = s.Store[SlotCurTavo];
 
@@ -1298,6 +1303,127 @@ TEST_F(SimulationWindow, AStoredSimulationOpensWithoutAWarning) {
     g->mnuFileSave_Click();
     EXPECT_TRUE(t.dialogs->messages().empty());
     EXPECT_EQ(QFileInfo(out).size(), qint64(ChannelRecord::RecordSize) * 6);
+}
+
+namespace {
+
+// Puts the checker's readings into the header of a run's first record.
+void setReadings(const QString& path, int intTempX10, int batteryMv) {
+    auto set = std::make_unique<ProfileSet>();
+    const DataFileResult read = ReadProfileDataFile(path, *set, 8);
+    ASSERT_TRUE(read.ok);
+    (*set)[1].MaxIntTempX10 = int16_t(intTempX10);
+    (*set)[1].BatteryMilliVolt = int16_t(batteryMv);
+    ASSERT_TRUE(WriteProfileDataFile(path, *set, read.recordsRead).ok);
+}
+
+QString pageLineWith(const report::RecordingPage& page, const QString& start) {
+    const report::PageItem* first = nullptr;
+    for (const report::PageItem& t : page.texts())
+        if (t.text.startsWith(start))
+            first = &t;
+    if (!first)
+        return {};
+    QString line;
+    for (const report::PageItem& t : page.texts())
+        if (t.y1 == first->y1)
+            line += t.text;
+    return line;
+}
+
+// A simulation view in which another run, with the checker's readings given, can be opened.
+class StoredSimulation : public SimulationWindow {
+  protected:
+    // Opens a run of its own with these readings in the Time Analysis view; its status line
+    // shows them.
+    void openAnotherRun(int intTempX10, int batteryMv, const char* intTemp, const char* battery) {
+        const QString other = file("AB12_K42HXZ_PCB_0303.qpx");
+        writeRun(other, 240);
+        setReadings(other, intTempX10, batteryMv);
+        g->OptCursorInform->click();
+        t.dialogs->answerFile(other);
+        g->mnuFileOpen_Click();
+        ASSERT_EQ(g->lblMaxIntTemp->text(), intTemp);
+        ASSERT_EQ(g->lblBatVolt->text(), battery);
+    }
+};
+
+} // namespace
+
+// A stored simulation says of the checker what the run it was made from said. Its file once held
+// 0 'C and 0 mV: opened after another run, the status line kept that run's readings, while the
+// page printed "Internal Temp: 0.0 'C (OK) Battery Voltage: 0.00 V (NG)".
+TEST_F(StoredSimulation, CarriesTheReadingsOfItsBaseline) {
+    AppState& s = t.s();
+    setReadings(file("AB12_K42HXZ_PCB_0101.qpx"), 431, 3720);
+    const QString out = storeSimulation();
+    auto back = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(out, *back, 8).ok);
+    EXPECT_EQ((*back)[1].MaxIntTempX10, 431);
+    EXPECT_EQ((*back)[1].BatteryMilliVolt, 3720);
+
+    ASSERT_NO_FATAL_FAILURE(openAnotherRun(452, 3650, "45.2", "3.65"));
+    t.dialogs->answerFile(out);
+    g->mnuFileOpen_Click();
+    ASSERT_EQ(s.SlotFileName[SlotMain], out);
+    EXPECT_EQ(g->lblMaxIntTemp->text(), "43.1");
+    EXPECT_EQ(g->lblBatVolt->text(), "3.72");
+    const auto page = printedPage(*g, s);
+    const QString line = pageLineWith(*page, QStringLiteral("Internal Temp: "));
+    EXPECT_TRUE(line.startsWith("Internal Temp: 43.1 'C (OK)Battery Voltage: 3.72 V (OK)"))
+        << line.toStdString();
+}
+
+// A simulation stored before it carried its baseline's readings holds 0 'C and 0 mV, and no
+// acceleration channel. Opened after a run with readings, the status line once kept that run's
+// 45.2 'C and 3.65 V, the page printed a battery alarm, and X-v and Z-v read 0.00 g at 0.0 s on
+// the screen and the page. The screen and the page show the readings as absent, and the
+// channels the file does not hold as not measured, also after a redraw.
+TEST_F(StoredSimulation, AnOlderOneShowsNoReadingsAndNoAccelerationChannels) {
+    AppState& s = t.s();
+    const QString old = file("AB12_K42HXZ_PCB_0101_Sim.qpx");
+    {
+        auto set = std::make_unique<ProfileSet>();
+        ASSERT_TRUE(ReadProfileDataFile(file("AB12_K42HXZ_PCB_0101.qpx"), *set, 8).ok);
+        (*set)[1].MaxIntTempX10 = 0;
+        (*set)[1].BatteryMilliVolt = 0;
+        ASSERT_TRUE(WriteProfileDataFile(old, *set, 6).ok);
+    }
+    ASSERT_NO_FATAL_FAILURE(openAnotherRun(452, 3350, "45.2", "3.35"));
+    ASSERT_EQ(g->lblBatVolt->palette().color(QPalette::Window), QColor(255, 0, 0));
+    ASSERT_EQ(g->graph->lblMaxTemp[8]->text(), "0.03");
+
+    const std::function<void()> redraws[] = {[] {},
+                                             [&] {
+                                                 g->mnuViewZoom100->trigger();
+                                                 g->Timer2_Timer();
+                                             }};
+    t.dialogs->answerFile(old);
+    g->mnuFileOpen_Click();
+    ASSERT_TRUE(t.dialogs->messages().empty());
+    ASSERT_EQ(s.SlotFileName[SlotMain], old);
+    for (const auto& redraw : redraws) {
+        redraw();
+        for (QLabel* l : {g->lblMaxIntTemp, g->lblBatVolt}) {
+            EXPECT_EQ(l->text(), "") << l->objectName().toStdString();
+            EXPECT_EQ(l->palette().color(QPalette::Window), QColor(255, 255, 255));
+        }
+        for (int k : {8, 9}) {
+            EXPECT_EQ(g->graph->lblMaxTemp[size_t(k)]->text(), "") << k;
+            EXPECT_EQ(g->graph->lblMaxSec[size_t(k)]->text(), "") << k;
+            EXPECT_TRUE(g->graph->legendGreyed(k)) << k;
+        }
+        EXPECT_EQ(g->graph->lblMaxTemp[0]->text().isEmpty(), false);
+        for (const DrawnCurve& d : s.Graph.Drawn.curves)
+            EXPECT_LE(d.channel, 6);
+        const auto page = printedPage(*g, s);
+        const QString line = pageLineWith(*page, QStringLiteral("Internal Temp: "));
+        EXPECT_TRUE(line.startsWith("Internal Temp: Battery Voltage: Solder Type:"))
+            << line.toStdString();
+        const QString text = pageText(*page);
+        EXPECT_FALSE(text.contains(QStringLiteral("(NG)"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("0.00g"))) << text.toStdString();
+    }
 }
 
 // Save As proposes the profile shown, in its own folder: once it proposed the stored

@@ -1,0 +1,47 @@
+#pragma once
+// A start without a graphical session. The toolkit ends a program whose window system it cannot
+// reach with an abort and the advice to reinstall the program, which is no help: the program
+// says instead that it needs a graphical session, which variable is missing or names a display
+// that cannot be reached, and ends with status 1. Qt Core and POSIX only.
+
+#include <QString>
+#include <functional>
+
+namespace session {
+
+// The variables the toolkit picks its window system by.
+struct Environment {
+    QString platform;       // QT_QPA_PLATFORM: the window system a user or a test asked for
+    QString display;        // DISPLAY: an X display
+    QString waylandDisplay; // WAYLAND_DISPLAY: a Wayland display, by name or by path
+    QString runtimeDir;     // XDG_RUNTIME_DIR, where a Wayland display named alone is
+
+    static Environment current();
+};
+
+// Whether something listens on a local socket: its path, or its name in the abstract namespace
+// (where X servers listen first).
+using SocketProbe = std::function<bool(const QString& address, bool abstract)>;
+bool SocketAnswers(const QString& address, bool abstract);
+
+// What the program says when no window system could be started with `env`: that it needs a
+// graphical session, then, for each display variable the toolkit tried, that it is not set, that
+// nothing answers where it points, or that it answers but could not be used.
+QString FailureText(const Environment& env, const SocketProbe& answers = SocketAnswers);
+
+constexpr int kNoSessionStatus = 1;
+
+// Held while the application object is made, which is where the toolkit connects to its window
+// system. Should that fail, the program writes FailureText to the error output and ends with
+// kNoSessionStatus instead of the toolkit's abort. The toolkit's messages meanwhile are held back
+// (on a failure they would only repeat it in the toolkit's words) and go out as they would have
+// once the window system is there.
+class StartGuard {
+  public:
+    StartGuard();
+    ~StartGuard();
+    StartGuard(const StartGuard&) = delete;
+    StartGuard& operator=(const StartGuard&) = delete;
+};
+
+} // namespace session

@@ -1,0 +1,173 @@
+#include "app/graphical_session.h"
+#include "support/short_temporary_dir.h"
+
+#include <QDir>
+#include <QFile>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <set>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+// Sockets that answer, by address; abstract ones marked with a leading "@". Every address asked
+// is kept.
+struct Probe {
+    std::set<QString> answering;
+    QStringList asked;
+    session::SocketProbe fn() {
+        return [this](const QString& address, bool abstract) {
+            const QString key = abstract ? u'@' + address : address;
+            asked << key;
+            return answering.count(key) > 0;
+        };
+    }
+};
+
+// A Unix socket that listens (and never accepts) for as long as it lives.
+struct Listener {
+    int fd = -1;
+    Listener(const QString& address, bool abstract) {
+        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un at{};
+        at.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(address);
+        std::memcpy(at.sun_path + (abstract ? 1 : 0), name.constData(), size_t(name.size()));
+        const auto length =
+            socklen_t(offsetof(sockaddr_un, sun_path) + (abstract ? 1 : 0) + size_t(name.size()));
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&at), length) != 0 || ::listen(fd, 1) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ~Listener() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+struct Case {
+    const char* name;
+    session::Environment env;
+    std::set<QString> answering;
+    QStringList lines; // each line the text must hold
+    QStringList notSaid;
+};
+
+} // namespace
+
+// The text names each display variable the toolkit tried, and what is wrong with it: not set,
+// nothing answers where it points, or it answers but could not be used.
+TEST(GraphicalSession, TheFailureNamesTheVariableThatIsMissingOrUnreachable) {
+    const QString xSocket = "/tmp/.X11-unix/X7";
+    const Case cases[] = {
+        {"no display at all",
+         {},
+         {},
+         {"needs a graphical session", "\n  DISPLAY is not set;", "\n  WAYLAND_DISPLAY is not set.",
+          "ssh -X"},
+         {"QT_QPA_PLATFORM"}},
+        {"an X display nothing answers",
+         {{}, ":7", {}, {}},
+         {},
+         {"DISPLAY=\":7\": that display cannot be reached (no X server answers at " + xSocket},
+         {}},
+        {"an X display by its screen and transport",
+         {{}, "unix/unix:7.0", {}, {}},
+         {},
+         {"DISPLAY=\"unix/unix:7.0\": that display cannot be reached (no X server answers at " +
+          xSocket},
+         {}},
+        {"an X display that answers in the abstract namespace",
+         {{}, ":7", {}, {}},
+         {"@" + xSocket},
+         {"DISPLAY=\":7\": that display answers, but refused the connection"},
+         {"cannot be reached"}},
+        {"an X display that answers at its file",
+         {{}, ":7", {}, {}},
+         {xSocket},
+         {"DISPLAY=\":7\": that display answers, but refused the connection"},
+         {"cannot be reached"}},
+        {"an X display on another host",
+         {{}, "far.example:10.0", {}, {}},
+         {},
+         {"DISPLAY=\"far.example:10.0\": that display cannot be reached;"},
+         {"X11-unix"}},
+        {"a Wayland display by name",
+         {{}, {}, "wayland-7", "/run/user/1000"},
+         {},
+         {"WAYLAND_DISPLAY=\"wayland-7\": that display cannot be reached (no Wayland desktop "
+          "answers at /run/user/1000/wayland-7)",
+          "DISPLAY is not set"},
+         {}},
+        {"a Wayland display by path",
+         {{}, {}, "/srv/wl-0", "/run/user/1000"},
+         {},
+         {"WAYLAND_DISPLAY=\"/srv/wl-0\": that display cannot be reached (no Wayland desktop "
+          "answers at /srv/wl-0)"},
+         {}},
+        {"a Wayland display without its runtime folder",
+         {{}, {}, "wayland-0", {}},
+         {},
+         {"WAYLAND_DISPLAY=\"wayland-0\": that display cannot be reached (XDG_RUNTIME_DIR"},
+         {}},
+        {"a Wayland desktop the toolkit cannot use",
+         {{}, {}, "wayland-0", "/run/user/1000"},
+         {"/run/user/1000/wayland-0"},
+         {"WAYLAND_DISPLAY=\"wayland-0\": that display answers, but could not be used",
+          "qt6-wayland"},
+         {}},
+        {"a window system asked for by name",
+         {"xcb", ":7", "wayland-0", "/run/user/1000"},
+         {},
+         {"QT_QPA_PLATFORM=\"xcb\" asks for a window system that could not be started",
+          "DISPLAY=\":7\": that display cannot be reached",
+          "Without QT_QPA_PLATFORM the toolkit chooses"},
+         {"WAYLAND_DISPLAY"}},
+        {"a window system that is no display",
+         {"nowhere", ":7", {}, {}},
+         {},
+         {"QT_QPA_PLATFORM=\"nowhere\" asks for a window system that could not be started."},
+         {"DISPLAY=", "DISPLAY is not set"}},
+    };
+    for (const Case& c : cases) {
+        Probe probe;
+        probe.answering = c.answering;
+        const QString text = session::FailureText(c.env, probe.fn());
+        for (const QString& line : c.lines)
+            EXPECT_TRUE(text.contains(line))
+                << c.name << ": no \"" << line.toStdString() << "\" in\n"
+                << text.toStdString();
+        for (const QString& line : c.notSaid)
+            EXPECT_FALSE(text.contains(line)) << c.name << ": \"" << line.toStdString() << "\" in\n"
+                                              << text.toStdString();
+        EXPECT_FALSE(text.contains("Reinstall")) << c.name;
+        EXPECT_TRUE(text.endsWith(u'\n')) << c.name;
+    }
+}
+
+// The probe asks the system: a socket listening at a path or in the abstract namespace answers,
+// a path where nothing listens does not.
+TEST(GraphicalSession, ASocketAnswersOnlyWhereSomethingListens) {
+    // A socket's path holds 107 bytes at the most, whatever the temporary folder's length.
+    ShortTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = QDir(dir.path()).filePath("display");
+    EXPECT_FALSE(session::SocketAnswers(path, false));
+    {
+        Listener listening(path, false);
+        ASSERT_GE(listening.fd, 0);
+        EXPECT_TRUE(session::SocketAnswers(path, false));
+    }
+    // The name was taken by a socket that is gone: nothing answers there now.
+    EXPECT_FALSE(session::SocketAnswers(path, false));
+
+    const QString abstract = path + "-abstract";
+    EXPECT_FALSE(session::SocketAnswers(abstract, true));
+    Listener listening(abstract, true);
+    ASSERT_GE(listening.fd, 0);
+    EXPECT_TRUE(session::SocketAnswers(abstract, true));
+    EXPECT_FALSE(session::SocketAnswers(abstract, false));
+}
