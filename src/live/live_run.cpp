@@ -196,23 +196,13 @@ void ShowNoAnswer(AppState& s) {
                       QStringLiteral("Error Message"));
 }
 
-struct EndWaitStatus::Ticker {
-    explicit Ticker(SteadyClock& clock) : timer(clock) {}
-    ClockTimer timer;
-    int seconds = 0;
-};
-
 EndWaitStatus::EndWaitStatus(AppState& s, LiveView& v)
-    : ticker_(std::make_unique<Ticker>(*s.SteadyTime)) {
+    : shown_(DeviceLink(s), [&v](long long waitedMs) {
+          if (waitedMs > 0)
+              v.status(checker::WaitingStatus(waitedMs));
+      }) {
     v.status(QString::fromLatin1(status::Waiting));
-    Ticker* t = ticker_.get();
-    QObject::connect(&t->timer, &ClockTimer::timeout, &t->timer, [t, &v] {
-        v.status(QString::fromLatin1(status::Late).arg(++t->seconds));
-    });
-    t->timer.start(1000);
 }
-
-EndWaitStatus::~EndWaitStatus() = default;
 
 QString EndedStatus(const AppState& s) {
     const LiveState& L = s.Live;
@@ -755,7 +745,7 @@ void showLate(AppState& s, LiveView& v) {
     if (late <= std::max<qint64>(1000, qint64(2000 * interval(s))))
         return;
     s.Live.StatusLate = true;
-    v.status(QString::fromLatin1(status::Late).arg(late / 1000));
+    v.status(checker::WaitingStatus(late));
 }
 
 // A readable sample came: the status says again that the run records.

@@ -4,6 +4,8 @@
 // the run with its "Test Results" report. Plain C++ over the shared state and the serial link;
 // what is shown goes through LiveView, which the live-run window implements.
 
+#include "device/checker_commands.h"
+#include "device/serial_link.h"
 #include "graph/legend_format.h"
 #include "live/live_decode.h"
 
@@ -11,7 +13,6 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <memory>
 
 struct AppState;
 
@@ -30,7 +31,7 @@ inline constexpr const char* Stopping = "Stopping...";
 inline constexpr const char* RunTimeEnd = "Display End! (run time reached)";
 inline constexpr const char* NotSaved = "Not saved";
 // "Waiting for the checker: n s" (whole seconds): the checker is late.
-inline constexpr const char* Late = "Waiting for the checker: %1 s";
+inline constexpr const char* Late = checker::status::Waiting;
 // The longest the late status gets (a day's silence cannot pass the silence bound).
 inline constexpr const char* LongestLate = "Waiting for the checker: 86400 s";
 inline constexpr const char* All[] = {Ready,   Waiting,  Displaying, DisplayEnd, Saving,
@@ -225,19 +226,15 @@ void ShowNoAnswer(AppState& s);
 // end while it is open.
 void TellError(AppState& s, const QString& text);
 
-// What the status says while the end of a run waits for the checker: "Waiting for the
-// checker..." at once, then every second for how long, on the state's steady clock. The end
-// sets its own status once the wait is over.
+// What the status says while the end of a run waits for the checker, for the life of a scope:
+// "Waiting for the checker..." at once, then every second for how long, as every other command
+// of the checker's says it. The end sets its own status once the wait is over.
 class EndWaitStatus {
   public:
     EndWaitStatus(AppState& s, LiveView& v);
-    ~EndWaitStatus();
-    EndWaitStatus(const EndWaitStatus&) = delete;
-    EndWaitStatus& operator=(const EndWaitStatus&) = delete;
 
   private:
-    struct Ticker;
-    std::unique_ptr<Ticker> ticker_;
+    WaitingShown shown_;
 };
 // The status of a run whose end is over: the way it ended, or "Save End!" when the run was saved
 // while its end waited for the checker.
