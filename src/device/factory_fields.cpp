@@ -69,3 +69,10 @@ void FactoryFieldsWritten(AppState& s) {
     if (s.Device.FactoryViewRefresh)
         s.Device.FactoryViewRefresh();
 }
+
+void FactoryFieldsFollowSettings(AppState& s) {
+    if (!s.Device.Factory.Loaded)
+        return;
+    FactoryFieldsLoad(s);
+    FactoryFieldsWritten(s);
+}

@@ -21,6 +21,11 @@ void FactoryWindowClosed(AppState& s);
 // Tells a factory window on screen that its fields were written.
 void FactoryFieldsWritten(AppState& s);
 
+// The settings changed under a factory window that exists (a profile loaded, a model chosen):
+// its fields run the load step again and show the settings as they now stand. Nothing is made
+// when no factory window exists.
+void FactoryFieldsFollowSettings(AppState& s);
+
 // Box index of channel c (1-based) for a device of n channels: the vibration models (0 and 1)
 // put their last two channels on "X-v" and "Z-v"; -1 for a channel no box shows.
 int ChannelBoxIndex(int model, int channelCount, int c);

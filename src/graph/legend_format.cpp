@@ -3,6 +3,7 @@
 #include "model/device_models.h"
 #include "platform/numeric.h"
 
+#include <QDir>
 #include <algorithm>
 
 namespace graph {
@@ -25,6 +26,22 @@ QString FormatMaxTime(float seconds, int sampleTimeIdx) {
     return num::format(seconds,
                        sampleTimeIdx > 2 ? QStringLiteral("####0") : QStringLiteral("####0.0"));
 }
+
+QString SetRoleName(int slot, bool simulationView) {
+    if (simulationView && slot == 2)
+        return QStringLiteral("Simulation");
+    if (simulationView && slot == 3)
+        return QStringLiteral("Original");
+    static const char* const roles[] = {"Profile", "Cur Tavo", "Ref Tavo", "High T/P", "Low T/P",
+                                        "Ref PCB", "Cur PCB",  "High T/P", "Low T/P"};
+    return slot >= 1 && slot <= 9 ? QString::fromLatin1(roles[slot - 1]) : QString();
+}
+
+QString SetFileName(const QString& slotFileName) {
+    const QString path = QDir::fromNativeSeparators(slotFileName.trimmed());
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
 
 QString FormatFileTime(const QDateTime& t) {
     return t.toString(QStringLiteral("yyyy-MM-dd  hh:mm:ss"));

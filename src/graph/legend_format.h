@@ -31,6 +31,16 @@ QString FormatMaxValue(int raw, bool temperature);
 // Peak time: whole seconds for intervals of 1 s and more (code above 2), else one decimal.
 QString FormatMaxTime(float seconds, int sampleTimeIdx);
 
+// The name the legend gives a set drawn on the picture, by the role of its slot (the colour
+// rows of the comparison window): "Profile" for slot 1, "Cur Tavo", "Ref Tavo", "High T/P",
+// "Low T/P", "Ref PCB", "Cur PCB", and the bands of slots 8 and 9 as those of 4 and 5. The
+// Simulation view draws its simulated profile in slot 2 and its baseline in slot 3, named by
+// the graphs it draws them as. Empty for a slot out of range.
+QString SetRoleName(int slot, bool simulationView);
+
+// The file a slot's name speaks for, without its folder; empty for a computed set (a blank name).
+QString SetFileName(const QString& slotFileName);
+
 // Last-write time as the graph window shows it: 2019-03-07  14:05:09 (two blanks).
 QString FormatFileTime(const QDateTime& t);
 

@@ -1016,8 +1016,9 @@ SaveResult SaveLiveRun(AppState& s, LiveView& v) {
         base = LiveBaseName(name);
         path = files::join(folder, base + stamp + QStringLiteral(".qpx"));
         // The stamp carries the minute only: a second run saved within it under the same base
-        // would replace the first.
-        if (!MayReplaceRunFile(*s.Dialogs, path, L.RunFile))
+        // would replace the first (a file that holds this very run is no other run).
+        if (!DataFileHoldsExactly(path, s.Store[SlotMain], records) &&
+            !MayReplaceRunFile(*s.Dialogs, path, L.RunFile))
             continue;
         L.LastSavedFile = path;
         v.status(QString::fromLatin1(status::Saving));

@@ -206,6 +206,16 @@ bool MayReplaceRunFile(DialogService& dialogs, const QString& path, const QStrin
                           QStringLiteral("File Save")) == dlg::Answer::Yes;
 }
 
+bool DataFileHoldsExactly(const QString& path, const ProfileSet& set, int channels) {
+    if (channels < 1 || channels > 8)
+        return false;
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() != qint64(channels) * ChannelRecord::RecordSize)
+        return false;
+    const files::ReadResult held = files::readFile(path);
+    return held.ok && held.data == encodeRecords(set, channels);
+}
+
 DataFileResult RewriteProfileDataFile(const QString& path, const ProfileSet& set, int records) {
     if (!QFileInfo::exists(path))
         return WriteProfileDataFile(path, set, 8);

@@ -154,6 +154,10 @@ DataFileResult WriteProfileDataFile(const QString& path, const ProfileSet& set, 
 // run. Replace it?".
 bool MayReplaceRunFile(DialogService& dialogs, const QString& path, const QString& ownFile = {});
 
+// Whether the data file at `path` holds exactly records 1..channels of `set`, byte for byte, and
+// nothing more: writing them there again would change nothing, so no other run is replaced.
+bool DataFileHoldsExactly(const QString& path, const ProfileSet& set, int channels);
+
 // Rewrites the data file that records 1..records of a set were read from: those records from the
 // set, then the file's own bytes after them (records that were not read, a partial record,
 // anything past the last record) as they stand, so that no save loses what it did not read. A

@@ -899,6 +899,16 @@ void legendRow(PrintPage& p, AppState& s, double x0, double right, int row,
     p.endLine();
 }
 
+// The slots of the sets the picture draws a curve of, in slot order.
+std::vector<int> setsWithCurves(const DrawnPicture& pic) {
+    std::vector<int> drawn;
+    for (int slot = 1; slot <= 9; ++slot)
+        if (pic.set(slot) && std::any_of(pic.curves.begin(), pic.curves.end(),
+                                         [slot](const DrawnCurve& c) { return c.slot == slot; }))
+            drawn.push_back(slot);
+    return drawn;
+}
+
 // " Tavo Graph ( Ref Cur H-L )" with the ticked boxes of a group; nothing when none is ticked.
 void legendGroup(PrintPage& p, const QString& group, bool ref, bool cur, bool band) {
     if (!ref && !cur && !band)
@@ -948,6 +958,22 @@ void PrintGraphLegend(PrintPage& p, AppState& s, const TavoPanelTexts& tavo) {
             legendRow(p, s, p.CurrentX, right, CurveRowOfSlot(slot), *layout);
             if (rows >= 6)
                 break;
+        }
+    } else if (const std::vector<int> sets = setsWithCurves(pic); recorded && sets.size() > 1) {
+        // A row per set the picture draws (a comparison file added to the profile), each named
+        // by its role as the comparison window names its rows, and the files they hold.
+        for (int slot : sets) {
+            const DrawnSet* drawn = pic.set(slot);
+            const std::optional<LegendLayout> layout = modelLayout(drawn->model);
+            if (!layout)
+                continue;
+            p.text(graph::SetRoleName(slot, false).leftJustified(9));
+            legendRow(p, s, p.CurrentX, right, CurveRowOfSlot(slot), *layout);
+        }
+        for (int slot : sets) {
+            const QString file = graph::SetFileName(s.SlotFileName[slot]);
+            if (slot != SlotMain && !file.isEmpty())
+                p.tab(2).text(graph::SetRoleName(slot, false) + QStringLiteral(": ")).println(file);
         }
     } else if (!recorded) {
         // One row for the active set, by the PCB model the page draws it with.

@@ -75,6 +75,16 @@ bool WriteProjectFile(const QString& path, const ProjectFile& p, QString* error)
     return files::writeFileAtomically(path, data, error);
 }
 
+QString MissingProjectFiles(const QString& refPcb, const QString& refTavo) {
+    if (!refPcb.trimmed().isEmpty())
+        return {};
+    const QString choose = QStringLiteral(
+        "\nChoose the Ref PCB data file in the Ref PCB list, or a project in the Project List.");
+    if (refTavo.trimmed().isEmpty())
+        return QStringLiteral("No Ref PCB file and no Ref Tavo file are chosen !") + choose;
+    return QStringLiteral("No Ref PCB file is chosen !") + choose;
+}
+
 QString ProjectNameOf(const QString& entry) {
     for (qsizetype i = 0; i < entry.size(); ++i)
         if (entry[i] == u'.' || entry[i] == u' ')

@@ -35,6 +35,11 @@ bool ProjectFileCanHold(const QString& name);
 // as it is; nothing is written then.
 bool WriteProjectFile(const QString& path, const ProjectFile& p, QString* error = nullptr);
 
+// The refusal of a pair that cannot make a project, naming what is missing: no Ref PCB file (the
+// first thing a project loads), or neither file; empty when the pair may be saved. A pair
+// without its Ref Tavo file loads its Ref PCB alone and may be saved.
+QString MissingProjectFiles(const QString& refPcb, const QString& refTavo);
+
 // The project name of a typed entry: the text up to its first "." or blank ("Line3.prj" and
 // "Line3 old" both give "Line3").
 QString ProjectNameOf(const QString& entry);

@@ -849,14 +849,17 @@ bool ConvertCurTavoToPcb(AppState& s) {
                     s.SlotFileName[SlotCurPcb]);
     // The name carries the minute only: a second prediction within it (a second current Tavo
     // run judged right after the first) meets the first one's file, which is replaced only when
-    // the user says so.
-    if (s.Dialogs && !MayReplaceRunFile(*s.Dialogs, path))
-        return notSaved(QStringLiteral("The predicted profile is not saved: ") + path +
-                            QStringLiteral(" keeps the run it holds."),
-                        dlg::Icon::Exclamation);
-    const DataFileResult w = WriteProfileDataFile(path, p1, pcbCh);
-    if (!w.ok)
-        return notSaved(files::writeFailureText(path, w.error), dlg::Icon::Critical);
+    // the user says so. The same prediction made again finds its own file as it would write it:
+    // that is no other run, and there is nothing to write.
+    if (!DataFileHoldsExactly(path, p1, pcbCh)) {
+        if (s.Dialogs && !MayReplaceRunFile(*s.Dialogs, path))
+            return notSaved(QStringLiteral("The predicted profile is not saved: ") + path +
+                                QStringLiteral(" keeps the run it holds."),
+                            dlg::Icon::Exclamation);
+        const DataFileResult w = WriteProfileDataFile(path, p1, pcbCh);
+        if (!w.ok)
+            return notSaved(files::writeFailureText(path, w.error), dlg::Icon::Critical);
+    }
     takePrediction();
     s.SlotFileName[SlotMain] = path;
     s.SlotFileRecords = int16_t(pcbCh);

@@ -73,6 +73,34 @@ TEST(MaxLabelPlan, NeverLeavesTheTenLabelsNorSharesOne) {
         }
 }
 
+TEST(DrawnSetNames, ByTheRoleOfTheSlotAndTheFileItHolds) {
+    struct Case {
+        int slot;
+        bool simulation;
+        const char* role;
+    };
+    const Case cases[] = {
+        {1, false, "Profile"},  {2, false, "Cur Tavo"},   {3, false, "Ref Tavo"},
+        {4, false, "High T/P"}, {5, false, "Low T/P"},    {6, false, "Ref PCB"},
+        {7, false, "Cur PCB"},  {8, false, "High T/P"},   {9, false, "Low T/P"},
+        {1, true, "Profile"},   {2, true, "Simulation"}, {3, true, "Original"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SetRoleName(c.slot, c.simulation), QString::fromLatin1(c.role))
+            << c.slot << " " << c.simulation;
+    // The file a slot's name speaks for, without its folder; a computed set names none.
+    const std::pair<const char*, const char*> files[] = {
+        {"/data/LINE1_K42HXZ_PCB_200519_1000.qpx", "LINE1_K42HXZ_PCB_200519_1000.qpx"},
+        {"AB12_K42HXZ_PCB_200601_0930.qpx", "AB12_K42HXZ_PCB_200601_0930.qpx"},
+        {" ", ""},
+        {"", ""},
+    };
+    for (const auto& [slotFileName, file] : files)
+        EXPECT_EQ(SetFileName(QString::fromLatin1(slotFileName)), QString::fromLatin1(file));
+    EXPECT_TRUE(SetRoleName(0, false).isEmpty());
+    EXPECT_TRUE(SetRoleName(10, false).isEmpty());
+}
+
 TEST(RedrawTickTexts, MaximaTimesAndFileTime) {
     EXPECT_EQ(FormatMaxValue(2455, true), "245.5");
     EXPECT_EQ(FormatMaxValue(4500, false), "1.50");

@@ -1,8 +1,10 @@
 #include "model/app_state.h"
 #include "support/test_state.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtEndian>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -209,6 +211,41 @@ TEST(DataFile, AnotherRunsFileIsReplacedOnlyWhenTheUserSaysSo) {
             EXPECT_EQ(asked[0].title, "File Save");
             EXPECT_EQ(asked[0].buttons, dlg::Buttons::YesNo);
         }
+    }
+}
+
+// A file that holds exactly the records a save would write is no other run's file.
+TEST(DataFile, AFileHoldsARunOnlyWhenItHoldsItsRecordsAndNothingMore) {
+    auto set = std::make_unique<ProfileSet>();
+    for (int ch = 1; ch <= 8; ++ch)
+        (*set)[ch].Samples[3] = int16_t(100 + ch);
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> write; // none: no file
+        bool holds;
+    };
+    const Case cases[] = {
+        {"no file", nullptr, false},
+        {"the same six records", [&](const QString& p) { WriteProfileDataFile(p, *set, 6); },
+         true},
+        {"eight records, six asked", [&](const QString& p) { WriteProfileDataFile(p, *set, 8); },
+         false},
+        {"one sample differs",
+         [&](const QString& p) {
+             auto other = std::make_unique<ProfileSet>(*set);
+             (*other)[4].Samples[3] = 7;
+             WriteProfileDataFile(p, *other, 6);
+         },
+         false},
+        {"a folder of that name", [](const QString& p) { QDir().mkpath(p); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestState t;
+        const QString path = t.path("RUN.qpx");
+        if (c.write)
+            c.write(path);
+        EXPECT_EQ(DataFileHoldsExactly(path, *set, 6), c.holds);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/stat.h>
 
 using tavo::BandPartition;
 
@@ -521,6 +522,49 @@ TEST(Judgement, ShownSetsFollowTheTicks) {
         EXPECT_EQ(f.s.ShownSlotMask, c.mask);
         EXPECT_EQ(f.s.ActiveSlot, c.active) << c.mask;
     }
+}
+
+// The same prediction made twice within one minute (step 4 pressed again on the same current
+// Tavo run) meets a file that holds exactly what it would write: no other run is there to be
+// replaced, so nothing is asked and the file stays as it was written.
+TEST(Prediction, TheSamePredictionAgainWithinTheMinuteAsksNothing) {
+    PredictFixture f(2);
+    f.s.Tavo.Labels.lblTimeBeforePT = QStringLiteral("60");
+    f.s.Tavo.Labels.lblTimeAfterPT = QStringLiteral("30");
+    ASSERT_TRUE(tavo::ConvertCurTavoToPcb(f.s));
+    const QString name = QStringLiteral("BOARD1_K42HXZ_PCB_200601_0930.qpx");
+    const QString path = QDir::toNativeSeparators(f.t.path(name));
+    const QByteArray first = f.t.readFile(name);
+    // A save writes a new file and renames it over the old one: the file's identity says
+    // whether anything was written.
+    auto identity = [&path] {
+        struct stat st {};
+        ::stat(QFile::encodeName(path).constData(), &st);
+        return std::pair{quint64(st.st_ino), qint64(st.st_mtim.tv_sec) * 1000000000 +
+                                                 st.st_mtim.tv_nsec};
+    };
+    const auto written = identity();
+    const ProfileSet slot1 = f.s.Store[SlotMain], slot7 = f.s.Store[SlotCurPcb];
+
+    f.s.clock.setFixed(QDateTime(QDate(2020, 6, 1), QTime(9, 30, 50)));
+    EXPECT_TRUE(tavo::ConvertCurTavoToPcb(f.s));
+    EXPECT_TRUE(f.messages().isEmpty()) << f.messages().join(u'|').toStdString();
+    EXPECT_EQ(f.t.readFile(name), first);
+    EXPECT_EQ(identity(), written);
+    EXPECT_EQ(f.s.Store[SlotMain], slot1);
+    EXPECT_EQ(f.s.Store[SlotCurPcb], slot7);
+    EXPECT_EQ(f.s.Tavo.Labels.lblTavoFileName[3], name);
+    EXPECT_EQ(f.s.SlotFileName[1], path);
+
+    // A file of that name holding anything else (here one record more) is another run.
+    QFile longer(path);
+    ASSERT_TRUE(longer.open(QIODevice::Append));
+    longer.write(QByteArray(ChannelRecord::RecordSize, '\0'));
+    longer.close();
+    f.t.dialogs->answerMessage(dlg::Answer::No);
+    EXPECT_FALSE(tavo::ConvertCurTavoToPcb(f.s));
+    ASSERT_FALSE(f.t.dialogs->messages().empty());
+    EXPECT_EQ(f.t.dialogs->messages()[0].text, path + " holds another run. Replace it?");
 }
 
 // Two predictions within one minute get the same name: the second replaces the first only when

@@ -163,7 +163,8 @@ void frmGraph::buildPanels() {
     auto* side = new QVBoxLayout;
     graph->legendArea()->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     side->addWidget(graph->legendArea());
-    side->addStretch(1);
+    // The sets drawn are listed in the room under the legend, which the list never enlarges.
+    side->addWidget(graph->setNameArea(), 1);
     lower->addLayout(side);
 
     // Remote start and stop and the zone table are hidden; their handlers work once a button
@@ -333,6 +334,7 @@ void frmGraph::connectParts() {
         return j.chkRefPCB || j.chkTargetPCB || j.chkTolPCB;
     };
     graph->startTempText = [this] { return txtStartTemp->text(); };
+    graph->settingsTakenFromProfile = [this] { ShowSettingsTaken(); };
     graph->shellLabel = [this](const QString& name) -> QLabel* {
         for (QLabel* l :
              std::initializer_list<QLabel*>{lblSampleTime, lblTotalSamples, lblMaxIntTemp,

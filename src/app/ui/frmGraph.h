@@ -187,6 +187,10 @@ class frmGraph : public QMainWindow {
     // the comparison or simulation made before is left to run on or to show (names, sets,
     // verdicts, PWI grids), nor the zone table of the profile before.
     void ForgetEarlierComparison();
+    // The settings took the header of the profile now in slot 1 (or the checker model chosen):
+    // the windows that show the settings left open show them as they now stand, the recipe of
+    // the Simulation view included.
+    void ShowSettingsTaken();
     // A model choice changed the lines shown: the picture and the maxima follow at once.
     void ShowChosenLines();
     // After the new profile is drawn: the Temp Zone view works its table out for it.

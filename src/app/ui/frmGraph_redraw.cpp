@@ -213,6 +213,8 @@ void frmGraph::RedrawTick() {
     }
 
     guarded([this] { settings::TakeSlot1HeaderIntoSettings(s_); });
+    if (!s_.Tavo.DisplayAllMode && !s_.Graph.ViewResetPending)
+        guarded([this] { ShowSettingsTaken(); });
     guarded([&] {
         lblSampleTime->setText(s_.SampleTimeName[o.SampleTimeIdx + 1]);
         lblTotalSamples->setText(s_.SampleCountName[o.SampleCountIdx + 1]);

@@ -6,6 +6,7 @@
 #include "analysis/ui/analysis_ui.h"
 #include "analysis/ui/pwi_panel.h"
 #include "analysis/ui/temp_zone_panel.h"
+#include "device/factory_fields.h"
 #include "graph/ui/graph_ui.h"
 #include "model/app_state.h"
 #include "platform/dialogs.h"
@@ -188,6 +189,8 @@ void frmGraph::OptPCBProfile_Click(int index) {
         }
         s_.Graph.SuppressCheckEvents = false;
     }
+    // The factory window shows the channels of the model chosen.
+    FactoryFieldsFollowSettings(s_);
     ShowChosenLines();
 }
 
@@ -241,6 +244,11 @@ void frmGraph::ForgetEarlierComparison() {
 void frmGraph::ShowResultsOfNewProfile() {
     if (OptTempZone->isChecked())
         analysis->RunTempZoneView();
+}
+
+void frmGraph::ShowSettingsTaken() {
+    ssframeSimulation->ShowLoadedRecipe();
+    FactoryFieldsFollowSettings(s_);
 }
 
 void frmGraph::ShowZoneSetPoints() {

@@ -10,10 +10,12 @@
 #include "model/app_state.h"
 #include "platform/numeric.h"
 #include "platform/ui/palette_qt.h"
+#include "platform/ui/panel_widgets.h"
 #include "platform/ui/picture_box.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,6 +81,31 @@ GraphUi::GraphUi(AppState& state, QWidget* parent) : QObject(parent), s_(state) 
         legend->addWidget(lblMaxSec[i], i, 4);
         connect(chkColor[i], &QCheckBox::toggled, this, [this, i] { chkColor_Click(i); });
         connect(sscmdColor[i], &QPushButton::clicked, this, [this, i] { sscmdColor_Click(i); });
+    }
+
+    // The sets drawn, under the legend: a file's name takes the width the legend leaves (no
+    // name widens it and narrows the graph) and is shortened in its middle; the roles stay whole.
+    setNameArea_ = new QWidget(parent);
+    setNameArea_->setObjectName(QStringLiteral("setNameArea"));
+    // It takes the room its column leaves and asks for none, so that a list shown or hidden
+    // never changes the window's least size (nor, on a small screen, the window's size).
+    setNameArea_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    auto* sets = new QGridLayout(setNameArea_);
+    sets->setRowStretch(3, 1); // the rows stand at the top
+    sets->setContentsMargins(0, 2, 0, 0);
+    sets->setHorizontalSpacing(4);
+    sets->setVerticalSpacing(2);
+    for (size_t i = 0; i < picSetLine.size(); ++i) {
+        picSetLine[i] = new PictureBox(setNameArea_);
+        picSetLine[i]->setObjectName(QStringLiteral("picSetLine%1").arg(i));
+        picSetLine[i]->setFixedSize(16, 10);
+        lblSetRole[i] = new QLabel(setNameArea_);
+        lblSetRole[i]->setObjectName(QStringLiteral("lblSetRole%1").arg(i));
+        lblSetFile[i] = new ElidedLabel(setNameArea_);
+        lblSetFile[i]->setObjectName(QStringLiteral("lblSetFile%1").arg(i));
+        lblSetFile[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        for (QWidget* w : std::initializer_list<QWidget*>{picSetLine[i], lblSetRole[i], lblSetFile[i]})
+            w->hide();
     }
 
     windowBoxArea_ = new QWidget(parent);
@@ -189,6 +216,59 @@ void GraphUi::showLegendTick(int k, bool on) {
     g.SuppressCheckEvents = keep;
     if (chkColorChanged)
         chkColorChanged(k, on);
+}
+
+void GraphUi::showDrawnSetNames() {
+    const DrawnPicture& pic = s_.Graph.Drawn;
+    // The sets with a curve on the picture, each once, in the order drawn, with the colour of
+    // its first curve.
+    std::vector<std::pair<int, QColor>> drawn;
+    for (const DrawnSet& set : pic.sets)
+        for (const DrawnCurve& c : pic.curves)
+            if (c.slot == set.slot) {
+                drawn.emplace_back(set.slot, colorFromRecord(s_.Options.CurveColor(c.row, c.line)));
+                break;
+            }
+    // Slot 1 alone is named by the file caption under the graph.
+    const bool listed = std::any_of(drawn.begin(), drawn.end(),
+                                    [](const auto& d) { return d.first != SlotMain; });
+    const size_t count = listed ? std::min(drawn.size(), picSetLine.size()) : 0;
+    const bool simulation = simulationViewSelected && simulationViewSelected();
+    // One set to a row, up to three rows: the room under the legend on a small screen.
+    const int perRow = std::max<int>(1, int(count + 2) / 3);
+    auto* grid = static_cast<QGridLayout*>(setNameArea_->layout());
+    for (size_t i = 0; i < picSetLine.size(); ++i) {
+        const bool shown = i < count;
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{picSetLine[i], lblSetRole[i], lblSetFile[i]}) {
+            grid->removeWidget(w);
+            w->setVisible(shown);
+        }
+        if (!shown) {
+            lblSetRole[i]->clear();
+            lblSetFile[i]->clear();
+            lblSetFile[i]->setToolTip(QString());
+            continue;
+        }
+        const int slot = drawn[i].first;
+        const int row = int(i) / perRow, column = 3 * (int(i) % perRow);
+        grid->addWidget(picSetLine[i], row, column);
+        grid->addWidget(lblSetRole[i], row, column + 1);
+        grid->addWidget(lblSetFile[i], row, column + 2);
+        lblSetRole[i]->setText(graph::SetRoleName(slot, simulation));
+        lblSetFile[i]->setText(graph::SetFileName(s_.SlotFileName[slot]));
+        lblSetFile[i]->setToolTip(QDir::toNativeSeparators(s_.SlotFileName[slot].trimmed()));
+        PictureBox* box = picSetLine[i];
+        box->BackColor = White;
+        box->Cls();
+        box->DrawWidth = 2;
+        box->DrawStyle = PictureBox::Solid;
+        box->DrawMode = PictureBox::CopyPen;
+        const double h = box->ScaleHeight() / 2;
+        box->Line(0, h, box->ScaleWidth(), h, drawn[i].second);
+    }
+    for (int c = 0; c < 9; ++c)
+        grid->setColumnStretch(c, c % 3 == 2 && c / 3 < perRow ? 1 : 0);
 }
 
 // A box on the button-face background marks a line without data, however it was greyed.

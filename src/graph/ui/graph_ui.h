@@ -28,6 +28,7 @@
 #include <vector>
 
 struct AppState;
+class ElidedLabel;
 class PictureBox;
 class QCheckBox;
 class QLabel;
@@ -65,6 +66,7 @@ class GraphUi : public QObject {
     }                                                               // typed window, "Window Disp ",
                                                                     // lblSec and lblTemp
     QWidget* timeAnalysisArea() const { return timeAnalysisArea_; } // cursor readouts
+    QWidget* setNameArea() const { return setNameArea_; } // the sets drawn, named (under the legend)
 
     // Controls, named as on the graph window.
     PictureBox* picGraph = nullptr;
@@ -75,6 +77,13 @@ class GraphUi : public QObject {
     std::array<QPushButton*, 10> sscmdColor{};
     std::array<QLabel*, 10> lblMaxTemp{};
     std::array<QLabel*, 10> lblMaxSec{};
+    // While the picture draws a set besides slot 1's: each set drawn, in the order drawn, with a
+    // sample of its colour row, its role and the file it holds (none for a computed set); the
+    // places past the sets drawn are hidden. They stand in setNameArea(), under the legend, in
+    // three rows at most.
+    std::array<PictureBox*, 9> picSetLine{};
+    std::array<QLabel*, 9> lblSetRole{};
+    std::array<ElidedLabel*, 9> lblSetFile{};
     QLineEdit* txtSecStart = nullptr;
     QLineEdit* txtSecEnd = nullptr;
     QLineEdit* txtTempStart = nullptr;
@@ -160,6 +169,9 @@ class GraphUi : public QObject {
     std::function<void(int index, bool checked)> chkColorChanged; // mirror into chkSensor
     // Draws the live run recorded so far into a live frame painted again at a new size.
     std::function<void()> repaintLiveRun;
+    // A profile loaded into slot 1 has put its header (sampling, product texts, oven, recipe)
+    // into the settings: what shows the settings follows, before the profile is drawn.
+    std::function<void()> settingsTakenFromProfile;
 
   signals:
     void mousePointerChanged(int pointer);
@@ -231,6 +243,8 @@ class GraphUi : public QObject {
     QString readingAt(int ch, double t, bool limitToProfile) const;
     void setLabel(QLabel* l, const QString& text);
     QLabel* findShellLabel(const QString& name) const;
+    // The legend's list of the sets the picture draws, as it now draws them.
+    void showDrawnSetNames();
 
     AppState& s_;
     // The frame the picture shows, as the last full redraw left it.
@@ -240,4 +254,5 @@ class GraphUi : public QObject {
     QWidget* legendArea_ = nullptr;
     QWidget* windowBoxArea_ = nullptr;
     QWidget* timeAnalysisArea_ = nullptr;
+    QWidget* setNameArea_ = nullptr;
 };

@@ -91,6 +91,7 @@ void GraphUi::DrawProfileCurves() {
     paintShownSets(*picGraph, plan);
     picGraph->endBatch();
     writeWindowBoxes();
+    showDrawnSetNames();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -90,6 +90,7 @@ void GraphUi::paintWholeProfile(double zoneShift) {
     writeWindowBoxes();
     picGraph->endBatch();
     lastFrame_ = Frame::Whole;
+    showDrawnSetNames();
 }
 
 // The samples the whole-profile view spans of the active set, first and last: the profile's
@@ -214,6 +215,7 @@ void GraphUi::paintLiveFrame() {
     writeWindowBoxes();
     picGraph->endBatch();
     lastFrame_ = Frame::Live;
+    showDrawnSetNames();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -252,6 +254,7 @@ void GraphUi::DrawGraphView() {
     writeWindowBoxes();
     picGraph->endBatch();
     lastFrame_ = Frame::View;
+    showDrawnSetNames();
 }
 
 // The active set's curves in the view window: the curves the whole-profile view draws of it,
@@ -284,6 +287,8 @@ void GraphUi::ShowLoadedProfile() {
     // Checked before its fields index a table; the settings take all but the loader's mask.
     settings::CheckHeaderForSettings(h, settings::LoadedLineLengthDefault);
     settings::CopyHeaderToSettings(h, o, settings::LoadedProfileCopy);
+    if (settingsTakenFromProfile)
+        settingsTakenFromProfile();
 
     setLabel(shellLabel ? shellLabel(QStringLiteral("lblSampleTime")) : nullptr,
              s_.SampleTimeName[o.SampleTimeIdx + 1]);
@@ -381,6 +386,7 @@ void GraphUi::RepaintFrame() {
     case Frame::None:
         p.Cls();
         g.Drawn.restart(DrawnPicture::Frame::None, 0, false);
+        showDrawnSetNames();
         break;
     case Frame::Whole:
         paintWholeProfile(g.Drawn.zoneShift);

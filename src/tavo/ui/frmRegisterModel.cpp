@@ -7,6 +7,7 @@
 #include "platform/ui/file_picker.h"
 #include "tavo/kind_tags.h"
 #include "tavo/project_file.h"
+#include "tavo/ui/tavo_ui_common.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -214,6 +215,7 @@ void frmRegisterModel::fileProject_Click() {
             s_.Dialogs->msgBox(notAFile ? NotAFileText(error) : FileNotFoundText(path, error),
                                dlg::Buttons::Ok, dlg::Icon::Critical,
                                QStringLiteral("File Open Error"), this);
+        quietly(s_, [&] { tavo::ForgetGoneProject(picker->folder(), *fileProject, name); });
         return;
     }
     txtRefPCB->setText(p->RefPcbName);
@@ -233,6 +235,15 @@ void frmRegisterModel::sscmdSave_Click() {
         if (s_.Dialogs)
             s_.Dialogs->msgBox(QStringLiteral("Project Name is not valid !"), dlg::Buttons::Ok,
                                dlg::Icon::Critical, QStringLiteral("Alarm"), this);
+        return;
+    }
+    // A project is loaded from its Ref PCB file first: a project without one would load
+    // nothing, and one without either file would be two blank lines.
+    if (const QString missing = tavo::MissingProjectFiles(txtRefPCB->text(), txtRefTavo->text());
+        !missing.isEmpty()) {
+        if (s_.Dialogs)
+            s_.Dialogs->msgBox(missing, dlg::Buttons::Ok, dlg::Icon::Critical,
+                               QStringLiteral("Alarm"), this);
         return;
     }
     // The project file holds one byte per character: a name beyond that would be stored

@@ -427,6 +427,13 @@ void SimulationView::sscmdStoreSimGraph_Click() {
         dlg::Buttons::Ok, dlg::Icon::Information, QStringLiteral("File Save"), window());
 }
 
+void SimulationView::ShowLoadedRecipe() {
+    fillRecipeBoxes();
+    // The list is filled when the view is first entered; until then it stands at "0" anyway.
+    if (cboCVDelta->count() > 30)
+        cboCVDelta->setCurrentIndex(30);
+}
+
 void SimulationView::ShowFanValues() {
     const OptionsRecord& o = s_.Options;
     const int count = zoneCountOf(o);

@@ -63,6 +63,10 @@ class SimulationView : public QGroupBox {
 
     // The fan values of the zones in use from the settings, the others emptied.
     void ShowFanValues();
+    // A profile loaded into slot 1 put its recipe into the settings: the boxes and the line
+    // speed show that recipe and the speed change goes back to "0", so that nothing of an
+    // earlier simulation stands beside the profile shown.
+    void ShowLoadedRecipe();
     // The recipe the boxes and the settings describe, as the simulation reads it.
     RecipeChange CurrentRecipeChange() const;
     // Whether slot 2 still holds what "Simulate and Display" put there since the baseline was

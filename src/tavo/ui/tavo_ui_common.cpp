@@ -4,8 +4,11 @@
 #include "analysis/ui/pwi_panel.h"
 #include "model/app_state.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "tavo/ui/frmTavoFileLoad.h"
 
+#include <QFileInfo>
+#include <QListWidget>
 #include <QRadioButton>
 
 namespace tavo {
@@ -38,6 +41,14 @@ void StoreSlot1Pwi(AppState& s, AnalysisUi& analysis, int index, const QString& 
     analysis.ssframePWI->OptPWIRef[size_t(index)]->setChecked(true);
     analysis.StorePwiResults(index, source);
     s.Analysis.SuppressPwiRefClick = false;
+}
+
+void ForgetGoneProject(const QString& folder, QListWidget& list, const QString& name) {
+    if (QFileInfo(files::join(folder, name)).exists())
+        return;
+    for (int i = list.count() - 1; i >= 0; --i)
+        if (list.item(i)->text() == name)
+            delete list.takeItem(i);
 }
 
 } // namespace tavo

@@ -9,6 +9,7 @@
 #include <QString>
 
 class AnalysisUi;
+class QListWidget;
 class QWidget;
 struct AppState;
 
@@ -23,5 +24,10 @@ bool RunTavoPicker(AppState& s, bool simulationView, QWidget* parent);
 // quietly: 0 Ref PCB, 1 Cur PCB, 3 OrigPCB, 4 SimPCB. The grid keeps the name of the file it was
 // measured from: `source`, or the file slot 1 names.
 void StoreSlot1Pwi(AppState& s, AnalysisUi& analysis, int index, const QString& source = QString());
+
+// A project file reported missing when it was clicked leaves the project list `list` of the
+// folder `folder`: nothing is left to choose there. One that is there but could not be read (no
+// plain file, no permission) stays listed, as the folder holds it.
+void ForgetGoneProject(const QString& folder, QListWidget& list, const QString& name);
 
 } // namespace tavo

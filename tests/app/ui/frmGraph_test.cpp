@@ -4,11 +4,13 @@
 #include "app/ui/frmGraph.h"
 #include "app/ui/frmPopUpMenu.h"
 #include "graph/curve_mapping.h"
+#include "graph/ui/frmColor.h"
 #include "graph/ui/graph_ui.h"
 #include "live/ui/frmRealDisplay.h"
 #include "platform/numeric.h"
 #include "platform/palette.h"
 #include "platform/ui/palette_qt.h"
+#include "platform/ui/panel_widgets.h"
 #include "platform/ui/picture_box.h"
 #include "report/print_page.h"
 #include "report/report_sections.h"
@@ -23,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -37,6 +40,7 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 #include <optional>
+#include <set>
 
 namespace {
 // A graph window whose deferred start-up has run (its first redraw tick called directly, so no
@@ -1706,4 +1710,66 @@ TEST(PictureRecord, ARepaintDrawsTheSetThePictureWasDrawnFor) {
     EXPECT_EQ(s.Graph.Drawn.sets, sets);
     EXPECT_EQ(s.Graph.Drawn.curves, curves);
     EXPECT_EQ(s.ActiveSlot, 2); // the active set stays as it was chosen
+}
+
+// A comparison file added with the comparison window's File2 is drawn beside the profile: the
+// legend beside the graph and the printed legend name both sets, the added one by its row and
+// its file. Once nothing named it: the page's legend had the profile's row alone.
+TEST(GraphWindowPictureRecord, EverySetDrawnIsNamedOnTheScreenAndThePage) {
+    TestState t;
+    auto g = startedWindow(t);
+    AppState& s = t.s();
+    const QString profile = writeK42hxzRun(t, QStringLiteral("LINE1_run.qpx"), 0);
+    const QString compared = writeK42hxzRun(t, QStringLiteral("LINE2_other_run.qpx"), 3);
+    t.dialogs->answerFile(profile);
+    g->mnuFileOpen_Click();
+    g->OptCursorInform->click();
+    ASSERT_EQ(s.SlotFileName[1], profile);
+    // The profile alone: the file caption names it, the legend lists no sets.
+    EXPECT_TRUE(g->graph->lblSetRole[0]->isHidden());
+
+    t.dialogs->answerFile(compared);
+    t.dialogs->answerModal([](QDialog& d) {
+        auto& c = dynamic_cast<frmColor&>(d);
+        c.sscmdFile[1]->click();
+        c.sscmdStore_Click();
+        return c.result();
+    });
+    g->mnuGraphCompare->trigger();
+    ASSERT_EQ(s.ShownSlotMask.left(2), "11");
+    std::set<int> drawn;
+    for (const DrawnCurve& c : s.Graph.Drawn.curves)
+        drawn.insert(c.slot);
+    ASSERT_EQ(drawn, (std::set<int>{1, 2}));
+
+    const GraphUi& gu = *g->graph;
+    EXPECT_FALSE(gu.lblSetRole[0]->isHidden());
+    EXPECT_EQ(gu.lblSetRole[0]->text(), "Profile");
+    EXPECT_EQ(gu.lblSetFile[0]->text(), "LINE1_run.qpx");
+    EXPECT_FALSE(gu.lblSetRole[1]->isHidden());
+    EXPECT_EQ(gu.lblSetRole[1]->text(), "Cur Tavo");
+    EXPECT_EQ(gu.lblSetFile[1]->text(), "LINE2_other_run.qpx");
+    EXPECT_EQ(gu.lblSetFile[1]->toolTip(), QDir::toNativeSeparators(compared));
+    EXPECT_TRUE(gu.lblSetRole[2]->isHidden());
+    // The colour sample of each set is its row's: the added set's first line in row 2.
+    const QImage sample = g->graph->picSetLine[1]->image();
+    EXPECT_EQ(sample.pixelColor(sample.width() / 2, sample.height() / 2),
+              colorFromRecord(s.Options.CurveColor(2, 1)));
+
+    g->KeepShownTexts();
+    report::RecordingPage page;
+    report::PrintRuroderUeport(page, s, report::TavoPanelTextsOf(s));
+    QStringList texts;
+    for (const report::PageItem& i : page.texts())
+        texts << i.text;
+    // A legend row per set, each named before its lines, and the added set's file.
+    const qsizetype profileRow = texts.indexOf(QStringLiteral("Profile  "));
+    const qsizetype addedRow = texts.indexOf(QStringLiteral("Cur Tavo "));
+    ASSERT_GE(profileRow, 0) << texts.join(u'|').toStdString();
+    ASSERT_GT(addedRow, profileRow) << texts.join(u'|').toStdString();
+    EXPECT_EQ(texts.value(profileRow + 1), "S1");
+    EXPECT_EQ(texts.value(addedRow + 1), "S1");
+    EXPECT_EQ(texts.indexOf(QStringLiteral("LINE2_other_run.qpx"), addedRow),
+              texts.indexOf(QStringLiteral("Cur Tavo: "), addedRow) + 1)
+        << texts.join(u'|').toStdString();
 }

@@ -11,12 +11,14 @@
 #include "tavo/ui/simulation_view.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolBar>
 #include <gtest/gtest.h>
 #include <optional>
@@ -595,4 +597,47 @@ TEST(ProductDialog, AWindowOpenedWithoutAFileWritesNoFileLoadedSince) {
     EXPECT_EQ(o.ZoneLength[1], 500);
     EXPECT_EQ(f.stored().JobNo.trimmed(), "");
     EXPECT_EQ(f.stored().StartMeasAirTempX10, 335);
+}
+
+// The factory window shows the settings as they stand while it is open: a run opened meanwhile
+// puts its sampling, record length, oven and product texts there, and "OK" of Product
+// Information the solder type it stores. The window once kept the run before's sampling, sample
+// count and line speed, and Product Information, which starts from its fields, then offered that
+// run's texts for the run loaded now.
+TEST(ProductDialog, TheFactoryWindowLeftOpenShowsTheSettingsAsTheyStand) {
+    Fixture f;
+    f.g->mnuFactory->trigger();
+    const auto windows = f.g->findChildren<frmMain*>();
+    ASSERT_EQ(windows.size(), 1);
+    frmMain* factory = windows[0];
+    ASSERT_EQ(factory->lblLineSpeed->text(), "80");
+    ASSERT_EQ(factory->lblCustomer->text(), "ACME");
+    const QString run = writeRunOnOven(f, "RUN_K42HXZ_PCB_200519_1000.qpx", 85, 5, 400);
+    f.t.dialogs->answerFile(run);
+    f.g->mnuFileOpen_Click();
+    ASSERT_EQ(f.s().SlotFileName[1], run);
+    EXPECT_EQ(factory->lblSampleTime->text(), "1s");
+    EXPECT_EQ(factory->lblTotalSamples->text(), "1000");
+    EXPECT_EQ(factory->lblLineSpeed->text(), "85");
+    EXPECT_EQ(factory->lblLineLength->text(), "2000");
+    EXPECT_EQ(factory->lblSolderType->text(), "SAC387");
+    EXPECT_EQ(factory->lblCustomer->text(), ""); // the run names no customer
+    EXPECT_EQ(factory->lblLength[4]->text(), "400");
+    EXPECT_FALSE(factory->lblLength[4]->isHidden());
+    EXPECT_TRUE(factory->lblLength[5]->isHidden());
+
+    frmInform* d = f.g->ShowProductInform();
+    EXPECT_EQ(d->txtSolderType->text(), "SAC387");
+    EXPECT_EQ(d->txtCustomer->text(), "");
+    d->txtSolderType->setText("SAC305");
+    ASSERT_TRUE(d->sscmdEnter_Click());
+    EXPECT_EQ(factory->lblSolderType->text(), "SAC305");
+    EXPECT_EQ(factory->lblLineSpeed->text(), "85");
+
+    // A checker model chosen shows its channels there.
+    f.g->OptPCBProfile[2]->click(); // K48HX: eight temperature channels
+    for (int k = 0; k < 8; ++k)
+        EXPECT_TRUE(factory->sschkChannel[size_t(k)]->isChecked()) << k;
+    for (int k : {8, 9})
+        EXPECT_FALSE(factory->sschkChannel[size_t(k)]->isChecked()) << k;
 }

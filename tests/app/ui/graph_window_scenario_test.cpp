@@ -4,8 +4,9 @@
 // project load, the PCB and Tavo models, the paste, the start temperature, zoom and Zoom 100%,
 // cursor lines, the views, a simulation of a changed recipe and its Store, leaving the Simulation
 // view, Save As, Product Information left open over the steps that follow and its OK, step 4
-// twice within one minute (on the test clock); half the walks as a fresh installation, whose
-// pastes have no limits. After every step the window and the page printed from it are checked:
+// twice within one minute (on the test clock), the factory window opened and left open; half the
+// walks as a fresh installation, whose pastes have no limits. After every step the window and
+// the page printed from it are checked:
 //   - every verdict, figure and file name shown or printed was worked out from, or names, a
 //     profile now in its slot;
 //   - the page draws the curves the screen draws: the same sets and channels from the same
@@ -18,7 +19,11 @@
 //   - a paste without limits is named so on the page as on the screen, never printed as 0~0;
 //   - no data file that was there is written over, but one the user chose in a save dialog or
 //     agreed to replace, and the one Product Information was opened for; a file the program
-//     wrote opens again without a warning; Save As proposes the profile shown.
+//     wrote opens again without a warning; Save As proposes the profile shown;
+//   - a factory window left open shows the settings as they stand (sampling, record length,
+//     line speed, product texts);
+//   - a file opened in the Simulation view is shown with its own recipe there: the set points
+//     and line speed it ran with, the speed change at "0", and no baseline.
 //
 // The suite walks a fixed set of seeds. RURODERU_SCENARIO_SEQUENCES=n walks n more (seeds from
 // RURODERU_SCENARIO_FIRST_SEED, 1000 by default); RURODERU_SCENARIO_SEED=s replays one seed, and
@@ -29,6 +34,7 @@
 #include "analysis/ui/pwi_panel.h"
 #include "app/ui/frmGraph.h"
 #include "app/ui/frmInform.h"
+#include "device/ui/frmMain.h"
 #include "graph/curve_mapping.h"
 #include "graph/ui/graph_ui.h"
 #include "model/run_time.h"
@@ -241,7 +247,8 @@ const std::vector<int>& slotsNamedBy(int label) {
 
 class Walk {
   public:
-    explicit Walk(uint32_t seed) : seed_(seed), rng_(seed), aux_(seed ^ 0x5eedu) {
+    explicit Walk(uint32_t seed)
+        : seed_(seed), rng_(seed), aux_(seed ^ 0x5eedu), windows_(seed ^ 0xfac7u) {
         dialogs_ = std::make_shared<WalkDialogs>();
         t_.dialogs = dialogs_;
         s().Dialogs = dialogs_;
@@ -328,6 +335,9 @@ class Walk {
     // Choices added to the walk since seeds were kept draw from a stream of their own, so that a
     // kept seed still takes the commands it failed with.
     int auxPick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(aux_); }
+    // Whether a step opens the factory window instead, from a stream of its own, so that the
+    // kept seeds take the commands and the choices they took before.
+    bool factoryStep() { return std::uniform_int_distribution<int>(0, 99)(windows_) < 3; }
 
     static SpecRecord pasteWithLimits(int n) {
         SpecRecord r;
@@ -731,20 +741,32 @@ class Walk {
         return QStringLiteral("t%1 at %2").arg(s().Graph.CursorStep - 1).arg(std::lround(x));
     }
 
+    // Opens the factory window (or brings it forward); it stays open over the steps that follow.
+    QString factoryWindow() {
+        g_->mnuFactory->trigger();
+        const auto windows = g_->findChildren<frmMain*>();
+        factory_ = windows.isEmpty() ? nullptr : windows.front();
+        return factory_ ? QString() : QStringLiteral("no window");
+    }
+
     void step() {
         ++steps_;
         const std::vector<Command> all = commands();
-        int total = 0;
-        for (const Command& c : all)
-            total += c.weight;
-        int r = pick(total);
-        const Command* chosen = &all.front();
-        for (const Command& c : all) {
-            if (r < c.weight) {
-                chosen = &c;
-                break;
+        const Command factory{"Factory", Kind::Main, 0, [this] { return factoryWindow(); }};
+        const Command* chosen = &factory;
+        if (!factoryStep()) {
+            int total = 0;
+            for (const Command& c : all)
+                total += c.weight;
+            int r = pick(total);
+            chosen = &all.front();
+            for (const Command& c : all) {
+                if (r < c.weight) {
+                    chosen = &c;
+                    break;
+                }
+                r -= c.weight;
             }
-            r -= c.weight;
         }
         std::array<uint64_t, 10> before = fingerprint_;
         const std::map<QString, FileStamp> filesBefore = stampFiles();
@@ -951,9 +973,62 @@ class Walk {
 
         checkPwi(at);
         checkCursors(at);
+        checkFactoryWindow(at);
+        if (opened)
+            checkSimulationRecipe(at);
         checkSimulationLeft(slotsDrawn, at);
         checkZoneMarks(at);
         checkPage(at);
+    }
+
+    // A factory window left open shows the settings as they now stand.
+    void checkFactoryWindow(const QString& at) {
+        if (!factory_)
+            return;
+        AppState& st = s();
+        const OptionsRecord& o = st.Options;
+        const std::pair<QString, QString> fields[] = {
+            {factory_->lblSampleTime->text(), st.SampleTimeName[o.SampleTimeIdx + 1]},
+            {factory_->lblTotalSamples->text(), st.SampleCountName[o.SampleCountIdx + 1]},
+            {factory_->lblLineSpeed->text(), num::format(o.LineSpeed, QStringLiteral("##0"))},
+            {factory_->lblSolderType->text(), o.SolderType.trimmed()},
+            {factory_->lblCustomer->text(), o.Customer.trimmed()},
+        };
+        for (const auto& [shown, stands] : fields)
+            if (shown != stands) {
+                fail(QStringLiteral("the factory window shows \"%1\" where the settings hold "
+                                    "\"%2\"")
+                         .arg(shown, stands) +
+                     at);
+                return;
+            }
+    }
+
+    // A file opened in the Simulation view: the recipe shown is the one it ran with, the speed
+    // change "0", and nothing simulated from a baseline of before.
+    void checkSimulationRecipe(const QString& at) {
+        if (!g_->OptSimulation->isChecked())
+            return;
+        const tavo::SimulationView& sim = *g_->ssframeSimulation;
+        const OptionsRecord& o = s().Options;
+        const QString pattern = QStringLiteral("##0");
+        QStringList wrong;
+        if (sim.lblCV->text() != num::format(o.LineSpeed, pattern))
+            wrong << QStringLiteral("line speed %1 (the file's %2)")
+                         .arg(sim.lblCV->text())
+                         .arg(o.LineSpeed);
+        if (sim.cboCVDelta->currentText() != u"0")
+            wrong << QStringLiteral("speed change %1").arg(sim.cboCVDelta->currentText());
+        for (int z = 1; z <= std::clamp(o.ZoneCountMinus1 + 1, 1, 24); ++z)
+            if (sim.txtTopSZ[size_t(z + 15)]->text() != num::format(o.ZoneUpperTemp[z], pattern))
+                wrong << QStringLiteral("Z%1 top %2 (the file's %3)")
+                             .arg(z)
+                             .arg(sim.txtTopSZ[size_t(z + 15)]->text())
+                             .arg(double(o.ZoneUpperTemp[z]));
+        if (!wrong.isEmpty())
+            fail(QStringLiteral("the Simulation view shows a recipe the file opened there does "
+                                "not hold: ") +
+                 wrong.join(QStringLiteral(", ")) + at);
     }
 
     // Outside the Simulation view nothing the simulation made is on the picture but under the
@@ -1390,6 +1465,8 @@ class Walk {
     uint32_t seed_;
     std::mt19937 rng_;
     std::mt19937 aux_; // the choices added since seeds were kept
+    std::mt19937 windows_; // the windows opened beside the commands since
+    QPointer<frmMain> factory_;
     TestState t_;
     std::shared_ptr<WalkDialogs> dialogs_;
     std::unique_ptr<frmGraph> g_;

@@ -1519,13 +1519,15 @@ TEST_F(SimulationWindow, LeavingTheViewLeavesTheSimulationWithIt) {
 // marks them where the oven at its own speed puts them, on the screen and on the page. A
 // picture drawn at the changed speed once kept its marks in the view chosen next, under the
 // measured profile: after a redraw in the Simulation view, and after a file opened there (which
-// shows the Tavo panels while the Simulation option stays chosen).
+// shows the Tavo panels while the Simulation option stays chosen). A file opened there is drawn
+// at its own speed from the start: the speed change goes back to "0" with the recipe it took.
 TEST_F(SimulationWindow, AnotherViewMarksTheZonesAtTheOvensOwnSpeed) {
     AppState& s = t.s();
     struct Case {
         const char* name;
         std::function<void()> redraw;
         QRadioButton* next;
+        int drawnDelta; // the speed change the redraw marked the zones at
     };
     const QString run = file("AB12_K42HXZ_PCB_0101.qpx");
     const Case cases[] = {
@@ -1534,13 +1536,13 @@ TEST_F(SimulationWindow, AnotherViewMarksTheZonesAtTheOvensOwnSpeed) {
              g->mnuViewZoom100->trigger();
              g->Timer2_Timer();
          },
-         g->OptCursorInform},
+         g->OptCursorInform, 20},
         {"File Open, Full Tavo",
          [&] {
              t.dialogs->answerFile(run);
              g->mnuFileOpen_Click();
          },
-         g->OptTavo},
+         g->OptTavo, 0},
     };
     auto firstBoundary = [&] {
         for (const DrawnZoneMark& m : s.Graph.Drawn.zones)
@@ -1556,9 +1558,129 @@ TEST_F(SimulationWindow, AnotherViewMarksTheZonesAtTheOvensOwnSpeed) {
         g->ssframeSimulation->cboCVDelta->setCurrentIndex(10); // +20 cm/min
         c.redraw();
         ASSERT_TRUE(g->OptSimulation->isChecked());
-        ASSERT_NEAR(firstBoundary(), 6.0 * o.ZoneLength[1] / (o.LineSpeed + 20), 1e-6);
+        ASSERT_NEAR(firstBoundary(), 6.0 * o.ZoneLength[1] / (o.LineSpeed + c.drawnDelta), 1e-6);
         c.next->click();
         EXPECT_NEAR(firstBoundary(), 6.0 * o.ZoneLength[1] / o.LineSpeed, 1e-6);
+    }
+}
+
+// File Open inside the Simulation view puts the opened run's recipe into the settings and
+// leaves no baseline: the grid, the line speed and the speed change show that run's recipe.
+// They once kept the last simulation's set points and speed beside a file that ran at another
+// speed, and "Simulate" then said the baseline was not loaded, of a recipe it seemed to hold.
+TEST_F(SimulationWindow, FileOpenShowsTheRecipeOfTheFileOpened) {
+    AppState& s = t.s();
+    tavo::SimulationView& sim = *g->ssframeSimulation;
+    const QString other = file("AB12_K42HXZ_PCB_0303.qpx");
+    writeRun(other, 240);
+    {
+        auto set = std::make_unique<ProfileSet>();
+        ASSERT_TRUE(ReadProfileDataFile(other, *set, 8).ok);
+        for (int ch = 1; ch <= 8; ++ch) {
+            (*set)[ch].LineSpeed = 85;
+            (*set)[ch].ZoneUpperTemp[3] = 233;
+            (*set)[ch].FanTop[2] = 77;
+        }
+        ASSERT_TRUE(WriteProfileDataFile(other, *set, 8).ok);
+    }
+    loadBaseline();
+    sim.txtTopSZ[18]->setText(QStringLiteral("275"));
+    sim.cboCVDelta->setCurrentIndex(10); // +20
+    sim.chkSimGraph->setChecked(true);
+    sim.sscmdDispSimGraph->click();
+    ASSERT_TRUE(sim.simulated());
+
+    t.dialogs->clear();
+    t.dialogs->answerFile(other);
+    g->mnuFileOpen_Click();
+    ASSERT_EQ(s.SlotFileName[1], other);
+    ASSERT_TRUE(g->OptSimulation->isChecked());
+    EXPECT_EQ(s.Options.LineSpeed, 85);
+    EXPECT_EQ(sim.lblCV->text(), "85");
+    EXPECT_EQ(sim.cboCVDelta->currentText(), "0");
+    EXPECT_EQ(sim.txtTopSZ[18]->text(), "233");
+    EXPECT_EQ(sim.txtTopSZ[16]->text(), "170");
+    EXPECT_EQ(sim.txtFanTopSZ[1]->text(), "77");
+    // Nothing of the simulation before is left to simulate from, and the view says so.
+    EXPECT_TRUE(sim.lblOrigPCBFileName->text().trimmed().isEmpty());
+    EXPECT_FALSE(sim.simulated());
+    EXPECT_EQ(sim.CurrentRecipeChange().speedDelta, 0);
+    for (int z = 1; z <= 5; ++z)
+        EXPECT_EQ(sim.CurrentRecipeChange().editedTop[size_t(z - 1)], s.Options.ZoneUpperTemp[z])
+            << z;
+
+    // Loaded as the baseline, the run simulates as no change until the grid is edited.
+    pickerLoads(other);
+    sim.sscmdLoadOrigPCB->click();
+    sim.sscmdDispSimGraph->click();
+    for (int ch = 1; ch <= s.PcbTempChannelCount; ++ch)
+        for (int i = 1; i <= 1000; ++i)
+            ASSERT_EQ(s.Store.at(SlotCurTavo, ch).Samples[i], s.Store.at(SlotRefTavo, ch).Samples[i])
+                << ch << " " << i;
+}
+
+// Leaving the view gives slot 1 back the profile it held before the first simulation since,
+// and only while slot 1 still holds a simulation: a run loaded since stays (once the baseline
+// came back over it), and a second simulation keeps the profile before the first as the one to
+// give back (once it kept the first simulation).
+TEST_F(SimulationWindow, LeavingTheViewGivesBackWhatSlotOneHeldBeforeTheSimulations) {
+    AppState& s = t.s();
+    tavo::SimulationView& sim = *g->ssframeSimulation;
+    const QString baseline = file("AB12_K42HXZ_PCB_0101.qpx");
+    const QString other = file("AB12_K42HXZ_PCB_0404.qpx");
+    writeRun(other, 230, 15);
+    auto fileSamples = [](const QString& path) {
+        auto set = std::make_unique<ProfileSet>();
+        EXPECT_TRUE(ReadProfileDataFile(path, *set, 8).ok);
+        return set;
+    };
+    const auto measured = fileSamples(baseline), otherRun = fileSamples(other);
+    auto simulate = [&](const char* zone3) {
+        sim.txtTopSZ[18]->setText(QString::fromLatin1(zone3));
+        sim.chkSimGraph->setChecked(true);
+        sim.sscmdDispSimGraph->click();
+        ASSERT_TRUE(sim.simulated());
+        ASSERT_NE(s.Store.at(SlotMain, 1).Samples, (*measured)[1].Samples);
+    };
+    auto holds = [&](const ProfileSet& set, const QString& path) {
+        EXPECT_EQ(s.SlotFileName[SlotMain], path);
+        for (int ch = 1; ch <= 6; ++ch)
+            EXPECT_EQ(s.Store.at(SlotMain, ch).Samples, set[ch].Samples) << ch;
+    };
+
+    // Each case: what happens between the baseline's simulation and leaving the view, and
+    // what slot 1 then holds.
+    struct Case {
+        const char* name;
+        std::function<void()> between;
+        const ProfileSet* kept;
+        QString keptFile;
+    };
+    auto openOther = [&] {
+        t.dialogs->answerFile(other);
+        g->mnuFileOpen_Click();
+        ASSERT_EQ(s.SlotFileName[SlotMain], other);
+    };
+    const Case cases[] = {
+        {"two simulations", [&] { simulate("260"); }, measured.get(), baseline},
+        {"a run opened since the simulation", openOther, otherRun.get(), other},
+        {"a run opened between two simulations",
+         [&] {
+             openOther();
+             pickerLoads(other);
+             sim.sscmdLoadOrigPCB->click();
+             simulate("260");
+         },
+         otherRun.get(), other},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g->OptSimulation->click();
+        loadBaseline();
+        simulate("230");
+        c.between();
+        g->OptCursorInform->click();
+        holds(*c.kept, c.keptFile);
     }
 }
 

@@ -491,6 +491,47 @@ TEST(RegisterProject, SavesAskesBeforeOverwritingAndRefusesBadNames) {
     delete w;
 }
 
+// "Save New Project" with no Ref PCB file chosen once wrote a project of blank lines without a
+// word; such a project loads nothing. It is refused by what is missing, and nothing is written.
+// A pair without its Ref Tavo file still makes a project (it loads the Ref PCB alone).
+TEST(RegisterProject, APairWithoutARefPcbFileIsRefusedByName) {
+    struct Case {
+        const char* name;
+        const char* refPcb;
+        const char* refTavo;
+        const char* refusal; // null: written
+    };
+    const Case cases[] = {
+        {"both boxes empty", "", "", "No Ref PCB file and no Ref Tavo file are chosen !\n"},
+        {"no Ref PCB", "", "AB12_K42HXZ_Tavo_240315_0940.qpx", "No Ref PCB file is chosen !\n"},
+        {"blanks for a Ref PCB", "  ", "AB12_K42HXZ_Tavo_240315_0940.qpx",
+         "No Ref PCB file is chosen !\n"},
+        {"no Ref Tavo", "AB12_K42HXZ_PCB_Ref_240315_0930.qpx", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PickerFixture f;
+        auto* w = new frmRegisterModel(f.s);
+        w->txtRefPCB->setText(QString::fromLatin1(c.refPcb));
+        w->txtRefTavo->setText(QString::fromLatin1(c.refTavo));
+        w->txtNewProject->setText("Empty");
+        w->sscmdSave->click();
+        if (c.refusal) {
+            ASSERT_EQ(f.messages().size(), 1);
+            EXPECT_TRUE(f.messages()[0].startsWith(QString::fromLatin1(c.refusal)))
+                << f.messages()[0].toStdString();
+            EXPECT_EQ(f.t.dialogs->messages()[0].title, "Alarm");
+            EXPECT_EQ(f.t.dialogs->messages()[0].icon, dlg::Icon::Critical);
+            EXPECT_FALSE(QFile::exists(f.t.path("Empty.prj")));
+            EXPECT_EQ(w->txtNewProject->text(), "Empty"); // the name stays to be used
+        } else {
+            EXPECT_TRUE(f.messages().isEmpty());
+            EXPECT_EQ(f.t.readFile("Empty.prj"), "AB12_K42HXZ_PCB_Ref_240315_0930.qpx\r\n\r\n");
+        }
+        delete w;
+    }
+}
+
 TEST(LoadProject, ADataFileWithoutItsRecordsIsSaidToBeIncomplete) {
     struct Case {
         const char* name;
@@ -527,7 +568,8 @@ TEST(LoadProject, ADataFileWithoutItsRecordsIsSaidToBeIncomplete) {
 }
 
 // A project listed in the window whose file has gone (removed by another user since the list
-// was filled) once said only "File is not found !": both project windows name it.
+// was filled) once said only "File is not found !": both project windows name it, and then list
+// it no more (it once stayed listed, to be reported missing again at every click).
 TEST(LoadProject, AProjectFileThatHasGoneIsNamed) {
     for (const bool registering : {false, true}) {
         SCOPED_TRACE(registering ? "registration window" : "loading window");
@@ -557,6 +599,7 @@ TEST(LoadProject, AProjectFileThatHasGoneIsNamed) {
         EXPECT_EQ(f.messages(), QStringList{"File is not found !\n" +
                                             QDir::toNativeSeparators(f.t.path("LINE3.prj")) +
                                             ": no such file or directory"});
+        EXPECT_TRUE(items(*projects).isEmpty()) << items(*projects).join(u' ').toStdString();
     }
 }
 
