@@ -162,7 +162,8 @@ QString CommandFailureDetail(AppState& s, CommandEnd end, const QByteArray& comm
     return {};
 }
 
-void ShowCommandFailure(AppState& s, CommandEnd end, const QByteArray& command, Patience patience) {
+QString CommandFailureText(AppState& s, CommandEnd end, const QByteArray& command,
+                           Patience patience) {
     QString headline = QStringLiteral("Checker on RS-232 Port ") +
                        num::format(DeviceLink(s).portNumber(), QStringLiteral("0"));
     switch (end) {
@@ -176,14 +177,19 @@ void ShowCommandFailure(AppState& s, CommandEnd end, const QByteArray& command, 
         headline += QStringLiteral(" does not answer !");
         break;
     }
-    s.Dialogs->msgBox(headline + QStringLiteral("\n\n") +
-                          CommandFailureDetail(s, end, command, patience),
-                      dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Error Message"));
+    return headline + QStringLiteral("\n\n") + CommandFailureDetail(s, end, command, patience);
 }
 
-void ShowKeyCommandFailure(AppState& s, CommandEnd end, const QByteArray& command) {
+void ShowCommandFailure(AppState& s, CommandEnd end, const QByteArray& command, Patience patience) {
+    s.Dialogs->msgBox(CommandFailureText(s, end, command, patience), dlg::Buttons::Ok,
+                      dlg::Icon::Critical, QStringLiteral("Error Message"));
+}
+
+void ShowKeyCommandFailure(AppState& s, CommandEnd end, const QByteArray& command,
+                           Patience patience) {
     ShowPortOpenError(s, DeviceLink(s).portNumber(),
-                      QStringLiteral("The port opened. ") + CommandFailureDetail(s, end, command));
+                      QStringLiteral("The port opened. ") +
+                          CommandFailureDetail(s, end, command, patience));
 }
 
 } // namespace checker

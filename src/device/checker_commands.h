@@ -70,11 +70,15 @@ QString CommandFailureDetail(AppState& s, CommandEnd end, const QByteArray& comm
 
 // "Checker on RS-232 Port n does not answer !", "... refused the command !" or "... answers,
 // but the line is damaging the replies !" (by how the command ended), followed by the detail.
+QString CommandFailureText(AppState& s, CommandEnd end, const QByteArray& command,
+                           Patience patience = {});
+// That text in a message box.
 void ShowCommandFailure(AppState& s, CommandEnd end, const QByteArray& command,
                         Patience patience = {});
 
 // The port-open error of an operation whose key command ended without its reply (the port did
 // open): "RS-232 Port n Open Error !" followed by what the checker did with the command.
-void ShowKeyCommandFailure(AppState& s, CommandEnd end, const QByteArray& command);
+void ShowKeyCommandFailure(AppState& s, CommandEnd end, const QByteArray& command,
+                           Patience patience = {});
 
 } // namespace checker

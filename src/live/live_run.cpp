@@ -144,16 +144,24 @@ RunTimeProposal ProposeRunTime(AppState& s, int16_t stored) {
 
 // ---- serial exchanges -----------------------------------------------------------------------
 
-Ask AskChecker(AppState& s, const QByteArray& command, char letter, const char* fallback,
-               int fields, Tries tries) {
+namespace {
+checker::Patience patienceOf(const AppState& s, Tries tries) {
     checker::Patience p;
     p.cycles = tries == Tries::Once ? 1 : std::max(1, s.Live.MaxCommandCycles);
     p.sendsPerCycle = tries == Tries::Once ? 1 : proto::MaxSendsPerCycle;
-    switch (checker::SendUntil(s, command, letter, letter != ACK, fallback, fields, p)) {
+    return p;
+}
+} // namespace
+
+Ask AskChecker(AppState& s, const QByteArray& command, char letter, const char* fallback,
+               int fields, Tries tries) {
+    switch (checker::SendUntil(s, command, letter, letter != ACK, fallback, fields,
+                               patienceOf(s, tries))) {
     case checker::CommandEnd::Answered:
         return Ask::Ok;
-    case checker::CommandEnd::Refused:
     case checker::CommandEnd::Damaged:
+        return Ask::Damaged;
+    case checker::CommandEnd::Refused:
         return Ask::Failed;
     case checker::CommandEnd::Silent:
         return Ask::NoAnswer;
@@ -170,13 +178,38 @@ bool CheckerQuiet(AppState& s) {
     return !link.isOpen() || link.silentForMs() >= link.replyTimeoutMs;
 }
 
+QString DamagedLineText(AppState& s, const QByteArray& command, Tries tries) {
+    return checker::CommandFailureText(s, checker::CommandEnd::Damaged, command,
+                                       patienceOf(s, tries));
+}
+
 QString NoReplyText(AppState& s) {
     return QStringLiteral("No reply from the checker !\n\n") + SilentCheckerHint(DeviceLink(s));
+}
+
+void TellError(AppState& s, const QString& text) {
+    tell(s, text, dlg::Icon::Critical, QStringLiteral("Error Message"));
 }
 
 void ShowNoAnswer(AppState& s) {
     s.Dialogs->msgBox(NoReplyText(s), dlg::Buttons::Ok, dlg::Icon::Critical,
                       QStringLiteral("Error Message"));
+}
+
+EndWaitStatus::EndWaitStatus(AppState& s, LiveView& v)
+    : shown_(DeviceLink(s), [&v](long long waitedMs) {
+          if (waitedMs > 0)
+              v.status(checker::WaitingStatus(waitedMs));
+      }) {
+    v.status(QString::fromLatin1(status::Waiting));
+}
+
+QString EndedStatus(const AppState& s) {
+    const LiveState& L = s.Live;
+    if (!L.RunFile.isEmpty())
+        return QString::fromLatin1(status::SaveEnd);
+    return QString::fromLatin1(L.Ending == LiveEnding::RunTime ? status::RunTimeEnd
+                                                               : status::DisplayEnd);
 }
 
 // ---- start ----------------------------------------------------------------------------------
@@ -202,8 +235,9 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
         idle();
         return StartResult::PortError;
     };
-    // A query that did not get through: abandoned silently, a silent checker with a message.
-    auto failed = [&](Ask a) {
+    // A query that did not get through: abandoned silently, a silent checker or a damaged line
+    // with a message that says which.
+    auto failed = [&](Ask a, const QByteArray& command) {
         if (a == Ask::PortError || a == Ask::Failed)
             return portError();
         link.close();
@@ -211,6 +245,11 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
         if (a == Ask::NoAnswer) {
             ShowNoAnswer(s);
             return StartResult::NoAnswer;
+        }
+        if (a == Ask::Damaged) {
+            s.Dialogs->msgBox(DamagedLineText(s, command), dlg::Buttons::Ok, dlg::Icon::Critical,
+                              QStringLiteral("Error Message"));
+            return StartResult::LineDamaged;
         }
         return StartResult::Abandoned;
     };
@@ -231,7 +270,7 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
         // Battery.
         Ask a = AskChecker(s, "v", 'v', "v0000", 1);
         if (a != Ask::Ok)
-            return failed(a);
+            return failed(a, "v");
         s.ProfileBatteryMv =
             num::toInt16Clamped(num::Val(QString::fromLatin1(s.Device.ReplyBuffer.mid(1, 4))));
         if (v.batteryLimitVolts() * 1000 > s.ProfileBatteryMv) {
@@ -247,20 +286,29 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
         // Channels.
         a = AskChecker(s, "c", 'c', "c11111111");
         if (a != Ask::Ok)
-            return failed(a);
+            return failed(a, "c");
         const QString mask = QString::fromLatin1(s.Device.ReplyBuffer.mid(1, 8));
 
         // Sampling and record length. Codes outside the tables are refused before they index
         // them (the checker answers 0..6 and 0..5).
+        // Without its sampling code the start takes the port-open error, with what the checker
+        // did with the command.
         a = AskChecker(s, "s", 's', nullptr);
-        if (a == Ask::Failed)
-            return portError();
+        if (a == Ask::Failed || a == Ask::Damaged) {
+            link.close();
+            idle();
+            checker::ShowKeyCommandFailure(s,
+                                           a == Ask::Failed ? checker::CommandEnd::Refused
+                                                            : checker::CommandEnd::Damaged,
+                                           "s", patienceOf(s, Tries::Patient));
+            return StartResult::PortError;
+        }
         if (a != Ask::Ok)
-            return failed(a);
+            return failed(a, "s");
         const QByteArray sReply = s.Device.ReplyBuffer;
         a = AskChecker(s, "t", 't', "t0");
         if (a != Ask::Ok)
-            return failed(a);
+            return failed(a, "t");
         const QByteArray tReply = s.Device.ReplyBuffer;
         // The checker's sampling code reads 0 past "8"; a record-length code that is no digit
         // reads 0.
@@ -333,7 +381,7 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
         // Start of the checker.
         a = AskChecker(s, "B", ACK, nullptr);
         if (a != Ask::Ok)
-            return failed(a);
+            return failed(a, "B");
     }
 
     // Arming.
@@ -342,6 +390,7 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
     L.LiveRunEnded = false;
     L.LiveStopRequest = false;
     L.Ending = LiveEnding::None;
+    L.LineDamageTold = false;
     L.LastSampleAtMs = s.SteadyTime->nowMs();
     L.StatusLate = false;
     L.RunFile.clear();
@@ -388,7 +437,8 @@ void AbortLiveRun(AppState& s, LiveView& v) {
     L.LiveRunEnded = true;
     L.LiveRunActive = false;
     DeviceLink(s).close();
-    v.status(QString::fromLatin1(status::DisplayEnd));
+    // The end still asks the checker for its battery; it says "Display End!" once it is over.
+    v.status(QString::fromLatin1(status::Waiting));
     s.ProfileLoaded = false;
 }
 
@@ -585,7 +635,12 @@ void endRun(AppState& s, LiveView& v, const ChannelPlan& plan, LiveEnding ending
         link.open(); // the run's settings are still set; a port that stays shut takes no "E"
     }
     if (link.isOpen()) {
-        const Ask a = AskChecker(s, "E", ACK, nullptr, 0, quiet ? Tries::Once : Tries::Patient);
+        const Tries tries = quiet ? Tries::Once : Tries::Patient;
+        Ask a = Ask::Ok;
+        {
+            const EndWaitStatus waiting(s, v);
+            a = AskChecker(s, "E", ACK, nullptr, 0, tries);
+        }
         if (a == Ask::Aborted) {
             L.Ending = LiveEnding::Abandoned;
             AbortLiveRun(s, v);
@@ -593,7 +648,11 @@ void endRun(AppState& s, LiveView& v, const ChannelPlan& plan, LiveEnding ending
         }
         // A checker that has just been silent has been said to be so already.
         if (a == Ask::NoAnswer && !quiet)
-            tell(s, NoReplyText(s), dlg::Icon::Critical, QStringLiteral("Error Message"));
+            TellError(s, NoReplyText(s));
+        if (a == Ask::Damaged) {
+            L.LineDamageTold = true;
+            TellError(s, DamagedLineText(s, "E", tries));
+        }
     }
     if (s.Tavo.TavoMode) {
         const QString name = SampleTableName(v.fileNameText(), s.Options.TavoModel,
@@ -615,11 +674,10 @@ void endRun(AppState& s, LiveView& v, const ChannelPlan& plan, LiveEnding ending
     L.LivePollIndex = 0;
     L.LiveRunEnded = true;
     L.LiveRunActive = false;
-    // Nothing goes out to the checker and nothing is awaited from it any more.
+    // No poll goes out any more. The progress bar keeps the share of the record the run filled;
+    // the status says how the run ended once its end has asked the checker for the battery.
     v.lamps(false, false);
-    // The progress bar keeps the share of the record the run filled.
-    v.status(QString::fromLatin1(ending == LiveEnding::RunTime ? status::RunTimeEnd
-                                                               : status::DisplayEnd));
+    v.status(QString::fromLatin1(status::Waiting));
 }
 
 // 9. End test: the record is full, Stop or the checker's "E", or the typed run time is reached.
@@ -687,7 +745,7 @@ void showLate(AppState& s, LiveView& v) {
     if (late <= std::max<qint64>(1000, qint64(2000 * interval(s))))
         return;
     s.Live.StatusLate = true;
-    v.status(QString::fromLatin1(status::Late).arg(late / 1000));
+    v.status(checker::WaitingStatus(late));
 }
 
 // A readable sample came: the status says again that the run records.
@@ -740,7 +798,9 @@ PollEnd askForSample(AppState& s, LiveView& v, int fields) {
             return PollEnd::Stopped;
         if (link.silentForMs() >= L.SilenceLimitMs)
             return PollEnd::Silent;
-        if (noReadableSampleTooLong(s))
+        // Answers without a sample end the run only while they keep coming: a checker that has
+        // gone quiet since is waited for until its silence is the cause that holds.
+        if (link.silentForMs() < link.replyTimeoutMs && noReadableSampleTooLong(s))
             return PollEnd::Unreadable;
         showLate(s, v);
         if (!timedOut)
@@ -768,7 +828,7 @@ class MessagesWithoutWaiting {
 
 StepResult endWithMessage(AppState& s, LiveView& v, const ChannelPlan& plan, LiveEnding ending,
                           const QString& text) {
-    tell(s, text, dlg::Icon::Critical, QStringLiteral("Error Message"));
+    TellError(s, text);
     endRun(s, v, plan, ending);
     return StepResult::Ended;
 }

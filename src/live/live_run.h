@@ -4,6 +4,8 @@
 // the run with its "Test Results" report. Plain C++ over the shared state and the serial link;
 // what is shown goes through LiveView, which the live-run window implements.
 
+#include "device/checker_commands.h"
+#include "device/serial_link.h"
 #include "graph/legend_format.h"
 #include "live/live_decode.h"
 
@@ -29,7 +31,7 @@ inline constexpr const char* Stopping = "Stopping...";
 inline constexpr const char* RunTimeEnd = "Display End! (run time reached)";
 inline constexpr const char* NotSaved = "Not saved";
 // "Waiting for the checker: n s" (whole seconds): the checker is late.
-inline constexpr const char* Late = "Waiting for the checker: %1 s";
+inline constexpr const char* Late = checker::status::Waiting;
 // The longest the late status gets (a day's silence cannot pass the silence bound).
 inline constexpr const char* LongestLate = "Waiting for the checker: 86400 s";
 inline constexpr const char* All[] = {Ready,   Waiting,  Displaying, DisplayEnd, Saving,
@@ -151,13 +153,14 @@ RunTimeProposal ProposeRunTime(AppState& s, int16_t stored);
 // ---- the run ---------------------------------------------------------------------------------
 
 enum class StartResult {
-    Started,    // the checker acknowledged "B"; the loop timer runs
-    PortBusy,   // the port was already open
-    PortError,  // the port could not be opened or "s" failed (message shown)
-    LowBattery, // refused (message shown)
-    BadCodes,   // sampling or record-length code outside the tables (message shown)
-    NoAnswer,   // the checker stayed silent (message shown)
-    Abandoned   // Close abandoned a query (silently)
+    Started,     // the checker acknowledged "B"; the loop timer runs
+    PortBusy,    // the port was already open
+    PortError,   // the port could not be opened or "s" failed (message shown)
+    LowBattery,  // refused (message shown)
+    BadCodes,    // sampling or record-length code outside the tables (message shown)
+    NoAnswer,    // the checker stayed silent (message shown)
+    LineDamaged, // the checker answered, but no reply came through whole (message shown)
+    Abandoned    // Close abandoned a query (silently)
 };
 // The Start button.
 StartResult StartLiveRun(AppState& s, LiveView& v);
@@ -193,7 +196,14 @@ enum class SaveResult {
 SaveResult SaveLiveRun(AppState& s, LiveView& v);
 
 // Replies used by the run and the after-run chain.
-enum class Ask { Ok, Aborted, NoAnswer, Failed, PortError };
+enum class Ask {
+    Ok,
+    Aborted,
+    NoAnswer, // nothing came back
+    Damaged,  // the checker answered, but no reply came through whole
+    Failed,   // refused, or answered with something else
+    PortError
+};
 // How long a command is tried: the run's start and a normal end ask patiently (MaxCommandCycles
 // cycles); a checker that has just gone quiet, or a line that failed, is asked once.
 enum class Tries { Patient, Once };
@@ -205,9 +215,29 @@ Ask AskChecker(AppState& s, const QByteArray& command, char letter, const char* 
 // The checker has answered nothing of late: its port is closed, or it has sent no byte for a
 // reply time-out. The end of a run then asks it only once.
 bool CheckerQuiet(AppState& s);
+// "Checker on RS-232 Port n answers, but the line is damaging the replies !" about `command`,
+// asked as `tries` says, and what to check: the same words as every other checker command.
+QString DamagedLineText(AppState& s, const QByteArray& command, Tries tries = Tries::Patient);
 // "No reply from the checker !" and what to check (the checker switched on, its cable, the
 // port): a silent checker ended what was waiting for it.
 QString NoReplyText(AppState& s);
 void ShowNoAnswer(AppState& s);
+// A message of the run's under "Error Message", shown without waiting: the run goes on to its
+// end while it is open.
+void TellError(AppState& s, const QString& text);
+
+// What the status says while the end of a run waits for the checker, for the life of a scope:
+// "Waiting for the checker..." at once, then every second for how long, as every other command
+// of the checker's says it. The end sets its own status once the wait is over.
+class EndWaitStatus {
+  public:
+    EndWaitStatus(AppState& s, LiveView& v);
+
+  private:
+    WaitingShown shown_;
+};
+// The status of a run whose end is over: the way it ended, or "Save End!" when the run was saved
+// while its end waited for the checker.
+QString EndedStatus(const AppState& s);
 
 } // namespace live

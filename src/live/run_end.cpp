@@ -45,15 +45,17 @@ EndOfRunResult EndOfRun(AppState& s, LiveView& v) {
     LiveState& L = s.Live;
     RunEndReadouts r;
     RunMaxima(s, r);
+    // The maxima stand before the battery question, however long that takes.
+    v.showRunEnd(r);
     ChannelRecord& head = s.Store.at(SlotMain, 1);
     settings::CopySettingsToHeader(s.Options, head, settings::ChannelMaskCopy);
     SerialLink& link = DeviceLink(s);
     // The line's own message is shown without waiting, as the run's are.
     const bool waited = link.waitOnPortError;
     link.waitOnPortError = false;
-    // A checker that has just gone quiet is asked once: a dead line must not hold the end of the
-    // run for long.
-    const Tries tries = CheckerQuiet(s) ? Tries::Once : Tries::Patient;
+    // A checker that has just gone quiet, or a line the end has found damaging its replies, is
+    // asked once: neither may hold the end of the run for long.
+    const Tries tries = CheckerQuiet(s) || L.LineDamageTold ? Tries::Once : Tries::Patient;
     if (!link.isOpen()) {
         // The run closed it (a refused run): opened again for the battery. A line that failed
         // under the run has said why already; it is tried again without a second message.
@@ -62,12 +64,22 @@ EndOfRunResult EndOfRun(AppState& s, LiveView& v) {
             ShowPortOpenFailure(s, link);
     }
     head.MaxIntTempX10 = s.ProfileMaxIntTemp;
+    // Unread until the checker says: a run saved while the question waits holds no battery of
+    // the start's or of an earlier run's.
+    s.ProfileBatteryMv = 0;
+    head.BatteryMilliVolt = 0;
     Ask a = Ask::NoAnswer;
-    if (link.isOpen())
+    if (link.isOpen()) {
+        const EndWaitStatus waiting(s, v);
         a = AskChecker(s, "v", 'v', "v0000", 1, tries);
+    }
     link.waitOnPortError = waited;
-    if (a == Ask::Aborted)
-        return EndOfRunResult::Abandoned;
+    if (a == Ask::Damaged && !L.LineDamageTold) {
+        L.LineDamageTold = true;
+        TellError(s, DamagedLineText(s, "v", tries));
+    }
+    // Whatever ended the question (Save or Close abandoned it, the checker did not say), the end
+    // goes on with the battery unread.
     if (a != Ask::Ok)
         s.Device.ReplyBuffer = "v0000";
     s.ProfileBatteryMv =
@@ -80,14 +92,23 @@ EndOfRunResult EndOfRun(AppState& s, LiveView& v) {
     v.pointer(14);
     L.LiveRunActive = false;
     L.LiveStopRequest = false;
-    return EndOfRunResult::Done;
+    v.status(EndedStatus(s));
+    return a == Ask::Aborted ? EndOfRunResult::Abandoned : EndOfRunResult::Done;
 }
 
 namespace {
 
+// The chain's save: a run the user saved while its end waited for the checker is not saved a
+// second time (a minute later it would be a second file).
+bool saved(AppState& s, LiveView& v) {
+    if (!s.Live.RunFile.isEmpty() && s.SlotFileName[SlotMain] == s.Live.RunFile)
+        return true;
+    return SaveLiveRun(s, v) == SaveResult::Saved;
+}
+
 // The current Tavo chain; false where it stops (nothing saved, or a step that could not run).
 bool currentTavoChain(AppState& s, LiveView& v) {
-    if (SaveLiveRun(s, v) != SaveResult::Saved || !s.ProfileLoaded || !s.Live.LiveRecordingStarted)
+    if (!saved(s, v) || !s.ProfileLoaded || !s.Live.LiveRecordingStarted)
         return false;
     if (!tavo::BuildCurTavoSet(s))
         return false;
@@ -133,14 +154,14 @@ void AfterRunChain(AppState& s, LiveView& v) {
         }
         if ((fullTavo || tavoPwi) && !tavo) {
             // A reference set is built only from a run that was saved.
-            if (SaveLiveRun(s, v) != SaveResult::Saved)
+            if (!saved(s, v))
                 return;
             v.closeWindow();
             tavo::BuildRefPcbSet(s);
             return;
         }
         if (fullTavo && tavo) {
-            if (SaveLiveRun(s, v) != SaveResult::Saved)
+            if (!saved(s, v))
                 return;
             v.closeWindow();
             tavo::BuildRefTavoSet(s);

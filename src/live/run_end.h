@@ -19,10 +19,12 @@ void RunMaxima(AppState& s, RunEndReadouts& r);
 
 enum class EndOfRunResult {
     Done,     // shown; the run's flags are cleared
-    Abandoned // Close abandoned the battery query: nothing more is done
+    Abandoned // the same, with the battery unread: Save or Close abandoned its question
 };
-// The end of the run: maxima, the header of slot 1, the checker's battery (the port opened again
-// when the run closed it) and the read-outs with their alarm colours, cursor lines on.
+// The end of the run, whatever is pressed meanwhile: the maxima, then the header of slot 1, the
+// checker's battery (the port opened again when the run closed it; 0.00 V in the alarm colours
+// when it is not read) and the read-outs with their alarm colours, cursor lines on, and the
+// status of the ended run. While the battery question waits, the status says so.
 EndOfRunResult EndOfRun(AppState& s, LiveView& v);
 
 // The chain after the run, by the graph window's view: "Tavo PWI" and a Tavo run: the current

@@ -62,6 +62,9 @@ struct LiveState {
     // The data file this run has been saved as: saving it again replaces it without asking.
     QString RunFile;
     LiveEnding Ending = LiveEnding::None;
+    // The end of this run has said that the line damages the checker's replies: the rest of the
+    // end asks once and says it no more.
+    bool LineDamageTold = false;
     // The steady clock's milliseconds of the last reply that gave a readable sample (or of the
     // run's start): a checker that answers but sends nothing readable for SilenceLimitMs ends the
     // run as silence does.

@@ -4,6 +4,7 @@
 #include "device/serial_link.h"
 #include "device/serial_protocol.h"
 #include "live/live_run.h"
+#include "live/run_end.h"
 #include "model/app_state.h"
 #include "board_run_setup.h"
 #include "support/memory_line.h"
@@ -64,8 +65,10 @@ TEST_F(LiveStep, ProgressIsTheRecordedShareAndARunCutShortKeepsIt) {
     s().Live.LiveStopRequest = true;
     EXPECT_EQ(live::HandleLiveReply(s(), view, reply(689)), live::StepResult::Ended);
     EXPECT_EQ(view.progresses, (std::vector<double>{0.2, 0.4, 0.6}));
-    EXPECT_EQ(view.statuses.back(), "Display End!");
     EXPECT_EQ(line->written.back(), QByteArray::fromHex("0245343503")); // "E" to the checker
+    live::EndOfRun(s(), view);
+    EXPECT_EQ(view.progresses.back(), 0.6);
+    EXPECT_EQ(view.statuses.back(), "Display End!");
     EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[3], 714);
     EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[4], SampleNone);
 }

@@ -253,6 +253,7 @@ TEST_F(RunEnd, TheChainFollowsTheViewAndTheKindOfRun) {
         s().Tavo.TavoMode = c.tavoRun;
         s().Live.LiveRecordingStarted = c.recorded;
         s().Live.LastSavedFile.clear();
+        s().Live.RunFile.clear(); // each row a run of its own
         // No set of an earlier row stands.
         s().Tavo.Labels.lblTavoFileName = {};
         for (int slot : {int(SlotRefPcb), int(SlotRefTavo), int(SlotCurTavo)})

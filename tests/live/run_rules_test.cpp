@@ -3,6 +3,8 @@
 // it taking milliseconds.
 
 #include "board_run_setup.h"
+#include "model/profile_store.h"
+#include "live/live_decode.h"
 #include "device/serial_link.h"
 #include "device/serial_protocol.h"
 #include "live/run_end.h"
@@ -58,13 +60,24 @@ class LiveRunRules : public ::testing::Test {
         return out;
     }
 
-    // The checker: its settings answered, starts and stops acknowledged, polls by `poll`.
+    // The checker: its settings answered, starts and stops acknowledged, polls by `poll`. The
+    // replies to the letter `damaged` come a little later with a bad checksum, as a line that
+    // damages them delivers them.
     Answer answer(const QByteArray& frame) {
         const QByteArray text = frame.mid(1, frame.size() - 4);
         const char letter = text.isEmpty() ? 0 : text[0];
+        const Answer a = answerWhole(letter, text);
+        if (letter != damaged || a.bytes.isEmpty())
+            return a;
+        QByteArray bad = MemoryLine::frame(a.bytes == kAck ? QByteArray("A")
+                                                           : a.bytes.mid(1, a.bytes.size() - 4));
+        bad[bad.size() - 2] = bad[bad.size() - 2] == '0' ? '1' : '0';
+        return {bad, 50};
+    }
+    Answer answerWhole(char letter, const QByteArray& text) {
         switch (letter) {
         case 'v':
-            return {MemoryLine::frame("v3600")};
+            return answersBattery ? Answer{MemoryLine::frame("v3600")} : Answer{};
         case 'c':
             return {MemoryLine::frame("c11111111")};
         case 's':
@@ -114,6 +127,8 @@ class LiveRunRules : public ::testing::Test {
     RecordingLiveView view;
     std::function<Answer(int index)> poll;
     bool answersStop = true;
+    bool answersBattery = true;
+    char damaged = 0;
 };
 
 // ---- the run's steps ------------------------------------------------------------------------
@@ -144,6 +159,7 @@ TEST_F(LiveRunRules, ARunTimeOfZeroOrNoNumberEndsTheRunAtItsFirstStep) {
         EXPECT_EQ(live::HandleLiveReply(s(), view, sample(600)), live::StepResult::Ended);
         EXPECT_EQ(s().Live.Ending, LiveEnding::RunTime);
         EXPECT_TRUE(s().Live.LiveRunEnded);
+        live::EndOfRun(s(), view);
         EXPECT_EQ(view.statuses.back(), "Display End! (run time reached)");
         DeviceLink(s()).open();
     }
@@ -153,6 +169,7 @@ TEST_F(LiveRunRules, ARunTimeOfZeroOrNoNumberEndsTheRunAtItsFirstStep) {
 // is stopping, and "Display End!" once the checker has been told.
 TEST_F(LiveRunRules, StopSaysAtOnceThatTheRunIsStopping) {
     answersStop = false; // a silent line
+    answersBattery = false;
     live::RequestStop(s(), view);
     EXPECT_TRUE(view.statuses.empty()); // no run: nothing to say
     recording(3);
@@ -161,6 +178,13 @@ TEST_F(LiveRunRules, StopSaysAtOnceThatTheRunIsStopping) {
     EXPECT_EQ(live::PollLiveSample(s(), view), live::StepResult::Ended);
     // The poll under way waited out its reply time-out; "E" is tried once.
     EXPECT_EQ(clock->nowMs(), 4000);
+    // While the end waits for the checker, the status says so, and for how long.
+    EXPECT_NE(std::find(view.statuses.begin(), view.statuses.end(),
+                        QString("Waiting for the checker: 1 s")),
+              view.statuses.end());
+    EXPECT_EQ(view.statuses.back(), "Waiting for the checker...");
+    live::EndOfRun(s(), view);
+    EXPECT_EQ(clock->nowMs(), 6000); // the battery, asked once
     EXPECT_EQ(view.statuses.back(), "Display End!");
     EXPECT_EQ(s().Live.Ending, LiveEnding::Stopped);
     EXPECT_TRUE(messages().empty());
@@ -242,6 +266,133 @@ TEST_F(LiveRunRules, ACheckerThatAnswersWithoutAReadableSampleEndsTheRun) {
     }
 }
 
+// A checker that answered "not yet" (NAK) for a while after its last sample and then went dead was
+// reported as answering without a readable sample, without the advice to check its power, cable
+// and port: the message names the cause that holds at the end. Answers that stop coming before
+// the limit are waited for as silence; answers that keep coming end the run at the limit.
+TEST_F(LiveRunRules, ACheckerThatFallsSilentAfterItsNaksIsReportedAsSilent) {
+    struct Case {
+        const char* name;
+        qint64 naksUntilMs; // then silence
+        const char* message;
+        LiveEnding ending;
+        qint64 endsAtMs; // the run's end, within a reply time-out
+    } cases[] = {
+        {"NAKs for 20 s, then silence", 20000, nullptr, LiveEnding::Silent, 50000},
+        {"NAKs for 29 s, then silence", 29000, nullptr, LiveEnding::Silent, 59000},
+        {"NAKs for 40 s", 40000,
+         "The checker answers but has sent no readable sample for 30 s: the run has ended !",
+         LiveEnding::NoReadableSample, 30000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ts.dialogs->clear();
+        const qint64 start = clock->nowMs();
+        poll = [&](int) {
+            return clock->nowMs() - start < c.naksUntilMs ? Answer{QByteArray(1, proto::NAK)}
+                                                          : Answer{};
+        };
+        recording(3);
+        ASSERT_TRUE(runToTheEnd());
+        EXPECT_EQ(s().Live.Ending, c.ending);
+        EXPECT_GE(clock->nowMs() - start, c.endsAtMs);
+        EXPECT_LT(clock->nowMs() - start, c.endsAtMs + 2100);
+        EXPECT_EQ(messages(), std::vector<QString>{c.message ? QString(c.message) : kSilentFor30s});
+        DeviceLink(s()).open();
+    }
+}
+
+// A checker that holds its answer until it has taken the sample, longer than the reply time-out:
+// the answers to the polls sent meanwhile come late, and are neither taken for the next sample
+// nor cost one. Every sample is recorded once, in order.
+TEST_F(LiveRunRules, ACheckerThatHoldsItsAnswerPastTheReplyTimeOutCostsNoSample) {
+    s().Options.SampleTimeIdx = 5; // 5 s: each poll goes out three times before its answer
+    const qint64 start = clock->nowMs();
+    auto raw = [](int index) { return 600 + 10 * index; };
+    poll = [&](int index) {
+        const qint64 due = start + qint64(index) * 5000;
+        return Answer{MemoryLine::frame(sample(raw(index))),
+                      int(std::max<qint64>(0, due - clock->nowMs()))};
+    };
+    view.runTime = QStringLiteral("40"); // eight samples
+    recording();
+    ASSERT_TRUE(runToTheEnd());
+    EXPECT_EQ(s().Live.Ending, LiveEnding::RunTime);
+    EXPECT_GT(polls(), 8 * 2);
+    for (int n = 1; n <= 8; ++n)
+        EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[n],
+                  live::StandardCorrection(int16_t(raw(n - 1))) + 25)
+            << n;
+    EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[9], SampleNone);
+    EXPECT_TRUE(messages().empty()) << messages().front().toStdString();
+}
+
+// A checker whose every reply to the start's "v" came with a bad checksum: after 36 s and 720
+// frames the start ended with "RS-232 Port 1 Open Error !" alone, although the port had opened.
+// The start's and the end's commands say, as every other command of the checker does, that it
+// answers but the line is damaging the replies, with the command and what to check; the sampling
+// code, without which there is no run, takes the port-open error with that detail. The end says
+// it once.
+TEST_F(LiveRunRules, RepliesTheLineDamagesAreSaidAsSuch) {
+    const QString detail = "The checker answered, but for 36 s no reply to \"%1\" came through "
+                           "whole (damaged frames, bad checksums or NAKs). Check the cable and "
+                           "its plugs, or try another cable.";
+    const QString damagedText =
+        "Checker on RS-232 Port 1 answers, but the line is damaging the replies !\n\n" + detail;
+    struct Case {
+        const char* name;
+        char letter;
+        QString message;
+        live::StartResult start; // Started: the end's command
+    } cases[] = {
+        {"the start's battery", 'v', damagedText.arg("v"), live::StartResult::LineDamaged},
+        {"the channels", 'c', damagedText.arg("c"), live::StartResult::LineDamaged},
+        {"the sampling code", 's',
+         "RS-232 Port 1 Open Error !\n\nThe port opened. " + detail.arg("s"),
+         live::StartResult::PortError},
+        {"the record length", 't', damagedText.arg("t"), live::StartResult::LineDamaged},
+        {"the start", 'B', damagedText.arg("B"), live::StartResult::LineDamaged},
+        {"the end's stop", 'E', damagedText.arg("E"), live::StartResult::Started},
+        {"the end's battery", 'v', damagedText.arg("v"), live::StartResult::Started},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ts.dialogs->clear();
+        view.statuses.clear();
+        DeviceLink(s()).close();
+        s().Live.LiveRunActive = false;
+        s().Live.LiveRunEnded = true;
+        const bool atTheEnd = c.start == live::StartResult::Started;
+        damaged = atTheEnd ? 0 : c.letter;
+        const qint64 start = clock->nowMs();
+        const size_t sent = line->written.size();
+        ASSERT_EQ(live::StartLiveRun(s(), view), c.start);
+        if (!atTheEnd) {
+            // Given up at its bound, asked again and again meanwhile.
+            EXPECT_GE(clock->nowMs() - start, 36000);
+            EXPECT_LT(clock->nowMs() - start, 40000);
+            EXPECT_GT(std::count_if(line->written.begin() + qsizetype(sent), line->written.end(),
+                                    [&](const QByteArray& f) { return f[1] == c.letter; }),
+                      100);
+            EXPECT_EQ(messages(), std::vector<QString>{c.message});
+            EXPECT_FALSE(link().isOpen());
+            EXPECT_EQ(view.statuses.back(), "Ready");
+            continue;
+        }
+        // A run that has recorded three samples is stopped.
+        damaged = c.letter;
+        recording(3);
+        poll = [](int) { return Answer{MemoryLine::frame(sample(1000))}; };
+        live::RequestStop(s(), view);
+        EXPECT_EQ(live::PollLiveSample(s(), view), live::StepResult::Ended);
+        live::EndOfRun(s(), view);
+        EXPECT_EQ(messages(), std::vector<QString>{c.message});
+        EXPECT_EQ(view.statuses.back(), "Display End!");
+        EXPECT_EQ(view.runEnds.back().battery.text, c.letter == 'v' ? "0.00" : "3.60");
+        poll = nullptr;
+    }
+}
+
 // A line that failed mid-run once took the abort ending: no "E", no averages, no Tavo sample
 // table, the profile given up. The run ends the normal way; the port is opened again to tell the
 // checker.
@@ -263,6 +414,7 @@ TEST_F(LiveRunRules, ALineThatFailsMidRunEndsTheRunTheNormalWay) {
     EXPECT_EQ(line->written.back(), proto::FrameCommand("E"));
     EXPECT_EQ(s().Device.ChannelAverage[1], 1020);
     EXPECT_TRUE(s().ProfileLoaded);
+    live::EndOfRun(s(), view);
     EXPECT_EQ(view.statuses.back(), "Display End!");
     EXPECT_TRUE(QFileInfo::exists(QDir(ts.dir.path()).filePath("VORDANEX/BOARD7.txt")));
     EXPECT_EQ(messages(), std::vector<QString>{"Com Port 1 Error !"});
@@ -282,8 +434,9 @@ TEST_F(LiveRunRules, ATavoRunWithoutAFileNameTakesTheAbortEnding) {
     EXPECT_FALSE(s().Live.LiveRunActive);
     EXPECT_FALSE(link().isOpen());
     EXPECT_FALSE(s().ProfileLoaded);
-    EXPECT_EQ(view.statuses.back(), "Display End!");
     EXPECT_EQ(line->written.back(), proto::FrameCommand("E")); // the checker is still told
+    live::EndOfRun(s(), view);
+    EXPECT_EQ(view.statuses.back(), "Display End!");
     EXPECT_FALSE(QDir(ts.dir.path()).exists("VORDANEX"));
 }
 
@@ -315,6 +468,58 @@ TEST_F(LiveRunRules, StartProposesTheWholeRecordAtTheCheckersOwnSettings) {
         EXPECT_EQ(view.runTime, c.shown);
         EXPECT_EQ(s().Options.FullRunTime, c.stored);
     }
+}
+
+// Save pressed while the end of a run waited for the battery once abandoned the question and
+// left the end unfinished: no maxima, no battery, Start greyed for good. The maxima stand before
+// the question, the status says how long the end has waited, and the end finishes with the
+// battery said to be unread, in the run's file too.
+TEST_F(LiveRunRules, SaveWhileTheEndWaitsForTheBatteryLetsTheEndFinish) {
+    answersBattery = false; // "E" taken, the battery never said
+    for (int k = 1; k <= 3; ++k)
+        for (int c = 1; c <= 8; ++c)
+            s().Store.at(SlotMain, c).Samples[k] = 1020;
+    s().Graph.ChannelMaxTemp[1] = 1020;
+    s().Store.at(SlotMain, 1).BatteryMilliVolt = 3720; // an earlier run's
+    s().ProfileBatteryMv = 3600;                       // the start's
+    for (int l = 1; l <= 10; ++l)
+        s().Options.CurveShow(1, l) = -1;
+    LiveState& L = s().Live;
+    L.LiveRecordingStarted = true;
+    L.LiveRunEnded = true;
+    L.LiveRunActive = true;
+    L.Ending = LiveEnding::CheckerEnded;
+    live::SaveResult saved = live::SaveResult::Busy;
+    size_t shownBefore = 0;
+    clock->at(
+        3500, [&] {
+            shownBefore = view.runEnds.size();
+            saved = live::SaveLiveRun(s(), view);
+        },
+        nullptr);
+    EXPECT_EQ(live::EndOfRun(s(), view), live::EndOfRunResult::Abandoned);
+    EXPECT_EQ(saved, live::SaveResult::Saved);
+    ASSERT_EQ(shownBefore, 1u);
+    EXPECT_EQ(view.runEnds.front().maxTemp[0], "102.0");
+    EXPECT_TRUE(view.runEnds.front().battery.text.isEmpty());
+    const std::vector<QString> waited = {"Waiting for the checker...", "Waiting for the checker: 1 s",
+                                         "Waiting for the checker: 2 s",
+                                         "Waiting for the checker: 3 s", "Save..."};
+    EXPECT_TRUE(std::search(view.statuses.begin(), view.statuses.end(), waited.begin(),
+                            waited.end()) != view.statuses.end());
+    EXPECT_EQ(view.statuses.back(), "Save End!");
+    ASSERT_EQ(view.runEnds.size(), 2u);
+    EXPECT_EQ(view.runEnds.back().maxTemp[0], "102.0");
+    EXPECT_EQ(view.runEnds.back().battery.text, "0.00");
+    EXPECT_EQ(view.runEnds.back().battery.back, Rgb(255, 0, 0));
+    EXPECT_EQ(view.cursorLines, 1);
+    EXPECT_FALSE(L.LiveRunActive);
+    EXPECT_EQ(s().ProfileBatteryMv, 0);
+    auto file = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(L.LastSavedFile, *file).ok);
+    EXPECT_EQ(file->Channels[1].BatteryMilliVolt, 0);
+    EXPECT_EQ(file->Channels[1].Samples[3], 1020);
+    EXPECT_TRUE(messages().empty()) << messages().front().toStdString();
 }
 
 // After a run refused for its internal temperature the graph window showed the maxima of the

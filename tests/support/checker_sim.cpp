@@ -99,6 +99,10 @@ void CheckerSim::setNotYet(NotYet mode) {
     std::lock_guard g(m_);
     notYet_ = mode;
 }
+void CheckerSim::setNotYetPolls(int polls) {
+    std::lock_guard g(m_);
+    notYetPolls_ = polls;
+}
 void CheckerSim::noiseBurst(char letter, FaultKind kind, int count, int after) {
     Fault f;
     f.kind = kind;
@@ -119,7 +123,8 @@ void CheckerSim::setFaultsOn(const std::string& command, std::vector<Fault> faul
     commandFaults_[command] = std::move(faults);
 }
 bool CheckerSim::lineDrained() const {
-    if (slave_ < 0)
+    // A line the checker closed carries nothing more (its other side only reports the hang-up).
+    if (slave_ < 0 || lineClosed_)
         return true;
     // A poll of the program's side of the pseudo-terminal first delivers what the kernel still
     // holds on its way there, so no input here means none is coming; nor does anything come once
@@ -361,6 +366,7 @@ std::string CheckerSim::replyTo(const std::string& text, bool& ack) {
         return "";
     case 'B':
         liveStart_ = std::chrono::steady_clock::now();
+        asked_.clear();
         programmed_.running = true;
         ++programmed_.starts;
         ack = true;
@@ -400,11 +406,14 @@ void CheckerSim::handle(const std::string& text, bool checksumOk) {
             if (liveIntervalMs_ <= 0 || !programmed_.running)
                 due = {};
             mode = notYet_;
+            if (notYetPolls_ > 0 && programmed_.running && mode != NotYet::Hold &&
+                asked_[idx]++ < notYetPolls_)
+                notYet = true;
         }
         if (mode == NotYet::Hold) {
             while (running_ && std::chrono::steady_clock::now() < due)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        } else {
+        } else if (!notYet) {
             notYet = std::chrono::steady_clock::now() < due;
         }
     }
@@ -500,6 +509,7 @@ void CheckerSim::handle(const std::string& text, bool checksumOk) {
     if (faulty && fault.kind == FaultKind::CloseLine) {
         ::close(master_);
         master_ = -1;
+        lineClosed_ = true;
         return;
     }
     if (faulty && fault.kind == FaultKind::SplitChunks && out.size() >= 3) {

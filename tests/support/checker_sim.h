@@ -99,6 +99,11 @@ class CheckerSim {
     // until it has (the default), or answers NAK or ACK at once and waits to be asked again.
     enum class NotYet { Hold, Nak, Ack };
     void setNotYet(NotYet mode);
+    // A checker whose sampling follows the program's asking rather than the machine's clock:
+    // each index of a started run is answered "not yet" (NAK or ACK, as setNotYet says) the first
+    // `polls` times it is asked, and with its sample after that. 0 (the default) answers by the
+    // live interval alone.
+    void setNotYetPolls(int polls);
     // A burst of line noise on the replies to `letter`: `count` replies, after `after` frames of
     // the letter were answered normally, are bad checksums, garbage or NAKs.
     void noiseBurst(char letter, FaultKind kind, int count, int after);
@@ -170,12 +175,15 @@ class CheckerSim {
     int liveLength_ = 0;
     int liveIntervalMs_ = 0;
     NotYet notYet_ = NotYet::Hold;
+    int notYetPolls_ = 0;
+    std::map<int, int> asked_; // polls of each index since the run's start
     int garbageSent_ = 0;
     std::chrono::steady_clock::time_point liveStart_{};
     std::string offsets_ = "00000000000000000000000000000000";
     std::map<char, Fault> faults_;
     std::map<std::string, std::vector<Fault>> commandFaults_;
     std::atomic<long long> handled_{0};
+    std::atomic<bool> lineClosed_{false}; // by a CloseLine fault
     std::map<char, std::string> replacements_;
     std::chrono::microseconds replyDelay_{0};
     std::vector<Frame> frames_;

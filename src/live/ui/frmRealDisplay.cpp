@@ -58,6 +58,12 @@ void paint(QLabel* l, const QColor& fore, const QColor& back) {
 
 const QColor kWhite(255, 255, 255), kBlack(0, 0, 0);
 
+// A number leads the text, as the run reads its run time.
+bool leadsWithNumber(const QString& text) {
+    static const QRegularExpression lead(QStringLiteral("^[\\s+-]*(\\d|\\.\\s*\\d)"));
+    return lead.match(text).hasMatch();
+}
+
 // Caption of each role; 22 blanks between the program's name and the role.
 QString roleCaption(LiveRole r) {
     const QString head = QStringLiteral("Tavo Ruroderu") + QString(22, u' ');
@@ -233,6 +239,8 @@ frmRealDisplay::frmRealDisplay(AppState& state, QWidget* parent) : QDialog(paren
     connect(&Timer1, &QTimer::timeout, this, &frmRealDisplay::Timer1_Timer);
     connect(&Timer2, &QTimer::timeout, this, &frmRealDisplay::Timer2_Timer);
     connect(&Timer3, &QTimer::timeout, this, &frmRealDisplay::Timer3_Timer);
+    if (parent)
+        parent->installEventFilter(this);
 
     Form_Load();
 }
@@ -346,9 +354,17 @@ void frmRealDisplay::sscmdStop_Click() {
 
 void frmRealDisplay::txtRealRunTime_EditingFinished() {
     const QString typed = txtRealRunTime->text();
-    if (typed == runTime_ || typed == askedRunTime_)
+    // A run time already in effect, or the one under question, is not asked about again; an
+    // emptied box is neither.
+    if (typed == runTime_ || (!askedRunTime_.isEmpty() && typed == askedRunTime_))
         return;
-    if (!recording() || !live::RunTimeReached(s_, typed)) {
+    if (recording() && !leadsWithNumber(typed)) {
+        // A run records with a run time: a box emptied (or holding no number) shows again the
+        // one in effect.
+        txtRealRunTime->setText(runTime_);
+        return;
+    }
+    if (!recording() || stopping() || !live::RunTimeReached(s_, typed)) {
         runTime_ = typed;
         return;
     }
@@ -372,6 +388,13 @@ void frmRealDisplay::txtRealRunTime_EditingFinished() {
 }
 
 void frmRealDisplay::endRunQuestions() {
+    // A run-time question the end took away confirmed nothing: the box shows the run time in
+    // effect. A Close question it took away was asked of a user who meant to close.
+    if (!askedRunTime_.isEmpty() && txtRealRunTime->text() == askedRunTime_)
+        txtRealRunTime->setText(runTime_);
+    if (closeAsked_)
+        closeRequested_ = true;
+    closeAsked_ = false;
     runQuestions_.reset();
     askedRunTime_.clear();
 }
@@ -397,40 +420,27 @@ void frmRealDisplay::Timer2_Timer() {
     if (L.LiveRunActive && !L.LiveRunEnded)
         live::PollLiveSample(s_, *this);
     --busy_;
-    // A question about the run that has just ended has no answer left to give.
-    if (L.LiveRunEnded)
-        endRunQuestions();
-    if (closeRequested_) {
-        // Close during the run: the run has ended above; nothing more is asked of the checker.
-        if (!L.LiveRunEnded)
-            live::AbortLiveRun(s_, *this);
-        L.LiveRunActive = false;
-        closeSteps();
-        return;
-    }
     if (L.LiveRunEnded) {
+        // A question about the run that has just ended has no answer left to give.
+        endRunQuestions();
+        // The end always finishes: a Save or Close meanwhile leaves the battery unread.
         ++busy_;
-        const live::EndOfRunResult end = live::EndOfRun(s_, *this);
+        live::EndOfRun(s_, *this);
         --busy_;
-        if (closeRequested_) {
-            L.LiveRunActive = false;
-            closeSteps();
-            return;
-        }
-        if (end == live::EndOfRunResult::Abandoned)
-            return;
     }
     if (L.LiveRunActive) {
         Timer2.start(L.LoopIntervalMs);
         return;
     }
     // What the chain says comes after what the run said (a dead line, a silent checker): it goes
-    // on once those messages have been read.
+    // on once those messages have been read. A Close asked for during the run comes after it.
     s_.Dialogs->afterOpenMessages(this, [this] {
         if (closed_)
             return;
         sscmdStart->setEnabled(true);
         live::AfterRunChain(s_, *this);
+        if (!closed_ && closeRequested_)
+            finishClose();
     });
 }
 
@@ -441,31 +451,101 @@ live::SaveResult frmRealDisplay::sscmdSave_Click() {
 }
 
 void frmRealDisplay::sscmdCancel_Click() {
+    if (closed_)
+        return;
     if (recording()) {
         // Recorded samples are never thrown away: the run is stopped the normal way (the checker
-        // told to stop, its battery read) and can then be saved. The question does not hold the
-        // run: it goes on polling, drawing and counting while the question is open, and Yes
-        // keeps every sample the checker answered before it. A run that ends under the question
-        // takes it along.
+        // told to stop, its battery read), and the window closes once it has ended. A run that
+        // is stopping already ends whatever the answer: nothing is asked.
+        if (stopping()) {
+            closeRequested_ = true;
+            return;
+        }
+        if (closeAsked_)
+            return;
+        // The question does not hold the run: it goes on polling, drawing and counting while the
+        // question is open, and Yes keeps every sample the checker answered before it. A run
+        // that ends under the question takes it along, and the window closes.
         if (!runQuestions_)
             runQuestions_ = std::make_unique<QObject>();
+        closeAsked_ = true;
         s_.Dialogs->openMessage({QStringLiteral("A run is recording. Stop the run?"),
                                  QStringLiteral("Tavo Ruroderu"), dlg::Icon::Question,
                                  dlg::Buttons::YesNo},
                                 this, runQuestions_.get(), [this](dlg::Answer a) {
-                                    if (a == dlg::Answer::Yes && recording())
+                                    closeAsked_ = false;
+                                    if (a != dlg::Answer::Yes)
+                                        return;
+                                    closeRequested_ = true;
+                                    if (recording())
                                         sscmdStop_Click();
                                 });
         return;
     }
     if (busy_ > 0) {
-        // Inside Start or the battery query after a run: abandon the wait there; the window
-        // closes when it returns.
+        // Inside Start or the battery question after a run: the wait there is abandoned; the
+        // window closes when it returns.
         closeRequested_ = true;
         DeviceLink(s_).requestStop();
         return;
     }
+    finishClose();
+}
+
+bool frmRealDisplay::stopping() const {
+    return s_.Live.LiveStopRequest || s_.Live.Ending != LiveEnding::None;
+}
+
+bool frmRealDisplay::unsavedRun() const {
+    const LiveState& L = s_.Live;
+    return L.LiveRunEnded && L.LiveRecordingStarted && L.RunFile.isEmpty();
+}
+
+bool frmRealDisplay::finishClose() {
+    closeRequested_ = false;
+    if (unsavedRun()) {
+        const QString question =
+            programEnds_
+                ? QStringLiteral("The run has not been saved.\nSave it before the program ends?")
+                : QStringLiteral("The run has not been saved.\nSave it before the window closes?");
+        // The run was recorded once: it goes only when the user says so.
+        const dlg::Answer a = s_.Dialogs->msgBox(question, dlg::Buttons::YesNoCancel,
+                                                 dlg::Icon::Question,
+                                                 QStringLiteral("Tavo Ruroderu"), this);
+        const live::SaveResult r =
+            a == dlg::Answer::Yes ? sscmdSave_Click() : live::SaveResult::Refused;
+        if (a == dlg::Answer::Cancel ||
+            (a == dlg::Answer::Yes && r != live::SaveResult::Saved &&
+             r != live::SaveResult::ReportFailed)) {
+            programEnds_ = programEndHeld_ = false;
+            return false;
+        }
+    }
     closeSteps();
+    return true;
+}
+
+bool frmRealDisplay::programEnding() {
+    programEnds_ = true;
+    if (recording() || busy_ > 0) {
+        // The run, or the exchange under way, ends first; the program ends after this window.
+        programEndHeld_ = true;
+        closeRequested_ = true;
+        if (!recording())
+            DeviceLink(s_).requestStop();
+        else if (!stopping())
+            sscmdStop_Click();
+        return false;
+    }
+    return finishClose();
+}
+
+bool frmRealDisplay::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Close && watched == parentWidget() && !closed_ && !programEnding()) {
+        e->ignore();
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 void frmRealDisplay::closeSteps() {
@@ -486,6 +566,9 @@ void frmRealDisplay::closeSteps() {
     s_.Device.AbortRequest = true;
     pointer(0);
     done(QDialog::Accepted);
+    // The program's end waited for this window: it goes on now.
+    if (QWidget* opener = parentWidget(); opener && programEndHeld_)
+        QTimer::singleShot(0, opener, [opener] { opener->close(); });
 }
 
 void frmRealDisplay::closeEvent(QCloseEvent* e) {
@@ -719,8 +802,8 @@ QString frmRealDisplay::folder() const {
 void frmRealDisplay::savedAs(const QString& folder, const QString& fileName) {
     if (live::LiveBaseName(txtFileName->text()) != live::LiveBaseName(fileName))
         txtFileName->setText(fileName);
-    if (QDir::cleanPath(folder) != QDir::cleanPath(picker->folder()))
-        picker->setFolder(folder);
+    // The lists are read again, so that the file just written is among them.
+    picker->setFolder(folder);
 }
 double frmRealDisplay::batteryLimitVolts() const {
     return num::Val(lblStartMeasBatVolt->text());

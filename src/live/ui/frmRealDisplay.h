@@ -130,11 +130,21 @@ class frmRealDisplay : public QDialog, public live::LiveView {
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void reject() override; // Escape: as the window system's close
+    // The opener's close (the graph window's: the program ends) waits for this window.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
     void Form_Load();
     void closeSteps();
     bool recording() const; // a run is under way: started and not yet ended
+    bool stopping() const;  // the run under way ends whatever is answered
+    // The run recorded has not been saved since.
+    bool unsavedRun() const;
+    // The close once nothing runs any more: a run not saved is asked about first (Yes saves it,
+    // No lets it go, Cancel keeps the window open with it). False when the window stays open.
+    bool finishClose();
+    // The program is to end: false while it must wait for this window.
+    bool programEnding();
     void endRunQuestions();
 
     AppState& s_;
@@ -148,7 +158,10 @@ class frmRealDisplay : public QDialog, public live::LiveView {
     LiveRole role_ = LiveRole::RefPcb;
     live::StartResult lastStart_ = live::StartResult::Abandoned;
     int busy_ = 0; // inside Start or a tick: a serial wait may be running
-    bool closeRequested_ = false;
+    bool closeRequested_ = false; // the window closes once the run and its end are over
+    bool closeAsked_ = false;     // "A run is recording. Stop the run?" is open
+    bool programEnds_ = false;    // the program ends with the window
+    bool programEndHeld_ = false; // ...and waits for it to close
     bool closed_ = false;
 };
 

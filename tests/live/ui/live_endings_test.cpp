@@ -5,9 +5,12 @@
 #include "live_fixture.h"
 
 #include "device/ui/serial_port.h"
+#include "platform/numeric.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSerialPort>
@@ -21,36 +24,62 @@ using NotYet = CheckerSim::NotYet;
 
 class LiveRecording : public LiveFixture {
   protected:
-    // The checker's run: `length` indexes at the sampling code given, sampled every
-    // `intervalMs` of real time (the checker's clock may run faster than its code says).
-    void checkerRun(int length, int sampleCode, int intervalMs) {
+    // The checker's run: `length` indexes at the sampling code given. A checker that holds its
+    // answers until it has sampled samples every `holdMs` of the machine's time (which only
+    // delays its answers: the program's clock does not move while one is on its way); one that
+    // answers "not yet" does so to the first `notYetPolls` polls of each index.
+    void checkerRun(int length, int sampleCode, int holdMs, int notYetPolls = 0) {
         setProfile(length);
         CheckerSim::Run r = sim.run();
         r.sampleCode = sampleCode;
         sim.setRun(r);
-        sim.setLiveInterval(intervalMs);
+        sim.setLiveInterval(holdMs);
+        sim.setNotYetPolls(notYetPolls);
         // The run time the window proposes is the whole record at this code.
         s().Options.SampleTimeIdx = int16_t(sampleCode);
         s().Options.FullRunTime = 0;
     }
-    // Starts a run in a shown window and waits until it records.
-    std::unique_ptr<frmRealDisplay> startRecording() {
-        auto w = std::make_unique<frmRealDisplay>(s());
-        w->txtFileName->setText("BOARD7.qpx");
-        w->show();
-        w->sscmdStart_Click();
+    // Presses Start and waits until the run records.
+    void startRecording(frmRealDisplay& w) {
+        w.sscmdStart_Click();
         EXPECT_TRUE(waitFor([&] { return s().Live.LiveRecordingStarted; }));
+    }
+    std::unique_ptr<frmRealDisplay> startRecording() {
+        auto w = openWindow();
+        startRecording(*w);
         return w;
     }
-    bool runEnded(frmRealDisplay& w, int limitMs = 20000) {
-        return waitFor(
-            [&] {
-                return s().Live.LiveRunEnded && !s().Live.LiveRunActive && !w.Timer2.isActive();
-            },
-            limitMs);
+    // The highest index the run polled.
+    int lastPolled() const {
+        int last = 0;
+        for (const CheckerSim::Frame& f : sim.frames())
+            if (!f.text.empty() && f.text[0] == 'Q')
+                last = std::max(last, std::stoi(f.text.substr(1)));
+        return last;
     }
-    void questionHeldOpen(int holdMs, int length, int sampleCode, int intervalMs);
+    // The highest index the checker answered.
+    int lastAnswered() const {
+        int last = 0;
+        for (const CheckerSim::Frame& f : sim.frames())
+            if (!f.text.empty() && f.text[0] == 'Q' && f.replied != f.received)
+                last = std::max(last, std::stoi(f.text.substr(1)));
+        return last;
+    }
+    // How the user finishes typing into a box: Enter, or leaving it.
+    enum class Finish { Enter, Leave };
+    static void finishTyping(QLineEdit& box, Finish finish) {
+        if (finish == Finish::Enter) {
+            QTest::keyClick(&box, Qt::Key_Return);
+            return;
+        }
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(&box, &out);
+    }
+    void questionHeldOpen(int samplesUnder, int length, int sampleCode, int notYetPolls);
 };
+
+const QString kNotSavedQuestion =
+    QStringLiteral("The run has not been saved.\nSave it before the window closes?");
 
 // A checker asked for an index it has not sampled yet may hold its answer, or answer NAK or ACK
 // and wait to be asked again. Any "not yet" once ended the run after its first poll.
@@ -59,21 +88,20 @@ TEST_F(LiveRecording, EverySampleIsSavedWhateverTheCheckerAnswersBeforeItHasSamp
         const char* name;
         NotYet mode;
         int sampleCode;
-        int intervalMs;
+        int holdMs, notYetPolls;
     } cases[] = {
-        {"hold, 0.1 s", NotYet::Hold, 0, 100}, {"hold, 10 s", NotYet::Hold, 6, 150},
-        {"nak, 0.1 s", NotYet::Nak, 0, 100},   {"nak, 10 s", NotYet::Nak, 6, 150},
-        {"ack, 0.1 s", NotYet::Ack, 0, 100},   {"ack, 10 s", NotYet::Ack, 6, 150},
+        {"hold, 0.1 s", NotYet::Hold, 0, 10, 0}, {"hold, 10 s", NotYet::Hold, 6, 15, 0},
+        {"nak, 0.1 s", NotYet::Nak, 0, 0, 3},    {"nak, 10 s", NotYet::Nak, 6, 0, 3},
+        {"ack, 0.1 s", NotYet::Ack, 0, 0, 3},    {"ack, 10 s", NotYet::Ack, 6, 0, 3},
     };
-    // Recording starts at index 2 and the checker ends at 10: eight samples of each way, each
-    // sampled by the checker's clock.
+    // Recording starts at index 2 and the checker ends at 10: eight samples of each way.
     s().Options.StartMeasAirTempX10 = expectedSample(1, 2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ts.dialogs->clear();
         sim.clearFrames();
         sim.setNotYet(c.mode);
-        checkerRun(10, c.sampleCode, c.intervalMs);
+        checkerRun(10, c.sampleCode, c.holdMs, c.notYetPolls);
         auto w = record(LiveRole::RefPcb);
         EXPECT_EQ(w->lastStart(), live::StartResult::Started);
         EXPECT_EQ(w->lblStatus->text(), "Display End!");
@@ -158,18 +186,13 @@ TEST_F(LiveRecording, StopWhileTheCheckerIsSilentTellsItToStopAndKeepsTheSamples
     s().Live.SilenceLimitMs = 60000; // only Stop ends this run
     setProfile(40);
     sim.setFault('Q', {FK::Silence, -1, 20, 20});
-    auto w = startRecording();
+    auto w = openWindow();
     // Stop is pressed while the step waits on the silent checker, once three polls went
     // unanswered.
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (sim.framesWith('Q') >= 23) {
-            watch.stop();
-            w->sscmdStop_Click();
-        }
-    });
-    watch.start(5);
-    ASSERT_TRUE(waitFor([&] { return s().Live.LiveRunEnded && !w->Timer2.isActive(); }, 3000));
+    whileWaiting(*w, [&] { return sim.framesWith('Q') >= 23; }, [&] { w->sscmdStop_Click(); });
+    startRecording(*w);
+    ASSERT_TRUE(runEnded(*w));
+    EXPECT_EQ(sim.framesWith('Q'), 23);
     EXPECT_TRUE(messages().empty()) << messages().front().toStdString();
     EXPECT_FALSE(sim.programmed().running);
     EXPECT_EQ(sim.programmed().stops, 1);
@@ -201,39 +224,50 @@ TEST_F(LiveRecording, ALineThatFailsKeepsTheSamplesAndNoEarlierBattery) {
 }
 
 // Close during a recording once ended the run at once, told the checker nothing and made the
-// samples unsavable.
+// samples unsavable. It asks; No lets the run record on, Yes ends it the normal way (the checker
+// told to stop, its battery read), and the window then closes as the user asked, after asking
+// about the run it has not saved.
 TEST_F(LiveRecording, CloseWhileRecordingAsksAndThenEndsTheRunTheNormalWay) {
-    sim.setLiveInterval(20);
-    auto w = startRecording();
-    ts.dialogs->answerMessage(dlg::Answer::No);
-    w->sscmdCancel_Click();
-    ASSERT_EQ(ts.dialogs->messages().size(), 1u);
-    EXPECT_EQ(ts.dialogs->messages()[0].text, "A run is recording. Stop the run?");
-    EXPECT_EQ(ts.dialogs->messages()[0].buttons, dlg::Buttons::YesNo);
-    EXPECT_FALSE(w->closed());
-    EXPECT_FALSE(s().Live.LiveRunEnded);
-    // No: the run records on.
-    ASSERT_TRUE(waitFor([&] { return ts.dialogs->openMessages() == 0; }));
-    EXPECT_FALSE(s().Live.LiveRunEnded);
-
-    ts.dialogs->answerMessage(dlg::Answer::Yes);
-    w->close(); // the window system's close asks the same
-    EXPECT_EQ(ts.dialogs->messages().size(), 2u);
+    setProfile(200);
+    auto w = openWindow();
+    LiveState& L = s().Live;
+    int32_t atFirst = -1;
+    bool endedAtFirst = true, closedAtFirst = true;
+    atIndex(*w, 20, [&] {
+        atFirst = L.LiveSampleCount;
+        w->sscmdCancel_Click();
+        endedAtFirst = L.LiveRunEnded;
+        closedAtFirst = w->closed();
+    });
+    // No, once the run has recorded three samples more under the question.
+    ts.dialogs->answerMessageWhen(dlg::Answer::No,
+                                  [&] { return L.LiveSampleCount >= atFirst + 3; });
+    // The window system's close asks the same; Yes, and Yes to saving the run.
+    atIndex(*w, 60, [&] { w->close(); });
+    startRecording(*w);
     ASSERT_TRUE(runEnded(*w));
-    EXPECT_FALSE(w->closed());
-    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(endedAtFirst);
+    EXPECT_FALSE(closedAtFirst);
+    const std::vector<dlg::Message> m = ts.dialogs->messages();
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_EQ(m[0].text, "A run is recording. Stop the run?");
+    EXPECT_EQ(m[0].buttons, dlg::Buttons::YesNo);
+    EXPECT_EQ(m[1].text, "A run is recording. Stop the run?");
+    EXPECT_EQ(m[2].text, kNotSavedQuestion);
+    EXPECT_EQ(m[2].buttons, dlg::Buttons::YesNoCancel);
+    EXPECT_EQ(L.Ending, LiveEnding::Stopped);
+    EXPECT_TRUE(w->closed());
     EXPECT_FALSE(sim.programmed().running);
     EXPECT_EQ(sim.framesWith('v'), 2); // the battery is read at the end as always
-    EXPECT_GT(s().Device.ChannelSum[1], 0);
-    EXPECT_EQ(w->sscmdSave_Click(), live::SaveResult::Saved);
-    w->sscmdCancel_Click();
-    EXPECT_TRUE(w->closed());
+    // No let the run go on past the first question; every sample it answered is saved.
+    EXPECT_GE(lastPolled(), 60);
+    expectSavedFileHoldsEverySample(6, lastAnswered() + 1);
 }
 
 // A second Start once restarted the run and cleared its started flag, so that Save said
 // "No data was recorded !" under hundreds of drawn samples.
 TEST_F(LiveRecording, StartDoesNothingWhileARunRecords) {
-    sim.setLiveInterval(10);
+    setProfile(200);
     auto w = startRecording();
     EXPECT_FALSE(w->sscmdStart->isEnabled());
     w->sscmdStart_Click();
@@ -255,7 +289,7 @@ TEST_F(LiveRecording, NoLampStaysLitAfterARun) {
     } cases[] = {
         {"the checker's end", [] {}, false},
         {"the run time", [this] { s().Options.FullRunTime = 4; }, false},
-        {"Stop", [this] { sim.setLiveInterval(20); }, true},
+        {"Stop", [] {}, true},
         {"silence",
          [this] {
              sim.setFault('Q', {FK::Silence, -1, 20, 20});
@@ -273,18 +307,13 @@ TEST_F(LiveRecording, NoLampStaysLitAfterARun) {
         SCOPED_TRACE(c.name);
         ts.dialogs->clear();
         sim.clearFaults();
-        sim.setLiveInterval(0);
         setProfile(40);
         s().Options.FullRunTime = 0;
         c.arrange();
-        auto w = std::make_unique<frmRealDisplay>(s());
-        w->txtFileName->setText("BOARD7.qpx");
-        w->show();
+        auto w = openWindow();
+        if (c.stop)
+            atIndex(*w, 10, [&] { w->sscmdStop_Click(); });
         w->sscmdStart_Click();
-        if (c.stop) {
-            ASSERT_TRUE(waitFor([&] { return s().Live.LiveSampleCount > 2; }));
-            w->sscmdStop_Click();
-        }
         ASSERT_TRUE(runEnded(*w));
         EXPECT_FALSE(w->ssoptTx->isChecked());
         EXPECT_FALSE(w->ssoptRx->isChecked());
@@ -292,7 +321,10 @@ TEST_F(LiveRecording, NoLampStaysLitAfterARun) {
 }
 
 // After Close during "Stopping..." the graph window named the file opened before the run while
-// it showed the new run, unsaved: a File Save would have written the run over that file.
+// it showed the new run, unsaved: a File Save would have written the run over that file. And
+// that Close asked "A run is recording. Stop the run?", whose No could not keep the run going,
+// and left the window open once the run had ended: a run that is stopping is not asked about,
+// and the window closes once it has ended, after asking about the run it has not saved.
 TEST_F(LiveRecording, ARunNamesNoFileUntilItIsSaved) {
     QString name = "OLD.qpx", time = "2024-01-01 12:00";
     s().Device.GraphHooks.setFileLabels = [&](const QString& n, const QString& t) {
@@ -300,17 +332,21 @@ TEST_F(LiveRecording, ARunNamesNoFileUntilItIsSaved) {
         time = t;
     };
     s().SlotFileName[SlotMain] = files::join(ts.dir.path(), "OLD.qpx");
-    sim.setLiveInterval(20);
+    setProfile(200);
     auto w = startRecording();
     EXPECT_TRUE(name.isEmpty());
     EXPECT_TRUE(time.isEmpty());
     EXPECT_TRUE(s().SlotFileName[SlotMain].isEmpty());
     w->sscmdStop_Click();
     EXPECT_EQ(w->lblStatus->text(), "Stopping...");
-    w->sscmdCancel_Click(); // "A run is recording. Stop the run?": Yes
-    ASSERT_TRUE(runEnded(*w));
     w->sscmdCancel_Click();
+    EXPECT_TRUE(messages().empty()) << messages().front().toStdString();
+    ts.dialogs->answerMessage(dlg::Answer::No); // not saved: the user lets it go
+    ASSERT_TRUE(runEnded(*w));
     EXPECT_TRUE(w->closed());
+    EXPECT_EQ(messages(), std::vector<QString>{kNotSavedQuestion});
+    EXPECT_EQ(s().Live.Ending, LiveEnding::Stopped);
+    EXPECT_FALSE(sim.programmed().running);
     EXPECT_TRUE(name.isEmpty());
     EXPECT_TRUE(s().SlotFileName[SlotMain].isEmpty());
 }
@@ -322,7 +358,6 @@ TEST_F(LiveRecording, ARunNamesNoFileUntilItIsSaved) {
 // the "1". A run time takes effect once typed (Enter, or leaving the box); one the run has
 // already recorded asks before it ends the run, and No puts back the run time in effect.
 TEST_F(LiveRecording, ARunTimeTakesEffectOnceTyped) {
-    enum class Finish { Enter, Leave };
     struct Case {
         const char* name;
         const char* typed;
@@ -342,8 +377,7 @@ TEST_F(LiveRecording, ARunTimeTakesEffectOnceTyped) {
         SCOPED_TRACE(c.name);
         ts.dialogs->clear();
         sim.clearFrames();
-        setProfile(120);
-        sim.setLiveInterval(20);
+        setProfile(220);
         s().Options.FullRunTime = 200;
         auto w = startRecording();
         // 15 s recorded at 0.5 s a sample.
@@ -363,12 +397,7 @@ TEST_F(LiveRecording, ARunTimeTakesEffectOnceTyped) {
         EXPECT_EQ(box->text(), c.typed);
         if (c.asked)
             ts.dialogs->answerMessage(*c.asked);
-        if (c.finish == Finish::Enter) {
-            QTest::keyClick(box, Qt::Key_Return);
-        } else {
-            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-            QApplication::sendEvent(box, &out);
-        }
+        finishTyping(*box, c.finish);
         ASSERT_TRUE(runEnded(*w));
         const std::vector<QString> m = messages();
         if (c.asked) {
@@ -385,11 +414,7 @@ TEST_F(LiveRecording, ARunTimeTakesEffectOnceTyped) {
                                             : "Display End!");
         EXPECT_EQ(box->text(), c.boxAfter);
         // Every sample polled was recorded and is saved.
-        int last = 0;
-        for (const CheckerSim::Frame& f : sim.frames())
-            if (!f.text.empty() && f.text[0] == 'Q')
-                last = std::max(last, std::stoi(f.text.substr(1)));
-        expectEverySampleSaved(*w, 6, c.ending == LiveEnding::RunTime ? last + 1 : 120);
+        expectEverySampleSaved(*w, 6, c.ending == LiveEnding::RunTime ? lastPolled() + 1 : 220);
     }
 }
 
@@ -397,8 +422,8 @@ TEST_F(LiveRecording, ARunTimeTakesEffectOnceTyped) {
 
 // The Close question once outlived the run: left open while the checker ended the run, or the
 // line died, it stayed, still saying that a run was recording, and its answer did nothing. It
-// goes with the run; what the run said follows it, and the window stays open for the run to be
-// saved.
+// goes with the run; what the run said follows it. The user asked to close: the window closes
+// once the run has ended, after asking about the run it has not saved.
 TEST_F(LiveRecording, TheCloseQuestionGoesWhenTheRunEndsUnderIt) {
     struct Case {
         const char* name;
@@ -407,106 +432,118 @@ TEST_F(LiveRecording, TheCloseQuestionGoesWhenTheRunEndsUnderIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ts.dialogs->clear();
+        sim.clearFrames();
         setProfile(40);
-        sim.setLiveInterval(10);
         if (c.deadLine)
             sim.setFault('Q', {FK::CloseLine, 1, 20, 20});
-        auto w = startRecording();
-        ts.dialogs->answerMessageAfter(dlg::Answer::Yes, 600000); // read for ten minutes
-        w->sscmdCancel_Click();
-        EXPECT_EQ(ts.dialogs->openMessages(), 1);
+        auto w = openWindow(LiveRole::RefPcb, c.deadLine ? "DEAD.qpx" : "BOARD7.qpx");
+        ts.dialogs->answerMessageWhen(dlg::Answer::Yes, [] { return false; }); // never read
+        atIndex(*w, 10, [&] { w->sscmdCancel_Click(); });
+        startRecording(*w);
         ASSERT_TRUE(runEnded(*w));
         ASSERT_TRUE(waitFor([&] { return ts.dialogs->openMessages() == 0; }));
         const std::vector<QString> m = messages();
-        ASSERT_EQ(m.size(), c.deadLine ? 2u : 1u);
+        ASSERT_EQ(m.size(), c.deadLine ? 3u : 2u);
         EXPECT_EQ(m[0], "A run is recording. Stop the run?");
         if (c.deadLine) {
             EXPECT_TRUE(m[1].startsWith("Com Port 1 Error !"));
         }
+        EXPECT_EQ(m.back(), kNotSavedQuestion); // Yes: saved
         EXPECT_EQ(s().Live.Ending, c.deadLine ? LiveEnding::LineFailed : LiveEnding::CheckerEnded);
-        EXPECT_FALSE(w->closed());
-        EXPECT_EQ(w->sscmdSave_Click(), live::SaveResult::Saved);
+        EXPECT_TRUE(w->closed());
+        expectSavedFileHoldsEverySample(6, c.deadLine ? lastAnswered() + 1 : 40);
     }
 }
 
 // A question opened while the run waits for a reply (a user's click lands there: the program
 // waits for the checker most of the time) once stopped the polling for as long as it was open;
 // answered No after more than the silence bound, the run ended with "No reply from the checker"
-// although the checker had answered at once. `holdMs` of the question, in each way the checker
-// answers a poll for a sample it has not taken yet.
-void LiveRecording::questionHeldOpen(int holdMs, int length, int sampleCode, int intervalMs) {
+// although the checker had answered at once. The run records `samplesUnder` samples while the
+// question is open, in each way the checker answers a poll for a sample it has not taken yet; a
+// checker that answers "not yet" `notYetPolls` times a sample lets the program's time run on.
+void LiveRecording::questionHeldOpen(int samplesUnder, int length, int sampleCode,
+                                     int notYetPolls) {
     struct Case {
         const char* name;
         NotYet mode;
     } cases[] = {{"hold", NotYet::Hold}, {"nak", NotYet::Nak}, {"ack", NotYet::Ack}};
+    LiveState& L = s().Live;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ts.dialogs->clear();
         sim.clearFrames();
         sim.setNotYet(c.mode);
-        checkerRun(length, sampleCode, intervalMs);
-        auto w = startRecording();
-        // The Close click comes from the event loop, inside a wait for the checker. Well before
-        // the answer, the run has gone on recording under the open question.
-        ts.dialogs->answerMessageAfter(dlg::Answer::No, holdMs);
+        const bool hold = c.mode == NotYet::Hold;
+        checkerRun(length, sampleCode, hold ? 2 : 0, hold ? 0 : notYetPolls);
+        auto w = openWindow();
+        // The Close click comes inside a wait for the checker; the question is answered No once
+        // the run has recorded on under it.
         int32_t atClick = -1, recordedUnder = -1;
         int openThen = -1;
-        QTimer::singleShot(intervalMs * 3 / 2, w.get(), [&] {
-            atClick = s().Live.LiveSampleCount;
+        qint64 clickedAt = 0, heldMs = 0;
+        atIndex(*w, 10, [&] {
+            atClick = L.LiveSampleCount;
+            clickedAt = clock->nowMs();
             w->sscmdCancel_Click();
-            QTimer::singleShot(holdMs * 5 / 8, w.get(), [&] {
-                openThen = ts.dialogs->openMessages();
-                recordedUnder = s().Live.LiveSampleCount - atClick;
-            });
         });
-        ASSERT_TRUE(runEnded(*w, holdMs + length * intervalMs + 20000));
+        ts.dialogs->answerMessageWhen(dlg::Answer::No, [&] {
+            if (atClick < 0 || L.LiveSampleCount < atClick + samplesUnder)
+                return false;
+            openThen = ts.dialogs->openMessages();
+            recordedUnder = L.LiveSampleCount - atClick;
+            heldMs = clock->nowMs() - clickedAt;
+            return true;
+        });
+        startRecording(*w);
+        ASSERT_TRUE(runEnded(*w));
         EXPECT_EQ(openThen, 1);
-        EXPECT_GT(recordedUnder, 0);
+        EXPECT_GE(recordedUnder, samplesUnder);
+        if (!hold) {
+            EXPECT_GT(heldMs, L.SilenceLimitMs);
+        }
         EXPECT_EQ(messages(), std::vector<QString>{"A run is recording. Stop the run?"});
         EXPECT_EQ(ts.dialogs->openMessages(), 0);
-        EXPECT_EQ(s().Live.Ending, LiveEnding::CheckerEnded);
+        EXPECT_EQ(L.Ending, LiveEnding::CheckerEnded);
         EXPECT_EQ(w->lblStatus->text(), "Display End!");
+        EXPECT_FALSE(w->closed());
         EXPECT_FALSE(sim.programmed().running);
         expectEverySampleSaved(*w, 6, length);
     }
 }
 
 TEST_F(LiveRecording, AQuestionHeldOpenCostsNoSample) {
-    // Held well past the silence bound; the checker samples every 60 ms.
+    // Held well past the silence bound: a checker sampling every second answers "not yet" four
+    // times a sample, 50 ms apart.
     s().Live.SilenceLimitMs = 500;
-    questionHeldOpen(800, 30, 3, 60);
+    questionHeldOpen(8, 30, 3, 4);
 }
 
-// The same at the program's own bounds with a question held open for a minute, on demand
-// (RURODERU_LIVE_MINUTE=1): a checker sampling every second answers through it in each mode.
+// The same at the program's own bounds with a question held open for a minute: a checker
+// sampling every second answers through it in each mode.
 TEST_F(LiveRecording, AQuestionHeldOpenForAMinuteCostsNoSample) {
-    if (qEnvironmentVariableIsEmpty("RURODERU_LIVE_MINUTE"))
-        GTEST_SKIP() << "about five minutes; set RURODERU_LIVE_MINUTE=1 to run it";
     s().Live.SilenceLimitMs = 30000;
-    s().Live.LoopIntervalMs = 100;
     link().replyTimeoutMs = 2000;
-    questionHeldOpen(60000, 80, 3, 1000);
+    questionHeldOpen(60, 80, 3, 20);
 }
 
 // Yes given while the step waited for the checker once dropped the sample the checker had
 // already answered: the run ends after it, with every sample answered before.
 TEST_F(LiveRecording, YesToTheQuestionKeepsEverySampleAnsweredBeforeIt) {
-    link().replyTimeoutMs = 1000; // held polls are answered within it
     sim.setNotYet(NotYet::Hold);
-    checkerRun(60, 3, 100);
-    auto w = startRecording();
-    ts.dialogs->answerMessageAfter(dlg::Answer::Yes, 1500); // past a reply time-out
-    QTimer::singleShot(250, w.get(), [&] { w->sscmdCancel_Click(); });
+    checkerRun(60, 3, 10); // the checker holds each answer a while: Yes lands in such a wait
+    auto w = openWindow();
+    atIndex(*w, 10, [&] { w->sscmdCancel_Click(); });
+    ts.dialogs->answerMessageWhen(dlg::Answer::Yes,
+                                  [&] { return s().Live.LivePollIndex >= 14; });
+    ts.dialogs->answerMessage(dlg::Answer::No); // the run is not saved on the way out
+    startRecording(*w);
     ASSERT_TRUE(runEnded(*w));
     EXPECT_EQ(s().Live.Ending, LiveEnding::Stopped);
+    EXPECT_TRUE(w->closed());
     // The last sample polled is the last recorded: none answered was let go.
-    int last = 0;
-    for (const CheckerSim::Frame& f : sim.frames())
-        if (!f.text.empty() && f.text[0] == 'Q')
-            last = std::max(last, std::stoi(f.text.substr(1)));
-    ASSERT_GT(last, 8);
-    ASSERT_LT(last, 59);
-    expectEverySampleSaved(*w, 6, last + 1);
+    ASSERT_GE(lastPolled(), 14);
+    ASSERT_LT(lastPolled(), 59);
+    expectEverySampleSaved(*w, 6, lastPolled() + 1);
     EXPECT_FALSE(sim.programmed().running);
 }
 
@@ -515,7 +552,7 @@ TEST_F(LiveRecording, YesToTheQuestionKeepsEverySampleAnsweredBeforeIt) {
 TEST_F(LiveRecording, TheSilenceMessageDoesNotHoldTheEndOfTheRun) {
     setProfile(40);
     sim.setFault('Q', {FK::Silence, -1, 20, 20});
-    ts.dialogs->answerMessageAfter(dlg::Answer::Ok, 60000);
+    ts.dialogs->answerMessageWhen(dlg::Answer::Ok, [] { return false; }); // never read
     auto w = record(LiveRole::RefPcb);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0],
@@ -553,11 +590,10 @@ TEST_F(LiveRecording, TheFirstRunOfAFreshInstallationAsksForAName) {
 // until the message came.
 TEST_F(LiveRecording, StartShowsAtOnceThatItWaitsForTheChecker) {
     sim.setFault('v', {FK::Silence, -1});
-    auto w = std::make_unique<frmRealDisplay>(s());
-    w->show();
+    auto w = openWindow();
     QString status;
     Qt::CursorShape cursor = Qt::ArrowCursor;
-    QTimer::singleShot(50, [&] {
+    whileWaiting(*w, [] { return true; }, [&] {
         status = w->lblStatus->text();
         if (const QCursor* c = QApplication::overrideCursor())
             cursor = c->shape();
@@ -592,8 +628,12 @@ TEST_F(LiveRecording, TheWindowShowsTheFolderItSavesInAndTheShareOfTheRecordFill
     EXPECT_EQ(w->lblDir1->toolTip(), QDir::toNativeSeparators(folder));
     EXPECT_TRUE(w->lblDir1->text().endsWith("runs"));
     EXPECT_EQ(w->ProgressBar1->value(), 12); // six samples of 500, in tenths of a percent
+    EXPECT_EQ(w->File1->count(), 0);
     ASSERT_EQ(w->sscmdSave_Click(), live::SaveResult::Saved);
     EXPECT_EQ(QFileInfo(s().Live.LastSavedFile).absolutePath(), folder);
+    // The file list once left out the run just saved.
+    ASSERT_EQ(w->File1->count(), 1);
+    EXPECT_EQ(w->File1->item(0)->text(), QFileInfo(s().Live.LastSavedFile).fileName());
 }
 
 // A fresh settings file holds an internal-temperature limit of 0, which once refused every
@@ -685,6 +725,271 @@ TEST_F(LiveRecording, TheEndOfARunShowsMaximaBatteryAndInternalTemperatureOnTheG
         sim.clearFaults();
         ts.dialogs->clear();
     }
+}
+
+// ---- a recorded run is never lost ----------------------------------------------------------
+
+const QString kProgramEndQuestion =
+    QStringLiteral("The run has not been saved.\nSave it before the program ends?");
+
+// A run that had ended unsaved went without a word when the window was closed: the graph window
+// still showed it, but nothing could save it any more. Every way the window goes with such a run
+// asks first: Cancel keeps the window (and the program) with the run, which is then saved whole;
+// No lets it go; Yes saves it and goes on.
+TEST_F(LiveRecording, ARunEndedUnsavedGoesOnlyWhenTheUserSaysSo) {
+    enum class Way { CloseButton, SystemClose, Escape, ProgramEnd };
+    using A = dlg::Answer;
+    struct Case {
+        const char* name;
+        Way way;
+        A answer;
+    } cases[] = {
+        {"Close, Cancel", Way::CloseButton, A::Cancel},
+        {"Close, No", Way::CloseButton, A::No},
+        {"Close, Yes", Way::CloseButton, A::Yes},
+        {"the window system's close, Cancel", Way::SystemClose, A::Cancel},
+        {"Escape, Cancel", Way::Escape, A::Cancel},
+        {"the program's end, Cancel", Way::ProgramEnd, A::Cancel},
+        {"the program's end, No", Way::ProgramEnd, A::No},
+        {"the program's end, Yes", Way::ProgramEnd, A::Yes},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ts.dialogs->clear();
+        setProfile(40);
+        QWidget graphWindow; // the window the live-run window is opened from
+        graphWindow.show();
+        // A name of its own: a run saved in the same minute under another's name would ask.
+        auto w = openWindow(LiveRole::RefPcb, QStringLiteral("RUN%1.qpx").arg(++run),
+                            &graphWindow);
+        w->sscmdStart_Click();
+        ASSERT_TRUE(runEnded(*w));
+        ASSERT_TRUE(messages().empty()) << messages().front().toStdString();
+        s().Live.LastSavedFile.clear();
+        ts.dialogs->answerMessage(c.answer);
+        switch (c.way) {
+        case Way::CloseButton:
+            w->sscmdCancel_Click();
+            break;
+        case Way::SystemClose:
+            w->close();
+            break;
+        case Way::Escape:
+            QTest::keyClick(w.get(), Qt::Key_Escape);
+            break;
+        case Way::ProgramEnd:
+            graphWindow.close();
+            break;
+        }
+        const std::vector<dlg::Message> m = ts.dialogs->messages();
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_EQ(m[0].text, c.way == Way::ProgramEnd ? kProgramEndQuestion : kNotSavedQuestion);
+        EXPECT_EQ(m[0].buttons, dlg::Buttons::YesNoCancel);
+        EXPECT_EQ(w->closed(), c.answer != A::Cancel);
+        EXPECT_EQ(graphWindow.isVisible(), c.way != Way::ProgramEnd || c.answer == A::Cancel);
+        EXPECT_EQ(s().Live.LastSavedFile.isEmpty(), c.answer != A::Yes);
+        if (c.answer == A::Yes)
+            expectSavedFileHoldsEverySample(6, 40);
+        if (c.answer != A::Cancel)
+            continue;
+        // The user who closed by mistake still has the run, and saves it.
+        EXPECT_TRUE(w->isVisible());
+        expectEverySampleSaved(*w, 6, 40);
+        ts.dialogs->clear();
+        w->sscmdCancel_Click(); // saved: nothing to ask
+        EXPECT_TRUE(ts.dialogs->messages().empty());
+        EXPECT_TRUE(w->closed());
+    }
+}
+
+// The program told to end while a run records (a session that ends) waits for the run: it is
+// stopped the normal way, its samples kept, the user asked about it, and the program ends after.
+TEST_F(LiveRecording, TheProgramsEndStopsARunAndAsksAboutItFirst) {
+    setProfile(200);
+    QWidget graphWindow;
+    graphWindow.show();
+    auto w = openWindow(LiveRole::RefPcb, "BOARD7.qpx", &graphWindow);
+    bool heldOpen = false;
+    atIndex(*w, 20, [&] {
+        graphWindow.close();
+        heldOpen = graphWindow.isVisible();
+    });
+    startRecording(*w);
+    ASSERT_TRUE(runEnded(*w));
+    EXPECT_TRUE(heldOpen);
+    EXPECT_EQ(messages(), std::vector<QString>{kProgramEndQuestion}); // Yes: saved
+    EXPECT_EQ(s().Live.Ending, LiveEnding::Stopped);
+    EXPECT_TRUE(w->closed());
+    EXPECT_FALSE(sim.programmed().running);
+    expectSavedFileHoldsEverySample(6, lastAnswered() + 1);
+    EXPECT_TRUE(waitFor([&] { return !graphWindow.isVisible(); }));
+}
+
+// ---- the end of a run always finishes -------------------------------------------------------
+
+// With a checker that takes "E" but does not answer "v", Save pressed while the end of the run
+// asked for the battery left the window stuck: Start greyed for good, no maxima, no battery, and
+// in "Full Tavo" no chain; the status said "Display End!" over the greyed Start. The end
+// finishes whatever is pressed meanwhile: the maxima stand before the question, the status says
+// that the end waits for the checker, the battery is said to be unread, Start is enabled again,
+// and the chain goes on after the save.
+TEST_F(LiveRecording, TheEndOfARunFinishesWhateverIsPressedWhileItWaits) {
+    enum class Press { Save, Close };
+    struct Case {
+        const char* name;
+        Press press;
+        bool fullTavo;
+        bool closes;
+    } cases[] = {
+        {"Save, Time Analysis", Press::Save, false, false},
+        {"Close, Time Analysis", Press::Close, false, true},
+        {"Save, Full Tavo", Press::Save, true, true},
+    };
+    GraphUi* g = attachGraph();
+    s().Live.MaxCommandCycles = 5; // the battery is asked for 3 s
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ts.dialogs->clear();
+        sim.clearFaults();
+        setProfile(kLength); // a whole profile, which a reference set can be built from
+        sim.setFault('v', {FK::Silence, -1, 20, 1}); // the start's battery only
+        s().Live.Hooks.fullTavoView = [&] { return c.fullTavo; };
+        const QString folder = files::join(ts.dir.path(), c.name);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        s().Options.DataDir = folder;
+        auto w = openWindow();
+        QString statusThen, maxThen, batteryThen = "?";
+        bool startThen = true;
+        whileWaiting(
+            *w,
+            [&] {
+                return s().Live.LiveRunEnded &&
+                       w->lblStatus->text() == "Waiting for the checker: 2 s";
+            },
+            [&] {
+                statusThen = w->lblStatus->text();
+                startThen = w->sscmdStart->isEnabled();
+                maxThen = g->lblMaxTemp[0]->text();
+                batteryThen = shellLabel("lblBatVolt")->text();
+                if (c.press == Press::Save) {
+                    w->sscmdSave_Click();
+                    // The chain comes a minute later: a save of its own would be a second file.
+                    s().clock.setFixed(s().clock.now().addSecs(60));
+                } else
+                    w->sscmdCancel_Click(); // and Yes: the run is saved on the way out
+            });
+        w->sscmdStart_Click();
+        ASSERT_TRUE(runEnded(*w));
+        ASSERT_TRUE(waitFor([&] { return w->closed() || w->sscmdStart->isEnabled(); }));
+        EXPECT_EQ(statusThen, "Waiting for the checker: 2 s");
+        EXPECT_FALSE(startThen);
+        EXPECT_EQ(maxThen, num::format(expectedSample(1, 100) / 10.0, "##0.0"));
+        EXPECT_EQ(batteryThen, "");
+        EXPECT_EQ(g->lblMaxTemp[0]->text(), maxThen);
+        // The battery unread, as for a checker that does not say: 0.00 V in the alarm colours.
+        EXPECT_EQ(shellLabel("lblBatVolt")->text(), "0.00");
+        EXPECT_EQ(shellLabel("lblBatVolt")->palette().color(QPalette::Window), QColor(255, 0, 0));
+        EXPECT_EQ(shellLabel("lblMaxIntTemp")->text(), "25.0");
+        EXPECT_FALSE(s().Live.LiveRunActive);
+        EXPECT_EQ(w->closed(), c.closes);
+        if (!c.closes) {
+            EXPECT_TRUE(w->sscmdStart->isEnabled());
+            EXPECT_EQ(w->lblStatus->text(), "Save End!");
+        }
+        EXPECT_EQ(messages(), c.press == Press::Close ? std::vector<QString>{kNotSavedQuestion}
+                                                      : std::vector<QString>{});
+        // Saved once, with the battery unread; the chain took the run as it was saved.
+        EXPECT_EQ(QDir(folder).entryList({"*.qpx"}, QDir::Files).size(), 1);
+        expectSavedFileHoldsEverySample(6, kLength);
+        auto file = std::make_unique<ProfileSet>();
+        ASSERT_TRUE(ReadProfileDataFile(s().Live.LastSavedFile, *file).ok);
+        EXPECT_EQ(file->Channels[1].BatteryMilliVolt, 0);
+        if (c.fullTavo) {
+            EXPECT_EQ(s().Tavo.Labels.lblTavoFileName[0],
+                      QFileInfo(s().Live.LastSavedFile).fileName());
+        }
+    }
+}
+
+// ---- the run-time box -------------------------------------------------------------------------
+
+// A run-time question that the end of the run took away left its unconfirmed "10" in the box,
+// which the next Start used and Close stored; a box emptied during a run was left so while the
+// old run time stayed in effect. Once the user has finished typing, the box shows the run time
+// in effect, and Close stores that.
+TEST_F(LiveRecording, TheRunTimeBoxShowsTheRunTimeInEffect) {
+    struct Case {
+        const char* name;
+        const char* typed;
+        Finish finish;
+        bool asked;
+    } cases[] = {
+        {"10, the question taken away by the checker's end", "10", Finish::Enter, true},
+        {"emptied, leaving the box", "", Finish::Leave, false},
+        {"emptied, Enter", "", Finish::Enter, false},
+        {"no number", "abc", Finish::Enter, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ts.dialogs->clear();
+        setProfile(60);
+        s().Options.FullRunTime = 200;
+        auto w = openWindow();
+        QLineEdit* box = w->txtRealRunTime;
+        QString afterTyping;
+        ts.dialogs->answerMessageWhen(dlg::Answer::No, [] { return false; }); // never read
+        atIndex(*w, 40, [&] {
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Backspace);
+            QTest::keyClicks(box, QString::fromLatin1(c.typed));
+            finishTyping(*box, c.finish);
+            afterTyping = box->text();
+        });
+        startRecording(*w);
+        ASSERT_TRUE(runEnded(*w));
+        EXPECT_EQ(afterTyping, c.asked ? c.typed : "200");
+        EXPECT_EQ(s().Live.Ending, LiveEnding::CheckerEnded);
+        EXPECT_EQ(box->text(), "200");
+        const std::vector<QString> m = messages();
+        ASSERT_EQ(m.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_TRUE(m[0].contains("a Full Run Time of 10 s ends it now.")) << m[0].toStdString();
+        }
+        ts.dialogs->answerMessage(dlg::Answer::No); // the run is not kept
+        w->sscmdCancel_Click();
+        EXPECT_TRUE(w->closed());
+        EXPECT_EQ(s().Options.FullRunTime, 200);
+    }
+}
+
+// The box says that its editing has finished again while the run time typed is under question
+// (Enter, a key typed and taken back, Enter again): it is asked about once, not once more after
+// the first question has been answered.
+TEST_F(LiveRecording, ARunTimeUnderQuestionIsAskedAboutOnce) {
+    setProfile(60);
+    s().Options.FullRunTime = 200;
+    auto w = openWindow();
+    QLineEdit* box = w->txtRealRunTime;
+    ts.dialogs->answerMessageWhen(dlg::Answer::No,
+                                  [&] { return s().Live.LivePollIndex >= 45; });
+    atIndex(*w, 40, [&] {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, "10");
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClick(box, '5');
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    startRecording(*w);
+    ASSERT_TRUE(runEnded(*w));
+    EXPECT_EQ(box->text(), "200"); // No put back the run time in effect
+    EXPECT_EQ(s().Live.Ending, LiveEnding::CheckerEnded);
+    const std::vector<QString> m = messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_TRUE(m[0].contains("a Full Run Time of 10 s ends it now.")) << m[0].toStdString();
 }
 
 } // namespace

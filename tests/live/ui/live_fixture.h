@@ -1,6 +1,9 @@
 #pragma once
 // A live run against the simulated checker: COM1 is the checker's pseudo-terminal, the timers of
-// the live-run window are short and the checker samples a known profile.
+// the live-run window are short and the checker samples a known profile. Reply time-outs, pauses
+// and silence are measured on a clock the test controls, which moves only while the checker is
+// silent: however busy the machine, a reply is never late and a silence is exactly as long as
+// the checker keeps it.
 
 #include "device/ui/link_fixture.h"
 #include "graph/ui/graph_ui.h"
@@ -11,9 +14,8 @@
 #include "platform/ui/picture_box.h"
 #include "support/patience.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -32,6 +34,19 @@ class LiveFixture : public LinkFixture {
 
     void SetUp() override {
         LinkFixture::SetUp();
+        clock = &useManualClock();
+        // What the test does while the program waits for the checker, before the time moves.
+        clock->beforeTimeMoves = [this, settle = clock->beforeTimeMoves] {
+            settle();
+            // By index: what a step does may wait for the checker again, and add a step.
+            for (size_t k = 0; k < whileWaiting_.size(); ++k)
+                if (!whileWaiting_[k].done && whileWaiting_[k].context &&
+                    whileWaiting_[k].when()) {
+                    whileWaiting_[k].done = true;
+                    const std::function<void()> act = whileWaiting_[k].act;
+                    act();
+                }
+        };
         AppState& st = s();
         st.Options.PcbModel = 0;
         st.Options.TavoModel = 0;
@@ -74,28 +89,52 @@ class LiveFixture : public LinkFixture {
         sim.setLive('Q', length);
     }
 
-    // Spins the event loop until `done` or a generous limit.
-    bool waitFor(const std::function<bool()>& done, int limitMs = patience::kWaitMs) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < limitMs)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return done();
+    // Spins the event loop until `done`; the limit only ends a wait that would hang.
+    bool waitFor(const std::function<bool()>& done) { return patience::WaitUntil(done); }
+
+    // `act` is done once, the first time the program waits for the checker with time about to
+    // pass while `when` holds, as long as `context` (the window it works) lives: a user's click
+    // lands there, as the program waits for the checker most of the time.
+    void whileWaiting(QObject& context, std::function<bool()> when, std::function<void()> act) {
+        whileWaiting_.push_back({&context, std::move(when), std::move(act)});
+    }
+    // `act` is done while the program waits for the checker's answer to the poll of `index`,
+    // which the checker leaves unanswered the first time: the program asks again after its reply
+    // time-out and records on.
+    void atIndex(QObject& context, int index, std::function<void()> act) {
+        sim.setFaultsOn("Q" + std::string(4 - std::to_string(index).size(), '0') +
+                            std::to_string(index),
+                        {{CheckerSim::FaultKind::Silence, 1}});
+        whileWaiting(
+            context,
+            [this, index] { return s().Live.LiveRunActive && s().Live.LivePollIndex >= index; },
+            std::move(act));
+    }
+    // The run has ended and its end is over.
+    bool runEnded(frmRealDisplay& w) {
+        return waitFor([&] {
+            return w.closed() ||
+                   (s().Live.LiveRunEnded && !s().Live.LiveRunActive && !w.Timer2.isActive());
+        });
     }
 
-    // Opens the window in a role (flags as its opener sets them), presses Start and waits for
-    // the run and its after-run chain to finish.
-    std::unique_ptr<frmRealDisplay> record(LiveRole role, const QString& name = "BOARD7.qpx") {
+    // Opens the window in a role, with the flags its opener sets, and the name of the run.
+    std::unique_ptr<frmRealDisplay> openWindow(LiveRole role = LiveRole::RefPcb,
+                                               const QString& name = "BOARD7.qpx",
+                                               QWidget* opener = nullptr) {
         s().Tavo.TavoMode = role != LiveRole::RefPcb;
         s().Tavo.CurTavoRole = role == LiveRole::CurTavo;
-        auto w = std::make_unique<frmRealDisplay>(s());
+        auto w = std::make_unique<frmRealDisplay>(s(), opener);
         w->txtFileName->setText(name);
         w->show();
+        return w;
+    }
+    // Opens the window in a role, presses Start and waits for the run and its after-run chain
+    // to finish.
+    std::unique_ptr<frmRealDisplay> record(LiveRole role, const QString& name = "BOARD7.qpx") {
+        auto w = openWindow(role, name);
         w->sscmdStart_Click();
-        waitFor([&] {
-            return w->closed() ||
-                   (s().Live.LiveRunEnded && !s().Live.LiveRunActive && !w->Timer2.isActive());
-        });
+        runEnded(*w);
         return w;
     }
 
@@ -128,6 +167,10 @@ class LiveFixture : public LinkFixture {
     // after: no sample lost, none twice.
     void expectEverySampleSaved(frmRealDisplay& w, int trigger, int length) {
         ASSERT_EQ(w.sscmdSave_Click(), live::SaveResult::Saved);
+        expectSavedFileHoldsEverySample(trigger, length);
+    }
+    // The same of the file the run was last saved to.
+    void expectSavedFileHoldsEverySample(int trigger, int length) {
         auto set = std::make_unique<ProfileSet>();
         ASSERT_TRUE(ReadProfileDataFile(s().Live.LastSavedFile, *set).ok);
         for (int c = 1; c <= 8; ++c) {
@@ -147,4 +190,14 @@ class LiveFixture : public LinkFixture {
     }
 
     std::unique_ptr<QWidget> graphWindow;
+    ManualClock* clock = nullptr;
+
+  private:
+    struct Waiting {
+        QPointer<QObject> context;
+        std::function<bool()> when;
+        std::function<void()> act;
+        bool done = false;
+    };
+    std::vector<Waiting> whileWaiting_;
 };

@@ -192,9 +192,8 @@ TEST_F(LiveRun, SilentCheckerAtStartGivesUpWithAMessage) {
 
 TEST_F(LiveRun, CloseDuringStartEndsSilently) {
     sim.setFault('s', {CheckerSim::FaultKind::Silence, -1});
-    auto w = std::make_unique<frmRealDisplay>(s());
-    w->show();
-    QTimer::singleShot(50, [&] { w->sscmdCancel_Click(); });
+    auto w = openWindow();
+    whileWaiting(*w, [] { return true; }, [&] { w->sscmdCancel_Click(); });
     w->sscmdStart_Click();
     EXPECT_EQ(w->lastStart(), live::StartResult::Abandoned);
     EXPECT_TRUE(w->closed());
@@ -215,30 +214,36 @@ TEST_F(LiveRun, SilentCheckerDuringTheRunEndsIt) {
 
 TEST_F(LiveRun, StopWhileTheCheckerIsSilentAbandonsTheWait) {
     s().Live.MaxCommandCycles = 1000; // only Stop can end this wait
+    s().Live.SilenceLimitMs = 3600000;
     sim.setFault('Q', {CheckerSim::FaultKind::Silence, -1, 20, 20});
-    auto w = std::make_unique<frmRealDisplay>(s());
-    w->show();
-    w->sscmdStart_Click();
+    auto w = openWindow();
     // The poll waits inside the step: Stop comes from the event loop meanwhile.
-    QTimer::singleShot(800, [&] { w->sscmdStop_Click(); });
-    EXPECT_TRUE(waitFor([&] { return s().Live.LiveRunEnded && !w->Timer2.isActive(); }, 5000));
+    whileWaiting(*w, [&] { return sim.framesWith('Q') >= 28; }, [&] { w->sscmdStop_Click(); });
+    w->sscmdStart_Click();
+    EXPECT_TRUE(runEnded(*w));
+    EXPECT_EQ(s().Live.Ending, LiveEnding::Stopped);
     EXPECT_FALSE(link().isOpen());
 }
 
-TEST_F(LiveRun, WindowSystemCloseDuringARunAsksThenEndsItAndAnotherCloseCloses) {
-    auto w = std::make_unique<frmRealDisplay>(s());
-    w->show();
+// The window system's close during a run asks as Close does; Yes ends the run the normal way and
+// the window closes with it, once the run not saved has been asked about.
+TEST_F(LiveRun, WindowSystemCloseDuringARunAsksThenEndsItAndCloses) {
+    setProfile(200);
+    auto w = openWindow();
     w->sscmdStart_Click();
     waitFor([&] { return s().Live.LiveRecordingStarted; });
     ts.dialogs->answerMessage(dlg::Answer::Yes);
+    ts.dialogs->answerMessage(dlg::Answer::No); // not saved: let go
     w->close();
-    EXPECT_TRUE(waitFor([&] { return s().Live.LiveRunEnded && !w->Timer2.isActive(); }, 5000));
-    EXPECT_FALSE(w->closed());
-    EXPECT_FALSE(link().isOpen());
-    EXPECT_FALSE(sim.programmed().running);
-    w->close();
+    EXPECT_FALSE(w->closed()); // the run first ends
+    EXPECT_TRUE(runEnded(*w));
     EXPECT_TRUE(w->closed());
     EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(link().isOpen());
+    EXPECT_FALSE(sim.programmed().running);
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages()[0], "A run is recording. Stop the run?");
+    EXPECT_TRUE(messages()[1].startsWith("The run has not been saved."));
 }
 
 TEST_F(LiveRun, NakAndBadChecksumRepliesAreAskedAgain) {
