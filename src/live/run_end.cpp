@@ -79,13 +79,18 @@ EndOfRunResult EndOfRun(AppState& s, LiveView& v) {
         TellError(s, DamagedLineText(s, "v", tries));
     }
     // Whatever ended the question (Save or Close abandoned it, the checker did not say), the end
-    // goes on with the battery unread.
+    // goes on with the battery unread. It is told only by a reply of the checker's own, not by
+    // the stand-in for a failed exchange.
+    const bool told = a == Ask::Ok && !s.Device.TransactionFailed;
     if (a != Ask::Ok)
         s.Device.ReplyBuffer = "v0000";
     s.ProfileBatteryMv =
         num::toInt16Clamped(num::Val(QString::fromLatin1(s.Device.ReplyBuffer.mid(1, 4))));
     head.BatteryMilliVolt = s.ProfileBatteryMv;
-    r.battery = graph::AskedBatteryReadout(s.ProfileBatteryMv);
+    // A battery the checker did not tell is no reading: shown empty, as a file without one, never
+    // as an alarm of a flat battery.
+    r.battery =
+        told ? graph::AskedBatteryReadout(s.ProfileBatteryMv) : graph::BatteryReadout(0);
     r.intTemp = graph::IntTempReadout(s.ProfileMaxIntTemp);
     v.showRunEnd(r);
     v.enableCursorLines();

@@ -149,8 +149,8 @@ TEST_F(RunEnd, MaximaStandOnTheRowsOfTheRunsChannels) {
 }
 
 // The battery is asked for at the end of every run and written into the run's header with the
-// highest internal temperature; both are shown in the alarm colours past their limits, and a
-// checker that does not say reads 0.00 V.
+// highest internal temperature; both are shown in the alarm colours past their limits, and the
+// battery of a checker that does not say is shown as unread: empty, and no alarm.
 TEST_F(RunEnd, BatteryAndInternalTemperatureAtTheirLimits) {
     struct Case {
         QByteArray battery; // empty: no answer
@@ -160,7 +160,7 @@ TEST_F(RunEnd, BatteryAndInternalTemperatureAtTheirLimits) {
     } cases[] = {
         {"3500", 600, "3.50", "60.0", false, false},
         {"3499", 601, "3.50", "60.1", true, true},
-        {"", 0, "0.00", "", true, false},
+        {"", 0, "", "", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.battery.data());
@@ -186,7 +186,7 @@ TEST_F(RunEnd, BatteryAndInternalTemperatureAtTheirLimits) {
 }
 
 // A checker that answers the battery query with something else (a late sample reply, a NAK)
-// has told nothing of its battery: it reads 0.00 V in the alarm colours, and no field of that
+// has told nothing of its battery: it is shown unread, with no alarm, and no field of that
 // answer is taken for millivolts.
 TEST_F(RunEnd, AnAnswerThatIsNoBatteryReadsAsNone) {
     const QByteArray sample = "Q025014300600060006000600060006000100";
@@ -209,8 +209,8 @@ TEST_F(RunEnd, AnAnswerThatIsNoBatteryReadsAsNone) {
         EXPECT_EQ(live::EndOfRun(s(), view), live::EndOfRunResult::Done);
         EXPECT_EQ(s().ProfileBatteryMv, 0);
         EXPECT_EQ(s().Store.at(SlotMain, 1).BatteryMilliVolt, 0);
-        EXPECT_EQ(shown().battery.text, "0.00");
-        EXPECT_EQ(shown().battery.back, kLightRed);
+        EXPECT_EQ(shown().battery.text, "");
+        EXPECT_EQ(shown().battery.back, kWhite);
     }
 }
 

@@ -388,7 +388,8 @@ TEST_F(LiveRunRules, RepliesTheLineDamagesAreSaidAsSuch) {
         live::EndOfRun(s(), view);
         EXPECT_EQ(messages(), std::vector<QString>{c.message});
         EXPECT_EQ(view.statuses.back(), "Display End!");
-        EXPECT_EQ(view.runEnds.back().battery.text, c.letter == 'v' ? "0.00" : "3.60");
+        // A battery the line kept from the program is unread, not flat: no alarm.
+        EXPECT_EQ(view.runEnds.back().battery.text, c.letter == 'v' ? "" : "3.60");
         poll = nullptr;
     }
 }
@@ -510,8 +511,9 @@ TEST_F(LiveRunRules, SaveWhileTheEndWaitsForTheBatteryLetsTheEndFinish) {
     EXPECT_EQ(view.statuses.back(), "Save End!");
     ASSERT_EQ(view.runEnds.size(), 2u);
     EXPECT_EQ(view.runEnds.back().maxTemp[0], "102.0");
-    EXPECT_EQ(view.runEnds.back().battery.text, "0.00");
-    EXPECT_EQ(view.runEnds.back().battery.back, Rgb(255, 0, 0));
+    // Unread, not flat: empty and no alarm.
+    EXPECT_EQ(view.runEnds.back().battery.text, "");
+    EXPECT_EQ(view.runEnds.back().battery.back, Rgb(255, 255, 255));
     EXPECT_EQ(view.cursorLines, 1);
     EXPECT_FALSE(L.LiveRunActive);
     EXPECT_EQ(s().ProfileBatteryMv, 0);

@@ -214,8 +214,9 @@ TEST_F(LiveRecording, ALineThatFailsKeepsTheSamplesAndNoEarlierBattery) {
                                  QString::fromStdString(sim.slavePath()) + ": no such device.");
     EXPECT_EQ(s().ProfileBatteryMv, 0);
     EXPECT_EQ(s().Store.at(SlotMain, 1).BatteryMilliVolt, 0);
-    EXPECT_EQ(shellLabel("lblBatVolt")->text(), "0.00");
-    EXPECT_EQ(shellLabel("lblBatVolt")->palette().color(QPalette::Window), QColor(255, 0, 0));
+    // Unread, not flat: empty and no alarm.
+    EXPECT_EQ(shellLabel("lblBatVolt")->text(), "");
+    EXPECT_EQ(shellLabel("lblBatVolt")->palette().color(QPalette::Window), QColor(255, 255, 255));
     EXPECT_EQ(shellLabel("lblMaxIntTemp")->text(), "25.0");
     expectEverySampleSaved(*w, 6, 19);
     auto saved = std::make_unique<ProfileSet>();
@@ -887,9 +888,9 @@ TEST_F(LiveRecording, TheEndOfARunFinishesWhateverIsPressedWhileItWaits) {
         EXPECT_EQ(maxThen, num::format(expectedSample(1, 100) / 10.0, "##0.0"));
         EXPECT_EQ(batteryThen, "");
         EXPECT_EQ(g->lblMaxTemp[0]->text(), maxThen);
-        // The battery unread, as for a checker that does not say: 0.00 V in the alarm colours.
-        EXPECT_EQ(shellLabel("lblBatVolt")->text(), "0.00");
-        EXPECT_EQ(shellLabel("lblBatVolt")->palette().color(QPalette::Window), QColor(255, 0, 0));
+        // The battery unread, as for a checker that does not say: empty, and no alarm.
+        EXPECT_EQ(shellLabel("lblBatVolt")->text(), "");
+        EXPECT_EQ(shellLabel("lblBatVolt")->palette().color(QPalette::Window), QColor(255, 255, 255));
         EXPECT_EQ(shellLabel("lblMaxIntTemp")->text(), "25.0");
         EXPECT_FALSE(s().Live.LiveRunActive);
         EXPECT_EQ(w->closed(), c.closes);
