@@ -16,6 +16,7 @@
 #include "report/report_sections.h"
 #include "support/full_disk.h"
 #include "support/named_pipe.h"
+#include "support/patience.h"
 #include "support/test_state.h"
 #include "support/ui/window_checks.h"
 #include "tavo/ui/simulation_view.h"
@@ -1368,7 +1369,7 @@ TEST(GraphWindowStartTemperature, TheBoxLeftAsTheWindowGoesAsksNothing) {
     auto g = startedWindow(t);
     g->show();
     g->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(g.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(g.get(), patience::kWaitMs));
     g->txtStartTemp->setFocus();
     ASSERT_TRUE(g->txtStartTemp->hasFocus());
     g->txtStartTemp->selectAll();
