@@ -78,13 +78,11 @@ pid_t endedProcess() {
 
 // A runtime folder that anybody may write, inside a folder anybody may pass.
 struct OpenRuntime {
-    QTemporaryDir dir;
+    ReachableTemporaryDir dir;
     QString runtime = dir.filePath("runtime");
     QString lock = QDir(runtime).filePath("tavo-ruroderu.lock");
     bool make() {
-        return QFile::setPermissions(dir.path(),
-                                     QFile::permissions(dir.path()) | QFileDevice::ExeOther) &&
-               QDir().mkdir(runtime) && ::chmod(QFile::encodeName(runtime).constData(), 0777) == 0;
+        return QDir().mkdir(runtime) && ::chmod(QFile::encodeName(runtime).constData(), 0777) == 0;
     }
     bool leave(const QByteArray& contents) {
         QFile left(lock);
@@ -244,11 +242,8 @@ TEST(SingleInstance, ALeftLockThatCannotBeRemovedIsReportedAndTheStartFails) {
                  {"held by a running copy", QByteArray(), true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
         // The start may run as another user (see RunUnprivileged): it must reach the folder.
-        ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) |
-                                                          QFileDevice::ExeOther |
-                                                          QFileDevice::ReadOther));
+        ReachableTemporaryDir dir;
         const QString runtime = dir.filePath("runtime");
         ASSERT_TRUE(QDir().mkdir(runtime));
         const QString path = QDir(runtime).filePath("tavo-ruroderu.lock");

@@ -1,7 +1,13 @@
 #include "support/unprivileged.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 #include <cerrno>
 #include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,7 +19,41 @@ bool dropRoot() {
         return true;
     return ::setgroups(0, nullptr) == 0 && ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0;
 }
+// Whether a user that is neither the owner nor in the group can pass through every folder from
+// the root down to `folder`.
+bool othersCanReach(const QString& folder) {
+    QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    for (;;) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+            !(st.st_mode & S_IXOTH))
+            return false;
+        if (path == QLatin1String("/"))
+            return true;
+        path = QFileInfo(path).path();
+    }
+}
+
+QString reachableTemplate() {
+    constexpr char name[] = "/ruroderu-XXXXXX";
+    const QStringList candidates = {QDir::tempPath(), QStringLiteral("/tmp"),
+                                    QStringLiteral("/var/tmp"), QStringLiteral("/dev/shm")};
+    for (const QString& root : candidates)
+        if (QFileInfo(root).isWritable() && othersCanReach(root))
+            return root + QLatin1String(name);
+    ADD_FAILURE() << "No temporary folder that other users can reach can be written (tried "
+                     "TMPDIR, /tmp, /var/tmp, /dev/shm)";
+    return QDir::tempPath() + QLatin1String(name);
+}
 } // namespace
+
+ReachableTemporaryDir::ReachableTemporaryDir() : QTemporaryDir(reachableTemplate()) {
+    if (!isValid() || !QFile::setPermissions(path(), QFile::permissions(path()) |
+                                                         QFileDevice::ReadOther |
+                                                         QFileDevice::ExeOther))
+        ADD_FAILURE() << "No temporary folder could be made for another user: "
+                      << errorString().toStdString();
+}
 
 std::optional<QByteArray> RunUnprivileged(const std::function<QByteArray()>& work) {
     int out[2];

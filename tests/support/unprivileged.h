@@ -5,8 +5,18 @@
 // nobody in). What the work returns comes back as bytes.
 
 #include <QByteArray>
+#include <QTemporaryDir>
 #include <functional>
 #include <optional>
 
 // The bytes `work` returned in the child; nullopt when the child could not run it.
 std::optional<QByteArray> RunUnprivileged(const std::function<QByteArray()>& work);
+
+// A temporary folder the work can reach: made in the temporary folder when every folder on its
+// path lets others through, else in a system temporary folder that does (a TMPDIR inside root's
+// home, as on a build machine that checks out there, lets nobody in). Others may pass through
+// it and read it; what they may write is for the test to say.
+class ReachableTemporaryDir : public QTemporaryDir {
+  public:
+    ReachableTemporaryDir();
+};
