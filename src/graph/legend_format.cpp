@@ -56,12 +56,8 @@ void colourFor(Readout& r, bool alarm) {
 } // namespace
 
 Readout BatteryReadout(int milliVolt) {
-    if (milliVolt != 0)
-        return AskedBatteryReadout(milliVolt);
     // No reading: nothing to alarm about, whatever the profile before said.
-    Readout r;
-    colourFor(r, false);
-    return r;
+    return milliVolt != 0 ? AskedBatteryReadout(milliVolt) : Readout{};
 }
 
 Readout AskedBatteryReadout(int milliVolt) {

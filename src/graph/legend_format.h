@@ -55,17 +55,18 @@ inline bool IntTempHigh(int tempX10) {
     return tempX10 > IntTempHighAboveX10;
 }
 
-// Logger read-outs of the slot-1 header, with the label colours (text, background).
+// Logger read-outs of the slot-1 header, with the label colours (text, background). One made
+// empty is no reading: blank, black on white.
 struct Readout {
     QString text;
-    Rgb fore;
-    Rgb back;
+    Rgb fore{0, 0, 0};
+    Rgb back{255, 255, 255};
 };
 // Battery: volts with "0.00"; below 3.5 V white on red. A header's 0 mV is no reading (a
 // stored simulation made before it carried its baseline's): blank, black on white.
 Readout BatteryReadout(int milliVolt);
-// The battery the checker was just asked for at the end of a live run: always shown, so that a
-// checker that did not say reads 0.00 in the alarm colours.
+// The battery the checker told at the end of a live run: always shown, so that a checker that
+// told 0 mV reads 0.00 in the alarm colours.
 Readout AskedBatteryReadout(int milliVolt);
 // Highest internal temperature: degrees with "##0.0" (blank for 0, no reading); above 60.0
 // white on red.

@@ -43,8 +43,9 @@ struct RunEndReadouts {
     // Maximum and the time of it on each legend row 0..9 (S1..S8, X-v, Z-v); empty on a row
     // that no shown channel of the run takes.
     std::array<QString, 10> maxTemp, maxSec;
-    graph::Readout battery; // lblBatVolt
-    graph::Readout intTemp; // lblMaxIntTemp; an empty text keeps the label's text
+    // lblBatVolt and lblMaxIntTemp; empty (no reading, no alarm) until the run's end has them.
+    graph::Readout battery;
+    graph::Readout intTemp;
 };
 
 // What the run shows and reads on the live-run window and the graph window.

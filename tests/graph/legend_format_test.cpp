@@ -137,7 +137,7 @@ TEST(RedrawTickTexts, BatteryAndInternalTemperatureColours) {
         EXPECT_EQ(r.fore, c.fore) << c.value;
         EXPECT_EQ(r.back, c.back) << c.value;
     }
-    // The battery the end of a live run asked for and did not get reads 0.00 in alarm.
+    // A checker that told the end of a live run 0 mV reads 0.00 in alarm.
     const Readout asked = AskedBatteryReadout(0);
     EXPECT_EQ(asked.text, "0.00");
     EXPECT_EQ(asked.back, red);

@@ -861,6 +861,7 @@ TEST_F(LiveRecording, TheEndOfARunFinishesWhateverIsPressedWhileItWaits) {
         s().Options.DataDir = folder;
         auto w = openWindow();
         QString statusThen, maxThen, batteryThen = "?";
+        QColor batteryBackThen, batteryForeThen;
         bool startThen = true;
         whileWaiting(
             *w,
@@ -873,6 +874,9 @@ TEST_F(LiveRecording, TheEndOfARunFinishesWhateverIsPressedWhileItWaits) {
                 startThen = w->sscmdStart->isEnabled();
                 maxThen = g->lblMaxTemp[0]->text();
                 batteryThen = shellLabel("lblBatVolt")->text();
+                batteryBackThen = shellLabel("lblBatVolt")->palette().color(QPalette::Window);
+                batteryForeThen =
+                    shellLabel("lblBatVolt")->palette().color(QPalette::WindowText);
                 if (c.press == Press::Save) {
                     w->sscmdSave_Click();
                     // The chain comes a minute later: a save of its own would be a second file.
@@ -887,6 +891,9 @@ TEST_F(LiveRecording, TheEndOfARunFinishesWhateverIsPressedWhileItWaits) {
         EXPECT_FALSE(startThen);
         EXPECT_EQ(maxThen, num::format(expectedSample(1, 100) / 10.0, "##0.0"));
         EXPECT_EQ(batteryThen, "");
+        // While the battery is asked for it is not read yet: empty, black on white.
+        EXPECT_EQ(batteryBackThen, QColor(255, 255, 255));
+        EXPECT_EQ(batteryForeThen, QColor(0, 0, 0));
         EXPECT_EQ(g->lblMaxTemp[0]->text(), maxThen);
         // The battery unread, as for a checker that does not say: empty, and no alarm.
         EXPECT_EQ(shellLabel("lblBatVolt")->text(), "");
