@@ -53,6 +53,10 @@ CommandEnd SendUntil(AppState& s, const QByteArray& text, char expect, bool refu
     ClockTimer waiting(clock);
     bool told = false;
     QObject::connect(&waiting, &ClockTimer::timeout, &waiting, [&] {
+        // The link's own wait for an earlier frame's late replies lifts the bound for its time:
+        // none of it is this command's.
+        if (link.giveUpAtMs < 0)
+            return;
         told = true;
         // Counted as the bound is: the link may have moved it on past a wait of its own.
         if (link.onWaiting)

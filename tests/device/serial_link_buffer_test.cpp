@@ -478,4 +478,23 @@ TEST_F(PacedLink, TheWaitForLateRepliesCostsTheNextCommandNothingAndCanBeStopped
     EXPECT_TRUE(ts.dialogs->asked().empty());
 }
 
+// The time a command tells it has waited for the checker is its own: the link's wait for an
+// earlier frame's late replies before it is none of it. That wait once made the first tell
+// a figure of days.
+TEST_F(PacedLink, TheWaitTheCommandTellsLeavesOutTheWaitForLateReplies) {
+    link().replyTimeoutMs = 2000;
+    const QByteArray s2 = MemoryLine::frame("s2");
+    line->script({{}, {s2}, {kAck, 1500}});
+    EXPECT_EQ(transact("s"), Outcome::Data);
+    std::vector<long long> told;
+    link().onWaiting = [&told](long long waitedMs) { told.push_back(waitedMs); };
+    const qint64 start = line->clock().nowMs();
+    EXPECT_EQ(checker::SendUntil(s(), "E", proto::ACK, false), checker::CommandEnd::Answered);
+    link().onWaiting = nullptr;
+    // "E" went out after 2 s of quiet and was answered 1.5 s later: one tell, a second in.
+    ASSERT_EQ(line->writtenAt.size(), 3u);
+    EXPECT_EQ(line->writtenAt.back() - start, 2000);
+    EXPECT_EQ(told, (std::vector<long long>{1000, 0}));
+}
+
 } // namespace
