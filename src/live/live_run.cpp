@@ -803,8 +803,11 @@ PollEnd askForSample(AppState& s, LiveView& v, int fields) {
         if (link.silentForMs() < link.replyTimeoutMs && noReadableSampleTooLong(s))
             return PollEnd::Unreadable;
         showLate(s, v);
-        if (!timedOut)
+        if (!timedOut) {
             pause(s, repeatPaceMs(s));
+            // Never into the rest of a damaged reply.
+            link.paceNextSend();
+        }
         if (L.LiveStopRequest)
             return PollEnd::Stopped;
     }

@@ -327,6 +327,25 @@ TEST_F(LiveRunRules, ACheckerThatHoldsItsAnswerPastTheReplyTimeOutCostsNoSample)
     EXPECT_TRUE(messages().empty()) << messages().front().toStdString();
 }
 
+// A poll answered with a damaged reply was asked again after the run's own pause alone, which
+// on a slow line could send it into the rest of that reply. It goes out again only once the line
+// has been quiet for as long as the longest reply takes, as every command's resend does.
+TEST_F(LiveRunRules, APollIsAskedAgainOnlyOnceTheLineHasBeenQuiet) {
+    ASSERT_TRUE(link().setSettings(QStringLiteral("19200,n,8,1")));
+    s().Live.RepeatPaceMs = 1;
+    const QByteArray good = MemoryLine::frame(sample(600));
+    QByteArray bad = good;
+    bad[bad.size() - 2] = bad[bad.size() - 2] == '0' ? '1' : '0';
+    int asked = 0;
+    poll = [&](int) { return Answer{++asked == 1 ? bad : good}; };
+    recording();
+    line->written.clear();
+    line->writtenAt.clear();
+    EXPECT_EQ(live::PollLiveSample(s(), view), live::StepResult::Running);
+    ASSERT_EQ(line->writtenAt.size(), 2u);
+    EXPECT_EQ(line->writtenAt[1] - line->writtenAt[0], link().resendQuietMs());
+}
+
 // A checker whose every reply to the start's "v" came with a bad checksum: after 36 s and 720
 // frames the start ended with "RS-232 Port 1 Open Error !" alone, although the port had opened.
 // The start's and the end's commands say, as every other command of the checker does, that it
