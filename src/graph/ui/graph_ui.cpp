@@ -311,11 +311,8 @@ void ShowReadout(QLabel* l, const graph::Readout& r) {
     if (!l)
         return;
     l->setText(r.text);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, toQColor(r.fore));
-    pal.setColor(QPalette::Window, toQColor(r.back));
-    l->setPalette(pal);
-    l->setAutoFillBackground(true);
+    ui::setTextColor(l, toQColor(r.fore));
+    ui::setBackColor(l, toQColor(r.back));
 }
 
 void GraphUi::setLabel(QLabel* l, const QString& text) {
