@@ -909,6 +909,20 @@ std::vector<int> setsWithCurves(const DrawnPicture& pic) {
     return drawn;
 }
 
+// A line naming the file of each set drawn besides the profile, by the set's role, but for files
+// the page names already (`named`): a comparison file added to the profile is named so.
+void setFileLines(PrintPage& p, const AppState& s, const std::vector<int>& sets,
+                  const std::array<QString, 6>& named = {}) {
+    for (int slot : sets) {
+        const QString file = graph::SetFileName(s.SlotFileName[slot]);
+        if (slot == SlotMain || file.isEmpty() ||
+            std::any_of(named.begin(), named.end(),
+                        [&file](const QString& n) { return n.trimmed() == file; }))
+            continue;
+        p.tab(2).text(graph::SetRoleName(slot, false) + QStringLiteral(": ")).println(file);
+    }
+}
+
 // " Tavo Graph ( Ref Cur H-L )" with the ticked boxes of a group; nothing when none is ticked.
 void legendGroup(PrintPage& p, const QString& group, bool ref, bool cur, bool band) {
     if (!ref && !cur && !band)
@@ -959,6 +973,9 @@ void PrintGraphLegend(PrintPage& p, AppState& s, const TavoPanelTexts& tavo) {
             if (rows >= 6)
                 break;
         }
+        // The Tavo files are named in the table above; a set added otherwise is named here.
+        if (recorded)
+            setFileLines(p, s, setsWithCurves(pic), tavo.FileName);
     } else if (const std::vector<int> sets = setsWithCurves(pic); recorded && sets.size() > 1) {
         // A row per set the picture draws (a comparison file added to the profile), each named
         // by its role as the comparison window names its rows, and the files they hold.
@@ -970,11 +987,7 @@ void PrintGraphLegend(PrintPage& p, AppState& s, const TavoPanelTexts& tavo) {
             p.text(graph::SetRoleName(slot, false).leftJustified(9));
             legendRow(p, s, p.CurrentX, right, CurveRowOfSlot(slot), *layout);
         }
-        for (int slot : sets) {
-            const QString file = graph::SetFileName(s.SlotFileName[slot]);
-            if (slot != SlotMain && !file.isEmpty())
-                p.tab(2).text(graph::SetRoleName(slot, false) + QStringLiteral(": ")).println(file);
-        }
+        setFileLines(p, s, sets);
     } else if (!recorded) {
         // One row for the active set, by the PCB model the page draws it with.
         const int count = std::clamp<int>(s.PcbChannelCount, 0, 8);

@@ -1773,4 +1773,17 @@ TEST(GraphWindowPictureRecord, EverySetDrawnIsNamedOnTheScreenAndThePage) {
     EXPECT_EQ(texts.indexOf(QStringLiteral("LINE2_other_run.qpx"), addedRow),
               texts.indexOf(QStringLiteral("Cur Tavo: "), addedRow) + 1)
         << texts.join(u'|').toStdString();
+
+    // The Full Tavo page names the Tavo workflow's files in its table; the added file, which
+    // none of them is, is named under its legend all the same.
+    g->OptTavo->click();
+    g->KeepShownTexts();
+    report::RecordingPage tavoPage;
+    report::PrintRuroderUeport(tavoPage, s, report::TavoPanelTextsOf(s));
+    QStringList tavoTexts;
+    for (const report::PageItem& i : tavoPage.texts())
+        tavoTexts << i.text;
+    const qsizetype named = tavoTexts.indexOf(QStringLiteral("Cur Tavo: "));
+    ASSERT_GE(named, 0) << tavoTexts.join(u'|').toStdString();
+    EXPECT_EQ(tavoTexts.value(named + 1), "LINE2_other_run.qpx");
 }
