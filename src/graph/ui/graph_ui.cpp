@@ -192,18 +192,24 @@ QColor GraphUi::buttonFace() {
     return QApplication::palette().color(QPalette::Button);
 }
 
+namespace {
+// A sample of a curve's line: a box cleared to `back` with the line across its middle.
+void paintLineSample(PictureBox& box, const QColor& line, const QColor& back, int width) {
+    box.BackColor = back;
+    box.Cls();
+    box.DrawWidth = width;
+    box.DrawStyle = PictureBox::Solid;
+    box.DrawMode = PictureBox::CopyPen;
+    box.ForeColor = line;
+    const double h = box.ScaleHeight() / 2;
+    box.Line(0, h, box.ScaleWidth(), h, line);
+}
+} // namespace
+
 void GraphUi::setLegendLine(int k, const QColor& lineColor, bool greyed) {
     if (k < 0 || k > 9)
         return;
-    PictureBox* box = picLine[size_t(k)];
-    box->BackColor = greyed ? buttonFace() : White;
-    box->Cls();
-    box->DrawWidth = 1;
-    box->DrawStyle = PictureBox::Solid;
-    box->DrawMode = PictureBox::CopyPen;
-    box->ForeColor = lineColor;
-    const double h = box->ScaleHeight() / 2;
-    box->Line(0, h, box->ScaleWidth(), h, lineColor);
+    paintLineSample(*picLine[size_t(k)], lineColor, greyed ? buttonFace() : White, 1);
 }
 
 void GraphUi::showLegendTick(int k, bool on) {
@@ -266,14 +272,7 @@ void GraphUi::showDrawnSetNames() {
         lblSetRole[i]->setText(graph::SetRoleName(slot, simulation));
         lblSetFile[i]->setText(graph::SetFileName(s_.SlotFileName[slot]));
         lblSetFile[i]->setToolTip(QDir::toNativeSeparators(s_.SlotFileName[slot].trimmed()));
-        PictureBox* box = picSetLine[i];
-        box->BackColor = White;
-        box->Cls();
-        box->DrawWidth = 2;
-        box->DrawStyle = PictureBox::Solid;
-        box->DrawMode = PictureBox::CopyPen;
-        const double h = box->ScaleHeight() / 2;
-        box->Line(0, h, box->ScaleWidth(), h, drawn[i].second);
+        paintLineSample(*picSetLine[i], drawn[i].second, White, 2);
     }
     for (int c = 0; c < 9; ++c)
         grid->setColumnStretch(c, c % 3 == 2 && c / 3 < perRow ? 1 : 0);
