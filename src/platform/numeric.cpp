@@ -10,8 +10,9 @@
 namespace num {
 
 namespace {
-// The leading number of a text as Val finds it, infinite when it does not fit a double.
-double readLeadingNumber(const QString& text) {
+// The leading number of a text as Val finds it, infinite when it does not fit a double;
+// `found` tells whether there was one (no number reads as 0).
+double readLeadingNumber(const QString& text, bool* found = nullptr) {
     QString digits;
     digits.reserve(text.size());
     bool seenDigit = false, seenPoint = false, seenExp = false, expSign = false, expDigit = false;
@@ -47,6 +48,8 @@ double readLeadingNumber(const QString& text) {
         }
         break;
     }
+    if (found)
+        *found = seenDigit;
     if (!seenDigit)
         return 0.0;
     if (seenExp && !expDigit) {
@@ -65,6 +68,12 @@ double readLeadingNumber(const QString& text) {
 double Val(const QString& text) {
     const double v = readLeadingNumber(text);
     return std::isfinite(v) ? v : 0.0;
+}
+
+bool leadsWithNumber(const QString& text) {
+    bool found = false;
+    readLeadingNumber(text, &found);
+    return found;
 }
 
 std::optional<double> typedNumber(const QString& text, double lo, double hi) {

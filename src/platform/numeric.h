@@ -13,6 +13,8 @@ namespace num {
 // Leading decimal number of a text: blanks anywhere are ignored, "." is the decimal point,
 // reading stops at the first character that cannot continue the number; no number reads as 0.
 double Val(const QString& text);
+// Whether Val finds a number at the start of the text, rather than the 0 of no number.
+bool leadsWithNumber(const QString& text);
 
 // A number typed into a box, read as Val reads it, or nothing when it cannot be taken: its
 // digits reach past what a double holds ("1e999") or the value lies outside lo..hi.

@@ -18,6 +18,17 @@ TEST(Val, ReadsTheLeadingNumber) {
         EXPECT_DOUBLE_EQ(num::Val(QString::fromLatin1(c.text)), c.expected) << c.text;
 }
 
+// Whether a number leads, as Val reads one: signs that no digit follows, or a second sign,
+// lead to none.
+TEST(Val, SaysWhetherANumberLeads) {
+    const std::pair<const char*, bool> cases[] = {
+        {"12", true}, {" -3", true}, {".5", true},  {" 1 0", true}, {"abc", false},
+        {"", false},  {"+-5", false}, {"-", false}, {". 5", true},  {"e3", false},
+    };
+    for (const auto& [text, leads] : cases)
+        EXPECT_EQ(num::leadsWithNumber(QString::fromLatin1(text)), leads) << text;
+}
+
 // A typed number that does not fit is refused rather than read as something else.
 TEST(TypedNumber, RefusesWhatIsNotFiniteOrOutsideTheField) {
     EXPECT_EQ(num::typedNumber("12.5", 0, 100), 12.5);

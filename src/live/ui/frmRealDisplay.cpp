@@ -30,7 +30,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QScreen>
 
 namespace {
@@ -57,12 +56,6 @@ void paint(QLabel* l, const QColor& fore, const QColor& back) {
 }
 
 const QColor kWhite(255, 255, 255), kBlack(0, 0, 0);
-
-// A number leads the text, as the run reads its run time.
-bool leadsWithNumber(const QString& text) {
-    static const QRegularExpression lead(QStringLiteral("^[\\s+-]*(\\d|\\.\\s*\\d)"));
-    return lead.match(text).hasMatch();
-}
 
 // Caption of each role; 22 blanks between the program's name and the role.
 QString roleCaption(LiveRole r) {
@@ -358,7 +351,7 @@ void frmRealDisplay::txtRealRunTime_EditingFinished() {
     // emptied box is neither.
     if (typed == runTime_ || (!askedRunTime_.isEmpty() && typed == askedRunTime_))
         return;
-    if (recording() && !leadsWithNumber(typed)) {
+    if (recording() && !num::leadsWithNumber(typed)) {
         // A run records with a run time: a box emptied (or holding no number) shows again the
         // one in effect.
         txtRealRunTime->setText(runTime_);

@@ -937,6 +937,7 @@ TEST_F(LiveRecording, TheRunTimeBoxShowsTheRunTimeInEffect) {
         {"emptied, leaving the box", "", Finish::Leave, false},
         {"emptied, Enter", "", Finish::Enter, false},
         {"no number", "abc", Finish::Enter, false},
+        {"signs before the digits, which read as no number", "+-5", Finish::Enter, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
