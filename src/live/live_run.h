@@ -4,7 +4,6 @@
 // the run with its "Test Results" report. Plain C++ over the shared state and the serial link;
 // what is shown goes through LiveView, which the live-run window implements.
 
-#include "device/checker_commands.h"
 #include "device/serial_link.h"
 #include "graph/legend_format.h"
 #include "live/live_decode.h"
@@ -30,9 +29,7 @@ inline constexpr const char* SaveEnd = "Save End!";
 inline constexpr const char* Stopping = "Stopping...";
 inline constexpr const char* RunTimeEnd = "Display End! (run time reached)";
 inline constexpr const char* NotSaved = "Not saved";
-// "Waiting for the checker: n s" (whole seconds): the checker is late.
-inline constexpr const char* Late = checker::status::Waiting;
-// The longest the late status gets (a day's silence cannot pass the silence bound).
+// The longest "Waiting for the checker: n s" gets (a day's silence cannot pass the silence bound).
 inline constexpr const char* LongestLate = "Waiting for the checker: 86400 s";
 inline constexpr const char* All[] = {Ready,   Waiting,  Displaying, DisplayEnd, Saving,
                                       SaveEnd, Stopping, RunTimeEnd, NotSaved,   LongestLate};

@@ -71,7 +71,7 @@ EndOfRunResult EndOfRun(AppState& s, LiveView& v) {
     Ask a = Ask::NoAnswer;
     if (link.isOpen()) {
         const EndWaitStatus waiting(s, v);
-        a = AskChecker(s, "v", 'v', "v0000", 1, tries);
+        a = AskChecker(s, "v", 'v', nullptr, 1, tries);
     }
     link.waitOnPortError = waited;
     if (a == Ask::Damaged && !L.LineDamageTold) {
@@ -79,18 +79,14 @@ EndOfRunResult EndOfRun(AppState& s, LiveView& v) {
         TellError(s, DamagedLineText(s, "v", tries));
     }
     // Whatever ended the question (Save or Close abandoned it, the checker did not say), the end
-    // goes on with the battery unread. It is told only by a reply of the checker's own, not by
-    // the stand-in for a failed exchange.
-    const bool told = a == Ask::Ok && !s.Device.TransactionFailed;
-    if (a != Ask::Ok)
-        s.Device.ReplyBuffer = "v0000";
+    // goes on with the battery unread: no reading, shown empty as a file without one shows it,
+    // never as the alarm of a flat battery.
+    const bool told = a == Ask::Ok;
     s.ProfileBatteryMv =
-        num::toInt16Clamped(num::Val(QString::fromLatin1(s.Device.ReplyBuffer.mid(1, 4))));
+        told ? num::toInt16Clamped(num::Val(QString::fromLatin1(s.Device.ReplyBuffer.mid(1, 4))))
+             : 0;
     head.BatteryMilliVolt = s.ProfileBatteryMv;
-    // A battery the checker did not tell is no reading: shown empty, as a file without one, never
-    // as an alarm of a flat battery.
-    r.battery =
-        told ? graph::AskedBatteryReadout(s.ProfileBatteryMv) : graph::BatteryReadout(0);
+    r.battery = told ? graph::AskedBatteryReadout(s.ProfileBatteryMv) : graph::Readout{};
     r.intTemp = graph::IntTempReadout(s.ProfileMaxIntTemp);
     v.showRunEnd(r);
     v.enableCursorLines();

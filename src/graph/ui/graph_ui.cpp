@@ -233,7 +233,15 @@ void GraphUi::showDrawnSetNames() {
     const bool listed = std::any_of(drawn.begin(), drawn.end(),
                                     [](const auto& d) { return d.first != SlotMain; });
     const size_t count = listed ? std::min(drawn.size(), picSetLine.size()) : 0;
-    const bool simulation = simulationViewSelected && simulationViewSelected();
+    const bool simulation = this->simulation();
+    QStringList shown;
+    for (size_t i = 0; i < count; ++i)
+        shown << QString::number(drawn[i].first) << drawn[i].second.name()
+              << graph::SetRoleName(drawn[i].first, simulation)
+              << s_.SlotFileName[drawn[i].first];
+    if (shown == shownSetNames_)
+        return;
+    shownSetNames_ = shown;
     // One set to a row, up to three rows: the room under the legend on a small screen.
     const int perRow = std::max<int>(1, int(count + 2) / 3);
     auto* grid = static_cast<QGridLayout*>(setNameArea_->layout());
@@ -303,11 +311,8 @@ void ShowReadout(QLabel* l, const graph::Readout& r) {
     if (!l)
         return;
     l->setText(r.text);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, toQColor(r.fore));
-    pal.setColor(QPalette::Window, toQColor(r.back));
-    l->setPalette(pal);
-    l->setAutoFillBackground(true);
+    ui::setTextColor(l, toQColor(r.fore));
+    ui::setBackColor(l, toQColor(r.back));
 }
 
 void GraphUi::setLabel(QLabel* l, const QString& text) {

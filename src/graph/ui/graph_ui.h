@@ -21,6 +21,7 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <optional>
@@ -245,6 +246,9 @@ class GraphUi : public QObject {
     QLabel* findShellLabel(const QString& name) const;
     // The legend's list of the sets the picture draws, as it now draws them.
     void showDrawnSetNames();
+    // What the list shows (slot, colour, role and file of each row), so that the redraws that
+    // follow one another lay it out only when it changes.
+    QStringList shownSetNames_;
 
     AppState& s_;
     // The frame the picture shows, as the last full redraw left it.

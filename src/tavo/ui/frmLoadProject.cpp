@@ -169,7 +169,7 @@ void frmLoadProject::fileProject_Click() {
         s_.Dialogs->msgBox(notAFile ? NotAFileText(error) : FileNotFoundText(path, error),
                            dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("File Open Error"),
                            this);
-        tavo::ForgetGoneProject(picker->folder(), *fileProject, name);
+        tavo::ForgetGoneProject(path, *fileProject, name);
         return;
     }
     txtRefPCB->setText(project->RefPcbName);

@@ -215,7 +215,7 @@ void frmRegisterModel::fileProject_Click() {
             s_.Dialogs->msgBox(notAFile ? NotAFileText(error) : FileNotFoundText(path, error),
                                dlg::Buttons::Ok, dlg::Icon::Critical,
                                QStringLiteral("File Open Error"), this);
-        quietly(s_, [&] { tavo::ForgetGoneProject(picker->folder(), *fileProject, name); });
+        tavo::ForgetGoneProject(path, *fileProject, name);
         return;
     }
     txtRefPCB->setText(p->RefPcbName);

@@ -4,7 +4,6 @@
 #include "analysis/ui/pwi_panel.h"
 #include "model/app_state.h"
 #include "platform/dialogs.h"
-#include "platform/files.h"
 #include "tavo/ui/frmTavoFileLoad.h"
 
 #include <QFileInfo>
@@ -43,8 +42,8 @@ void StoreSlot1Pwi(AppState& s, AnalysisUi& analysis, int index, const QString& 
     s.Analysis.SuppressPwiRefClick = false;
 }
 
-void ForgetGoneProject(const QString& folder, QListWidget& list, const QString& name) {
-    if (QFileInfo(files::join(folder, name)).exists())
+void ForgetGoneProject(const QString& path, QListWidget& list, const QString& name) {
+    if (QFileInfo(path).exists())
         return;
     for (int i = list.count() - 1; i >= 0; --i)
         if (list.item(i)->text() == name)

@@ -25,9 +25,9 @@ bool RunTavoPicker(AppState& s, bool simulationView, QWidget* parent);
 // measured from: `source`, or the file slot 1 names.
 void StoreSlot1Pwi(AppState& s, AnalysisUi& analysis, int index, const QString& source = QString());
 
-// A project file reported missing when it was clicked leaves the project list `list` of the
-// folder `folder`: nothing is left to choose there. One that is there but could not be read (no
+// A project file reported missing when it was clicked (`name` in the list `list`, at `path`)
+// leaves the list: nothing is left to choose there. One that is there but could not be read (no
 // plain file, no permission) stays listed, as the folder holds it.
-void ForgetGoneProject(const QString& folder, QListWidget& list, const QString& name);
+void ForgetGoneProject(const QString& path, QListWidget& list, const QString& name);
 
 } // namespace tavo
