@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -71,7 +72,8 @@ QString xLine(const Environment& env, const SocketProbe& answers) {
     const QString what = quoted(QStringLiteral("DISPLAY"), env.display);
     const QString socket = localXSocket(env.display);
     if (socket.isEmpty())
-        return what + QStringLiteral(": that display cannot be reached");
+        return what + QStringLiteral(": that display could not be opened (a display over the "
+                                     "network is not checked here)");
     if (!answers(socket, true) && !answers(socket, false))
         return what + QStringLiteral(": that display cannot be reached (no X server answers at ") +
                socket + u')';
@@ -141,10 +143,15 @@ struct HeldMessage {
     QString text;
 };
 // The toolkit's message handler takes no context of its own, so what the guard holds lives
-// here, for the one guard the program makes before its application object.
-std::vector<HeldMessage>& heldMessages() {
-    static std::vector<HeldMessage> held;
-    return held;
+// here, for the one guard the program makes before its application object. The toolkit's own
+// threads may log while it is held or given out again: every use takes the lock.
+struct Held {
+    std::mutex lock;
+    std::vector<HeldMessage> messages;
+};
+Held& held() {
+    static Held h;
+    return h;
 }
 QtMessageHandler before = nullptr;
 
@@ -156,26 +163,40 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
         std::fflush(stderr);
         std::_Exit(kNoSessionStatus);
     }
-    heldMessages().push_back(
+    Held& h = held();
+    const std::lock_guard<std::mutex> guard(h.lock);
+    h.messages.push_back(
         {type, context.file, context.function, context.category, context.line, text});
 }
 
 } // namespace
 
 StartGuard::StartGuard() {
-    heldMessages().clear();
+    {
+        Held& h = held();
+        const std::lock_guard<std::mutex> guard(h.lock);
+        h.messages.clear();
+    }
     before = qInstallMessageHandler(holdMessage);
 }
 
 StartGuard::~StartGuard() {
     qInstallMessageHandler(before);
-    for (const HeldMessage& m : heldMessages()) {
+    // Given out from a copy taken under the lock: a message that still comes to the holder
+    // meanwhile never changes the list being walked, and the output is written without holding the
+    // lock.
+    std::vector<HeldMessage> replay;
+    {
+        Held& h = held();
+        const std::lock_guard<std::mutex> guard(h.lock);
+        replay.swap(h.messages);
+    }
+    for (const HeldMessage& m : replay) {
         const QMessageLogContext context(m.file.isNull() ? nullptr : m.file.constData(), m.line,
                                          m.function.isNull() ? nullptr : m.function.constData(),
                                          m.category.isNull() ? nullptr : m.category.constData());
         qt_message_output(m.type, context, m.text);
     }
-    heldMessages().clear();
 }
 
 } // namespace session

@@ -27,9 +27,20 @@ ShutdownSignals::ShutdownSignals(std::function<void()> onSignal) : onSignal_(std
         return;
     notifier_ = std::make_unique<QSocketNotifier>(signalPipe[1], QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
-        char byte;
-        [[maybe_unused]] const auto n = ::read(signalPipe[1], &byte, 1);
-        if (onSignal_)
+        // Every byte queued so far is one wake-up: taken all at once, the handler runs once for
+        // them, and never for a wake-up that found nothing to read.
+        bool signalled = false;
+        char bytes[256];
+        for (;;) {
+            const auto n = ::read(signalPipe[1], bytes, sizeof bytes);
+            if (n > 0)
+                signalled = true;
+            else if (n < 0 && errno == EINTR)
+                continue;
+            else
+                break;
+        }
+        if (signalled && onSignal_)
             onSignal_();
     });
     struct sigaction sa {};

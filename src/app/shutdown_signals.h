@@ -10,8 +10,8 @@
 
 class ShutdownSignals {
   public:
-    // From here on SIGTERM and SIGINT call `onSignal` on the event loop, once per signal; of a
-    // storm of them while the loop is busy, as many as the socket pair holds.
+    // From here on SIGTERM and SIGINT call `onSignal` on the event loop: once for the signals
+    // that came since the loop last looked (a storm of them while it was busy is one call).
     explicit ShutdownSignals(std::function<void()> onSignal);
     // Puts the earlier handlers back (see ignoreFromNowOn).
     ~ShutdownSignals();

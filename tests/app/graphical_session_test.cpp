@@ -3,17 +3,22 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <map>
+#include <mutex>
 #include <set>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 // Sockets that answer, by address; abstract ones marked with a leading "@". Every address asked
-// is kept.
+// is kept, in order.
 struct Probe {
     std::set<QString> answering;
     QStringList asked;
@@ -54,12 +59,14 @@ struct Case {
     std::set<QString> answering;
     QStringList lines; // each line the text must hold
     QStringList notSaid;
+    QStringList asked; // the sockets tried, in order
 };
 
 } // namespace
 
 // The text names each display variable the toolkit tried, and what is wrong with it: not set,
-// nothing answers where it points, or it answers but could not be used.
+// nothing answers where it points, or it answers but could not be used. Only the sockets of the
+// displays tried are looked at.
 TEST(GraphicalSession, TheFailureNamesTheVariableThatIsMissingOrUnreachable) {
     const QString xSocket = "/tmp/.X11-unix/X7";
     const Case cases[] = {
@@ -68,69 +75,90 @@ TEST(GraphicalSession, TheFailureNamesTheVariableThatIsMissingOrUnreachable) {
          {},
          {"needs a graphical session", "\n  DISPLAY is not set;", "\n  WAYLAND_DISPLAY is not set.",
           "ssh -X"},
-         {"QT_QPA_PLATFORM"}},
+         {"QT_QPA_PLATFORM"},
+         {}},
         {"an X display nothing answers",
          {{}, ":7", {}, {}},
          {},
          {"DISPLAY=\":7\": that display cannot be reached (no X server answers at " + xSocket},
-         {}},
+         {},
+         {"@" + xSocket, xSocket}},
         {"an X display by its screen and transport",
          {{}, "unix/unix:7.0", {}, {}},
          {},
          {"DISPLAY=\"unix/unix:7.0\": that display cannot be reached (no X server answers at " +
           xSocket},
-         {}},
+         {},
+         {"@" + xSocket, xSocket}},
         {"an X display that answers in the abstract namespace",
          {{}, ":7", {}, {}},
          {"@" + xSocket},
          {"DISPLAY=\":7\": that display answers, but refused the connection"},
-         {"cannot be reached"}},
+         {"cannot be reached"},
+         {"@" + xSocket}},
         {"an X display that answers at its file",
          {{}, ":7", {}, {}},
          {xSocket},
          {"DISPLAY=\":7\": that display answers, but refused the connection"},
-         {"cannot be reached"}},
+         {"cannot be reached"},
+         {"@" + xSocket, xSocket}},
+        // Not tried here: no local socket stands for it, and the network is not asked.
         {"an X display on another host",
          {{}, "far.example:10.0", {}, {}},
          {},
-         {"DISPLAY=\"far.example:10.0\": that display cannot be reached;"},
-         {"X11-unix"}},
+         {"DISPLAY=\"far.example:10.0\": that display could not be opened (a display over the "
+          "network is not checked here);"},
+         {"X11-unix", "cannot be reached"},
+         {}},
+        {"an X display forwarded over ssh",
+         {{}, "localhost:10.0", {}, {}},
+         {},
+         {"DISPLAY=\"localhost:10.0\": that display could not be opened (a display over the "
+          "network is not checked here);"},
+         {"X11-unix", "cannot be reached"},
+         {}},
         {"a Wayland display by name",
          {{}, {}, "wayland-7", "/run/user/1000"},
          {},
          {"WAYLAND_DISPLAY=\"wayland-7\": that display cannot be reached (no Wayland desktop "
           "answers at /run/user/1000/wayland-7)",
           "DISPLAY is not set"},
-         {}},
+         {},
+         {"/run/user/1000/wayland-7"}},
         {"a Wayland display by path",
          {{}, {}, "/srv/wl-0", "/run/user/1000"},
          {},
          {"WAYLAND_DISPLAY=\"/srv/wl-0\": that display cannot be reached (no Wayland desktop "
           "answers at /srv/wl-0)"},
-         {}},
+         {},
+         {"/srv/wl-0"}},
         {"a Wayland display without its runtime folder",
          {{}, {}, "wayland-0", {}},
          {},
          {"WAYLAND_DISPLAY=\"wayland-0\": that display cannot be reached (XDG_RUNTIME_DIR"},
+         {},
          {}},
         {"a Wayland desktop the toolkit cannot use",
          {{}, {}, "wayland-0", "/run/user/1000"},
          {"/run/user/1000/wayland-0"},
          {"WAYLAND_DISPLAY=\"wayland-0\": that display answers, but could not be used",
           "qt6-wayland"},
-         {}},
+         {},
+         {"/run/user/1000/wayland-0"}},
         {"a window system asked for by name",
          {"xcb", ":7", "wayland-0", "/run/user/1000"},
          {},
          {"QT_QPA_PLATFORM=\"xcb\" asks for a window system that could not be started",
           "DISPLAY=\":7\": that display cannot be reached",
           "Without QT_QPA_PLATFORM the toolkit chooses"},
-         {"WAYLAND_DISPLAY"}},
+         {"WAYLAND_DISPLAY"},
+         {"@" + xSocket, xSocket}},
         {"a window system that is no display",
          {"nowhere", ":7", {}, {}},
          {},
          {"QT_QPA_PLATFORM=\"nowhere\" asks for a window system that could not be started."},
-         {"DISPLAY=", "DISPLAY is not set"}},
+         {"DISPLAY=", "DISPLAY is not set"},
+         {}},
     };
     for (const Case& c : cases) {
         Probe probe;
@@ -145,6 +173,7 @@ TEST(GraphicalSession, TheFailureNamesTheVariableThatIsMissingOrUnreachable) {
                                               << text.toStdString();
         EXPECT_FALSE(text.contains("Reinstall")) << c.name;
         EXPECT_TRUE(text.endsWith(u'\n')) << c.name;
+        EXPECT_EQ(probe.asked.join(", ").toStdString(), c.asked.join(", ").toStdString()) << c.name;
     }
 }
 
@@ -170,4 +199,44 @@ TEST(GraphicalSession, ASocketAnswersOnlyWhereSomethingListens) {
     ASSERT_GE(listening.fd, 0);
     EXPECT_TRUE(session::SocketAnswers(abstract, true));
     EXPECT_FALSE(session::SocketAnswers(abstract, false));
+}
+
+namespace {
+std::mutex outputLock;
+QStringList output;
+void keepOutput(QtMsgType, const QMessageLogContext&, const QString& text) {
+    const std::lock_guard<std::mutex> guard(outputLock);
+    output << text;
+}
+} // namespace
+
+// The toolkit's threads may log while the application object is made: every message held back
+// from several threads at once still comes out afterwards, once, each thread's in its order.
+TEST(GraphicalSession, MessagesFromSeveralThreadsAreAllGivenOutOnce) {
+    constexpr int threads = 4;
+    constexpr int each = 3000;
+    output.clear();
+    const QtMessageHandler earlier = qInstallMessageHandler(keepOutput);
+    {
+        const session::StartGuard guard;
+        std::vector<std::thread> loggers;
+        for (int t = 0; t < threads; ++t)
+            loggers.emplace_back([t] {
+                for (int i = 0; i < each; ++i)
+                    qWarning("%d %d", t, i);
+            });
+        for (std::thread& logger : loggers)
+            logger.join();
+        const std::lock_guard<std::mutex> lock(outputLock);
+        EXPECT_TRUE(output.isEmpty()); // held while the guard is
+    }
+    qInstallMessageHandler(earlier);
+    ASSERT_EQ(output.size(), threads * each);
+    std::map<int, int> next;
+    for (const QString& line : output) {
+        const int t = line.section(u' ', 0, 0).toInt();
+        EXPECT_EQ(line.section(u' ', 1, 1).toInt(), next[t]++) << line.toStdString();
+    }
+    for (int t = 0; t < threads; ++t)
+        EXPECT_EQ(next[t], each) << t;
 }

@@ -93,7 +93,7 @@ TEST(ProgramSignals, TermAndIntRunTheWindowsShutDown) {
         ASSERT_TRUE(RunningProgram::waitFor(program.specs()));
         ASSERT_TRUE(QFile::remove(program.settings()));
         program.endWith(sig);
-        EXPECT_EQ(QFileInfo(program.settings()).size(), 1772) << sig;
+        EXPECT_EQ(QFileInfo(program.settings()).size(), OptionsRecord::RecordSize) << sig;
     }
 }
 
@@ -126,7 +126,7 @@ TEST(ProgramSignals, AStormOfSignalsFromTwoSendersEndsTheProgram) {
     EXPECT_TRUE(ended) << "the program hung in the storm";
     EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.process.exitCode(), 0);
-    EXPECT_EQ(QFileInfo(program.settings()).size(), 1772);
+    EXPECT_EQ(QFileInfo(program.settings()).size(), OptionsRecord::RecordSize);
 }
 
 // A signal that comes while the program is already ending (its shut-down done, its windows being
@@ -181,7 +181,9 @@ TEST(ProgramSignals, ASignalWhileTheLockFailureIsShownEndsTheProgram) {
 TEST(ProgramSignals, ASignalWhileTheShutDownSaysTheSettingsCannotBeWrittenEndsTheProgram) {
     for (int sig : {SIGTERM, SIGINT}) {
         RunningProgram program;
-        program.fileSizeLimit = 1000; // the settings record is 1772 bytes
+        constexpr int limit = 1000; // the settings record cannot be written whole
+        static_assert(limit < OptionsRecord::RecordSize);
+        program.fileSizeLimit = limit;
         OptionsRecord user;
         user.LineSpeed = 123;
         const QByteArray before = encodeOptions(user);

@@ -3,6 +3,7 @@
 
 #include "app/graphical_session.h"
 #include "model/device_models.h"
+#include "model/options_record.h"
 #include "support/checker_sim.h"
 #include "support/patience.h"
 
@@ -214,7 +215,7 @@ TEST(ProgramWithoutASession, StartsOnTheWindowSystemAskedForAndPrintsItsHelp) {
     QProcess running;
     ASSERT_TRUE(program.startOffscreen(running));
     ProgramCopy::endWithSigterm(running);
-    EXPECT_EQ(QFileInfo(program.settings()).size(), 1772);
+    EXPECT_EQ(QFileInfo(program.settings()).size(), OptionsRecord::RecordSize);
 }
 
 namespace {

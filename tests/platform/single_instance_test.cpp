@@ -137,8 +137,9 @@ TEST(SingleInstance, SecondProgramCopyEndsWithoutAWindow) {
     QTemporaryDir runtime;
     QFile::setPermissions(runtime.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-    SingleInstance first; // stands for the copy already running
+    // The copy started below finds its lock in the runtime folder it is given; this process's
+    // own environment is left alone, as later tests in it read it.
+    SingleInstance first(QDir(runtime.path()).filePath("tavo-ruroderu.lock")); // the running copy
     ASSERT_TRUE(first.acquire());
 
     QProcess second;

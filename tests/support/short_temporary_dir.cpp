@@ -9,34 +9,33 @@
 #include <gtest/gtest.h>
 
 namespace {
-
 constexpr char kName[] = "/ruroderu-XXXXXX";
+} // namespace
 
-// The root the folders are made in: the temporary folder when its path leaves the folder no
-// longer than kLongestPath, else a system temporary folder that does. Empty when none can be
-// written.
-QString shortRoot() {
-    const int longestRoot = ShortTemporaryDir::kLongestPath - int(sizeof kName - 1);
+QString TemporaryFolderTemplate(const std::function<bool(const QString& root)>& fits,
+                                const char* noneFits) {
     const QStringList candidates = {QDir::tempPath(), QStringLiteral("/tmp"),
                                     QStringLiteral("/var/tmp"), QStringLiteral("/dev/shm")};
-    for (const QString& root : candidates) {
-        const QFileInfo info(root);
-        if (root.size() <= longestRoot && info.isDir() && info.isWritable())
-            return root;
-    }
-    return {};
+    for (const QString& root : candidates)
+        if (fits(root))
+            return root + QLatin1String(kName);
+    ADD_FAILURE() << noneFits << " (tried TMPDIR, /tmp, /var/tmp, /dev/shm)";
+    return QDir::tempPath() + QLatin1String(kName);
 }
 
+namespace {
+// Made in the temporary folder when its path leaves the folder no longer than kLongestPath,
+// else in a system temporary folder that does.
 QString folderTemplate() {
-    const QString root = shortRoot();
-    if (root.isEmpty()) {
-        ADD_FAILURE() << "No temporary folder with a path short enough for the settings' data "
-                         "folder can be written (tried TMPDIR, /tmp, /var/tmp, /dev/shm)";
-        return QDir::tempPath() + QLatin1String(kName);
-    }
-    return root + QLatin1String(kName);
+    return TemporaryFolderTemplate(
+        [](const QString& root) {
+            const int longestRoot = ShortTemporaryDir::kLongestPath - int(sizeof kName - 1);
+            const QFileInfo info(root);
+            return root.size() <= longestRoot && info.isDir() && info.isWritable();
+        },
+        "No temporary folder with a path short enough for the settings' data folder can be "
+        "written");
 }
-
 } // namespace
 
 ShortTemporaryDir::ShortTemporaryDir() : QTemporaryDir(folderTemplate()) {

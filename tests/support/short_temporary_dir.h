@@ -10,6 +10,13 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
+
+// The template of a temporary folder ("<root>/ruroderu-XXXXXX") in the first of the temporary
+// folder, /tmp, /var/tmp and /dev/shm that `fits` accepts as its root. When none does, the test
+// fails saying `noneFits` and the template is in the temporary folder.
+QString TemporaryFolderTemplate(const std::function<bool(const QString& root)>& fits,
+                                const char* noneFits);
 
 class ShortTemporaryDir : public QTemporaryDir {
   public:

@@ -1,9 +1,10 @@
 #include "support/unprivileged.h"
 
+#include "support/short_temporary_dir.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringList>
 #include <cerrno>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -35,22 +36,16 @@ bool othersCanReach(const QString& folder) {
 }
 
 QString reachableTemplate() {
-    constexpr char name[] = "/ruroderu-XXXXXX";
-    const QStringList candidates = {QDir::tempPath(), QStringLiteral("/tmp"),
-                                    QStringLiteral("/var/tmp"), QStringLiteral("/dev/shm")};
-    for (const QString& root : candidates)
-        if (QFileInfo(root).isWritable() && othersCanReach(root))
-            return root + QLatin1String(name);
-    ADD_FAILURE() << "No temporary folder that other users can reach can be written (tried "
-                     "TMPDIR, /tmp, /var/tmp, /dev/shm)";
-    return QDir::tempPath() + QLatin1String(name);
+    return TemporaryFolderTemplate(
+        [](const QString& root) { return QFileInfo(root).isWritable() && othersCanReach(root); },
+        "No temporary folder that other users can reach can be written");
 }
 } // namespace
 
 ReachableTemporaryDir::ReachableTemporaryDir() : QTemporaryDir(reachableTemplate()) {
-    if (!isValid() || !QFile::setPermissions(path(), QFile::permissions(path()) |
-                                                         QFileDevice::ReadOther |
-                                                         QFileDevice::ExeOther))
+    if (!isValid() ||
+        !QFile::setPermissions(path(), QFile::permissions(path()) | QFileDevice::ReadOther |
+                                           QFileDevice::ExeOther))
         ADD_FAILURE() << "No temporary folder could be made for another user: "
                       << errorString().toStdString();
 }
