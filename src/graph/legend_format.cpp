@@ -42,7 +42,6 @@ QString SetFileName(const QString& slotFileName) {
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
-
 QString FormatFileTime(const QDateTime& t) {
     return t.toString(QStringLiteral("yyyy-MM-dd  hh:mm:ss"));
 }

@@ -297,10 +297,9 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
         if (a == Ask::Failed || a == Ask::Damaged) {
             link.close();
             idle();
-            checker::ShowKeyCommandFailure(s,
-                                           a == Ask::Failed ? checker::CommandEnd::Refused
-                                                            : checker::CommandEnd::Damaged,
-                                           "s", patienceOf(s, Tries::Patient));
+            checker::ShowKeyCommandFailure(
+                s, a == Ask::Failed ? checker::CommandEnd::Refused : checker::CommandEnd::Damaged,
+                "s", patienceOf(s, Tries::Patient));
             return StartResult::PortError;
         }
         if (a != Ask::Ok)

@@ -80,9 +80,9 @@ TEST(DrawnSetNames, ByTheRoleOfTheSlotAndTheFileItHolds) {
         const char* role;
     };
     const Case cases[] = {
-        {1, false, "Profile"},  {2, false, "Cur Tavo"},   {3, false, "Ref Tavo"},
-        {4, false, "High T/P"}, {5, false, "Low T/P"},    {6, false, "Ref PCB"},
-        {7, false, "Cur PCB"},  {8, false, "High T/P"},   {9, false, "Low T/P"},
+        {1, false, "Profile"},  {2, false, "Cur Tavo"},  {3, false, "Ref Tavo"},
+        {4, false, "High T/P"}, {5, false, "Low T/P"},   {6, false, "Ref PCB"},
+        {7, false, "Cur PCB"},  {8, false, "High T/P"},  {9, false, "Low T/P"},
         {1, true, "Profile"},   {2, true, "Simulation"}, {3, true, "Original"},
     };
     for (const Case& c : cases)

@@ -1,12 +1,12 @@
 // The poll step of a live run on its own: a recording view in place of the windows and a line in
 // memory in place of the checker's port, so that each rule is one short exchange.
 
+#include "board_run_setup.h"
 #include "device/serial_link.h"
 #include "device/serial_protocol.h"
 #include "live/live_run.h"
 #include "live/run_end.h"
 #include "model/app_state.h"
-#include "board_run_setup.h"
 #include "support/memory_line.h"
 #include "support/recording_live_view.h"
 #include "support/test_state.h"

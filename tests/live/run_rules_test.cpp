@@ -3,12 +3,12 @@
 // it taking milliseconds.
 
 #include "board_run_setup.h"
-#include "model/profile_store.h"
-#include "live/live_decode.h"
 #include "device/serial_link.h"
 #include "device/serial_protocol.h"
+#include "live/live_decode.h"
 #include "live/run_end.h"
 #include "model/app_state.h"
+#include "model/profile_store.h"
 #include "platform/files.h"
 #include "support/memory_line.h"
 #include "support/recording_live_view.h"
@@ -512,7 +512,8 @@ TEST_F(LiveRunRules, SaveWhileTheEndWaitsForTheBatteryLetsTheEndFinish) {
     live::SaveResult saved = live::SaveResult::Busy;
     size_t shownBefore = 0;
     clock->at(
-        3500, [&] {
+        3500,
+        [&] {
             shownBefore = view.runEnds.size();
             saved = live::SaveLiveRun(s(), view);
         },
@@ -522,9 +523,9 @@ TEST_F(LiveRunRules, SaveWhileTheEndWaitsForTheBatteryLetsTheEndFinish) {
     ASSERT_EQ(shownBefore, 1u);
     EXPECT_EQ(view.runEnds.front().maxTemp[0], "102.0");
     EXPECT_TRUE(view.runEnds.front().battery.text.isEmpty());
-    const std::vector<QString> waited = {"Waiting for the checker...", "Waiting for the checker: 1 s",
-                                         "Waiting for the checker: 2 s",
-                                         "Waiting for the checker: 3 s", "Save..."};
+    const std::vector<QString> waited = {
+        "Waiting for the checker...", "Waiting for the checker: 1 s",
+        "Waiting for the checker: 2 s", "Waiting for the checker: 3 s", "Save..."};
     EXPECT_TRUE(std::search(view.statuses.begin(), view.statuses.end(), waited.begin(),
                             waited.end()) != view.statuses.end());
     EXPECT_EQ(view.statuses.back(), "Save End!");

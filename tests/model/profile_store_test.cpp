@@ -226,8 +226,7 @@ TEST(DataFile, AFileHoldsARunOnlyWhenItHoldsItsRecordsAndNothingMore) {
     };
     const Case cases[] = {
         {"no file", nullptr, false},
-        {"the same six records", [&](const QString& p) { WriteProfileDataFile(p, *set, 6); },
-         true},
+        {"the same six records", [&](const QString& p) { WriteProfileDataFile(p, *set, 6); }, true},
         {"eight records, six asked", [&](const QString& p) { WriteProfileDataFile(p, *set, 8); },
          false},
         {"one sample differs",

@@ -99,12 +99,18 @@ TEST(DialogTurns, WhatComesWhileOthersWaitComesAfterThem) {
         std::vector<std::string> shown;
     };
     const Case cases[] = {
-        {"opened from the answer of the one shown", From::Answer,
-         {"first read", "second read", "late read", "then"}, {"first", "second", "late"}},
-        {"opened from a step that had its turn", From::Step,
-         {"first read", "second read", "late read", "then"}, {"first", "second", "late"}},
-        {"opened when the one shown went with its context", From::Gone,
-         {"second read", "late read", "then"}, {"first", "second", "late"}},
+        {"opened from the answer of the one shown",
+         From::Answer,
+         {"first read", "second read", "late read", "then"},
+         {"first", "second", "late"}},
+        {"opened from a step that had its turn",
+         From::Step,
+         {"first read", "second read", "late read", "then"},
+         {"first", "second", "late"}},
+        {"opened when the one shown went with its context",
+         From::Gone,
+         {"second read", "late read", "then"},
+         {"first", "second", "late"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -22,7 +22,7 @@ TEST(Val, ReadsTheLeadingNumber) {
 // lead to none.
 TEST(Val, SaysWhetherANumberLeads) {
     const std::pair<const char*, bool> cases[] = {
-        {"12", true}, {" -3", true}, {".5", true},  {" 1 0", true}, {"abc", false},
+        {"12", true}, {" -3", true},  {".5", true}, {" 1 0", true}, {"abc", false},
         {"", false},  {"+-5", false}, {"-", false}, {". 5", true},  {"e3", false},
     };
     for (const auto& [text, leads] : cases)

@@ -540,8 +540,8 @@ TEST(Prediction, TheSamePredictionAgainWithinTheMinuteAsksNothing) {
     auto identity = [&path] {
         struct stat st {};
         ::stat(QFile::encodeName(path).constData(), &st);
-        return std::pair{quint64(st.st_ino), qint64(st.st_mtim.tv_sec) * 1000000000 +
-                                                 st.st_mtim.tv_nsec};
+        return std::pair{quint64(st.st_ino),
+                         qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
     };
     const auto written = identity();
     const ProfileSet slot1 = f.s.Store[SlotMain], slot7 = f.s.Store[SlotCurPcb];

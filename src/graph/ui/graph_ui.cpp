@@ -104,7 +104,8 @@ GraphUi::GraphUi(AppState& state, QWidget* parent) : QObject(parent), s_(state) 
         lblSetFile[i] = new ElidedLabel(setNameArea_);
         lblSetFile[i]->setObjectName(QStringLiteral("lblSetFile%1").arg(i));
         lblSetFile[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        for (QWidget* w : std::initializer_list<QWidget*>{picSetLine[i], lblSetRole[i], lblSetFile[i]})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{picSetLine[i], lblSetRole[i], lblSetFile[i]})
             w->hide();
     }
 
@@ -236,15 +237,14 @@ void GraphUi::showDrawnSetNames() {
                 break;
             }
     // Slot 1 alone is named by the file caption under the graph.
-    const bool listed = std::any_of(drawn.begin(), drawn.end(),
-                                    [](const auto& d) { return d.first != SlotMain; });
+    const bool listed =
+        std::any_of(drawn.begin(), drawn.end(), [](const auto& d) { return d.first != SlotMain; });
     const size_t count = listed ? std::min(drawn.size(), picSetLine.size()) : 0;
     const bool simulation = this->simulation();
     QStringList shown;
     for (size_t i = 0; i < count; ++i)
         shown << QString::number(drawn[i].first) << drawn[i].second.name()
-              << graph::SetRoleName(drawn[i].first, simulation)
-              << s_.SlotFileName[drawn[i].first];
+              << graph::SetRoleName(drawn[i].first, simulation) << s_.SlotFileName[drawn[i].first];
     if (shown == shownSetNames_)
         return;
     shownSetNames_ = shown;

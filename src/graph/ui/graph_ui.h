@@ -67,7 +67,8 @@ class GraphUi : public QObject {
     }                                                               // typed window, "Window Disp ",
                                                                     // lblSec and lblTemp
     QWidget* timeAnalysisArea() const { return timeAnalysisArea_; } // cursor readouts
-    QWidget* setNameArea() const { return setNameArea_; } // the sets drawn, named (under the legend)
+    // The sets drawn, named (under the legend).
+    QWidget* setNameArea() const { return setNameArea_; }
 
     // Controls, named as on the graph window.
     PictureBox* picGraph = nullptr;

@@ -502,14 +502,13 @@ bool frmRealDisplay::finishClose() {
                 ? QStringLiteral("The run has not been saved.\nSave it before the program ends?")
                 : QStringLiteral("The run has not been saved.\nSave it before the window closes?");
         // The run was recorded once: it goes only when the user says so.
-        const dlg::Answer a = s_.Dialogs->msgBox(question, dlg::Buttons::YesNoCancel,
-                                                 dlg::Icon::Question,
-                                                 QStringLiteral("Tavo Ruroderu"), this);
+        const dlg::Answer a =
+            s_.Dialogs->msgBox(question, dlg::Buttons::YesNoCancel, dlg::Icon::Question,
+                               QStringLiteral("Tavo Ruroderu"), this);
         const live::SaveResult r =
             a == dlg::Answer::Yes ? sscmdSave_Click() : live::SaveResult::Refused;
-        if (a == dlg::Answer::Cancel ||
-            (a == dlg::Answer::Yes && r != live::SaveResult::Saved &&
-             r != live::SaveResult::ReportFailed)) {
+        if (a == dlg::Answer::Cancel || (a == dlg::Answer::Yes && r != live::SaveResult::Saved &&
+                                         r != live::SaveResult::ReportFailed)) {
             programEnds_ = programEndHeld_ = false;
             return false;
         }

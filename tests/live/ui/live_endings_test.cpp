@@ -189,7 +189,8 @@ TEST_F(LiveRecording, StopWhileTheCheckerIsSilentTellsItToStopAndKeepsTheSamples
     auto w = openWindow();
     // Stop is pressed while the step waits on the silent checker, once three polls went
     // unanswered.
-    whileWaiting(*w, [&] { return sim.framesWith('Q') >= 23; }, [&] { w->sscmdStop_Click(); });
+    whileWaiting(
+        *w, [&] { return sim.framesWith('Q') >= 23; }, [&] { w->sscmdStop_Click(); });
     startRecording(*w);
     ASSERT_TRUE(runEnded(*w));
     EXPECT_EQ(sim.framesWith('Q'), 23);
@@ -534,8 +535,7 @@ TEST_F(LiveRecording, YesToTheQuestionKeepsEverySampleAnsweredBeforeIt) {
     checkerRun(60, 3, 10); // the checker holds each answer a while: Yes lands in such a wait
     auto w = openWindow();
     atIndex(*w, 10, [&] { w->sscmdCancel_Click(); });
-    ts.dialogs->answerMessageWhen(dlg::Answer::Yes,
-                                  [&] { return s().Live.LivePollIndex >= 14; });
+    ts.dialogs->answerMessageWhen(dlg::Answer::Yes, [&] { return s().Live.LivePollIndex >= 14; });
     ts.dialogs->answerMessage(dlg::Answer::No); // the run is not saved on the way out
     startRecording(*w);
     ASSERT_TRUE(runEnded(*w));
@@ -594,12 +594,14 @@ TEST_F(LiveRecording, StartShowsAtOnceThatItWaitsForTheChecker) {
     auto w = openWindow();
     QString status;
     Qt::CursorShape cursor = Qt::ArrowCursor;
-    whileWaiting(*w, [] { return true; }, [&] {
-        status = w->lblStatus->text();
-        if (const QCursor* c = QApplication::overrideCursor())
-            cursor = c->shape();
-        w->sscmdCancel_Click(); // Close still works
-    });
+    whileWaiting(
+        *w, [] { return true; },
+        [&] {
+            status = w->lblStatus->text();
+            if (const QCursor* c = QApplication::overrideCursor())
+                cursor = c->shape();
+            w->sscmdCancel_Click(); // Close still works
+        });
     w->sscmdStart_Click();
     EXPECT_EQ(status, "Waiting for the checker...");
     EXPECT_EQ(cursor, Qt::BusyCursor);
@@ -762,8 +764,7 @@ TEST_F(LiveRecording, ARunEndedUnsavedGoesOnlyWhenTheUserSaysSo) {
         QWidget graphWindow; // the window the live-run window is opened from
         graphWindow.show();
         // A name of its own: a run saved in the same minute under another's name would ask.
-        auto w = openWindow(LiveRole::RefPcb, QStringLiteral("RUN%1.qpx").arg(++run),
-                            &graphWindow);
+        auto w = openWindow(LiveRole::RefPcb, QStringLiteral("RUN%1.qpx").arg(++run), &graphWindow);
         w->sscmdStart_Click();
         ASSERT_TRUE(runEnded(*w));
         ASSERT_TRUE(messages().empty()) << messages().front().toStdString();
@@ -875,8 +876,7 @@ TEST_F(LiveRecording, TheEndOfARunFinishesWhateverIsPressedWhileItWaits) {
                 maxThen = g->lblMaxTemp[0]->text();
                 batteryThen = shellLabel("lblBatVolt")->text();
                 batteryBackThen = shellLabel("lblBatVolt")->palette().color(QPalette::Window);
-                batteryForeThen =
-                    shellLabel("lblBatVolt")->palette().color(QPalette::WindowText);
+                batteryForeThen = shellLabel("lblBatVolt")->palette().color(QPalette::WindowText);
                 if (c.press == Press::Save) {
                     w->sscmdSave_Click();
                     // The chain comes a minute later: a save of its own would be a second file.
@@ -897,7 +897,8 @@ TEST_F(LiveRecording, TheEndOfARunFinishesWhateverIsPressedWhileItWaits) {
         EXPECT_EQ(g->lblMaxTemp[0]->text(), maxThen);
         // The battery unread, as for a checker that does not say: empty, and no alarm.
         EXPECT_EQ(shellLabel("lblBatVolt")->text(), "");
-        EXPECT_EQ(shellLabel("lblBatVolt")->palette().color(QPalette::Window), QColor(255, 255, 255));
+        EXPECT_EQ(shellLabel("lblBatVolt")->palette().color(QPalette::Window),
+                  QColor(255, 255, 255));
         EXPECT_EQ(shellLabel("lblMaxIntTemp")->text(), "25.0");
         EXPECT_FALSE(s().Live.LiveRunActive);
         EXPECT_EQ(w->closed(), c.closes);
@@ -964,7 +965,8 @@ TEST_F(LiveRecording, TheRunTimeBoxShowsTheRunTimeInEffect) {
         const std::vector<QString> m = messages();
         ASSERT_EQ(m.size(), c.asked ? 1u : 0u);
         if (c.asked) {
-            EXPECT_TRUE(m[0].contains("a Full Run Time of 10 s ends it now.")) << m[0].toStdString();
+            EXPECT_TRUE(m[0].contains("a Full Run Time of 10 s ends it now."))
+                << m[0].toStdString();
         }
         ts.dialogs->answerMessage(dlg::Answer::No); // the run is not kept
         w->sscmdCancel_Click();
@@ -981,8 +983,7 @@ TEST_F(LiveRecording, ARunTimeUnderQuestionIsAskedAboutOnce) {
     s().Options.FullRunTime = 200;
     auto w = openWindow();
     QLineEdit* box = w->txtRealRunTime;
-    ts.dialogs->answerMessageWhen(dlg::Answer::No,
-                                  [&] { return s().Live.LivePollIndex >= 45; });
+    ts.dialogs->answerMessageWhen(dlg::Answer::No, [&] { return s().Live.LivePollIndex >= 45; });
     atIndex(*w, 40, [&] {
         box->setFocus();
         box->selectAll();

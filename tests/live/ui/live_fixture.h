@@ -15,9 +15,9 @@
 #include "support/patience.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QProgressBar>
 #include <functional>
 
@@ -40,8 +40,7 @@ class LiveFixture : public LinkFixture {
             settle();
             // By index: what a step does may wait for the checker again, and add a step.
             for (size_t k = 0; k < whileWaiting_.size(); ++k)
-                if (!whileWaiting_[k].done && whileWaiting_[k].context &&
-                    whileWaiting_[k].when()) {
+                if (!whileWaiting_[k].done && whileWaiting_[k].context && whileWaiting_[k].when()) {
                     whileWaiting_[k].done = true;
                     const std::function<void()> act = whileWaiting_[k].act;
                     act();

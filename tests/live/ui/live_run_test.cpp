@@ -193,7 +193,8 @@ TEST_F(LiveRun, SilentCheckerAtStartGivesUpWithAMessage) {
 TEST_F(LiveRun, CloseDuringStartEndsSilently) {
     sim.setFault('s', {CheckerSim::FaultKind::Silence, -1});
     auto w = openWindow();
-    whileWaiting(*w, [] { return true; }, [&] { w->sscmdCancel_Click(); });
+    whileWaiting(
+        *w, [] { return true; }, [&] { w->sscmdCancel_Click(); });
     w->sscmdStart_Click();
     EXPECT_EQ(w->lastStart(), live::StartResult::Abandoned);
     EXPECT_TRUE(w->closed());
@@ -218,7 +219,8 @@ TEST_F(LiveRun, StopWhileTheCheckerIsSilentAbandonsTheWait) {
     sim.setFault('Q', {CheckerSim::FaultKind::Silence, -1, 20, 20});
     auto w = openWindow();
     // The poll waits inside the step: Stop comes from the event loop meanwhile.
-    whileWaiting(*w, [&] { return sim.framesWith('Q') >= 28; }, [&] { w->sscmdStop_Click(); });
+    whileWaiting(
+        *w, [&] { return sim.framesWith('Q') >= 28; }, [&] { w->sscmdStop_Click(); });
     w->sscmdStart_Click();
     EXPECT_TRUE(runEnded(*w));
     EXPECT_EQ(s().Live.Ending, LiveEnding::Stopped);

@@ -1615,7 +1615,8 @@ TEST_F(SimulationWindow, FileOpenShowsTheRecipeOfTheFileOpened) {
     sim.sscmdDispSimGraph->click();
     for (int ch = 1; ch <= s.PcbTempChannelCount; ++ch)
         for (int i = 1; i <= 1000; ++i)
-            ASSERT_EQ(s.Store.at(SlotCurTavo, ch).Samples[i], s.Store.at(SlotRefTavo, ch).Samples[i])
+            ASSERT_EQ(s.Store.at(SlotCurTavo, ch).Samples[i],
+                      s.Store.at(SlotRefTavo, ch).Samples[i])
                 << ch << " " << i;
 }
 
