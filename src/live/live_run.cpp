@@ -196,7 +196,7 @@ void ShowNoAnswer(AppState& s) {
                       QStringLiteral("Error Message"));
 }
 
-EndWaitStatus::EndWaitStatus(AppState& s, LiveView& v)
+CheckerWaitStatus::CheckerWaitStatus(AppState& s, LiveView& v)
     : shown_(DeviceLink(s), [&v](long long waitedMs) {
           if (waitedMs > 0)
               v.status(checker::WaitingStatus(waitedMs));
@@ -262,8 +262,8 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
     }
     v.clearReadouts();
     v.lamps(false, false);
-    // The checker may take a while to answer, or not answer at all: say so at once.
-    v.status(QString::fromLatin1(status::Waiting));
+    // The checker may take a while to answer, or not answer at all: say so at once, and how long.
+    const CheckerWaitStatus waiting(s, v);
     v.pointer(13);
 
     if (!L.LiveRunActive) {
@@ -637,7 +637,7 @@ void endRun(AppState& s, LiveView& v, const ChannelPlan& plan, LiveEnding ending
         const Tries tries = quiet ? Tries::Once : Tries::Patient;
         Ask a = Ask::Ok;
         {
-            const EndWaitStatus waiting(s, v);
+            const CheckerWaitStatus waiting(s, v);
             a = AskChecker(s, "E", ACK, nullptr, 0, tries);
         }
         if (a == Ask::Aborted) {

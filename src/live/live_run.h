@@ -224,12 +224,12 @@ void ShowNoAnswer(AppState& s);
 // end while it is open.
 void TellError(AppState& s, const QString& text);
 
-// What the status says while the end of a run waits for the checker, for the life of a scope:
-// "Waiting for the checker..." at once, then every second for how long, as every other command
-// of the checker's says it. The end sets its own status once the wait is over.
-class EndWaitStatus {
+// What the status says while the start or the end of a run waits for the checker, for the life
+// of a scope: "Waiting for the checker..." at once, then every second for how long, as every
+// other command of the checker's says it. Each sets its own status once the wait is over.
+class CheckerWaitStatus {
   public:
-    EndWaitStatus(AppState& s, LiveView& v);
+    CheckerWaitStatus(AppState& s, LiveView& v);
 
   private:
     WaitingShown shown_;

@@ -70,7 +70,7 @@ EndOfRunResult EndOfRun(AppState& s, LiveView& v) {
     head.BatteryMilliVolt = 0;
     Ask a = Ask::NoAnswer;
     if (link.isOpen()) {
-        const EndWaitStatus waiting(s, v);
+        const CheckerWaitStatus waiting(s, v);
         a = AskChecker(s, "v", 'v', nullptr, 1, tries);
     }
     link.waitOnPortError = waited;

@@ -77,7 +77,7 @@ class LiveRunRules : public ::testing::Test {
     Answer answerWhole(char letter, const QByteArray& text) {
         switch (letter) {
         case 'v':
-            return answersBattery ? Answer{MemoryLine::frame("v3600")} : Answer{};
+            return answersBattery ? Answer{MemoryLine::frame("v3600"), batteryDelayMs} : Answer{};
         case 'c':
             return {MemoryLine::frame("c11111111")};
         case 's':
@@ -128,6 +128,7 @@ class LiveRunRules : public ::testing::Test {
     std::function<Answer(int index)> poll;
     bool answersStop = true;
     bool answersBattery = true;
+    int batteryDelayMs = 0; // how long the checker takes to tell its battery
     char damaged = 0;
 };
 
@@ -488,6 +489,20 @@ TEST_F(LiveRunRules, StartProposesTheWholeRecordAtTheCheckersOwnSettings) {
         EXPECT_EQ(view.runTime, c.shown);
         EXPECT_EQ(s().Options.FullRunTime, c.stored);
     }
+}
+
+// The start said only "Waiting for the checker..." however long the checker took; it says how
+// long it has waited, as the end of the run and every other command of the checker's do.
+TEST_F(LiveRunRules, TheStartSaysHowLongItHasWaitedForTheChecker) {
+    DeviceLink(s()).close();
+    s().Live.LiveRunActive = false;
+    s().Live.LiveRunEnded = true;
+    batteryDelayMs = 1500;
+    ASSERT_EQ(live::StartLiveRun(s(), view), live::StartResult::Started);
+    const std::vector<QString> waited = {"Waiting for the checker...",
+                                         "Waiting for the checker: 1 s"};
+    EXPECT_TRUE(std::search(view.statuses.begin(), view.statuses.end(), waited.begin(),
+                            waited.end()) != view.statuses.end());
 }
 
 // Save pressed while the end of a run waited for the battery once abandoned the question and
