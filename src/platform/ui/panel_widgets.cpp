@@ -60,15 +60,17 @@ QString ElidePath(const QString& text, const QFontMetrics& fm, int room) {
     // The folder gives way first, in its middle, so that the top folder and the one that holds
     // the file stay as long as they can; the separator before the name always stays.
     const QString separator = text.mid(cut, 1);
-    // Widths of joined texts may differ from the sum of their parts by a pixel (kerning).
-    for (int folderRoom = room - fm.horizontalAdvance(name + separator); folderRoom > 0;
-         --folderRoom) {
+    // Widths of joined texts may differ from the sum of their parts by a pixel (kerning): the
+    // folder's room shrinks by what the joined text is over.
+    for (int folderRoom = room - fm.horizontalAdvance(name + separator); folderRoom > 0;) {
         const QString folder = fm.elidedText(text.left(cut), Qt::ElideMiddle, folderRoom);
         if (folder.isEmpty())
             break;
         const QString shown = folder + separator + name;
-        if (fm.horizontalAdvance(shown) <= room)
+        const int over = fm.horizontalAdvance(shown) - room;
+        if (over <= 0)
             return shown;
+        folderRoom -= over;
     }
     if (fm.horizontalAdvance(name) <= room)
         return name;
