@@ -18,10 +18,12 @@ OpenLayout layoutOf(const ProfileChannels& c, const QString& nameTag) {
 
 OpenLayout ChooseOpenLayout(const AppState& s) {
     const OptionsRecord& o = s.Options;
-    // A PCB profile as the PCB model was chosen: its counts and the settings' own mask.
+    // A PCB profile as the PCB model was chosen: its counts and every channel of the model. The
+    // channels the comparison window found connected were those of the profile shown then, not
+    // of a file opened since.
     auto pcb = [&](int model) {
-        return ProfileChannels{s.PcbChannelCount, s.PcbTempChannelCount, o.ChannelMask.text(),
-                               model};
+        return ProfileChannels{s.PcbChannelCount, s.PcbTempChannelCount,
+                               DeviceModelMask(KnownDeviceModel(model)), model};
     };
     if (!s.Tavo.TavoMode)
         return layoutOf(pcb(o.PcbModel), {});

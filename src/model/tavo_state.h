@@ -84,6 +84,8 @@ struct TavoHooks {
     // Stored PWI grid `index` was forgotten: the PWI panel shows it again (blank) when it is the
     // grid shown, with the Tavo panel's figure.
     std::function<void(int index)> pwiGridForgotten;
+    // The comparison window loaded a file into `slot`: what a step built there no longer holds.
+    std::function<void(int slot)> comparisonFileLoaded;
 };
 
 // The reference sets as their builders aligned them. RefPcb and RefTavo are re-cut by the later

@@ -72,6 +72,11 @@ void ForgetWorkflow(AppState& s);
 // named before go with their sets, and so does everything judged from them.
 void ForgetCurrentSets(AppState& s);
 
+// The comparison window put a file into `slot`, one of the sets the Tavo steps 2 and 3 and the
+// simulation build (2 to 5): no name, verdict or simulation of the set it replaced stays, nor of
+// the steps built on it.
+void ForgetStepsOfSlot(AppState& s, int slot);
+
 // Cm/min change of a list index of the speed-change list ("+30" at 0, "0" at 30, "-30" at 60).
 inline int SpeedDeltaOfIndex(int index) {
     return index < 0 ? 0 : 30 - index;

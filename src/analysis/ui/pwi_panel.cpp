@@ -253,13 +253,12 @@ void PwiPanel::showSpec(const SpecRecord& p) {
     lblPeakTHigh->setText(num::format(p.TempRangeHigh[6], QStringLiteral("#0")));
 }
 
-void PwiPanel::showZoneSetPoints(const OptionsRecord& o, bool emptyUnused) {
-    // Zones beyond the 16 of this grid sit in the Simulation panel.
+void PwiPanel::showZoneSetPoints(const OptionsRecord& o) {
+    // Zones beyond the 16 of this grid sit in the Simulation panel. The boxes of zones the oven
+    // does not have are empty, not the set-points of another oven's zones.
     const int zones = std::clamp<int>(o.ZoneCountMinus1, 0, 23) + 1;
     for (int z = 1; z <= 16; ++z) {
         const bool used = z <= zones;
-        if (!used && !emptyUnused)
-            continue;
         txtBotSZ[size_t(z - 1)]->setText(
             used ? num::format(o.ZoneLowerTemp[z], QStringLiteral("##0")) : QString());
         txtTopSZ[size_t(z - 1)]->setText(
@@ -281,6 +280,8 @@ void PwiPanel::markCell(int item, int channel, bool marked) {
 
 void PwiPanel::clearTable() {
     clearRowsAbove(0);
+    for (QLabel* spread : spread_)
+        spread->setText(QString());
     lblMaxPWI->setText(QString());
     lblOKNG->setText(QString());
 }

@@ -50,9 +50,8 @@ class PwiPanel : public QGroupBox {
     void showNotice(const QString& notice);
     // The selected specification's limits in the table.
     void showSpec(const SpecRecord& spec);
-    // The set-points of the zones in use (up to 16); boxes of the other zones keep their text,
-    // or are emptied.
-    void showZoneSetPoints(const OptionsRecord& o, bool emptyUnused = false);
+    // The set-points of the zones in use (up to 16); the boxes of the other zones empty.
+    void showZoneSetPoints(const OptionsRecord& o);
     // Shows "Ref PCB" and "Cur PCB", or "OrigPCB" and "SimPCB" in their places.
     void showReferenceOptions(bool simulationPair);
     // Background of one PWI cell: light green marks the largest PWI, white unmarks it.

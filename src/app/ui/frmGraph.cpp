@@ -22,6 +22,7 @@
 #include "platform/ui/picture_box.h"
 #include "report/ui/frmExcelConvert.h"
 #include "report/ui/print_commands.h"
+#include "tavo/panel_rules.h"
 #include "tavo/ui/pwi_panel_visibility.h"
 #include "tavo/ui/simulation_view.h"
 #include "tavo/ui/tavo_panel.h"
@@ -235,8 +236,16 @@ void frmGraph::buildChoices(QBoxLayout* into) {
     // the box shows the stored value again, so no reader takes it for 0.
     connect(txtStartTemp, &QLineEdit::editingFinished, this, [this] {
         const settings::StartTempEntry e = settings::StartTempFromBox(txtStartTemp->text());
-        if (e.x10)
+        if (e.x10) {
+            // Another start temperature lines the curves up anew, and what is worked out from
+            // where they start follows, as a fresh start with it would show them.
+            if (s_.GraphInitDone && txtStartTemp->text() != startTempDrawn_) {
+                startTempDrawn_ = txtStartTemp->text();
+                graph->RepaintFrame();
+                ShowResultsOfNewProfile();
+            }
             return;
+        }
         txtStartTemp->setText(settings::StartTempText(s_.Options.StartTempX10));
         s_.Dialogs->msgBox(e.refusal, dlg::Buttons::Ok, dlg::Icon::Exclamation,
                            QStringLiteral("Alarm Message"), this);
@@ -444,6 +453,7 @@ void frmGraph::connectTavo() {
     h.clearTavoPwiLabels = [tavoPanel] { tavoPanel->ClearTavoPwiLabels(); };
     h.storeRefPcbPwi = [this] { tavo::StoreSlot1Pwi(s_, *analysis, PwiRecRefPcb); };
     h.forgetSimulationBaseline = [this] { ssframeSimulation->ForgetBaseline(); };
+    h.comparisonFileLoaded = [this](int slot) { tavo::ForgetStepsOfSlot(s_, slot); };
     h.pwiGridForgotten = [this](int index) {
         if (index >= 0 && index <= 4 && ssframePWI->OptPWIRef[size_t(index)]->isChecked())
             analysis->ShowPwiResults(index);

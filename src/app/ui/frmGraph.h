@@ -195,6 +195,8 @@ class frmGraph : public QMainWindow {
     void ShowChosenLines();
     // After the new profile is drawn: the Temp Zone view works its table out for it.
     void ShowResultsOfNewProfile();
+    // The panels of the view option chosen, after a handler of another view ran from code.
+    void ShowChosenView();
     // frmGraph_menus.cpp
     void buildMenus();
     void buildToolbar();
@@ -211,6 +213,7 @@ class frmGraph : public QMainWindow {
 
     AppState& s_;
     QString cmnDlgFileName_; // the open/save dialog keeps its last name between uses
+    QString startTempDrawn_; // the start temperature the picture lines the curves up at
     QPointer<frmInform> inform_;
     QPointer<frmPopUpMenu> popup_;
     bool shutDownDone_ = false;

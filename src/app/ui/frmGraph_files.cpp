@@ -19,6 +19,20 @@
 void frmGraph::mnuFileOpen_Click() {
     // The name of the profile shown, which the dialog proposes again after a file it refuses.
     const QString shownName = cmnDlgFileName_;
+    // The profile shown keeps the channel layout it was read with until another file is read:
+    // a cancelled or refused Open leaves it so, for every redraw that follows.
+    struct Layout {
+        int16_t count, temps, model;
+        QString mask;
+    };
+    const Layout shown{s_.DataChannelCount, s_.DataTempChannelCount, s_.DataModel,
+                       s_.DataChannelMask};
+    auto keepShownLayout = [&] {
+        s_.DataChannelCount = shown.count;
+        s_.DataTempChannelCount = shown.temps;
+        s_.DataModel = shown.model;
+        s_.DataChannelMask = shown.mask;
+    };
     const datafile::OpenLayout layout = datafile::ChooseOpenLayout(s_);
     s_.DataChannelCount = int16_t(layout.channelCount);
     s_.DataTempChannelCount = int16_t(layout.tempChannelCount);
@@ -34,19 +48,22 @@ void frmGraph::mnuFileOpen_Click() {
     req.fileName = cmnDlgFileName_;
     req.filter = pattern.pattern + u'|' + pattern.pattern;
     const auto chosen = s_.Dialogs->openFile(req, this);
-    if (!chosen || chosen->isEmpty())
+    if (!chosen || chosen->isEmpty() || *chosen == u"*.qpx" ||
+        QFileInfo(*chosen).fileName() == u"*.qpx") {
+        keepShownLayout();
         return;
-    if (*chosen == u"*.qpx" || QFileInfo(*chosen).fileName() == u"*.qpx")
-        return;
+    }
     // The dialog keeps the name of the file opened; a file refused here never becomes the name
     // Save As proposes for the profile still shown.
     if (!RecordedWithChosenModel(*chosen, layout.model)) {
         cmnDlgFileName_ = shownName;
+        keepShownLayout();
         return;
     }
     const datafile::OpenOutcome out = datafile::OpenIntoSlot1(s_, *chosen);
     if (!out.ok) {
         cmnDlgFileName_ = shownName;
+        keepShownLayout();
         s_.Dialogs->msgBox(
             out.incomplete
                 ? IncompleteDataFileText(0, std::clamp<int>(s_.DataChannelCount, 0, 8), false)
@@ -56,6 +73,8 @@ void frmGraph::mnuFileOpen_Click() {
         return;
     }
     cmnDlgFileName_ = *chosen;
+    // The settings' channels are the file's, as they are read.
+    s_.Options.ChannelMask = layout.channelMask;
     lblFileName->setText(*chosen);
     // The run's date comes from the name; a name without one shows the file's own time rather
     // than the previous file's.

@@ -107,6 +107,7 @@ void frmGraph::FirstTimeSetup() {
     guarded([this] { analysis->pasteListChanged(); });
     guarded([this] { analysis->cboSolderPaste_Click(s_.Options.SolderPasteIdx); });
     txtStartTemp->setText(settings::StartTempText(o.StartTempX10));
+    startTempDrawn_ = txtStartTemp->text();
     ValidateSamplingAndModels(o);
     UseDefaultColorsWhenUnset(o);
 
@@ -175,23 +176,6 @@ void frmGraph::RedrawTick() {
     graph->HScroll1->setEnabled(false);
     graph->VScroll1->setEnabled(false);
 
-    // Maximum labels of the channels of the PCB model.
-    const QString mask = o.ChannelMask.text();
-    for (const graph::MaxLabelSlot& slot : graph::MaxLabelPlan(o.PcbModel, s_.PcbChannelCount)) {
-        const int j = slot.label;
-        // A line whose legend box the drawing greyed has no curve to read a maximum from.
-        const bool shown = s_.ProfileLoaded && mask.mid(slot.channel - 1, 1) == u"1" &&
-                           o.CurveShow(1, j + 1) != 0 && !graph->legendGreyed(j);
-        if (shown) {
-            graph->lblMaxTemp[j]->setText(
-                graph::FormatMaxValue(s_.Graph.ChannelMaxTemp[slot.channel], slot.temperature));
-            graph->lblMaxSec[j]->setText(
-                graph::FormatMaxTime(s_.Graph.ChannelMaxTime[slot.channel], o.SampleTimeIdx));
-        } else {
-            graph->lblMaxTemp[j]->setText(QString());
-            graph->lblMaxSec[j]->setText(QString());
-        }
-    }
     if (s_.ProfileLoaded)
         for (int k = 1; k <= 5; ++k) {
             ssframeTempZone->txtTempA[size_t(k - 1)]->setText(QString::number(o.TempRangeLow[k]));
@@ -229,6 +213,10 @@ void frmGraph::RedrawTick() {
         guarded([this] { OptTavo_Click(); });
         s_.Tavo.TavoClearing = false;
         guarded([this] { OptPWI_Click(); });
+    } else if (s_.Graph.ViewResetPending) {
+        // The whole profile again (Zoom 100%) in the view shown: the Temp Zone view draws its
+        // limit lines and works its table out again, as for a profile loaded.
+        guarded([this] { ShowResultsOfNewProfile(); });
     }
     s_.Tavo.DisplayAllMode = false;
     s_.Graph.ViewResetPending = false;

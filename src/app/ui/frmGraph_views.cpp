@@ -32,6 +32,15 @@ void frmGraph::ShowViewPanels(QGroupBox* shown, bool pwiRefOrig) {
             f->hide();
     shown->show();
     ssframePWI->showReferenceOptions(pwiRefOrig);
+    // The Simulation view's grids go with its reference options: another view shows the Ref PCB
+    // grid, as it does when the program starts, and the page names its file.
+    if (!pwiRefOrig &&
+        (ssframePWI->OptPWIRef[3]->isChecked() || ssframePWI->OptPWIRef[4]->isChecked())) {
+        s_.Analysis.SuppressPwiRefClick = true;
+        ssframePWI->OptPWIRef[0]->setChecked(true);
+        analysis->ShowPwiResults(PwiRecRefPcb);
+        s_.Analysis.SuppressPwiRefClick = false;
+    }
 }
 
 void frmGraph::OptCursorInform_Click() {
@@ -211,6 +220,8 @@ void frmGraph::ShowChosenLines() {
             graph->lblMaxTemp[k]->clear();
             graph->lblMaxSec[k]->clear();
         }
+    // The Temp Zone view's table has a row for each channel of the model chosen.
+    ShowResultsOfNewProfile();
 }
 
 void frmGraph::cboSolderPaste_Click() {
@@ -234,6 +245,20 @@ void frmGraph::sscmdTavoClear_Click() {
     graph->DrawFullProfileGraph();
     graph->DrawProfileCurves();
     ShowResultsOfNewProfile();
+    ShowChosenView();
+}
+
+void frmGraph::ShowChosenView() {
+    // A handler raised by code shows its own panels: the view the user chose shows its own again
+    // (the Tavo PWI view its PWI panel), whichever it is.
+    if (OptCursorInform->isChecked())
+        OptCursorInform_Click();
+    else if (OptPWI->isChecked())
+        OptPWI_Click();
+    else if (OptTempZone->isChecked())
+        OptTempZone_Click();
+    else if (OptSimulation->isChecked())
+        OptSimulation_Click();
 }
 
 void frmGraph::ForgetEarlierComparison() {
@@ -247,12 +272,15 @@ void frmGraph::ShowResultsOfNewProfile() {
 }
 
 void frmGraph::ShowSettingsTaken() {
+    // Every panel that shows the oven of the settings shows the one just taken, whichever view
+    // is chosen: a panel shown later never brings back the oven of the profile before.
+    ssframePWI->showZoneSetPoints(s_.Options);
     ssframeSimulation->ShowLoadedRecipe();
     FactoryFieldsFollowSettings(s_);
 }
 
 void frmGraph::ShowZoneSetPoints() {
     // Only the boxes change: the zone-limit lines on the graph and the specification table stay.
-    ssframePWI->showZoneSetPoints(s_.Options, true);
+    ssframePWI->showZoneSetPoints(s_.Options);
     ssframeSimulation->ShowFanValues();
 }

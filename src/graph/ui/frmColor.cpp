@@ -171,7 +171,7 @@ void frmColor::sscmdFile_Click(int row) {
     const int slot = row + 1;
 
     // Read into a copy of the slot and commit only a file that read, so a damaged file never
-    // leaves half a profile behind; channels the file does not reach keep what they held.
+    // leaves half a profile behind.
     auto scratch = std::make_unique<ProfileSet>(s_.Store[slot]);
     const DataFileResult res = ReadProfileDataFile(path, *scratch);
     if (!res.ok || res.recordsRead == 0) {
@@ -180,8 +180,15 @@ void frmColor::sscmdFile_Click(int row) {
                            QStringLiteral("File Open Error"), this);
         return;
     }
+    // The channels a shorter file does not hold (a stored simulation holds its temperature
+    // channels alone) have no samples, not those of the set the slot held before: nothing is
+    // drawn of them, as for the main profile.
+    for (int ch = res.recordsRead + 1; ch <= 8; ++ch)
+        (*scratch)[ch].fillSamples(SampleNone);
     ChannelRecord& h = (*scratch)[1];
     settings::CheckHeaderSampling(h);
+    if (s_.Tavo.Hooks.comparisonFileLoaded)
+        s_.Tavo.Hooks.comparisonFileLoaded(slot);
     s_.Store[slot] = *scratch;
 
     if (row == 0) {
@@ -236,11 +243,16 @@ void frmColor::sscmdStore_Click() {
                 graph_.showLegendTick(k, on);
         }
 
-    QString mask;
-    for (int c = 1; c <= 8; ++c)
-        mask += s_.Store.at(1, c).Samples[1] >= SampleInvalidMin ? u'0' : u'1';
-    o.ChannelMask = mask;
-    settings::CopySettingsToHeader(o, s_.Store.at(1, 1), settings::ChannelMaskCopy);
+    // The channels connected are those of the profile shown; with none shown (nothing opened
+    // yet) there is nothing to tell them by, and the mask stays, so that the next file opened is
+    // not read with every channel off.
+    if (!s_.SlotFileName[1].trimmed().isEmpty()) {
+        QString mask;
+        for (int c = 1; c <= 8; ++c)
+            mask += s_.Store.at(1, c).Samples[1] >= SampleInvalidMin ? u'0' : u'1';
+        o.ChannelMask = mask;
+        settings::CopySettingsToHeader(o, s_.Store.at(1, 1), settings::ChannelMaskCopy);
+    }
 
     QString shown;
     for (int slot = 1; slot <= 9; ++slot)

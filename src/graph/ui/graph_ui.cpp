@@ -67,7 +67,9 @@ GraphUi::GraphUi(AppState& state, QWidget* parent) : QObject(parent), s_(state) 
         sscmdColor[i] = new QPushButton(QString::fromLatin1(names[i]), legendArea_);
         sscmdColor[i]->setObjectName(QStringLiteral("sscmdColor%1").arg(i));
         lblMaxTemp[i] = new QLabel(legendArea_);
+        lblMaxTemp[i]->setObjectName(QStringLiteral("lblMaxTemp%1").arg(i));
         lblMaxSec[i] = new QLabel(legendArea_);
+        lblMaxSec[i]->setObjectName(QStringLiteral("lblMaxSec%1").arg(i));
         // The widest maximum each can show, so that no opened file changes the legend's width
         // and with it the graph's.
         for (auto [l, widest] : {std::pair{lblMaxTemp[i], "-000.00"}, {lblMaxSec[i], "00000.0"}}) {
@@ -116,6 +118,12 @@ GraphUi::GraphUi(AppState& state, QWidget* parent) : QObject(parent), s_(state) 
     txtTempStart = new QLineEdit(windowBoxArea_);
     txtTempEnd = new QLineEdit(windowBoxArea_);
     sscmdReDisplay = new QPushButton(QStringLiteral("Window Disp "), windowBoxArea_);
+    for (auto [box, name] : {std::pair{txtSecStart, "txtSecStart"},
+                             {txtSecEnd, "txtSecEnd"},
+                             {txtTempStart, "txtTempStart"},
+                             {txtTempEnd, "txtTempEnd"}})
+        box->setObjectName(QString::fromLatin1(name));
+    sscmdReDisplay->setObjectName(QStringLiteral("sscmdReDisplay"));
     lblSec = new QLabel(windowBoxArea_);
     lblSec->setObjectName(QStringLiteral("lblSec"));
     lblTemp = new QLabel(windowBoxArea_);

@@ -219,6 +219,9 @@ class GraphUi : public QObject {
     std::pair<int, int> activeSampleSpan() const;
     std::vector<ActiveChannel> activeSetChannels(int first, int last) const;
     void showActiveLegendLine(const ActiveChannel& c);
+    void showActiveLegend(const std::vector<ActiveChannel>& channels);
+    void showMaxima(const std::vector<ActiveChannel>& channels);
+    void parkScrollBars();
     graph::parts::WholeProfilePlan settleActiveSet();
     graph::parts::ViewPlan viewPlan() const;
     void applyScrollRanges();

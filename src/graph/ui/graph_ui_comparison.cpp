@@ -68,7 +68,8 @@ void GraphUi::DrawProfileCurves() {
             shown.band = ShownSet::Band::Low;
         for (int ch = 1; ch <= channels; ++ch) {
             const int line = VibrationLineOf(s_.DataModel, channels, ch);
-            if (line == 0 || greyed[size_t(line - 1)] || o.CurveShow(row, line) == 0)
+            if (line == 0 || greyed[size_t(line - 1)] || o.CurveShow(row, line) == 0 ||
+                set[ch].holdsNoSample())
                 continue;
             const bool accel = ch > tempChannels;
             if (accel && (sim || (row != 2 && row != 7)))

@@ -35,6 +35,21 @@ void GraphUi::resetZoomAndCursors() {
     g.ZoomInMode = g.ZoomOutMode = false;
     g.CursorStep = 0;
     ClearTimeAnalysis();
+    parkScrollBars();
+}
+
+void GraphUi::parkScrollBars() {
+    // Nothing to scroll: the bars stand still at their start, as when the window opened, rather
+    // than where the last zoom left them.
+    auto& g = s_.Graph;
+    const bool guard = g.ScrollGuard;
+    g.ScrollGuard = true;
+    for (QScrollBar* bar : {HScroll1, VScroll1}) {
+        bar->setEnabled(false);
+        bar->setRange(0, 0);
+    }
+    g.HScrollLast = g.VScrollLast = 0;
+    g.ScrollGuard = guard;
 }
 
 void GraphUi::DrawFullProfileGraph() {
@@ -74,6 +89,8 @@ void GraphUi::paintWholeProfile(double zoneShift) {
     WholeProfilePlan plan;
     if (curves)
         plan = settleActiveSet();
+    else
+        showMaxima({});
     g.Drawn.restart(DrawnPicture::Frame::Whole, slot, s_.Tavo.DisplayAllMode);
     if (curves)
         g.Drawn.show(slot, s_.DataModel);
@@ -121,8 +138,7 @@ std::vector<GraphUi::ActiveChannel> GraphUi::activeSetChannels(int first, int la
         ActiveChannel c;
         c.channel = ch;
         c.acceleration = IsAccelerationChannel(s_.DataModel, ch);
-        // The simulated board has no acceleration curves; they keep their own line numbers there.
-        c.line = sim ? (ch <= 10 ? ch : 0) : LegendLineOf(s_.DataModel, ch);
+        c.line = LegendLineOf(s_.DataModel, ch);
         const bool maskOn = s_.DataChannelMask.size() >= ch && s_.DataChannelMask[ch - 1] == u'1';
         c.drawn = c.line != 0 && maskOn && o.CurveShow(row, c.line) != 0 &&
                   !(first <= last && !c.acceleration && set[ch].Samples[first] == 0) &&
@@ -131,6 +147,23 @@ std::vector<GraphUi::ActiveChannel> GraphUi::activeSetChannels(int first, int la
         channels.push_back(c);
     }
     return channels;
+}
+
+// The legend of the active set: each of its channels' boxes as showActiveLegendLine shows it, and
+// every line it has no channel on as the start-up shows such a line, its sample in the set's
+// colour on white, so that no box keeps the colours or the grey of an earlier picture (a
+// judgement's, a comparison's, another model's).
+void GraphUi::showActiveLegend(const std::vector<ActiveChannel>& channels) {
+    const int row = colourRow(std::clamp<int>(s_.ActiveSlot + 1, 1, 9));
+    std::array<bool, 10> used{};
+    for (const ActiveChannel& c : channels)
+        if (c.line >= 1 && c.line <= 10)
+            used[size_t(c.line - 1)] = true;
+    for (int k = 0; k < 10; ++k)
+        if (!used[size_t(k)])
+            setLegendLine(k, colorFromRecord(s_.Options.CurveColor(row, k + 1)), false);
+    for (const ActiveChannel& c : channels)
+        showActiveLegendLine(c);
 }
 
 // The legend box of an active set's channel: its colour, enabled, ticked as its line is shown,
@@ -164,10 +197,11 @@ WholeProfilePlan GraphUi::settleActiveSet() {
     plan.peak = g.ScalePeakTemp;
     plan.tempChannels = s_.DataTempChannelCount;
 
-    for (const ActiveChannel& c : activeSetChannels(plan.first, plan.last)) {
+    const std::vector<ActiveChannel> channels = activeSetChannels(plan.first, plan.last);
+    showActiveLegend(channels);
+    for (const ActiveChannel& c : channels) {
         g.ChannelMaxTemp[c.channel] = 0;
         g.ChannelMaxTime[c.channel] = 0;
-        showActiveLegendLine(c);
         if (!c.drawn)
             continue;
         if (o.CurveColor(row, c.line) < 0)
@@ -180,7 +214,29 @@ WholeProfilePlan GraphUi::settleActiveSet() {
             plan.curves.push_back(
                 {c.channel, colorFromRecord(o.CurveColor(row, c.line)), c.acceleration, c.line});
     }
+    showMaxima(channels);
     return plan;
+}
+
+// The maxima beside the legend are those of the active set as the whole profile shows it: each
+// line with its channel's maximum and its time, a line without a curve (or without a channel)
+// none, whichever command drew the picture.
+void GraphUi::showMaxima(const std::vector<ActiveChannel>& channels) {
+    std::array<bool, 10> shown{};
+    for (const ActiveChannel& c : channels) {
+        if (!c.drawn || c.line < 1 || c.line > 10)
+            continue;
+        const size_t k = size_t(c.line - 1);
+        shown[k] = true;
+        lblMaxTemp[k]->setText(FormatMaxValue(s_.Graph.ChannelMaxTemp[c.channel], !c.acceleration));
+        lblMaxSec[k]->setText(
+            FormatMaxTime(s_.Graph.ChannelMaxTime[c.channel], s_.Options.SampleTimeIdx));
+    }
+    for (size_t k = 0; k < 10; ++k)
+        if (!shown[k]) {
+            lblMaxTemp[k]->clear();
+            lblMaxSec[k]->clear();
+        }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -239,8 +295,7 @@ void GraphUi::DrawGraphView() {
     // it judged, and leaves slot 1 active).
     {
         const auto [first, last] = activeSampleSpan();
-        for (const ActiveChannel& c : activeSetChannels(first, last))
-            showActiveLegendLine(c);
+        showActiveLegend(activeSetChannels(first, last));
     }
     g.Drawn.restart(DrawnPicture::Frame::View, slot, s_.Tavo.DisplayAllMode);
     g.Drawn.show(slot, s_.DataModel);
@@ -303,7 +358,6 @@ void GraphUi::ShowLoadedProfile() {
 
     const int channels = std::clamp<int>(s_.DataChannelCount, 0, 8);
     auto legendIndex = [&](int c) { return LegendLineOf(s_.DataModel, c) - 1; };
-    auto isVibration = [&](int c) { return IsAccelerationChannel(s_.DataModel, c); };
     // The loader's channel mask: the curve drawing below resets DataChannelMask to the model's.
     const QString mask = s_.DataChannelMask;
     auto maskOn = [&](int c) { return mask.size() >= c && mask[c - 1] == u'1'; };
@@ -327,19 +381,6 @@ void GraphUi::ShowLoadedProfile() {
     DrawProfileCurves();
     HScroll1->setEnabled(false);
     VScroll1->setEnabled(false);
-
-    for (int k = 0; k < 10; ++k) {
-        lblMaxTemp[size_t(k)]->clear();
-        lblMaxSec[size_t(k)]->clear();
-    }
-    for (int c = 1; c <= channels; ++c) {
-        const int k = legendIndex(c);
-        if (k < 0 || o.CurveShow(1, k + 1) == 0 || !chkColor[size_t(k)]->isChecked() ||
-            !maskOn(c) || legendGreyed(k))
-            continue;
-        lblMaxTemp[size_t(k)]->setText(graph::FormatMaxValue(g.ChannelMaxTemp[c], !isVibration(c)));
-        lblMaxSec[size_t(k)]->setText(graph::FormatMaxTime(g.ChannelMaxTime[c], o.SampleTimeIdx));
-    }
 
     // The logger's read-outs as the redraw tick shows them: a header's 0 is no reading, so
     // nothing of the profile shown before stays.

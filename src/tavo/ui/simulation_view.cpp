@@ -172,12 +172,17 @@ int SimulationView::speedDelta() const {
 void SimulationView::fillRecipeBoxes() {
     const OptionsRecord& o = s_.Options;
     const QString pattern = QStringLiteral("##0");
-    // Zones past the recipe's count keep their text; the simulation never reads them.
-    for (int z = 1; z <= zoneCountOf(o); ++z) {
-        txtBotSZ[size_t(z + 15)]->setText(num::format(o.ZoneLowerTemp[z], pattern));
-        txtTopSZ[size_t(z + 15)]->setText(num::format(o.ZoneUpperTemp[z], pattern));
-        txtFanTopSZ[size_t(z - 1)]->setText(num::format(o.FanTop[z], pattern));
-        txtFanBotSZ[size_t(z - 1)]->setText(num::format(o.FanBottom[z], pattern));
+    // Zones past the recipe's count are empty, not the set points of another oven's zones.
+    const int count = zoneCountOf(o);
+    for (int z = 1; z <= kMaxZones; ++z) {
+        const bool used = z <= count;
+        auto show = [&](QLineEdit* box, double v) {
+            box->setText(used ? num::format(v, pattern) : QString());
+        };
+        show(txtBotSZ[size_t(z + 15)], o.ZoneLowerTemp[z]);
+        show(txtTopSZ[size_t(z + 15)], o.ZoneUpperTemp[z]);
+        show(txtFanTopSZ[size_t(z - 1)], o.FanTop[z]);
+        show(txtFanBotSZ[size_t(z - 1)], o.FanBottom[z]);
     }
     lblCV->setText(num::format(o.LineSpeed, pattern));
 }
@@ -197,6 +202,9 @@ void SimulationView::OptSimulation_Click() {
             cboCVDelta->addItem(SpeedDeltaEntry(i));
     }
     cboCVDelta->setCurrentIndex(30);
+    // The picture follows the view's rule as it does when the view is left: zones at the
+    // simulation's speed, no acceleration curve nor scale.
+    graph_.RepaintFrame();
 }
 
 void SimulationView::sscmdLoadOrigPCB_Click() {
@@ -314,6 +322,11 @@ void SimulationView::sscmdDispSimGraph_Click() {
         std::copy(zc.begin(), zc.end(), s_.Store.at(SlotRefTavoHigh, ch).Samples.begin());
         std::copy(sim.begin(), sim.end(), s_.Store.at(SlotMain, ch).Samples.begin());
     }
+    // The simulated board has its temperature channels alone: no curve, maximum or stored
+    // record of a channel it holds no samples of (what a set held there before).
+    for (int ch = channels + 1; ch <= 8; ++ch)
+        for (int slot : {SlotCurTavo, SlotRefTavoHigh})
+            s_.Store.at(slot, ch).fillSamples(SampleNone);
     simulatedSamples_ = SampleFingerprint(s_.Store[SlotCurTavo]);
     slot1Simulated_ = SampleFingerprint(s_.Store[SlotMain]);
     // Slot 1 holds the simulation now, which no file holds: a File Save must not write it over
@@ -353,7 +366,6 @@ void SimulationView::sscmdDispSimGraph_Click() {
     graph_.DrawProfileCurves();
     QApplication::restoreOverrideCursor();
     s_.Tavo.DisplayAllMode = false;
-    showShownMaxima();
     graph_.EnableCursorLines();
 }
 
@@ -371,27 +383,6 @@ void SimulationView::LeaveView() {
     s_.SlotFileName[SlotMain] = beforeSimulationFile_;
     beforeSimulation_.reset();
     graph_.ShowLoadedProfile();
-}
-
-void SimulationView::showShownMaxima() {
-    // The legend describes the curves on the graph: the maxima of the set the redraw just drew
-    // (the simulated profile when it is shown, else the baseline), none when no set is shown.
-    // The simulated board has temperature channels only.
-    const int slot = std::clamp<int>(s_.ActiveSlot + 1, 1, 9);
-    const bool drawn = s_.ShownSlotMask.mid(slot - 1, 1) == u"1";
-    const int row = graph::colourRow(slot);
-    const int channels = std::clamp<int>(s_.PcbTempChannelCount, 0, 8);
-    const QString mask = s_.Options.ChannelMask.text();
-    for (int k = 0; k < 10; ++k) {
-        const int c = k + 1;
-        const bool shown = drawn && c <= channels && mask.mid(k, 1) == u"1" &&
-                           s_.Options.CurveShow(row, c) != 0 && !graph_.legendGreyed(k);
-        graph_.lblMaxTemp[size_t(k)]->setText(
-            shown ? graph::FormatMaxValue(s_.Graph.ChannelMaxTemp[c], true) : QString());
-        graph_.lblMaxSec[size_t(k)]->setText(
-            shown ? graph::FormatMaxTime(s_.Graph.ChannelMaxTime[c], s_.Options.SampleTimeIdx)
-                  : QString());
-    }
 }
 
 void SimulationView::sscmdStoreSimGraph_Click() {

@@ -95,7 +95,6 @@ class SimulationView : public QGroupBox {
     // The first top set-point box of the zones in use that holds no number, as the refusal that
     // names it; empty when every one holds a number.
     QString topBoxWithoutANumber() const;
-    void showShownMaxima();
     bool tavoPwiTicked() const;
 
     AppState& s_;

@@ -227,8 +227,7 @@ void TavoPanel::ShowTavoPwiButtons() {
         b->setEnabled(false);
     sscmdRunRefPCB1->show();
     sscmdConvCurTargetGraph->setText(QStringLiteral("3. Run Cur Tavo"));
-    sscmdConvRefTolGraph->setEnabled(!lblTavoFileName[0]->text().isEmpty());
-    sscmdConvCurTargetGraph->setEnabled(!lblTavoFileName[1]->text().isEmpty());
+    enablePwiViewSteps();
 }
 
 void TavoPanel::ShowTavoLabels() {
@@ -265,6 +264,15 @@ void TavoPanel::ShowTavoLabels() {
         sscmdConvCurTargetGraph->setEnabled(true);
     L.sscmdConvRefTolGraphEnabled = false;
     L.sscmdConvCurTargetGraphEnabled = false;
+    // In the Tavo PWI view a step is usable only while the reference it needs is named: a
+    // reference forgotten (another file opened, the panel cleared) takes its step with it.
+    if (Step3RunsLive(pwiVisibility_.state()))
+        enablePwiViewSteps();
+}
+
+void TavoPanel::enablePwiViewSteps() {
+    sscmdConvRefTolGraph->setEnabled(!lblTavoFileName[0]->text().isEmpty());
+    sscmdConvCurTargetGraph->setEnabled(!lblTavoFileName[1]->text().isEmpty());
 }
 
 void TavoPanel::ClearTavoPwiLabels() {

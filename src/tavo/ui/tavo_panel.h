@@ -149,6 +149,8 @@ class TavoPanel : public QGroupBox {
     void buildChannelRows();
     void buildResults();
     void buildFileNames();
+    // Steps 2 and 3 of the Tavo PWI view, usable once their reference is named.
+    void enablePwiViewSteps();
     bool runPicker();
     void runLive();
     // The graph window shows the panel's texts.

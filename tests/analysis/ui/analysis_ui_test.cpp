@@ -185,7 +185,8 @@ TEST(TavoPwiView, SpecTableAndZoneGrid) {
     f.s.Specs[1].TempRangeLow[6] = 235;
     f.s.Options.ZoneCountMinus1 = 11;
     f.s.Options.ZoneUpperTemp[1] = 235.4f;
-    f.ui.ssframePWI->txtTopSZ[12]->setText(QStringLiteral("keep"));
+    // A box of a zone the oven does not have shows nothing of an earlier oven.
+    f.ui.ssframePWI->txtTopSZ[12]->setText(QStringLiteral("270"));
     f.ui.RefreshPwiSpecTable();
     EXPECT_EQ(f.ui.ssframePWI->lblMaxRiseLow->text(), "+2.5");
     EXPECT_EQ(f.ui.ssframePWI->lblMaxFallLow->text(), "2.5");
@@ -194,7 +195,7 @@ TEST(TavoPwiView, SpecTableAndZoneGrid) {
     EXPECT_EQ(f.ui.ssframePWI->lblTimeLengthB[1]->text(), "120");
     EXPECT_EQ(f.ui.ssframePWI->txtTopSZ[0]->text(), "235");
     EXPECT_EQ(f.ui.ssframePWI->txtBotSZ[11]->text(), "0");
-    EXPECT_EQ(f.ui.ssframePWI->txtTopSZ[12]->text(), "keep");
+    EXPECT_EQ(f.ui.ssframePWI->txtTopSZ[12]->text(), "");
 }
 
 TEST(PasteList, SelectionCopiesTheSpecificationEverywhere) {

@@ -376,16 +376,21 @@ TEST(GraphWindowFile, FailedOpenChangesNothingAndSaveStillWritesTheOldFile) {
     EXPECT_EQ(reread->Channels[2].Samples[1], 12);
 }
 
-TEST(GraphWindowFile, CancelledOpenKeepsTheLayoutItChose) {
+// The profile shown is drawn by the channels it was read with whatever Open did not open: a
+// cancel, a file refused, a file not found.
+TEST(GraphWindowFile, AnOpenThatOpensNothingKeepsTheLayoutOfTheProfileShown) {
     TestState t;
     auto g = startedWindow(t);
+    openedDataFile(t, *g, QStringLiteral("shown.qpx"), 100); // read as a K42HXZ run
     g->OptPCBProfile[1]->setChecked(true);
-    t.s().DataChannelCount = 0;
-    g->mnuFileOpen_Click(); // no scripted answer: cancel
-    EXPECT_EQ(t.s().DataChannelCount, 6);
-    EXPECT_EQ(t.s().DataTempChannelCount, 4);
-    EXPECT_EQ(t.s().DataChannelMask, "11111100");
-    EXPECT_TRUE(messages(t).empty());
+    for (const QString& answer : {QString(), t.path(QStringLiteral("gone.qpx"))}) {
+        t.dialogs->answerFile(answer);
+        g->mnuFileOpen_Click();
+        EXPECT_EQ(t.s().DataChannelCount, 8) << answer.toStdString();
+        EXPECT_EQ(t.s().DataTempChannelCount, 6);
+        EXPECT_EQ(t.s().DataChannelMask, "11111111");
+        EXPECT_EQ(t.s().DataModel, 0);
+    }
 }
 
 TEST(GraphWindowFile, SaveAndSaveAsWithoutAFileWarn) {
