@@ -36,14 +36,19 @@
 #include "app/ui/frmInform.h"
 #include "device/ui/frmMain.h"
 #include "graph/curve_mapping.h"
+#include "graph/ui/frmColor.h"
 #include "graph/ui/graph_ui.h"
+#include "model/options_record.h"
 #include "model/run_time.h"
+#include "model/settings_header.h"
+#include "model/spec_record.h"
 #include "platform/numeric.h"
 #include "platform/ui/panel_widgets.h"
 #include "platform/ui/picture_box.h"
 #include "report/report_sections.h"
 #include "support/short_temporary_dir.h"
 #include "support/test_state.h"
+#include "support/ui/shown_controls.h"
 #include "tavo/kind_tags.h"
 #include "tavo/panel_rules.h"
 #include "tavo/project_file.h"
@@ -86,8 +91,10 @@ constexpr int kSampleTimeIdx[] = {2, 3, 4, 3};
 constexpr int kCountIdx[] = {3, 4, 5, 4};
 
 // A reflow run of a checker model: 25 degrees rising to `peak` at 300 s (+ lateBy), falling to
-// 40 degrees at 500 s; the vibration channels of the K42HXZ and K44HXZ at 0.15 g and 1.2 g.
-void writeRun(const QString& path, int model, double peak, double lateBy) {
+// 40 degrees at 500 s; the vibration channels of the K42HXZ and K44HXZ at 0.15 g and 1.2 g. The
+// oven of 2500 mm has five zones of 170..250 'C, or, for an `oven` of 0 and more, 5 to 8 zones
+// whose set points differ from oven to oven.
+void writeRun(const QString& path, int model, double peak, double lateBy, int oven) {
     auto set = std::make_unique<ProfileSet>();
     const double dt = model == 2 ? 2.0 : model == 0 ? 0.5 : 1.0;
     const int samples = int(1000 / dt);
@@ -100,13 +107,15 @@ void writeRun(const QString& path, int model, double peak, double lateBy) {
         r.ChannelMask = n == 8 ? QStringLiteral("11111111") : QStringLiteral("11111100");
         r.LineSpeed = 60;
         r.LineLength = 2500;
-        r.ZoneCountMinus1 = 4;
+        const int zones = oven < 0 ? 5 : 5 + oven % 4;
+        r.ZoneCountMinus1 = int16_t(zones - 1);
         r.Customer = QStringLiteral("Customer %1").arg(model);
-        for (int z = 1; z <= 5; ++z) {
-            r.ZoneLength[z] = 500;
-            r.ZoneUpperTemp[z] = float(150 + 20 * z);
-            r.ZoneLowerTemp[z] = float(140 + 20 * z);
-            r.FanTop[z] = int16_t(50 + z);
+        for (int z = 1; z <= zones; ++z) {
+            r.ZoneLength[z] = int16_t(2500 / zones);
+            const int shift = oven < 0 ? 0 : 5 * (oven % 3) - 5 * z * (oven % 2);
+            r.ZoneUpperTemp[z] = float(150 + 20 * z + shift);
+            r.ZoneLowerTemp[z] = float(140 + 20 * z + shift);
+            r.FanTop[z] = int16_t(50 + z + (oven < 0 ? 0 : oven));
             r.FanBottom[z] = int16_t(40 + z);
         }
         if (ch > n)
@@ -124,8 +133,10 @@ void writeRun(const QString& path, int model, double peak, double lateBy) {
     ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
 }
 
-// The data folder every walk uses: written once, and put back as it was after each walk (the
-// prediction, the stored simulation and Save As add files).
+// The data folder a walk uses: written once, and put back as it was after each walk (the
+// prediction, the stored simulation and Save As add files). The walks kept from before use runs
+// of one oven; the others runs of ovens of their own, so that what a file's oven shows is told
+// from another file's.
 struct DataFolder {
     ShortTemporaryDir dir; // stored as the last data folder
     QStringList runs; // the runs' file names
@@ -133,7 +144,7 @@ struct DataFolder {
     QStringList refused; // files File Open refuses (incomplete)
     QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
 
-    DataFolder() {
+    explicit DataFolder(bool ovensDiffer) : ovensDiffer_(ovensDiffer) {
         for (int m = 0; m <= 3; ++m) {
             const QString tag = QString::fromLatin1(kTag[m]);
             add(QStringLiteral("AB12_%1_PCB_Ref_200519_10%2%3.qpx").arg(tag).arg(m).arg(0), m, 245,
@@ -174,7 +185,7 @@ struct DataFolder {
         }
     }
     void add(const QString& name, int model, double peak, double lateBy) {
-        writeRun(path(name), model, peak, lateBy);
+        writeRun(path(name), model, peak, lateBy, ovensDiffer_ ? int(runs.size()) : -1);
         runs << name;
     }
     // Removes what a walk added, and puts back the runs it wrote into (Product Information
@@ -199,11 +210,13 @@ struct DataFolder {
     QStringList kept;
     std::map<QString, QByteArray> original;
     bool written = false; // a walk wrote into a run of the folder
+    bool ovensDiffer_ = false;
 };
 
-DataFolder& dataFolder() {
-    static DataFolder folder;
-    return folder;
+DataFolder& dataFolder(bool kept) {
+    static DataFolder keptFolder(false);
+    static DataFolder folder(true);
+    return kept ? keptFolder : folder;
 }
 
 // Every dialog of a walk answered as a user would, from the walk's own random choices.
@@ -236,7 +249,7 @@ class WalkDialogs : public ScriptedDialogService {
 };
 
 // Who last wrote a slot of the store.
-enum class Writer { Nobody, Main, Workflow, Simulation };
+enum class Writer { Nobody, Main, Workflow, Simulation, Comparison };
 
 // The slots a workflow file-name label speaks for: 0 Ref PCB (6 and its band 8, 9), 1 Ref Tavo
 // (3 and its band 4, 5), 2 Cur Tavo, 3 and 4 Cur PCB.
@@ -247,8 +260,11 @@ const std::vector<int>& slotsNamedBy(int label) {
 
 class Walk {
   public:
-    explicit Walk(uint32_t seed)
-        : seed_(seed), rng_(seed), aux_(seed ^ 0x5eedu), windows_(seed ^ 0xfac7u) {
+    // A walk of a seed kept because it once failed takes the settings and commands it failed
+    // with; the others take the commands and installations added since as well.
+    explicit Walk(uint32_t seed, bool kept = false)
+        : seed_(seed), kept_(kept), rng_(seed), aux_(seed ^ 0x5eedu), windows_(seed ^ 0xfac7u),
+          added_(seed ^ 0xadd5u) {
         dialogs_ = std::make_shared<WalkDialogs>();
         t_.dialogs = dialogs_;
         s().Dialogs = dialogs_;
@@ -262,6 +278,35 @@ class Walk {
         };
         dialogs_->workModal = [this](QDialog& d) { return work(d); };
         dialogs_->answer = [this](const dlg::Message& m) { return answerOf(m); };
+
+        // The settings the program starts with, in its files, as a fresh start would read them
+        // (a missing options.cfg gives the failure defaults on top of the record in memory).
+        OptionsRecord& o = s().Options;
+        ApplyFailureDefaults(o);
+        o.DataDir = QDir::toNativeSeparators(data().dir.path());
+        // A colour of its own for every row and line, so that the page's curves say which set
+        // and line they draw.
+        for (int row = 1; row <= 7; ++row)
+            for (int line = 1; line <= 10; ++line)
+                o.CurveColor(row, line) = RgbToRecord(colourOf(row, line));
+        // Half the walks run as a fresh installation, whose ten pastes have no limits, nor the
+        // Tavo comparison (the walks kept from before keep their Tavo limits); the others give
+        // pastes #1..#5 limits and leave #6..#10 without.
+        const bool fresh = auxPick(2) == 0;
+        if (!fresh)
+            for (int n = 1; n <= 5; ++n)
+                s().Specs[n] = pasteWithLimits(n);
+        if (!fresh || kept_) {
+            o.TavoStartTemp = 50;
+            o.TavoEndTemp = 100;
+            o.TolBeforePT = 10;
+            o.TolAfterPT = 10;
+            o.TolPT = 10;
+            o.XvLimit = 1;
+            o.ZvLimit = 1;
+        }
+        WriteSettingsFile(s());
+        WriteSpecsFile(s());
 
         g_ = std::make_unique<frmGraph>(s());
         g_->Timer1.stop();
@@ -277,27 +322,12 @@ class Walk {
         QApplication::processEvents();
         // No live run in a walk: the live-run window is not opened.
         g_->ssframeTavo->runLiveWindow = [] {};
-        OptionsRecord& o = s().Options;
-        o.TavoStartTemp = 50;
-        o.TavoEndTemp = 100;
-        o.TolBeforePT = 10;
-        o.TolAfterPT = 10;
-        o.TolPT = 10;
-        o.XvLimit = 1;
-        o.ZvLimit = 1;
-        o.DataDir = QDir::toNativeSeparators(dataFolder().dir.path());
-        // A colour of its own for every row and line, so that the page's curves say which set
-        // and line they draw.
-        for (int row = 1; row <= 7; ++row)
-            for (int line = 1; line <= 10; ++line)
-                o.CurveColor(row, line) = RgbToRecord(colourOf(row, line));
-        // Half the walks run as a fresh installation, whose ten pastes have no limits; the
-        // others give pastes #1..#5 limits and leave #6..#10 without.
-        if (const bool fresh = auxPick(2) == 0; !fresh) {
-            for (int n = 1; n <= 5; ++n)
-                s().Specs[n] = pasteWithLimits(n);
-            emit g_->cboSolderPaste->activated(g_->cboSolderPaste->currentIndex());
-        }
+        // The speed change a frame is drawn with, which the Simulation view's list may have left
+        // since.
+        g_->graph->cvDeltaIndex = [this, asked = g_->graph->cvDeltaIndex] {
+            frameDelta_ = asked();
+            return frameDelta_;
+        };
         // The Full Tavo view, its panel laid out afresh with these settings.
         s().Tavo.TavoPanelReady = false;
         g_->OptTavo->click();
@@ -306,10 +336,11 @@ class Walk {
     }
     ~Walk() {
         g_.reset();
-        dataFolder().restore();
+        data().restore();
     }
 
     AppState& s() { return t_.s(); }
+    DataFolder& data() { return dataFolder(kept_); }
 
     // Runs `steps` commands, checking after each; the first failure ends the walk.
     void run(int steps) {
@@ -367,7 +398,9 @@ class Walk {
     // ---- the dialogs -------------------------------------------------------------------------
 
     std::optional<QString> openName() {
-        const DataFolder& d = dataFolder();
+        if (!compareFile_.isEmpty())
+            return std::exchange(compareFile_, QString());
+        const DataFolder& d = data();
         std::vector<QString> files;
         for (const QString& name : d.runs)
             files.push_back(d.path(name));
@@ -419,6 +452,13 @@ class Walk {
             if (p->result() != QDialog::Accepted)
                 p->sscmdCancel_Click();
             return p->result();
+        }
+        if (auto* c = qobject_cast<frmColor*>(&d)) {
+            // File2 takes the file the step chose and is drawn; the rest as it stands.
+            c->sscmdFile_Click(1);
+            c->chkFile[1]->setChecked(true);
+            c->sscmdStore_Click();
+            return c->result();
         }
         return QDialog::Rejected;
     }
@@ -538,6 +578,38 @@ class Walk {
         };
     }
 
+    // Commands added since seeds were kept, chosen from a stream of their own: kept seeds take
+    // none of them.
+    int addedPick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(added_); }
+    bool addedStep() { return !kept_ && addedPick(100) < 12; }
+    std::vector<Command> addedCommands() {
+        return {
+            {"File Open", Kind::Main, 3,
+             [this] {
+                 // In a view chosen first, every view in turn as likely.
+                 const QString view = chooseView(addedPick(5));
+                 g_->mnuFileOpen_Click();
+                 return QStringLiteral("in %1: %2").arg(view, lastOpened());
+             }},
+            {"Set Color File2", Kind::Main, 2, [this] { return compareFile2(); }},
+        };
+    }
+
+    // File2 of the comparison window: a simulation the walk stored, when there is one, else
+    // any run; drawn over the profile shown.
+    QString compareFile2() {
+        if (!storedSimulations_.isEmpty())
+            compareFile_ = storedSimulations_[addedPick(int(storedSimulations_.size()))];
+        else
+            compareFile_ = data().path(data().runs[addedPick(int(data().runs.size()))]);
+        const QString chosen = compareFile_;
+        g_->mnuGraphCompare->trigger();
+        compareFile_.clear();
+        comparisonFile_[2] =
+            s().SlotFileName[2] == QDir::toNativeSeparators(chosen) ? chosen : QString();
+        return QFileInfo(chosen).fileName();
+    }
+
     // ---- files: Product Information, predictions, the walk's own files -----------------------
 
     // Opens Product Information (or brings it forward) and types a solder type; the window stays
@@ -564,7 +636,7 @@ class Walk {
         const QString target = informFor_;
         if (!target.isEmpty())
             allowedWrites_ << target;
-        dataFolder().written = true;
+        data().written = true;
         const bool stored = inform_->sscmdEnter_Click();
         if (inform_)
             inform_->close();
@@ -603,7 +675,7 @@ class Walk {
     // Every data file of the data folder and of the walk's own folder, as the disk has it.
     std::map<QString, FileStamp> stampFiles() {
         std::map<QString, FileStamp> out;
-        for (const QString& folder : {dataFolder().dir.path(), t_.dir.path()}) {
+        for (const QString& folder : {data().dir.path(), t_.dir.path()}) {
             QDir d(folder);
             for (const QString& f : d.entryList({QStringLiteral("*.qpx")}, QDir::Files)) {
                 struct stat st {};
@@ -672,10 +744,11 @@ class Walk {
                                          : QFileInfo(lastOpenAnswer_).fileName();
     }
 
-    QString chooseView() {
+    QString chooseView() { return chooseView(pick(5)); }
+    QString chooseView(int index) {
         QRadioButton* views[] = {g_->OptCursorInform, g_->OptTavo, g_->OptPWI, g_->OptTempZone,
                                  g_->OptSimulation};
-        QRadioButton* v = views[pick(5)];
+        QRadioButton* v = views[index];
         v->click();
         return v->text();
     }
@@ -729,6 +802,7 @@ class Walk {
         (in ? g_->mnuViewZoomIn : g_->mnuViewZoomOut)->trigger();
         const auto [x, y] = plotPoint();
         g_->graph->picGraph_MouseDown(1, 0, x, y);
+        zoomClicks_.push_back({in, x, y});
         return QStringLiteral("at %1, %2").arg(std::lround(x)).arg(std::lround(y));
     }
 
@@ -751,10 +825,11 @@ class Walk {
 
     void step() {
         ++steps_;
-        const std::vector<Command> all = commands();
+        const bool added = addedStep();
+        const std::vector<Command> all = added ? addedCommands() : commands();
         const Command factory{"Factory", Kind::Main, 0, [this] { return factoryWindow(); }};
         const Command* chosen = &factory;
-        if (!factoryStep()) {
+        if (added || !factoryStep()) {
             int total = 0;
             for (const Command& c : all)
                 total += c.weight;
@@ -776,7 +851,14 @@ class Walk {
         dialogs_->clear();
         const QString slot1Before = s().SlotFileName[1];
         picked_.clear();
-        QString what = chosen->run();
+        // A user presses the Tavo panel's buttons where the panel is shown: a view that shows it
+        // first (the walks kept from before press them wherever they are).
+        QString where;
+        if (!kept_ && !added &&
+            (chosen->kind == Kind::Workflow || std::string(chosen->name) == "PWI box") &&
+            !g_->ssframeTavo->isVisible())
+            where = QStringLiteral(" (in %1)").arg(chooseView(1 + addedPick(2)));
+        QString what = chosen->run() + where;
         QApplication::processEvents();
         if (!picked_.isEmpty())
             what += QStringLiteral(" picked ") + picked_.join(QStringLiteral(", "));
@@ -785,16 +867,31 @@ class Walk {
             log_ << QStringLiteral("     \"%1\"").arg(QString(m.text).replace(u'\n', u' '));
         for (int slot = 1; slot <= 9; ++slot) {
             fingerprint_[size_t(slot)] = SampleFingerprint(s().Store[slot]);
-            if (fingerprint_[size_t(slot)] != before[size_t(slot)])
+            // A file loaded into slot 1 may hold what it held (the same samples of another
+            // file): the load writes it all the same.
+            if (fingerprint_[size_t(slot)] != before[size_t(slot)] ||
+                (slot == 1 && s().SlotFileName[1] != slot1Before))
                 writer_[size_t(slot)] = chosen->kind == Kind::Workflow     ? Writer::Workflow
                                         : chosen->kind == Kind::Simulation ? Writer::Simulation
                                                                            : Writer::Main;
         }
         // What a simulation wrote: the simulated profile and its zone-corrected twin.
+        if (std::string(chosen->name) == "Store Simulation")
+            storedSimulations_ << savedTo_;
+        // The comparison window's File2 holds its file until another command writes slot 2.
+        if (std::string(chosen->name) == "Set Color File2" && !comparisonFile_[2].isEmpty())
+            writer_[2] = Writer::Comparison;
+        else if (fingerprint_[2] != before[2])
+            comparisonFile_[2].clear();
         if (std::string(chosen->name) == "Simulate" && g_->ssframeSimulation->simulated())
             for (int slot = 1; slot <= 9; ++slot)
                 if (fingerprint_[size_t(slot)] != before[size_t(slot)])
                     simulatedPrints_.insert(fingerprint_[size_t(slot)]);
+        // A simulation's edits stay in the recipe until a profile is loaded (or the view left).
+        if (std::string(chosen->name) == "Simulate")
+            recipeTyped_ = true;
+        else if (fingerprint_[1] != before[1] || s().SlotFileName[1] != slot1Before)
+            recipeTyped_ = false;
         if (std::string(chosen->name) == "Display All Graph") {
             judgedNames_ = s().Tavo.Labels.lblTavoFileName;
             judgedPrints_ = fingerprint_;
@@ -849,7 +946,43 @@ class Walk {
             return true;
         if (slot == 2 && g_->ssframeSimulation->simulated())
             return true;
-        return false;
+        // The comparison window's file, named in the list under the legend.
+        return writer_[size_t(slot)] == Writer::Comparison &&
+               !comparisonFile_[size_t(slot)].isEmpty();
+    }
+
+    // A set the comparison window loaded draws what its file holds: no channel the file holds
+    // no samples of (a stored simulation holds its temperature channels only), and each other
+    // channel as the file has it.
+    void checkComparisonFiles(const QString& at) {
+        for (int slot = 2; slot <= 9; ++slot) {
+            const QString file = comparisonFile_[size_t(slot)];
+            if (file.isEmpty() || writer_[size_t(slot)] != Writer::Comparison)
+                continue;
+            auto held = std::make_unique<ProfileSet>();
+            const DataFileResult r = ReadProfileDataFile(file, *held, 8);
+            for (const DrawnCurve& c : s().Graph.Drawn.curves) {
+                if (c.slot != slot || !visible(c))
+                    continue;
+                if (c.channel > r.recordsRead) {
+                    fail(QStringLiteral("slot %1 draws channel %2 of %3, which holds no samples "
+                                        "of it")
+                             .arg(slot)
+                             .arg(c.channel)
+                             .arg(QFileInfo(file).fileName()) +
+                         at);
+                    return;
+                }
+                if ((*held)[c.channel].Samples != s().Store.at(slot, c.channel).Samples) {
+                    fail(QStringLiteral("slot %1 draws channel %2 other than %3 holds it")
+                             .arg(slot)
+                             .arg(c.channel)
+                             .arg(QFileInfo(file).fileName()) +
+                         at);
+                    return;
+                }
+            }
+        }
     }
 
     // Sample positions of the view window for a curve, as both the screen and the page take
@@ -971,6 +1104,7 @@ class Walk {
                          at);
         }
 
+        checkComparisonFiles(at);
         checkPwi(at);
         checkCursors(at);
         checkFactoryWindow(at);
@@ -979,6 +1113,265 @@ class Walk {
         checkSimulationLeft(slotsDrawn, at);
         checkZoneMarks(at);
         checkPage(at);
+        checkFreshStart(at);
+    }
+
+    // ---- a fresh start ---------------------------------------------------------------------
+
+    struct ZoomClick {
+        bool in;
+        double x, y;
+    };
+    std::vector<ZoomClick> zoomClicks_; // since the picture last showed the whole profile
+    bool recipeTyped_ = false;          // the Simulation view's recipe holds a walk's edits
+
+    static QRadioButton* viewOption(frmGraph& g) {
+        for (QRadioButton* v :
+             {g.OptCursorInform, g.OptTavo, g.OptPWI, g.OptTempZone, g.OptSimulation})
+            if (v->isChecked())
+                return v;
+        return nullptr;
+    }
+
+    // The page's texts, where they stand and in which colour.
+    static QStringList pageTexts(AppState& st, frmGraph& g) {
+        g.KeepShownTexts();
+        report::RecordingPage page;
+        report::PrintRuroderUeport(page, st, report::TavoPanelTextsOf(st));
+        report::PrintProfileCurves(page, st);
+        QStringList out;
+        for (const report::PageItem& t : page.texts())
+            out << QStringLiteral("%1 at %2, %3 in %4")
+                       .arg(t.text)
+                       .arg(std::lround(t.x1))
+                       .arg(std::lround(t.y1))
+                       .arg(t.color.rgb(), 6, 16, QLatin1Char('0'));
+        return out;
+    }
+
+    // What the window shows and the page prints.
+    struct Sight {
+        ShownControls controls;
+        QStringList page; // none in the Simulation view, which is not printed
+    };
+    static Sight sightOf(AppState& st, frmGraph& g) {
+        Sight out{ShownControlsOf(g), {}};
+        if (!g.OptSimulation->isChecked())
+            out.page = pageTexts(st, g);
+        return out;
+    }
+
+    // The check boxes of the Tavo and Simulation panels, choices the user made beside the
+    // settings.
+    static std::vector<QCheckBox*> panelChoices(frmGraph& g) {
+        const tavo::TavoPanel& p = *g.ssframeTavo;
+        return {p.chkTavoPWI,
+                p.chkRefGraph,
+                p.chkTargetGraph,
+                p.chkTolGraph,
+                p.chkRefPCB,
+                p.chkTargetPCB,
+                p.chkTolPCB,
+                g.ssframeSimulation->chkSimGraph,
+                g.ssframeSimulation->chkOriginalGraph};
+    }
+
+    // What a program started afresh shows once it has opened the file slot 1 holds, with the
+    // walk's settings (as its files would hold them after an exit), its panels' check boxes and
+    // start temperature, in the walk's view, zoomed where the walk zoomed. The sight of the last
+    // start is used again while all of that stays as it was.
+    QByteArray freshKey_;
+    Sight freshSight_;
+    const Sight& freshSight() {
+        AppState& st = s();
+        TestState fresh;
+        AppState& f = fresh.s();
+        f.clock.setFixed(st.clock.now());
+        f.Options = st.Options;
+        f.Options.StartTempX10 =
+            settings::StartTempX10ForShutDown(g_->txtStartTemp->text(), st.Options.StartTempX10);
+        f.Specs = st.Specs;
+        // The file is read by the checker model the walk read it with; a model chosen since is
+        // chosen after it, as the walk did.
+        const int readWith = IsKnownDeviceModel(st.DataModel) ? st.DataModel : st.Options.PcbModel;
+        f.Options.PcbModel = int16_t(readWith);
+        WriteSettingsFile(f);
+        WriteSpecsFile(f);
+        f.Graph.SyncStartTemp = st.Graph.SyncStartTemp;
+        const QString file = st.SlotFileName[1].trimmed();
+        QRadioButton* view = viewOption(*g_);
+
+        QByteArray key = fresh.readFile(QStringLiteral("options.cfg")) +
+                         fresh.readFile(QStringLiteral("specs.cfg"));
+        key += file.toUtf8() + '|' + (view ? view->objectName().toUtf8() : QByteArray()) + '|' +
+               char('0' + st.Graph.SyncStartTemp) + char('0' + st.Options.PcbModel) +
+               st.clock.now().toString(Qt::ISODate).toUtf8();
+        if (!file.isEmpty()) {
+            QFile data(file);
+            if (data.open(QIODevice::ReadOnly))
+                key += QByteArray::number(qHash(data.readAll()));
+        }
+        for (QCheckBox* b : panelChoices(*g_))
+            key += char('0' + b->isChecked());
+        for (int row = 1; row <= 7; ++row)
+            for (int line = 1; line <= 10; ++line)
+                key += char('0' + (st.Options.CurveShow(row, line) != 0));
+        for (const ZoomClick& z : zoomClicks_)
+            key += QStringLiteral("%1 %2 %3|").arg(z.in).arg(z.x).arg(z.y).toUtf8();
+        if (key == freshKey_)
+            return freshSight_;
+
+        auto g = std::make_unique<frmGraph>(f);
+        g->Timer1.stop();
+        g->Timer2_Timer();
+        if (g_->windowState() == Qt::WindowNoState) {
+            g->setWindowState(Qt::WindowNoState);
+            g->resize(g_->size());
+        }
+        g->show();
+        QApplication::processEvents();
+        g->ssframeTavo->runLiveWindow = [] {};
+        const auto walked = panelChoices(*g_), started = panelChoices(*g);
+        for (size_t i = 0; i < walked.size(); ++i)
+            started[i]->setChecked(walked[i]->isChecked());
+        // The curve lines shown: the start-up lays them out by the models, the user (and the
+        // models chosen since) by the legend; a fresh start shows those the walk shows.
+        for (int row = 1; row <= 7; ++row)
+            for (int line = 1; line <= 10; ++line)
+                f.Options.CurveShow(row, line) = st.Options.CurveShow(row, line);
+        for (int k = 0; k < 10; ++k)
+            g->graph->showLegendTick(k, f.Options.CurveShow(1, k + 1) != 0);
+        if (!file.isEmpty()) {
+            fresh.dialogs->answerFile(file);
+            g->mnuFileOpen_Click();
+        }
+        if (readWith != st.Options.PcbModel)
+            g->OptPCBProfile[size_t(st.Options.PcbModel)]->click();
+        if (view)
+            g->findChild<QRadioButton*>(view->objectName())->click();
+        for (const ZoomClick& z : zoomClicks_) {
+            (z.in ? g->mnuViewZoomIn : g->mnuViewZoomOut)->trigger();
+            g->graph->picGraph_MouseDown(1, 0, z.x, z.y);
+        }
+        QApplication::processEvents();
+        freshKey_ = key;
+        freshSight_ = sightOf(f, *g);
+        return freshSight_;
+    }
+
+    // What the walk shows and a fresh start does not, and means to: each by its name, with the
+    // controls that show it.
+    struct Kept {
+        QString what;
+        std::function<bool(const QString& control)> shows;
+    };
+    std::vector<Kept> keptNow() {
+        AppState& st = s();
+        std::vector<Kept> kept;
+        static const QRegularExpression mouse(QStringLiteral("(^|/)lbl(Sec|Temp)$"));
+        kept.push_back({QStringLiteral("the mouse's time and temperature"),
+                        [](const QString& c) { return mouse.match(c).hasMatch(); }});
+        const GraphState& gs = st.Graph;
+        bool cursors = gs.TrackLineX != 0;
+        for (int k = 1; k <= 6; ++k)
+            cursors = cursors || gs.CursorX[k] != 0 ||
+                      !g_->graph->lblTTime[size_t(k - 1)]->text().isEmpty();
+        if (cursors) {
+            static const QRegularExpression readouts(QStringLiteral(
+                "(^|/)(picGraph|lblT[1-6](Time|Temp[0-7]|T[2-6](Time|Slope[0-7])))$"));
+            kept.push_back({QStringLiteral("the cursor lines and their read-outs"),
+                            [](const QString& c) { return readouts.match(c).hasMatch(); }});
+        }
+        // The picture, the legend, the maxima and the sets named under the legend; the window
+        // boxes and scroll bars of the view drawn; the Temp Zone rows of the sets drawn.
+        static const QRegularExpression picture(QStringLiteral(
+            "(^|/)(picGraph|picLine[0-9]|chkColor[0-9]|sscmdColor[0-9]|lblMax(Temp|Sec)[0-9]|"
+            "setNameArea/.*|txt(Sec|Temp)(Start|End)|[HV]Scroll1|lblFileName|lblFileTime)$|"
+            "ssframeTempZone/tempZoneArea/lbl"));
+        // The PWI grids stored and the verdict of the grid shown.
+        static const QRegularExpression grids(QStringLiteral(
+            "ssframePWI/.*/"
+            "(lbl(T2Sec|T4Sec|MaxRise|MaxFall|PeakT|T1Sec|T3Sec|T5Sec)(P|PWI|Pdev)[0-9]*"
+            "(#[0-9]+)?|lblMaxPWI|lblOKNG|OptPWIRef[0-9]?(#[0-9]+)?)$"));
+        const TavoLabels& L = st.Tavo.Labels;
+        bool workflow = verdictShown() || st.ShownSlotMask != u"100000000" || st.ActiveSlot != 0 ||
+                        gs.Drawn.combined || gs.Drawn.activeSlot > 1;
+        for (const QString& n : L.lblTavoFileName)
+            workflow = workflow || !n.isEmpty();
+        for (const PwiResultRecord& r : st.Analysis.PwiResults)
+            workflow = workflow || r.Stored;
+        for (int slot = 2; slot <= 9; ++slot)
+            workflow = workflow || !st.SlotFileName[size_t(slot)].isEmpty();
+        const bool simulation = !baselineName().isEmpty() || g_->ssframeSimulation->simulated();
+        // A Tavo step reads slot 1 by the Tavo logger's channels or as a board without its
+        // vibration channels, File Open by the PCB model's.
+        workflow = workflow || writer_[1] == Writer::Workflow;
+        if (workflow || simulation) {
+            static const QRegularExpression tavo(QStringLiteral("ssframeTavo/.*"));
+            kept.push_back({QStringLiteral("a Tavo comparison, a simulation or comparison files: "
+                                           "their sets, names, maxima, verdicts and PWI grids"),
+                            [](const QString& c) {
+                                return picture.match(c).hasMatch() || grids.match(c).hasMatch() ||
+                                       tavo.match(c).hasMatch();
+                            }});
+        }
+        if (simulation || recipeTyped_) {
+            static const QRegularExpression recipe(QStringLiteral("ssframeSimulation/.*"));
+            kept.push_back({QStringLiteral("the recipe typed into the Simulation view"),
+                            [](const QString& c) { return recipe.match(c).hasMatch(); }});
+        }
+        return kept;
+    }
+
+    // Every read-out, grid, label, verdict, legend entry and curve of the window and its panels,
+    // and the page printed from them, are what a program started afresh shows with the same
+    // file, settings, view and zoom, but for what the walk means to keep (keptNow).
+    void checkFreshStart(const QString& at) {
+        AppState& st = s();
+        if (st.Graph.Drawn.frame != DrawnPicture::Frame::View)
+            zoomClicks_.clear();
+        if (!g_->OptSimulation->isChecked())
+            recipeTyped_ = false;
+        const Sight walked = sightOf(st, *g_);
+        const Sight& fresh = freshSight();
+        const std::vector<Kept> kept = keptNow();
+
+        const QStringList differ =
+            ShownDifferences(walked.controls, fresh.controls, [&](const QString& c) {
+                for (const Kept& k : kept)
+                    if (k.shows(c))
+                        return true;
+                return false;
+            });
+        QStringList keeps;
+        for (const Kept& k : kept)
+            keeps << k.what;
+        const QString keeping =
+            QStringLiteral("\n      (kept: %1)").arg(keeps.join(QStringLiteral("; ")));
+        if (!differ.isEmpty()) {
+            fail(QStringLiteral("the window shows what a fresh start with the same file, "
+                                "settings, view and zoom does not (the walk's | the fresh "
+                                "start's):\n      ") +
+                 differ.join(QStringLiteral("\n      ")) + keeping + at);
+            return;
+        }
+        // Settings a start replaces by their defaults as it reads them (a line speed or length of
+        // 0) are printed as they stand.
+        const OptionsRecord& o = st.Options;
+        const bool replaced = ValidLineSpeed(o.LineSpeed) != o.LineSpeed ||
+                              ValidLineLength(o.LineLength) != o.LineLength ||
+                              ValidZoneCountMinus1(o.ZoneCountMinus1) != o.ZoneCountMinus1;
+        if (kept.size() > 1 || replaced || walked.page == fresh.page)
+            return;
+        for (qsizetype i = 0; i < std::max(walked.page.size(), fresh.page.size()); ++i) {
+            const QString a = walked.page.value(i), b = fresh.page.value(i);
+            if (a != b) {
+                fail(QStringLiteral("the page prints \"%1\" where a fresh start's prints \"%2\"")
+                         .arg(a, b) +
+                     keeping + at);
+                return;
+            }
+        }
     }
 
     // A factory window left open shows the settings as they now stand.
@@ -1058,6 +1451,7 @@ class Walk {
     double zoneTolerance_ = 0;
     unsigned zoneFrame_ = 0;
     double frameSpeed_ = 0; // the conveyor speed the picture's frame was drawn at
+    int frameDelta_ = 30;   // the speed change's list index the last frame was drawn with
 
     // The oven-zone marks: the zones of the settings' oven end at 6 x (length so far, mm) / speed
     // (cm/min) seconds, the speed the simulation's when the Simulation view drew the frame; the
@@ -1071,7 +1465,7 @@ class Walk {
             zoneFrame_ = pic.number;
             frameSpeed_ = st.Options.LineSpeed;
             if (g_->OptSimulation->isChecked())
-                frameSpeed_ += 30 - g_->ssframeSimulation->cboCVDelta->currentIndex();
+                frameSpeed_ += 30 - frameDelta_;
         }
         // Outside the Simulation view the oven runs at its own speed, whichever view drew the
         // picture.
@@ -1455,7 +1849,7 @@ class Walk {
 
     void checkSaveAsName() {
         const QString proposed = QFileInfo(lastSaveRequest_->fileName).fileName();
-        for (const QString& r : dataFolder().refused)
+        for (const QString& r : data().refused)
             if (proposed == QFileInfo(r).fileName())
                 fail(QStringLiteral("Save As proposes the refused file ") + proposed);
         if (proposed == QStringLiteral("gone.qpx"))
@@ -1463,9 +1857,11 @@ class Walk {
     }
 
     uint32_t seed_;
+    bool kept_; // a seed kept because it once failed
     std::mt19937 rng_;
     std::mt19937 aux_; // the choices added since seeds were kept
     std::mt19937 windows_; // the windows opened beside the commands since
+    std::mt19937 added_;   // the commands added since, which kept seeds do not take
     QPointer<frmMain> factory_;
     TestState t_;
     std::shared_ptr<WalkDialogs> dialogs_;
@@ -1479,6 +1875,9 @@ class Walk {
     std::array<uint64_t, 10> drawnPrints_{};
     std::optional<dlg::FileRequest> lastSaveRequest_;
     QString lastOpenAnswer_;
+    QString compareFile_;                    // the file the comparison window's step loads
+    QStringList storedSimulations_;          // simulations the walk stored
+    std::array<QString, 10> comparisonFile_; // the file the comparison window put in a slot
     QStringList picked_; // files the pickers of a step loaded
     QStringList log_;
     std::vector<std::string> failures_;
@@ -1498,15 +1897,16 @@ int envInt(const char* name, int fallback) {
 }
 
 // Walks the seeds; every failing one is reported with its steps.
-void walk(const std::vector<uint32_t>& seeds, int steps) {
+void walk(const std::vector<uint32_t>& seeds, int steps, bool kept = false) {
     int failed = 0;
     for (uint32_t seed : seeds) {
-        Walk w(seed);
+        Walk w(seed, kept);
         w.run(steps);
         if (w.failed()) {
             ++failed;
             ADD_FAILURE() << w.report() << "replay: RURODERU_SCENARIO_SEED=" << seed
                           << " RURODERU_SCENARIO_STEPS=" << steps
+                          << (kept ? " RURODERU_SCENARIO_KEPT=1" : "")
                           << " test_app_windows --gtest_filter=GraphWindowScenario.*";
             if (failed >= 3)
                 return;
@@ -1518,7 +1918,8 @@ void walk(const std::vector<uint32_t>& seeds, int steps) {
 
 TEST(GraphWindowScenario, FixedSeedsKeepWindowAndPageToTheProfilesShown) {
     if (const int seed = envInt("RURODERU_SCENARIO_SEED", -1); seed >= 0) {
-        walk({uint32_t(seed)}, envInt("RURODERU_SCENARIO_STEPS", 40));
+        walk({uint32_t(seed)}, envInt("RURODERU_SCENARIO_STEPS", 40),
+             envInt("RURODERU_SCENARIO_KEPT", 0) != 0);
         return;
     }
     // Ten walks of 32 steps: a few seconds.
@@ -1551,7 +1952,7 @@ TEST(GraphWindowScenario, WalksThatOnceFailedHold) {
                        // followed the mouse listed, without a line
     };
     for (const auto& [seed, steps] : walks)
-        walk({seed}, steps);
+        walk({seed}, steps, true);
 }
 
 // The long run, on demand: RURODERU_SCENARIO_SEQUENCES walks.
