@@ -1,6 +1,7 @@
 #include "model/options_record.h"
 
 #include "model/app_state.h"
+#include "model/device_models.h"
 #include "platform/files.h"
 #include "platform/record_codec.h"
 
@@ -279,4 +280,40 @@ void ValidateSettingsAfterSpec(OptionsRecord& o) {
     o.LineSpeed = ValidLineSpeed(o.LineSpeed);
     o.ZoneCountMinus1 = ValidZoneCountMinus1(o.ZoneCountMinus1);
     o.LineLength = ValidLineLength(o.LineLength);
+}
+
+bool TavoBandSet(double tolBefore, double tolPt, double tolAfter) {
+    return tolBefore != 0 || tolPt != 0 || tolAfter != 0;
+}
+
+bool TavoBandSet(const OptionsRecord& o) {
+    return TavoBandSet(o.TolBeforePT, o.TolPT, o.TolAfterPT);
+}
+
+bool VibrationLimitSet(float limit) {
+    return limit > 0;
+}
+
+QString TavoNoLimitsStatement(const OptionsRecord& o) {
+    QStringList none;
+    if (!TavoBandSet(o))
+        none << QStringLiteral("High-Low");
+    if (HasVibration(o.TavoModel)) {
+        if (!VibrationLimitSet(o.XvLimit))
+            none << QStringLiteral("X-v");
+        if (!VibrationLimitSet(o.ZvLimit))
+            none << QStringLiteral("Z-v");
+    }
+    if (none.isEmpty())
+        return {};
+    const QString last = none.takeLast();
+    const QString listed =
+        none.isEmpty() ? last : none.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+    return QStringLiteral("Tavo has no %1 limit%2 yet").arg(listed, none.isEmpty() ? "" : "s");
+}
+
+QString TavoNoLimitsNotice(const OptionsRecord& o) {
+    const QString statement = TavoNoLimitsStatement(o);
+    return statement.isEmpty() ? statement
+                               : statement + QStringLiteral(": set them in Tavo Options");
 }

@@ -183,6 +183,18 @@ void ValidateSamplingAndModels(OptionsRecord& o);
 int16_t ValidCommPortIdx(int16_t v);
 int16_t ValidSolderPasteIdx(int16_t v);
 
+// The Tavo comparison's limits, which a fresh installation leaves at 0: the High-Low band (all
+// three tolerances 0 would make the band the reference profile itself) and each vibration limit
+// (a limit of 0 g or less makes every sample NG). Nothing is judged against a limit not set.
+bool TavoBandSet(double tolBefore, double tolPt, double tolAfter);
+bool TavoBandSet(const OptionsRecord& o);
+bool VibrationLimitSet(float limit);
+// Which of them are not set, for the limits the Tavo model's comparison uses ("Tavo has no
+// High-Low, X-v or Z-v limits yet"); empty when all are set.
+QString TavoNoLimitsStatement(const OptionsRecord& o);
+// ... and where to set them, for the panel.
+QString TavoNoLimitsNotice(const OptionsRecord& o);
+
 template <class CopySpec> void ValidateSettings(OptionsRecord& o, CopySpec&& copySpec) {
     o.SolderPasteIdx = ValidSolderPasteIdx(o.SolderPasteIdx);
     copySpec();

@@ -813,6 +813,9 @@ void PrintFullTavoSection(PrintPage& p, const AppState& s, const TavoPanelTexts&
     underlinedHeading(p, QStringLiteral("Full Tavo"));
     p.endLine();
     PrintPwiTable(p, s, tavo, true);
+    // The judgement column is empty where no limit is set: the page says so, as the panel does.
+    if (const QString none = TavoNoLimitsStatement(s.Options); !none.isEmpty())
+        p.tab(2).println(none);
     p.tab(2).text(s.Analysis.Texts.ShownPwiRef == 0 ? QStringLiteral("Ref PCB File Name : ")
                                                     : QStringLiteral("Cur PCB File Name(PWI) : "));
     p.println(shownPwiFile(s, tavo).trimmed());

@@ -634,6 +634,10 @@ void JudgeTavoProfile(AppState& s, const JudgeChecks& k) {
             std::clamp(s.sampleCount(s.Options.SampleCountIdx), 0, SamplesPerChannel)};
     const auto& o = s.Options;
     const auto& st = s.Store;
+    // A limit not set (a fresh installation's 0) judges nothing: the panel says so instead. The
+    // bands are built with the tolerances the panel holds.
+    const BandTolerances tol = tolerances(L);
+    const bool bandSet = TavoBandSet(tol.before, tol.around, tol.after);
 
     if ((k.chkRefGraph || k.chkTargetGraph || k.chkTolGraph) && !L.lblTavoFileName[1].isEmpty() &&
         !L.lblTavoFileName[2].isEmpty()) {
@@ -648,11 +652,15 @@ void JudgeTavoProfile(AppState& s, const JudgeChecks& k) {
             QString& label = L.lblTavoOKNG[size_t(idx)];
             bool judged;
             if (c <= tch) {
+                if (!bandSet)
+                    continue;
                 judged = j.temperature(c, st[SlotCurTavo], st[SlotRefTavo], band,
                                        maskOn(s.DataChannelMask, c) && shown(s, 2, c), label);
             } else {
-                judged = j.vibration(st.at(SlotCurTavo, c), c == n - 1 ? o.XvLimit : o.ZvLimit,
-                                     true, label);
+                const float limit = c == n - 1 ? o.XvLimit : o.ZvLimit;
+                if (!VibrationLimitSet(limit))
+                    continue;
+                judged = j.vibration(st.at(SlotCurTavo, c), limit, true, label);
             }
             if (judged && label.isEmpty() && maskOn(s.DataChannelMask, c) && shown(s, 2, idx + 1) &&
                 !greyed(s, idx))
@@ -673,7 +681,7 @@ void JudgeTavoProfile(AppState& s, const JudgeChecks& k) {
         const int tch = std::clamp<int>(s.PcbTempChannelCount, 0, 8);
         const QString optMask = o.ChannelMask.text();
         const Judge::Envelope band = j.envelope(st[SlotRefPcbHigh], st[SlotRefPcbLow], tch, false);
-        for (int c = 1; c <= tch; ++c) {
+        for (int c = 1; c <= tch && bandSet; ++c) {
             QString& label = L.lblTavoOKNG[size_t(c - 1)];
             QString ng;
             const bool judged = j.temperature(c, st[SlotCurPcb], st[SlotRefPcb], band,
@@ -691,6 +699,8 @@ void JudgeTavoProfile(AppState& s, const JudgeChecks& k) {
         if (boardVibration && fixture.vibration) {
             for (auto [c, idx, limit] : {std::tuple{fixture.xvChannel, 8, o.XvLimit},
                                          std::tuple{fixture.zvChannel, 9, o.ZvLimit}}) {
+                if (!VibrationLimitSet(limit))
+                    continue;
                 QString& label = L.lblTavoOKNG[size_t(idx)];
                 QString ng;
                 const bool judged = j.vibration(st.at(SlotCurTavo, c), limit, false, ng);

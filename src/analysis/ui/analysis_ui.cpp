@@ -227,13 +227,17 @@ void AnalysisUi::ClearPwiRecords() {
 
 void AnalysisUi::ShowPwiView() {
     ssframePWI->showReferenceOptions(false);
-    // Record 0 is shown once, whether or not turning the option on raises its click.
-    s_.Analysis.SuppressPwiRefClick = true;
-    OptPWIRef[0]->setChecked(true);
-    ShowPwiResults(PwiRecRefPcb);
-    s_.Analysis.SuppressPwiRefClick = false;
+    ShowReferenceGrid(PwiRecRefPcb);
     RefreshPwiSpecTable();
     s_.Tavo.TavoMode = false;
+}
+
+void AnalysisUi::ShowReferenceGrid(int index) {
+    // The record is shown once, whether or not turning the option on raises its click.
+    s_.Analysis.SuppressPwiRefClick = true;
+    OptPWIRef[size_t(index)]->setChecked(true);
+    ShowPwiResults(index);
+    s_.Analysis.SuppressPwiRefClick = false;
 }
 
 void AnalysisUi::OptPWIRef_Click(int index) {

@@ -65,6 +65,8 @@ class AnalysisUi : public QObject {
     // What the "Tavo PWI" view runs besides its frames and Tavo step buttons: the reference
     // options, the stored Ref PCB grid, the paste limits table and zone grid, TavoMode off.
     void ShowPwiView();
+    // Reference option `index` chosen quietly and its stored grid shown.
+    void ShowReferenceGrid(int index);
     void OptPWIRef_Click(int index);
     // The paste list's selection handler (cboSolderPaste.Click) with the list's new position.
     void cboSolderPaste_Click(int index);

@@ -35,12 +35,8 @@ void frmGraph::ShowViewPanels(QGroupBox* shown, bool pwiRefOrig) {
     // The Simulation view's grids go with its reference options: another view shows the Ref PCB
     // grid, as it does when the program starts, and the page names its file.
     if (!pwiRefOrig &&
-        (ssframePWI->OptPWIRef[3]->isChecked() || ssframePWI->OptPWIRef[4]->isChecked())) {
-        s_.Analysis.SuppressPwiRefClick = true;
-        ssframePWI->OptPWIRef[0]->setChecked(true);
-        analysis->ShowPwiResults(PwiRecRefPcb);
-        s_.Analysis.SuppressPwiRefClick = false;
-    }
+        (ssframePWI->OptPWIRef[3]->isChecked() || ssframePWI->OptPWIRef[4]->isChecked()))
+        analysis->ShowReferenceGrid(PwiRecRefPcb);
 }
 
 void frmGraph::OptCursorInform_Click() {
@@ -176,6 +172,8 @@ void frmGraph::TavoModelStep(int model) {
     if (IsTavoModel(model))
         OptTavoProfile[size_t(model)]->setChecked(true);
     ssframeTavo->ShowVibrationMaxima(HasVibration(model));
+    // The vibration limits the model's comparison uses, set or not.
+    ssframeTavo->ShowLimitsNotice();
 }
 
 void frmGraph::OptPCBProfile_Click(int index) {
@@ -264,6 +262,8 @@ void frmGraph::ShowChosenView() {
 void frmGraph::ForgetEarlierComparison() {
     tavo::ForgetWorkflow(s_);
     ssframeTempZone->clearRows();
+    // Every grid went with it: the view's first reference is the one shown, as at the start.
+    analysis->ShowReferenceGrid(OptSimulation->isChecked() ? PwiRecOrigPcb : PwiRecRefPcb);
 }
 
 void frmGraph::ShowResultsOfNewProfile() {

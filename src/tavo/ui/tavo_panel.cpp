@@ -230,7 +230,15 @@ void TavoPanel::ShowTavoPwiButtons() {
     enablePwiViewSteps();
 }
 
+void TavoPanel::ShowLimitsNotice() {
+    // Limits not set judge nothing: the panel says which, as the PWI panel says a paste has none.
+    const QString notice = TavoNoLimitsNotice(s_.Options);
+    setTitle(notice.isEmpty() ? QStringLiteral("Full Tavo")
+                              : QStringLiteral("Full Tavo   \u2013   ") + notice);
+}
+
 void TavoPanel::ShowTavoLabels() {
+    ShowLimitsNotice();
     const TavoLabels& t = s_.Tavo.Labels;
     put(lblTimeBeforePT, t.lblTimeBeforePT);
     put(lblTimeAfterPT, t.lblTimeAfterPT);

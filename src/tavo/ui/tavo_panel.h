@@ -124,6 +124,8 @@ class TavoPanel : public QGroupBox {
     // Puts TavoLabels on the labels (verdicts "OK" in light blue, "NG" in light red) and makes
     // the steps a built reference leads to usable.
     void ShowTavoLabels();
+    // The panel's caption, with the Tavo limits not set (which the judgement leaves unjudged).
+    void ShowLimitsNotice();
     // Blanks the PWI verdict pair.
     void ClearTavoPwiLabels();
     // The X-v and Z-v maxima are shown for the Tavo models that measure vibration.

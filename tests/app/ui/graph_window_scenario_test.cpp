@@ -290,15 +290,16 @@ class Walk {
             for (int line = 1; line <= 10; ++line)
                 o.CurveColor(row, line) = RgbToRecord(colourOf(row, line));
         // Half the walks run as a fresh installation, whose ten pastes have no limits, nor the
-        // Tavo comparison (the walks kept from before keep their Tavo limits); the others give
-        // pastes #1..#5 limits and leave #6..#10 without.
+        // Tavo comparison its High-Low and vibration limits (the walks kept from before keep
+        // them); the others give pastes #1..#5 limits and leave #6..#10 without. The reference
+        // window's temperatures are set in every walk.
         const bool fresh = auxPick(2) == 0;
         if (!fresh)
             for (int n = 1; n <= 5; ++n)
                 s().Specs[n] = pasteWithLimits(n);
+        o.TavoStartTemp = 50;
+        o.TavoEndTemp = 100;
         if (!fresh || kept_) {
-            o.TavoStartTemp = 50;
-            o.TavoEndTemp = 100;
             o.TolBeforePT = 10;
             o.TolAfterPT = 10;
             o.TolPT = 10;
@@ -592,7 +593,25 @@ class Walk {
                  return QStringLiteral("in %1: %2").arg(view, lastOpened());
              }},
             {"Set Color File2", Kind::Main, 2, [this] { return compareFile2(); }},
+            {"Steps 1 to 4 and Display All", Kind::Workflow, 3, [this] { return judgeAll(); }},
         };
+    }
+
+    // The whole comparison in the Full Tavo view, each step's picker choosing as ever, and its
+    // judgement of the sets ticked.
+    QString judgeAll() {
+        tavo::TavoPanel& p = *g_->ssframeTavo;
+        QString view;
+        if (!g_->OptTavo->isChecked())
+            view = QStringLiteral("in %1: ").arg(chooseView(1));
+        for (QPushButton* step :
+             {p.sscmdLoadPCB, p.sscmdConvRefTolGraph, p.sscmdConvCurTargetGraph, p.sscmdTarget2PCB})
+            step->click();
+        for (QCheckBox* b : {p.chkRefGraph, p.chkTargetGraph, p.chkTolGraph, p.chkRefPCB,
+                             p.chkTargetPCB, p.chkTolPCB})
+            b->setChecked(addedPick(2) == 0);
+        p.sscmdDispAllGraph->click();
+        return view + s().Tavo.Labels.lblTavoTotalOKNG;
     }
 
     // File2 of the comparison window: a simulation the walk stored, when there is one, else
@@ -892,7 +911,8 @@ class Walk {
             recipeTyped_ = true;
         else if (fingerprint_[1] != before[1] || s().SlotFileName[1] != slot1Before)
             recipeTyped_ = false;
-        if (std::string(chosen->name) == "Display All Graph") {
+        if (std::string(chosen->name) == "Display All Graph" ||
+            std::string(chosen->name) == "Steps 1 to 4 and Display All") {
             judgedNames_ = s().Tavo.Labels.lblTavoFileName;
             judgedPrints_ = fingerprint_;
         }
@@ -949,6 +969,36 @@ class Walk {
         // The comparison window's file, named in the list under the legend.
         return writer_[size_t(slot)] == Writer::Comparison &&
                !comparisonFile_[size_t(slot)].isEmpty();
+    }
+
+    // A Tavo limit not set (0, as a fresh installation has them) judges nothing, and the panel
+    // says which are not set, as the Full Tavo page does.
+    void checkTavoLimits(const QString& at) {
+        AppState& st = s();
+        const TavoLabels& L = st.Tavo.Labels;
+        const QString statement = TavoNoLimitsStatement(st.Options);
+        const bool bandSet = TavoBandSet(num::Val(L.lblTolBeforePT), num::Val(L.lblTolPT),
+                                         num::Val(L.lblTolAfterPT));
+        QStringList judged;
+        for (int i = 0; i < 8 && !bandSet; ++i)
+            if (!L.lblTavoOKNG[size_t(i)].isEmpty())
+                judged << QStringLiteral("S%1 %2").arg(i + 1).arg(L.lblTavoOKNG[size_t(i)]);
+        if (!bandSet && !L.lblTavoTotalOKNG.isEmpty())
+            judged << QStringLiteral("Graph ") + L.lblTavoTotalOKNG;
+        for (auto [i, limit] : {std::pair{8, st.Options.XvLimit}, {9, st.Options.ZvLimit}})
+            if (!VibrationLimitSet(limit) && !L.lblTavoOKNG[size_t(i)].isEmpty())
+                judged << QStringLiteral("%1 %2").arg(i == 8 ? "X-v" : "Z-v",
+                                                      L.lblTavoOKNG[size_t(i)]);
+        if (!judged.isEmpty())
+            fail(QStringLiteral("judged against Tavo limits not set: ") +
+                 judged.join(QStringLiteral(", ")) + at);
+        const QString title = g_->ssframeTavo->title();
+        if (statement.isEmpty() ? title.contains(QStringLiteral("no "))
+                                : !title.contains(statement))
+            fail(QStringLiteral("the Tavo panel reads \"%1\" with %2")
+                     .arg(title,
+                          statement.isEmpty() ? QStringLiteral("every limit set") : statement) +
+                 at);
     }
 
     // A set the comparison window loaded draws what its file holds: no channel the file holds
@@ -1105,6 +1155,7 @@ class Walk {
         }
 
         checkComparisonFiles(at);
+        checkTavoLimits(at);
         checkPwi(at);
         checkCursors(at);
         checkFactoryWindow(at);
@@ -1690,6 +1741,18 @@ class Walk {
                 texts[i + 1].text.trimmed().isEmpty())
                 fail(QStringLiteral("the page prints a Max PWI without a figure") + at);
         checkPageLimits(texts, at);
+        if (g_->OptTavo->isChecked()) {
+            const QString statement = TavoNoLimitsStatement(st.Options);
+            bool said = false;
+            for (const report::PageItem& t : texts)
+                said = said || t.text.contains(QStringLiteral("Tavo has no"));
+            if (said != !statement.isEmpty())
+                fail((statement.isEmpty()
+                          ? QStringLiteral("the Full Tavo page says limits are not set")
+                          : QStringLiteral("the Full Tavo page does not say \"%1\"")
+                                .arg(statement)) +
+                     at);
+        }
 
         const DrawnPicture& pic = st.Graph.Drawn;
         if (pic.frame != DrawnPicture::Frame::Whole && pic.frame != DrawnPicture::Frame::View)

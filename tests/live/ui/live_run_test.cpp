@@ -6,6 +6,7 @@
 #include "report/live_reports.h"
 #include "support/full_disk.h"
 #include "support/ui/window_checks.h"
+#include "tavo/panel_rules.h"
 
 #include <QDir>
 #include <QFile>
@@ -493,6 +494,10 @@ TEST_F(LiveChain, TavoWorkflowFromThreeRecordedRuns) {
         c.chkRefGraph = c.chkTargetGraph = c.chkTolGraph = true;
     };
     const auto& names = s().Tavo.Labels.lblTavoFileName;
+    // Bands of a degree either side: a band not set (all tolerances 0) judges nothing.
+    OptionsRecord& o = s().Options;
+    o.TolBeforePT = o.TolPT = o.TolAfterPT = 1;
+    tavo::ResetTavoLabels(s());
 
     // "Full Tavo": a PCB run is saved and becomes the reference PCB set.
     auto pcb = record(LiveRole::RefPcb, "BOARD1");
@@ -520,7 +525,7 @@ TEST_F(LiveChain, TavoWorkflowFromThreeRecordedRuns) {
     EXPECT_FALSE(names[2].isEmpty());
     EXPECT_EQ(names[3], "BOARD1_K42HXZ_PCB_240315_1426.qpx");
     EXPECT_EQ(s().SlotFileName[SlotCurPcb], names[3]);
-    // The judgement ran on the new set (the bands of zero tolerance judge it NG).
+    // The judgement ran on the new set.
     EXPECT_FALSE(s().Tavo.Labels.lblTavoOKNG[0].isEmpty());
     EXPECT_FALSE(s().Tavo.Labels.lblTavoTotalOKNG.isEmpty());
     EXPECT_TRUE(messages().empty()) << messages().front().toStdString();

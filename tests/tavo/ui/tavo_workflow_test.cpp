@@ -422,6 +422,62 @@ TEST_F(TavoWindow, EveryVerdictAndFigureIsVisibleForEachModelPair) {
 // a K48HX board behind a K44HXZ fixture shows S5..S8 in degrees and nothing as X-v or Z-v; a
 // vibration board shows the fixture's vibration as its X-v and Z-v in g; a board whose fixture
 // measures no vibration shows none.
+// A fresh installation's Tavo limits are 0: the band would be the reference itself and every
+// vibration sample at or over 0 g. Nothing is judged against a limit not set, and the panel and
+// the page say which limits are not set; those that are set judge as ever.
+TEST_F(TavoWindow, LimitsNotSetJudgeNothingAndAreNamedOnScreenAndPage) {
+    struct Case {
+        const char* name;
+        int16_t tolerance;
+        float vibrationLimit;
+        bool temperaturesJudged, vibrationJudged;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"none set", 0, 0, false, false, "Tavo has no High-Low, X-v or Z-v limits yet"},
+        {"band set", 10, 0, true, false, "Tavo has no X-v or Z-v limits yet"},
+        {"vibration set", 0, 1, false, true, "Tavo has no High-Low limit yet"},
+        {"all set", 10, 1, true, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppState& s = t.s();
+        s.Options.TolBeforePT = s.Options.TolPT = s.Options.TolAfterPT = c.tolerance;
+        s.Options.XvLimit = s.Options.ZvLimit = c.vibrationLimit;
+        runToStepFour(0, 0, false);
+        ASSERT_FALSE(name(3).isEmpty());
+        tavo::TavoPanel& p = *g->ssframeTavo;
+        for (QCheckBox* b : {p.chkRefGraph, p.chkTargetGraph, p.chkTolGraph, p.chkRefPCB,
+                             p.chkTargetPCB, p.chkTolPCB})
+            b->setChecked(true);
+        p.sscmdDispAllGraph->click();
+
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(p.lblTavoOKNG[size_t(i)]->text().isEmpty(), !c.temperaturesJudged) << i;
+        EXPECT_EQ(p.lblTavoTotalOKNG->text().isEmpty(), !c.temperaturesJudged);
+        EXPECT_EQ(p.lblGraphOKNG->text().isEmpty(), !c.temperaturesJudged);
+        for (int i : {8, 9})
+            EXPECT_EQ(p.lblTavoOKNG[size_t(i)]->text().isEmpty(), !c.vibrationJudged) << i;
+        EXPECT_EQ(p.lblTavoVibOKNG->text().isEmpty(), !c.vibrationJudged);
+        EXPECT_FALSE(s.Tavo.ZoneNgFlags[1] && !c.temperaturesJudged && !c.vibrationJudged);
+        const QString notice = QString::fromLatin1(c.notice);
+        if (notice.isEmpty())
+            EXPECT_EQ(p.title(), "Full Tavo");
+        else
+            EXPECT_TRUE(p.title().contains(notice + ": set them in Tavo Options"))
+                << p.title().toStdString();
+
+        g->KeepShownTexts();
+        report::RecordingPage page;
+        report::PrintRuroderUeport(page, s, report::TavoPanelTextsOf(s));
+        bool said = false;
+        for (const report::PageItem& text : page.texts())
+            said = said || (!notice.isEmpty() && text.text.trimmed() == notice) ||
+                   text.text.contains(QStringLiteral("Tavo has no"));
+        EXPECT_EQ(said, !notice.isEmpty());
+    }
+}
+
 TEST_F(TavoWindow, StepFourShowsTheBoardsChannelsByTheBoardsModel) {
     AppState& s = t.s();
     for (int tavoModel = 0; tavoModel <= 2; ++tavoModel)
