@@ -54,23 +54,38 @@ void colourFor(Readout& r, bool alarm) {
 }
 } // namespace
 
+std::optional<double> BatteryVolts(int milliVolt) {
+    if (milliVolt == 0)
+        return std::nullopt;
+    return milliVolt / 1000.0;
+}
+
+std::optional<double> IntTempDegrees(int tempX10) {
+    if (tempX10 == 0)
+        return std::nullopt;
+    return tempX10 / 10.0;
+}
+
 Readout BatteryReadout(int milliVolt) {
     // No reading: nothing to alarm about, whatever the profile before said.
-    return milliVolt != 0 ? AskedBatteryReadout(milliVolt) : Readout{};
+    Readout r;
+    if (const auto volts = BatteryVolts(milliVolt)) {
+        r.text = num::format(*volts, QStringLiteral("0.00"));
+        colourFor(r, BatteryLow(milliVolt));
+    }
+    return r;
 }
 
 Readout AskedBatteryReadout(int milliVolt) {
-    Readout r;
-    r.text = num::format(milliVolt / 1000.0, QStringLiteral("0.00"));
-    colourFor(r, BatteryLow(milliVolt));
-    return r;
+    return BatteryReadout(milliVolt);
 }
 
 Readout IntTempReadout(int tempX10) {
     Readout r;
-    if (tempX10 != 0)
-        r.text = num::format(tempX10 / 10.0, QStringLiteral("##0.0"));
-    colourFor(r, IntTempHigh(tempX10));
+    if (const auto degrees = IntTempDegrees(tempX10)) {
+        r.text = num::format(*degrees, QStringLiteral("##0.0"));
+        colourFor(r, IntTempHigh(tempX10));
+    }
     return r;
 }
 

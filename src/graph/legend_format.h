@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace graph {
@@ -55,6 +56,13 @@ inline bool IntTempHigh(int tempX10) {
     return tempX10 > IntTempHighAboveX10;
 }
 
+// What the checker told of a run, by the one rule the screen, the page, the text report and the
+// workbook show it by: a header's 0 is no reading (the end of a live run that could not ask the
+// checker, a stored simulation made before it carried its baseline's), shown as nothing rather
+// than as a flat battery or 0 'C.
+std::optional<double> BatteryVolts(int milliVolt);
+std::optional<double> IntTempDegrees(int tempX10);
+
 // Logger read-outs of the slot-1 header, with the label colours (text, background). One made
 // empty is no reading: blank, black on white.
 struct Readout {
@@ -62,11 +70,10 @@ struct Readout {
     Rgb fore{0, 0, 0};
     Rgb back{255, 255, 255};
 };
-// Battery: volts with "0.00"; below 3.5 V white on red. A header's 0 mV is no reading (a
-// stored simulation made before it carried its baseline's): blank, black on white.
+// Battery: volts with "0.00"; below 3.5 V white on red. 0 mV is no reading: blank, black on
+// white.
 Readout BatteryReadout(int milliVolt);
-// The battery the checker told at the end of a live run: always shown, so that a checker that
-// told 0 mV reads 0.00 in the alarm colours.
+// The battery the checker told at the end of a live run, by the same rule.
 Readout AskedBatteryReadout(int milliVolt);
 // Highest internal temperature: degrees with "##0.0" (blank for 0, no reading); above 60.0
 // white on red.

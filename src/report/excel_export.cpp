@@ -1,5 +1,6 @@
 #include "report/excel_export.h"
 
+#include "graph/legend_format.h"
 #include "model/app_state.h"
 #include "model/data_folder.h"
 #include "platform/files.h"
@@ -126,10 +127,13 @@ void writeHeader(const ExcelSheetSource& src, const ChannelRecord& h, SheetWrite
         out.number(12, 3, *src.totalSamples, QString());
     progressTo(progress, 3);
 
+    // A reading the checker did not give leaves its cell empty, as the screen and the page do.
     out.text(13, 1, QStringLiteral("Highest Int Temp('C): "));
-    numberCell(out, 13, 3, h.MaxIntTempX10 / 10.0, "##0.#");
+    if (const auto degrees = graph::IntTempDegrees(h.MaxIntTempX10))
+        numberCell(out, 13, 3, *degrees, "##0.#");
     out.text(14, 1, QStringLiteral("Battery Volt(V): "));
-    numberCell(out, 14, 3, h.BatteryMilliVolt / 1000.0, "0.0##");
+    if (const auto volts = graph::BatteryVolts(h.BatteryMilliVolt))
+        numberCell(out, 14, 3, *volts, "0.0##");
     progressTo(progress, 4);
 }
 

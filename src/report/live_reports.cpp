@@ -1,5 +1,6 @@
 #include "report/live_reports.h"
 
+#include "graph/legend_format.h"
 #include "model/device_models.h"
 #include "platform/bytes.h"
 #include "platform/files.h"
@@ -194,10 +195,13 @@ QByteArray FormatTestResults(const ProfileSet& set, const TestResultsInput& in) 
     labelled(QStringLiteral("Line Length(mm): "), formatOptionalWhole(head.LineLength));
     labelled(QStringLiteral("Sampling Time(sec): "), num::format(in.sampleInterval, "0.0"));
     labelled(QStringLiteral("Total Samples: "), formatOptionalWhole(in.totalSamples));
+    // A reading the checker did not give is left out, as the screen and the page leave it.
+    const auto intTemp = graph::IntTempDegrees(head.MaxIntTempX10);
+    const auto battery = graph::BatteryVolts(head.BatteryMilliVolt);
     labelled(QStringLiteral("Highest Int Temp('C):"),
-             num::format(head.MaxIntTempX10 / 10.0, "##0.0"));
+             intTemp ? num::format(*intTemp, "##0.0") : QString());
     labelled(QStringLiteral("Battery Volt(V): "),
-             num::format(head.BatteryMilliVolt / 1000.0, "0.0##"));
+             battery ? num::format(*battery, "0.0##") : QString());
     line(QStringLiteral("\t--- Zone Setting ---"));
 
     QString zones = QStringLiteral("\t");

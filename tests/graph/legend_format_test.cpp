@@ -137,8 +137,10 @@ TEST(RedrawTickTexts, BatteryAndInternalTemperatureColours) {
         EXPECT_EQ(r.fore, c.fore) << c.value;
         EXPECT_EQ(r.back, c.back) << c.value;
     }
-    // A checker that told the end of a live run 0 mV reads 0.00 in alarm.
+    // The battery told at the end of a live run by the same rule: the file saved, its report and
+    // its workbook hold 0 for a battery not read, and show it as no reading.
     const Readout asked = AskedBatteryReadout(0);
-    EXPECT_EQ(asked.text, "0.00");
-    EXPECT_EQ(asked.back, red);
+    EXPECT_EQ(asked.text, "");
+    EXPECT_EQ(asked.back, white);
+    EXPECT_EQ(AskedBatteryReadout(3499).back, red);
 }

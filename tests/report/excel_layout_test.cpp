@@ -72,16 +72,16 @@ TEST_F(ExcelLayout, TheDateCellHoldsTheWholeDateAndTheNextCellTheTime) {
     }
 }
 
+// A logger reading of 0 is no reading: its cell stays empty, as the screen, the page and the text
+// report leave it.
 TEST_F(ExcelLayout, NumbersOfTheHeaderFollowTheirPatterns) {
     struct Case {
         int intTempX10, batteryMv, lineLength;
         const char *intTemp, *battery, *length;
     };
     const Case cases[] = {
-        {425, 3650, 0, "42.5", "3.65", ""},
-        {420, 3000, 1250, "42.", "3.0", "1250"},
-        {0, 3005, 7, "0.", "3.005", "7"},
-        {-15, 0, -40, "-1.5", "0.0", "-40"},
+        {425, 3650, 0, "42.5", "3.65", ""},           {420, 3000, 1250, "42.", "3.0", "1250"},
+        {0, 3005, 7, "<none>", "3.005", "7"},         {-15, 0, -40, "-1.5", "<none>", "-40"},
         {1234, 3333, 9999, "123.4", "3.333", "9999"},
     };
     for (const Case& c : cases) {

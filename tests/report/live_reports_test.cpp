@@ -253,6 +253,30 @@ TEST(TestResults, SmallK44ReportByteForByte) {
     EXPECT_EQ(got, e);
 }
 
+// The checker's readings by the rule of the screen, the page and the workbook: 0 is no reading (a
+// battery the end of a live run could not ask for), left empty rather than printed as 0.0.
+TEST(TestResults, AReadingNotGivenIsLeftEmpty) {
+    struct Case {
+        int intTempX10, batteryMv;
+        const char *intTemp, *battery;
+    };
+    const Case cases[] = {
+        {456, 3612, "\t45.6", "\t3.612"},
+        {456, 0, "\t45.6", "\t"},
+        {0, 3612, "\t", "\t3.612"},
+    };
+    for (const Case& c : cases) {
+        auto set = reportSet();
+        (*set)[1].MaxIntTempX10 = int16_t(c.intTempX10);
+        (*set)[1].BatteryMilliVolt = int16_t(c.batteryMv);
+        const QByteArray got = FormatTestResults(*set, reportInput(1, 6, 0));
+        EXPECT_TRUE(got.contains(QByteArray("Highest Int Temp('C):") + c.intTemp + "\r\n"))
+            << c.intTempX10;
+        EXPECT_TRUE(got.contains(QByteArray("Battery Volt(V): ") + c.battery + "\r\n"))
+            << c.batteryMv;
+    }
+}
+
 TEST(TestResults, K48ColumnsAndRowLimit) {
     auto set = reportSet();
     for (int s = 1; s <= 10; ++s)
