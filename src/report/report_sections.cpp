@@ -189,10 +189,11 @@ int shownSetLine(const AppState& s, const QString& mask, int channels, int temps
 // Whether the page draws a vibration curve: only then does it carry the acceleration scale.
 bool printsVibration(const AppState& s) {
     long first = 0, last = 0;
-    // The page draws the curves the screen drew: the scale belongs to those.
+    // The page draws the curves the screen drew: the scale belongs to those. A zoomed window
+    // draws the vibration lines (X-v, Z-v) on its temperature mapping, beside its own g scale.
     if (screenRecorded(s)) {
         for (const DrawnCurve& c : s.Graph.Drawn.curves)
-            if (c.acceleration && c.slot >= 1 && c.slot <= 9 && c.line >= 1 && c.line <= 10 &&
+            if ((c.acceleration || c.line >= 9) && c.slot >= 1 && c.slot <= 9 && c.line <= 10 &&
                 c.row >= 1 && c.row <= 7 && sampleWindow(s, c.interval, c.offset, first, last))
                 return true;
         return false;
@@ -871,22 +872,34 @@ std::optional<LegendLayout> modelLayout(int model) {
 // line in colour row `row`. The columns divide the room up to `right` by the channel count. A
 // line the legend boxes hide (a model chosen without that channel, a box unticked, a channel
 // without data) has no curve on the page and is named as little as the header names it.
-void legendRow(PrintPage& p, AppState& s, double x0, double right, int row,
-               const LegendLayout& m) {
+// A row of the legend: the set's lines shown, in its colour row; where the page draws the screen's
+// curves (`drawnSlot` the set's slot), only the lines the screen drew a curve of the set on, so
+// that no line is named with nothing drawn for it.
+void legendRow(PrintPage& p, AppState& s, double x0, double right, int row, const LegendLayout& m,
+               int drawnSlot = 0) {
     const int count = std::clamp(m.channels, 0, 8);
     const int temps = std::clamp(m.temps, 0, count);
     auto colX = [&](int i) { return x0 + (i - 1) * (right - x0) / std::max(1, count); };
     // The line the set's curve of channel i is drawn on.
     auto lineOf = [&](int i) { return m.vibration && i > temps ? i + 10 - count : i; };
+    const std::vector<DrawnCurve>& curves = s.Graph.Drawn.curves;
+    auto named = [&](int i) {
+        const int line = lineOf(i);
+        return lineShown(s, row, line) &&
+               (drawnSlot == 0 ||
+                std::any_of(curves.begin(), curves.end(), [&](const DrawnCurve& c) {
+                    return c.slot == drawnSlot && c.line == line;
+                }));
+    };
     for (int i = 1; i <= temps; ++i) {
-        if (!lineShown(s, row, lineOf(i)))
+        if (!named(i))
             continue;
         p.CurrentX = colX(i);
         p.text(sensor(i));
     }
     if (m.vibration && count >= 2)
         for (int i = count - 1; i <= count; ++i) {
-            if (!lineShown(s, row, lineOf(i)))
+            if (!named(i))
                 continue;
             p.CurrentX = colX(i);
             p.text(i == count - 1 ? QStringLiteral("X-v") : QStringLiteral("Z-v"));
@@ -897,7 +910,7 @@ void legendRow(PrintPage& p, AppState& s, double x0, double right, int row,
         p.DrawStyle = DrawSolid;
     }
     for (int i = 1; i <= count; ++i)
-        if (lineShown(s, row, lineOf(i)))
+        if (named(i))
             legendSample(p, s, colX(i) + 370, y0 + 80, row, lineOf(i));
     p.endLine();
 }
@@ -972,7 +985,7 @@ void PrintGraphLegend(PrintPage& p, AppState& s, const TavoPanelTexts& tavo) {
                 continue;
             p.text(QString::fromLatin1(names[slot - 1]));
             ++rows;
-            legendRow(p, s, p.CurrentX, right, CurveRowOfSlot(slot), *layout);
+            legendRow(p, s, p.CurrentX, right, CurveRowOfSlot(slot), *layout, drawn ? slot : 0);
             if (rows >= 6)
                 break;
         }
@@ -988,7 +1001,7 @@ void PrintGraphLegend(PrintPage& p, AppState& s, const TavoPanelTexts& tavo) {
             if (!layout)
                 continue;
             p.text(graph::SetRoleName(slot, false).leftJustified(9));
-            legendRow(p, s, p.CurrentX, right, CurveRowOfSlot(slot), *layout);
+            legendRow(p, s, p.CurrentX, right, CurveRowOfSlot(slot), *layout, slot);
         }
         setFileLines(p, s, sets);
     } else if (!recorded) {
@@ -1001,7 +1014,7 @@ void PrintGraphLegend(PrintPage& p, AppState& s, const TavoPanelTexts& tavo) {
         // One row for the set the frame was drawn for, by the model it was drawn with; none when
         // the picture does not show it.
         if (const auto layout = modelLayout(drawn->model))
-            legendRow(p, s, 0, right, CurveRowOfSlot(drawn->slot), *layout);
+            legendRow(p, s, 0, right, CurveRowOfSlot(drawn->slot), *layout, drawn->slot);
         else
             p.endLine();
     } else {

@@ -427,11 +427,22 @@ TEST_F(ReportFixture, LegendOfTheFullTavoViewNamesShownSetsUpToSixRows) {
 // With a record of the picture, each row of the legend is laid out by the model its set was
 // drawn with, never by the model chosen since: a K48HX profile shows eight temperature channels,
 // a K42HXZ current Tavo set six and the vibration pair, in every view.
+namespace {
+// Curves of `slot` on the screen's picture, one on each of `lines`.
+void drawnOn(AppState& s, int slot, std::initializer_list<int> lines) {
+    for (int line : lines)
+        s.Graph.Drawn.curves.push_back({slot, line > 8 ? line - 2 : line, line,
+                                        CurveRowOfSlot(slot), 0, 1.0, line > 8,
+                                        DrawnCurve::Band::None, slot == 1});
+}
+} // namespace
+
 TEST_F(ReportFixture, LegendRowsFollowTheModelEachSetWasDrawnWith) {
     s.DataModel = 3; // K42: chosen after the picture was drawn
     s.Options.PcbModel = 3;
     s.Graph.Drawn.restart(DrawnPicture::Frame::Whole, 1, false);
     s.Graph.Drawn.show(1, 2); // K48HX
+    drawnOn(s, 1, {1, 2, 3, 4, 5, 6, 7, 8});
     PrintGraphLegend(page, s, tavo);
     EXPECT_EQ(lineWith(QStringLiteral("S1")), QStringLiteral("S1S2S3S4S5S6S7S8"));
 
@@ -440,9 +451,29 @@ TEST_F(ReportFixture, LegendRowsFollowTheModelEachSetWasDrawnWith) {
     s.Graph.Drawn.restart(DrawnPicture::Frame::Whole, 2, true);
     s.Graph.Drawn.show(2, 0); // K42HXZ current Tavo
     s.Graph.Drawn.show(6, 2); // K48HX reference board
+    drawnOn(s, 2, {1, 2, 3, 4, 5, 6, 9, 10});
+    drawnOn(s, 6, {1, 2, 3, 4, 5, 6, 7, 8});
     PrintGraphLegend(page, s, tavo);
     EXPECT_EQ(lineWith(QStringLiteral("Cur Tavo ")), QStringLiteral("Cur Tavo S1S2S3S4S5S6X-vZ-v"));
     EXPECT_EQ(lineWith(QStringLiteral("Ref PCB  ")), QStringLiteral("Ref PCB  S1S2S3S4S5S6S7S8"));
+}
+
+// The legend names the lines the screen drew a curve of the set on: a vibration pair shown but
+// not drawn (a set without samples of it, a view that draws no vibration) is not named, nor
+// given a sample, in any view.
+TEST_F(ReportFixture, LegendNamesNoLineWithNothingDrawnForIt) {
+    for (GraphView view : {GraphView::TavoPwi, GraphView::FullTavo, GraphView::TimeAnalysis}) {
+        page.items.clear();
+        s.Report.Window.View = view;
+        s.DataModel = 0;
+        s.Options.PcbModel = 0;
+        s.Graph.Drawn.restart(DrawnPicture::Frame::Whole, 1, false);
+        s.Graph.Drawn.show(1, 0); // K42HXZ, its X-v and Z-v lines shown
+        drawnOn(s, 1, {1, 2, 3, 4, 5, 6});
+        PrintGraphLegend(page, s, tavo);
+        EXPECT_EQ(lineWith(QStringLiteral("S1")), QStringLiteral("S1S2S3S4S5S6")) << int(view);
+        EXPECT_EQ(page.lines().size(), 6u) << int(view);
+    }
 }
 
 TEST_F(ReportFixture, LegendInBlackAndWhiteUsesTheLineStyles) {
@@ -596,6 +627,26 @@ TEST_F(ReportFixture, TheAccelerationScaleIsPrintedOnlyBesideAVibrationCurve) {
         EXPECT_EQ(find(QStringLiteral("g")) != nullptr, c.scale) << c.what;
         EXPECT_EQ(find(QStringLiteral("0.9")) != nullptr, c.scale) << c.what;
         EXPECT_TRUE(find(QStringLiteral("'C"))) << c.what;
+    }
+}
+
+// A zoomed picture draws the vibration lines on its temperature mapping beside its own g scale:
+// the page of a zoomed window prints the scale the screen shows whenever the screen draws X-v or
+// Z-v, as the page of the whole profile does.
+TEST_F(ReportFixture, AZoomedPageKeepsTheAccelerationScaleOfItsVibrationCurves) {
+    for (bool vibration : {true, false}) {
+        page = report::RecordingPage();
+        s.Graph.Drawn.restart(DrawnPicture::Frame::View, 1, false);
+        s.Graph.Drawn.show(1, 0);
+        for (int line = 1; line <= (vibration ? 10 : 6); ++line)
+            if (line <= 6 || line >= 9)
+                s.Graph.Drawn.curves.push_back({1, line <= 6 ? line : line - 2, line, 1, 0, 0.5,
+                                                false, DrawnCurve::Band::None, true});
+        page.CurrentY = 9000;
+        PrintGraphAxes(page, s);
+        PrintGraphScales(page, s);
+        EXPECT_EQ(find(QStringLiteral("g")) != nullptr, vibration) << vibration;
+        EXPECT_TRUE(find(QStringLiteral("'C"))) << vibration;
     }
 }
 

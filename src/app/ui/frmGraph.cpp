@@ -159,7 +159,6 @@ void frmGraph::buildPanels() {
     boxes->addWidget(graph->windowBoxArea());
     boxes->addStretch(1);
     plotColumn->addLayout(boxes);
-    buildStatusLine(plotColumn);
     lower->addLayout(plotColumn, 1);
     auto* side = new QVBoxLayout;
     graph->legendArea()->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
@@ -167,6 +166,9 @@ void frmGraph::buildPanels() {
     // The sets drawn are listed in the room under the legend, which the list never enlarges.
     side->addWidget(graph->setNameArea(), 1);
     lower->addLayout(side);
+    // The file and logger line runs under the graph and the legend both: a long file name takes
+    // the whole width the window has before it is shortened.
+    buildStatusLine(main);
 
     // Remote start and stop and the zone table are hidden; their handlers work once a button
     // is shown.

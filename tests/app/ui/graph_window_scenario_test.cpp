@@ -1834,6 +1834,19 @@ class Walk {
             if (l.y2 < T - 1)
                 if (const auto colour = rowAndLine.find(l.color.rgb()); colour != rowAndLine.end())
                     legendLines[colour->second.first].insert(colour->second.second);
+        // ... and names no line the screen drew nothing of in that row.
+        for (const auto& [row, lines] : legendLines)
+            for (int line : lines)
+                if (std::none_of(pic.curves.begin(), pic.curves.end(), [&](const DrawnCurve& c) {
+                        return c.row == row && c.line == line;
+                    })) {
+                    fail(QStringLiteral("the legend's row %1 has a sample of line %2, on which the "
+                                        "screen drew nothing")
+                             .arg(row)
+                             .arg(line) +
+                         at);
+                    return;
+                }
         for (const DrawnCurve& c : pic.curves) {
             const auto row = legendLines.find(c.row);
             if (row == legendLines.end() || row->second.count(c.line) || !visible(c))

@@ -7,6 +7,7 @@
 #include "device/ui/frmMain.h"
 #include "live/live_run.h"
 #include "live/ui/frmRealDisplay.h"
+#include "platform/ui/panel_widgets.h"
 #include "support/test_state.h"
 #include "support/ui/window_checks.h"
 #include "tavo/ui/simulation_view.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -196,6 +198,34 @@ TEST_F(WindowRules, AWindowOpenedByTheGraphWindowAndThenByTheFactoryWindowMovesT
 // The rule itself: a text is cut as much by a panel's edge further out as by its own holder's.
 // A grid larger than the frame that shows it once passed with its last row sliced in half by
 // the frame, and the rows below hidden, since each text lay inside its own holder.
+// The file line runs under the graph and the legend both, to the window's right edge: a long
+// file name is not cut in its middle while the window has room to its right. On a 1366x768 screen
+// a name of 56 characters, wide capitals among them, reads whole with the start of its folder.
+TEST_F(WindowRules, ALongFileNameTakesTheWholeWidthOfTheWindow) {
+    QApplication::processEvents();
+    const QRect battery(g->lblBatVolt->mapTo(g.get(), QPoint(0, 0)), g->lblBatVolt->size());
+    EXPECT_GE(battery.right(), g->width() - 16) << battery.right() << " of " << g->width();
+
+    const QString name =
+        QStringLiteral("MWMW_K42HXZ_PCB_Ref_200519_1000_MOUNT_WOODWARD_LINE_M.qpx");
+    ASSERT_EQ(name.size(), 57); // 56 characters before the last of the extension
+    const QString folder = t.path(QStringLiteral("line-three/runs-of-may"));
+    QDir().mkpath(folder);
+    auto set = std::make_unique<ProfileSet>();
+    for (int ch = 1; ch <= 8; ++ch)
+        set->Channels[ch].fillSamples(SampleNone);
+    const QString path = QDir(folder).filePath(name);
+    ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
+    t.dialogs->answerFile(path);
+    g->mnuFileOpen_Click();
+    QApplication::processEvents();
+    if (g->width() >= 1300) {
+        const QString shown = g->lblFileName->shownText();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("/") + name)) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("/"))) << shown.toStdString();
+    }
+}
+
 TEST(TextRule, ATextSlicedOrHiddenByAPanelEdgeFurtherOutIsAFault) {
     QWidget window;
     window.resize(300, 200);
