@@ -4,6 +4,7 @@
 #include "analysis/profile_stats.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QPushButton>
 #include <QScrollBar>
 #include <algorithm>
@@ -178,6 +179,37 @@ TEST_F(ProfileCurves, ComparisonSetsAndBandEnvelopes) {
     ui->DrawFullProfileGraph();
     ui->DrawProfileCurves();
     EXPECT_EQ(pixel(at(250, 2200).x(), at(250, 2200).y()), recordColor(lineColor(4)));
+}
+
+// The sets drawn are listed under the legend in three rows at most, as many to a row as that
+// takes: the room a small screen leaves there holds them, however many are drawn.
+TEST_F(ProfileCurves, TheSetsDrawnAreListedInThreeRowsAtMost) {
+    s.ProfileLoaded = true;
+    auto* grid = qobject_cast<QGridLayout*>(ui->setNameArea()->layout());
+    ASSERT_NE(grid, nullptr);
+    for (int count = 2; count <= 9; ++count) {
+        QString mask(9, u'0');
+        for (int slot = 1; slot <= count; ++slot) {
+            fillKnownProfile(slot);
+            mask[slot - 1] = u'1';
+        }
+        s.ShownSlotMask = mask;
+        ui->DrawFullProfileGraph();
+        ui->DrawProfileCurves();
+        std::set<int> rows;
+        int listed = 0;
+        for (int i = 0; i < 9; ++i) {
+            if (ui->lblSetRole[size_t(i)]->isHidden())
+                continue;
+            ++listed;
+            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(grid->indexOf(ui->lblSetRole[size_t(i)]), &row, &column, &rowSpan,
+                                  &columnSpan);
+            rows.insert(row);
+        }
+        EXPECT_EQ(listed, count) << count;
+        EXPECT_LE(rows.size(), 3u) << count;
+    }
 }
 
 TEST_F(ProfileCurves, SlotWithoutAFileNameDrawsNothing) {

@@ -53,6 +53,19 @@ TEST_F(Elision, APathGivesUpItsFolderBeforeItsName) {
     }
 }
 
+// A file at the root keeps its separator: the path is shortened in its middle, from the root.
+TEST_F(Elision, APathAtTheRootKeepsItsSeparator) {
+    for (const QString& path : {QStringLiteral("/EF3_K42HXZ_PCB_240502_1122_Sim.qpx"),
+                                QStringLiteral("\\EF3_K42HXZ_PCB_240502_1122_Sim.qpx")}) {
+        const QString name = path.mid(1);
+        for (int room : {width(path) - 1, width(name), width(name) / 2}) {
+            const QString shown = ui::ElidePath(path, fm, room);
+            EXPECT_EQ(shown.at(0), path.at(0)) << shown.toStdString() << " in " << room;
+            EXPECT_LE(width(shown), room) << path.toStdString();
+        }
+    }
+}
+
 TEST_F(Elision, AFolderSeparatedByBackslashesAndATextWithoutOneAlike) {
     const QString path = QStringLiteral("C:\\QPX\\line 3\\AB12_K42HXZ_PCB_0101.qpx");
     const int room = width(QStringLiteral("C:\\Q\\AB12_K42HXZ_PCB_0101.qpx"));

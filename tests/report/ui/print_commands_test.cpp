@@ -380,6 +380,42 @@ TEST_F(PrintCommand, PrinterSettingPrintsOnlyAfterOk) {
     EXPECT_TRUE(QFile::exists(pdf));
 }
 
+// Print to File prints on the paper, in the orientation and within the margins chosen in Printer
+// Setting, as a printer would: the PDF's page is that paper's, and the page is laid out on what
+// the margins leave of it.
+TEST_F(PrintCommand, PrintToFileTakesThePaperOrientationAndMarginsChosen) {
+    struct Case {
+        QPageSize::PageSizeId paper;
+        QPageLayout::Orientation orientation;
+        double marginMm;
+        int widthPt, heightPt;
+    };
+    const Case cases[] = {{QPageSize::Letter, QPageLayout::Landscape, 20, 792, 612},
+                          {QPageSize::A4, QPageLayout::Portrait, 5, 595, 842},
+                          {QPageSize::A5, QPageLayout::Landscape, 10, 595, 420}};
+    for (const Case& c : cases) {
+        QPrinter& p = printer.printer();
+        p.setPageSize(QPageSize(c.paper));
+        p.setPageOrientation(c.orientation);
+        p.setPageMargins(QMarginsF(c.marginMm, c.marginMm, c.marginMm, c.marginMm),
+                         QPageLayout::Millimeter);
+        QFile::remove(pdf);
+        ASSERT_EQ(PrintReport(s, printer, tavo), PrintResult::Printed) << c.widthPt;
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString bytes = QString::fromLatin1(file.readAll());
+        const QRegularExpressionMatch box =
+            QRegularExpression(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"))
+                .match(bytes);
+        ASSERT_TRUE(box.hasMatch()) << c.widthPt;
+        EXPECT_NEAR(box.captured(1).toDouble(), c.widthPt, 1) << c.widthPt;
+        EXPECT_NEAR(box.captured(2).toDouble(), c.heightPt, 1) << c.widthPt;
+        // The page is laid out on the printable part the margins leave.
+        const double printableTwips = (c.widthPt / 72.0 * 25.4 - 2 * c.marginMm) / 25.4 * 1440;
+        EXPECT_NEAR(s.Report.PrintGraphWidth, printableTwips * 19 / 20, 300) << c.widthPt;
+    }
+}
+
 // The real page of a loaded profile, in every view, as a PDF a text extractor reads back.
 TEST_F(PrintCommand, PdfOfEveryViewCarriesThePageTexts) {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
