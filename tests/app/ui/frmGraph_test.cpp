@@ -1792,3 +1792,156 @@ TEST(GraphWindowPictureRecord, EverySetDrawnIsNamedOnTheScreenAndThePage) {
     ASSERT_GE(named, 0) << tavoTexts.join(u'|').toStdString();
     EXPECT_EQ(tavoTexts.value(named + 1), "LINE2_other_run.qpx");
 }
+
+// ---- the file in view ------------------------------------------------------------------------
+
+namespace {
+
+// A K42HXZ run at 0.5 s of `zones` oven zones, zone z's top set point 150 + 10 z except zone 7's
+// (`z7`), temperatures of one shape; X-v and Z-v quiet at 0.005 g but for 0.01 g at 356.5 s (X-v)
+// and 99.5 s (Z-v). `records` of its channels are written (a stored simulation writes its
+// temperature channels alone).
+QString writeOvenRun(TestState& t, const QString& name, int zones, float z7, int records = 8) {
+    const QString path = t.path(name);
+    auto set = std::make_unique<ProfileSet>();
+    for (int ch = 1; ch <= 8; ++ch) {
+        ChannelRecord& r = set->Channels[ch];
+        r.fillSamples(SampleNone);
+        r.SampleTimeIdx = 2;
+        r.SampleCountIdx = 3;
+        r.ChannelMask = QStringLiteral("11111111");
+        r.LineSpeed = 80;
+        r.LineLength = int16_t(300 * zones);
+        r.ZoneCountMinus1 = int16_t(zones - 1);
+        for (int z = 1; z <= zones; ++z) {
+            r.ZoneLength[z] = 300;
+            r.ZoneUpperTemp[z] = z == 7 ? z7 : float(150 + 10 * z);
+            r.ZoneLowerTemp[z] = float(140 + 15 * z);
+        }
+        for (int i = 1; i <= 2000; ++i)
+            r.Samples[i] =
+                ch <= 6 ? int16_t(300 + 20 * ch + 4 * std::min(i, 2000 - i) / 5) : int16_t(15);
+    }
+    set->Channels[7].Samples[714] = 30;
+    set->Channels[8].Samples[200] = 30;
+    EXPECT_TRUE(WriteProfileDataFile(path, *set, records).ok);
+    return path;
+}
+
+QStringList pageTexts(frmGraph& g, AppState& s) {
+    QStringList out;
+    for (const report::PageItem& i : printed(g, s)->texts())
+        out << i.text.trimmed();
+    return out;
+}
+
+} // namespace
+
+// The Tavo PWI view's zone grid shows the oven of the file opened last, as the page and the
+// factory window do: Z7 at 270 and then at 260, after Zoom 100% too, the first file opened after
+// the start included, and no set point of a zone the oven does not have. Once the grid kept the
+// oven of the file before (and "0" and blank after a fresh start) until another view was chosen.
+TEST(GraphWindowFileInView, TheZoneGridShowsTheOvenOfTheFileOpened) {
+    TestState t;
+    auto g = startedWindow(t);
+    ASSERT_TRUE(g->OptPWI->isChecked());
+    const PwiPanel& pwi = *g->ssframePWI;
+    struct Step {
+        const char* name;
+        int zones;
+        float z7;
+    };
+    for (const Step& step :
+         {Step{"oven270.qpx", 8, 270}, Step{"oven260.qpx", 8, 260}, Step{"five.qpx", 5, 0}}) {
+        t.dialogs->answerFile(writeOvenRun(t, QString::fromLatin1(step.name), step.zones, step.z7));
+        g->mnuFileOpen_Click();
+        for (bool zoomed100 : {false, true}) {
+            if (zoomed100) {
+                g->mnuViewZoom100->trigger();
+                g->Timer2_Timer();
+            }
+            SCOPED_TRACE(std::string(step.name) + (zoomed100 ? " after Zoom 100%" : ""));
+            for (int z = 1; z <= 16; ++z) {
+                const QString top = z > step.zones ? QString()
+                                    : z == 7       ? QString::number(step.z7)
+                                                   : QString::number(150 + 10 * z);
+                EXPECT_EQ(pwi.txtTopSZ[size_t(z - 1)]->text(), top) << z;
+                EXPECT_EQ(pwi.txtBotSZ[size_t(z - 1)]->text(),
+                          z > step.zones ? QString() : QString::number(140 + 15 * z))
+                    << z;
+                EXPECT_EQ(g->ssframeSimulation->txtTopSZ[size_t(15 + z)]->text(), top) << z;
+            }
+        }
+        // The page prints the oven the grid shows.
+        const QStringList page = pageTexts(*g, t.s());
+        const qsizetype upper = page.indexOf(QStringLiteral("Upper"));
+        ASSERT_GE(upper, 0);
+        EXPECT_EQ(page.mid(upper + 1, 8).contains(QStringLiteral("260")), step.z7 == 260);
+        EXPECT_EQ(page.mid(upper + 1, 8).contains(QStringLiteral("270")), step.z7 == 270);
+    }
+}
+
+// File Open in the Simulation view shows the file's X-v and Z-v maxima (0.01 g at 356.5 s and
+// 99.5 s), not "0.00 0.0", and they stay in the Time Analysis view chosen next, whose picture
+// draws the vibration curves that the Simulation view leaves out; the page prints them.
+TEST(GraphWindowFileInView, FileOpenInTheSimulationViewShowsTheVibrationMaxima) {
+    TestState t;
+    AppState& s = t.s();
+    auto g = startedWindow(t);
+    g->OptSimulation->click();
+    t.dialogs->answerFile(writeOvenRun(t, QStringLiteral("run.qpx"), 5, 0));
+    g->mnuFileOpen_Click();
+    auto vibrationDrawn = [&] {
+        return std::any_of(s.Graph.Drawn.curves.begin(), s.Graph.Drawn.curves.end(),
+                           [](const DrawnCurve& c) { return c.line >= 9; });
+    };
+    for (QRadioButton* view : {g->OptSimulation, g->OptCursorInform, g->OptPWI}) {
+        view->click();
+        SCOPED_TRACE(view->text().toStdString());
+        EXPECT_EQ(g->graph->lblMaxTemp[8]->text(), "0.01");
+        EXPECT_EQ(g->graph->lblMaxSec[8]->text(), "356.5");
+        EXPECT_EQ(g->graph->lblMaxTemp[9]->text(), "0.01");
+        EXPECT_EQ(g->graph->lblMaxSec[9]->text(), "99.5");
+        EXPECT_EQ(vibrationDrawn(), view != g->OptSimulation);
+    }
+    const QStringList page = pageTexts(*g, s);
+    const qsizetype xv = page.indexOf(QStringLiteral("X-v :"));
+    ASSERT_GE(xv, 0) << page.join(u'|').toStdString();
+    EXPECT_EQ(page.mid(xv, 6).join(u'|'), "X-v :|0.01g|356.5 sec|Z-v :|0.01g|99.5 sec");
+}
+
+// A stored simulation holds its temperature channels alone: as the comparison window's File2 it
+// draws those, on the screen and on the page, and no X-v or Z-v curve, neither a flat 0 g line
+// nor what the set in File2 before held there.
+TEST(GraphWindowFileInView, AStoredSimulationAsFile2DrawsNoChannelItHoldsNoSamplesOf) {
+    TestState t;
+    AppState& s = t.s();
+    auto g = startedWindow(t);
+    // Colours of their own for File2's vibration lines, which the page's lines are told by.
+    s.Options.CurveColor(2, 9) = RgbToRecord(Rgb(1, 2, 3));
+    s.Options.CurveColor(2, 10) = RgbToRecord(Rgb(4, 5, 6));
+    g->OptCursorInform->click();
+    t.dialogs->answerFile(writeOvenRun(t, QStringLiteral("run.qpx"), 5, 0));
+    g->mnuFileOpen_Click();
+    for (const QString& file : {writeOvenRun(t, QStringLiteral("other.qpx"), 5, 0),
+                                writeOvenRun(t, QStringLiteral("run_Sim.qpx"), 5, 0, 6)}) {
+        t.dialogs->answerFile(file);
+        t.dialogs->answerModal([](QDialog& d) {
+            auto& c = dynamic_cast<frmColor&>(d);
+            c.sscmdFile[1]->click();
+            c.sscmdStore_Click();
+            return c.result();
+        });
+        g->mnuGraphCompare->trigger();
+    }
+    ASSERT_EQ(s.ShownSlotMask.left(2), "11");
+    std::set<int> channels;
+    for (const DrawnCurve& c : s.Graph.Drawn.curves)
+        if (c.slot == 2)
+            channels.insert(c.channel);
+    EXPECT_EQ(channels, (std::set<int>{1, 2, 3, 4, 5, 6}));
+    const auto page = printed(*g, s);
+    for (const report::PageItem& l : page->lines())
+        for (int line : {9, 10})
+            EXPECT_NE(l.color, RgbFromRecord(s.Options.CurveColor(2, line))) << line;
+}

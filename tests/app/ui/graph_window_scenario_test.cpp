@@ -36,8 +36,10 @@
 #include "app/ui/frmInform.h"
 #include "device/ui/frmMain.h"
 #include "graph/curve_mapping.h"
+#include "graph/legend_format.h"
 #include "graph/ui/frmColor.h"
 #include "graph/ui/graph_ui.h"
+#include "model/device_models.h"
 #include "model/options_record.h"
 #include "model/run_time.h"
 #include "model/settings_header.h"
@@ -594,7 +596,34 @@ class Walk {
              }},
             {"Set Color File2", Kind::Main, 2, [this] { return compareFile2(); }},
             {"Steps 1 to 4 and Display All", Kind::Workflow, 3, [this] { return judgeAll(); }},
+            {"Simulate, Store and File2", Kind::Simulation, 2,
+             [this] { return storeAndCompare(); }},
         };
+    }
+
+    // A simulation of a baseline loaded in the Simulation view, stored, and set as File2 of the
+    // comparison window over the profile a view chosen next shows, where a run was compared
+    // before.
+    QString storeAndCompare() {
+        tavo::SimulationView& sim = *g_->ssframeSimulation;
+        inSimulation([&] {
+            sim.sscmdLoadOrigPCB->click();
+            sim.sscmdDispSimGraph->click();
+            sim.sscmdStoreSimGraph->click();
+        });
+        storedSimulations_ << savedTo_;
+        if (savedTo_.isEmpty())
+            return QStringLiteral("nothing stored");
+        const QString view = chooseView(addedPick(4));
+        compareFile_ = data().path(data().runs[addedPick(int(data().runs.size()))]);
+        g_->mnuGraphCompare->trigger();
+        compareFile_ = savedTo_.back();
+        const QString chosen = compareFile_;
+        g_->mnuGraphCompare->trigger();
+        compareFile_.clear();
+        comparisonFile_[2] =
+            s().SlotFileName[2] == QDir::toNativeSeparators(chosen) ? chosen : QString();
+        return QStringLiteral("%1 in %2").arg(QFileInfo(chosen).fileName(), view);
     }
 
     // The whole comparison in the Full Tavo view, each step's picker choosing as ever, and its
@@ -898,7 +927,9 @@ class Walk {
         if (std::string(chosen->name) == "Store Simulation")
             storedSimulations_ << savedTo_;
         // The comparison window's File2 holds its file until another command writes slot 2.
-        if (std::string(chosen->name) == "Set Color File2" && !comparisonFile_[2].isEmpty())
+        if ((std::string(chosen->name) == "Set Color File2" ||
+             std::string(chosen->name) == "Simulate, Store and File2") &&
+            !comparisonFile_[2].isEmpty())
             writer_[2] = Writer::Comparison;
         else if (fingerprint_[2] != before[2])
             comparisonFile_[2].clear();
@@ -969,6 +1000,52 @@ class Walk {
         // The comparison window's file, named in the list under the legend.
         return writer_[size_t(slot)] == Writer::Comparison &&
                !comparisonFile_[size_t(slot)].isEmpty();
+    }
+
+    // The maxima beside the legend are the profile's: every line ticked and not greyed shows the
+    // largest sample its channel holds in the span the whole profile shows, none "0.00" or
+    // nothing where the channel holds a sample.
+    void checkMaxima(const QString& at) {
+        AppState& st = s();
+        const DrawnPicture& pic = st.Graph.Drawn;
+        const DrawnSet* set = pic.set(1);
+        // A profile File Open read, with every channel of the model (the Tavo steps read boards
+        // without their vibration channels).
+        if (pic.frame != DrawnPicture::Frame::Whole || pic.combined || pic.activeSlot != 1 ||
+            !set || !IsKnownDeviceModel(set->model) || writer_[1] != Writer::Main ||
+            st.SlotFileName[1].trimmed().isEmpty())
+            return;
+        const int offset = st.Graph.StartSampleOffset;
+        const int first = offset + 1;
+        const int last =
+            std::min(offset + std::max<int>(1, st.ProfileSampleCount), graph::LastSample);
+        for (int ch = 1; ch <= DeviceModelTable(set->model).channelCount; ++ch) {
+            const int line = LegendLineOf(set->model, ch);
+            if (line < 1 || line > 10 || g_->graph->legendGreyed(line - 1) ||
+                !g_->graph->chkColor[size_t(line - 1)]->isChecked())
+                continue;
+            const bool vibration = IsAccelerationChannel(set->model, ch);
+            int peak = -1;
+            for (int i = std::max(first, 1); i <= last; ++i) {
+                const int v = st.Store.at(1, ch).Samples[size_t(i)];
+                if (vibration && v == SampleNone)
+                    break;
+                if (v < SampleInvalidMin)
+                    peak = std::max(peak, v);
+            }
+            if (peak < 0)
+                continue;
+            const QString shown = g_->graph->lblMaxTemp[size_t(line - 1)]->text();
+            const QString expected = graph::FormatMaxValue(peak, !vibration);
+            if (shown != expected) {
+                fail(QStringLiteral("line %1 shows the maximum \"%2\" where channel %3 reaches "
+                                    "%4")
+                         .arg(line)
+                         .arg(shown, QString::number(ch), expected) +
+                     at);
+                return;
+            }
+        }
     }
 
     // A Tavo limit not set (0, as a fresh installation has them) judges nothing, and the panel
@@ -1155,6 +1232,7 @@ class Walk {
         }
 
         checkComparisonFiles(at);
+        checkMaxima(at);
         checkTavoLimits(at);
         checkPwi(at);
         checkCursors(at);
