@@ -1,18 +1,29 @@
 // Seeded random walks of ordinary commands through the real graph window, offscreen, at the size
 // the window takes on a 1366x768 screen: File Open of runs of every checker model (and of files
-// that are refused), the four workflow steps, Load Cur PCB, Display All Graph, Tavo Clear, a
-// project load, the PCB and Tavo models, the paste, the start temperature, zoom and Zoom 100%,
-// cursor lines, the views, a simulation of a changed recipe and its Store, leaving the Simulation
-// view, Save As, Product Information left open over the steps that follow and its OK, step 4
-// twice within one minute (on the test clock), the factory window opened and left open; half the
-// walks as a fresh installation, whose pastes have no limits. After every step the window and
-// the page printed from it are checked:
+// that are refused), in the view shown or in one chosen first, the four workflow steps, Load Cur
+// PCB, Display All Graph, the whole comparison to Display All at once, Tavo Clear, a project
+// load, the PCB and Tavo models, the paste, the start temperature, zoom and Zoom 100%, cursor
+// lines, the views, a simulation of a changed recipe and its Store, a stored simulation as the
+// comparison window's File2, leaving the Simulation view, Save As, Product Information left open
+// over the steps that follow and its OK, step 4 twice within one minute (on the test clock), the
+// factory window opened and left open; half the walks as a fresh installation, whose pastes have
+// no limits, nor the Tavo comparison. The Tavo panel's buttons are pressed in a view that shows
+// it. After every step the window and the page printed from it are checked:
+//   - every read-out, grid, label, verdict, legend entry and curve of the window and its panels,
+//     and the page, are what a program started afresh shows once it has opened the file slot 1
+//     holds, with the same settings, in the same view and zoom; the differences the walk means
+//     to keep are listed by name (a Tavo comparison, a simulation or comparison files and what
+//     they show, the recipe typed into the Simulation view, the cursor lines, the mouse's
+//     read-outs);
 //   - every verdict, figure and file name shown or printed was worked out from, or names, a
 //     profile now in its slot;
+//   - the maxima beside the legend are those of the profile File Open read;
+//   - nothing is judged against a Tavo limit not set, and the panel and the page say which;
 //   - the page draws the curves the screen draws: the same sets and channels from the same
-//     offsets, point for point;
-//   - no curve is drawn that the window does not name; outside the Simulation view nothing the
-//     simulation made is drawn, nor printed under a measured file's name;
+//     offsets, point for point; its legend names those lines and no others;
+//   - no curve is drawn that the window does not name; a comparison file draws what it holds
+//     and no channel it holds no samples of; outside the Simulation view nothing the simulation
+//     made is drawn, nor printed under a measured file's name;
 //   - the oven-zone marks stand on the screen and on the page at the same times: the zone ends
 //     of the settings' oven at the conveyor speed drawn with, moved only to line the zones up
 //     with a set of a Tavo comparison that stands;
@@ -25,8 +36,10 @@
 //   - a file opened in the Simulation view is shown with its own recipe there: the set points
 //     and line speed it ran with, the speed change at "0", and no baseline.
 //
-// The suite walks a fixed set of seeds. RURODERU_SCENARIO_SEQUENCES=n walks n more (seeds from
-// RURODERU_SCENARIO_FIRST_SEED, 1000 by default); RURODERU_SCENARIO_SEED=s replays one seed, and
+// The suite walks a fixed set of seeds, two to a test, and the seeds kept because they once
+// failed (those take the commands and settings they failed with). RURODERU_SCENARIO_SEQUENCES=n
+// walks n more (seeds from RURODERU_SCENARIO_FIRST_SEED, 1000 by default);
+// RURODERU_SCENARIO_SEED=s replays one seed (GraphWindowScenario.OneSeedOnDemand), and
 // RURODERU_SCENARIO_STEPS sets the steps of each walk. A failing walk prints its seed and every
 // step it took.
 
@@ -2061,52 +2074,92 @@ void walk(const std::vector<uint32_t>& seeds, int steps, bool kept = false) {
             ADD_FAILURE() << w.report() << "replay: RURODERU_SCENARIO_SEED=" << seed
                           << " RURODERU_SCENARIO_STEPS=" << steps
                           << (kept ? " RURODERU_SCENARIO_KEPT=1" : "")
-                          << " test_app_windows --gtest_filter=GraphWindowScenario.*";
+                          << " test_app_windows --gtest_filter=GraphWindowScenario.OneSeedOnDemand";
             if (failed >= 3)
                 return;
         }
     }
 }
 
-} // namespace
-
-TEST(GraphWindowScenario, FixedSeedsKeepWindowAndPageToTheProfilesShown) {
-    if (const int seed = envInt("RURODERU_SCENARIO_SEED", -1); seed >= 0) {
-        walk({uint32_t(seed)}, envInt("RURODERU_SCENARIO_STEPS", 40),
-             envInt("RURODERU_SCENARIO_KEPT", 0) != 0);
-        return;
-    }
-    // Ten walks of 32 steps: a few seconds.
-    std::vector<uint32_t> seeds;
-    for (uint32_t s = 1; s <= 10; ++s)
-        seeds.push_back(s);
-    walk(seeds, envInt("RURODERU_SCENARIO_STEPS", 32));
+// The fixed seeds, two to a test: a walk compares every step with a fresh start, and each test
+// ends well inside a test's time on a busy machine.
+void walkFixedSeeds(uint32_t first) {
+    walk({first, first + 1}, envInt("RURODERU_SCENARIO_STEPS", 32));
 }
 
-// Walks that once failed, each with the steps it failed in.
-TEST(GraphWindowScenario, WalksThatOnceFailedHold) {
-    const std::pair<uint32_t, int> walks[] = {
-        {424319, 40},  // t1 placed just before a whole second, listed at it, then a zoom there
-        {9000922, 40}, // a second prediction within the minute kept the first one's file and
-                       // stayed in slot 1 unshown
-        {8800160, 40}, // Product Information opened with no run loaded put its oven (no zones)
-                       // into the settings of a run loaded since: its zones went unmarked
-        {8800005, 40}, // a file opened in the Simulation view drew zone marks at the simulated
-                       // speed, which stayed in the Full Tavo view chosen next
-        {9101564, 40}, // Product Information stored an oven without zones; the picture kept the
-                       // marks of the oven before, and the page printed them
-        {9103038, 40}, // a cancelled Cur Tavo picker left the Tavo model's channel plan, by which
-                       // the next zoom laid a K48HX board out, its S7 drawn as X-v
-        {9100025, 40}, // a zoom after a Ref PCB model choice drew the set's channel 7 as X-v,
-                       // which the whole profile left greyed and the page left out
-        {9101836, 40}, // a K44HXZ reference board read without X-v and Z-v: the zoom drew the
-                       // store's old channel 5 on the X-v line
-        {9104349, 40}, // a zoom in the combined view drew S7, which the whole profile greyed
-        {9201898, 40}, // a zoom mode ended the cursor mode and left the time of the cursor that
-                       // followed the mouse listed, without a line
-    };
-    for (const auto& [seed, steps] : walks)
-        walk({seed}, steps, true);
+} // namespace
+
+TEST(GraphWindowScenario, FixedSeeds1And2KeepWindowAndPageToTheProfilesShown) {
+    walkFixedSeeds(1);
+}
+TEST(GraphWindowScenario, FixedSeeds3And4KeepWindowAndPageToTheProfilesShown) {
+    walkFixedSeeds(3);
+}
+TEST(GraphWindowScenario, FixedSeeds5And6KeepWindowAndPageToTheProfilesShown) {
+    walkFixedSeeds(5);
+}
+TEST(GraphWindowScenario, FixedSeeds7And8KeepWindowAndPageToTheProfilesShown) {
+    walkFixedSeeds(7);
+}
+TEST(GraphWindowScenario, FixedSeeds9And10KeepWindowAndPageToTheProfilesShown) {
+    walkFixedSeeds(9);
+}
+
+namespace {
+
+// Walks that once failed, each with the steps it failed in; two to a test.
+const std::pair<uint32_t, int> kWalksThatOnceFailed[] = {
+    {424319, 40},  // t1 placed just before a whole second, listed at it, then a zoom there
+    {9000922, 40}, // a second prediction within the minute kept the first one's file and
+                   // stayed in slot 1 unshown
+    {8800160, 40}, // Product Information opened with no run loaded put its oven (no zones)
+                   // into the settings of a run loaded since: its zones went unmarked
+    {8800005, 40}, // a file opened in the Simulation view drew zone marks at the simulated
+                   // speed, which stayed in the Full Tavo view chosen next
+    {9101564, 40}, // Product Information stored an oven without zones; the picture kept the
+                   // marks of the oven before, and the page printed them
+    {9103038, 40}, // a cancelled Cur Tavo picker left the Tavo model's channel plan, by which
+                   // the next zoom laid a K48HX board out, its S7 drawn as X-v
+    {9100025, 40}, // a zoom after a Ref PCB model choice drew the set's channel 7 as X-v,
+                   // which the whole profile left greyed and the page left out
+    {9101836, 40}, // a K44HXZ reference board read without X-v and Z-v: the zoom drew the
+                   // store's old channel 5 on the X-v line
+    {9104349, 40}, // a zoom in the combined view drew S7, which the whole profile greyed
+    {9201898, 40}, // a zoom mode ended the cursor mode and left the time of the cursor that
+                   // followed the mouse listed, without a line
+};
+
+void walkOnceFailed(size_t first) {
+    for (size_t i = first; i < first + 2 && i < std::size(kWalksThatOnceFailed); ++i)
+        walk({kWalksThatOnceFailed[i].first}, kWalksThatOnceFailed[i].second, true);
+}
+
+} // namespace
+
+TEST(GraphWindowScenario, WalksThatOnceFailedHold1) {
+    walkOnceFailed(0);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold2) {
+    walkOnceFailed(2);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold3) {
+    walkOnceFailed(4);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold4) {
+    walkOnceFailed(6);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold5) {
+    walkOnceFailed(8);
+}
+
+// One walk replayed, on demand: RURODERU_SCENARIO_SEED (RURODERU_SCENARIO_KEPT=1 for a walk
+// kept because it once failed).
+TEST(GraphWindowScenario, OneSeedOnDemand) {
+    const int seed = envInt("RURODERU_SCENARIO_SEED", -1);
+    if (seed < 0)
+        GTEST_SKIP() << "set RURODERU_SCENARIO_SEED to replay a walk";
+    walk({uint32_t(seed)}, envInt("RURODERU_SCENARIO_STEPS", 40),
+         envInt("RURODERU_SCENARIO_KEPT", 0) != 0);
 }
 
 // The long run, on demand: RURODERU_SCENARIO_SEQUENCES walks.
