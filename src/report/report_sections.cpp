@@ -1091,12 +1091,17 @@ ScaleLabels layOutScaleLabels(const PrintPage& p, const AppState& s) {
     const QString degrees = QStringLiteral("'C");
     out.tempUnit = {degrees, tempRight - p.textWidth(degrees), T - lh};
 
-    // The acceleration scale belongs to the vibration curves: a page without one has none.
+    // The acceleration scale belongs to the vibration curves: a page without one has none. A
+    // zoomed window's labels are the screen's: the window's own values on their grid lines, as
+    // its curves are drawn on its temperature mapping (the time axis keeps its line to itself).
     out.accelerationScale = printsVibration(s);
     const double accelRight = W - 100;
-    for (int i = 0; out.accelerationScale && i <= N - 2 * M; i += M) {
-        const QString t = fmt(span * 0.1 * i / (300.0 * (N - M)), "##0.0#");
-        out.acceleration.push_back({t, accelRight - p.textWidth(t), b.gridY(i + M, N) - lh / 2});
+    const bool zoomed = s.Graph.Drawn.frame == DrawnPicture::Frame::View;
+    for (int i = zoomed ? M : 0; out.accelerationScale && i <= N - (zoomed ? 1 : 2) * M; i += M) {
+        const QString t = zoomed ? fmt((b.vMin + span * i / (N - M)) / 3000, "##0.0#")
+                                 : fmt(span * 0.1 * i / (300.0 * (N - M)), "##0.0#");
+        out.acceleration.push_back(
+            {t, accelRight - p.textWidth(t), b.gridY(zoomed ? i : i + M, N) - lh / 2});
     }
     const QString g = QStringLiteral("g");
     out.accelUnit = {g, accelRight - p.textWidth(g), T - lh};

@@ -642,10 +642,14 @@ TEST_F(ReportFixture, AZoomedPageKeepsTheAccelerationScaleOfItsVibrationCurves) 
             if (line <= 6 || line >= 9)
                 s.Graph.Drawn.curves.push_back({1, line <= 6 ? line : line - 2, line, 1, 0, 0.5,
                                                 false, DrawnCurve::Band::None, true});
+        s.Graph.ViewTempMin = 1200; // 120 to 270 'C: 0.4 to 0.9 g, as the screen labels it
+        s.Graph.ViewTempMax = 2700;
         page.CurrentY = 9000;
         PrintGraphAxes(page, s);
         PrintGraphScales(page, s);
         EXPECT_EQ(find(QStringLiteral("g")) != nullptr, vibration) << vibration;
+        EXPECT_EQ(find(QStringLiteral("0.45")) != nullptr, vibration) << vibration;
+        EXPECT_EQ(find(QStringLiteral("0.9")) != nullptr, vibration) << vibration;
         EXPECT_TRUE(find(QStringLiteral("'C"))) << vibration;
     }
 }
