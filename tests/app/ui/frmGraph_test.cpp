@@ -1597,6 +1597,18 @@ QString writeK42hxzRun(TestState& t, const QString& name, int level) {
     return path;
 }
 
+// The comparison window's File2 takes `file`, drawn over the profile ("OK").
+void compareAsFile2(TestState& t, frmGraph& g, const QString& file) {
+    t.dialogs->answerFile(file);
+    t.dialogs->answerModal([](QDialog& d) {
+        auto& c = dynamic_cast<frmColor&>(d);
+        c.sscmdFile[1]->click();
+        c.sscmdStore_Click();
+        return c.result();
+    });
+    g.mnuGraphCompare->trigger();
+}
+
 // The channel names of the legend, the rows just above the graph box.
 int legendNames(const report::RecordingPage& page, const AppState& s) {
     const double top = s.Report.PrintGraphTop;
@@ -1734,14 +1746,7 @@ TEST(GraphWindowPictureRecord, EverySetDrawnIsNamedOnTheScreenAndThePage) {
     // The profile alone: the file caption names it, the legend lists no sets.
     EXPECT_TRUE(g->graph->lblSetRole[0]->isHidden());
 
-    t.dialogs->answerFile(compared);
-    t.dialogs->answerModal([](QDialog& d) {
-        auto& c = dynamic_cast<frmColor&>(d);
-        c.sscmdFile[1]->click();
-        c.sscmdStore_Click();
-        return c.result();
-    });
-    g->mnuGraphCompare->trigger();
+    compareAsFile2(t, *g, compared);
     ASSERT_EQ(s.ShownSlotMask.left(2), "11");
     std::set<int> drawn;
     for (const DrawnCurve& c : s.Graph.Drawn.curves)
@@ -1925,14 +1930,7 @@ TEST(GraphWindowFileInView, AStoredSimulationAsFile2DrawsNoChannelItHoldsNoSampl
     g->mnuFileOpen_Click();
     for (const QString& file : {writeOvenRun(t, QStringLiteral("other.qpx"), 5, 0),
                                 writeOvenRun(t, QStringLiteral("run_Sim.qpx"), 5, 0, 6)}) {
-        t.dialogs->answerFile(file);
-        t.dialogs->answerModal([](QDialog& d) {
-            auto& c = dynamic_cast<frmColor&>(d);
-            c.sscmdFile[1]->click();
-            c.sscmdStore_Click();
-            return c.result();
-        });
-        g->mnuGraphCompare->trigger();
+        compareAsFile2(t, *g, file);
     }
     ASSERT_EQ(s.ShownSlotMask.left(2), "11");
     std::set<int> channels;
