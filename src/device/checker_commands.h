@@ -42,12 +42,14 @@ long long GiveUpAfterMs(AppState& s, Patience patience = {});
 // first `fields` four-digit fields read as numbers. A reply the line damaged (a broken frame, a
 // bad checksum, an unreadable field), silence and NAKs only make the frame go out again, once
 // the line is quiet (SerialLink::resendQuietMs): the command gives up when no usable reply has
-// come for GiveUpAfterMs, at that moment, Silent when the checker has sent nothing back for the
-// last cycle's worth of sends, Damaged otherwise. While it waits, the link's onWaiting is told
-// how long, once a second. When a whole cycle is refused (NAK): with a `fallback` that text is
-// taken as the reply; with `refusedEnds` the command ends Refused. A checker that keeps answering
-// something else (another letter, an ACK to a query) is given up as Refused after six times as many
-// replies as the patience has cycles.
+// come for GiveUpAfterMs from the call (the link's own waits, for a marker or a quiet line,
+// counted in), at that moment: Silent when the checker has sent nothing back for the last
+// cycle's worth of sends (or since the frame first went out, when a marker before it left less
+// time than that), Damaged otherwise. While it waits, the link's onWaiting is told how long, once
+// a second. When a whole cycle is refused (NAK): with a `fallback` that text is taken as the
+// reply; with `refusedEnds` the command ends Refused. A checker that keeps answering something
+// else (another letter, an ACK to a query) is given up as Refused after six times as many replies
+// as the patience has cycles.
 CommandEnd SendUntil(AppState& s, const QByteArray& text, char expect, bool refusedEnds,
                      const char* fallback = nullptr, int fields = 0, Patience patience = {});
 
