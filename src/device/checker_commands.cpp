@@ -110,8 +110,15 @@ CommandEnd SendUntil(AppState& s, const QByteArray& text, char expect, bool refu
     }
 }
 
-QString GaveUpStatus(CommandEnd end) {
-    return QString::fromLatin1(end == CommandEnd::Refused ? status::Refused : status::NoReply);
+bool RefusedEverySend(AppState& s) {
+    const SerialLink::AnswerCount& a = DeviceLink(s).answers;
+    return a.sends > 0 && a.refused == a.sends;
+}
+
+QString GaveUpStatus(AppState& s, CommandEnd end) {
+    const bool refused =
+        end == CommandEnd::Refused || (end == CommandEnd::Damaged && RefusedEverySend(s));
+    return QString::fromLatin1(refused ? status::Refused : status::NoReply);
 }
 
 QString WaitingStatus(long long waitedMs) {
@@ -158,6 +165,12 @@ QString CommandFailureDetail(AppState& s, CommandEnd end, const QByteArray& comm
         return QStringLiteral("Nothing comes back from the checker when it is asked for ") +
                quoted(command) + QStringLiteral(". ") + SilentCheckerHint(link);
     case CommandEnd::Damaged:
+        if (RefusedEverySend(s))
+            return QStringLiteral("The checker refused the command ") + quoted(command) +
+                   QStringLiteral(" for ") + seconds(GiveUpAfterMs(s, patience)) +
+                   QStringLiteral(" s: it answered every send with NAK, as it does a frame that "
+                                  "reaches it damaged. Check the cable and its plugs, or try "
+                                  "another cable.");
         return QStringLiteral("The checker answered, but for ") +
                seconds(GiveUpAfterMs(s, patience)) + QStringLiteral(" s no reply to ") +
                quoted(command) +
@@ -180,7 +193,9 @@ QString CommandFailureText(AppState& s, CommandEnd end, const QByteArray& comman
         headline += QStringLiteral(" refused the command !");
         break;
     case CommandEnd::Damaged:
-        headline += QStringLiteral(" answers, but the line is damaging the replies !");
+        headline += RefusedEverySend(s)
+                        ? QStringLiteral(" refused the command !")
+                        : QStringLiteral(" answers, but the line is damaging the replies !");
         break;
     default:
         headline += QStringLiteral(" does not answer !");

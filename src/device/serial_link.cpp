@@ -515,6 +515,8 @@ SerialLink::Outcome SerialLink::TransactCommand() {
                 if (const Step st = ReceiveReply(); st != Step::Done)
                     return ended(st);
                 ++answers.sends;
+                if (!d.ReplyBuffer.isEmpty() && d.ReplyBuffer[0] == proto::NAK)
+                    ++answers.refused;
             } else {
                 // The marker before the frame went unanswered: a send without a reply.
                 d.ReplyTimedOut = true;

@@ -113,10 +113,11 @@ class SerialLink : public QObject {
     std::function<void(long long waitedMs)> onWaiting;
 
     // How the checker has answered the sends of the frames the link was given (markers left
-    // out) since a caller last set it back: sends, and the clock's milliseconds of the first (-1
-    // before it).
+    // out) since a caller last set it back: sends, those of them it refused (NAK), and the
+    // clock's milliseconds of the first (-1 before it).
     struct AnswerCount {
         long long sends = 0;
+        long long refused = 0;
         qint64 firstSentAtMs = -1;
     };
     AnswerCount answers;

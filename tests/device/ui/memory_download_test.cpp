@@ -271,7 +271,8 @@ TEST_F(MemoryDownloadTest, AQueryRefusedSixTimesIsAskedAgainNotGuessed) {
 }
 
 // A query without a usable reply for 36 s ends the download as a block without one does, with
-// its message naming the query; no file is written from a guess.
+// its message naming the query; no file is written from a guess. A checker that answered every
+// send with NAK once left "No reply!" on the status: it refused the query, and says so.
 TEST_F(MemoryDownloadTest, AQueryWithoutAUsableReplyEndsTheDownloadWithItsMessage) {
     d().GiveUpCycles = 1; // a bound of 12 s: a line that refuses every frame is asked 2400 times
     const struct Case {
@@ -284,11 +285,11 @@ TEST_F(MemoryDownloadTest, AQueryWithoutAUsableReplyEndsTheDownloadWithItsMessag
         {'c', {FK::Silence, -1}, silentCheckerMessage("c"), "No reply!", 1},
         {'t',
          {FK::Nak, -1},
-         QStringLiteral("Checker on RS-232 Port 1 answers, but the line is damaging the replies "
-                        "!\n\nThe checker answered, but for 12 s no reply to \"t\" came through "
-                        "whole (damaged frames, bad checksums or NAKs). Check the cable and its "
-                        "plugs, or try another cable."),
-         "No reply!",
+         QStringLiteral("Checker on RS-232 Port 1 refused the command !\n\nThe checker refused "
+                        "the command \"t\" for 12 s: it answered every send with NAK, as it does "
+                        "a frame that reaches it damaged. Check the cable and its plugs, or try "
+                        "another cable."),
+         "Refused!",
          2},
         {'i', {FK::Silence, -1}, silentCheckerMessage("i"), "No reply!", 3},
         {'v', {FK::Silence, -1}, silentCheckerMessage("v"), "No reply!", 4},
