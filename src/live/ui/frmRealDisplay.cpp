@@ -501,10 +501,12 @@ bool frmRealDisplay::finishClose() {
             programEnds_
                 ? QStringLiteral("The run has not been saved.\nSave it before the program ends?")
                 : QStringLiteral("The run has not been saved.\nSave it before the window closes?");
-        // The run was recorded once: it goes only when the user says so.
+        // The run was recorded once: it goes only when the user says so, and the program's end
+        // waits for that.
         const dlg::Answer a =
-            s_.Dialogs->msgBox(question, dlg::Buttons::YesNoCancel, dlg::Icon::Question,
-                               QStringLiteral("Tavo Ruroderu"), this);
+            s_.Dialogs->message({question, QStringLiteral("Tavo Ruroderu"), dlg::Icon::Question,
+                                 dlg::Buttons::YesNoCancel, programEnds_},
+                                this);
         const live::SaveResult r =
             a == dlg::Answer::Yes ? sscmdSave_Click() : live::SaveResult::Refused;
         if (a == dlg::Answer::Cancel || (a == dlg::Answer::Yes && r != live::SaveResult::Saved &&
