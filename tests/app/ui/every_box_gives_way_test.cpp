@@ -82,8 +82,11 @@ template <class W> W* modal() {
     return w && w->isVisible() ? w : nullptr;
 }
 
+// A row's signal: one SIGTERM, one SIGINT, or a storm of both, as a session's end may send.
+constexpr int kStorm = -1;
+
 const char* signalName(int sig) {
-    return sig == SIGTERM ? "SIGTERM" : "SIGINT";
+    return sig == SIGTERM ? "SIGTERM" : sig == SIGINT ? "SIGINT" : "a storm of SIGTERM and SIGINT";
 }
 
 constexpr int kRecordSize = OptionsRecord::RecordSize;
@@ -160,10 +163,19 @@ class ProgramRun {
             [this] { return shown<frmGraph>() && QFileInfo::exists(path("specs.cfg")); },
             [this] { QFile::remove(settings()); });
     }
+    // The row's signal, raised on the event loop's thread: its handler runs on a later turn.
+    void signal() const {
+        if (sig != kStorm) {
+            ::raise(sig);
+            return;
+        }
+        for (int i = 0; i < 500; ++i)
+            ::raise(i % 2 ? SIGINT : SIGTERM);
+    }
     // The signal, once the box `what` is open.
     void signalAt(const QString& what, Cond open) {
         step(QStringLiteral("%1 at \"%2\"").arg(QString::fromLatin1(signalName(sig)), what),
-             std::move(open), [this] { ::raise(sig); });
+             std::move(open), [this] { signal(); });
     }
     // The user chooses a command of the graph window.
     void command(QAction* frmGraph::*action) {
@@ -217,7 +229,7 @@ class ProgramRun {
             for (QWidget* w : QApplication::topLevelWidgets())
                 boxes += qobject_cast<QMessageBox*>(w) && w->isVisible();
             EXPECT_EQ(boxes, 1) << "a box open before the end is still open under its question";
-            ::raise(sig);
+            signal();
         });
         settle(QStringLiteral("the signal handled"));
         step(
@@ -371,7 +383,7 @@ const Row kRows[] = {
              "options.cfg made a folder", [] { return true; },
              [&r] { QDir().mkpath(r.settings()); });
          r.step(
-             "the end asked for", [] { return true; }, [&r] { ::raise(r.sig); });
+             "the end asked for", [] { return true; }, [&r] { r.signal(); });
          // The end's own message is shown, and gives way to the next signal.
          r.signalAt("File Save", [] {
              return messageBox(QStringLiteral("File Save"), QStringLiteral("options.cfg"));
@@ -638,6 +650,15 @@ const Row kRows[] = {
          EXPECT_TRUE(r.runFiles().isEmpty());
          EXPECT_EQ(r.sim.framesWith('B'), 0);
      }},
+    {"BatteryVoltageLowInAStorm", kStorm,
+     [](ProgramRun& r) {
+         r.checkerRun(5, 2950);
+         r.graphStands();
+         r.startRun();
+         r.signalAt("Battery Voltage Low !",
+                    [] { return messageBox(QStringLiteral("Battery Voltage Low !")); });
+     },
+     endedWithoutARun},
     {"BatteryVoltageLowInterrupted", SIGINT,
      [](ProgramRun& r) {
          r.checkerRun(5, 2950);
@@ -666,7 +687,7 @@ const Row kRows[] = {
          r.startRun();
          r.step(
              "the end asked for after the run", [&r] { return r.runEnded(); },
-             [&r] { ::raise(r.sig); });
+             [&r] { r.signal(); });
          r.endAsksAboutTheRun(QMessageBox::Yes);
      },
      [](ProgramRun& r, int code) {
