@@ -144,13 +144,15 @@ checker::Patience patienceOf(const AppState& s, Tries tries) {
     checker::Patience p;
     p.cycles = tries == Tries::Once ? 1 : std::max(1, s.Live.MaxCommandCycles);
     p.sendsPerCycle = tries == Tries::Once ? 1 : proto::MaxSendsPerCycle;
+    // Every reply of the run's commands is framed with its own letter: one of another kind is no
+    // answer of the checker's to the frame it got.
+    p.otherRepliesDamaged = true;
     return p;
 }
 } // namespace
 
-Ask AskChecker(AppState& s, const QByteArray& command, char letter, const char* fallback,
-               int fields, Tries tries) {
-    switch (checker::SendUntil(s, command, letter, letter != ACK, fallback, fields,
+Ask AskChecker(AppState& s, const QByteArray& command, char letter, int fields, Tries tries) {
+    switch (checker::SendUntil(s, command, letter, letter != ACK, nullptr, fields,
                                patienceOf(s, tries))) {
     case checker::CommandEnd::Answered:
         return Ask::Ok;
@@ -230,13 +232,22 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
         idle();
         return StartResult::PortError;
     };
-    // A query that did not get through: abandoned silently, a silent checker or a damaged line
-    // with a message that says which.
+    // A query that did not get through: abandoned silently; a refused query, a silent checker or
+    // a damaged line with a message that says which, naming the command. No default stands in
+    // for what the checker did not say: a run recorded on a guessed mask or record length would
+    // hold channels the checker has off, and an unread battery is no flat one.
     auto failed = [&](Ask a, const QByteArray& command) {
-        if (a == Ask::PortError || a == Ask::Failed)
+        if (a == Ask::PortError)
             return portError();
         link.close();
         idle();
+        if (a == Ask::Failed) {
+            s.Dialogs->msgBox(checker::CommandFailureText(s, checker::CommandEnd::Refused, command,
+                                                          patienceOf(s, Tries::Patient)),
+                              dlg::Buttons::Ok, dlg::Icon::Critical,
+                              QStringLiteral("Error Message"));
+            return StartResult::Refused;
+        }
         if (a == Ask::NoAnswer) {
             ShowNoAnswer(s);
             return StartResult::NoAnswer;
@@ -263,7 +274,7 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
 
     if (!L.LiveRunActive) {
         // Battery.
-        Ask a = AskChecker(s, "v", 'v', "v0000", 1);
+        Ask a = AskChecker(s, "v", 'v', 1);
         if (a != Ask::Ok)
             return failed(a, "v");
         s.ProfileBatteryMv =
@@ -279,7 +290,7 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
         }
 
         // Channels.
-        a = AskChecker(s, "c", 'c', "c11111111");
+        a = AskChecker(s, "c", 'c');
         if (a != Ask::Ok)
             return failed(a, "c");
         const QString mask = QString::fromLatin1(s.Device.ReplyBuffer.mid(1, 8));
@@ -288,7 +299,7 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
         // them (the checker answers 0..6 and 0..5).
         // Without its sampling code the start takes the port-open error, with what the checker
         // did with the command.
-        a = AskChecker(s, "s", 's', nullptr);
+        a = AskChecker(s, "s", 's');
         if (a == Ask::Failed || a == Ask::Damaged) {
             link.close();
             idle();
@@ -300,7 +311,7 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
         if (a != Ask::Ok)
             return failed(a, "s");
         const QByteArray sReply = s.Device.ReplyBuffer;
-        a = AskChecker(s, "t", 't', "t0");
+        a = AskChecker(s, "t", 't');
         if (a != Ask::Ok)
             return failed(a, "t");
         const QByteArray tReply = s.Device.ReplyBuffer;
@@ -373,7 +384,7 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
         s.ProfileMaxIntTemp = 0;
 
         // Start of the checker.
-        a = AskChecker(s, "B", ACK, nullptr);
+        a = AskChecker(s, "B", ACK);
         if (a != Ask::Ok)
             return failed(a, "B");
     }
@@ -453,7 +464,7 @@ Decoded decodeReply(AppState& s, LiveView& v, const QByteArray& reply, const Cha
         intTemp >= s.Options.StartMeasIntTempX10) {
         // The checker is too warm to start: stop it and refuse the run. The temperature that
         // refused it is the run's, shown at its end.
-        const Ask a = AskChecker(s, "E", ACK, nullptr);
+        const Ask a = AskChecker(s, "E", ACK);
         v.secondsTimer(false);
         L.LiveSampleCount = 0;
         L.LiveRunEnded = true;
@@ -633,7 +644,7 @@ void endRun(AppState& s, LiveView& v, const ChannelPlan& plan, LiveEnding ending
         Ask a = Ask::Ok;
         {
             const CheckerWaitStatus waiting(s, v);
-            a = AskChecker(s, "E", ACK, nullptr, 0, tries);
+            a = AskChecker(s, "E", ACK, 0, tries);
         }
         if (a == Ask::Aborted) {
             L.Ending = LiveEnding::Abandoned;

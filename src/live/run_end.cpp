@@ -71,7 +71,7 @@ EndOfRunResult EndOfRun(AppState& s, LiveView& v) {
     Ask a = Ask::NoAnswer;
     if (link.isOpen()) {
         const CheckerWaitStatus waiting(s, v);
-        a = AskChecker(s, "v", 'v', nullptr, 1, tries);
+        a = AskChecker(s, "v", 'v', 1, tries);
     }
     link.waitOnPortError = waited;
     if (a == Ask::Damaged && !L.LineDamageTold) {

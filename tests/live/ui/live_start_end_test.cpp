@@ -1,0 +1,158 @@
+// The start and the end of a live run against the simulated checker through the real serial
+// code, on the tests' clock: nothing stands in for a reply the checker did not give, and a reply
+// of the wrong kind is the line's damage.
+
+#include "live_fixture.h"
+
+#include "support/recording_live_view.h"
+
+#include <QPushButton>
+
+namespace {
+
+using FK = CheckerSim::FaultKind;
+
+class LiveStartAndEnd : public LiveFixture {
+  protected:
+    // "... answers, but the line is damaging the replies !" about `command`, given up at the
+    // fixture's patient bound (two cycles of six 100-ms waits).
+    static QString damagedText(const char* command) {
+        return QStringLiteral("Checker on RS-232 Port 1 answers, but the line is damaging the "
+                              "replies !\n\n") +
+               damagedDetail(command);
+    }
+    static QString damagedDetail(const char* command) {
+        return QStringLiteral("The checker answered, but for 1.2 s no reply to \"%1\" came "
+                              "through whole (damaged frames, bad checksums or NAKs). Check the "
+                              "cable and its plugs, or try another cable.")
+            .arg(QString::fromLatin1(command));
+    }
+    // Polls as the loop timer does until the run has ended.
+    bool runToTheEnd(RecordingLiveView& view) {
+        for (int k = 0; k < 10000; ++k) {
+            if (live::PollLiveSample(s(), view) == live::StepResult::Ended)
+                return true;
+            clock->advance(s().Live.LoopIntervalMs);
+        }
+        return false;
+    }
+};
+
+// Six NAKs to a query at Start were taken as the default reply and recorded: a refused "c" as
+// the mask 11111111 (channels the checker has off recorded as zeros), a refused "t" as record
+// length index 0, a refused "v" as a battery of 0.0 V and its alarm. A query the checker refuses
+// ends the start, saying which; nothing of the checker's settings is taken.
+TEST_F(LiveStartAndEnd, AQueryTheCheckerRefusesEndsTheStartSayingWhich) {
+    s().Options.ChannelMask = QStringLiteral("10111100");
+    s().Options.SampleCountIdx = 3;
+    s().Options.SampleTimeIdx = 4;
+    for (const char* command : {"v", "c", "t"}) {
+        SCOPED_TRACE(command);
+        ts.dialogs->clear();
+        sim.clearFaults();
+        sim.setFault(command[0], {FK::Nak, -1});
+        auto w = openWindow();
+        w->sscmdStart_Click();
+        EXPECT_EQ(w->lastStart(), live::StartResult::Refused);
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0],
+                  QStringLiteral("Checker on RS-232 Port 1 refused the command !\n\nThe checker "
+                                 "refused the command \"%1\": it answered NAK.")
+                      .arg(QString::fromLatin1(command)));
+        EXPECT_EQ(ts.dialogs->messages()[0].title, "Error Message");
+        EXPECT_EQ(sim.programmed().starts, 0);
+        EXPECT_FALSE(link().isOpen());
+        EXPECT_EQ(w->lblStatus->text(), "Ready");
+        EXPECT_TRUE(w->sscmdStart->isEnabled());
+        EXPECT_EQ(s().Options.ChannelMask.text(), "10111100");
+        EXPECT_EQ(s().Options.SampleCountIdx, 3);
+        EXPECT_EQ(s().Options.SampleTimeIdx, 4);
+    }
+}
+
+// A valid frame of another kind (a "Z..." reply) to "v", "c" or "t" at Start ended it with a
+// bare "RS-232 Port 1 Open Error !", although the port had opened. It is the line's damage, as a
+// bad checksum is: the command goes out again until its bound, and the start says that the line
+// damages the replies ("s", without which there is no run, with the port-open error).
+TEST_F(LiveStartAndEnd, AReplyOfTheWrongKindAtTheStartIsLineDamage) {
+    struct Case {
+        char letter;
+        QString message;
+        live::StartResult result;
+    } cases[] = {
+        {'v', damagedText("v"), live::StartResult::LineDamaged},
+        {'c', damagedText("c"), live::StartResult::LineDamaged},
+        {'s', "RS-232 Port 1 Open Error !\n\nThe port opened. " + damagedDetail("s"),
+         live::StartResult::PortError},
+        {'t', damagedText("t"), live::StartResult::LineDamaged},
+        {'B', damagedText("B"), live::StartResult::LineDamaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.letter);
+        ts.dialogs->clear();
+        sim.clearFaults();
+        sim.clearFrames();
+        sim.setFault(c.letter, {FK::WrongLetter, -1});
+        auto w = openWindow();
+        const qint64 start = clock->nowMs();
+        w->sscmdStart_Click();
+        EXPECT_EQ(w->lastStart(), c.result);
+        EXPECT_EQ(messages(), std::vector<QString>{c.message});
+        // Asked again and again until the bound, as for any damaged reply.
+        EXPECT_GE(clock->nowMs() - start, 1200);
+        EXPECT_GT(sim.framesWith(c.letter), 12);
+        if (c.letter != 'B') {
+            EXPECT_EQ(sim.programmed().starts, 0);
+        }
+        EXPECT_EQ(w->lblStatus->text(), "Ready");
+    }
+}
+
+// At the end of a run a reply of the wrong kind to "E" or to the battery query went without a
+// word, the battery unread. And a line that damaged the replies to "E" and to "v" alike could
+// have told it twice, or held the end for the battery question's whole bound after "E" had shown
+// the damage: the end says it once, about the first command, and asks the rest once.
+TEST_F(LiveStartAndEnd, ALineThatDamagesTheEndIsToldOnceAndHoldsTheEndNoLonger) {
+    struct Case {
+        const char* name;
+        FK onStop, onBattery;
+        const char* toldAbout;
+    } cases[] = {
+        {"bad checksums to \"E\" and \"v\"", FK::BadChecksum, FK::BadChecksum, "E"},
+        {"the wrong kind to \"E\" and \"v\"", FK::WrongLetter, FK::WrongLetter, "E"},
+        {"the wrong kind to \"E\"", FK::WrongLetter, FK::Silence, "E"},
+        {"the wrong kind to \"v\"", FK::Silence, FK::WrongLetter, "v"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ts.dialogs->clear();
+        sim.clearFaults();
+        setProfile(12);
+        if (c.onStop != FK::Silence)
+            sim.setFault('E', {c.onStop, -1});
+        if (c.onBattery != FK::Silence)
+            sim.setFault('v', {c.onBattery, -1, 20, 1}); // the start's battery is told
+        RecordingLiveView view;
+        DeviceLink(s()).close();
+        s().Live.LiveRunActive = false;
+        s().Live.LiveRunEnded = true;
+        ASSERT_EQ(live::StartLiveRun(s(), view), live::StartResult::Started);
+        s().ProfileSampleCount = 500; // the record the window draws the frame for
+        ASSERT_TRUE(runToTheEnd(view));
+        EXPECT_EQ(s().Live.Ending, LiveEnding::CheckerEnded);
+        const qint64 endAsked = clock->nowMs();
+        live::EndOfRun(s(), view);
+        EXPECT_EQ(messages(), std::vector<QString>{damagedText(c.toldAbout)});
+        // A battery the line kept from the program is unread, never flat.
+        const bool batteryKept = c.onBattery != FK::Silence;
+        EXPECT_EQ(view.runEnds.back().battery.text, batteryKept ? "" : "3.60");
+        EXPECT_EQ(view.statuses.back(), "Display End!");
+        // After a damaged "E" the battery is asked once, about a reply time-out, not for the
+        // bound of 1.2 s.
+        if (c.onStop != FK::Silence) {
+            EXPECT_LT(clock->nowMs() - endAsked, 3 * link().replyTimeoutMs);
+        }
+    }
+}
+
+} // namespace
