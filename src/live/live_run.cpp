@@ -399,6 +399,7 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
     L.LastSampleAtMs = s.SteadyTime->nowMs();
     L.StatusLate = false;
     L.RunFile.clear();
+    L.RunLetGo = false;
     // Nothing of an earlier run stands as this run's maxima.
     for (int c = 1; c <= 8; ++c) {
         s.Graph.ChannelMaxTemp[c] = 0;

@@ -61,6 +61,9 @@ struct LiveState {
     QString LastSavedFile;
     // The data file this run has been saved as: saving it again replaces it without asking.
     QString RunFile;
+    // The user let this run go unsaved, or the window has recorded none since it opened: no
+    // question asks about it before it goes.
+    bool RunLetGo = false;
     LiveEnding Ending = LiveEnding::None;
     // The end of this run has said that the line damages the checker's replies: the rest of the
     // end asks once and says it no more.

@@ -1,9 +1,10 @@
 // The start and the end of a live run against the simulated checker through the real serial
-// code, on the tests' clock: nothing stands in for a reply the checker did not give, and a reply
-// of the wrong kind is the line's damage.
+// code, on the tests' clock: nothing stands in for a reply the checker did not give, a reply of
+// the wrong kind is the line's damage, and a run recorded is never thrown away by the next Start.
 
 #include "live_fixture.h"
 
+#include "live/run_questions.h"
 #include "support/recording_live_view.h"
 
 #include <QPushButton>
@@ -151,6 +152,54 @@ TEST_F(LiveStartAndEnd, ALineThatDamagesTheEndIsToldOnceAndHoldsTheEndNoLonger) 
         // bound of 1.2 s.
         if (c.onStop != FK::Silence) {
             EXPECT_LT(clock->nowMs() - endAsked, 3 * link().replyTimeoutMs);
+        }
+    }
+}
+
+// A run that had ended unsaved was replaced by the next Start without a word. Start asks as
+// Close does: Yes saves it first, No lets it go, Cancel keeps it (and starts nothing); a save
+// that is not made (no name given) keeps it too.
+TEST_F(LiveStartAndEnd, StartAsksBeforeItThrowsAnUnsavedRunAway) {
+    using A = dlg::Answer;
+    struct Case {
+        const char* name;
+        A answer;
+        bool named;
+        bool starts, saved;
+    } cases[] = {
+        {"Yes", A::Yes, true, true, true},
+        {"No", A::No, true, true, false},
+        {"Cancel", A::Cancel, true, false, false},
+        {"Yes, no name given", A::Yes, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ts.dialogs->clear();
+        sim.clearFrames();
+        setProfile(12);
+        s().Live.LastSavedFile.clear();
+        const int startsBefore = sim.programmed().starts;
+        auto w = record(LiveRole::RefPcb, c.named ? "FIRST.qpx" : "*.qpx");
+        ASSERT_TRUE(messages().empty()) << messages().front().toStdString();
+        ASSERT_TRUE(live::RunUnsaved(s()));
+        ts.dialogs->answerMessage(c.answer);
+        w->sscmdStart_Click();
+        runEnded(*w);
+        const std::vector<dlg::Message> m = ts.dialogs->messages();
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_EQ(m[0].text, "The run has not been saved.\nSave it before the next run starts?");
+        EXPECT_EQ(m[0].buttons, dlg::Buttons::YesNoCancel);
+        EXPECT_EQ(sim.programmed().starts, startsBefore + (c.starts ? 2 : 1));
+        EXPECT_EQ(!s().Live.LastSavedFile.isEmpty(), c.saved);
+        if (c.saved) {
+            expectSavedFileHoldsEverySample(6, 12);
+        }
+        if (!c.starts) {
+            // The run is still there to be saved, and Start to be pressed again.
+            EXPECT_TRUE(live::RunUnsaved(s()));
+            EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[1], expectedSample(1, 6));
+            EXPECT_TRUE(w->sscmdStart->isEnabled());
+            EXPECT_EQ(w->lblStatus->text(), c.named ? "Display End!" : "Not saved");
         }
     }
 }
