@@ -189,7 +189,8 @@ enum class SaveResult {
     NotRecorded,  // the run never started: nothing written
     Refused,      // no file name, or the data file could not be written (message shown)
     ReportFailed, // data file written; the report could not be (message shown)
-    Busy          // a run is recording
+    Busy,         // a run is recording
+    AfterEnd      // the end of the run waits for the checker: saved once that is over
 };
 // The Save button.
 SaveResult SaveLiveRun(AppState& s, LiveView& v);

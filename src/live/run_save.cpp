@@ -20,6 +20,14 @@ SaveResult SaveLiveRun(AppState& s, LiveView& v) {
     LiveState& L = s.Live;
     if (!L.LiveRunEnded)
         return SaveResult::Busy;
+    // Pressed while the end of the run asks the checker for its battery: that question is given
+    // up, and the run is saved once its end is over. A name asked for meanwhile would leave the
+    // question waiting (and counting) under its dialog, and the line closed under it.
+    if (L.EndWaitsForChecker) {
+        L.SaveAfterEnd = true;
+        DeviceLink(s).requestStop();
+        return SaveResult::AfterEnd;
+    }
     v.pointer(11);
     const QDateTime now = s.clock.now();
     const QString stamp =

@@ -507,8 +507,9 @@ TEST_F(LiveRunRules, TheStartSaysHowLongItHasWaitedForTheChecker) {
 
 // Save pressed while the end of a run waited for the battery once abandoned the question and
 // left the end unfinished: no maxima, no battery, Start greyed for good. The maxima stand before
-// the question, the status says how long the end has waited, and the end finishes with the
-// battery said to be unread, in the run's file too.
+// the question, the status says how long the end has waited, Save gives the question up, and the
+// end finishes with the battery said to be unread; the run is saved once its end is over, with
+// the battery unread in its file too.
 TEST_F(LiveRunRules, SaveWhileTheEndWaitsForTheBatteryLetsTheEndFinish) {
     answersBattery = false; // "E" taken, the battery never said
     for (int k = 1; k <= 3; ++k)
@@ -534,13 +535,17 @@ TEST_F(LiveRunRules, SaveWhileTheEndWaitsForTheBatteryLetsTheEndFinish) {
         },
         nullptr);
     EXPECT_EQ(live::EndOfRun(s(), view), live::EndOfRunResult::Abandoned);
-    EXPECT_EQ(saved, live::SaveResult::Saved);
+    EXPECT_EQ(saved, live::SaveResult::AfterEnd);
+    EXPECT_EQ(clock->nowMs(), 3500); // given up at once
     ASSERT_EQ(shownBefore, 1u);
     EXPECT_EQ(view.runEnds.front().maxTemp[0], "102.0");
     EXPECT_TRUE(view.runEnds.front().battery.text.isEmpty());
-    const std::vector<QString> waited = {
-        "Waiting for the checker...", "Waiting for the checker: 1 s",
-        "Waiting for the checker: 2 s", "Waiting for the checker: 3 s", "Save..."};
+    const std::vector<QString> waited = {"Waiting for the checker...",
+                                         "Waiting for the checker: 1 s",
+                                         "Waiting for the checker: 2 s",
+                                         "Waiting for the checker: 3 s",
+                                         "Display End!",
+                                         "Save..."};
     EXPECT_TRUE(std::search(view.statuses.begin(), view.statuses.end(), waited.begin(),
                             waited.end()) != view.statuses.end());
     EXPECT_EQ(view.statuses.back(), "Save End!");

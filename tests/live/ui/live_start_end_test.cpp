@@ -1,6 +1,7 @@
 // The start and the end of a live run against the simulated checker through the real serial
 // code, on the tests' clock: nothing stands in for a reply the checker did not give, a reply of
-// the wrong kind is the line's damage, and a run recorded is never thrown away by the next Start.
+// the wrong kind is the line's damage, and a run recorded is never thrown away by the next Start
+// nor by a Save whose name is not given.
 
 #include "live_fixture.h"
 
@@ -202,6 +203,62 @@ TEST_F(LiveStartAndEnd, StartAsksBeforeItThrowsAnUnsavedRunAway) {
             EXPECT_EQ(w->lblStatus->text(), c.named ? "Display End!" : "Not saved");
         }
     }
+}
+
+// A file dialog held open by a person reading it: the tests' clock moves on meanwhile.
+class NameDialogHeldOpen : public ScriptedDialogService {
+  public:
+    std::function<void()> whileOpen;
+    std::optional<QString> saveFile(const dlg::FileRequest& r, QWidget* parent) override {
+        if (whileOpen)
+            whileOpen();
+        return ScriptedDialogService::saveFile(r, parent);
+    }
+};
+
+// Save pressed while the end of a run waited for the battery, with no name to save under: the
+// name dialog opened over the battery question, whose status went on counting "Waiting for the
+// checker: 4 s ... 10 s" while nothing was asked; its cancel said "Display End!" and then a bare
+// "Com Port 1 Error !" for a port that was fine. Save gives the question up, the name is asked
+// for once the end is over, and its cancel says "Not saved" and nothing else.
+TEST_F(LiveStartAndEnd, SaveWhileTheEndWaitsThenNoNameSaysNotSavedAndNothingElse) {
+    auto dialogs = std::make_shared<NameDialogHeldOpen>();
+    ts.dialogs = dialogs;
+    s().Dialogs = dialogs;
+    s().Live.MaxCommandCycles = 5; // the battery is asked for 3 s
+    setProfile(40);
+    sim.setFault('v', {FK::Silence, -1, 20, 1}); // the start's battery only
+    auto w = openWindow(LiveRole::RefPcb, "*.qpx");
+    QString statusThen, statusLater;
+    bool asking = true;
+    dialogs->whileOpen = [&] {
+        statusThen = w->lblStatus->text();
+        asking = link().inTransaction();
+        clock->advance(5000); // read for five seconds
+        statusLater = w->lblStatus->text();
+    };
+    whileWaiting(
+        *w,
+        [&] {
+            return s().Live.LiveRunEnded && w->lblStatus->text() == "Waiting for the checker: 1 s";
+        },
+        [&] { EXPECT_EQ(w->sscmdSave_Click(), live::SaveResult::AfterEnd); });
+    w->sscmdStart_Click();
+    ASSERT_TRUE(runEnded(*w));
+    ASSERT_TRUE(waitFor([&] { return w->sscmdStart->isEnabled(); }));
+    ASSERT_FALSE(dialogs->asked().empty());
+    EXPECT_EQ(dialogs->asked()[0].kind, ScriptedDialogService::Kind::SaveFile);
+    EXPECT_FALSE(asking);
+    EXPECT_EQ(statusThen, "Display End!");
+    EXPECT_EQ(statusLater, statusThen);
+    EXPECT_TRUE(messages().empty()) << messages().front().toStdString();
+    EXPECT_EQ(w->lblStatus->text(), "Not saved");
+    EXPECT_TRUE(live::RunUnsaved(s()));
+    // The run is still there: saved under a name once one is given.
+    dialogs->whileOpen = nullptr;
+    dialogs->answerFile(files::join(ts.dir.path(), "NAMED.qpx"));
+    EXPECT_EQ(w->sscmdSave_Click(), live::SaveResult::Saved);
+    expectSavedFileHoldsEverySample(6, 40);
 }
 
 } // namespace
