@@ -700,4 +700,24 @@ TEST_F(LiveRunSave, ASaveNeverReplacesAnotherRunsFileUnasked) {
     EXPECT_EQ(files::readFile(first).data.size(), 8 * ChannelRecord::RecordSize);
 }
 
+// A run saved as A, then as B, then as A again was asked whether to replace "another run" in
+// A: the file holds this very run, byte for byte, and is saved over without a question.
+TEST_F(LiveRunSave, SavingToAThenBThenAAsksNothing) {
+    for (const char* name : {"A.qpx", "B.qpx", "A.qpx"}) {
+        SCOPED_TRACE(name);
+        view.fileName = QString::fromLatin1(name);
+        EXPECT_EQ(live::SaveLiveRun(s(), view), live::SaveResult::Saved);
+        EXPECT_TRUE(messages().empty()) << messages().front().toStdString();
+        EXPECT_EQ(s().Live.RunFile, saved(ts.dir.path(), live::LiveBaseName(view.fileName)));
+    }
+    EXPECT_TRUE(QFileInfo::exists(saved(ts.dir.path(), "B")));
+    // A file of another run in the same minute is still asked about.
+    ASSERT_TRUE(files::writeFileAtomically(saved(ts.dir.path(), "B"), "another run"));
+    ts.dialogs->answerMessage(dlg::Answer::Yes);
+    view.fileName = QStringLiteral("B.qpx");
+    EXPECT_EQ(live::SaveLiveRun(s(), view), live::SaveResult::Saved);
+    EXPECT_EQ(messages(),
+              std::vector<QString>{saved(ts.dir.path(), "B") + " holds another run. Replace it?"});
+}
+
 } // namespace
