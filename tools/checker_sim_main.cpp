@@ -75,8 +75,9 @@ std::string usage() {
         "  --battery VOLTS\n"
         "                the battery voltage it reports, 0 to 9.999 (" +
         volts(CheckerSim::Run().battery) +
-        " by default); below the live run's\n"
-        "                start limit (3.5 V) the program refuses to start a run\n"
+        " by default); below\n"
+        "                the live run's start limit (3.5 V) the program refuses to start\n"
+        "                a run\n"
         "  --help        prints this help and ends\n";
     return text;
 }
