@@ -371,9 +371,20 @@ const Row kRows[] = {
      },
      [](ProgramRun& r, int code) {
          EXPECT_EQ(code, 1); // the start failed, as the box's OK ends it
-         QFile f(r.settings());
-         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-         EXPECT_EQ(f.readAll(), encodeOptions(r.options)); // not read, not written
+         EXPECT_EQ(readAll(r.settings()), encodeOptions(r.options)); // not read, not written
+     }},
+    {"TheStartsLockHeldOnAnotherHost", SIGINT,
+     [](ProgramRun& r) {
+         writeFile(r.lockPath, "4242\ntavo-ruroderu\nanother-host-of-the-line\n\n\n");
+         r.signalAt("A copy of the program on the host", [] {
+             return messageBox(QStringLiteral("Error Message"),
+                               QStringLiteral("another-host-of-the-line"));
+         });
+     },
+     [](ProgramRun& r, int code) {
+         EXPECT_EQ(code, 1);
+         EXPECT_EQ(readAll(r.settings()), encodeOptions(r.options)); // not read, not written
+         EXPECT_TRUE(QFileInfo::exists(r.lockPath));                 // the other host's
      }},
     {"TheEndsSettingsFailure", SIGINT,
      [](ProgramRun& r) {
@@ -681,6 +692,23 @@ const Row kRows[] = {
          r.endAsksAboutTheRun(QMessageBox::No);
      },
      endedWithoutARun}, // No: the user let it go
+    {"StartAsksAboutTheRunNotSaved", SIGINT,
+     [](ProgramRun& r) {
+         r.graphStands();
+         r.startRun();
+         r.step(
+             "Start again after the run", [&r] { return r.runEnded(); },
+             [&r] { r.live()->sscmdStart->click(); });
+         // It gives way as Cancel: no run starts, the run recorded stays, and the end asks
+         // about it.
+         r.signalAt("Save it before the next run starts?",
+                    [] { return liveQuestion("Save it before the next run starts?"); });
+         r.endAsksAboutTheRun(QMessageBox::No);
+     },
+     [](ProgramRun& r, int code) {
+         endedWithoutARun(r, code);
+         EXPECT_EQ(r.sim.framesWith('B'), 1) << "a second run was started";
+     }},
     {"TheEndsQuestionAnsweredYes", SIGINT,
      [](ProgramRun& r) {
          r.graphStands();
