@@ -70,8 +70,9 @@ std::set<int> openSockets() {
 }
 } // namespace
 
-// A wake-up of the loop that finds nothing to read (here the reading side made to read its end)
-// is no signal: nothing is called, and the program does not end by itself.
+// A wake-up of the loop that finds nothing to read (here: the reading side shut, which wakes the
+// loop on every turn with nothing in it) is no signal: nothing is called, and the program does
+// not end by itself.
 TEST(ShutdownSignals, AWakeUpWithNothingToReadCallsNothing) {
     const std::set<int> before = openSockets();
     int calls = 0;
