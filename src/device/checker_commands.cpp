@@ -100,8 +100,8 @@ CommandEnd SendUntil(AppState& s, const QByteArray& text, char expect, bool refu
             // A cycle of NAKs (the checker took the frame for damaged) and a field the line
             // damaged are the line's doing, as a bad checksum is; a whole reply to something
             // else is the checker's.
-            if (!d.TransactionFailed && (d.ReplyBuffer.isEmpty() || d.ReplyBuffer[0] != expect) &&
-                ++others >= otherAnswers)
+            if (!patience.otherRepliesDamaged && !d.TransactionFailed &&
+                (d.ReplyBuffer.isEmpty() || d.ReplyBuffer[0] != expect) && ++others >= otherAnswers)
                 return CommandEnd::Refused;
             break;
         }

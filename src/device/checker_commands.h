@@ -32,6 +32,9 @@ enum class CommandEnd {
 struct Patience {
     int cycles = 0;        // cycles of sends; 0: the device state's GiveUpCycles
     int sendsPerCycle = 6; // one for a single try
+    // A whole reply of another kind (another letter, an ACK to a query) is the line's doing, as
+    // a bad checksum is: the frame goes out again until the bound, and the command ends Damaged.
+    bool otherRepliesDamaged = false;
 };
 
 // How long a command may go without a usable reply before it gives up, in milliseconds: the time
@@ -50,7 +53,7 @@ long long GiveUpAfterMs(AppState& s, Patience patience = {});
 // cycle is refused (NAK): with a `fallback` that text is taken as the reply; with `refusedEnds`
 // the command ends Refused. A checker that keeps answering something else (another letter, an
 // ACK to a query) is given up as Refused after six times as many replies as the patience has
-// cycles.
+// cycles, unless the patience takes such replies for damage.
 CommandEnd SendUntil(AppState& s, const QByteArray& text, char expect, bool refusedEnds,
                      const char* fallback = nullptr, int fields = 0, Patience patience = {});
 

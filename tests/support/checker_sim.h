@@ -53,7 +53,8 @@ class CheckerSim {
         std::string maskReply;
         int countCode = 5;
         int intTemp = 250;
-        int battery = 2950;
+        // Millivolts: a charged battery, above the 3.5 V below which the program starts no run.
+        int battery = 3700;
         std::array<std::vector<int>, 10> series;
     };
 

@@ -358,6 +358,7 @@ TEST_F(SerialLinkOnTheSystemClock, EachQueryIsAnsweredWithItsPayload) {
     run.sampleCode = 4;
     run.countCode = 3;
     run.mask = "110111";
+    run.battery = 2950;
     sim.setRun(run);
     sim.setOffsets("00121002");
     ASSERT_TRUE(openFast());
@@ -373,6 +374,9 @@ TEST_F(SerialLinkOnTheSystemClock, EachQueryIsAnsweredWithItsPayload) {
 }
 
 TEST_F(SerialLinkOnTheSystemClock, RefusalsAndDamageAreAskedAgainUntilTheReply) {
+    CheckerSim::Run run;
+    run.battery = 2950;
+    sim.setRun(run);
     ASSERT_TRUE(openFast());
     for (Fault f : {Fault{FK::Nak, 2}, Fault{FK::BadChecksum, 3}, Fault{FK::SplitChunks, 1, 30},
                     Fault{FK::Late, 1, 2100}}) {
