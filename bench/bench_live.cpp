@@ -3,13 +3,14 @@
 // 8000-sample run from the simulated checker with the tick shortened to nothing.
 
 #include "device/serial_link.h"
+#include "device/ui/serial_port.h"
 #include "graph/ui/graph_ui.h"
 #include "live/live_run.h"
 #include "live/ui/frmRealDisplay.h"
 #include "model/app_state.h"
-#include "support/scripted_dialogs.h"
 #include "platform/ui/picture_box.h"
 #include "support/checker_sim.h"
+#include "support/scripted_dialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -92,6 +93,7 @@ void BM_LiveRun8000SamplesFromTheSimulatedChecker(benchmark::State& st) {
         sim.setLive('Q', 8010);
         QDir(dir.path()).mkpath("ports");
         QFile::link(QString::fromStdString(sim.slavePath()), dir.filePath("ports/COM1"));
+        UseSystemSerialPort(*s); // COM1 is the ports/COM1 link to the simulator
         s->Live.LoopIntervalMs = 0;
         DeviceLink(*s).replyTimeoutMs = 500;
         QWidget window;

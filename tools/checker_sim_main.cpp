@@ -1,12 +1,13 @@
 // checker-sim: runs a simulated checker holding a short sample run and prints the path of the
 // serial device to point the program at (link it as ports/COMn in the program folder).
 //
-//   checker-sim [model 0..3] [sampling interval in ms] [hold|nak|ack]
+//   checker-sim [--battery VOLTS] [model 0..3] [sampling interval in ms] [hold|nak|ack]
 //
 // With an interval the checker samples a live run on its own clock and treats a poll for an index
 // it has not sampled yet as the third argument says: holds the answer (the default), or answers
-// NAK or ACK. --help prints the usage; an argument it does not know ends it with the usage on the
-// error output and status 2, before any pseudo-terminal is opened.
+// NAK or ACK. Its battery is charged unless --battery says otherwise (a low one shows the live
+// run's refusal). --help prints the usage; an argument it does not know ends it with the usage on
+// the error output and status 2, before any pseudo-terminal is opened.
 
 #include "model/device_models.h"
 #include "support/checker_sim.h"
@@ -17,8 +18,10 @@
 #include <csignal>
 #include <cstdio>
 #include <optional>
+#include <regex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -30,9 +33,17 @@ void onSignal(int) {
 constexpr int kDefaultModel = ModelK48HX;
 constexpr int kUsageStatus = 2;
 
+// Millivolts as volts, as many decimals as they take ("3.7 V", "2.95 V").
+std::string volts(int mv) {
+    std::string decimals = std::to_string(1000 + mv % 1000).substr(1);
+    while (decimals.size() > 1 && decimals.back() == '0')
+        decimals.pop_back();
+    return std::to_string(mv / 1000) + "." + decimals + " V";
+}
+
 std::string usage() {
     std::string text =
-        "Usage: checker-sim [MODEL [INTERVAL-MS [hold|nak|ack]]]\n"
+        "Usage: checker-sim [--battery VOLTS] [MODEL [INTERVAL-MS [hold|nak|ack]]]\n"
         "       checker-sim --help\n"
         "\n"
         "A simulated checker on a pseudo-terminal, for trying tavo-ruroderu without one. It holds\n"
@@ -61,11 +72,18 @@ std::string usage() {
         "                milliseconds; without it (or 0) every poll is answered at once\n"
         "  hold|nak|ack  what it does with a poll for a sample it has not taken yet: holds the\n"
         "                answer until it has (the default), or answers NAK or ACK at once\n"
+        "  --battery VOLTS\n"
+        "                the battery voltage it reports, 0 to 9.999 (" +
+        volts(CheckerSim::Run().battery) +
+        " by default); below\n"
+        "                the live run's start limit (3.5 V) the program refuses to start\n"
+        "                a run\n"
         "  --help        prints this help and ends\n";
     return text;
 }
 
 struct Arguments {
+    int battery = CheckerSim::Run().battery; // millivolts
     int model = kDefaultModel;
     std::optional<int> intervalMs;
     CheckerSim::NotYet notYet = CheckerSim::NotYet::Hold;
@@ -80,9 +98,43 @@ std::optional<int> wholeNumber(const std::string& text) {
     return value;
 }
 
+// Volts with up to three decimals ("3.7", "2.95") as the millivolts of the checker's four-digit
+// field, or nothing.
+std::optional<int> millivolts(const std::string& text) {
+    static const std::regex form(R"(([0-9])(?:\.([0-9]{1,3}))?)");
+    std::smatch m;
+    if (!std::regex_match(text, m, form))
+        return std::nullopt;
+    std::string decimals = m[2].str();
+    decimals.resize(3, '0');
+    return (m[1].str()[0] - '0') * 1000 + std::stoi(decimals);
+}
+
 // The arguments, or why they are refused.
-std::optional<Arguments> parse(const std::vector<std::string>& args, std::string& refusal) {
+std::optional<Arguments> parse(std::vector<std::string> args, std::string& refusal) {
     Arguments a;
+    // The option first, wherever it stands; the numbers and the word follow in their order.
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool apart = arg == "--battery";
+        if (!apart && arg.rfind("--battery=", 0) != 0) {
+            rest.push_back(arg);
+            continue;
+        }
+        if (apart && i + 1 == args.size()) {
+            refusal = "--battery needs a voltage";
+            return std::nullopt;
+        }
+        const std::string value = apart ? args[++i] : arg.substr(10);
+        const std::optional<int> mv = millivolts(value);
+        if (!mv) {
+            refusal = "no battery voltage '" + value + "': give volts, 0 to 9.999";
+            return std::nullopt;
+        }
+        a.battery = *mv;
+    }
+    args = std::move(rest);
     if (args.size() > 3) {
         refusal = "too many arguments";
         return std::nullopt;
@@ -150,6 +202,7 @@ int main(int argc, char** argv) {
     const DeviceModelInfo& model = DeviceModelTable(a->model);
     CheckerSim sim;
     CheckerSim::Run run;
+    run.battery = a->battery;
     // One character per channel the model has.
     run.mask = std::string(model.mask).substr(0, size_t(model.channelCount));
     run.countCode = 5; // a record of 500 samples

@@ -43,24 +43,22 @@ CommandEnd SendUntil(AppState& s, const QByteArray& text, char expect, bool refu
     const int otherAnswers =
         std::max(1, patience.cycles > 0 ? patience.cycles : d.GiveUpCycles) * sends;
     SteadyClock& clock = link.clock();
+    // The command follows the last usable reply (the one before it, or the user's click): the
+    // bound counts from here, through whatever the link waits for before the frame goes out.
     const qint64 start = clock.nowMs();
     // Cycles follow one another in the transaction until the bound, which cuts the reply wait
     // that runs then short: the command gives up at the bound, wherever its cycle has got.
     const CycleBounds bounds(link, 0, sends);
     const TransactionBound bound(link, start + giveUpMs);
+    link.answers = {};
 
     // How long the command has gone without a usable reply, told once a second.
     ClockTimer waiting(clock);
     bool told = false;
     QObject::connect(&waiting, &ClockTimer::timeout, &waiting, [&] {
-        // The link's own wait for an earlier frame's late replies lifts the bound for its time:
-        // none of it is this command's.
-        if (link.giveUpAtMs < 0)
-            return;
         told = true;
-        // Counted as the bound is: the link may have moved it on past a wait of its own.
         if (link.onWaiting)
-            link.onWaiting(clock.nowMs() - (link.giveUpAtMs - giveUpMs));
+            link.onWaiting(clock.nowMs() - start);
     });
     waiting.start(1000);
     struct WaitOver {
@@ -80,9 +78,16 @@ CommandEnd SendUntil(AppState& s, const QByteArray& text, char expect, bool refu
             return CommandEnd::Stopped;
         case SerialLink::Outcome::PortError:
             return CommandEnd::PortError;
-        case SerialLink::Outcome::GaveUp:
-            // The bound: no usable reply within it.
-            return link.silentForMs() >= cycleMs ? CommandEnd::Silent : CommandEnd::Damaged;
+        case SerialLink::Outcome::GaveUp: {
+            // The bound: no usable reply within it. Silent when nothing has come back for the
+            // last cycle's worth of sends, or since the command's frame (or the marker before
+            // it) first went out when the marker's wait left it less than that.
+            const qint64 first =
+                link.answers.firstSentAtMs >= 0 ? link.answers.firstSentAtMs : start;
+            return link.silentForMs() >= std::min(cycleMs, clock.nowMs() - first)
+                       ? CommandEnd::Silent
+                       : CommandEnd::Damaged;
+        }
         case SerialLink::Outcome::Data:
         case SerialLink::Outcome::AckNak:
             if (d.TransactionFailed && fallback)
@@ -95,8 +100,8 @@ CommandEnd SendUntil(AppState& s, const QByteArray& text, char expect, bool refu
             // A cycle of NAKs (the checker took the frame for damaged) and a field the line
             // damaged are the line's doing, as a bad checksum is; a whole reply to something
             // else is the checker's.
-            if (!d.TransactionFailed && (d.ReplyBuffer.isEmpty() || d.ReplyBuffer[0] != expect) &&
-                ++others >= otherAnswers)
+            if (!patience.otherRepliesDamaged && !d.TransactionFailed &&
+                (d.ReplyBuffer.isEmpty() || d.ReplyBuffer[0] != expect) && ++others >= otherAnswers)
                 return CommandEnd::Refused;
             break;
         }
@@ -105,8 +110,15 @@ CommandEnd SendUntil(AppState& s, const QByteArray& text, char expect, bool refu
     }
 }
 
-QString GaveUpStatus(CommandEnd end) {
-    return QString::fromLatin1(end == CommandEnd::Refused ? status::Refused : status::NoReply);
+bool RefusedEverySend(AppState& s) {
+    const SerialLink::AnswerCount& a = DeviceLink(s).answers;
+    return a.sends > 0 && a.refused == a.sends;
+}
+
+QString GaveUpStatus(AppState& s, CommandEnd end) {
+    const bool refused =
+        end == CommandEnd::Refused || (end == CommandEnd::Damaged && RefusedEverySend(s));
+    return QString::fromLatin1(refused ? status::Refused : status::NoReply);
 }
 
 QString WaitingStatus(long long waitedMs) {
@@ -153,6 +165,12 @@ QString CommandFailureDetail(AppState& s, CommandEnd end, const QByteArray& comm
         return QStringLiteral("Nothing comes back from the checker when it is asked for ") +
                quoted(command) + QStringLiteral(". ") + SilentCheckerHint(link);
     case CommandEnd::Damaged:
+        if (RefusedEverySend(s))
+            return QStringLiteral("The checker refused the command ") + quoted(command) +
+                   QStringLiteral(" for ") + seconds(GiveUpAfterMs(s, patience)) +
+                   QStringLiteral(" s: it answered every send with NAK, as it does a frame that "
+                                  "reaches it damaged. Check the cable and its plugs, or try "
+                                  "another cable.");
         return QStringLiteral("The checker answered, but for ") +
                seconds(GiveUpAfterMs(s, patience)) + QStringLiteral(" s no reply to ") +
                quoted(command) +
@@ -175,7 +193,9 @@ QString CommandFailureText(AppState& s, CommandEnd end, const QByteArray& comman
         headline += QStringLiteral(" refused the command !");
         break;
     case CommandEnd::Damaged:
-        headline += QStringLiteral(" answers, but the line is damaging the replies !");
+        headline += RefusedEverySend(s)
+                        ? QStringLiteral(" refused the command !")
+                        : QStringLiteral(" answers, but the line is damaging the replies !");
         break;
     default:
         headline += QStringLiteral(" does not answer !");

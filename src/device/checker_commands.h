@@ -32,6 +32,9 @@ enum class CommandEnd {
 struct Patience {
     int cycles = 0;        // cycles of sends; 0: the device state's GiveUpCycles
     int sendsPerCycle = 6; // one for a single try
+    // A whole reply of another kind (another letter, an ACK to a query) is the line's doing, as
+    // a bad checksum is: the frame goes out again until the bound, and the command ends Damaged.
+    bool otherRepliesDamaged = false;
 };
 
 // How long a command may go without a usable reply before it gives up, in milliseconds: the time
@@ -42,12 +45,15 @@ long long GiveUpAfterMs(AppState& s, Patience patience = {});
 // first `fields` four-digit fields read as numbers. A reply the line damaged (a broken frame, a
 // bad checksum, an unreadable field), silence and NAKs only make the frame go out again, once
 // the line is quiet (SerialLink::resendQuietMs): the command gives up when no usable reply has
-// come for GiveUpAfterMs, at that moment, Silent when the checker has sent nothing back for the
-// last cycle's worth of sends, Damaged otherwise. While it waits, the link's onWaiting is told
-// how long, once a second. When a whole cycle is refused (NAK): with a `fallback` that text is
-// taken as the reply; with `refusedEnds` the command ends Refused. A checker that keeps answering
-// something else (another letter, an ACK to a query) is given up as Refused after six times as many
-// replies as the patience has cycles.
+// come for GiveUpAfterMs from the call (the link's own waits, for a marker or a quiet line,
+// counted in), at that moment: Silent when the checker has sent nothing back for the last
+// cycle's worth of sends (or since the frame first went out, when a marker before it left less
+// time than that), Damaged otherwise (RefusedEverySend tells a checker that answered each send
+// with NAK). While it waits, the link's onWaiting is told how long, once a second. When a whole
+// cycle is refused (NAK): with a `fallback` that text is taken as the reply; with `refusedEnds`
+// the command ends Refused. A checker that keeps answering something else (another letter, an
+// ACK to a query) is given up as Refused after six times as many replies as the patience has
+// cycles, unless the patience takes such replies for damage.
 CommandEnd SendUntil(AppState& s, const QByteArray& text, char expect, bool refusedEnds,
                      const char* fallback = nullptr, int fields = 0, Patience patience = {});
 
@@ -59,8 +65,11 @@ inline constexpr const char* NoReply = "No reply!"; // given up as Silent or Dam
 inline constexpr const char* Refused = "Refused!";
 } // namespace status
 QString WaitingStatus(long long waitedMs);
-// The status after a command ended Refused, Silent or Damaged.
-QString GaveUpStatus(CommandEnd end);
+// The last command, given up Damaged, got a NAK to every send: the checker refused each frame.
+bool RefusedEverySend(AppState& s);
+// The status after the last command ended Refused, Silent or Damaged: "Refused!" when the
+// checker refused it, "No reply!" when no usable reply came.
+QString GaveUpStatus(AppState& s, CommandEnd end);
 
 // What a command that ended Refused, Silent or Damaged met and what to check, for the message
 // that reports it: the command, what the checker did, and for a silent checker its power, cable

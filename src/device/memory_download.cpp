@@ -127,7 +127,7 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
         default:
             // No usable reply within the bound: nothing of the partial run is kept.
             link.close();
-            progress(bar, checker::GaveUpStatus(e));
+            progress(bar, checker::GaveUpStatus(s_, e));
             checker::ShowCommandFailure(s_, e, asked);
             return Result::NoAnswer;
         }
@@ -137,7 +137,7 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
     asked = "s";
     End a = checker::SendUntil(s_, asked, 's', true);
     if (a == End::Refused || a == End::Silent || a == End::Damaged) {
-        progress(bar, checker::GaveUpStatus(a));
+        progress(bar, checker::GaveUpStatus(s_, a));
         checker::ShowKeyCommandFailure(s_, a, asked);
         return Result::PortOpenError;
     }

@@ -14,6 +14,15 @@
 namespace {
 // A time long enough ago that a quiet time counted from it has passed.
 constexpr qint64 LongAgo = std::numeric_limits<qint64>::min() / 2;
+
+// Holds a flag up for the life of a scope.
+struct Raised {
+    explicit Raised(bool& flag) : b(flag) { b = true; }
+    ~Raised() { b = false; }
+    Raised(const Raised&) = delete;
+    Raised& operator=(const Raised&) = delete;
+    bool& b;
+};
 } // namespace
 
 SerialLink::SerialLink(AppState& state, std::unique_ptr<SerialLine> line)
@@ -60,6 +69,7 @@ bool SerialLink::open() {
                      proto::ParseLineSettings(settings_).value_or(proto::LineSettings{})))
         return false;
     askingSince_ = clock_->nowMs();
+    rxFrame_.clear();
     return true;
 }
 
@@ -77,22 +87,11 @@ int SerialLink::resendQuietMs() const {
 }
 
 void SerialLink::discardLateReplies(int frames, int quietMs) {
-    if (inTransaction_)
-        return;
-    // The caller has dealt with the late replies it expects: the link waits for none of its own.
-    struct Settled {
-        int& owed;
-        ~Settled() { owed = 0; }
-    } settled{owed_};
-    if (frames <= 0 || !line_->isOpen())
+    if (inTransaction_ || frames <= 0 || !line_->isOpen())
         return;
     ClockTimer quiet(*clock_);
-    quiet.setSingleShot(true);
     bool quietEnded = false;
-    connect(&quiet, &ClockTimer::timeout, this, [&] {
-        quietEnded = true;
-        wake();
-    });
+    wakeAtTimeout(quiet, &quietEnded);
     lateRepliesSeen_ = 0;
     long long before = sends_;
     quiet.start(quietMs);
@@ -151,10 +150,28 @@ void SerialLink::noteInput(const QByteArray& chunk) {
     lastByteMs_ = clock_->nowMs();
     // Each reply ends in ETX, ACK or NAK, none of which a frame's text holds.
     int ends = 0;
-    for (char c : chunk)
+    for (char c : chunk) {
         if (c == proto::ETX || c == proto::ACK || c == proto::NAK)
             ++ends;
+        // The frames that come whole, known by their letter: the marker's reply among them.
+        if (c == proto::STX) {
+            rxFrame_ = QByteArray(1, c);
+        } else if (!rxFrame_.isEmpty()) {
+            rxFrame_ += c;
+            if (c == proto::ETX) {
+                const proto::Judgement j = proto::JudgeReply(rxFrame_);
+                if (settling_ && markerAnsweredAt_ < 0 && j.kind == proto::ReplyKind::Data &&
+                    !j.payload.isEmpty())
+                    markerAnsweredAt_ = int(markerSent_.indexOf(j.payload[0]));
+            }
+            if (c == proto::ETX || c == proto::ACK || c == proto::NAK ||
+                rxFrame_.size() > proto::MaxReplyLength)
+                rxFrame_.clear();
+        }
+    }
     owed_ = std::max(0, owed_ - ends);
+    if (owed_ == 0)
+        staleLetters_.clear();
     if (lateRepliesSeen_ >= 0)
         lateRepliesSeen_ += ends;
 }
@@ -175,6 +192,18 @@ void SerialLink::onReadyRead() {
         return;
     }
     d.ReplyBuffer += d.InputChunk;
+    // The answer to a marker's later send, owed from before this frame: never this frame's reply
+    // (unless this frame asks what the marker did).
+    while (!staleLetters_.isEmpty() && d.ReplyBuffer.startsWith(proto::STX)) {
+        const qsizetype end = d.ReplyBuffer.indexOf(proto::ETX);
+        if (end < 0)
+            break;
+        const proto::Judgement j = proto::JudgeReply(d.ReplyBuffer.left(end + 1));
+        if (j.kind != proto::ReplyKind::Data || j.payload.isEmpty() ||
+            !staleLetters_.contains(j.payload[0]) || frame_.mid(1, 1) == j.payload.left(1))
+            break;
+        d.ReplyBuffer.remove(0, end + 1);
+    }
     if (d.ReplyBuffer.size() > proto::MaxReplyLength) {
         // Never a reply of ours: drop it so that the buffer cannot grow with line noise.
         d.ReplyBuffer.clear();
@@ -235,22 +264,30 @@ bool SerialLink::outOfTime() const {
     return giveUpAtMs >= 0 && clock_->nowMs() >= giveUpAtMs;
 }
 
-SerialLink::Step SerialLink::awaitQuietLine(int quietMs, qint64 since, bool untilAnswered) {
+int SerialLink::replyWaitMs() const {
+    if (giveUpAtMs < 0)
+        return replyTimeoutMs;
+    return int(std::clamp<long long>(giveUpAtMs - clock_->nowMs(), 0, replyTimeoutMs));
+}
+
+void SerialLink::wakeAtTimeout(ClockTimer& timer, bool* ended) {
+    timer.setSingleShot(true);
+    connect(&timer, &ClockTimer::timeout, this, [this, ended] {
+        if (ended)
+            *ended = true;
+        wake();
+    });
+}
+
+SerialLink::Step SerialLink::awaitQuietLine(int quietMs, qint64 since) {
     DeviceState& d = s_.Device;
     ClockTimer quiet(*clock_);
-    quiet.setSingleShot(true);
-    connect(&quiet, &ClockTimer::timeout, this, [this] { wake(); });
-    draining_ = true;
-    struct Draining {
-        bool& b;
-        ~Draining() { b = false; }
-    } draining{draining_};
+    wakeAtTimeout(quiet, nullptr);
+    const Raised draining(draining_);
     for (;;) {
         d.InputChunk = takeInput();
         if (const Step st = stopOrFailure(); st != Step::Done)
             return st;
-        if (untilAnswered && owed_ == 0)
-            return Step::Done;
         const qint64 now = clock_->nowMs();
         const qint64 quietAt = std::max(since, lastByteMs_) + quietMs;
         if (now >= quietAt)
@@ -263,58 +300,95 @@ SerialLink::Step SerialLink::awaitQuietLine(int quietMs, qint64 since, bool unti
     }
 }
 
-SerialLink::Step SerialLink::SendCommandFrame(bool paced) {
-    DeviceState& d = s_.Device;
-    d.PortError = false;
-    // A stop request made while no transaction ran is not this one's; one made during the waits
-    // below is.
-    d.LinkAborted = false;
-    d.AbortRequest = false;
-    if (!line_->isOpen() || portFailed_) {
-        reportPortError();
-        return Step::PortError;
+void SerialLink::markerAnswered() {
+    // Everything sent before the marker's send that was answered has been answered or never will
+    // be. What may still come is the replies to the marker's later sends, counted against the
+    // frame it cleared the way for.
+    settling_ = false;
+    owedFrame_ = frame_;
+    owed_ = int(markerSent_.size()) - 1 - markerAnsweredAt_;
+    staleLetters_.clear();
+    for (char c : markerSent_.mid(markerAnsweredAt_ + 1))
+        if (!staleLetters_.contains(c))
+            staleLetters_ += c;
+    markerSent_.clear();
+}
+
+SerialLink::Step SerialLink::sendMarker(bool paced) {
+    if (!settling_) {
+        settling_ = true;
+        markerSent_.clear();
+        markerAnsweredAt_ = -1;
     }
-    if (outOfTime())
-        return Step::OutOfTime;
-    if (owed_ > 0 && frame_ != owedFrame_) {
-        // The wait for another frame's late replies is the link's, not this command's: its time
-        // does not count against the command's bound.
-        const qint64 from = clock_->nowMs();
-        const long long bound = std::exchange(giveUpAtMs, -1);
-        const Step st = awaitQuietLine(replyTimeoutMs, lastOwedSendMs_, true);
-        giveUpAtMs = bound < 0 ? bound : bound + (clock_->nowMs() - from);
-        if (st != Step::Done)
-            return st;
-    }
+    // A query whose reply none of those that may still come can be taken for: not of the owed
+    // frame's letter, nor of a marker's whose sends may still be answered. Each send of it takes
+    // another letter (a line may damage the replies to one), among three at most: a letter sent
+    // again marks from its first send, and two are left for the next marker.
+    QByteArray used;
+    for (char c : markerSent_)
+        if (!used.contains(c))
+            used += c;
+    char letter = 0;
+    if (used.size() < 3)
+        for (char c : {'s', 't', 'v', 'i', 'c', 'o'})
+            if (owedFrame_.mid(1, 1) != QByteArray(1, c) && !staleLetters_.contains(c) &&
+                !used.contains(c)) {
+                letter = c;
+                break;
+            }
+    if (letter == 0)
+        letter = used.isEmpty() ? 's' : used[markerSent_.size() % used.size()];
     if (paced)
-        if (const Step st = awaitQuietLine(resendQuietMs(), LongAgo, false); st != Step::Done)
+        if (const Step st = awaitQuietLine(resendQuietMs(), LongAgo); st != Step::Done)
             return st;
     if (outOfTime())
         return Step::OutOfTime;
+    replyCompletedAt_ = {};
+    if (const Step st =
+            writeFrame(proto::FrameCommand(QByteArray(1, letter)), [&] { markerSent_ += letter; });
+        st != Step::Done)
+        return st;
+
+    // Its reply, or a reply to one of its earlier sends; everything before is dropped.
+    ClockTimer wait(*clock_);
+    bool waited = false;
+    wakeAtTimeout(wait, &waited);
+    wait.start(replyWaitMs());
+    const Raised draining(draining_);
+    for (;;) {
+        s_.Device.InputChunk = takeInput();
+        if (const Step st = stopOrFailure(); st != Step::Done)
+            return st;
+        if (markerAnsweredAt_ >= 0) {
+            markerAnswered();
+            return Step::Done;
+        }
+        if (waited)
+            return outOfTime() ? Step::OutOfTime : Step::Done;
+        waitForWake();
+    }
+}
+
+SerialLink::Step SerialLink::writeFrame(const QByteArray& frame,
+                                        const std::function<void()>& written) {
+    DeviceState& d = s_.Device;
     // Whatever is left from an earlier exchange must not be taken for this reply.
     d.InputChunk = takeInput();
     line_->dropInput();
     d.ReplyComplete = false;
     d.ReplyBuffer.clear();
-    if (io_.write(frame_) != frame_.size()) {
+    if (io_.write(frame) != frame.size()) {
         reportPortError();
         return Step::PortError;
     }
     // Out to the line now rather than on the event loop's next turn.
     line_->flushOutput();
-    if (onTurnaround && replyCompletedAt_ != std::chrono::steady_clock::time_point{})
-        onTurnaround(std::chrono::steady_clock::now() - replyCompletedAt_);
-    replyCompletedAt_ = {};
     ++sends_;
-    if (frame_ != owedFrame_) {
-        owedFrame_ = frame_;
-        owed_ = 0;
-    }
-    ++owed_;
-    lastOwedSendMs_ = clock_->nowMs();
     // The checker's silence counts from the first question it leaves unanswered.
     if (askingSince_ < 0)
         askingSince_ = clock_->nowMs();
+    // Noted before the yield below, in which the reply may come already.
+    written();
     for (;;) {
         // A frame already on the line needs one yield, not a wait for its bytesWritten.
         if (io_.bytesToWrite() == 0)
@@ -328,15 +402,57 @@ SerialLink::Step SerialLink::SendCommandFrame(bool paced) {
     }
 }
 
+SerialLink::Step SerialLink::SendCommandFrame(bool paced, bool& sent) {
+    DeviceState& d = s_.Device;
+    sent = false;
+    d.PortError = false;
+    // A stop request made while no transaction ran is not this one's; one made during the waits
+    // below is.
+    d.LinkAborted = false;
+    d.AbortRequest = false;
+    if (!line_->isOpen() || portFailed_) {
+        reportPortError();
+        return Step::PortError;
+    }
+    if (outOfTime())
+        return Step::OutOfTime;
+    d.InputChunk = takeInput();
+    if (settling_ && markerAnsweredAt_ >= 0)
+        markerAnswered(); // its reply came while the link was idle
+    if (settling_ || (owed_ > 0 && frame_ != owedFrame_)) {
+        // The marker's waits are this command's: they count against its bound.
+        if (const Step st = sendMarker(paced); st != Step::Done || settling_)
+            return st;
+        paced = false; // the marker's reply was whole
+    }
+    if (paced)
+        if (const Step st = awaitQuietLine(resendQuietMs(), LongAgo); st != Step::Done)
+            return st;
+    if (outOfTime())
+        return Step::OutOfTime;
+    const Step st = writeFrame(frame_, [&] {
+        sent = true;
+        if (answers.firstSentAtMs < 0)
+            answers.firstSentAtMs = clock_->nowMs();
+        if (onTurnaround && replyCompletedAt_ != std::chrono::steady_clock::time_point{})
+            onTurnaround(std::chrono::steady_clock::now() - replyCompletedAt_);
+        replyCompletedAt_ = {};
+        if (frame_ != owedFrame_) {
+            owedFrame_ = frame_;
+            owed_ = 0;
+            staleLetters_.clear();
+        }
+        ++owed_;
+    });
+    return st;
+}
+
 SerialLink::Step SerialLink::ReceiveReply() {
     DeviceState& d = s_.Device;
     // The reply collected since the send is kept: on a fast line it may already be complete.
     d.PortError = false;
     d.ReplyTimedOut = false;
-    int waitMs = replyTimeoutMs;
-    if (giveUpAtMs >= 0)
-        waitMs = int(std::clamp<long long>(giveUpAtMs - clock_->nowMs(), 0, replyTimeoutMs));
-    replyTimer_.start(waitMs);
+    replyTimer_.start(replyWaitMs());
     d.LinkAborted = false;
     d.AbortRequest = false;
     for (;;) {
@@ -392,10 +508,20 @@ SerialLink::Outcome SerialLink::TransactCommand() {
         int sends = 0;
         d.TransactionFailed = false;
         for (;;) {
-            if (const Step st = SendCommandFrame(paced); st != Step::Done)
+            bool sent = false;
+            if (const Step st = SendCommandFrame(paced, sent); st != Step::Done)
                 return ended(st);
-            if (const Step st = ReceiveReply(); st != Step::Done)
-                return ended(st);
+            if (sent) {
+                if (const Step st = ReceiveReply(); st != Step::Done)
+                    return ended(st);
+                ++answers.sends;
+                if (!d.ReplyBuffer.isEmpty() && d.ReplyBuffer[0] == proto::NAK)
+                    ++answers.refused;
+            } else {
+                // The marker before the frame went unanswered: a send without a reply.
+                d.ReplyTimedOut = true;
+                d.ReplyBuffer.clear();
+            }
             ++sends;
             // Every further send follows a time-out or a reply of no use.
             paced = true;

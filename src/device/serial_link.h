@@ -4,13 +4,18 @@
 // AppState::Device; this class owns the line and the reply timer and runs the waits, which
 // yield to the event loop so that buttons and timers stay alive. Qt Core only.
 //
-// The checker's replies carry nothing that says which send they answer. Once a send has gone
-// unanswered for its reply time-out, the checker may still answer it after the transaction has
-// taken another reply; so a frame other than the one those sends carried goes out only when the
-// checker has answered each of them, or when the line has been quiet for a reply time-out since
-// the later of their last send and the checker's last byte (what comes meanwhile is dropped; the
-// wait does not count against the next command's bound). A frame sent again needs no such wait:
-// any late reply to it answers the same question.
+// The checker's replies carry nothing that says which send they answer (a block's reply holds
+// no block number, every setting is answered by the same ACK), and no quiet time is long enough
+// for every slow checker. What the checker does keep is the order: it answers the frames it got
+// one after another, or drops a reply it has not sent yet. So once a send has gone unanswered,
+// the checker may still answer it after the transaction has taken another reply, and a frame
+// other than the one those sends carried goes out only after a marker: a query of another kind
+// than those whose replies may still come, sent again as its wait runs out, whose reply is known
+// by its letter. Every reply before the marker's is dropped; once it has come, nothing sent
+// before the marker can be answered any more. Only the marker's own sends may still be (their
+// letter is none the next command takes), until another marker settles them. A frame sent again
+// needs no marker: any late reply to it answers the same question. A line on which every send
+// is answered in its time never sees one.
 
 #include "device/serial_line.h"
 #include "platform/steady_clock.h"
@@ -89,9 +94,8 @@ class SerialLink : public QObject {
     SteadyClock& clock() const { return *clock_; }
     // After a reply that came while earlier sends of the same frame were still unanswered, the
     // checker may yet answer those too: such late replies are read and dropped, up to `frames`
-    // of them, until the line has been quiet for `quietMs`, so that none is taken for the reply
-    // to the next command. The caller has settled the line then: the next frame goes out
-    // without the link's own wait for late replies (below).
+    // of them, until the line has been quiet for `quietMs`. When all it owes has come, the next
+    // frame needs no marker; what has not come by then is the marker's to settle.
     void discardLateReplies(int frames, int quietMs);
 
     // How long the line must have been quiet before a frame is sent again after a reply that
@@ -108,7 +112,18 @@ class SerialLink : public QObject {
     // with how long it has waited in milliseconds; told 0 once the wait is over.
     std::function<void(long long waitedMs)> onWaiting;
 
-    // Frames written since the link was made (for the status of long operations and benches).
+    // How the checker has answered the sends of the frames the link was given (markers left
+    // out) since a caller last set it back: sends, those of them it refused (NAK), and the
+    // clock's milliseconds of the first (-1 before it).
+    struct AnswerCount {
+        long long sends = 0;
+        long long refused = 0;
+        qint64 firstSentAtMs = -1;
+    };
+    AnswerCount answers;
+
+    // Frames written since the link was made, markers included (for the status of long
+    // operations, benches and tests).
     long long sendsMade() const { return sends_; }
     // When set, told for each send that follows a completed reply how long the program took
     // from that reply's last byte to the new frame being written (its own turnaround).
@@ -125,17 +140,26 @@ class SerialLink : public QObject {
         PortError, // the port failed; its message was shown
         OutOfTime  // giveUpAtMs has come
     };
-    // One send of the frame, after the waits for late replies and for a quiet line it needs
-    // (`paced`: it follows a reply of no use).
-    Step SendCommandFrame(bool paced);
+    // One send of the frame, after the marker and the wait for a quiet line it needs (`paced`:
+    // it follows a reply of no use). `sent` is false when the marker went unanswered for its
+    // reply time-out: the frame has not gone out, and the send counts as one unanswered.
+    Step SendCommandFrame(bool paced, bool& sent);
     Step ReceiveReply(); // one reply wait; a wait cut short at giveUpAtMs ends as a time-out
+    // Writes `frame`, tells `written` once it is on its way, and waits until it has left.
+    Step writeFrame(const QByteArray& frame, const std::function<void()>& written);
+    // The marker before frame_: sent (again) and waited for once, for a reply time-out.
+    Step sendMarker(bool paced);
+    void markerAnswered();
     // Drops what the checker sends until the line has been quiet for `quietMs` since `since` or
-    // its last byte, whichever is later, or (with `untilAnswered`) until every send owed a reply
-    // has had one; never past giveUpAtMs.
-    Step awaitQuietLine(int quietMs, qint64 since, bool untilAnswered);
+    // its last byte, whichever is later; never past giveUpAtMs.
+    Step awaitQuietLine(int quietMs, qint64 since);
     // After a yield: a stop request made meanwhile is honoured, a line that failed reported.
     Step stopOrFailure();
     bool outOfTime() const;
+    // A reply wait's length: the reply time-out, or what is left of it before giveUpAtMs.
+    int replyWaitMs() const;
+    // Makes `timer` a one-shot that ends the wait running (and sets `ended`, when given).
+    void wakeAtTimeout(ClockTimer& timer, bool* ended);
     // Reads what has arrived and notes it: the checker's last byte, and the replies it ends.
     QByteArray takeInput();
     void noteInput(const QByteArray& chunk);
@@ -165,10 +189,16 @@ class SerialLink : public QObject {
     bool draining_ = false;    // a wait that drops what arrives runs in the transaction
     bool paceNext_ = false;
     // Sends of `owedFrame_` that the checker has not answered yet (its replies may still come),
-    // the clock's milliseconds of the last of them, and of the checker's last byte.
+    // and the letters of the markers whose own later sends are counted among them.
     int owed_ = 0;
     QByteArray owedFrame_;
-    qint64 lastOwedSendMs_ = 0;
+    QByteArray staleLetters_;
+    // A marker under way (it lasts from one transaction to the next until a reply to it comes):
+    // the letter of each of its sends, and the first send a reply came to (-1: none yet).
+    bool settling_ = false;
+    QByteArray markerSent_;
+    int markerAnsweredAt_ = -1;
+    QByteArray rxFrame_; // the frame the checker is sending, from its STX, to know it by letter
     qint64 lastByteMs_ = std::numeric_limits<qint64>::min() / 2; // long ago: the line is quiet
     long long sends_ = 0;
     std::chrono::steady_clock::time_point replyCompletedAt_{};

@@ -6,17 +6,12 @@
 #include "device/serial_link.h"
 #include "device/serial_protocol.h"
 #include "model/app_state.h"
-#include "model/data_folder.h"
-#include "model/run_time.h"
 #include "model/settings_header.h"
 #include "platform/dialogs.h"
-#include "platform/files.h"
 #include "platform/numeric.h"
 #include "report/live_reports.h"
 
-#include <QDir>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QTimer>
 #include <algorithm>
 
@@ -149,13 +144,15 @@ checker::Patience patienceOf(const AppState& s, Tries tries) {
     checker::Patience p;
     p.cycles = tries == Tries::Once ? 1 : std::max(1, s.Live.MaxCommandCycles);
     p.sendsPerCycle = tries == Tries::Once ? 1 : proto::MaxSendsPerCycle;
+    // Every reply of the run's commands is framed with its own letter: one of another kind is no
+    // answer of the checker's to the frame it got.
+    p.otherRepliesDamaged = true;
     return p;
 }
 } // namespace
 
-Ask AskChecker(AppState& s, const QByteArray& command, char letter, const char* fallback,
-               int fields, Tries tries) {
-    switch (checker::SendUntil(s, command, letter, letter != ACK, fallback, fields,
+Ask AskChecker(AppState& s, const QByteArray& command, char letter, int fields, Tries tries) {
+    switch (checker::SendUntil(s, command, letter, letter != ACK, nullptr, fields,
                                patienceOf(s, tries))) {
     case checker::CommandEnd::Answered:
         return Ask::Ok;
@@ -235,13 +232,22 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
         idle();
         return StartResult::PortError;
     };
-    // A query that did not get through: abandoned silently, a silent checker or a damaged line
-    // with a message that says which.
+    // A query that did not get through: abandoned silently; a refused query, a silent checker or
+    // a damaged line with a message that says which, naming the command. No default stands in
+    // for what the checker did not say: a run recorded on a guessed mask or record length would
+    // hold channels the checker has off, and an unread battery is no flat one.
     auto failed = [&](Ask a, const QByteArray& command) {
-        if (a == Ask::PortError || a == Ask::Failed)
+        if (a == Ask::PortError)
             return portError();
         link.close();
         idle();
+        if (a == Ask::Failed) {
+            s.Dialogs->msgBox(checker::CommandFailureText(s, checker::CommandEnd::Refused, command,
+                                                          patienceOf(s, Tries::Patient)),
+                              dlg::Buttons::Ok, dlg::Icon::Critical,
+                              QStringLiteral("Error Message"));
+            return StartResult::Refused;
+        }
         if (a == Ask::NoAnswer) {
             ShowNoAnswer(s);
             return StartResult::NoAnswer;
@@ -268,7 +274,7 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
 
     if (!L.LiveRunActive) {
         // Battery.
-        Ask a = AskChecker(s, "v", 'v', "v0000", 1);
+        Ask a = AskChecker(s, "v", 'v', 1);
         if (a != Ask::Ok)
             return failed(a, "v");
         s.ProfileBatteryMv =
@@ -284,7 +290,7 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
         }
 
         // Channels.
-        a = AskChecker(s, "c", 'c', "c11111111");
+        a = AskChecker(s, "c", 'c');
         if (a != Ask::Ok)
             return failed(a, "c");
         const QString mask = QString::fromLatin1(s.Device.ReplyBuffer.mid(1, 8));
@@ -293,7 +299,7 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
         // them (the checker answers 0..6 and 0..5).
         // Without its sampling code the start takes the port-open error, with what the checker
         // did with the command.
-        a = AskChecker(s, "s", 's', nullptr);
+        a = AskChecker(s, "s", 's');
         if (a == Ask::Failed || a == Ask::Damaged) {
             link.close();
             idle();
@@ -305,7 +311,7 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
         if (a != Ask::Ok)
             return failed(a, "s");
         const QByteArray sReply = s.Device.ReplyBuffer;
-        a = AskChecker(s, "t", 't', "t0");
+        a = AskChecker(s, "t", 't');
         if (a != Ask::Ok)
             return failed(a, "t");
         const QByteArray tReply = s.Device.ReplyBuffer;
@@ -378,7 +384,7 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
         s.ProfileMaxIntTemp = 0;
 
         // Start of the checker.
-        a = AskChecker(s, "B", ACK, nullptr);
+        a = AskChecker(s, "B", ACK);
         if (a != Ask::Ok)
             return failed(a, "B");
     }
@@ -393,6 +399,7 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
     L.LastSampleAtMs = s.SteadyTime->nowMs();
     L.StatusLate = false;
     L.RunFile.clear();
+    L.RunLetGo = false;
     // Nothing of an earlier run stands as this run's maxima.
     for (int c = 1; c <= 8; ++c) {
         s.Graph.ChannelMaxTemp[c] = 0;
@@ -458,7 +465,7 @@ Decoded decodeReply(AppState& s, LiveView& v, const QByteArray& reply, const Cha
         intTemp >= s.Options.StartMeasIntTempX10) {
         // The checker is too warm to start: stop it and refuse the run. The temperature that
         // refused it is the run's, shown at its end.
-        const Ask a = AskChecker(s, "E", ACK, nullptr);
+        const Ask a = AskChecker(s, "E", ACK);
         v.secondsTimer(false);
         L.LiveSampleCount = 0;
         L.LiveRunEnded = true;
@@ -638,7 +645,7 @@ void endRun(AppState& s, LiveView& v, const ChannelPlan& plan, LiveEnding ending
         Ask a = Ask::Ok;
         {
             const CheckerWaitStatus waiting(s, v);
-            a = AskChecker(s, "E", ACK, nullptr, 0, tries);
+            a = AskChecker(s, "E", ACK, 0, tries);
         }
         if (a == Ask::Aborted) {
             L.Ending = LiveEnding::Abandoned;
@@ -935,138 +942,6 @@ StepResult HandleLiveReply(AppState& s, LiveView& v, const QByteArray& reply) {
     }
     }
     return endTest(s, v, plan);
-}
-
-// ---- save -----------------------------------------------------------------------------------
-
-SaveResult SaveLiveRun(AppState& s, LiveView& v) {
-    LiveState& L = s.Live;
-    if (!L.LiveRunEnded)
-        return SaveResult::Busy;
-    v.pointer(11);
-    const QDateTime now = s.clock.now();
-    const QString stamp =
-        DataFileStamp(s.Tavo.TavoMode, s.Options.TavoModel, s.Options.PcbModel, now);
-    const QString text = v.fileNameText();
-    SerialLink& link = DeviceLink(s);
-
-    QString folder = v.folder();
-    auto finish = [&] {
-        // A folder too long for the settings field is not remembered: cut, it names another.
-        datafolder::Remember(s.Options, folder);
-        link.close();
-        v.pointer(0);
-        s.Device.AbortRequest = true;
-    };
-
-    // Nothing recorded is nothing to save, whatever the name box holds (its "*.qpx" placeholder
-    // too): said as such, not as a file that cannot be found.
-    if (!L.LiveRecordingStarted) {
-        finish();
-        s.Dialogs->msgBox(QStringLiteral("No data was recorded !"), dlg::Buttons::Ok,
-                          dlg::Icon::Exclamation, QStringLiteral("File Save"));
-        return SaveResult::NotRecorded;
-    }
-
-    // Channel plan of the saved profile.
-    // A Tavo run holds all of its fixture model's channels; a PCB run the PCB model's.
-    TakeRunChannelMask(s);
-    if (!s.Tavo.TavoMode)
-        s.DataChannelCount = s.PcbChannelCount;
-    else if (IsTavoModel(s.Options.TavoModel))
-        s.DataChannelCount = int16_t(DeviceModelTable(s.Options.TavoModel).channelCount);
-    const int records = std::clamp<int>(s.DataChannelCount, 1, 8);
-
-    // The recorded samples are never lost for want of a name: a run that cannot be saved under
-    // the name in the window (none given, a folder that cannot be written, a name that holds
-    // another run which the user keeps) asks for another, and stays in the window when the user
-    // gives none.
-    QString name = text;
-    QString base, path;
-    bool ask = false;
-    auto askForName = [&] {
-        dlg::FileRequest r;
-        r.title = QStringLiteral("Save Run");
-        r.folder = folder;
-        const QString known = LiveBaseName(name);
-        r.fileName = known.isEmpty() || known.startsWith(u'*') ? QString() : known + ".qpx";
-        r.filter = QStringLiteral("Data File(*.qpx)|*.qpx");
-        const std::optional<QString> chosen = s.Dialogs->saveFile(r);
-        if (!chosen)
-            return false;
-        const QFileInfo f(*chosen);
-        folder = QDir::toNativeSeparators(f.absolutePath());
-        name = f.fileName();
-        return true;
-    };
-    for (int attempt = 0;; ++attempt) {
-        if (ask) {
-            // Bounded: a user who keeps choosing names that cannot be written is let go.
-            if (attempt > 8 || !askForName()) {
-                link.close();
-                v.pointer(0);
-                v.status(QString::fromLatin1(status::NotSaved));
-                s.ProfileLoaded = false;
-                return SaveResult::Refused;
-            }
-            v.pointer(11);
-        }
-        ask = true;
-        // The name box names a file in the chosen folder, never a way out of it.
-        if (name.startsWith(u'*') || !DownloadFilePath(folder, name))
-            continue;
-        base = LiveBaseName(name);
-        path = files::join(folder, base + stamp + QStringLiteral(".qpx"));
-        // The stamp carries the minute only: a second run saved within it under the same base
-        // would replace the first (a file that holds this very run is no other run).
-        if (!DataFileHoldsExactly(path, s.Store[SlotMain], records) &&
-            !MayReplaceRunFile(*s.Dialogs, path, L.RunFile))
-            continue;
-        L.LastSavedFile = path;
-        v.status(QString::fromLatin1(status::Saving));
-        const DataFileResult w = WriteProfileDataFile(path, s.Store[SlotMain], records);
-        if (w.ok)
-            break;
-        s.Dialogs->msgBox(QStringLiteral("The run cannot be saved in ") + folder +
-                              QStringLiteral(": ") + files::writeFailureText(path, w.error),
-                          dlg::Buttons::Ok, dlg::Icon::Exclamation, QStringLiteral("File Save"));
-    }
-    L.RunFile = path;
-    v.savedAs(folder, base + QStringLiteral(".qpx"));
-    // The factory window shows the run's channels on their boxes, the acceleration channels of
-    // the models that carry them on "X-v" and "Z-v".
-    FactoryFields& f = FactoryWindowFields(s);
-    ShowChannelBoxes(f, s.DataChannelMask, RunChannelsOf(s).model, s.DataChannelCount);
-    f.lblTotalSamples = s.SampleCountName[std::clamp(s.Options.SampleCountIdx + 1, 1, 6)];
-    FactoryFieldsWritten(s);
-
-    // The report describes the profile by the PCB model.
-    const ChannelRecord& head = s.Store.at(SlotMain, 1);
-    live_reports::TestResultsInput in;
-    in.pcbModel = s.Options.PcbModel;
-    in.pcbChannelCount = s.PcbChannelCount;
-    in.sampleInterval = s.sampleInterval(head.SampleTimeIdx);
-    in.totalSamples = s.sampleCount(head.SampleCountIdx);
-    in.lastSample = s.ProfileSampleCount;
-    in.checkedAt = now;
-    QString err, reportPath;
-    const bool reportOk =
-        live_reports::WriteTestResultsFile(s.FixedFolderRoot, base + stamp + QStringLiteral(".txt"),
-                                           s.Store[SlotMain], in, &err, &reportPath);
-
-    v.status(QString::fromLatin1(status::SaveEnd));
-    v.pointer(0);
-    s.ProfileLoaded = true;
-    s.SlotFileName[SlotMain] = path;
-    s.SlotFileRecords = int16_t(records);
-    v.fileLabels(path, RunTimeOf(path));
-    finish();
-    if (!reportOk) {
-        s.Dialogs->msgBox(QStringLiteral("Cannot write ") + reportPath + QStringLiteral(": ") + err,
-                          dlg::Buttons::Ok, dlg::Icon::Exclamation, QStringLiteral("File Save"));
-        return SaveResult::ReportFailed;
-    }
-    return SaveResult::Saved;
 }
 
 } // namespace live

@@ -154,6 +154,7 @@ enum class StartResult {
     Started,     // the checker acknowledged "B"; the loop timer runs
     PortBusy,    // the port was already open
     PortError,   // the port could not be opened or "s" failed (message shown)
+    Refused,     // the checker refused a query it must answer (message shown)
     LowBattery,  // refused (message shown)
     BadCodes,    // sampling or record-length code outside the tables (message shown)
     NoAnswer,    // the checker stayed silent (message shown)
@@ -188,7 +189,8 @@ enum class SaveResult {
     NotRecorded,  // the run never started: nothing written
     Refused,      // no file name, or the data file could not be written (message shown)
     ReportFailed, // data file written; the report could not be (message shown)
-    Busy          // a run is recording
+    Busy,         // a run is recording
+    AfterEnd      // the end of the run waits for the checker: saved once that is over
 };
 // The Save button.
 SaveResult SaveLiveRun(AppState& s, LiveView& v);
@@ -206,10 +208,12 @@ enum class Ask {
 // cycles); a checker that has just gone quiet, or a line that failed, is asked once.
 enum class Tries { Patient, Once };
 // Sends `command` until the reply begins with `letter` (ACK for 0x06) and its first `fields`
-// four-digit fields read. A failed exchange takes `fallback` when there is one; without one it
-// is Failed (or, waiting for ACK, sent again). NoAnswer when the checker stayed silent.
-Ask AskChecker(AppState& s, const QByteArray& command, char letter, const char* fallback,
-               int fields = 0, Tries tries = Tries::Patient);
+// four-digit fields read. Nothing stands in for a reply the checker did not give: a query whose
+// cycle of sends the checker refused (NAK) is Failed, a command waiting for ACK is sent again. A
+// whole reply of another kind is the line's doing, as a bad checksum is: Damaged when no usable
+// reply comes within the bound. NoAnswer when the checker stayed silent.
+Ask AskChecker(AppState& s, const QByteArray& command, char letter, int fields = 0,
+               Tries tries = Tries::Patient);
 // The checker has answered nothing of late: its port is closed, or it has sent no byte for a
 // reply time-out. The end of a run then asks it only once.
 bool CheckerQuiet(AppState& s);

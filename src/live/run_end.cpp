@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace live {
 
@@ -71,7 +72,9 @@ EndOfRunResult EndOfRun(AppState& s, LiveView& v) {
     Ask a = Ask::NoAnswer;
     if (link.isOpen()) {
         const CheckerWaitStatus waiting(s, v);
-        a = AskChecker(s, "v", 'v', nullptr, 1, tries);
+        L.EndWaitsForChecker = true;
+        a = AskChecker(s, "v", 'v', 1, tries);
+        L.EndWaitsForChecker = false;
     }
     link.waitOnPortError = waited;
     if (a == Ask::Damaged && !L.LineDamageTold) {
@@ -94,6 +97,9 @@ EndOfRunResult EndOfRun(AppState& s, LiveView& v) {
     L.LiveRunActive = false;
     L.LiveStopRequest = false;
     v.status(EndedStatus(s));
+    // A Save pressed while the battery was asked for saves the run now that its end is over.
+    if (std::exchange(L.SaveAfterEnd, false))
+        SaveLiveRun(s, v);
     return a == Ask::Aborted ? EndOfRunResult::Abandoned : EndOfRunResult::Done;
 }
 

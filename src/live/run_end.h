@@ -24,7 +24,8 @@ enum class EndOfRunResult {
 // The end of the run, whatever is pressed meanwhile: the maxima, then the header of slot 1, the
 // checker's battery (the port opened again when the run closed it; empty, no alarm and 0 mV in
 // the header when the checker does not tell it) and the read-outs with their alarm colours, cursor
-// lines on, and the status of the ended run. While the battery question waits, the status says so.
+// lines on, and the status of the ended run. While the battery question waits, the status says so;
+// a Save pressed meanwhile gives the question up, and the run is saved once the end is over.
 EndOfRunResult EndOfRun(AppState& s, LiveView& v);
 
 // The chain after the run, by the graph window's view: "Tavo PWI" and a Tavo run: the current

@@ -61,6 +61,13 @@ struct LiveState {
     QString LastSavedFile;
     // The data file this run has been saved as: saving it again replaces it without asking.
     QString RunFile;
+    // The user let this run go unsaved, or the window has recorded none since it opened: no
+    // question asks about it before it goes.
+    bool RunLetGo = false;
+    // The end of the run waits for the checker's battery: a Save pressed meanwhile gives that
+    // question up and saves the run once the end is over (SaveAfterEnd).
+    bool EndWaitsForChecker = false;
+    bool SaveAfterEnd = false;
     LiveEnding Ending = LiveEnding::None;
     // The end of this run has said that the line damages the checker's replies: the rest of the
     // end asks once and says it no more.

@@ -26,7 +26,15 @@ struct Message {
     QString title;
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
+    // The question the program's end asks before it would let go of what cannot be had again (a
+    // run not saved): every answer to it is the user's own, so the end waits for it, and a signal
+    // to end (which asks for that very end) leaves it open. Every other box gives way to the end.
+    bool holdsTheEnd = false;
 };
+
+// What a box closed without an answer (Escape, its window's close, the end of the program) tells
+// its asker: OK when that is its only button, else Cancel, or No when it has no Cancel.
+Answer unanswered(Buttons buttons);
 
 // An open or save dialog. The filter is written as the program's file dialogs take it:
 // "Data File(*.qpx)|*.qpx|All Files(*.*)|*.*", pairs of description and pattern.

@@ -5,6 +5,7 @@
 #include "model/device_models.h"
 #include "model/options_record.h"
 #include "support/checker_sim.h"
+#include "support/checker_sim_process.h"
 #include "support/patience.h"
 
 #include <QDir>
@@ -277,6 +278,9 @@ TEST(CheckerSimCommandLine, HelpPrintsTheUsageAndAnArgumentItDoesNotTakeIsRefuse
          {"2", "100", "wait"},
          "no way of answering early 'wait'"},
         {"too many arguments", {"2", "100", "hold", "more"}, "too many arguments"},
+        {"a battery that is no voltage", {"--battery", "3,7"}, "no battery voltage '3,7'"},
+        {"a battery the checker cannot report", {"--battery=12"}, "no battery voltage '12'"},
+        {"a battery option without its voltage", {"2", "--battery"}, "--battery needs a voltage"},
     };
     for (const Case& c : cases) {
         const Ended e = runCheckerSim(c.args);
@@ -287,6 +291,28 @@ TEST(CheckerSimCommandLine, HelpPrintsTheUsageAndAnArgumentItDoesNotTakeIsRefuse
                                                                 << e.err.toStdString();
         EXPECT_TRUE(e.err.contains("Usage: checker-sim")) << c.name;
         EXPECT_EQ(e.out, "") << c.name;
+    }
+}
+
+// checker-sim once reported a battery of 2.95 V, below the live-run window's start limit of
+// 3.5 V, so that no run could be recorded from it: it reports a charged battery unless told to
+// report another, to show the refusal on purpose.
+TEST(CheckerSimCommandLine, TheBatteryIsChargedUnlessTheOptionSaysOtherwise) {
+    struct Case {
+        QStringList args;
+        std::string reply;
+    } cases[] = {
+        {{}, "v3700"},
+        {{"0", "500"}, "v3700"},
+        {{"--battery", "2.95"}, "v2950"},
+        {{"0", "--battery=3.2"}, "v3200"},
+        {{"--battery", "0"}, "v0000"},
+    };
+    for (const Case& c : cases) {
+        CheckerSimProcess sim(c.args);
+        ASSERT_FALSE(sim.device().isEmpty()) << c.args.join(' ').toStdString();
+        EXPECT_EQ(askChecker(sim.device().toStdString(), "v"), CheckerSim::frame(c.reply))
+            << c.args.join(' ').toStdString();
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -56,13 +57,20 @@ fi)");
         f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
     }
 
-    // Runs a script to its end; its exit status.
+    // The system's own `tool` in bin, for a run that finds nothing else there.
+    bool keep(const QString& tool) {
+        const QString found = QStandardPaths::findExecutable(tool);
+        return !found.isEmpty() && QFile::link(found, bin + "/" + tool);
+    }
+
+    // Runs a script to its end; its exit status. With `stubsOnly` the script finds no command
+    // but those in bin.
     int run(const QString& script, const QStringList& args = {},
-            const QString& dataHome = QString()) {
+            const QString& dataHome = QString(), bool stubsOnly = false) {
         QFile::remove(log);
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("PATH", bin + ":" + env.value("PATH"));
+        env.insert("PATH", stubsOnly ? bin : bin + ":" + env.value("PATH"));
         env.insert("HOME", home);
         env.insert("LOG", log);
         env.remove("XDG_DATA_HOME");
@@ -208,4 +216,98 @@ TEST(RunScript, SettingsKeptInTheBuildTreeComeAlongOnce) {
     ASSERT_EQ(s.run("run.sh"), 0) << s.out.toStdString();
     EXPECT_EQ(read(s.folder() + "/options.cfg"), "old settings");
     EXPECT_FALSE(s.out.contains("copied")) << s.out.toStdString();
+}
+
+// A user who cannot install the missing packages once saw "Installing: xauth" and then "sudo:
+// command not found" (status 127). The set-up names what is missing, says that installing needs
+// root and the line to run as root, and fails plainly; with root, or with a sudo that works, it
+// installs and says so. Nothing missing: nothing said, nothing run.
+TEST(DepsScript, SaysWhatIsMissingAndWhoCanInstallIt) {
+    const QString line = "  apt-get update && apt-get install -y cmake ninja-build g++";
+    struct Case {
+        const char* name;
+        const char* uid;
+        const char* sudo;   // body of the stand-in sudo; none: there is no sudo
+        const char* aptGet; // body of the stand-in apt-get
+        bool missing;       // every package is missing, or none is
+        int status;
+        QStringList said;  // in this order
+        QStringList calls; // of apt-get, in this order
+    };
+    const QString log = R"(echo "apt-get $*" >> "$LOG")";
+    const Case cases[] = {
+        {"a user without sudo",
+         "1000",
+         nullptr,
+         "",
+         true,
+         1,
+         {"Missing Debian packages (and no sudo to install them): cmake ninja-build",
+          "Installing them needs root. As root, run:", line, "then run this command again."},
+         {}},
+        {"a user whom sudo refuses",
+         "1000",
+         "echo 'not in the sudoers file' >&2; exit 1",
+         "",
+         true,
+         1,
+         {"Installing: cmake", "not in the sudoers file",
+          "The missing Debian packages could not be installed: cmake ninja-build",
+          "Installing them needs root. As root, run:", line},
+         {}},
+        {"a user with sudo",
+         "1000",
+         R"(echo "sudo $1" >> "$LOG"; exec "$@")",
+         "",
+         true,
+         0,
+         {"Installing: cmake", "Installed: cmake"},
+         {"sudo apt-get", "apt-get update -qq", "sudo env", "apt-get install -y -qq cmake"}},
+        {"root",
+         "0",
+         nullptr,
+         "",
+         true,
+         0,
+         {"Installing: cmake", "Installed: cmake"},
+         {"apt-get update -qq", "apt-get install -y -qq cmake"}},
+        {"root, and the package lists cannot be fetched",
+         "0",
+         nullptr,
+         "exit 100",
+         true,
+         1,
+         {"Installing: cmake", "The missing Debian packages could not be installed: cmake", line},
+         {"apt-get update -qq"}},
+        {"nothing missing", "1000", nullptr, "", false, 0, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scripts s;
+        ASSERT_TRUE(s.valid());
+        QFile::remove(s.bin + "/sudo");
+        if (c.sudo)
+            s.stub("sudo", c.sudo);
+        s.stub("id", QStringLiteral(R"([ "$1" = -u ] && echo %1)").arg(c.uid));
+        s.stub("apt-get", log + "\n" + c.aptGet);
+        if (!c.missing)
+            s.stub("dpkg-query", "echo 'install ok installed'");
+        for (const char* tool : {"bash", "grep", "env"})
+            ASSERT_TRUE(s.keep(tool)) << tool;
+        EXPECT_EQ(s.run("deps.sh", {}, {}, true), c.status) << s.out.toStdString();
+        qsizetype at = 0;
+        for (const QString& words : c.said) {
+            const qsizetype found = s.out.indexOf(words, at);
+            EXPECT_GE(found, 0) << words.toStdString() << "\n" << s.out.toStdString();
+            at = found < 0 ? at : found + words.size();
+        }
+        if (c.said.isEmpty()) {
+            EXPECT_EQ(s.out, QString());
+        }
+        EXPECT_FALSE(s.out.contains("not found")) << s.out.toStdString();
+        const QStringList calls = s.calls();
+        ASSERT_EQ(calls.size(), c.calls.size()) << calls.join("\n").toStdString();
+        for (qsizetype i = 0; i < calls.size(); ++i)
+            EXPECT_TRUE(calls[i].startsWith(c.calls[i])) << calls[i].toStdString();
+    }
 }

@@ -5,8 +5,14 @@
 #include "support/patience.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <set>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 
 // Signals that came while the loop was busy make one call, not one per signal: once the first
 // call has read what was queued, the loop is not woken again for the rest. A later signal calls
@@ -28,4 +34,62 @@ TEST(ShutdownSignals, SignalsQueuedWhileTheLoopIsBusyCallOnce) {
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
     EXPECT_EQ(calls, 2);
+}
+
+// A storm that fills the socket pair before the loop can read it: the handler's write then fails,
+// and the code each signal interrupted finds errno as it left it (an errno read after a failed
+// call must be that call's). The loop takes more than one read's worth of bytes at once, and
+// makes one call for all of them.
+TEST(ShutdownSignals, AStormThatFillsThePairLeavesErrnoAloneAndCallsOnce) {
+    int calls = 0;
+    ShutdownSignals shutdown([&] { ++calls; });
+    ASSERT_TRUE(shutdown.installed());
+    // Far more than the pair holds (a few hundred one-byte writes) and than one read takes.
+    for (int i = 0; i < 2000; ++i) {
+        errno = EDOM;
+        ASSERT_EQ(::raise(i % 2 ? SIGTERM : SIGINT), 0);
+        ASSERT_EQ(errno, EDOM) << "after signal " << i;
+    }
+    ASSERT_TRUE(patience::WaitUntil([&] { return calls > 0; }));
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 1);
+}
+
+namespace {
+// The process's open descriptors that are sockets.
+std::set<int> openSockets() {
+    std::set<int> found;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& name : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat st {};
+        if (::fstat(name.toInt(), &st) == 0 && S_ISSOCK(st.st_mode))
+            found.insert(name.toInt());
+    }
+    return found;
+}
+} // namespace
+
+// A wake-up of the loop that finds nothing to read (here: the reading side shut, which wakes the
+// loop on every turn with nothing in it) is no signal: nothing is called, and the program does
+// not end by itself.
+TEST(ShutdownSignals, AWakeUpWithNothingToReadCallsNothing) {
+    const std::set<int> before = openSockets();
+    int calls = 0;
+    ShutdownSignals shutdown([&] { ++calls; });
+    ASSERT_TRUE(shutdown.installed());
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    // The side the loop reads holds the signal's byte.
+    int readSide = -1;
+    for (int fd : openSockets()) {
+        int queued = 0;
+        if (!before.count(fd) && ::ioctl(fd, FIONREAD, &queued) == 0 && queued > 0)
+            readSide = fd;
+    }
+    ASSERT_GE(readSide, 0);
+    ASSERT_TRUE(patience::WaitUntil([&] { return calls > 0; }));
+    ASSERT_EQ(::shutdown(readSide, SHUT_RD), 0); // readable from now on, with nothing to read
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 1);
 }

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -323,7 +324,7 @@ TEST_F(LinkOverMemory, ACommandGivesUpOnlyWhenNoUsableReplyHasComeForTheSilenceB
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        line->written.clear();
+        line = &UseMemoryLine(s(), 2000); // a link that owes nothing from the case before
         int sends = 0;
         line->answer = [&](const QByteArray&) { return c.answer(++sends); };
         const qint64 start = line->clock().nowMs();
@@ -405,42 +406,107 @@ TEST_F(PacedLink, AFrameIsAskedAgainOnlyOnceTheLineHasBeenQuiet) {
     }
 }
 
-// The checker's replies say nothing of the send they answer. A reply that came after its 2-s
-// time-out, once the frame had gone out again, was taken for the reply, and the checker's answer
-// to the second send was then taken for the next command's: a download ended "Done" with another
-// block's samples in the file. After a send that went unanswered, the next command goes out only
-// once the checker has answered every send, or the line has been quiet for a reply time-out.
+// The checker's replies say nothing of the send they answer, and a block's reply holds no block
+// number. A reply that came after its time-out, once the frame had gone out again, was taken for
+// the reply, and the checker's answer to the second send then for the next block's; a wait for a
+// quiet line before the next command held only for answers no later than that wait. After a
+// send that went unanswered, a marker (a query whose reply no block's can be taken for) goes out
+// before the next command, sent again as its wait runs out, and every reply before the marker's
+// is dropped, however late it comes. A line on which every send is answered in its time sees none.
 TEST_F(PacedLink, ALateReplyIsNeverTakenForTheNextCommandsReply) {
-    // A reply time-out of 20 ms: the first "s" goes unanswered for it and is sent again at 20.
-    const QByteArray s2 = MemoryLine::frame("s2"), t3 = MemoryLine::frame("t3");
+    // A reply time-out of 20 ms: "R0001" is sent again at 20 when its first answer is late.
+    const QByteArray b1 = MemoryLine::frame("R" + QByteArray("0100").repeated(8)),
+                     b2 = MemoryLine::frame("R" + QByteArray("0200").repeated(8)),
+                     s2 = MemoryLine::frame("s2");
     const struct Case {
         const char* name;
-        std::vector<Answer> sAnswers; // the answers to the sends of "s"
-        qint64 tSentAt;               // when "t" goes out
+        std::vector<Answer> script; // the answers to the frames written, in order
+        std::vector<QByteArray> written;
+        qint64 nextSentAt; // when "R0002" goes out
     } cases[] = {
-        // Both sends answered, the first 5 ms late (taken), the second 1 ms after it.
-        {"the second answer comes after the first", {{s2, 25}, {s2, 6}}, 26},
-        // The first send answered late, the second never: a time-out of quiet after the reply.
-        {"the second answer never comes", {{s2, 25}, {}}, 45},
-        // The first send never answered, the second at once: a time-out of quiet after it.
-        {"the first send is never answered", {{}, {s2}}, 40},
-        {"every send answered in its time", {{s2}}, 0},
+        {"every send answered in its time", {{b1}, {b2}}, {"R0001", "R0002"}, 0},
+        // Each answer 22 ms after the checker got to its frame: the second at 44, after the
+        // marker sent at 22, whose answer follows at 45, after its time-out: sent again (as "t")
+        // at 42, it is answered at 46, during the wait for "R0002" (and dropped), before "R0002"
+        // is.
+        {"answered in order, each late",
+         {{b1, 22}, {b1, 24}, {s2, 23}, {MemoryLine::frame("t5"), 4}, {b2, 2}},
+         {"R0001", "R0001", "s", "t", "R0002"},
+         45},
+        {"the second answer dropped by the checker",
+         {{b1, 22}, {}, {s2}, {b2}},
+         {"R0001", "R0001", "s", "R0002"},
+         22},
+        // The marker's first send never answered: it goes out again, as another query.
+        {"the marker sent again",
+         {{b1, 22}, {}, {}, {MemoryLine::frame("t5")}, {b2}},
+         {"R0001", "R0001", "s", "t", "R0002"},
+         42},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         line->clock().advance(5000);
+        QCoreApplication::processEvents();
         clearWritten();
-        for (const Answer& a : c.sAnswers)
+        for (const Answer& a : c.script)
             line->script({a});
-        line->script({{t3}});
         const qint64 start = line->clock().nowMs();
-        EXPECT_EQ(transact("s"), Outcome::Data);
-        EXPECT_EQ(d().ReplyBuffer, "s2");
-        EXPECT_EQ(transact("t"), Outcome::Data);
-        EXPECT_EQ(d().ReplyBuffer, "t3");
-        ASSERT_EQ(line->writtenAt.size(), c.sAnswers.size() + 1);
-        EXPECT_EQ(line->writtenAt.back() - start, c.tSentAt);
-        EXPECT_TRUE(line->written.back().startsWith("\x02t"));
+        EXPECT_EQ(transact("R0001"), Outcome::Data);
+        EXPECT_EQ(d().ReplyBuffer, b1.mid(1, b1.size() - 4));
+        EXPECT_EQ(transact("R0002"), Outcome::Data);
+        EXPECT_EQ(d().ReplyBuffer, b2.mid(1, b2.size() - 4));
+        std::vector<QByteArray> written;
+        for (const QByteArray& f : line->written)
+            written.push_back(f.mid(1, f.size() - 4));
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(line->writtenAt.back() - start, c.nextSentAt);
+    }
+}
+
+// The marker is a query whose reply none of those that may still come can be taken for: "s" for
+// a block, a poll or a setting (whose ACKs are all alike), "t" when "s" is owed. Each time it goes
+// unanswered it is sent as another query (a line may damage the replies to one), and never as one
+// whose answer to an earlier marker may still come.
+TEST_F(PacedLink, TheMarkerIsAQueryOfAnotherKindThanTheRepliesOwed) {
+    const QByteArray b1 = MemoryLine::frame("R" + QByteArray("0100").repeated(8)),
+                     s2 = MemoryLine::frame("s2"), t5 = MemoryLine::frame("t5"),
+                     v = MemoryLine::frame("v2950");
+    const struct Case {
+        const char* name;
+        std::vector<QByteArray> commands; // the last one "E"
+        std::vector<Answer> script;
+        std::vector<QByteArray> written;
+    } cases[] = {
+        {"a block", {"R0001", "E"}, {{}, {b1}, {s2}, {kAck}}, {"R0001", "R0001", "s", "E"}},
+        {"a poll",
+         {"Q0001", "E"},
+         {{}, {MemoryLine::frame("Q02501430")}, {s2}, {kAck}},
+         {"Q0001", "Q0001", "s", "E"}},
+        {"a setting", {"S3", "E"}, {{}, {kAck}, {s2}, {kAck}}, {"S3", "S3", "s", "E"}},
+        {"the sampling code", {"s", "E"}, {{}, {s2}, {t5}, {kAck}}, {"s", "s", "t", "E"}},
+        {"a marker unanswered",
+         {"R0001", "E"},
+         {{}, {b1}, {}, {t5}, {kAck}},
+         {"R0001", "R0001", "s", "t", "E"}},
+        // The first marker's answer comes during the second's wait: the second's may yet come,
+        // so the next marker is neither "t" nor the "s" owed.
+        {"a marker whose answer may still come",
+         {"R0001", "s", "E"},
+         {{}, {b1}, {s2, 30}, {}, {s2}, {v}, {kAck}},
+         {"R0001", "R0001", "s", "t", "s", "v", "E"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        line = &UseMemoryLine(s()); // a link that owes nothing
+        for (const Answer& a : c.script)
+            line->script({a});
+        for (const QByteArray& command : c.commands)
+            EXPECT_NE(transact(command), Outcome::GaveUp) << command.data();
+        EXPECT_EQ(d().ReplyBuffer, kAck);
+        std::vector<QByteArray> written;
+        for (const QByteArray& f : line->written)
+            written.push_back(f.mid(1, f.size() - 4));
+        EXPECT_EQ(written, c.written);
     }
 }
 
@@ -455,46 +521,50 @@ TEST_F(PacedLink, TheSameFrameSentAgainGoesOutAtOnce) {
     EXPECT_EQ(line->writtenAt.back(), took);
 }
 
-// The wait for late replies is the link's own: a command bounded to one reply time-out still
-// gets its whole time-out after it, and a stop request during it is honoured.
-TEST_F(PacedLink, TheWaitForLateRepliesCostsTheNextCommandNothingAndCanBeStopped) {
+// The marker is the next command's: it counts against the command's bound (which counts from
+// the last usable reply, the command's call), and a stop request during its wait is honoured.
+TEST_F(PacedLink, TheMarkerCountsAgainstTheNextCommandsBoundAndCanBeStopped) {
     const QByteArray s2 = MemoryLine::frame("s2");
-    line->script({{}, {s2}, {kAck, 19}});
+    line->script({{}, {s2}});
     EXPECT_EQ(transact("s"), Outcome::Data);
     checker::Patience once;
     once.cycles = 1;
     once.sendsPerCycle = 1;
     const qint64 start = line->clock().nowMs();
+    // The marker ("t") goes unanswered: the command is given up at its bound, never sent.
     EXPECT_EQ(checker::SendUntil(s(), "E", proto::ACK, false, nullptr, 0, once),
-              checker::CommandEnd::Answered);
-    EXPECT_EQ(line->writtenAt.back() - start, 20);
+              checker::CommandEnd::Silent);
+    EXPECT_EQ(line->clock().nowMs() - start, 20);
+    EXPECT_EQ(line->written.back(), proto::FrameCommand("t"));
 
-    line->script({{}, {s2}});
-    EXPECT_EQ(transact("s"), Outcome::Data);
+    // Sent again, as another query, and stopped during its wait.
     line->clock().at(10, [this] { link().requestStop(); });
-    EXPECT_EQ(transact("t"), Outcome::Aborted);
+    EXPECT_EQ(transact("E"), Outcome::Aborted);
     EXPECT_TRUE(d().LinkAborted);
     EXPECT_FALSE(line->isOpen());
+    EXPECT_EQ(line->written.back(), proto::FrameCommand("v"));
     EXPECT_TRUE(ts.dialogs->asked().empty());
 }
 
-// The time a command tells it has waited for the checker is its own: the link's wait for an
-// earlier frame's late replies before it is none of it. That wait once made the first tell
-// a figure of days.
-TEST_F(PacedLink, TheWaitTheCommandTellsLeavesOutTheWaitForLateReplies) {
+// The time a command tells it has waited for the checker counts from its call, as its bound does:
+// the marker before it is its own wait. A wait the link kept outside the bound once made the
+// first tell a figure of days.
+TEST_F(PacedLink, TheWaitACommandTellsCountsFromItsCallMarkerIncluded) {
     link().replyTimeoutMs = 2000;
     const QByteArray s2 = MemoryLine::frame("s2");
-    line->script({{}, {s2}, {kAck, 1500}});
+    line->script({{}, {s2}, {MemoryLine::frame("t5"), 1500}, {kAck, 1000}});
     EXPECT_EQ(transact("s"), Outcome::Data);
     std::vector<long long> told;
     link().onWaiting = [&told](long long waitedMs) { told.push_back(waitedMs); };
     const qint64 start = line->clock().nowMs();
     EXPECT_EQ(checker::SendUntil(s(), "E", proto::ACK, false), checker::CommandEnd::Answered);
     link().onWaiting = nullptr;
-    // "E" went out after 2 s of quiet and was answered 1.5 s later: one tell, a second in.
-    ASSERT_EQ(line->writtenAt.size(), 3u);
-    EXPECT_EQ(line->writtenAt.back() - start, 2000);
-    EXPECT_EQ(told, (std::vector<long long>{1000, 0}));
+    // The marker went out at once and was answered 1.5 s later, "E" then 1 s after it.
+    ASSERT_EQ(line->writtenAt.size(), 4u);
+    EXPECT_EQ(line->writtenAt[2] - start, 0);
+    EXPECT_EQ(line->writtenAt[3] - start, 1500);
+    EXPECT_EQ(line->clock().nowMs() - start, 2500);
+    EXPECT_EQ(told, (std::vector<long long>{1000, 2000, 0}));
 }
 
 } // namespace

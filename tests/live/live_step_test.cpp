@@ -127,11 +127,15 @@ TEST_F(LiveStep, OnlySilenceEndsTheWaitAndTheCheckerIsToldToStop) {
     s().Live.LiveRecordingStarted = true;
     s().Live.LiveSampleCount = 3;
     line->answer = [](const QByteArray& frame) {
-        return frame.mid(1, 1) == "E" ? Answer{QByteArray(1, proto::ACK)} : Answer{};
+        return frame.mid(1, 1) == "E"   ? Answer{QByteArray(1, proto::ACK)}
+               : frame.mid(1, 1) == "s" ? Answer{MemoryLine::frame("s2")}
+                                        : Answer{};
     };
     EXPECT_EQ(live::PollLiveSample(s(), view), live::StepResult::Ended);
-    // 100 ms of 20-ms waits: polls at 0, 20, 40, 60 and 80 ms, then "E".
-    ASSERT_EQ(line->written.size(), 6u);
+    // 100 ms of 20-ms waits: polls at 0, 20, 40, 60 and 80 ms, then "E" (after the query that
+    // marks the polls' late answers off, which the checker answers).
+    ASSERT_EQ(line->written.size(), 7u);
+    EXPECT_EQ(line->written[5], proto::FrameCommand("s"));
     for (size_t k = 0; k < 5; ++k)
         EXPECT_EQ(line->written[k], proto::FrameCommand("Q0000")) << k;
     EXPECT_EQ(line->clock().nowMs(), 100);

@@ -507,8 +507,9 @@ TEST_F(LiveRunRules, TheStartSaysHowLongItHasWaitedForTheChecker) {
 
 // Save pressed while the end of a run waited for the battery once abandoned the question and
 // left the end unfinished: no maxima, no battery, Start greyed for good. The maxima stand before
-// the question, the status says how long the end has waited, and the end finishes with the
-// battery said to be unread, in the run's file too.
+// the question, the status says how long the end has waited, Save gives the question up, and the
+// end finishes with the battery said to be unread; the run is saved once its end is over, with
+// the battery unread in its file too.
 TEST_F(LiveRunRules, SaveWhileTheEndWaitsForTheBatteryLetsTheEndFinish) {
     answersBattery = false; // "E" taken, the battery never said
     for (int k = 1; k <= 3; ++k)
@@ -534,13 +535,17 @@ TEST_F(LiveRunRules, SaveWhileTheEndWaitsForTheBatteryLetsTheEndFinish) {
         },
         nullptr);
     EXPECT_EQ(live::EndOfRun(s(), view), live::EndOfRunResult::Abandoned);
-    EXPECT_EQ(saved, live::SaveResult::Saved);
+    EXPECT_EQ(saved, live::SaveResult::AfterEnd);
+    EXPECT_EQ(clock->nowMs(), 3500); // given up at once
     ASSERT_EQ(shownBefore, 1u);
     EXPECT_EQ(view.runEnds.front().maxTemp[0], "102.0");
     EXPECT_TRUE(view.runEnds.front().battery.text.isEmpty());
-    const std::vector<QString> waited = {
-        "Waiting for the checker...", "Waiting for the checker: 1 s",
-        "Waiting for the checker: 2 s", "Waiting for the checker: 3 s", "Save..."};
+    const std::vector<QString> waited = {"Waiting for the checker...",
+                                         "Waiting for the checker: 1 s",
+                                         "Waiting for the checker: 2 s",
+                                         "Waiting for the checker: 3 s",
+                                         "Display End!",
+                                         "Save..."};
     EXPECT_TRUE(std::search(view.statuses.begin(), view.statuses.end(), waited.begin(),
                             waited.end()) != view.statuses.end());
     EXPECT_EQ(view.statuses.back(), "Save End!");
@@ -693,6 +698,26 @@ TEST_F(LiveRunSave, ASaveNeverReplacesAnotherRunsFileUnasked) {
     EXPECT_EQ(live::SaveLiveRun(s(), view), live::SaveResult::Saved);
     EXPECT_EQ(messages().size(), 1u);
     EXPECT_EQ(files::readFile(first).data.size(), 8 * ChannelRecord::RecordSize);
+}
+
+// A run saved as A, then as B, then as A again was asked whether to replace "another run" in
+// A: the file holds this very run, byte for byte, and is saved over without a question.
+TEST_F(LiveRunSave, SavingToAThenBThenAAsksNothing) {
+    for (const char* name : {"A.qpx", "B.qpx", "A.qpx"}) {
+        SCOPED_TRACE(name);
+        view.fileName = QString::fromLatin1(name);
+        EXPECT_EQ(live::SaveLiveRun(s(), view), live::SaveResult::Saved);
+        EXPECT_TRUE(messages().empty()) << messages().front().toStdString();
+        EXPECT_EQ(s().Live.RunFile, saved(ts.dir.path(), live::LiveBaseName(view.fileName)));
+    }
+    EXPECT_TRUE(QFileInfo::exists(saved(ts.dir.path(), "B")));
+    // A file of another run in the same minute is still asked about.
+    ASSERT_TRUE(files::writeFileAtomically(saved(ts.dir.path(), "B"), "another run"));
+    ts.dialogs->answerMessage(dlg::Answer::Yes);
+    view.fileName = QStringLiteral("B.qpx");
+    EXPECT_EQ(live::SaveLiveRun(s(), view), live::SaveResult::Saved);
+    EXPECT_EQ(messages(),
+              std::vector<QString>{saved(ts.dir.path(), "B") + " holds another run. Replace it?"});
 }
 
 } // namespace

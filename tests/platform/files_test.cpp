@@ -198,6 +198,7 @@ namespace {
 // file or of its folder failing with a given error, a second save of the same target made while
 // the first writes, and what the folder's flush saw.
 struct SavePlan {
+    int lockError = 0; // every lock fails with it, as on a file system without locks
     int fileSyncError = 0;
     int folderSyncError = 0;
     QString saveMeanwhile;  // a save of this path runs within the first write
@@ -222,6 +223,10 @@ ssize_t plannedWrite(int fd, const void* data, size_t size) {
 }
 int plannedLock(int fd, int op) {
     saveMeanwhile(plan.saveBeforeLock);
+    if (plan.lockError) {
+        errno = plan.lockError;
+        return -1;
+    }
     return ::flock(fd, op);
 }
 int plannedClose(int fd) {
@@ -302,6 +307,61 @@ TEST(Files, AFileSystemThatCannotFlushStillSaves) {
         EXPECT_EQ(files::readFile(path).data, c.after);
         EXPECT_EQ(othersIn(dir.path(), {"run.qpx"}), QStringList());
     }
+}
+
+// A file system without locks (a network share without its lock service) refuses every lock,
+// with "no locks available". A save once took that for another save's hold on its temporary file,
+// made another, and failed after a hundred: nothing could be saved there. It saves without the
+// hold, and leaves nothing beside the file.
+TEST(Files, AFileSystemWithoutLocksStillSaves) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("run.qpx");
+    ASSERT_TRUE(files::writeFileAtomically(path, "old"));
+    SavePlan p;
+    p.target = path;
+    p.lockError = ENOLCK;
+    QString error;
+    EXPECT_TRUE(files::writeFileAtomically(path, "new", &error, plannedCalls(p)))
+        << error.toStdString();
+    EXPECT_EQ(files::readFile(path).data, QByteArray("new"));
+    EXPECT_EQ(othersIn(dir.path(), {"run.qpx"}), QStringList());
+}
+
+namespace {
+int openDescriptors() {
+    return int(QDir("/proc/self/fd")
+                   .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                   .size());
+}
+} // namespace
+
+// A save holds its temporary file through a second descriptor until the rename. That descriptor
+// was once left open after every save, one more each time, until the program, which saves its
+// settings and runs for days, could open no file at all. Saves that succeed and saves that fail
+// alike leave no descriptor open.
+TEST(Files, SavesLeaveNoDescriptorOpen) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("options.cfg");
+    const QByteArray record = pattern(1772);
+    ASSERT_TRUE(files::writeFileAtomically(path, record)); // whatever a first save sets up
+    const struct {
+        const char* name;
+        files::SaveCalls calls;
+        bool saved;
+    } cases[] = {{"saved", files::systemSaveCalls(), true},
+                 {"full at the first write", FullDiskCalls(FullAt::FirstWrite, 0), false},
+                 {"full at the close", FullDiskCalls(FullAt::Close, 0), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = openDescriptors();
+        constexpr int Saves = 50;
+        int saved = 0;
+        for (int i = 0; i < Saves; ++i)
+            saved += files::writeFileAtomically(path, record, nullptr, c.calls) ? 1 : 0;
+        EXPECT_EQ(saved, c.saved ? Saves : 0);
+        EXPECT_EQ(openDescriptors(), before);
+    }
+    EXPECT_EQ(othersIn(dir.path(), {"options.cfg"}), QStringList());
 }
 
 // Two saves of one file at once (two windows, two copies of the program in a shared folder): a

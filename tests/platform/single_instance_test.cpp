@@ -19,6 +19,7 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -93,6 +94,38 @@ struct OpenRuntime {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no file)");
     }
 };
+
+// What a start says on its error output.
+struct ErrorOutput {
+    std::FILE* file = std::tmpfile();
+    ~ErrorOutput() {
+        if (file)
+            std::fclose(file);
+    }
+    QString text() const {
+        QByteArray said;
+        if (!file)
+            return "(no error output)";
+        std::fflush(file);
+        std::rewind(file);
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+            said.append(buffer, qsizetype(n));
+        return QString::fromLocal8Bit(said);
+    }
+};
+
+// A lock file with the lines of `contents` from the fifth (the start of the host it was made in)
+// changed into another start's.
+QByteArray madeInAnotherStart(QByteArray contents) {
+    QList<QByteArray> lines = contents.split('\n');
+    if (lines.size() < 5 || lines[4].isEmpty())
+        return {};
+    for (char& c : lines[4])
+        if (std::isxdigit(uchar(c)))
+            c = c == '0' ? '1' : '0';
+    return lines.join('\n');
+}
 } // namespace
 
 TEST(SingleInstance, SecondLockIsRefused) {
@@ -114,7 +147,8 @@ TEST(SingleInstance, ALockThatCannotBeMadeIsReportedAndTheStartFails) {
 
     SingleInstance broken(path);
     ScriptedDialogService dialogs;
-    EXPECT_EQ(ClaimProgramLock(broken, dialogs), std::optional<int>(1));
+    ErrorOutput errors;
+    EXPECT_EQ(ClaimProgramLock(broken, dialogs, errors.file), std::optional<int>(1));
     const auto m = dialogs.messages();
     ASSERT_EQ(m.size(), 1u);
     EXPECT_TRUE(m[0].text.startsWith("Tavo Ruroderu cannot start !\n"));
@@ -122,6 +156,7 @@ TEST(SingleInstance, ALockThatCannotBeMadeIsReportedAndTheStartFails) {
     EXPECT_FALSE(broken.failure().isEmpty());
     EXPECT_TRUE(m[0].text.endsWith(broken.failure()));
     EXPECT_EQ(m[0].icon, dlg::Icon::Critical);
+    EXPECT_EQ(errors.text(), m[0].text + "\n");
 
     // A running copy: end quietly; no lock held by anyone: go on.
     SingleInstance first(dir.filePath("lock"));
@@ -129,8 +164,10 @@ TEST(SingleInstance, ALockThatCannotBeMadeIsReportedAndTheStartFails) {
     EXPECT_EQ(ClaimProgramLock(first, quiet), std::nullopt);
     SingleInstance second(dir.filePath("lock"));
     EXPECT_EQ(second.claim(), SingleInstance::Claim::HeldByAnotherCopy);
-    EXPECT_EQ(ClaimProgramLock(second, quiet), std::optional<int>(0));
+    ErrorOutput nothing;
+    EXPECT_EQ(ClaimProgramLock(second, quiet, nothing.file), std::optional<int>(0));
     EXPECT_TRUE(quiet.messages().empty());
+    EXPECT_EQ(nothing.text(), QString());
 }
 
 TEST(SingleInstance, SecondProgramCopyEndsWithoutAWindow) {
@@ -191,7 +228,7 @@ TEST(SingleInstance, ALockWhoseOwnerCannotBeReadIsTakenOverUnlessItIsHeld) {
     QDir(dir.path()).mkdir("tavo-ruroderu.lock");
     SingleInstance blocked(dir.filePath("tavo-ruroderu.lock"));
     ScriptedDialogService dialogs;
-    EXPECT_EQ(ClaimProgramLock(blocked, dialogs), std::optional<int>(1));
+    EXPECT_EQ(ClaimProgramLock(blocked, dialogs, nullptr), std::optional<int>(1));
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_TRUE(dialogs.messages()[0].text.endsWith(
         "It is a folder, not a file !\nRemove it, and the program can start."));
@@ -212,7 +249,7 @@ TEST(SingleInstance, ALockPathThatIsNoPlainFileIsNeverOpenedAndTheStartSaysWhy) 
         }
         SingleInstance starting(path);
         ScriptedDialogService dialogs;
-        EXPECT_EQ(ClaimProgramLock(starting, dialogs), std::optional<int>(1));
+        EXPECT_EQ(ClaimProgramLock(starting, dialogs, nullptr), std::optional<int>(1));
         EXPECT_FALSE(pipe.readerWaited()) << "the lock waited in open() for the pipe's writer";
         ASSERT_EQ(dialogs.messages().size(), 1u);
         EXPECT_TRUE(dialogs.messages()[0].text.contains(QDir::toNativeSeparators(path)));
@@ -263,7 +300,7 @@ TEST(SingleInstance, ALeftLockThatCannotBeRemovedIsReportedAndTheStartFails) {
         const std::optional<QByteArray> outcome = RunUnprivileged([&] {
             SingleInstance starting(path);
             ScriptedDialogService dialogs;
-            const std::optional<int> code = ClaimProgramLock(starting, dialogs);
+            const std::optional<int> code = ClaimProgramLock(starting, dialogs, nullptr);
             QByteArray said = QByteArray::number(code.value_or(-1));
             for (const dlg::Message& m : dialogs.messages())
                 said += '\n' + m.text.toUtf8();
@@ -326,19 +363,66 @@ TEST(SingleInstance, TheProgramStartsOverAnEmptyLockLeftByAKilledCopy) {
 // A lock file names the copy that made it and its host. A copy on another host (a runtime folder
 // on a network share) cannot be asked whether it still runs: its lock once was judged by the
 // processes of this host, taken for left over when no process here had its number, and removed,
-// so that two copies ran.
-TEST(SingleInstance, ALockOfACopyOnAnotherHostIsHeld) {
+// so that two copies ran. Then it ended the start with status 0 and no word at all, also where no
+// copy ran there any more (a lock made here before the host was renamed). The start names the
+// host and the lock file and says how to free it, in a box and on the error output, fails, and
+// leaves the lock as it is.
+TEST(SingleInstance, ALockOfACopyOnAnotherHostIsHeldAndTheStartSaysWhereAndFails) {
     OpenRuntime r;
     ASSERT_TRUE(r.make());
-    const QByteArray contents =
-        lockContents(endedProcess(), QSysInfo::machineHostName() + QStringLiteral("-elsewhere"));
+    const QString elsewhere = QSysInfo::machineHostName() + QStringLiteral("-elsewhere");
+    const QByteArray contents = lockContents(endedProcess(), elsewhere);
     ASSERT_FALSE(contents.isEmpty());
     ASSERT_TRUE(r.leave(contents));
     SingleInstance starting(r.lock);
     ScriptedDialogService dialogs;
-    EXPECT_EQ(ClaimProgramLock(starting, dialogs), std::optional<int>(0));
-    EXPECT_TRUE(dialogs.messages().empty());
+    ErrorOutput errors;
+    EXPECT_EQ(ClaimProgramLock(starting, dialogs, errors.file), std::optional<int>(1));
+    EXPECT_EQ(starting.holderHost(), elsewhere);
+    const QString said =
+        "Tavo Ruroderu cannot start !\nA copy of the program on the host \"" + elsewhere +
+        "\" holds its lock file:\n" + QDir::toNativeSeparators(r.lock) +
+        "\nIf no copy runs there (a lock made here before this host was renamed names its old "
+        "name), remove the lock file, and the program can start.";
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].text, said);
+    EXPECT_EQ(dialogs.messages()[0].icon, dlg::Icon::Critical);
+    EXPECT_EQ(errors.text(), said + "\n");
     EXPECT_EQ(r.now(), contents);
+
+    // The program itself says so on its error output, keeps its box open until it is closed
+    // (here by the end signal, as a logout closes it) and ends with a failure status.
+    QTemporaryDir runtime;
+    ASSERT_TRUE(QFile::setPermissions(
+        runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QString lock = QDir(runtime.path()).filePath("tavo-ruroderu.lock");
+    {
+        QFile left(lock);
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+        left.write(contents);
+    }
+    QProcess program;
+    ASSERT_TRUE(startProgram(program, RURODERU_EXE, runtime.path()));
+    QString error;
+    const QString expected =
+        QString(said).replace(QDir::toNativeSeparators(r.lock), QDir::toNativeSeparators(lock));
+    EXPECT_TRUE(patience::WaitUntil([&] {
+        error += QString::fromLocal8Bit(program.readAllStandardError());
+        return error.contains(expected) || program.state() == QProcess::NotRunning;
+    })) << error.toStdString();
+    EXPECT_TRUE(error.contains(expected)) << error.toStdString();
+    EXPECT_EQ(program.state(), QProcess::Running) << "the start ended before its box was closed";
+    ::kill(pid_t(program.processId()), SIGTERM);
+    EXPECT_TRUE(program.waitForFinished(patience::kWaitMs));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
+    if (program.state() != QProcess::NotRunning) {
+        program.kill();
+        program.waitForFinished();
+    }
+    QFile kept(lock);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), contents);
 
     // The same lock naming this host and a process that has ended is left over: taken over.
     ASSERT_TRUE(r.leave(lockContents(endedProcess(), QSysInfo::machineHostName())));
@@ -346,22 +430,30 @@ TEST(SingleInstance, ALockOfACopyOnAnotherHostIsHeld) {
     EXPECT_EQ(again.claim(), SingleInstance::Claim::Acquired);
 }
 
-// A lock naming a process of this host that runs as another user (kill() answers "operation not
-// permitted", not "no such process") is a running copy's: it was once taken for the lock of an
-// ended copy, and two copies ran. The start is refused quietly and the lock stays.
+// A lock naming a process of this host that runs as another user is a running copy's, whether or
+// not its program can be looked into: kill() answers "operation not permitted", not "no such
+// process". It was once taken for the lock of an ended copy, as the owner's program could not be
+// read, and removed wherever the folder let the start remove it (its own runtime folder), so that
+// two copies ran. The start is refused quietly and the lock stays, for root as for any user.
 TEST(SingleInstance, ALockOfAnotherUsersRunningCopyIsHeld) {
     OpenRuntime r;
     ASSERT_TRUE(r.make());
-    // Process 1 runs as root; the start runs as another user (nobody when the test is root).
+    // Process 1 runs as root; the start runs as another user (nobody when the test is root),
+    // who owns the runtime folder and the lock file in it, as a user owns their own.
     const QByteArray contents = lockContents(1, QSysInfo::machineHostName());
     ASSERT_FALSE(contents.isEmpty());
     ASSERT_TRUE(r.leave(contents));
+    ASSERT_TRUE(GiveToTheUserOfTheWork(r.runtime));
+    ASSERT_TRUE(GiveToTheUserOfTheWork(r.lock));
+    ASSERT_TRUE(QFile::setPermissions(r.runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ExeOwner));
     const std::optional<QByteArray> outcome = RunUnprivileged([&] {
         if (::kill(1, 0) == 0 || errno != EPERM)
             return QByteArray("process 1 is not another user's");
         SingleInstance starting(r.lock);
         ScriptedDialogService dialogs;
-        QByteArray said = QByteArray::number(ClaimProgramLock(starting, dialogs).value_or(-1));
+        QByteArray said =
+            QByteArray::number(ClaimProgramLock(starting, dialogs, nullptr).value_or(-1));
         for (const dlg::Message& m : dialogs.messages())
             said += '\n' + m.text.toUtf8();
         return said;
@@ -369,6 +461,36 @@ TEST(SingleInstance, ALockOfAnotherUsersRunningCopyIsHeld) {
     ASSERT_TRUE(outcome.has_value());
     EXPECT_EQ(*outcome, "0");
     EXPECT_EQ(r.now(), contents);
+}
+
+// A lock made before this host last started names a process of that start, whatever runs under
+// its number now (here process 1): it is left over and taken over.
+TEST(SingleInstance, ALockMadeBeforeThisHostLastStartedIsTakenOver) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tavo-ruroderu.lock");
+    const QByteArray contents = madeInAnotherStart(lockContents(1, QSysInfo::machineHostName()));
+    ASSERT_FALSE(contents.isEmpty());
+    {
+        QFile left(path);
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+        left.write(contents);
+    }
+    SingleInstance starting(path);
+    EXPECT_EQ(starting.claim(), SingleInstance::Claim::Acquired);
+    qint64 pid = 0;
+    QString host, app;
+    ASSERT_TRUE(QLockFile(path).getLockInfo(&pid, &host, &app));
+    EXPECT_EQ(pid, QCoreApplication::applicationPid());
+
+    // The same lock made in this start is process 1's, which runs.
+    const QString current = dir.filePath("current.lock");
+    {
+        QFile left(current);
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+        left.write(lockContents(1, QSysInfo::machineHostName()));
+    }
+    SingleInstance second(current);
+    EXPECT_EQ(second.claim(), SingleInstance::Claim::HeldByAnotherCopy);
 }
 
 // What stands at the lock file's path and is no plain file was once called only "not a file",
@@ -422,7 +544,7 @@ TEST(SingleInstance, WhatStandsAtTheLockPathIsNamed) {
         ASSERT_TRUE(c.make(path));
         SingleInstance starting(path);
         ScriptedDialogService dialogs;
-        EXPECT_EQ(ClaimProgramLock(starting, dialogs), std::optional<int>(1));
+        EXPECT_EQ(ClaimProgramLock(starting, dialogs, nullptr), std::optional<int>(1));
         ASSERT_EQ(dialogs.messages().size(), 1u);
         EXPECT_EQ(starting.failure(),
                   "It is " + c.says + ", not a file !\nRemove it, and the program can start.");

@@ -165,49 +165,79 @@ CheckerSim::Programmed CheckerSim::programmed() const {
     return programmed_;
 }
 
+void CheckerSim::setDropsQueuedReplies(bool drops) {
+    std::lock_guard g(m_);
+    dropsQueued_ = drops;
+}
+
 void CheckerSim::releaseLateRepliesByHand(bool byHand) {
     std::lock_guard g(m_);
     releaseByHand_ = byHand;
 }
 
-std::vector<int> CheckerSim::takeNewLateReplies() {
+std::vector<CheckerSim::HeldReply> CheckerSim::takeNewHeldReplies() {
     std::lock_guard g(m_);
-    std::vector<int> late;
+    std::vector<HeldReply> fresh;
     for (Held& h : held_)
-        if (h.lateMs >= 0 && !h.reported) {
+        if (!h.reported) {
             h.reported = true;
-            late.push_back(h.lateMs);
+            fresh.push_back(h.reply);
         }
-    return late;
+    return fresh;
 }
 
-bool CheckerSim::releaseLateReply() {
-    std::lock_guard s(sendM_);
+void CheckerSim::sendHead() {
     std::string bytes;
-    bool more = false;
+    Clock::time_point received;
     {
         std::lock_guard g(m_);
         if (held_.empty())
-            return false;
+            return;
         bytes = held_.front().bytes;
+        received = held_.front().received;
         held_.erase(held_.begin());
-        more = !held_.empty();
-        if (more && held_.front().lateMs < 0)
-            held_.front().due = Clock::now() + std::chrono::milliseconds(1);
     }
     writeBytes(bytes);
-    return more;
+    noteReplied(received);
 }
 
-bool CheckerSim::deliver(const std::string& bytes, int lateMs) {
+void CheckerSim::noteReplied(Clock::time_point received) {
+    const Clock::time_point replied = Clock::now();
+    std::lock_guard g(m_);
+    for (auto it = frames_.rbegin(); it != frames_.rend(); ++it)
+        if (it->received == received) {
+            it->replied = replied;
+            break;
+        }
+}
+
+bool CheckerSim::releaseHeldReply(long long id) {
+    std::lock_guard s(sendM_);
+    {
+        std::lock_guard g(m_);
+        if (held_.empty() || held_.front().reply.id != id)
+            return false;
+    }
+    sendHead();
+    return true;
+}
+
+bool CheckerSim::deliver(const std::string& bytes, int lateMs, Clock::time_point received) {
     std::lock_guard s(sendM_);
     {
         std::lock_guard g(m_);
         if (lateMs >= 0 || !held_.empty()) {
+            // The checker gets to this frame once it has answered the one before.
             Held h;
             h.bytes = bytes;
-            h.lateMs = lateMs;
-            h.due = Clock::now() + std::chrono::milliseconds(std::max(lateMs, 1));
+            h.received = received;
+            h.reply.id = ++heldIds_;
+            h.reply.delayMs = std::max(lateMs, 1);
+            h.reply.afterPrevious = !held_.empty();
+            const Clock::time_point from =
+                h.reply.afterPrevious ? std::max(received, lastDue_) : received;
+            h.due = from + std::chrono::milliseconds(h.reply.delayMs);
+            lastDue_ = h.due;
             held_.push_back(h);
             return false;
         }
@@ -217,13 +247,13 @@ bool CheckerSim::deliver(const std::string& bytes, int lateMs) {
 }
 
 void CheckerSim::releaseDue() {
-    bool due = false;
+    std::lock_guard s(sendM_);
     {
         std::lock_guard g(m_);
-        due = !releaseByHand_ && !held_.empty() && Clock::now() >= held_.front().due;
+        if (releaseByHand_ || held_.empty() || Clock::now() < held_.front().due)
+            return;
     }
-    if (due)
-        releaseLateReply();
+    sendHead();
 }
 
 void CheckerSim::writeBytes(const std::string& bytes) {
@@ -417,6 +447,12 @@ void CheckerSim::handle(const std::string& text, bool checksumOk) {
             notYet = std::chrono::steady_clock::now() < due;
         }
     }
+    {
+        std::lock_guard s(sendM_);
+        std::lock_guard g(m_);
+        if (dropsQueued_)
+            held_.clear(); // what it had not sent yet is lost to the new frame
+    }
     std::chrono::microseconds delay{0};
     {
         std::lock_guard g(m_);
@@ -523,14 +559,7 @@ void CheckerSim::handle(const std::string& text, bool checksumOk) {
         return;
     }
     if (!out.empty()) {
-        if (!deliver(out, faulty && fault.kind == FaultKind::Late ? fault.pauseMs : -1))
-            return;
-        const Clock::time_point replied = Clock::now();
-        std::lock_guard g(m_);
-        for (auto it = frames_.rbegin(); it != frames_.rend(); ++it)
-            if (it->received == received) {
-                it->replied = replied;
-                break;
-            }
+        if (deliver(out, faulty && fault.kind == FaultKind::Late ? fault.pauseMs : -1, received))
+            noteReplied(received);
     }
 }

@@ -30,9 +30,10 @@ class CheckerSim {
         EndRun,         // "E" in place of the reply: the checker ended its run early
         ReplaceText,    // a valid frame carrying the letter's replacement text (setReplacement)
         Garbage,        // bytes that are no frame of the checker's (line noise)
-        Late,           // the reply comes pauseMs late; the replies to the frames that came
-                        // meanwhile follow it in turn, 1 ms apart, as a checker busy with it
-                        // answers them
+        Late,           // the reply comes pauseMs after the checker got to the frame: its
+                        // arrival, or the checker's answer to the frame before when that was
+                        // later. The replies to the frames that came meanwhile follow in turn,
+                        // each as late as its own fault says (1 ms apart when it says nothing)
     };
     struct Fault {
         FaultKind kind = FaultKind::Silence;
@@ -52,7 +53,8 @@ class CheckerSim {
         std::string maskReply;
         int countCode = 5;
         int intTemp = 250;
-        int battery = 2950;
+        // Millivolts: a charged battery, above the 3.5 V below which the program starts no run.
+        int battery = 3700;
         std::array<std::vector<int>, 10> series;
     };
 
@@ -121,13 +123,27 @@ class CheckerSim {
     void setReplacement(char letter, const std::string& text);
     void clearFaults();
 
-    // Late replies go out on the simulator's own clock unless a test on a clock of its own
-    // releases them: it learns how late each newly held reply is due (takeNewLateReplies) and
-    // sends the held replies one at a time (releaseLateReply), in the order the checker answers.
+    // The checker answers every frame it got, in order: a reply held back (a late one, or one
+    // behind it) goes out only after the replies to the frames before. A checker that drops
+    // queued replies instead loses every reply it has not sent yet when a new frame comes, and
+    // answers the new one (late when its fault says so).
+    void setDropsQueuedReplies(bool drops);
+
+    // Held replies go out on the simulator's own clock unless a test on a clock of its own
+    // releases them: it learns of each newly held reply in order (takeNewHeldReplies), works out
+    // when it is due on its clock, and sends it then (releaseHeldReply).
+    struct HeldReply {
+        long long id = 0;
+        int delayMs = 1; // after the checker gets to its frame
+        // Held behind another reply: the checker gets to its frame once the reply before has
+        // gone out, or at its arrival when that is later; otherwise at its arrival.
+        bool afterPrevious = false;
+    };
     void releaseLateRepliesByHand(bool byHand);
-    std::vector<int> takeNewLateReplies();
-    // Sends the oldest held reply; true while more are held.
-    bool releaseLateReply();
+    std::vector<HeldReply> takeNewHeldReplies();
+    // Sends the held reply `id` when it is the oldest held; false when it is not held (dropped
+    // by a new frame) or replies before it are held still.
+    bool releaseHeldReply(long long id);
 
     // Frames handled (answered, or left unanswered by a fault) since the simulator started;
     // clearFrames() leaves it.
@@ -149,10 +165,14 @@ class CheckerSim {
     void loop();
     void handle(const std::string& text, bool checksumOk);
     std::string replyTo(const std::string& text, bool& ack);
-    // Puts a reply on the line, or behind the late replies held (lateMs >= 0: it is one); true
+    // Puts a reply on the line, or behind the replies held (lateMs >= 0: it is a late one); true
     // when it went out now.
-    bool deliver(const std::string& bytes, int lateMs);
+    bool deliver(const std::string& bytes, int lateMs, Clock::time_point received);
     void releaseDue();
+    // The oldest held reply goes out (with sendM_ held).
+    void sendHead();
+    // The frame received then has been answered now.
+    void noteReplied(Clock::time_point received);
     void writeBytes(const std::string& bytes); // with sendM_ held
 
     int master_ = -1;
@@ -164,12 +184,16 @@ class CheckerSim {
     std::mutex sendM_; // taken before m_: what goes out keeps the order the checker answers in
     struct Held {
         std::string bytes;
-        int lateMs = -1; // -1: a reply waiting behind a late one
+        HeldReply reply;
         bool reported = false;
-        Clock::time_point due{};
+        Clock::time_point due{};      // on the simulator's clock
+        Clock::time_point received{}; // of the frame it answers
     };
     std::vector<Held> held_;
+    long long heldIds_ = 0;
+    Clock::time_point lastDue_{}; // of the last reply held
     bool releaseByHand_ = false;
+    bool dropsQueued_ = false;
     Run run_;
     char liveLetter_ = 'Q';
     int liveLength_ = 0;

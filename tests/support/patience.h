@@ -2,7 +2,7 @@
 // How long a test waits on the real clock for what another process or the event loop does (a
 // program started or ended, a signal handled, a file written). The limit only ends a wait that
 // would otherwise hang: a loaded or sanitized machine makes the wait slower, never cut short. It
-// stays below CTest's limit for one test (two minutes), so a hang is still reported by its test.
+// stays below CTest's limit for one test (five minutes), so a hang is still reported by its test.
 
 #include <functional>
 

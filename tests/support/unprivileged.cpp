@@ -50,6 +50,10 @@ ReachableTemporaryDir::ReachableTemporaryDir() : QTemporaryDir(reachableTemplate
                       << errorString().toStdString();
 }
 
+bool GiveToTheUserOfTheWork(const QString& path) {
+    return ::geteuid() != 0 || ::lchown(QFile::encodeName(path).constData(), Nobody, Nobody) == 0;
+}
+
 std::optional<QByteArray> RunUnprivileged(const std::function<QByteArray()>& work) {
     int out[2];
     if (::pipe(out) != 0)

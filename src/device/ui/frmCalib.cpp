@@ -213,9 +213,9 @@ bool frmCalib::finish() {
 bool frmCalib::succeeded(calib::Outcome o) {
     // A command given up says so; the other endings keep what the status showed.
     if (o == calib::Outcome::NoAnswer)
-        lblStatus->setText(checker::GaveUpStatus(checker::CommandEnd::Silent));
+        lblStatus->setText(checker::GaveUpStatus(s_, checker::CommandEnd::Silent));
     else if (o == calib::Outcome::Refused)
-        lblStatus->setText(checker::GaveUpStatus(checker::CommandEnd::Refused));
+        lblStatus->setText(checker::GaveUpStatus(s_, checker::CommandEnd::Refused));
     return o == calib::Outcome::Done;
 }
 

@@ -254,6 +254,8 @@ void frmRealDisplay::Form_Load() {
     L.LiveRunEnded = true;
     L.LiveRunActive = false;
     L.LiveStopRequest = false;
+    // No run of this window's yet: nothing recorded before it opened is asked about.
+    L.RunLetGo = true;
     s_.Device.AbortRequest = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (QScreen* sc = QApplication::primaryScreen())
@@ -322,6 +324,9 @@ void frmRealDisplay::sscmdStart_Click() {
     // Nothing while Start still talks to the checker or a run records.
     if (busy_ > 0 || recording())
         return;
+    // The next run takes the place of the one recorded: that goes only when the user says so.
+    if (!runMayGo(live::RunGoes::NextRunStarts))
+        return;
     sscmdStart->setEnabled(false);
     // Start finishes whatever was typed in the box.
     runTime_ = txtRealRunTime->text();
@@ -351,26 +356,21 @@ void frmRealDisplay::txtRealRunTime_EditingFinished() {
     // emptied box is neither.
     if (typed == runTime_ || (!askedRunTime_.isEmpty() && typed == askedRunTime_))
         return;
-    if (recording() && !num::leadsWithNumber(typed)) {
-        // A run records with a run time: a box emptied (or holding no number) shows again the
-        // one in effect.
+    const live::TypedRunTime t = live::JudgeTypedRunTime(s_, typed);
+    if (t.kind == live::TypedRunTime::PutBack) {
         txtRealRunTime->setText(runTime_);
         return;
     }
-    if (!recording() || stopping() || !live::RunTimeReached(s_, typed)) {
+    if (t.kind == live::TypedRunTime::TakesEffect) {
         runTime_ = typed;
         return;
     }
-    // A run time the run has already recorded would end it at once: asked first. The run goes
-    // on under the question with the run time it had.
+    // The run goes on under the question with the run time it had.
     askedRunTime_ = typed;
     if (!runQuestions_)
         runQuestions_ = std::make_unique<QObject>();
     s_.Dialogs->openMessage(
-        {QStringLiteral("The run has already recorded %1 s: a Full Run Time of %2 s ends it now.\n"
-                        "End the run?")
-             .arg(num::format(live::RecordedSeconds(s_), "###0.0"), typed.trimmed()),
-         QStringLiteral("Tavo Ruroderu"), dlg::Icon::Question, dlg::Buttons::YesNo},
+        {t.question, QStringLiteral("Tavo Ruroderu"), dlg::Icon::Question, dlg::Buttons::YesNo},
         this, runQuestions_.get(), [this, typed](dlg::Answer a) {
             askedRunTime_.clear();
             if (a == dlg::Answer::Yes)
@@ -489,29 +489,23 @@ bool frmRealDisplay::stopping() const {
     return s_.Live.LiveStopRequest || s_.Live.Ending != LiveEnding::None;
 }
 
-bool frmRealDisplay::unsavedRun() const {
-    const LiveState& L = s_.Live;
-    return L.LiveRunEnded && L.LiveRecordingStarted && L.RunFile.isEmpty();
+bool frmRealDisplay::runMayGo(live::RunGoes why) {
+    const QString question = live::UnsavedRunQuestion(s_, why);
+    if (question.isEmpty())
+        return true;
+    // The program's end waits for the answer: only the user lets a recorded run go.
+    return live::AnswerUnsavedRun(
+        s_, *this,
+        s_.Dialogs->message({question, QStringLiteral("Tavo Ruroderu"), dlg::Icon::Question,
+                             dlg::Buttons::YesNoCancel, why == live::RunGoes::ProgramEnds},
+                            this));
 }
 
 bool frmRealDisplay::finishClose() {
     closeRequested_ = false;
-    if (unsavedRun()) {
-        const QString question =
-            programEnds_
-                ? QStringLiteral("The run has not been saved.\nSave it before the program ends?")
-                : QStringLiteral("The run has not been saved.\nSave it before the window closes?");
-        // The run was recorded once: it goes only when the user says so.
-        const dlg::Answer a =
-            s_.Dialogs->msgBox(question, dlg::Buttons::YesNoCancel, dlg::Icon::Question,
-                               QStringLiteral("Tavo Ruroderu"), this);
-        const live::SaveResult r =
-            a == dlg::Answer::Yes ? sscmdSave_Click() : live::SaveResult::Refused;
-        if (a == dlg::Answer::Cancel || (a == dlg::Answer::Yes && r != live::SaveResult::Saved &&
-                                         r != live::SaveResult::ReportFailed)) {
-            programEnds_ = programEndHeld_ = false;
-            return false;
-        }
+    if (!runMayGo(programEnds_ ? live::RunGoes::ProgramEnds : live::RunGoes::WindowCloses)) {
+        programEnds_ = programEndHeld_ = false;
+        return false;
     }
     closeSteps();
     return true;

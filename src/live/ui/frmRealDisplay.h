@@ -6,6 +6,7 @@
 
 #include "live/live_run.h"
 #include "live/run_end.h"
+#include "live/run_questions.h"
 #include "platform/ui/panel_widgets.h"
 
 #include <QDialog>
@@ -138,8 +139,9 @@ class frmRealDisplay : public QDialog, public live::LiveView {
     void closeSteps();
     bool recording() const; // a run is under way: started and not yet ended
     bool stopping() const;  // the run under way ends whatever is answered
-    // The run recorded has not been saved since.
-    bool unsavedRun() const;
+    // A run recorded and not saved goes only when the user says so: asked, and the answer
+    // carried out. False when the run stays.
+    bool runMayGo(live::RunGoes why);
     // The close once nothing runs any more: a run not saved is asked about first (Yes saves it,
     // No lets it go, Cancel keeps the window open with it). False when the window stays open.
     bool finishClose();

@@ -2,6 +2,7 @@
 
 #include "platform/ui/palette_qt.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
 #include <QDir>
@@ -11,7 +12,10 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTimer>
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 using namespace dlg;
 
@@ -70,8 +74,9 @@ void setUp(QMessageBox& box, const Message& m) {
     }
 }
 
-Answer answerOf(int button, Buttons buttons) {
-    switch (button) {
+// The answer of the button that closed the box; none (it gave way, or closed without one).
+Answer answerOf(const QMessageBox& box, Buttons buttons) {
+    switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:
@@ -83,33 +88,118 @@ Answer answerOf(int button, Buttons buttons) {
     case QMessageBox::Ok:
         return Answer::Ok;
     default:
-        return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+        return unanswered(buttons);
     }
 }
 
 } // namespace
 
+// The boxes open, and what the end of the program asked of them.
+struct QtDialogService::Ending {
+    struct Open {
+        QPointer<QDialog> box;
+        bool waited = false; // its asker waits for it in a loop of its own
+        bool holdsTheEnd = false;
+    };
+    std::vector<Open> open;
+    bool givingWay = false;
+    std::function<void()> end; // to run once the boxes waited for have returned
+    bool endPosted = false;
+
+    bool waiting() const {
+        return std::any_of(open.begin(), open.end(), [](const Open& o) { return o.waited; });
+    }
+    void forget(const QDialog* box) {
+        std::erase_if(open, [box](const Open& o) { return !o.box || o.box == box; });
+    }
+    // The end runs on the event loop, after what the askers of the boxes do with no answer.
+    static void postEnd(const std::shared_ptr<Ending>& e) {
+        if (!e->end || e->endPosted || e->waiting())
+            return;
+        e->endPosted = true;
+        QTimer::singleShot(0, qApp, [weak = std::weak_ptr<Ending>(e)] {
+            const std::shared_ptr<Ending> e = weak.lock();
+            if (!e)
+                return;
+            e->endPosted = false;
+            if (const std::function<void()> end = std::exchange(e->end, {}))
+                end();
+        });
+    }
+};
+
+QtDialogService::QtDialogService() : ending_(std::make_shared<Ending>()) {}
+
+QtDialogService::~QtDialogService() = default;
+
+void QtDialogService::giveWayToTheEnd(std::function<void()> end) {
+    const std::shared_ptr<Ending> e = ending_;
+    if (std::any_of(e->open.begin(), e->open.end(),
+                    [](const Ending::Open& o) { return o.box && o.holdsTheEnd; }))
+        return;
+    e->givingWay = true;
+    e->end = std::move(end);
+    // The innermost first. A box's asker may open the next one as it closes: that one is not
+    // shown at all now.
+    std::vector<QPointer<QDialog>> boxes;
+    for (const Ending::Open& o : e->open)
+        boxes.push_back(o.box);
+    for (auto it = boxes.rbegin(); it != boxes.rend(); ++it)
+        if (*it)
+            (*it)->reject();
+    Ending::postEnd(e);
+}
+
+void QtDialogService::endTakesOver() {
+    ending_->givingWay = false;
+}
+
+int QtDialogService::run(QDialog& box, bool holdsTheEnd) {
+    const std::shared_ptr<Ending> e = ending_;
+    if (holdsTheEnd)
+        e->givingWay = false; // the end asks, and waits for the answer
+    else if (e->givingWay)
+        return QDialog::Rejected;
+    e->open.push_back({&box, true, holdsTheEnd});
+    const int result = box.exec();
+    e->forget(&box);
+    Ending::postEnd(e);
+    return result;
+}
+
 Answer QtDialogService::message(const Message& m, QWidget* parent) {
+    if (ending_->givingWay && !m.holdsTheEnd)
+        return unanswered(m.buttons);
     QMessageBox box(parent);
     setUp(box, m);
-    return answerOf(box.exec(), m.buttons);
+    run(box, m.holdsTheEnd);
+    return answerOf(box, m.buttons);
 }
 
 void QtDialogService::showMessage(const Message& m, QWidget* parent, QObject* life,
                                   std::function<void(std::optional<Answer>)> closed) {
+    const std::shared_ptr<Ending> e = ending_;
+    if (e->givingWay) {
+        // Closed as it opens, on the event loop's next turn, as a box shown without waiting is.
+        QTimer::singleShot(0, life, [closed, a = unanswered(m.buttons)] { closed(a); });
+        return;
+    }
     auto* box = new QMessageBox(parent);
     setUp(*box, m);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);
+    e->open.push_back({box, false, false});
     QPointer<QObject> alive(life);
     // Told once: answered, or gone with its window unanswered.
     auto told = std::make_shared<bool>(false);
     QObject::connect(box, &QMessageBox::finished, box, [=] {
         if (std::exchange(*told, true) || !alive)
             return;
-        closed(answerOf(box->standardButton(box->clickedButton()), m.buttons));
+        closed(answerOf(*box, m.buttons));
     });
-    QObject::connect(box, &QObject::destroyed, [=] {
+    QObject::connect(box, &QObject::destroyed, [=, weak = std::weak_ptr<Ending>(e)] {
+        if (const std::shared_ptr<Ending> e = weak.lock())
+            e->forget(box);
         if (!std::exchange(*told, true) && alive)
             closed(std::nullopt);
     });
@@ -117,7 +207,8 @@ void QtDialogService::showMessage(const Message& m, QWidget* parent, QObject* li
     box->show();
 }
 
-static std::optional<QString> runFileDialog(const FileRequest& r, QWidget* parent, bool save) {
+std::optional<QString> QtDialogService::runFileDialog(const FileRequest& r, QWidget* parent,
+                                                      bool save) {
     QFileDialog d(parent, r.title, r.folder, toQtFilter(r.filter));
     d.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     d.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -126,7 +217,7 @@ static std::optional<QString> runFileDialog(const FileRequest& r, QWidget* paren
         d.selectNameFilter(filters[r.filterIndex - 1]);
     if (!r.fileName.isEmpty() && !r.fileName.contains(u'*'))
         d.selectFile(r.fileName);
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+    if (run(d) != QDialog::Accepted || d.selectedFiles().isEmpty())
         return std::nullopt;
     return QDir::toNativeSeparators(d.selectedFiles().first());
 }
@@ -138,15 +229,18 @@ std::optional<QString> QtDialogService::saveFile(const FileRequest& r, QWidget* 
     return runFileDialog(r, parent, true);
 }
 std::optional<Rgb> QtDialogService::chooseColor(Rgb initial, QWidget* parent) {
-    QColor c = QColorDialog::getColor(toQColor(initial), parent);
-    if (!c.isValid())
+    QColorDialog d(toQColor(initial), parent);
+    if (run(d) != QDialog::Accepted || !d.selectedColor().isValid())
         return std::nullopt;
-    return toRgb(c);
+    return toRgb(d.selectedColor());
 }
 bool QtDialogService::printerSetup(QPrinter& printer, QWidget* parent) {
     QPrintDialog d(&printer, parent);
-    return d.exec() == QDialog::Accepted;
+    return run(d) == QDialog::Accepted;
 }
 int QtDialogService::runModal(QDialog& dialog, const QString&) {
+    // A window is not shown while the boxes give way; one open is closed by the end itself.
+    if (ending_->givingWay)
+        return QDialog::Rejected;
     return dialog.exec();
 }

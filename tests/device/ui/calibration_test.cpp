@@ -261,23 +261,43 @@ TEST_F(CalibrationWindow, ABurstOfDamagedRepliesToOldAndNewSetIsRiddenOut) {
 
 // An acknowledgement that came after its time-out, once "New Set" had sent the offsets again,
 // was taken for it, and the checker's answer to the second send then for the next "New Set":
-// offsets the checker refused were kept as sent.
+// offsets the checker refused were kept as sent. A wait for a quiet line before the next write
+// held only for answers no later than it. However late the checker answers, in order or dropping
+// what it has not sent yet when a new frame comes, offsets are kept as sent only when the
+// checker acknowledged them.
 TEST_F(CalibrationWindow, ALateAcknowledgementIsNeverTakenForTheNextNewSet) {
+    const struct Case {
+        int lateMs, times;
+        bool dropsQueued;
+        int sends; // of the first "New Set"
+    } cases[] = {
+        {2050, 1, false, 2}, {2200, 3, false, 2}, {5000, 1, false, 3},
+        {2200, 3, true, 4},  {5000, 1, true, 2},
+    };
     frmCalib w(s(), nullptr);
     ASSERT_TRUE(w.SSCommand3_Click());
-    w.txtTempOffset[0]->setText("1.5");
-    sim.setFault('O', {FK::Late, 1, 2050});
-    EXPECT_TRUE(w.SSCommand1_Click());
-    EXPECT_EQ(s().Device.SentOffsets[1], 15);
-    w.txtTempOffset[0]->setText("1.8");
-    sim.setFault('O', {FK::Nak, 6});
-    EXPECT_FALSE(w.SSCommand1_Click());
-    EXPECT_EQ(s().Device.SentOffsets[1], 15);
-    EXPECT_EQ(w.lblStatus->text(), "Refused!");
-    const auto m = ts.dialogs->messages();
-    ASSERT_EQ(m.size(), 1u);
-    EXPECT_EQ(m[0].text, "RS-232 Port 1 Open Error !\n\nThe port opened. The checker refused the "
-                         "command \"O001800000000000000000000\": it answered NAK.");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lateMs) + " ms x" + std::to_string(c.times) +
+                     (c.dropsQueued ? ", dropping" : ", in order"));
+        sim.clearFaults();
+        sim.clearFrames();
+        ts.dialogs->clear();
+        sim.setDropsQueuedReplies(c.dropsQueued);
+        w.txtTempOffset[0]->setText("1.5");
+        sim.setFault('O', {FK::Late, c.times, c.lateMs});
+        EXPECT_TRUE(w.SSCommand1_Click());
+        EXPECT_EQ(s().Device.SentOffsets[1], 15);
+        EXPECT_EQ(sim.framesWith('O'), c.sends);
+        w.txtTempOffset[0]->setText("1.8");
+        sim.setFault('O', {FK::Nak, -1});
+        EXPECT_FALSE(w.SSCommand1_Click());
+        EXPECT_EQ(s().Device.SentOffsets[1], 15);
+        EXPECT_EQ(w.lblStatus->text(), "Refused!");
+        const auto m = ts.dialogs->messages();
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_EQ(m[0].text, "RS-232 Port 1 Open Error !\n\nThe port opened. The checker refused "
+                             "the command \"O001800000000000000000000\": it answered NAK.");
+    }
 }
 
 // A silent checker once left "Tx..." and an empty bar for 36 s, and "Tx..." after giving up: the

@@ -409,20 +409,62 @@ TEST_F(ProgramCheckerWindow, ARefusedOrSilentChannelOrLengthCommandGivesUpAndSay
 
 // An acknowledgement of the sampling time that came after its time-out, once "S" had gone out
 // again, was taken for it, and the checker's answer to the second "S" then for the channels:
-// the program took channels that the checker had refused for programmed.
+// the program took channels that the checker had refused for programmed. So with the record
+// length's late acknowledgement at the next OK, taken for a sampling time the checker refused.
+// Every setting is answered by the same ACK, and a wait for a quiet line before the next one
+// held only for answers no later than it. However late the checker answers, in order or dropping
+// what it has not sent yet when a new frame comes, a setting is programmed only when the checker
+// acknowledged it.
 TEST_F(ProgramCheckerWindow, ALateAcknowledgementIsNeverTakenForTheNextSetting) {
-    sim.setFault('S', {FK::Late, 1, 2050});
-    sim.setFault('C', {FK::Nak, 6});
-    frmChecker w(s(), nullptr);
-    w.sschkChannel[7]->setChecked(true);
-    EXPECT_EQ(w.sscmdStartTx_Click(), Result::Partial);
-    EXPECT_EQ(sim.framesWith('S'), 2);
-    EXPECT_EQ(sim.framesWith('T'), 0);
-    EXPECT_EQ(s().Options.ChannelMask.text(), "11110000");
-    const auto m = ts.dialogs->messages();
-    ASSERT_EQ(m.size(), 2u);
-    EXPECT_EQ(m[1].text, "Channels and Total Samples not programmed !\n\nThe checker refused the "
-                         "command \"C11110001\": it answered NAK.");
+    const struct Case {
+        char late; // 'S': the channels are refused next; 'T': the next OK's sampling time is
+        int lateMs, times;
+        bool dropsQueued;
+        int lateSends; // of the setting answered late
+    } cases[] = {
+        {'S', 2050, 1, false, 2}, {'S', 2200, 3, false, 2}, {'S', 5000, 1, false, 3},
+        {'S', 2200, 3, true, 4},  {'S', 5000, 1, true, 2},  {'T', 2200, 3, false, 2},
+        {'T', 5000, 1, false, 3}, {'T', 2200, 3, true, 4},  {'T', 5000, 1, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.late) + " " + std::to_string(c.lateMs) + " ms x" +
+                     std::to_string(c.times) + (c.dropsQueued ? ", dropping" : ", in order"));
+        sim.clearFaults();
+        sim.clearFrames();
+        ts.dialogs->clear();
+        sim.setDropsQueuedReplies(c.dropsQueued);
+        sim.setFault(c.late, {FK::Late, c.times, c.lateMs});
+        auto ok = [&](int sampleTimeIdx, bool channel8) {
+            QPointer<frmChecker> w = new frmChecker(s(), nullptr);
+            w->cboSampleTime->setCurrentIndex(sampleTimeIdx);
+            w->sschkChannel[7]->setChecked(channel8);
+            const Result r = w->sscmdStartTx_Click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            delete w.data();
+            return r;
+        };
+        if (c.late == 'S') {
+            sim.setFault('C', {FK::Nak, -1});
+            EXPECT_EQ(ok(3, true), Result::Partial);
+            EXPECT_EQ(sim.framesWith('T'), 0);
+            EXPECT_EQ(s().Options.ChannelMask.text(), "11110000");
+            const auto m = ts.dialogs->messages();
+            ASSERT_EQ(m.size(), 2u);
+            EXPECT_EQ(m[1].text, "Channels and Total Samples not programmed !\n\nThe checker "
+                                 "refused the command \"C11110001\": it answered NAK.");
+        } else {
+            EXPECT_EQ(ok(3, false), Result::Done);
+            sim.setFault('S', {FK::Nak, -1});
+            EXPECT_EQ(ok(5, false), Result::PortOpenError);
+            EXPECT_EQ(s().Options.SampleTimeIdx, 3);
+            EXPECT_EQ(stored().SampleTimeIdx, 3);
+            const auto m = ts.dialogs->messages();
+            ASSERT_EQ(m.size(), 3u); // two questions, then the refusal
+            EXPECT_EQ(m[2].text, "RS-232 Port 1 Open Error !\n\nThe port opened. The checker "
+                                 "refused the command \"S5\": it answered NAK.");
+        }
+        EXPECT_EQ(sim.framesWith(c.late), c.lateSends);
+    }
 }
 
 // A silent checker once left "Tx..." and an empty bar for 36 s: the bar says how long the window

@@ -14,6 +14,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
@@ -48,8 +49,9 @@ class LinkFixture : public ::testing::Test {
     // Puts the link on a manual clock with the checker's own reply time-out (2 s), so that
     // time-outs and the give-up bound are exact however busy the machine is. The time moves only
     // once the simulated checker has handled every frame sent and the program has read all it
-    // sent back: over silence, never over an answer still on its way. Late replies go out on
-    // this clock: each when it is due, those behind it 1 ms apart.
+    // sent back: over silence, never over an answer still on its way. Held replies go out on
+    // this clock, in the checker's order: each as late as it is after the checker got to its
+    // frame (at its arrival, or once the reply before it went out).
     ManualClock& useManualClock() {
         link().close();
         d().Link.reset();
@@ -68,14 +70,14 @@ class LinkFixture : public ::testing::Test {
                 std::this_thread::sleep_for(std::chrono::microseconds(100));
             }
             QCoreApplication::processEvents(); // what the last read brought is handled now
-            for (int lateMs : sim.takeNewLateReplies())
-                clock.at(lateMs, [this, &clock] { releaseLateReplies(clock); });
+            for (const CheckerSim::HeldReply& h : sim.takeNewHeldReplies()) {
+                const qint64 now = clock.nowMs();
+                const qint64 from = h.afterPrevious ? std::max(now, lastHeldDueMs_) : now;
+                lastHeldDueMs_ = from + h.delayMs;
+                clock.at(lastHeldDueMs_ - now, [this, id = h.id] { sim.releaseHeldReply(id); });
+            }
         };
         return clock;
-    }
-    void releaseLateReplies(ManualClock& clock) {
-        if (sim.releaseLateReply())
-            clock.at(1, [this, &clock] { releaseLateReplies(clock); });
     }
     // What the messages about a silent checker advise to check, naming the simulator's device.
     QString silentCheckerHint() const {
@@ -98,4 +100,7 @@ class LinkFixture : public ::testing::Test {
 
     TestState ts;
     CheckerSim sim;
+
+  private:
+    qint64 lastHeldDueMs_ = 0; // when the last reply the checker held is due, on the test clock
 };

@@ -271,25 +271,28 @@ TEST_F(MemoryDownloadTest, AQueryRefusedSixTimesIsAskedAgainNotGuessed) {
 }
 
 // A query without a usable reply for 36 s ends the download as a block without one does, with
-// its message naming the query; no file is written from a guess.
+// its message naming the query; no file is written from a guess. A checker that answered every
+// send with NAK once left "No reply!" on the status: it refused the query, and says so.
 TEST_F(MemoryDownloadTest, AQueryWithoutAUsableReplyEndsTheDownloadWithItsMessage) {
     d().GiveUpCycles = 1; // a bound of 12 s: a line that refuses every frame is asked 2400 times
     const struct Case {
         char letter;
         CheckerSim::Fault fault;
         QString message;
+        const char* status;
         float bar; // the progress before the query
     } cases[] = {
-        {'c', {FK::Silence, -1}, silentCheckerMessage("c"), 1},
+        {'c', {FK::Silence, -1}, silentCheckerMessage("c"), "No reply!", 1},
         {'t',
          {FK::Nak, -1},
-         QStringLiteral("Checker on RS-232 Port 1 answers, but the line is damaging the replies "
-                        "!\n\nThe checker answered, but for 12 s no reply to \"t\" came through "
-                        "whole (damaged frames, bad checksums or NAKs). Check the cable and its "
-                        "plugs, or try another cable."),
+         QStringLiteral("Checker on RS-232 Port 1 refused the command !\n\nThe checker refused "
+                        "the command \"t\" for 12 s: it answered every send with NAK, as it does "
+                        "a frame that reaches it damaged. Check the cable and its plugs, or try "
+                        "another cable."),
+         "Refused!",
          2},
-        {'i', {FK::Silence, -1}, silentCheckerMessage("i"), 3},
-        {'v', {FK::Silence, -1}, silentCheckerMessage("v"), 4},
+        {'i', {FK::Silence, -1}, silentCheckerMessage("i"), "No reply!", 3},
+        {'v', {FK::Silence, -1}, silentCheckerMessage("v"), "No reply!", 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.letter));
@@ -305,7 +308,7 @@ TEST_F(MemoryDownloadTest, AQueryWithoutAUsableReplyEndsTheDownloadWithItsMessag
         const auto m = ts.dialogs->messages();
         ASSERT_EQ(m.size(), 1u);
         EXPECT_EQ(m[0].text, c.message);
-        EXPECT_EQ(statuses.back(), "No reply!");
+        EXPECT_EQ(statuses.back(), c.status);
         EXPECT_EQ(lastBar, c.bar);
         EXPECT_FALSE(link().isOpen());
         expectSlotOneUntouched();
@@ -537,12 +540,12 @@ TEST_F(DamagedLineDownload, ABurstOfDamagedRepliesOrNaksOnAnyBlockEndsWithTheChe
          {F{FK::BadChecksum, 20}, F{FK::Nak, 40}, F{FK::ShortReply, 5}, F{FK::OverLongReply, 5},
           F{FK::Silence, 17}},
          70 * 5 + 17 * 2000},
-        // After the silent sends the next block waits for the checker's late answers to them,
-        // until the line has been quiet for a reply time-out.
+        // After the silent sends the next block goes out once the marker sent before it has
+        // been answered: at once.
         {"silence just short of the bound, a middle block",
          "R5020",
          {F{FK::Silence, 17}},
-         17 * 2000 + 2000},
+         17 * 2000},
     };
     const QByteArray clean = cleanFile();
     ASSERT_EQ(clean.size(), 8 * ChannelRecord::RecordSize);
@@ -571,40 +574,63 @@ TEST_F(DamagedLineDownload, ABurstOfDamagedRepliesOrNaksOnAnyBlockEndsWithTheChe
 // The checker's replies say nothing of the block they answer. A reply that came after its
 // 2-s time-out, once the block had been asked for again, was taken for it, and the checker's
 // answer to the second request then for the next block's: the download ended "Done" with
-// another block's samples in the file. The next block is asked for only once every request of
-// the late one has been answered (or the line has been quiet for a reply time-out).
-TEST_F(DamagedLineDownload, ALateReplyToABlockIsNeverTakenForTheNextOnes) {
+// another block's samples in the file. A wait for a quiet line before the next block held only
+// for answers no later than it: a checker 2.2 s late to each of a block's requests answers the
+// second just after it. However late the checker answers a block or a query, the file is the
+// checker's run and the command after it goes out once: its reply is its own. So too with a
+// checker that drops the replies it has not sent yet when a new frame comes.
+TEST_F(DamagedLineDownload, ALateReplyOfAnyDelayIsNeverTakenForTheNextCommands) {
     using F = CheckerSim::Fault;
     const QByteArray clean = cleanFile();
     const struct Case {
-        const char* block;
+        const char* command; // answered late
+        const char* next;    // the command after it
         int lateMs;
-        int requests; // of the block, the first answered late
+        int times;        // requests answered that late
+        bool dropsQueued; // the checker drops the replies it has not sent when a frame comes
+        int requests;     // of the command
     } cases[] = {
-        {"R0000", 2050, 2},
-        {"R3010", 2999, 2},
-        {"R9063", 2050, 2},
+        {"R0000", "R0001", 2050, 1, false, 2},
+        {"R3010", "R3011", 2999, 1, false, 2},
+        {"R9063", nullptr, 2050, 1, false, 2},
         // Late past the second request's time-out too: three requests, each answered.
-        {"R5020", 4100, 3},
+        {"R5020", "R5021", 4100, 1, false, 3},
+        {"R5020", "R5021", 2200, 3, false, 2},
+        {"R5020", "R5021", 5000, 1, false, 3},
+        {"R5020", "R5021", 2200, 3, true, 4},
+        {"R5020", "R5021", 5000, 1, true, 2},
+        {"t", "i", 2200, 3, false, 2},
+        {"t", "i", 5000, 1, false, 3},
+        {"t", "i", 2200, 3, true, 4},
+        {"t", "i", 5000, 1, true, 2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.block);
+        SCOPED_TRACE(std::string(c.command) + " " + std::to_string(c.lateMs) + " ms x" +
+                     std::to_string(c.times) + (c.dropsQueued ? ", dropping" : ", in order"));
         sim.clearFrames();
-        sim.setFaultsOn(c.block, {F{FK::Late, 1, c.lateMs}});
+        sim.setDropsQueuedReplies(c.dropsQueued);
+        sim.setFaultsOn(c.command, {F{FK::Late, c.times, c.lateMs}});
         ASSERT_EQ(download(), Result::Done);
         EXPECT_EQ(files::readFile(files::join(folder, QStringLiteral("run7.qpx"))).data, clean);
         EXPECT_TRUE(ts.dialogs->asked().empty());
-        int asked = 0;
-        for (const auto& f : sim.frames())
-            asked += f.text == c.block;
+        int asked = 0, nextAsked = 0;
+        for (const auto& f : sim.frames()) {
+            asked += f.text == c.command;
+            nextAsked += c.next && f.text == c.next;
+        }
         EXPECT_EQ(asked, c.requests);
+        if (c.next) {
+            EXPECT_EQ(nextAsked, 1);
+        }
     }
 }
 
 // A block without a usable reply is given up only when none has come for 36 s, the time three
 // cycles of six sends take on a silent line, at that moment; the message says whether the
 // checker went silent (and what to check) or kept answering through a line that damaged every
-// reply, and the status that the download got no reply.
+// reply, and the status that the download got no reply. The 36 s count from the block before's
+// reply: after a block that needed its request sent again, the link's own wait before the next
+// one once put the end 38 s after it.
 TEST_F(DamagedLineDownload, ABlockWithoutAUsableReplyIsGivenUpAfter36sSayingWhy) {
     using F = CheckerSim::Fault;
     std::vector<F> damagedEveryTwoSeconds;
@@ -618,8 +644,20 @@ TEST_F(DamagedLineDownload, ABlockWithoutAUsableReplyIsGivenUpAfter36sSayingWhy)
         std::vector<F> faults;
         QString message;
         int sends;
+        std::vector<F> before = {}; // on the block before
     } cases[] = {
         {"silent", {F{FK::Silence, -1}}, silent, 18},
+        {"silent after a block asked for again",
+         {F{FK::Silence, -1}},
+         silent,
+         18,
+         {F{FK::Silence, 1}}},
+        // The marker before it waits 2.2 s for the block before's second answer.
+        {"silent after a block answered 2.2 s late twice",
+         {F{FK::Silence, -1}},
+         silent,
+         17,
+         {F{FK::Late, 2, 2200}}},
         {"damaged, then silent", {F{FK::BadChecksum, 30}, F{FK::Silence, -1}}, silent, 30 + 18},
         // A damaged reply, sent again 5 ms later, then silence: a pair every 2005 ms.
         {"damaged every other send", damagedEveryTwoSeconds,
@@ -635,12 +673,21 @@ TEST_F(DamagedLineDownload, ABlockWithoutAUsableReplyIsGivenUpAfter36sSayingWhy)
         ts.dialogs->clear();
         markSlotOne();
         fileLabels.clear();
+        sim.setFaultsOn("R3009", c.before);
         sim.setFaultsOn("R3010", c.faults);
         quietLine();
-        const qint64 before = clock->nowMs();
         statuses.clear();
-        EXPECT_EQ(download(), Result::NoAnswer);
-        EXPECT_EQ(clock->nowMs() - before, 36000);
+        // When the block before was taken: its progress step.
+        qint64 blockBeforeAt = -1;
+        MemoryDownload dl(s());
+        dl.onProgress = [&](float p, const QString& st) {
+            lastBar = p;
+            statuses.push_back(st);
+            if (st.startsWith("Rx... "))
+                blockBeforeAt = clock->nowMs();
+        };
+        EXPECT_EQ(dl.run(folder, QStringLiteral("run7")), Result::NoAnswer);
+        EXPECT_EQ(clock->nowMs() - blockBeforeAt, 36000);
         EXPECT_NEAR(lastBar, 34.3, 0.01); // channel 2's first ten blocks
         EXPECT_EQ(statuses.back(), "No reply!");
         int asked = 0;

@@ -1,3 +1,4 @@
+#include "device/checker_commands.h"
 #include "device/serial_protocol.h"
 #include "link_fixture.h"
 
@@ -224,6 +225,37 @@ TEST_F(SerialLinkTest, MaskReplyHasEightCharactersWhateverTheChannelCount) {
     }
 }
 
+// A poll's reply says nothing of the sample it answers. However late the checker answers a poll,
+// in order or dropping what it has not sent yet when a new frame comes, the next poll takes its
+// own sample, never the late answer to the one before.
+TEST_F(SerialLinkTest, ALateAnswerToAPollIsNeverTakenForTheNextOnes) {
+    CheckerSim::Run run;
+    for (auto& series : run.series)
+        for (int i = 0; i < 10; ++i)
+            series.push_back(1000 + 10 * i);
+    sim.setRun(run);
+    sim.setLive('Q', 10);
+    // What the checker answers to the poll of index i: every value 1000 + 10 i.
+    auto sample = [](int i) { return "Q" + QByteArray::number(1000 + 10 * i).repeated(2 + 8); };
+    ASSERT_TRUE(openFast());
+    ASSERT_EQ(transact("B"), Outcome::AckNak);
+    const struct Case {
+        int lateMs, times;
+        bool dropsQueued;
+    } cases[] = {{2200, 3, false}, {5000, 1, false}, {2200, 3, true}, {5000, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lateMs) + " ms x" + std::to_string(c.times) +
+                     (c.dropsQueued ? ", dropping" : ", in order"));
+        sim.setDropsQueuedReplies(c.dropsQueued);
+        sim.setFaultsOn("Q0003", {Fault{FK::Late, c.times, c.lateMs}});
+        for (int i : {3, 4, 5}) {
+            EXPECT_EQ(checker::SendUntil(s(), proto::PollRequest(i), 'Q', false, nullptr, 10),
+                      checker::CommandEnd::Answered);
+            EXPECT_EQ(d().ReplyBuffer, sample(i)) << i;
+        }
+    }
+}
+
 namespace {
 
 // The system's steady clock, noting for the timers of one interval when each was armed and when it
@@ -326,6 +358,7 @@ TEST_F(SerialLinkOnTheSystemClock, EachQueryIsAnsweredWithItsPayload) {
     run.sampleCode = 4;
     run.countCode = 3;
     run.mask = "110111";
+    run.battery = 2950;
     sim.setRun(run);
     sim.setOffsets("00121002");
     ASSERT_TRUE(openFast());
@@ -341,6 +374,9 @@ TEST_F(SerialLinkOnTheSystemClock, EachQueryIsAnsweredWithItsPayload) {
 }
 
 TEST_F(SerialLinkOnTheSystemClock, RefusalsAndDamageAreAskedAgainUntilTheReply) {
+    CheckerSim::Run run;
+    run.battery = 2950;
+    sim.setRun(run);
     ASSERT_TRUE(openFast());
     for (Fault f : {Fault{FK::Nak, 2}, Fault{FK::BadChecksum, 3}, Fault{FK::SplitChunks, 1, 30},
                     Fault{FK::Late, 1, 2100}}) {

@@ -1,0 +1,64 @@
+#include "live/run_questions.h"
+
+#include "model/app_state.h"
+#include "platform/numeric.h"
+
+namespace live {
+
+bool RunUnsaved(const AppState& s) {
+    const LiveState& L = s.Live;
+    return L.LiveRunEnded && L.LiveRecordingStarted && L.RunFile.isEmpty() && !L.RunLetGo;
+}
+
+QString UnsavedRunQuestion(const AppState& s, RunGoes why) {
+    if (!RunUnsaved(s))
+        return {};
+    const QString head = QStringLiteral("The run has not been saved.\nSave it before ");
+    switch (why) {
+    case RunGoes::ProgramEnds:
+        return head + QStringLiteral("the program ends?");
+    case RunGoes::NextRunStarts:
+        return head + QStringLiteral("the next run starts?");
+    case RunGoes::WindowCloses:
+        break;
+    }
+    return head + QStringLiteral("the window closes?");
+}
+
+bool AnswerUnsavedRun(AppState& s, LiveView& v, dlg::Answer a) {
+    switch (a) {
+    case dlg::Answer::Yes: {
+        // A run whose data file was written is saved, whatever became of its report.
+        const SaveResult r = SaveLiveRun(s, v);
+        return r == SaveResult::Saved || r == SaveResult::ReportFailed;
+    }
+    case dlg::Answer::No:
+        s.Live.RunLetGo = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
+TypedRunTime JudgeTypedRunTime(const AppState& s, const QString& typed) {
+    const LiveState& L = s.Live;
+    const bool recording = L.LiveRunActive && !L.LiveRunEnded;
+    if (!recording)
+        return {};
+    // A run records with a run time: a box emptied, or holding no number, is none.
+    if (!num::leadsWithNumber(typed))
+        return {TypedRunTime::PutBack, {}};
+    // A run that is stopping ends whatever the run time; one that has not recorded it yet goes on.
+    if (L.LiveStopRequest || L.Ending != LiveEnding::None || !RunTimeReached(s, typed))
+        return {};
+    // The question quotes the run time as the run reads it ("60abc" is 60 s), not as typed.
+    QString runTime = num::format(num::Val(typed), QStringLiteral("0.###"));
+    if (runTime.endsWith(u'.'))
+        runTime.chop(1);
+    return {TypedRunTime::Ask,
+            QStringLiteral("The run has already recorded %1 s: a Full Run Time of %2 s ends it "
+                           "now.\nEnd the run?")
+                .arg(num::format(RecordedSeconds(s), "###0.0"), runTime)};
+}
+
+} // namespace live
