@@ -228,6 +228,8 @@ class GraphUi : public QObject {
     void scrollBarMoved(QScrollBar* bar, int& last,
                         const std::function<std::optional<graph::ViewWindow>(int p)>& windowFor);
     void zoomClick(double x, double y);
+    // The view window drawn again after a zoom or scroll, with the lines drawn over it.
+    void redrawView();
     void cursorClick(double x, double y);
     void placedReadouts(int k);
     void setCursorPen();

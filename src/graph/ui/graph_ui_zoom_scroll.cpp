@@ -85,10 +85,7 @@ void GraphUi::zoomClick(double x, double y) {
     showMouseReadout();
     const double recordEnd = float(s_.ProfileSampleCount * settingsInterval());
     setView(zoomWindow(view(), g.MouseTime, g.MouseTemp, in, recordEnd));
-    const std::array<bool, 7> placed = placedCursors();
-    DrawGraphView();
-    DrawProfileCurves();
-    redrawCursorLines(placed);
+    redrawView();
     setMousePointer(g.ZoomInMode ? 5 : 12);
     g.ScrollGuard = true;
     HScroll1->setEnabled(true);
@@ -135,9 +132,18 @@ void GraphUi::scrollBarMoved(QScrollBar* bar, int& last,
     last = p;
     g.ScrollGuard = false;
     setView(*next);
+    redrawView();
+}
+
+void GraphUi::redrawView() {
+    // The zone-limit lines (the Temp Zone view's) and the cursor lines stand in the new window
+    // at their temperatures and times, as a repaint keeps them.
     const std::array<bool, 7> placed = placedCursors();
+    const auto zoneLines = s_.Graph.ZoneLineTemp;
     DrawGraphView();
     DrawProfileCurves();
+    for (int e = 1; e <= 12; ++e)
+        AddZoneLimitLine(e, zoneLines[e]);
     redrawCursorLines(placed);
 }
 

@@ -487,8 +487,9 @@ std::vector<double> printedLimitLines(frmGraph& g, AppState& s) {
 } // namespace
 
 // The page draws the limit lines the screen shows, and only on the plot. After a Zoom In the
-// screen showed none while the page drew every one, a limit below the zoomed window through the
-// page's footer.
+// screen once showed none while the page drew every one, a limit below the zoomed window through
+// the page's footer; the view's lines now stand in the zoomed window on both, as when the view is
+// chosen in it.
 TEST_F(LoadedWindow, TheTempZonePageDrawsTheLimitLinesTheScreenShowsOnThePlot) {
     AppState& s = t.s();
     g->OptTempZone->click();
@@ -506,12 +507,13 @@ TEST_F(LoadedWindow, TheTempZonePageDrawsTheLimitLinesTheScreenShowsOnThePlot) {
                       pixelOf(g->graph->picGraph, 0.5, 0.3));
     ASSERT_EQ(s.Graph.Drawn.frame, DrawnPicture::Frame::View);
     ASSERT_GT(s.Graph.ViewTempMin, 1000); // 100 'C lies below the window
-    EXPECT_TRUE(noZoneLines(s));
-    EXPECT_TRUE(printedLimitLines(*g, s).empty());
+    EXPECT_FALSE(noZoneLines(s));
+    const std::vector<double> zoomed = printedLimitLines(*g, s);
 
     // The view chosen again in the zoomed window draws the limits the plot holds, on the screen
-    // (none in the time axis' labels below it) and on the page alike.
+    // (none in the time axis' labels below it) and on the page alike, as the zoom left them.
     g->OptTempZone->click();
+    EXPECT_EQ(printedLimitLines(*g, s), zoomed);
     const PictureBox& pic = *g->graph->picGraph;
     const graph::PlotGeometry plot{pic.ScaleWidth(), pic.ScaleHeight()};
     int shown = 0;

@@ -928,10 +928,10 @@ class Walk {
             log_ << QStringLiteral("     \"%1\"").arg(QString(m.text).replace(u'\n', u' '));
         for (int slot = 1; slot <= 9; ++slot) {
             fingerprint_[size_t(slot)] = SampleFingerprint(s().Store[slot]);
-            // A file loaded into slot 1 may hold what it held (the same samples of another
-            // file): the load writes it all the same.
+            // A file loaded into slot 1 may hold what it held (the same samples, of the same file
+            // or another): a load (a picker's too) writes it all the same.
             if (fingerprint_[size_t(slot)] != before[size_t(slot)] ||
-                (slot == 1 && s().SlotFileName[1] != slot1Before))
+                (slot == 1 && (s().SlotFileName[1] != slot1Before || !picked_.isEmpty())))
                 writer_[size_t(slot)] = chosen->kind == Kind::Workflow     ? Writer::Workflow
                                         : chosen->kind == Kind::Simulation ? Writer::Simulation
                                                                            : Writer::Main;
@@ -1265,6 +1265,7 @@ class Walk {
         double x, y;
     };
     std::vector<ZoomClick> zoomClicks_; // since the picture last showed the whole profile
+    bool zoomOfCombined_ = false;       // ... and that picture was a combined view
     bool recipeTyped_ = false;          // the Simulation view's recipe holds a walk's edits
 
     static QRadioButton* viewOption(frmGraph& g) {
@@ -1387,8 +1388,14 @@ class Walk {
             fresh.dialogs->answerFile(file);
             g->mnuFileOpen_Click();
         }
-        if (readWith != st.Options.PcbModel)
+        if (readWith != st.Options.PcbModel) {
             g->OptPCBProfile[size_t(st.Options.PcbModel)]->click();
+            // The model's lines, and then the lines the walk shows since, drawn so.
+            for (int row = 1; row <= 7; ++row)
+                for (int line = 1; line <= 10; ++line)
+                    f.Options.CurveShow(row, line) = st.Options.CurveShow(row, line);
+            g->graph->RepaintFrame();
+        }
         if (view)
             g->findChild<QRadioButton*>(view->objectName())->click();
         for (const ZoomClick& z : zoomClicks_) {
@@ -1436,8 +1443,11 @@ class Walk {
             "(lbl(T2Sec|T4Sec|MaxRise|MaxFall|PeakT|T1Sec|T3Sec|T5Sec)(P|PWI|Pdev)[0-9]*"
             "(#[0-9]+)?|lblMaxPWI|lblOKNG|OptPWIRef[0-9]?(#[0-9]+)?)$"));
         const TavoLabels& L = st.Tavo.Labels;
+        // A zoom of a combined view (Display All, Simulate) keeps its alignment.
+        const bool combined = gs.Drawn.combined ||
+                              (gs.Drawn.frame == DrawnPicture::Frame::View && zoomOfCombined_);
         bool workflow = verdictShown() || st.ShownSlotMask != u"100000000" || st.ActiveSlot != 0 ||
-                        gs.Drawn.combined || gs.Drawn.activeSlot > 1;
+                        combined || gs.Drawn.activeSlot > 1;
         for (const QString& n : L.lblTavoFileName)
             workflow = workflow || !n.isEmpty();
         for (const PwiResultRecord& r : st.Analysis.PwiResults)
@@ -1470,8 +1480,10 @@ class Walk {
     // file, settings, view and zoom, but for what the walk means to keep (keptNow).
     void checkFreshStart(const QString& at) {
         AppState& st = s();
-        if (st.Graph.Drawn.frame != DrawnPicture::Frame::View)
+        if (st.Graph.Drawn.frame != DrawnPicture::Frame::View) {
             zoomClicks_.clear();
+            zoomOfCombined_ = st.Graph.Drawn.combined;
+        }
         if (!g_->OptSimulation->isChecked())
             recipeTyped_ = false;
         const Sight walked = sightOf(st, *g_);

@@ -926,9 +926,10 @@ TEST_F(Zooming, ScrollingMovesTheWindowInWholeSteps) {
     const int step = ui->HScroll1->singleStep();
     ui->HScroll1->setValue(ui->HScroll1->value() + step);
     EXPECT_GT(s.Graph.ViewTimeStart, start);
-    // The repaint took the tracking and zone-limit lines along with their list entries.
+    // The repaint took the tracking line along with its entry; the zone-limit line stands in the
+    // new window at its temperature, listed.
     EXPECT_EQ(s.Graph.TrackLineX, 0);
-    EXPECT_EQ(s.Graph.ZoneLineTemp[1], 0);
+    EXPECT_EQ(s.Graph.ZoneLineTemp[1], 150);
     EXPECT_EQ(s.Graph.HScrollLast, ui->HScroll1->value());
     // A move that is not a whole number of steps is refused and the bar returns.
     const int last = ui->HScroll1->value();
