@@ -102,12 +102,15 @@ void ForgetCurrentSets(AppState& s) {
         for (QString& t : *a)
             t.clear();
     L.lblTargAvePTTime.clear();
-    for (int slot : {SlotCurTavo, SlotCurPcb}) {
-        s.SlotFileName[slot].clear();
-        if (s.ShownSlotMask.size() >= slot)
-            s.ShownSlotMask[slot - 1] = u'0';
-    }
+    for (int slot : {SlotCurTavo, SlotCurPcb})
+        UnnameSlot(s, slot);
     ForgetJudgedResults(s);
+}
+
+void UnnameSlot(AppState& s, int slot) {
+    s.SlotFileName[slot].clear();
+    if (s.ShownSlotMask.size() >= slot)
+        s.ShownSlotMask[slot - 1] = u'0';
 }
 
 void ForgetStepsOfSlot(AppState& s, int slot) {

@@ -68,6 +68,9 @@ void ForgetWorkflowSteps(AppState& s);
 // ForgetWorkflowSteps, and the Simulation view's baseline, simulation and grids too.
 void ForgetWorkflow(AppState& s);
 
+// A set no longer named: nothing draws it, and the comparison window opens with its row off.
+void UnnameSlot(AppState& s, int slot);
+
 // A live run of the workflow clears slots 2 and 7 as it arms: the Cur Tavo and Cur PCB profiles
 // named before go with their sets, and so does everything judged from them.
 void ForgetCurrentSets(AppState& s);

@@ -20,6 +20,12 @@
 #include <QRadioButton>
 #include <memory>
 
+namespace {
+bool slotShown(const QString& mask, int slot) {
+    return mask.size() >= slot && mask[slot - 1] == u'1';
+}
+} // namespace
+
 QString frmColor::caption() {
     return QStringLiteral("Tavo Ruroderu") + QString(28, u' ') +
            QStringLiteral("*** Set Color for Comparing Graph ***");
@@ -138,7 +144,7 @@ void frmColor::Form_Load() {
         }
     for (int slot = 1; slot <= 9; ++slot) {
         const int row = rowOfSlot(slot);
-        const bool shown = s_.ShownSlotMask.size() >= slot && s_.ShownSlotMask[slot - 1] == u'1';
+        const bool shown = slotShown(s_.ShownSlotMask, slot);
         chkFile[row]->setChecked(shown);
         if (shown)
             lblFileName[row]->setText(s_.SlotFileName[slot]);
@@ -187,9 +193,21 @@ void frmColor::sscmdFile_Click(int row) {
         (*scratch)[ch].fillSamples(SampleNone);
     ChannelRecord& h = (*scratch)[1];
     settings::CheckHeaderSampling(h);
+    const auto namedBefore = s_.SlotFileName;
+    const QString shownBefore = s_.ShownSlotMask;
     if (s_.Tavo.Hooks.comparisonFileLoaded)
         s_.Tavo.Hooks.comparisonFileLoaded(slot);
     s_.Store[slot] = *scratch;
+    // The sets the program let go of with the set replaced (what was predicted or simulated from
+    // it) are named no more: their rows are off, or "OK" would draw them again without a name.
+    for (int other = 1; other <= 9; ++other) {
+        const bool unshown = slotShown(shownBefore, other) && !slotShown(s_.ShownSlotMask, other);
+        const bool unnamed = !namedBefore[other].isEmpty() && s_.SlotFileName[other].isEmpty();
+        if (other == slot || !(unshown || unnamed))
+            continue;
+        chkFile[rowOfSlot(other)]->setChecked(false);
+        lblFileName[rowOfSlot(other)]->clear();
+    }
 
     if (row == 0) {
         s_.ProfileMaxIntTemp = s_.Store.at(1, 1).MaxIntTempX10;

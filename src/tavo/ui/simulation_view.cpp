@@ -249,6 +249,11 @@ bool SimulationView::simulated() const {
 }
 
 void SimulationView::ForgetBaseline() {
+    // The baseline and its simulation go with their name: nothing is left to draw them as.
+    if (simulated())
+        UnnameSlot(s_, SlotCurTavo);
+    if (!lblOrigPCBFileName->text().trimmed().isEmpty())
+        UnnameSlot(s_, SlotRefTavo);
     lblOrigPCBFileName->setText(QStringLiteral(" "));
     simulatedSamples_.reset();
     forgetBaselineGrids();

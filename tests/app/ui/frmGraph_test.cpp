@@ -18,6 +18,7 @@
 #include "support/named_pipe.h"
 #include "support/patience.h"
 #include "support/test_state.h"
+#include "support/ui/comparison_window.h"
 #include "support/ui/window_checks.h"
 #include "tavo/ui/simulation_view.h"
 #include "tavo/ui/tavo_panel.h"
@@ -1599,14 +1600,7 @@ QString writeK42hxzRun(TestState& t, const QString& name, int level) {
 
 // The comparison window's File2 takes `file`, drawn over the profile ("OK").
 void compareAsFile2(TestState& t, frmGraph& g, const QString& file) {
-    t.dialogs->answerFile(file);
-    t.dialogs->answerModal([](QDialog& d) {
-        auto& c = dynamic_cast<frmColor&>(d);
-        c.sscmdFile[1]->click();
-        c.sscmdStore_Click();
-        return c.result();
-    });
-    g.mnuGraphCompare->trigger();
+    TakeAsFile2(t, *g.graph, file);
 }
 
 // The channel names of the legend, the rows just above the graph box.

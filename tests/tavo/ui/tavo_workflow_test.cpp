@@ -14,6 +14,7 @@
 #include "platform/ui/picture_box.h"
 #include "report/report_sections.h"
 #include "support/test_state.h"
+#include "support/ui/comparison_window.h"
 #include "tavo/project_file.h"
 #include "tavo/ui/frmLoadProject.h"
 #include "tavo/ui/pwi_panel_visibility.h"
@@ -34,6 +35,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -797,6 +799,33 @@ bool onScreen(const PictureBox& pic, const QColor& c) {
     return false;
 }
 
+// A colour of its own for every row and line, so that the screen and the page say which set and
+// line they draw.
+void coloursOfTheirOwn(AppState& s) {
+    for (int row = 1; row <= 7; ++row)
+        for (int line = 1; line <= 10; ++line)
+            s.Options.CurveColor(row, line) = RgbToRecord(
+                Rgb(uint8_t(20 + 30 * row), uint8_t(10 + 22 * line), uint8_t(90 + 9 * row + line)));
+}
+
+// Nothing of the set in `slot` (of colour row `slot`) is drawn: no curve in the picture's record,
+// none in its colours on the screen or on the page.
+void expectNotDrawn(frmGraph& g, AppState& s, int slot) {
+    for (const DrawnCurve& c : s.Graph.Drawn.curves)
+        EXPECT_NE(c.slot, slot) << "line " << c.line;
+    std::set<QRgb> screen;
+    const QImage img = g.graph->picGraph->image().convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            screen.insert(img.pixel(x, y) & 0xffffff);
+    const auto page = printedPage(g, s);
+    for (int line = 1; line <= 10; ++line) {
+        const Rgb colour = RgbFromRecord(s.Options.CurveColor(slot, line));
+        EXPECT_EQ(screen.count(toQColor(colour).rgb() & 0xffffff), 0u) << "line " << line;
+        EXPECT_EQ(curveLinesOf(*page, s, colour), 0) << "line " << line;
+    }
+}
+
 } // namespace
 
 // A K48HX comparison at 2 s judged, then File Open of an unrelated 0.5 s K42HXZ run (the model
@@ -1235,6 +1264,33 @@ TEST_F(TavoWindow, AZoomAfterAJudgementShowsTheLinesItDrawsInTheLegend) {
         vibration = vibration || c.line >= 9;
     }
     EXPECT_TRUE(vibration);
+}
+
+// A file taken as File2 of the comparison window replaces the Cur Tavo set the board was
+// predicted from: the Cur PCB set goes with its name and is drawn no more, on the screen or the
+// page, though the window opened with it shown. Its "OK" once showed it again, curves that
+// nothing on the window named.
+TEST_F(TavoWindow, AFile2OverAPredictionLeavesNoCurPcbDrawn) {
+    AppState& s = t.s();
+    runToStepFour(0, 0, false);
+    coloursOfTheirOwn(s);
+    tavo::TavoPanel& p = *g->ssframeTavo;
+    for (QCheckBox* b : {p.chkRefGraph, p.chkTargetGraph, p.chkTolGraph})
+        b->setChecked(false);
+    for (QCheckBox* b : {p.chkRefPCB, p.chkTargetPCB, p.chkTolPCB})
+        b->setChecked(true);
+    p.sscmdDispAllGraph->click();
+    ASSERT_EQ(s.ShownSlotMask.mid(SlotCurPcb - 1, 1), "1");
+    ASSERT_TRUE(std::any_of(s.Graph.Drawn.curves.begin(), s.Graph.Drawn.curves.end(),
+                            [](const DrawnCurve& c) { return c.slot == SlotCurPcb; }));
+
+    const QString other = file("AB12_K42HXZ_Tavo_200519_1200.qpx");
+    writeModelRun(other, 0, 232);
+    TakeAsFile2(t, *g->graph, other);
+    ASSERT_EQ(s.SlotFileName[SlotCurTavo], QDir::toNativeSeparators(other));
+    EXPECT_EQ(name(3), "");
+    EXPECT_EQ(s.ShownSlotMask.mid(SlotCurPcb - 1, 1), "0");
+    expectNotDrawn(*g, s, SlotCurPcb);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1978,6 +2034,30 @@ TEST_F(SimulationWindow, AnotherBaselineLeavesNoGridOfTheOneBefore) {
                     << "grid " << ref << " cell " << k << "," << c;
         EXPECT_EQ(g->ssframeTavo->lblTavoMaxPWI->text(), "") << "grid " << ref;
     }
+}
+
+// A file taken as File2 of the comparison window over a simulation shown with its baseline
+// replaces the simulation, and the baseline goes with its name: it is drawn no more, on the
+// screen or the page. The window's "OK" once drew it again, a set without a name.
+TEST_F(SimulationWindow, AFile2OverASimulationLeavesNoBaselineDrawn) {
+    AppState& s = t.s();
+    loadBaseline();
+    coloursOfTheirOwn(s);
+    g->ssframeSimulation->chkSimGraph->setChecked(true);
+    g->ssframeSimulation->chkOriginalGraph->setChecked(true);
+    g->ssframeSimulation->cboCVDelta->setCurrentIndex(20);
+    g->ssframeSimulation->sscmdDispSimGraph->click();
+    ASSERT_EQ(s.ShownSlotMask, "011000000");
+    ASSERT_TRUE(std::any_of(s.Graph.Drawn.curves.begin(), s.Graph.Drawn.curves.end(),
+                            [](const DrawnCurve& c) { return c.slot == SlotRefTavo; }));
+
+    const QString other = file("AB12_K42HXZ_PCB_0303.qpx");
+    writeRun(other, 236);
+    TakeAsFile2(t, *g->graph, other);
+    ASSERT_EQ(s.SlotFileName[SlotCurTavo], QDir::toNativeSeparators(other));
+    EXPECT_EQ(g->ssframeSimulation->lblOrigPCBFileName->text().trimmed(), "");
+    EXPECT_EQ(s.ShownSlotMask.mid(SlotRefTavo - 1, 1), "0");
+    expectNotDrawn(*g, s, SlotRefTavo);
 }
 
 TEST_F(SimulationWindow, ViewPwiTogglesTheShortPanel) {
