@@ -252,6 +252,8 @@ class GraphUi : public QObject {
     QLabel* findShellLabel(const QString& name) const;
     // The legend's list of the sets the picture draws, as it now draws them.
     void showDrawnSetNames();
+    // Every line a set of the picture draws is ticked in the legend.
+    void tickDrawnLines();
     // What the list shows (slot, colour, role and file of each row), so that the redraws that
     // follow one another lay it out only when it changes.
     QStringList shownSetNames_;

@@ -92,7 +92,21 @@ void GraphUi::DrawProfileCurves() {
     paintShownSets(*picGraph, plan);
     picGraph->endBatch();
     writeWindowBoxes();
+    tickDrawnLines();
     showDrawnSetNames();
+}
+
+// A line the active set does not draw may be drawn by another set (a combined view shows the
+// current board's vibration over a reference board read without it): its box is ticked, as the
+// box's tick is what shows or hides that line of every set.
+void GraphUi::tickDrawnLines() {
+    std::array<bool, 10> drawn{};
+    for (const DrawnCurve& c : s_.Graph.Drawn.curves)
+        if (c.line >= 1 && c.line <= 10)
+            drawn[size_t(c.line - 1)] = true;
+    for (int k = 0; k < 10; ++k)
+        if (drawn[size_t(k)] && !chkColor[size_t(k)]->isChecked())
+            showLegendTick(k, true);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1266,6 +1266,41 @@ TEST_F(TavoWindow, AZoomAfterAJudgementShowsTheLinesItDrawsInTheLegend) {
     EXPECT_TRUE(vibration);
 }
 
+// The current board over the reference board: the reference board, which the frame is drawn
+// for, is read without its vibration channels, and the current board draws its X-v and Z-v over
+// it. Their legend boxes are ticked, whatever the picture before left them (the Ref Tavo set,
+// which draws no vibration, left them unticked), and unticking one takes its line off every set.
+// The current board's vibration was once drawn with both boxes unticked.
+TEST_F(TavoWindow, ACombinedViewTicksEveryLineASetDraws) {
+    AppState& s = t.s();
+    runToStepFour(0, 0, false);
+    tavo::TavoPanel& p = *g->ssframeTavo;
+    auto displayAll = [&](std::set<QCheckBox*> ticked) {
+        for (QCheckBox* b : {p.chkRefGraph, p.chkTargetGraph, p.chkTolGraph, p.chkRefPCB,
+                             p.chkTargetPCB, p.chkTolPCB})
+            b->setChecked(ticked.count(b) > 0);
+        p.sscmdDispAllGraph->click();
+    };
+    displayAll({p.chkRefGraph});
+    ASSERT_FALSE(g->graph->chkColor[8]->isChecked());
+    displayAll({p.chkRefPCB, p.chkTargetPCB});
+    ASSERT_EQ(s.Graph.Drawn.activeSlot, SlotRefPcb);
+    std::set<int> vibration;
+    for (const DrawnCurve& c : s.Graph.Drawn.curves) {
+        EXPECT_TRUE(g->graph->chkColor[size_t(c.line - 1)]->isChecked())
+            << "slot " << c.slot << " line " << c.line;
+        if (c.line >= 9)
+            vibration.insert(c.slot);
+    }
+    EXPECT_EQ(vibration, std::set<int>{SlotCurPcb});
+
+    g->graph->chkColor[8]->click();
+    displayAll({p.chkRefPCB, p.chkTargetPCB});
+    for (const DrawnCurve& c : s.Graph.Drawn.curves)
+        EXPECT_NE(c.line, 9) << "slot " << c.slot;
+    EXPECT_FALSE(g->graph->chkColor[8]->isChecked());
+}
+
 // A file taken as File2 of the comparison window replaces the Cur Tavo set the board was
 // predicted from: the Cur PCB set goes with its name and is drawn no more, on the screen or the
 // page, though the window opened with it shown. Its "OK" once showed it again, curves that
