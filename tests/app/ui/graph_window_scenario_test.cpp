@@ -926,6 +926,7 @@ class Walk {
         log_ << QStringLiteral("%1. %2 %3").arg(steps_).arg(QLatin1String(chosen->name), what);
         for (const auto& m : dialogs_->messages())
             log_ << QStringLiteral("     \"%1\"").arg(QString(m.text).replace(u'\n', u' '));
+        const Writer slot1WriterBefore = writer_[1];
         for (int slot = 1; slot <= 9; ++slot) {
             fingerprint_[size_t(slot)] = SampleFingerprint(s().Store[slot]);
             // A file loaded into slot 1 may hold what it held (the same samples, of the same file
@@ -935,6 +936,21 @@ class Walk {
                 writer_[size_t(slot)] = chosen->kind == Kind::Workflow     ? Writer::Workflow
                                         : chosen->kind == Kind::Simulation ? Writer::Simulation
                                                                            : Writer::Main;
+        }
+        // A simulation puts its profile into slot 1 over the one shown, which leaving the view
+        // puts back: that set again, as the command that wrote it showed it.
+        const bool simulating = std::string(chosen->name) == "Simulate" ||
+                                std::string(chosen->name) == "Simulate, Store and File2";
+        if (fingerprint_[1] != before[1]) {
+            if (simulating) {
+                if (before[1] != slot1Simulated_)
+                    beforeSimulation_ = {before[1], slot1WriterBefore};
+                slot1Simulated_ = fingerprint_[1];
+            } else if (beforeSimulation_ && fingerprint_[1] == beforeSimulation_->first &&
+                       (chosen->kind == Kind::View || chosen->kind == Kind::Main) &&
+                       picked_.isEmpty() && lastOpenAnswer_.isEmpty()) {
+                writer_[1] = beforeSimulation_->second;
+            }
         }
         // What a simulation wrote: the simulated profile and its zone-corrected twin.
         if (std::string(chosen->name) == "Store Simulation")
@@ -2048,6 +2064,9 @@ class Walk {
     std::array<uint64_t, 10> fingerprint_{};
     std::array<Writer, 10> writer_{};
     std::set<uint64_t> simulatedPrints_; // fingerprints of sets a simulation made
+    uint64_t slot1Simulated_ = 0;         // slot 1 as the last simulation left it
+    // Slot 1 before the simulations since, and who wrote it.
+    std::optional<std::pair<uint64_t, Writer>> beforeSimulation_;
     std::optional<std::array<QString, 6>> judgedNames_;
     std::array<uint64_t, 10> judgedPrints_{};
     unsigned drawnNumber_ = 0;
@@ -2119,8 +2138,16 @@ TEST(GraphWindowScenario, FixedSeeds9And10KeepWindowAndPageToTheProfilesShown) {
 
 namespace {
 
-// Walks that once failed, each with the steps it failed in; two to a test.
-const std::pair<uint32_t, int> kWalksThatOnceFailed[] = {
+// A walk that once failed: its seed, the steps it failed in, and whether it failed before the
+// commands and installations added since, which it then does not take.
+struct OnceFailed {
+    uint32_t seed;
+    int steps;
+    bool beforeAddedCommands = true;
+};
+
+// Walks that once failed; two to a test.
+const OnceFailed kWalksThatOnceFailed[] = {
     {424319, 40},  // t1 placed just before a whole second, listed at it, then a zoom there
     {9000922, 40}, // a second prediction within the minute kept the first one's file and
                    // stayed in slot 1 unshown
@@ -2139,11 +2166,25 @@ const std::pair<uint32_t, int> kWalksThatOnceFailed[] = {
     {9104349, 40}, // a zoom in the combined view drew S7, which the whole profile greyed
     {9201898, 40}, // a zoom mode ended the cursor mode and left the time of the cursor that
                    // followed the mouse listed, without a line
+    // File2 over a judged prediction: "OK" showed the Cur PCB set again, which the load had
+    // let go of with its name
+    {50007, 40, false},
+    // the same after a Start Temp, File2 of another model
+    {50028, 40, false},
+    // File2 over a simulation: "OK" drew its baseline again without a name
+    {50201, 40, false},
+    // the walk took the board the workflow read, put back on leaving the Simulation view, for a
+    // file File Open read
+    {50208, 40, false},
+    // the current board's X-v and Z-v drawn over a reference board read without them, their
+    // legend boxes unticked
+    {50162, 40, false},
 };
 
 void walkOnceFailed(size_t first) {
     for (size_t i = first; i < first + 2 && i < std::size(kWalksThatOnceFailed); ++i)
-        walk({kWalksThatOnceFailed[i].first}, kWalksThatOnceFailed[i].second, true);
+        walk({kWalksThatOnceFailed[i].seed}, kWalksThatOnceFailed[i].steps,
+             kWalksThatOnceFailed[i].beforeAddedCommands);
 }
 
 } // namespace
@@ -2162,6 +2203,15 @@ TEST(GraphWindowScenario, WalksThatOnceFailedHold4) {
 }
 TEST(GraphWindowScenario, WalksThatOnceFailedHold5) {
     walkOnceFailed(8);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold6) {
+    walkOnceFailed(10);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold7) {
+    walkOnceFailed(12);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold8) {
+    walkOnceFailed(14);
 }
 
 // One walk replayed, on demand: RURODERU_SCENARIO_SEED (RURODERU_SCENARIO_KEPT=1 for a walk
