@@ -116,10 +116,13 @@ void UnnameSlot(AppState& s, int slot) {
 void ForgetStepsOfSlot(AppState& s, int slot) {
     if (slot < SlotCurTavo || slot > SlotRefTavoLow)
         return;
-    // The Ref Tavo set and its band (slots 3 to 5), or the Cur Tavo set (slot 2) and what was
-    // judged and predicted from it.
-    if (slot != SlotCurTavo)
+    // The Ref Tavo set and its band (slots 3 to 5), which go together, or the Cur Tavo set
+    // (slot 2) and what was judged and predicted from it.
+    if (slot != SlotCurTavo) {
         UnnameSteps(s, 1, 1);
+        for (int refTavo : {SlotRefTavo, SlotRefTavoHigh, SlotRefTavoLow})
+            UnnameSlot(s, refTavo);
+    }
     ForgetCurrentSets(s);
     // The simulation's baseline, result and its zone-corrected twin (slots 3, 2 and 4).
     if (slot <= SlotRefTavoHigh && s.Tavo.Hooks.forgetSimulationBaseline)

@@ -199,15 +199,23 @@ void frmColor::sscmdFile_Click(int row) {
         s_.Tavo.Hooks.comparisonFileLoaded(slot);
     s_.Store[slot] = *scratch;
     // The sets the program let go of with the set replaced (what was predicted or simulated from
-    // it) are named no more: their rows are off, or "OK" would draw them again without a name.
+    // it, the rest of its band) are named no more: their rows are off, unless the row's other
+    // set stays shown, or "OK" would draw them again without a name.
+    std::array<bool, 7> letGo{}, stays{};
     for (int other = 1; other <= 9; ++other) {
+        if (other == slot)
+            continue;
+        const size_t r = size_t(rowOfSlot(other));
         const bool unshown = slotShown(shownBefore, other) && !slotShown(s_.ShownSlotMask, other);
         const bool unnamed = !namedBefore[other].isEmpty() && s_.SlotFileName[other].isEmpty();
-        if (other == slot || !(unshown || unnamed))
-            continue;
-        chkFile[rowOfSlot(other)]->setChecked(false);
-        lblFileName[rowOfSlot(other)]->clear();
+        letGo[r] = letGo[r] || unshown || unnamed;
+        stays[r] = stays[r] || (slotShown(s_.ShownSlotMask, other) && !unnamed);
     }
+    for (size_t r = 0; r < 7; ++r)
+        if (int(r) != row && letGo[r] && !stays[r]) {
+            chkFile[r]->setChecked(false);
+            lblFileName[r]->clear();
+        }
 
     if (row == 0) {
         s_.ProfileMaxIntTemp = s_.Store.at(1, 1).MaxIntTempX10;

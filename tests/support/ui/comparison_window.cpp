@@ -6,11 +6,11 @@
 
 #include <QPushButton>
 
-void TakeAsFile2(TestState& t, GraphUi& graph, const QString& file) {
+void TakeIntoComparisonRow(TestState& t, GraphUi& graph, int row, const QString& file) {
     t.dialogs->answerFile(file);
-    t.dialogs->answerModal([](QDialog& d) {
+    t.dialogs->answerModal([row](QDialog& d) {
         auto& c = dynamic_cast<frmColor&>(d);
-        c.sscmdFile[1]->click();
+        c.sscmdFile[size_t(row)]->click();
         c.sscmdStore_Click();
         return c.result();
     });

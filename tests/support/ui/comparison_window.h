@@ -6,5 +6,11 @@
 class GraphUi;
 struct TestState;
 
-// File2 of the comparison window takes `file` and "OK" stores the window as it stands.
-void TakeAsFile2(TestState& t, GraphUi& graph, const QString& file);
+// The file button of the comparison window's `row` (0 for "File1" .. 6 for "File7") takes `file`
+// and "OK" stores the window as it stands.
+void TakeIntoComparisonRow(TestState& t, GraphUi& graph, int row, const QString& file);
+
+// File2, the Cur Tavo row.
+inline void TakeAsFile2(TestState& t, GraphUi& graph, const QString& file) {
+    TakeIntoComparisonRow(t, graph, 1, file);
+}

@@ -1328,6 +1328,42 @@ TEST_F(TavoWindow, AFile2OverAPredictionLeavesNoCurPcbDrawn) {
     expectNotDrawn(*g, s, SlotCurPcb);
 }
 
+// A file taken into a row of the Ref Tavo set or its band replaces part of what step 2 cut
+// together: the rest of it goes with the Ref Tavo name and is drawn no more, on the screen or
+// the page, while the file taken is drawn under its own name.
+TEST_F(TavoWindow, AFileTakenIntoTheRefTavoBandLeavesNoRestOfItDrawn) {
+    AppState& s = t.s();
+    tavo::TavoPanel& p = *g->ssframeTavo;
+    const QString other = file("AB12_K42HXZ_Tavo_200519_1200.qpx");
+    writeModelRun(other, 0, 232);
+    struct Case {
+        int row;               // of the comparison window
+        std::vector<int> rest; // the slots of the band no longer named
+    };
+    for (const Case& c : {Case{2, {4, 5}}, Case{3, {3, 5}}, Case{4, {3, 4}}}) {
+        SCOPED_TRACE(c.row);
+        runToStepFour(0, 0, false);
+        coloursOfTheirOwn(s);
+        ASSERT_FALSE(name(1).isEmpty());
+        for (QCheckBox* b : {p.chkTargetGraph, p.chkRefPCB, p.chkTargetPCB, p.chkTolPCB})
+            b->setChecked(false);
+        p.chkRefGraph->setChecked(true);
+        p.chkTolGraph->setChecked(true);
+        p.sscmdDispAllGraph->click();
+        ASSERT_EQ(s.ShownSlotMask, "001110000");
+
+        TakeIntoComparisonRow(t, *g->graph, c.row, other);
+        ASSERT_EQ(s.SlotFileName[c.row + 1], QDir::toNativeSeparators(other));
+        EXPECT_EQ(name(1), "");
+        EXPECT_TRUE(std::any_of(s.Graph.Drawn.curves.begin(), s.Graph.Drawn.curves.end(),
+                                [&](const DrawnCurve& d) { return d.slot == c.row + 1; }));
+        for (int slot : c.rest) {
+            EXPECT_EQ(s.ShownSlotMask.mid(slot - 1, 1), "0") << slot;
+            expectNotDrawn(*g, s, slot);
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Simulation view
 
