@@ -800,6 +800,13 @@ class Walk {
                      .arg(lastSaveRequest_->fileName, s().SlotFileName[1]));
     }
 
+    // Slot 1 names the file the step's open dialog chose: a File Open read it (a view chosen
+    // first may put back another file, the one shown before a simulation).
+    bool openedNow() {
+        return !lastOpenAnswer_.isEmpty() &&
+               s().SlotFileName[1] == QDir::toNativeSeparators(lastOpenAnswer_);
+    }
+
     QString lastOpened() const {
         return lastOpenAnswer_.isEmpty() ? QStringLiteral("cancelled")
                                          : QFileInfo(lastOpenAnswer_).fileName();
@@ -948,7 +955,7 @@ class Walk {
                 slot1Simulated_ = fingerprint_[1];
             } else if (beforeSimulation_ && fingerprint_[1] == beforeSimulation_->first &&
                        (chosen->kind == Kind::View || chosen->kind == Kind::Main) &&
-                       picked_.isEmpty() && lastOpenAnswer_.isEmpty()) {
+                       picked_.isEmpty() && !openedNow()) {
                 writer_[1] = beforeSimulation_->second;
             }
         }
@@ -977,8 +984,8 @@ class Walk {
             judgedPrints_ = fingerprint_;
         }
         // File Open replaced slot 1: no step of an earlier workflow is left to run on.
-        const bool opened =
-            std::string(chosen->name) == "File Open" && s().SlotFileName[1] != slot1Before;
+        const bool opened = std::string(chosen->name) == "File Open" && openedNow() &&
+                            s().SlotFileName[1] != slot1Before;
         check(QString::fromLatin1(chosen->name), opened);
         if (std::string(chosen->name) == "Save As" && lastSaveRequest_)
             checkSaveAsName();
@@ -2179,6 +2186,9 @@ const OnceFailed kWalksThatOnceFailed[] = {
     // the current board's X-v and Z-v drawn over a reference board read without them, their
     // legend boxes unticked
     {50162, 40, false},
+    // a File Open cancelled in a view chosen first, which put back the file shown before a
+    // simulation: the walk took it for a file opened
+    {71755, 60, false},
 };
 
 void walkOnceFailed(size_t first) {
