@@ -2071,7 +2071,7 @@ class Walk {
     std::array<uint64_t, 10> fingerprint_{};
     std::array<Writer, 10> writer_{};
     std::set<uint64_t> simulatedPrints_; // fingerprints of sets a simulation made
-    uint64_t slot1Simulated_ = 0;         // slot 1 as the last simulation left it
+    uint64_t slot1Simulated_ = 0;        // slot 1 as the last simulation left it
     // Slot 1 before the simulations since, and who wrote it.
     std::optional<std::pair<uint64_t, Writer>> beforeSimulation_;
     std::optional<std::array<QString, 6>> judgedNames_;

@@ -38,8 +38,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <set>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
