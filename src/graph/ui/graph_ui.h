@@ -123,6 +123,8 @@ class GraphUi : public QObject {
     // curves the show flags ask for now: a choice that changes which lines are shown takes
     // effect on the picture at once.
     void RepaintFrame();
+    // After another start temperature: the curves start where it puts them, zoomed or not.
+    void StartTempChanged();
 
     // Commands of the View and Graph menus.
     void mnuViewZoomIn();
@@ -205,6 +207,9 @@ class GraphUi : public QObject {
     void drawViewFrame();
     void resetZoomAndCursors();
     void paintWholeProfile(double zoneShift);
+    graph::FullScale alignWholeProfile();
+    bool activeSetShown() const;
+    void asDrawn(const std::function<void()>& work);
     void paintLiveFrame();
     // A channel of the active set as the whole-profile view and a view window draw it: its
     // legend line (0: none), whether its curve is drawn (its box is greyed otherwise) and

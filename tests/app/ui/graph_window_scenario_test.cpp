@@ -1320,8 +1320,8 @@ class Walk {
     }
 
     // What a program started afresh shows once it has opened the file slot 1 holds, with the
-    // walk's settings (as its files would hold them after an exit), its panels' check boxes and
-    // start temperature, in the walk's view, zoomed where the walk zoomed. The sight of the last
+    // walk's settings (as its files would hold them after an exit), its panels' check boxes,
+    // start temperature and speed change, in the walk's view, zoomed where the walk zoomed. The sight of the last
     // start is used again while all of that stays as it was.
     QByteArray freshKey_;
     Sight freshSight_;
@@ -1356,6 +1356,8 @@ class Walk {
         }
         for (QCheckBox* b : panelChoices(*g_))
             key += char('0' + b->isChecked());
+        const int speedChange = g_->ssframeSimulation->cvDeltaIndex();
+        key += QByteArray::number(speedChange) + '|';
         for (int row = 1; row <= 7; ++row)
             for (int line = 1; line <= 10; ++line)
                 key += char('0' + (st.Options.CurveShow(row, line) != 0));
@@ -1398,6 +1400,9 @@ class Walk {
         }
         if (view)
             g->findChild<QRadioButton*>(view->objectName())->click();
+        // The speed change chosen in the Simulation view, which marks the zones at its speed.
+        if (view == g_->OptSimulation)
+            g->ssframeSimulation->cboCVDelta->setCurrentIndex(speedChange);
         for (const ZoomClick& z : zoomClicks_) {
             (z.in ? g->mnuViewZoomIn : g->mnuViewZoomOut)->trigger();
             g->graph->picGraph_MouseDown(1, 0, z.x, z.y);
@@ -2119,8 +2124,15 @@ TEST(GraphWindowScenario, FixedSeeds9And10KeepWindowAndPageToTheProfilesShown) {
 
 namespace {
 
-// Walks that once failed, each with the steps it failed in; two to a test.
-const std::pair<uint32_t, int> kWalksThatOnceFailed[] = {
+// Walks that once failed, each with the steps it failed in and the commands it took: those of
+// the walks kept before commands were added, or all of today's; two to a test.
+enum class Commands { KeptBefore, AsWalkedNow };
+struct OnceFailed {
+    uint32_t seed;
+    int steps;
+    Commands commands = Commands::KeptBefore;
+};
+const OnceFailed kWalksThatOnceFailed[] = {
     {424319, 40},  // t1 placed just before a whole second, listed at it, then a zoom there
     {9000922, 40}, // a second prediction within the minute kept the first one's file and
                    // stayed in slot 1 unshown
@@ -2139,11 +2151,26 @@ const std::pair<uint32_t, int> kWalksThatOnceFailed[] = {
     {9104349, 40}, // a zoom in the combined view drew S7, which the whole profile greyed
     {9201898, 40}, // a zoom mode ended the cursor mode and left the time of the cursor that
                    // followed the mouse listed, without a line
+    // Another start temperature on a zoomed picture kept the offset and maxima of the one before.
+    {50112, 40, Commands::AsWalkedNow},
+    {50015, 40, Commands::AsWalkedNow},
+    // A speed change chosen in the Simulation view marked the zones at its speed only once
+    // another command redrew the picture.
+    {50062, 40, Commands::AsWalkedNow},
+    {50066, 40, Commands::AsWalkedNow},
+    {50067, 40, Commands::AsWalkedNow},
+    {50080, 40, Commands::AsWalkedNow},
+    {50114, 40, Commands::AsWalkedNow},
+    {50175, 40, Commands::AsWalkedNow},
+    {50182, 40, Commands::AsWalkedNow},
+    {50204, 40, Commands::AsWalkedNow},
 };
 
 void walkOnceFailed(size_t first) {
-    for (size_t i = first; i < first + 2 && i < std::size(kWalksThatOnceFailed); ++i)
-        walk({kWalksThatOnceFailed[i].first}, kWalksThatOnceFailed[i].second, true);
+    for (size_t i = first; i < first + 2 && i < std::size(kWalksThatOnceFailed); ++i) {
+        const OnceFailed& w = kWalksThatOnceFailed[i];
+        walk({w.seed}, w.steps, w.commands == Commands::KeptBefore);
+    }
 }
 
 } // namespace
@@ -2162,6 +2189,21 @@ TEST(GraphWindowScenario, WalksThatOnceFailedHold4) {
 }
 TEST(GraphWindowScenario, WalksThatOnceFailedHold5) {
     walkOnceFailed(8);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold6) {
+    walkOnceFailed(10);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold7) {
+    walkOnceFailed(12);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold8) {
+    walkOnceFailed(14);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold9) {
+    walkOnceFailed(16);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold10) {
+    walkOnceFailed(18);
 }
 
 // One walk replayed, on demand: RURODERU_SCENARIO_SEED (RURODERU_SCENARIO_KEPT=1 for a walk
