@@ -863,7 +863,7 @@ class Walk {
         (in ? g_->mnuViewZoomIn : g_->mnuViewZoomOut)->trigger();
         const auto [x, y] = plotPoint();
         g_->graph->picGraph_MouseDown(1, 0, x, y);
-        zoomClicks_.push_back({in, x, y});
+        zoomClicks_.push_back({in, x, y, g_->txtStartTemp->text()});
         return QStringLiteral("at %1, %2").arg(std::lround(x)).arg(std::lround(y));
     }
 
@@ -1260,9 +1260,12 @@ class Walk {
 
     // ---- a fresh start ---------------------------------------------------------------------
 
+    // A zoom, and the start temperature it was clicked with: the picture clicked on began its
+    // curves there, and another one typed since moved them under the window the clicks chose.
     struct ZoomClick {
         bool in;
         double x, y;
+        QString startTemp;
     };
     std::vector<ZoomClick> zoomClicks_; // since the picture last showed the whole profile
     bool zoomOfCombined_ = false;       // ... and that picture was a combined view
@@ -1325,9 +1328,9 @@ class Walk {
     // start is used again while all of that stays as it was.
     QByteArray freshKey_;
     Sight freshSight_;
-    const Sight& freshSight() {
+    // The walk's settings as a program started afresh reads them from its files.
+    void writeFreshSettings(TestState& fresh) {
         AppState& st = s();
-        TestState fresh;
         AppState& f = fresh.s();
         f.clock.setFixed(st.clock.now());
         f.Options = st.Options;
@@ -1336,16 +1339,27 @@ class Walk {
         f.Specs = st.Specs;
         // The file is read by the checker model the walk read it with; a model chosen since is
         // chosen after it, as the walk did.
-        const int readWith = IsKnownDeviceModel(st.DataModel) ? st.DataModel : st.Options.PcbModel;
-        f.Options.PcbModel = int16_t(readWith);
+        f.Options.PcbModel = int16_t(modelReadWith());
         WriteSettingsFile(f);
         WriteSpecsFile(f);
         f.Graph.SyncStartTemp = st.Graph.SyncStartTemp;
+    }
+    int modelReadWith() {
+        AppState& st = s();
+        return IsKnownDeviceModel(st.DataModel) ? st.DataModel : st.Options.PcbModel;
+    }
+
+    const Sight& freshSight() {
+        AppState& st = s();
         const QString file = st.SlotFileName[1].trimmed();
         QRadioButton* view = viewOption(*g_);
-
-        QByteArray key = fresh.readFile(QStringLiteral("options.cfg")) +
-                         fresh.readFile(QStringLiteral("specs.cfg"));
+        QByteArray key;
+        {
+            TestState fresh;
+            writeFreshSettings(fresh);
+            key = fresh.readFile(QStringLiteral("options.cfg")) +
+                  fresh.readFile(QStringLiteral("specs.cfg"));
+        }
         key += file.toUtf8() + '|' + (view ? view->objectName().toUtf8() : QByteArray()) + '|' +
                char('0' + st.Graph.SyncStartTemp) + char('0' + st.Options.PcbModel) +
                st.clock.now().toString(Qt::ISODate).toUtf8();
@@ -1356,16 +1370,38 @@ class Walk {
         }
         for (QCheckBox* b : panelChoices(*g_))
             key += char('0' + b->isChecked());
-        const int speedChange = g_->ssframeSimulation->cvDeltaIndex();
-        key += QByteArray::number(speedChange) + '|';
+        key += QByteArray::number(g_->ssframeSimulation->cvDeltaIndex()) + '|';
         for (int row = 1; row <= 7; ++row)
             for (int line = 1; line <= 10; ++line)
                 key += char('0' + (st.Options.CurveShow(row, line) != 0));
         for (const ZoomClick& z : zoomClicks_)
-            key += QStringLiteral("%1 %2 %3|").arg(z.in).arg(z.x).arg(z.y).toUtf8();
+            key += QStringLiteral("%1 %2 %3 %4|").arg(z.in).arg(z.x).arg(z.y).arg(z.startTemp).toUtf8();
         if (key == freshKey_)
             return freshSight_;
+        freshKey_ = key;
+        // The zooms clicked on a picture of the walk's start temperature, where they choose the
+        // walk's window; otherwise (the curves began elsewhere when the walk's user clicked, and
+        // spanned another time) under the start temperatures they were clicked with, the walk's
+        // typed after them.
+        const GraphState& gs = st.Graph;
+        const std::array<float, 4> window{gs.ViewTimeStart, gs.ViewTimeEnd, gs.ViewTempMin,
+                                          gs.ViewTempMax};
+        for (bool asClicked : {false, true}) {
+            std::array<float, 4> reached{};
+            freshSight_ = startAfresh(file, view, asClicked, reached);
+            if (asClicked || reached == window)
+                break;
+        }
+        return freshSight_;
+    }
 
+    Sight startAfresh(const QString& file, QRadioButton* view, bool asClicked,
+                      std::array<float, 4>& window) {
+        AppState& st = s();
+        TestState fresh;
+        AppState& f = fresh.s();
+        writeFreshSettings(fresh);
+        const int readWith = modelReadWith();
         auto g = std::make_unique<frmGraph>(f);
         g->Timer1.stop();
         g->Timer2_Timer();
@@ -1386,6 +1422,14 @@ class Walk {
                 f.Options.CurveShow(row, line) = st.Options.CurveShow(row, line);
         for (int k = 0; k < 10; ++k)
             g->graph->showLegendTick(k, f.Options.CurveShow(1, k + 1) != 0);
+        auto typeStartTemp = [&g](const QString& t) {
+            if (g->txtStartTemp->text() == t)
+                return;
+            g->txtStartTemp->setText(t);
+            emit g->txtStartTemp->editingFinished();
+        };
+        if (asClicked && !zoomClicks_.empty())
+            typeStartTemp(zoomClicks_.front().startTemp);
         if (!file.isEmpty()) {
             fresh.dialogs->answerFile(file);
             g->mnuFileOpen_Click();
@@ -1402,15 +1446,19 @@ class Walk {
             g->findChild<QRadioButton*>(view->objectName())->click();
         // The speed change chosen in the Simulation view, which marks the zones at its speed.
         if (view == g_->OptSimulation)
-            g->ssframeSimulation->cboCVDelta->setCurrentIndex(speedChange);
+            g->ssframeSimulation->cboCVDelta->setCurrentIndex(
+                g_->ssframeSimulation->cvDeltaIndex());
         for (const ZoomClick& z : zoomClicks_) {
+            if (asClicked)
+                typeStartTemp(z.startTemp);
             (z.in ? g->mnuViewZoomIn : g->mnuViewZoomOut)->trigger();
             g->graph->picGraph_MouseDown(1, 0, z.x, z.y);
         }
+        typeStartTemp(g_->txtStartTemp->text());
         QApplication::processEvents();
-        freshKey_ = key;
-        freshSight_ = sightOf(f, *g);
-        return freshSight_;
+        const GraphState& gs = f.Graph;
+        window = {gs.ViewTimeStart, gs.ViewTimeEnd, gs.ViewTempMin, gs.ViewTempMax};
+        return sightOf(f, *g);
     }
 
     // What the walk shows and a fresh start does not, and means to: each by its name, with the
