@@ -164,17 +164,20 @@ std::vector<GraphUi::ActiveChannel> GraphUi::activeSetChannels(int first, int la
 
 // The legend of the active set: each of its channels' boxes as showActiveLegendLine shows it, and
 // every line it has no channel on as the start-up shows such a line, its sample in the set's
-// colour on white, so that no box keeps the colours or the grey of an earlier picture (a
-// judgement's, a comparison's, another model's).
+// colour on white, ticked as its line is shown, so that no box keeps the colours, the grey or the
+// tick of an earlier picture (a judgement's, a comparison's, another model's). Another set that
+// draws such a line ticks it (DrawProfileCurves).
 void GraphUi::showActiveLegend(const std::vector<ActiveChannel>& channels) {
     const int row = colourRow(std::clamp<int>(s_.ActiveSlot + 1, 1, 9));
-    std::array<bool, 10> used{};
+    activeLines_.fill(false);
     for (const ActiveChannel& c : channels)
         if (c.line >= 1 && c.line <= 10)
-            used[size_t(c.line - 1)] = true;
+            activeLines_[size_t(c.line - 1)] = true;
     for (int k = 0; k < 10; ++k)
-        if (!used[size_t(k)])
+        if (!activeLines_[size_t(k)]) {
             setLegendLine(k, colorFromRecord(s_.Options.CurveColor(row, k + 1)), false);
+            showLegendTick(k, s_.Options.CurveShow(row, k + 1) != 0);
+        }
     for (const ActiveChannel& c : channels)
         showActiveLegendLine(c);
 }

@@ -104,6 +104,44 @@ TEST_F(FullProfileView, ARedrawNeverChangesTheLinesChosenToShow) {
         EXPECT_EQ(o.CurveShow(row, 9), 0) << row;
 }
 
+// A line the frame's set has no channel on is ticked as that set's row shows it, unless another
+// set on the picture draws a curve on it: then as that set shows it. Such a line once kept the
+// tick of the picture before (a comparison of eight-channel boards left S7 and S8 ticked beside a
+// six-channel board opened next, which a fresh start showed unticked).
+TEST_F(FullProfileView, ALineWithoutAChannelOfTheFramesSetIsTickedAsItIsShown) {
+    auto& o = s.Options;
+    s.ProfileLoaded = true;
+    fillKnownProfile(2);
+    s.SlotFileName[2] = QStringLiteral("/data/current.qpx");
+    struct Case {
+        const char* name;
+        int line;
+        bool combined; // slot 2 drawn beside slot 1, every set from its first sample
+        bool ticked;
+    };
+    const Case cases[] = {
+        {"S7 of a six-channel board, hidden in its row", 7, false, false},
+        {"X-v of the current set beside boards without vibration", 9, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int row = 1; row <= 7; ++row)
+            o.CurveShow(row, c.line) = row == 2 ? -1 : 0;
+        ui->showLegendTick(c.line - 1, !c.ticked); // as the picture before left it
+        s.ShownSlotMask = c.combined ? QStringLiteral("110000000") : QStringLiteral("100000000");
+        s.Tavo.DisplayAllMode = c.combined;
+        ui->anyPcbBoxChecked = [&] { return c.combined; };
+        ui->DrawFullProfileGraph();
+        ui->DrawProfileCurves();
+        s.Tavo.DisplayAllMode = false;
+        bool drawn = false;
+        for (const DrawnCurve& d : s.Graph.Drawn.curves)
+            drawn = drawn || d.line == c.line;
+        EXPECT_EQ(drawn, c.ticked);
+        EXPECT_EQ(ui->chkColor[size_t(c.line - 1)]->isChecked(), c.ticked);
+    }
+}
+
 TEST_F(FullProfileView, PcbAndTavoModelsOfDifferentChannelCountsStayWithinTheLegend) {
     // An eight-channel K42HXZ PCB profile while a six-channel Tavo model is chosen.
     s.TavoChannelCount = 6;
