@@ -2212,6 +2212,13 @@ const OnceFailed kWalksThatOnceFailed[] = {
     {50175, 40, Commands::AsWalkedNow},
     {50182, 40, Commands::AsWalkedNow},
     {50204, 40, Commands::AsWalkedNow},
+    // The fresh start clicked the walk's zooms under the start temperature typed after them.
+    {60001, 40, Commands::AsWalkedNow},
+    {60180, 40, Commands::AsWalkedNow},
+    // A file opened after a comparison of eight-channel boards kept their S7 and S8 ticks.
+    {60239, 40, Commands::AsWalkedNow},
+    // Product Information OK wrote the file shown; the time beside it stayed as before.
+    {60098, 40, Commands::AsWalkedNow},
 };
 
 void walkOnceFailed(size_t first) {
@@ -2252,6 +2259,12 @@ TEST(GraphWindowScenario, WalksThatOnceFailedHold9) {
 }
 TEST(GraphWindowScenario, WalksThatOnceFailedHold10) {
     walkOnceFailed(18);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold11) {
+    walkOnceFailed(20);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold12) {
+    walkOnceFailed(22);
 }
 
 // One walk replayed, on demand: RURODERU_SCENARIO_SEED (RURODERU_SCENARIO_KEPT=1 for a walk
