@@ -125,9 +125,8 @@ void frmGraph::mnuFileSave_Click() {
 
 void frmGraph::ShowFileWritten(const QString& path) {
     auto same = [](const QString& a, const QString& b) {
-        return !a.trimmed().isEmpty() &&
-               QDir::cleanPath(QDir::fromNativeSeparators(a)) ==
-                   QDir::cleanPath(QDir::fromNativeSeparators(b));
+        return !a.trimmed().isEmpty() && QDir::cleanPath(QDir::fromNativeSeparators(a)) ==
+                                             QDir::cleanPath(QDir::fromNativeSeparators(b));
     };
     if (same(path, lblFileName->text()))
         lblFileTime->setText(RunTimeOf(path));

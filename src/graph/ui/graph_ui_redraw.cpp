@@ -118,8 +118,8 @@ FullScale GraphUi::alignWholeProfile() {
     g.TempGridDivisions = int16_t(fs.div);
     g.TempGridMajorEvery = int16_t(fs.major);
     g.ValidSampleSpan = int16_t(validSampleSpan(set, s_.DataTempChannelCount, rl, offset));
-    s_.ProfileSampleCount = int16_t(
-        profileSampleCountFor(g.ValidSampleSpan, settingsInterval(), rl, s_.ProfileLoaded));
+    s_.ProfileSampleCount =
+        int16_t(profileSampleCountFor(g.ValidSampleSpan, settingsInterval(), rl, s_.ProfileLoaded));
     return fs;
 }
 

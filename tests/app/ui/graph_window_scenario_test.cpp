@@ -1324,8 +1324,8 @@ class Walk {
 
     // What a program started afresh shows once it has opened the file slot 1 holds, with the
     // walk's settings (as its files would hold them after an exit), its panels' check boxes,
-    // start temperature and speed change, in the walk's view, zoomed where the walk zoomed. The sight of the last
-    // start is used again while all of that stays as it was.
+    // start temperature and speed change, in the walk's view, zoomed where the walk zoomed. The
+    // sight of the last start is used again while all of that stays as it was.
     QByteArray freshKey_;
     Sight freshSight_;
     // The walk's settings as a program started afresh reads them from its files.
@@ -1375,7 +1375,12 @@ class Walk {
             for (int line = 1; line <= 10; ++line)
                 key += char('0' + (st.Options.CurveShow(row, line) != 0));
         for (const ZoomClick& z : zoomClicks_)
-            key += QStringLiteral("%1 %2 %3 %4|").arg(z.in).arg(z.x).arg(z.y).arg(z.startTemp).toUtf8();
+            key += QStringLiteral("%1 %2 %3 %4|")
+                       .arg(z.in)
+                       .arg(z.x)
+                       .arg(z.y)
+                       .arg(z.startTemp)
+                       .toUtf8();
         if (key == freshKey_)
             return freshSight_;
         freshKey_ = key;
