@@ -467,6 +467,8 @@ class Walk {
             p->sscmdFileLoad_Click();
             if (p->result() != QDialog::Accepted)
                 p->sscmdCancel_Click();
+            else
+                pickerLoaded_ = true;
             return p->result();
         }
         if (auto* c = qobject_cast<frmColor*>(&d)) {
@@ -912,6 +914,7 @@ class Walk {
         dialogs_->clear();
         const QString slot1Before = s().SlotFileName[1];
         picked_.clear();
+        pickerLoaded_ = false;
         // A user presses the Tavo panel's buttons where the panel is shown: a view that shows it
         // first (the walks kept from before press them wherever they are).
         QString where;
@@ -929,9 +932,10 @@ class Walk {
         for (int slot = 1; slot <= 9; ++slot) {
             fingerprint_[size_t(slot)] = SampleFingerprint(s().Store[slot]);
             // A file loaded into slot 1 may hold what it held (the same samples, of the same file
-            // or another): a load (a picker's too) writes it all the same.
+            // or another): a load (a picker's too) writes it all the same; a file a picker
+            // refused writes nothing.
             if (fingerprint_[size_t(slot)] != before[size_t(slot)] ||
-                (slot == 1 && (s().SlotFileName[1] != slot1Before || !picked_.isEmpty())))
+                (slot == 1 && (s().SlotFileName[1] != slot1Before || pickerLoaded_)))
                 writer_[size_t(slot)] = chosen->kind == Kind::Workflow     ? Writer::Workflow
                                         : chosen->kind == Kind::Simulation ? Writer::Simulation
                                                                            : Writer::Main;
@@ -2115,7 +2119,8 @@ class Walk {
     QString compareFile_;                    // the file the comparison window's step loads
     QStringList storedSimulations_;          // simulations the walk stored
     std::array<QString, 10> comparisonFile_; // the file the comparison window put in a slot
-    QStringList picked_; // files the pickers of a step loaded
+    QStringList picked_;                     // files the pickers of a step were asked to load
+    bool pickerLoaded_ = false;              // ... and a picker loaded one
     QStringList log_;
     std::vector<std::string> failures_;
     int steps_ = 0;
@@ -2224,6 +2229,9 @@ const OnceFailed kWalksThatOnceFailed[] = {
     {60239, 40, Commands::AsWalkedNow},
     // Product Information OK wrote the file shown; the time beside it stayed as before.
     {60098, 40, Commands::AsWalkedNow},
+    // A file the Load Original PCB picker refused counted as read into slot 1: the fresh start
+    // opened the comparison's file outside its workflow.
+    {61212, 40, Commands::AsWalkedNow},
 };
 
 void walkOnceFailed(size_t first) {
@@ -2270,6 +2278,9 @@ TEST(GraphWindowScenario, WalksThatOnceFailedHold11) {
 }
 TEST(GraphWindowScenario, WalksThatOnceFailedHold12) {
     walkOnceFailed(22);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold13) {
+    walkOnceFailed(24);
 }
 
 // One walk replayed, on demand: RURODERU_SCENARIO_SEED (RURODERU_SCENARIO_KEPT=1 for a walk
