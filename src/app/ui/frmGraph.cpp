@@ -243,7 +243,7 @@ void frmGraph::buildChoices(QBoxLayout* into) {
             // where they start follows, as a fresh start with it would show them.
             if (s_.GraphInitDone && txtStartTemp->text() != startTempDrawn_) {
                 startTempDrawn_ = txtStartTemp->text();
-                graph->RepaintFrame();
+                graph->StartTempChanged();
                 ShowResultsOfNewProfile();
             }
             return;

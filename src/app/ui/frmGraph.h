@@ -159,6 +159,9 @@ class frmGraph : public QMainWindow {
     // After the product dialog's "OK": the zone set-points of the PWI grid and the fan boxes of
     // the recipe from the settings, for the zones in use (the others emptied).
     void ShowZoneSetPoints();
+    // The program wrote the data file at `path`: when it is the file shown, the time beside its
+    // name is the one it now has.
+    void ShowFileWritten(const QString& path);
 
     // The shut-down steps run (a message of theirs may be open): the window takes no second
     // close meanwhile.

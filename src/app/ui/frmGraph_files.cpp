@@ -12,6 +12,7 @@
 #include "tavo/kind_tags.h"
 #include "tavo/ui/tavo_panel.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <algorithm>
@@ -114,9 +115,21 @@ void frmGraph::mnuFileSave_Click() {
         return;
     }
     const datafile::OpenOutcome out = datafile::RewriteSlot1File(s_);
-    if (!out.ok)
+    if (!out.ok) {
         s_.Dialogs->msgBox(DataFileNotSavedText(path, out.error), dlg::Buttons::Ok,
                            dlg::Icon::Critical, QStringLiteral("File Save"), this);
+        return;
+    }
+    ShowFileWritten(path);
+}
+
+void frmGraph::ShowFileWritten(const QString& path) {
+    auto same = [](const QString& a, const QString& b) {
+        return !a.trimmed().isEmpty() && QDir::cleanPath(QDir::fromNativeSeparators(a)) ==
+                                             QDir::cleanPath(QDir::fromNativeSeparators(b));
+    };
+    if (same(path, lblFileName->text()))
+        lblFileTime->setText(RunTimeOf(path));
 }
 
 void frmGraph::mnuFileSaveAs_Click() {
@@ -138,9 +151,13 @@ void frmGraph::mnuFileSaveAs_Click() {
     cmnDlgFileName_ = *chosen;
     // The store's file name stays: a later Save still writes to the opened or recorded file.
     const datafile::OpenOutcome out = datafile::WriteSlot1(s_, *chosen);
-    if (!out.ok)
+    if (!out.ok) {
         s_.Dialogs->msgBox(DataFileNotSavedText(*chosen, out.error), dlg::Buttons::Ok,
                            dlg::Icon::Critical, QStringLiteral("File Save As"), this);
+        return;
+    }
+    // Saved over the file shown, as proposed.
+    ShowFileWritten(*chosen);
 }
 
 void frmGraph::mnuFileExit_Click() {

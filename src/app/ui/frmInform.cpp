@@ -484,6 +484,7 @@ bool frmInform::sscmdEnter_Click() {
                   : inform::StoreProductValuesInFile(s_, *check.values, openedFor_);
         if (!w.ok)
             return failed(openedFor_, w.error);
+        graph_.ShowFileWritten(openedFor_);
     }
     close();
     return true;

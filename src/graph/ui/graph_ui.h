@@ -123,6 +123,8 @@ class GraphUi : public QObject {
     // curves the show flags ask for now: a choice that changes which lines are shown takes
     // effect on the picture at once.
     void RepaintFrame();
+    // After another start temperature: the curves start where it puts them, zoomed or not.
+    void StartTempChanged();
 
     // Commands of the View and Graph menus.
     void mnuViewZoomIn();
@@ -205,6 +207,9 @@ class GraphUi : public QObject {
     void drawViewFrame();
     void resetZoomAndCursors();
     void paintWholeProfile(double zoneShift);
+    graph::FullScale alignWholeProfile();
+    bool activeSetShown() const;
+    void asDrawn(const std::function<void()>& work);
     void paintLiveFrame();
     // A channel of the active set as the whole-profile view and a view window draw it: its
     // legend line (0: none), whether its curve is drawn (its box is greyed otherwise) and
@@ -262,6 +267,8 @@ class GraphUi : public QObject {
     // The frame the picture shows, as the last full redraw left it.
     enum class Frame { None, Whole, Live, View };
     Frame lastFrame_ = Frame::None;
+    // The legend lines the frame's set has a channel on, as its legend was last shown.
+    std::array<bool, 10> activeLines_{};
     QWidget* plotArea_ = nullptr;
     QWidget* legendArea_ = nullptr;
     QWidget* windowBoxArea_ = nullptr;

@@ -64,28 +64,13 @@ void GraphUi::DrawFullProfileGraph() {
 void GraphUi::paintWholeProfile(double zoneShift) {
     auto& g = s_.Graph;
     const int slot = std::clamp<int>(s_.ActiveSlot + 1, 1, 9);
-    const ProfileSet& set = s_.Store[slot];
-    const int rl = recordLength();
     const double d = settingsInterval();
-    const StartScan scan = scanStart(set, s_.DataTempChannelCount, rl, startTemp(), true);
-    int offset = scan.offset;
-    if (s_.Tavo.DisplayAllMode)
-        offset = 0;
-    g.StartSampleOffset = int16_t(offset);
-    g.SlotStartOffset[slot] = int16_t(offset);
-    const FullScale fs = chooseFullScale(s_.ProfileLoaded ? scan.peak : 2500);
-    g.FullScaleTemp = fs.fullScaleTemp;
-    g.ScalePeakTemp = int16_t(fs.peak);
-    g.TempGridDivisions = int16_t(fs.div);
-    g.TempGridMajorEvery = int16_t(fs.major);
-    g.ValidSampleSpan = int16_t(validSampleSpan(set, s_.DataTempChannelCount, rl, offset));
-    s_.ProfileSampleCount =
-        int16_t(profileSampleCountFor(g.ValidSampleSpan, d, rl, s_.ProfileLoaded));
+    const FullScale fs = alignWholeProfile();
+    const int offset = g.StartSampleOffset;
     const double total = s_.ProfileSampleCount * d;
     setView({0, float(total), 0, fs.fullScaleTemp});
     forgetOverlays();
-    const bool curves = s_.ShownSlotMask.size() > s_.ActiveSlot && s_.ActiveSlot >= 0 &&
-                        s_.ShownSlotMask[s_.ActiveSlot] == u'1' && s_.ProfileLoaded;
+    const bool curves = activeSetShown();
     WholeProfilePlan plan;
     if (curves)
         plan = settleActiveSet();
@@ -108,6 +93,34 @@ void GraphUi::paintWholeProfile(double zoneShift) {
     picGraph->endBatch();
     lastFrame_ = Frame::Whole;
     showDrawnSetNames();
+}
+
+bool GraphUi::activeSetShown() const {
+    return s_.ShownSlotMask.size() > s_.ActiveSlot && s_.ActiveSlot >= 0 &&
+           s_.ShownSlotMask[s_.ActiveSlot] == u'1' && s_.ProfileLoaded;
+}
+
+// Where the whole profile starts the active set's curves (at the start temperature; at the first
+// sample in the combined view), and what follows from it: the samples it spans and its
+// temperature scale.
+FullScale GraphUi::alignWholeProfile() {
+    auto& g = s_.Graph;
+    const int slot = std::clamp<int>(s_.ActiveSlot + 1, 1, 9);
+    const ProfileSet& set = s_.Store[slot];
+    const int rl = recordLength();
+    const StartScan scan = scanStart(set, s_.DataTempChannelCount, rl, startTemp(), true);
+    const int offset = s_.Tavo.DisplayAllMode ? 0 : scan.offset;
+    g.StartSampleOffset = int16_t(offset);
+    g.SlotStartOffset[slot] = int16_t(offset);
+    const FullScale fs = chooseFullScale(s_.ProfileLoaded ? scan.peak : 2500);
+    g.FullScaleTemp = fs.fullScaleTemp;
+    g.ScalePeakTemp = int16_t(fs.peak);
+    g.TempGridDivisions = int16_t(fs.div);
+    g.TempGridMajorEvery = int16_t(fs.major);
+    g.ValidSampleSpan = int16_t(validSampleSpan(set, s_.DataTempChannelCount, rl, offset));
+    s_.ProfileSampleCount =
+        int16_t(profileSampleCountFor(g.ValidSampleSpan, settingsInterval(), rl, s_.ProfileLoaded));
+    return fs;
 }
 
 // The samples the whole-profile view spans of the active set, first and last: the profile's
@@ -151,17 +164,20 @@ std::vector<GraphUi::ActiveChannel> GraphUi::activeSetChannels(int first, int la
 
 // The legend of the active set: each of its channels' boxes as showActiveLegendLine shows it, and
 // every line it has no channel on as the start-up shows such a line, its sample in the set's
-// colour on white, so that no box keeps the colours or the grey of an earlier picture (a
-// judgement's, a comparison's, another model's).
+// colour on white, ticked as its line is shown, so that no box keeps the colours, the grey or the
+// tick of an earlier picture (a judgement's, a comparison's, another model's). Another set that
+// draws such a line ticks it (DrawProfileCurves).
 void GraphUi::showActiveLegend(const std::vector<ActiveChannel>& channels) {
     const int row = colourRow(std::clamp<int>(s_.ActiveSlot + 1, 1, 9));
-    std::array<bool, 10> used{};
+    activeLines_.fill(false);
     for (const ActiveChannel& c : channels)
         if (c.line >= 1 && c.line <= 10)
-            used[size_t(c.line - 1)] = true;
+            activeLines_[size_t(c.line - 1)] = true;
     for (int k = 0; k < 10; ++k)
-        if (!used[size_t(k)])
+        if (!activeLines_[size_t(k)]) {
             setLegendLine(k, colorFromRecord(s_.Options.CurveColor(row, k + 1)), false);
+            showLegendTick(k, s_.Options.CurveShow(row, k + 1) != 0);
+        }
     for (const ActiveChannel& c : channels)
         showActiveLegendLine(c);
 }
@@ -402,16 +418,43 @@ void GraphUi::RepaintAtCurrentSize() {
         RepaintFrame();
 }
 
-void GraphUi::RepaintFrame() {
-    PictureBox& p = *picGraph;
-    auto& g = s_.Graph;
-    // The frame is drawn for the set and in the view it was drawn for, whatever the active set
-    // is since (a judgement makes slot 1 active after drawing the sets it judged).
+// A zoomed picture keeps its window; the rest is what the whole profile works out from where its
+// curves start: a fresh start with this start temperature, zoomed alike, shows no other offset
+// nor maxima.
+void GraphUi::StartTempChanged() {
+    if (lastFrame_ == Frame::View)
+        asDrawn([this] {
+            alignWholeProfile();
+            if (activeSetShown())
+                settleActiveSet();
+            else
+                showMaxima({});
+            auto& g = s_.Graph;
+            const bool guard = g.ScrollGuard;
+            g.ScrollGuard = true;
+            applyScrollRanges();
+            g.ScrollGuard = guard;
+        });
+    RepaintFrame();
+}
+
+// Runs `work` with the set and the view the picture was drawn for as the active ones, whatever
+// is active since (a judgement makes slot 1 active after drawing the sets it judged).
+void GraphUi::asDrawn(const std::function<void()>& work) {
+    const auto& g = s_.Graph;
     const int active = s_.ActiveSlot;
     const bool combined = s_.Tavo.DisplayAllMode;
     if (g.Drawn.activeSlot >= 1 && g.Drawn.activeSlot <= 9)
         s_.ActiveSlot = int16_t(g.Drawn.activeSlot - 1);
     s_.Tavo.DisplayAllMode = g.Drawn.combined;
+    work();
+    s_.ActiveSlot = int16_t(active);
+    s_.Tavo.DisplayAllMode = combined;
+}
+
+void GraphUi::RepaintFrame() {
+    PictureBox& p = *picGraph;
+    auto& g = s_.Graph;
     // The overlays lie where the old size put them; they come back at their times and
     // temperatures. Readouts and cursor mode stay as they are.
     const std::array<bool, 7> placed = placedCursors();
@@ -423,29 +466,29 @@ void GraphUi::RepaintFrame() {
     p.DrawWidth = 1;
     p.ForeColor = Black;
 
-    switch (lastFrame_) {
-    case Frame::None:
-        p.Cls();
-        g.Drawn.restart(DrawnPicture::Frame::None, 0, false);
-        showDrawnSetNames();
-        break;
-    case Frame::Whole:
-        paintWholeProfile(g.Drawn.zoneShift);
-        DrawProfileCurves();
-        break;
-    case Frame::View:
-        DrawGraphView();
-        DrawProfileCurves();
-        break;
-    case Frame::Live:
-        paintLiveFrame();
-        if (repaintLiveRun)
-            repaintLiveRun();
-        break;
-    }
-
-    s_.ActiveSlot = int16_t(active);
-    s_.Tavo.DisplayAllMode = combined;
+    // The frame is drawn for the set and in the view it was drawn for.
+    asDrawn([&] {
+        switch (lastFrame_) {
+        case Frame::None:
+            p.Cls();
+            g.Drawn.restart(DrawnPicture::Frame::None, 0, false);
+            showDrawnSetNames();
+            break;
+        case Frame::Whole:
+            paintWholeProfile(g.Drawn.zoneShift);
+            DrawProfileCurves();
+            break;
+        case Frame::View:
+            DrawGraphView();
+            DrawProfileCurves();
+            break;
+        case Frame::Live:
+            paintLiveFrame();
+            if (repaintLiveRun)
+                repaintLiveRun();
+            break;
+        }
+    });
 
     for (int e = 1; e <= 12; ++e)
         AddZoneLimitLine(e, zoneLines[e]);

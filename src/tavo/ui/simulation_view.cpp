@@ -132,6 +132,9 @@ void SimulationView::buildCommands() {
     cboCVDelta->setObjectName(QStringLiteral("cboCVDelta"));
     cboCVDelta->setGeometry(twips::rect(kSpeedLeft + 1320, 1320, 900, 330));
     label(QString(), QStringLiteral("cm/min"), twips::rect(kSpeedLeft + 2280, 1350, 735, 255));
+    // The zone marks stand where the oven's zones pass at the speed chosen here: another speed
+    // moves them at once, not at whichever redraw comes next.
+    connect(cboCVDelta, &QComboBox::currentIndexChanged, this, [this] { graph_.RepaintFrame(); });
 
     // The commands.
     const int x = kCommandsLeft;
@@ -200,8 +203,8 @@ void SimulationView::OptSimulation_Click() {
         cboCVDelta->clear();
         for (int i = 0; i <= 60; ++i)
             cboCVDelta->addItem(SpeedDeltaEntry(i));
+        cboCVDelta->setCurrentIndex(30);
     }
-    cboCVDelta->setCurrentIndex(30);
     // The picture follows the view's rule as it does when the view is left: zones at the
     // simulation's speed, no acceleration curve nor scale.
     graph_.RepaintFrame();
@@ -425,7 +428,9 @@ void SimulationView::sscmdStoreSimGraph_Click() {
 
 void SimulationView::ShowLoadedRecipe() {
     fillRecipeBoxes();
-    // The list is filled when the view is first entered; until then it stands at "0" anyway.
+    // The list is filled when the view is first entered; until then it stands at "0" anyway. The
+    // profile that brought the recipe is drawn next, with its zones at the speed set here.
+    const QSignalBlocker block(cboCVDelta);
     if (cboCVDelta->count() > 30)
         cboCVDelta->setCurrentIndex(30);
 }

@@ -14,6 +14,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -640,4 +642,48 @@ TEST(ProductDialog, TheFactoryWindowLeftOpenShowsTheSettingsAsTheyStand) {
         EXPECT_TRUE(factory->sschkChannel[size_t(k)]->isChecked()) << k;
     for (int k : {8, 9})
         EXPECT_FALSE(factory->sschkChannel[size_t(k)]->isChecked()) << k;
+}
+
+// The time beside the name of the file shown is its last-write time when its name carries no
+// run date: a write of that very file by the program shows the time it now has. It once kept the
+// time of before, while a fresh start opening the file showed the new one.
+TEST(ProductDialog, AWriteOfTheFileShownShowsItsNewTime) {
+    struct Case {
+        const char* name;
+        std::function<void(Fixture&, const QString& path)> write;
+    };
+    const Case cases[] = {
+        {"Product Information OK",
+         [](Fixture& f, const QString&) {
+             frmInform* d = f.g->ShowProductInform();
+             d->txtSolderType->setText(QStringLiteral("SAC305"));
+             EXPECT_TRUE(d->sscmdEnter_Click());
+         }},
+        {"File Save", [](Fixture& f, const QString&) { f.g->mnuFileSave_Click(); }},
+        {"Save As over the file shown",
+         [](Fixture& f, const QString& path) {
+             f.t.dialogs->answerFile(path);
+             f.g->mnuFileSaveAs_Click();
+         }},
+    };
+    const QDateTime before(QDate(2020, 1, 2), QTime(3, 4, 5));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        const QString path = writeRunOnOven(f, QStringLiteral("plain.qpx"), 80, 4, 300);
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(before, QFileDevice::FileModificationTime));
+        }
+        f.t.dialogs->answerFile(path);
+        f.g->mnuFileOpen_Click();
+        ASSERT_EQ(f.g->lblFileTime->text().toStdString(), "2020-01-02  03:04:05");
+        c.write(f, path);
+        EXPECT_TRUE(f.t.dialogs->messages().empty());
+        const QDateTime written = QFileInfo(path).lastModified();
+        ASSERT_GT(written, before);
+        EXPECT_EQ(f.g->lblFileTime->text().toStdString(),
+                  written.toString(QStringLiteral("yyyy-MM-dd  hh:mm:ss")).toStdString());
+    }
 }

@@ -467,6 +467,8 @@ class Walk {
             p->sscmdFileLoad_Click();
             if (p->result() != QDialog::Accepted)
                 p->sscmdCancel_Click();
+            else
+                pickerLoaded_ = true;
             return p->result();
         }
         if (auto* c = qobject_cast<frmColor*>(&d)) {
@@ -870,7 +872,7 @@ class Walk {
         (in ? g_->mnuViewZoomIn : g_->mnuViewZoomOut)->trigger();
         const auto [x, y] = plotPoint();
         g_->graph->picGraph_MouseDown(1, 0, x, y);
-        zoomClicks_.push_back({in, x, y});
+        zoomClicks_.push_back({in, x, y, g_->txtStartTemp->text()});
         return QStringLiteral("at %1, %2").arg(std::lround(x)).arg(std::lround(y));
     }
 
@@ -919,6 +921,7 @@ class Walk {
         dialogs_->clear();
         const QString slot1Before = s().SlotFileName[1];
         picked_.clear();
+        pickerLoaded_ = false;
         // A user presses the Tavo panel's buttons where the panel is shown: a view that shows it
         // first (the walks kept from before press them wherever they are).
         QString where;
@@ -937,9 +940,10 @@ class Walk {
         for (int slot = 1; slot <= 9; ++slot) {
             fingerprint_[size_t(slot)] = SampleFingerprint(s().Store[slot]);
             // A file loaded into slot 1 may hold what it held (the same samples, of the same file
-            // or another): a load (a picker's too) writes it all the same.
+            // or another): a load (a picker's too) writes it all the same; a file a picker
+            // refused writes nothing.
             if (fingerprint_[size_t(slot)] != before[size_t(slot)] ||
-                (slot == 1 && (s().SlotFileName[1] != slot1Before || !picked_.isEmpty())))
+                (slot == 1 && (s().SlotFileName[1] != slot1Before || pickerLoaded_)))
                 writer_[size_t(slot)] = chosen->kind == Kind::Workflow     ? Writer::Workflow
                                         : chosen->kind == Kind::Simulation ? Writer::Simulation
                                                                            : Writer::Main;
@@ -1283,9 +1287,12 @@ class Walk {
 
     // ---- a fresh start ---------------------------------------------------------------------
 
+    // A zoom, and the start temperature it was clicked with: the picture clicked on began its
+    // curves there, and another one typed since moved them under the window the clicks chose.
     struct ZoomClick {
         bool in;
         double x, y;
+        QString startTemp;
     };
     std::vector<ZoomClick> zoomClicks_; // since the picture last showed the whole profile
     bool zoomOfCombined_ = false;       // ... and that picture was a combined view
@@ -1343,14 +1350,14 @@ class Walk {
     }
 
     // What a program started afresh shows once it has opened the file slot 1 holds, with the
-    // walk's settings (as its files would hold them after an exit), its panels' check boxes and
-    // start temperature, in the walk's view, zoomed where the walk zoomed. The sight of the last
-    // start is used again while all of that stays as it was.
+    // walk's settings (as its files would hold them after an exit), its panels' check boxes,
+    // start temperature and speed change, in the walk's view, zoomed where the walk zoomed. The
+    // sight of the last start is used again while all of that stays as it was.
     QByteArray freshKey_;
     Sight freshSight_;
-    const Sight& freshSight() {
+    // The walk's settings as a program started afresh reads them from its files.
+    void writeFreshSettings(TestState& fresh) {
         AppState& st = s();
-        TestState fresh;
         AppState& f = fresh.s();
         f.clock.setFixed(st.clock.now());
         f.Options = st.Options;
@@ -1359,16 +1366,27 @@ class Walk {
         f.Specs = st.Specs;
         // The file is read by the checker model the walk read it with; a model chosen since is
         // chosen after it, as the walk did.
-        const int readWith = IsKnownDeviceModel(st.DataModel) ? st.DataModel : st.Options.PcbModel;
-        f.Options.PcbModel = int16_t(readWith);
+        f.Options.PcbModel = int16_t(modelReadWith());
         WriteSettingsFile(f);
         WriteSpecsFile(f);
         f.Graph.SyncStartTemp = st.Graph.SyncStartTemp;
+    }
+    int modelReadWith() {
+        AppState& st = s();
+        return IsKnownDeviceModel(st.DataModel) ? st.DataModel : st.Options.PcbModel;
+    }
+
+    const Sight& freshSight() {
+        AppState& st = s();
         const QString file = st.SlotFileName[1].trimmed();
         QRadioButton* view = viewOption(*g_);
-
-        QByteArray key = fresh.readFile(QStringLiteral("options.cfg")) +
-                         fresh.readFile(QStringLiteral("specs.cfg"));
+        QByteArray key;
+        {
+            TestState fresh;
+            writeFreshSettings(fresh);
+            key = fresh.readFile(QStringLiteral("options.cfg")) +
+                  fresh.readFile(QStringLiteral("specs.cfg"));
+        }
         key += file.toUtf8() + '|' + (view ? view->objectName().toUtf8() : QByteArray()) + '|' +
                char('0' + st.Graph.SyncStartTemp) + char('0' + st.Options.PcbModel) +
                st.clock.now().toString(Qt::ISODate).toUtf8();
@@ -1379,14 +1397,43 @@ class Walk {
         }
         for (QCheckBox* b : panelChoices(*g_))
             key += char('0' + b->isChecked());
+        key += QByteArray::number(g_->ssframeSimulation->cvDeltaIndex()) + '|';
         for (int row = 1; row <= 7; ++row)
             for (int line = 1; line <= 10; ++line)
                 key += char('0' + (st.Options.CurveShow(row, line) != 0));
         for (const ZoomClick& z : zoomClicks_)
-            key += QStringLiteral("%1 %2 %3|").arg(z.in).arg(z.x).arg(z.y).toUtf8();
+            key += QStringLiteral("%1 %2 %3 %4|")
+                       .arg(z.in)
+                       .arg(z.x)
+                       .arg(z.y)
+                       .arg(z.startTemp)
+                       .toUtf8();
         if (key == freshKey_)
             return freshSight_;
+        freshKey_ = key;
+        // The zooms clicked on a picture of the walk's start temperature, where they choose the
+        // walk's window; otherwise (the curves began elsewhere when the walk's user clicked, and
+        // spanned another time) under the start temperatures they were clicked with, the walk's
+        // typed after them.
+        const GraphState& gs = st.Graph;
+        const std::array<float, 4> window{gs.ViewTimeStart, gs.ViewTimeEnd, gs.ViewTempMin,
+                                          gs.ViewTempMax};
+        for (bool asClicked : {false, true}) {
+            std::array<float, 4> reached{};
+            freshSight_ = startAfresh(file, view, asClicked, reached);
+            if (asClicked || reached == window)
+                break;
+        }
+        return freshSight_;
+    }
 
+    Sight startAfresh(const QString& file, QRadioButton* view, bool asClicked,
+                      std::array<float, 4>& window) {
+        AppState& st = s();
+        TestState fresh;
+        AppState& f = fresh.s();
+        writeFreshSettings(fresh);
+        const int readWith = modelReadWith();
         auto g = std::make_unique<frmGraph>(f);
         g->Timer1.stop();
         g->Timer2_Timer();
@@ -1407,6 +1454,14 @@ class Walk {
                 f.Options.CurveShow(row, line) = st.Options.CurveShow(row, line);
         for (int k = 0; k < 10; ++k)
             g->graph->showLegendTick(k, f.Options.CurveShow(1, k + 1) != 0);
+        auto typeStartTemp = [&g](const QString& t) {
+            if (g->txtStartTemp->text() == t)
+                return;
+            g->txtStartTemp->setText(t);
+            emit g->txtStartTemp->editingFinished();
+        };
+        if (asClicked && !zoomClicks_.empty())
+            typeStartTemp(zoomClicks_.front().startTemp);
         if (!file.isEmpty()) {
             fresh.dialogs->answerFile(file);
             g->mnuFileOpen_Click();
@@ -1421,14 +1476,21 @@ class Walk {
         }
         if (view)
             g->findChild<QRadioButton*>(view->objectName())->click();
+        // The speed change chosen in the Simulation view, which marks the zones at its speed.
+        if (view == g_->OptSimulation)
+            g->ssframeSimulation->cboCVDelta->setCurrentIndex(
+                g_->ssframeSimulation->cvDeltaIndex());
         for (const ZoomClick& z : zoomClicks_) {
+            if (asClicked)
+                typeStartTemp(z.startTemp);
             (z.in ? g->mnuViewZoomIn : g->mnuViewZoomOut)->trigger();
             g->graph->picGraph_MouseDown(1, 0, z.x, z.y);
         }
+        typeStartTemp(g_->txtStartTemp->text());
         QApplication::processEvents();
-        freshKey_ = key;
-        freshSight_ = sightOf(f, *g);
-        return freshSight_;
+        const GraphState& gs = f.Graph;
+        window = {gs.ViewTimeStart, gs.ViewTimeEnd, gs.ViewTempMin, gs.ViewTempMax};
+        return sightOf(f, *g);
     }
 
     // What the walk shows and a fresh start does not, and means to: each by its name, with the
@@ -2083,7 +2145,8 @@ class Walk {
     QString compareFile_;                    // the file the comparison window's step loads
     QStringList storedSimulations_;          // simulations the walk stored
     std::array<QString, 10> comparisonFile_; // the file the comparison window put in a slot
-    QStringList picked_; // files the pickers of a step loaded
+    QStringList picked_;                     // files the pickers of a step were asked to load
+    bool pickerLoaded_ = false;              // ... and a picker loaded one
     QStringList log_;
     std::vector<std::string> failures_;
     int steps_ = 0;
@@ -2145,15 +2208,14 @@ TEST(GraphWindowScenario, FixedSeeds9And10KeepWindowAndPageToTheProfilesShown) {
 
 namespace {
 
-// A walk that once failed: its seed, the steps it failed in, and whether it failed before the
-// commands and installations added since, which it then does not take.
+// Walks that once failed, each with the steps it failed in and the commands it took: those of
+// the walks kept before commands were added, or all of today's; two to a test.
+enum class Commands { KeptBefore, AsWalkedNow };
 struct OnceFailed {
     uint32_t seed;
     int steps;
-    bool beforeAddedCommands = true;
+    Commands commands = Commands::KeptBefore;
 };
-
-// Walks that once failed; two to a test.
 const OnceFailed kWalksThatOnceFailed[] = {
     {424319, 40},  // t1 placed just before a whole second, listed at it, then a zoom there
     {9000922, 40}, // a second prediction within the minute kept the first one's file and
@@ -2175,26 +2237,50 @@ const OnceFailed kWalksThatOnceFailed[] = {
                    // followed the mouse listed, without a line
     // File2 over a judged prediction: "OK" showed the Cur PCB set again, which the load had
     // let go of with its name
-    {50007, 40, false},
+    {50007, 40, Commands::AsWalkedNow},
     // the same after a Start Temp, File2 of another model
-    {50028, 40, false},
+    {50028, 40, Commands::AsWalkedNow},
     // File2 over a simulation: "OK" drew its baseline again without a name
-    {50201, 40, false},
+    {50201, 40, Commands::AsWalkedNow},
     // the walk took the board the workflow read, put back on leaving the Simulation view, for a
     // file File Open read
-    {50208, 40, false},
+    {50208, 40, Commands::AsWalkedNow},
     // the current board's X-v and Z-v drawn over a reference board read without them, their
     // legend boxes unticked
-    {50162, 40, false},
+    {50162, 40, Commands::AsWalkedNow},
     // a File Open cancelled in a view chosen first, which put back the file shown before a
     // simulation: the walk took it for a file opened
-    {71755, 60, false},
+    {71755, 60, Commands::AsWalkedNow},
+    // Another start temperature on a zoomed picture kept the offset and maxima of the one before.
+    {50112, 40, Commands::AsWalkedNow},
+    {50015, 40, Commands::AsWalkedNow},
+    // A speed change chosen in the Simulation view marked the zones at its speed only once
+    // another command redrew the picture.
+    {50062, 40, Commands::AsWalkedNow},
+    {50066, 40, Commands::AsWalkedNow},
+    {50067, 40, Commands::AsWalkedNow},
+    {50080, 40, Commands::AsWalkedNow},
+    {50114, 40, Commands::AsWalkedNow},
+    {50175, 40, Commands::AsWalkedNow},
+    {50182, 40, Commands::AsWalkedNow},
+    {50204, 40, Commands::AsWalkedNow},
+    // The fresh start clicked the walk's zooms under the start temperature typed after them.
+    {60001, 40, Commands::AsWalkedNow},
+    {60180, 40, Commands::AsWalkedNow},
+    // A file opened after a comparison of eight-channel boards kept their S7 and S8 ticks.
+    {60239, 40, Commands::AsWalkedNow},
+    // Product Information OK wrote the file shown; the time beside it stayed as before.
+    {60098, 40, Commands::AsWalkedNow},
+    // A file the Load Original PCB picker refused counted as read into slot 1: the fresh start
+    // opened the comparison's file outside its workflow.
+    {61212, 40, Commands::AsWalkedNow},
 };
 
 void walkOnceFailed(size_t first) {
-    for (size_t i = first; i < first + 2 && i < std::size(kWalksThatOnceFailed); ++i)
-        walk({kWalksThatOnceFailed[i].seed}, kWalksThatOnceFailed[i].steps,
-             kWalksThatOnceFailed[i].beforeAddedCommands);
+    for (size_t i = first; i < first + 2 && i < std::size(kWalksThatOnceFailed); ++i) {
+        const OnceFailed& w = kWalksThatOnceFailed[i];
+        walk({w.seed}, w.steps, w.commands == Commands::KeptBefore);
+    }
 }
 
 } // namespace
@@ -2222,6 +2308,30 @@ TEST(GraphWindowScenario, WalksThatOnceFailedHold7) {
 }
 TEST(GraphWindowScenario, WalksThatOnceFailedHold8) {
     walkOnceFailed(14);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold9) {
+    walkOnceFailed(16);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold10) {
+    walkOnceFailed(18);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold11) {
+    walkOnceFailed(20);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold12) {
+    walkOnceFailed(22);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold13) {
+    walkOnceFailed(24);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold14) {
+    walkOnceFailed(26);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold15) {
+    walkOnceFailed(28);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold16) {
+    walkOnceFailed(30);
 }
 
 // One walk replayed, on demand: RURODERU_SCENARIO_SEED (RURODERU_SCENARIO_KEPT=1 for a walk

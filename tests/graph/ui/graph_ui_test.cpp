@@ -104,6 +104,44 @@ TEST_F(FullProfileView, ARedrawNeverChangesTheLinesChosenToShow) {
         EXPECT_EQ(o.CurveShow(row, 9), 0) << row;
 }
 
+// A line the frame's set has no channel on is ticked as that set's row shows it, unless another
+// set on the picture draws a curve on it: then as that set shows it. Such a line once kept the
+// tick of the picture before (a comparison of eight-channel boards left S7 and S8 ticked beside a
+// six-channel board opened next, which a fresh start showed unticked).
+TEST_F(FullProfileView, ALineWithoutAChannelOfTheFramesSetIsTickedAsItIsShown) {
+    auto& o = s.Options;
+    s.ProfileLoaded = true;
+    fillKnownProfile(2);
+    s.SlotFileName[2] = QStringLiteral("/data/current.qpx");
+    struct Case {
+        const char* name;
+        int line;
+        bool combined; // slot 2 drawn beside slot 1, every set from its first sample
+        bool ticked;
+    };
+    const Case cases[] = {
+        {"S7 of a six-channel board, hidden in its row", 7, false, false},
+        {"X-v of the current set beside boards without vibration", 9, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int row = 1; row <= 7; ++row)
+            o.CurveShow(row, c.line) = row == 2 ? -1 : 0;
+        ui->showLegendTick(c.line - 1, !c.ticked); // as the picture before left it
+        s.ShownSlotMask = c.combined ? QStringLiteral("110000000") : QStringLiteral("100000000");
+        s.Tavo.DisplayAllMode = c.combined;
+        ui->anyPcbBoxChecked = [&] { return c.combined; };
+        ui->DrawFullProfileGraph();
+        ui->DrawProfileCurves();
+        s.Tavo.DisplayAllMode = false;
+        bool drawn = false;
+        for (const DrawnCurve& d : s.Graph.Drawn.curves)
+            drawn = drawn || d.line == c.line;
+        EXPECT_EQ(drawn, c.ticked);
+        EXPECT_EQ(ui->chkColor[size_t(c.line - 1)]->isChecked(), c.ticked);
+    }
+}
+
 TEST_F(FullProfileView, PcbAndTavoModelsOfDifferentChannelCountsStayWithinTheLegend) {
     // An eight-channel K42HXZ PCB profile while a six-channel Tavo model is chosen.
     s.TavoChannelCount = 6;
@@ -881,6 +919,65 @@ TEST_F(Zooming, RedrawingTheWindowLeavesTheProfilesChannelCountAlone) {
     EXPECT_EQ(s.DataChannelCount, 6);
     // The window still shows every channel of the model.
     EXPECT_EQ(pixel(at(250, 1400).x(), at(250, 1400).y()), recordColor(lineColor(2)));
+}
+
+// Another start temperature on a zoomed picture starts the curves where it puts them, as the
+// whole profile drawn with it does, with that profile's maxima and scroll range, in the same
+// window: the picture once kept the offset of the start temperature the file was opened with,
+// and a fresh start with the new one showed the peaks at other times.
+TEST_F(Zooming, AnotherStartTemperatureRealignsTheZoomedPicture) {
+    // Six channels from 21..26 degrees up to 171..176 at 150 s and down again: 100 degrees is
+    // first reached by channel 6, at sample 740.
+    for (int ch = 1; ch <= 6; ++ch)
+        for (int i = 1; i <= 3000; ++i)
+            s.Store.at(1, ch).Samples[i] = int16_t(200 + 10 * ch + std::min(i, 3000 - i));
+    ui->ShowLoadedProfile();
+    ui->mnuViewCursorOff();
+    ASSERT_EQ(s.Graph.StartSampleOffset, 0);
+    ui->mnuViewZoomIn();
+    zoomAt(150, 1000);
+    ASSERT_EQ(s.Graph.ZoomLevel, 1);
+    const ViewWindow zoomed = view();
+    auto sameWindow = [](const ViewWindow& a, const ViewWindow& b) {
+        return a.timeStart == b.timeStart && a.timeEnd == b.timeEnd && a.tempMin == b.tempMin &&
+               a.tempMax == b.tempMax;
+    };
+
+    txtStartTemp->setText(QStringLiteral("100"));
+    ui->StartTempChanged();
+    EXPECT_EQ(s.Graph.StartSampleOffset, 739);
+    EXPECT_TRUE(sameWindow(view(), zoomed));
+    struct Shown {
+        std::string maxima;
+        int scrollMax, scrollValue;
+        QImage picture;
+    };
+    auto shown = [&] {
+        QStringList maxima;
+        for (size_t k = 0; k < 10; ++k)
+            maxima << ui->lblMaxTemp[k]->text() + u' ' + ui->lblMaxSec[k]->text();
+        return Shown{maxima.join(QStringLiteral(" | ")).toStdString(), ui->HScroll1->maximum(),
+                     ui->HScroll1->value(), ui->picGraph->image()};
+    };
+    const Shown realigned = shown();
+
+    // The whole profile drawn with 100 degrees, then the same window typed in.
+    ui->ShowLoadedProfile();
+    ui->mnuViewCursorOff();
+    ASSERT_EQ(s.Graph.StartSampleOffset, 739);
+    const std::string wholeMaxima = shown().maxima;
+    ui->txtSecStart->setText(QString::number(zoomed.timeStart));
+    ui->txtSecEnd->setText(QString::number(zoomed.timeEnd));
+    ui->txtTempStart->setText(QString::number(zoomed.tempMin / 10));
+    ui->txtTempEnd->setText(QString::number(zoomed.tempMax / 10));
+    ui->sscmdReDisplay_Click();
+    ASSERT_TRUE(sameWindow(view(), zoomed));
+    const Shown fresh = shown();
+    EXPECT_EQ(realigned.maxima, wholeMaxima);
+    EXPECT_EQ(realigned.maxima, fresh.maxima);
+    EXPECT_EQ(realigned.scrollMax, fresh.scrollMax);
+    EXPECT_EQ(realigned.scrollValue, fresh.scrollValue);
+    EXPECT_TRUE(realigned.picture == fresh.picture);
 }
 
 TEST_F(Zooming, LevelsAreBoundedAtZeroAndFive) {

@@ -1747,6 +1747,38 @@ TEST_F(SimulationWindow, AnotherViewMarksTheZonesAtTheOvensOwnSpeed) {
     }
 }
 
+// The zone marks stand where the zones pass at the speed change chosen, from the moment it is
+// chosen, on the whole profile and zoomed: they once stayed where the last redraw put them until
+// another command drew the picture again, so that one file, view and speed change showed its
+// zones in two places.
+TEST_F(SimulationWindow, AnotherSpeedChangeMovesTheZoneMarksAtOnce) {
+    AppState& s = t.s();
+    const OptionsRecord& o = s.Options;
+    t.dialogs->answerFile(file("AB12_K42HXZ_PCB_0101.qpx"));
+    g->mnuFileOpen_Click();
+    ASSERT_TRUE(g->OptSimulation->isChecked());
+    auto firstBoundary = [&] {
+        for (const DrawnZoneMark& m : s.Graph.Drawn.zones)
+            if (m.zone == 1)
+                return m.end;
+        return -1.0;
+    };
+    for (bool zoomed : {false, true}) {
+        SCOPED_TRACE(zoomed ? "zoomed" : "whole profile");
+        if (zoomed) {
+            g->mnuViewZoomIn->trigger();
+            const PictureBox& pic = *g->graph->picGraph;
+            g->graph->picGraph_MouseDown(1, 0, pic.ScaleWidth() * 0.2, pic.ScaleHeight() * 0.5);
+            ASSERT_EQ(s.Graph.Drawn.frame, DrawnPicture::Frame::View);
+        }
+        for (int index : {10, 45, 30}) { // +20, -15 and 0 cm/min
+            g->ssframeSimulation->cboCVDelta->setCurrentIndex(index);
+            EXPECT_NEAR(firstBoundary(), 6.0 * o.ZoneLength[1] / (o.LineSpeed + 30 - index), 1e-6)
+                << index;
+        }
+    }
+}
+
 // File Open inside the Simulation view puts the opened run's recipe into the settings and
 // leaves no baseline: the grid, the line speed and the speed change show that run's recipe.
 // They once kept the last simulation's set points and speed beside a file that ran at another
