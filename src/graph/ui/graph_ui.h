@@ -267,8 +267,6 @@ class GraphUi : public QObject {
     // The frame the picture shows, as the last full redraw left it.
     enum class Frame { None, Whole, Live, View };
     Frame lastFrame_ = Frame::None;
-    // The legend lines the frame's set has a channel on, as its legend was last shown.
-    std::array<bool, 10> activeLines_{};
     QWidget* plotArea_ = nullptr;
     QWidget* legendArea_ = nullptr;
     QWidget* windowBoxArea_ = nullptr;

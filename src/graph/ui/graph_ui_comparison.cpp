@@ -81,13 +81,9 @@ void GraphUi::DrawProfileCurves() {
         const DrawnCurve::Band band = shown.band == ShownSet::Band::High  ? DrawnCurve::Band::High
                                       : shown.band == ShownSet::Band::Low ? DrawnCurve::Band::Low
                                                                           : DrawnCurve::Band::None;
-        for (const ChannelCurve& c : shown.curves) {
+        for (const ChannelCurve& c : shown.curves)
             g.Drawn.curves.push_back(
                 {slot, c.channel, c.line, row, offset, d, c.acceleration, band, false});
-            // A line the frame's set has no channel on is ticked as the set drawing it shows it.
-            if (c.line >= 1 && c.line <= 10 && !activeLines_[size_t(c.line - 1)])
-                showLegendTick(c.line - 1, true);
-        }
         plan.sets.push_back(std::move(shown));
     }
 

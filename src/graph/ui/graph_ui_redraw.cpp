@@ -169,12 +169,12 @@ std::vector<GraphUi::ActiveChannel> GraphUi::activeSetChannels(int first, int la
 // draws such a line ticks it (DrawProfileCurves).
 void GraphUi::showActiveLegend(const std::vector<ActiveChannel>& channels) {
     const int row = colourRow(std::clamp<int>(s_.ActiveSlot + 1, 1, 9));
-    activeLines_.fill(false);
+    std::array<bool, 10> used{};
     for (const ActiveChannel& c : channels)
         if (c.line >= 1 && c.line <= 10)
-            activeLines_[size_t(c.line - 1)] = true;
+            used[size_t(c.line - 1)] = true;
     for (int k = 0; k < 10; ++k)
-        if (!activeLines_[size_t(k)]) {
+        if (!used[size_t(k)]) {
             setLegendLine(k, colorFromRecord(s_.Options.CurveColor(row, k + 1)), false);
             showLegendTick(k, s_.Options.CurveShow(row, k + 1) != 0);
         }
