@@ -192,7 +192,13 @@ void frmGraph::RedrawTick() {
         lblFileTime->setText(RunTimeOf(name));
     }
 
+    // A redraw of the profile shown (Zoom 100%, a comparison drawn whole) keeps the channels it
+    // was presented with: a zoom never changes which channels the page and the tables list.
+    const bool sameProfile = s_.Tavo.DisplayAllMode || s_.Graph.ViewResetPending;
+    const QString presentedMask = o.ChannelMask.text();
     guarded([this] { settings::TakeSlot1HeaderIntoSettings(s_); });
+    if (sameProfile)
+        o.ChannelMask = presentedMask;
     if (!s_.Tavo.DisplayAllMode && !s_.Graph.ViewResetPending)
         guarded([this] { ShowSettingsTaken(); });
     guarded([&] {

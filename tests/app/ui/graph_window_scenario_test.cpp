@@ -2251,6 +2251,11 @@ const OnceFailed kWalksThatOnceFailed[] = {
     // a File Open cancelled in a view chosen first, which put back the file shown before a
     // simulation: the walk took it for a file opened
     {71755, 60, Commands::AsWalkedNow},
+    // Zoom 100% took the channels of the file's own header into the settings, where the file
+    // was read as another model's: the page listed other channels than after File Open.
+    {61027, 40, Commands::AsWalkedNow},
+    {80087, 40, Commands::AsWalkedNow},
+    {80102, 40, Commands::AsWalkedNow},
     // Another start temperature on a zoomed picture kept the offset and maxima of the one before.
     {50112, 40, Commands::AsWalkedNow},
     {50015, 40, Commands::AsWalkedNow},
@@ -2332,6 +2337,9 @@ TEST(GraphWindowScenario, WalksThatOnceFailedHold15) {
 }
 TEST(GraphWindowScenario, WalksThatOnceFailedHold16) {
     walkOnceFailed(30);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold17) {
+    walkOnceFailed(32);
 }
 
 // One walk replayed, on demand: RURODERU_SCENARIO_SEED (RURODERU_SCENARIO_KEPT=1 for a walk
