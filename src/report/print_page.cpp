@@ -197,6 +197,25 @@ void PrintPage::lineClearOfText(double x1, double y1, double x2, double y2,
     movedTo(x2, y2);
 }
 
+std::vector<QRectF> PrintPage::textsWithin(const QRectF& area) const {
+    const double c = clearance();
+    std::vector<QRectF> within;
+    for (const QRectF& t : texts_)
+        if (const QRectF r = t.adjusted(-c, -c, c, c); r.intersects(area))
+            within.push_back(r);
+    return within;
+}
+
+void PrintPage::curveToClearOf(const std::vector<QRectF>& texts, double x2, double y2,
+                               std::optional<Rgb> color) {
+    for (const QRectF& r : texts)
+        if (r.contains(CurrentX, CurrentY) || r.contains(x2, y2)) {
+            movedTo(x2, y2);
+            return;
+        }
+    line(CurrentX, CurrentY, x2, y2, color);
+}
+
 void PrintPage::pointClearOfText(double x, double y, std::optional<Rgb> color) {
     const double c = clearance();
     for (const QRectF& t : texts_)

@@ -116,6 +116,15 @@ class PrintPage {
     // text and starts again as far behind it. Any other line is drawn whole. The position moves
     // to the end point.
     void lineClearOfText(double x1, double y1, double x2, double y2, std::optional<Rgb> color = {});
+    // The boxes of the texts printed so far within an area, widened by the clearance of the pen
+    // in force: what a curve drawn there keeps off.
+    std::vector<QRectF> textsWithin(const QRectF& area) const;
+    // A step of a curve from the position to (x2, y2), left out where either end falls in one of
+    // `texts` (textsWithin the plot), so a curve leaves a gap round a label on the plot (the g
+    // scale, a zone's name) instead of striking through it. The position moves to the end point
+    // either way.
+    void curveToClearOf(const std::vector<QRectF>& texts, double x2, double y2,
+                        std::optional<Rgb> color = {});
     // A point that is left out where it would fall on a printed text.
     void pointClearOfText(double x, double y, std::optional<Rgb> color = {});
     // How far a mark drawn with the pen in force keeps off a text: half its width and a hair.

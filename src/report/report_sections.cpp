@@ -1265,6 +1265,11 @@ void drawCurve(PrintPage& p, AppState& s, int slot, int channel, int row, int li
     const graph::PlotGeometry page{b.W, b.H, 0};
     const graph::ViewWindow view{float(b.tStart), float(b.tEnd), float(b.vMin), float(b.vMax)};
     const Rgb colour = RgbFromRecord(o.CurveColor(row, line));
+    // The labels standing on the plot itself, right of the temperature axis and above the time
+    // axis: the g scale, the zones' names.
+    const double axis = b.W * 40 / 1040;
+    const std::vector<QRectF> labels =
+        p.textsWithin(QRectF(axis, b.T, b.W - axis, b.H * 1000 / 1060));
     for (long i = std::max(0L, first); i <= last; ++i) {
         if (i > length)
             break;
@@ -1290,9 +1295,9 @@ void drawCurve(PrintPage& p, AppState& s, int slot, int channel, int row, int li
             p.CurrentY = y;
         } else if (o.PrintWhiteBlack != 0) {
             ApplyPrintLineStyle(p, o, line);
-            p.lineTo(x, y);
+            p.curveToClearOf(labels, x, y);
         } else {
-            p.lineTo(x, y, colour);
+            p.curveToClearOf(labels, x, y, colour);
         }
     }
 }

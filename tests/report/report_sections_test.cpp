@@ -654,6 +654,44 @@ TEST_F(ReportFixture, AZoomedPageKeepsTheAccelerationScaleOfItsVibrationCurves) 
     }
 }
 
+// A zoomed window's curves run to the plot's right end, where the g scale stands: they leave a
+// gap round each of its labels (and round a zone's name) rather than striking through them.
+TEST_F(ReportFixture, ACurveLeavesAGapRoundTheLabelsOnThePlot) {
+    s.Graph.Drawn.restart(DrawnPicture::Frame::View, 1, false);
+    s.Graph.Drawn.show(1, 0);
+    for (int line = 1; line <= 10; ++line)
+        if (line <= 6 || line >= 9)
+            s.Graph.Drawn.curves.push_back({1, line <= 6 ? line : line - 2, line, 1, 0, 0.5,
+                                            false, DrawnCurve::Band::None, true});
+    // A curve that sweeps the whole height again and again, right across the window.
+    for (int i = 1; i <= 500; ++i)
+        s.Store.at(1, 1).Samples[i] = int16_t(1200 + (i % 20) * 80);
+    s.Graph.ViewTimeStart = 0;
+    s.Graph.ViewTimeEnd = 100;
+    s.Graph.ViewTempMin = 1200;
+    s.Graph.ViewTempMax = 2700;
+    page.CurrentY = 9000;
+    PrintGraphAxes(page, s);
+    PrintGraphScales(page, s);
+    const size_t before = page.items.size();
+    PrintActiveSetCurves(page, s);
+    ASSERT_TRUE(find(QStringLiteral("0.9")));
+    const Rgb curve = RgbFromRecord(s.Options.CurveColor(1, 1));
+    int drawn = 0;
+    for (size_t k = before; k < page.items.size(); ++k) {
+        const PageItem& l = page.items[k];
+        if (l.kind != PageItem::Line || l.color != curve)
+            continue;
+        ++drawn;
+        for (const PageItem& t : page.texts()) {
+            const QRectF box = page.boxOf(t);
+            EXPECT_FALSE(box.contains(l.x1, l.y1) || box.contains(l.x2, l.y2))
+                << "a curve runs through \"" << t.text.toStdString() << "\"";
+        }
+    }
+    EXPECT_GT(drawn, 200);
+}
+
 // The lines the picture lists (the Temp Zone view's), once per temperature, and only those on the
 // plot: a limit below the window (or above the plot's top) was once drawn through the footer.
 TEST_F(ReportFixture, ZoneLimitLinesOfThePictureOncePerTemperatureOnThePlot) {
