@@ -661,8 +661,8 @@ TEST_F(ReportFixture, ACurveLeavesAGapRoundTheLabelsOnThePlot) {
     s.Graph.Drawn.show(1, 0);
     for (int line = 1; line <= 10; ++line)
         if (line <= 6 || line >= 9)
-            s.Graph.Drawn.curves.push_back({1, line <= 6 ? line : line - 2, line, 1, 0, 0.5,
-                                            false, DrawnCurve::Band::None, true});
+            s.Graph.Drawn.curves.push_back({1, line <= 6 ? line : line - 2, line, 1, 0, 0.5, false,
+                                            DrawnCurve::Band::None, true});
     // A curve that sweeps the whole height again and again, right across the window.
     for (int i = 1; i <= 500; ++i)
         s.Store.at(1, 1).Samples[i] = int16_t(1200 + (i % 20) * 80);
