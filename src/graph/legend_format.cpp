@@ -1,21 +1,10 @@
 #include "graph/legend_format.h"
 
-#include "model/device_models.h"
 #include "platform/numeric.h"
 
 #include <QDir>
-#include <algorithm>
 
 namespace graph {
-
-std::vector<MaxLabelSlot> MaxLabelPlan(int pcbModel, int pcbChannelCount) {
-    std::vector<MaxLabelSlot> plan;
-    const int channels = std::clamp(pcbChannelCount, 0, 8);
-    for (int c = 1; c <= channels; ++c)
-        if (const int line = VibrationLineOf(pcbModel, channels, c))
-            plan.push_back({c, line - 1, !IsVibrationChannel(pcbModel, channels, c)});
-    return plan;
-}
 
 QString FormatMaxValue(int raw, bool temperature) {
     return temperature ? num::format(raw / 10.0, QStringLiteral("##0.0"))
@@ -74,10 +63,6 @@ Readout BatteryReadout(int milliVolt) {
         colourFor(r, BatteryLow(milliVolt));
     }
     return r;
-}
-
-Readout AskedBatteryReadout(int milliVolt) {
-    return BatteryReadout(milliVolt);
 }
 
 Readout IntTempReadout(int tempX10) {

@@ -12,21 +12,6 @@
 
 namespace graph {
 
-// One maximum label of the legend: channel (1..8) shown on label index 0..9, as a temperature
-// in degrees or as acceleration in g.
-struct MaxLabelSlot {
-    int channel = 0;
-    int label = 0;
-    bool temperature = true;
-};
-
-// Which legend label shows the maximum of each channel of a PCB profile: the label of the
-// channel's line (VibrationLineOf), so on the vibration models (K42HXZ, K44HXZ) the last two
-// channels are X-v and Z-v in g on labels 8 and 9. The layout follows the PCB model's own
-// channels, so a Tavo model with another channel count can never push an index past the ten
-// labels or let two channels share one.
-std::vector<MaxLabelSlot> MaxLabelPlan(int pcbModel, int pcbChannelCount);
-
 // "##0.0" degrees for a temperature (tenths stored), "##0.00" g for acceleration (1/3000 g).
 QString FormatMaxValue(int raw, bool temperature);
 // Peak time: whole seconds for intervals of 1 s and more (code above 2), else one decimal.
@@ -73,8 +58,6 @@ struct Readout {
 // Battery: volts with "0.00"; below 3.5 V white on red. 0 mV is no reading: blank, black on
 // white.
 Readout BatteryReadout(int milliVolt);
-// The battery the checker told at the end of a live run, by the same rule.
-Readout AskedBatteryReadout(int milliVolt);
 // Highest internal temperature: degrees with "##0.0" (blank for 0, no reading); above 60.0
 // white on red.
 Readout IntTempReadout(int tempX10);

@@ -89,7 +89,7 @@ EndOfRunResult EndOfRun(AppState& s, LiveView& v) {
         told ? num::toInt16Clamped(num::Val(QString::fromLatin1(s.Device.ReplyBuffer.mid(1, 4))))
              : 0;
     head.BatteryMilliVolt = s.ProfileBatteryMv;
-    r.battery = told ? graph::AskedBatteryReadout(s.ProfileBatteryMv) : graph::Readout{};
+    r.battery = graph::BatteryReadout(s.ProfileBatteryMv);
     r.intTemp = graph::IntTempReadout(s.ProfileMaxIntTemp);
     v.showRunEnd(r);
     v.enableCursorLines();

@@ -3,75 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <set>
-#include <tuple>
 #include <vector>
 
 using namespace graph;
-
-TEST(MaxLabelPlan, VibrationModelsPutTheirLastTwoChannelsOnLabelsEightAndNine) {
-    struct Case {
-        const char* name;
-        int model, channels;
-        std::vector<std::tuple<int, int, bool>> expected; // channel, label, temperature
-    };
-    const Case cases[] = {
-        {"K42HXZ",
-         0,
-         8,
-         {{1, 0, true},
-          {2, 1, true},
-          {3, 2, true},
-          {4, 3, true},
-          {5, 4, true},
-          {6, 5, true},
-          {7, 8, false},
-          {8, 9, false}}},
-        {"K44HXZ",
-         1,
-         6,
-         {{1, 0, true}, {2, 1, true}, {3, 2, true}, {4, 3, true}, {5, 8, false}, {6, 9, false}}},
-        {"K48HX",
-         2,
-         8,
-         {{1, 0, true},
-          {2, 1, true},
-          {3, 2, true},
-          {4, 3, true},
-          {5, 4, true},
-          {6, 5, true},
-          {7, 6, true},
-          {8, 7, true}}},
-        {"K42",
-         3,
-         6,
-         {{1, 0, true}, {2, 1, true}, {3, 2, true}, {4, 3, true}, {5, 4, true}, {6, 5, true}}},
-    };
-    for (const Case& c : cases) {
-        const auto plan = MaxLabelPlan(c.model, c.channels);
-        ASSERT_EQ(plan.size(), c.expected.size()) << c.name;
-        for (size_t k = 0; k < plan.size(); ++k) {
-            EXPECT_EQ(plan[k].channel, std::get<0>(c.expected[k])) << c.name;
-            EXPECT_EQ(plan[k].label, std::get<1>(c.expected[k])) << c.name;
-            EXPECT_EQ(plan[k].temperature, std::get<2>(c.expected[k])) << c.name;
-        }
-    }
-}
-
-TEST(MaxLabelPlan, NeverLeavesTheTenLabelsNorSharesOne) {
-    // Counts that no model has, as a header or a mismatched Tavo model could suggest.
-    for (int model = -1; model <= 4; ++model)
-        for (int channels = -2; channels <= 12; ++channels) {
-            std::set<int> seen;
-            for (const MaxLabelSlot& s : MaxLabelPlan(model, channels)) {
-                EXPECT_GE(s.label, 0);
-                EXPECT_LE(s.label, 9);
-                EXPECT_GE(s.channel, 1);
-                EXPECT_LE(s.channel, 8);
-                EXPECT_TRUE(seen.insert(s.label).second);
-            }
-        }
-}
 
 TEST(DrawnSetNames, ByTheRoleOfTheSlotAndTheFileItHolds) {
     struct Case {
@@ -139,8 +73,8 @@ TEST(RedrawTickTexts, BatteryAndInternalTemperatureColours) {
     }
     // The battery told at the end of a live run by the same rule: the file saved, its report and
     // its workbook hold 0 for a battery not read, and show it as no reading.
-    const Readout asked = AskedBatteryReadout(0);
+    const Readout asked = BatteryReadout(0);
     EXPECT_EQ(asked.text, "");
     EXPECT_EQ(asked.back, white);
-    EXPECT_EQ(AskedBatteryReadout(3499).back, red);
+    EXPECT_EQ(BatteryReadout(3499).back, red);
 }
