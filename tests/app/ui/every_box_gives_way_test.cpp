@@ -264,11 +264,19 @@ class ProgramRun {
         QTimer stuck;
         stuck.setSingleShot(true);
         QObject::connect(&stuck, &QTimer::timeout, [this] {
+            // What stood on the screen then, to tell a box that never came from one hidden
+            // under another.
+            QStringList shownBoxes;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible())
+                    if (auto* b = qobject_cast<QMessageBox*>(w))
+                        shownBoxes << b->windowTitle() + QStringLiteral(": ") + b->text();
             ADD_FAILURE() << "the program did not end; steps done: "
                           << QStringList(done.begin(), done.end()).join(", ").toStdString()
                           << (next_ < steps_.size()
                                   ? "; waiting for: " + steps_[next_].what.toStdString()
-                                  : std::string());
+                                  : std::string())
+                          << "; boxes shown: " << shownBoxes.join(" | ").toStdString();
             QCoreApplication::exit(-1);
         });
         stuck.start(patience::kWaitMs);
