@@ -3,6 +3,7 @@
 // "File Load" would end: the chosen file in slot 1, its path in the file caption, the profile
 // presented, the window accepted.
 #include "analysis/ui/analysis_ui.h"
+#include "analysis/ui/frmSpec.h"
 #include "analysis/ui/pwi_panel.h"
 #include "app/ui/frmGraph.h"
 #include "graph/graph_geometry.h"
@@ -1520,6 +1521,55 @@ TEST_F(TavoWindow, TavoOptionsChangedJudgeAgainstTheLimitsShown) {
         EXPECT_TRUE(changed.pageTexts == again.pageTexts);
         EXPECT_TRUE(changed.pageLines == again.pageLines);
     }
+}
+
+// PWI Options changes the limits of the paste in use: no PWI figure or verdict judged against the
+// limits before stays, on the PWI panel, the Tavo panel, the stored grids or the page; the next
+// step judges against the new limits.
+TEST_F(TavoWindow, PwiOptionsChangedLeaveNoFigureJudgedAgainstTheLimitsBefore) {
+    AppState& s = t.s();
+    SpecRecord& paste = s.Specs[1];
+    paste.SolderPasteName = QStringLiteral("SAC305");
+    paste.MaxRisingLow = 0.5f;
+    paste.MaxRisingHigh = 3;
+    paste.MaxFallingLow = -4;
+    paste.MaxFallingHigh = -0.5f;
+    paste.DeltaTIdx = 3;
+    for (int k = 1; k <= 6; ++k) {
+        paste.TempRangeLow[k] = int16_t(100 + 20 * k);
+        paste.TempRangeHigh[k] = int16_t(140 + 20 * k);
+    }
+    // The cooling window is entered from above.
+    paste.TempRangeLow[5] = 220;
+    paste.TempRangeHigh[5] = 150;
+    for (int k = 1; k <= 5; ++k) {
+        paste.TimeLengthLow[k] = 20;
+        paste.TimeLengthHigh[k] = 200;
+    }
+    paste.MaxPwi = 100;
+    g->analysis->cboSolderPaste_Click(0);
+    runToStepFour(0, 0, true);
+    tavo::TavoPanel& p = *g->ssframeTavo;
+    ASSERT_EQ(p.lblTavoPWIOKNG->text(), "OK");
+    ASSERT_TRUE(s.Analysis.PwiResults[PwiRecCurPcb].Stored);
+    const QString maxPwi = p.lblTavoMaxPWI->text();
+
+    p.sscmdPWIOptions->click();
+    frmSpec* editor = g->analysis->specEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->txtMaxPWI->setText(QStringLiteral("1"));
+    editor->sscmdEnter->click();
+    ASSERT_EQ(s.Specs[1].MaxPwi, 1);
+    EXPECT_EQ(p.lblTavoMaxPWI->text(), "");
+    EXPECT_EQ(p.lblTavoPWIOKNG->text(), "");
+    for (int k = 1; k <= 8; ++k)
+        EXPECT_EQ(g->ssframePWI->pwiLabel(k, 1)->text(), "") << k;
+    for (const PwiResultRecord& r : s.Analysis.PwiResults)
+        EXPECT_FALSE(r.Stored);
+    EXPECT_FALSE(pageText(*printedPage(*g, s)).contains(maxPwi + QStringLiteral("| % |")));
+
+    p.sscmdTarget2PCB->click();
+    EXPECT_EQ(p.lblTavoPWIOKNG->text(), "NG");
 }
 
 // A view shows the PWI grid the view before showed, but for the Simulation view's own grids
