@@ -54,6 +54,8 @@ void frmGraph::KeepShownTexts() {
     for (size_t k = 0; k < 6; ++k) {
         a.TempA[k] = ssframeTempZone->txtTempA[k]->text();
         a.TempB[k] = ssframeTempZone->txtTempB[k]->text();
+        a.PwiTempA[k] = ssframePWI->txtTempAP[k]->text();
+        a.PwiTempB[k] = ssframePWI->txtTempBP[k]->text();
     }
     for (int item = 1; item <= 8; ++item)
         for (int ch = 1; ch <= 8; ++ch) {

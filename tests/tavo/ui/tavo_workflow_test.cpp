@@ -5,6 +5,7 @@
 #include "analysis/ui/analysis_ui.h"
 #include "analysis/ui/frmSpec.h"
 #include "analysis/ui/pwi_panel.h"
+#include "analysis/ui/temp_zone_panel.h"
 #include "app/ui/frmGraph.h"
 #include "graph/graph_geometry.h"
 #include "graph/ui/graph_ui.h"
@@ -1523,12 +1524,10 @@ TEST_F(TavoWindow, TavoOptionsChangedJudgeAgainstTheLimitsShown) {
     }
 }
 
-// PWI Options changes the limits of the paste in use: no PWI figure or verdict judged against the
-// limits before stays, on the PWI panel, the Tavo panel, the stored grids or the page; the next
-// step judges against the new limits.
-TEST_F(TavoWindow, PwiOptionsChangedLeaveNoFigureJudgedAgainstTheLimitsBefore) {
-    AppState& s = t.s();
-    SpecRecord& paste = s.Specs[1];
+namespace {
+// A paste with limits all round (a fresh installation's have none).
+SpecRecord pasteWithLimits() {
+    SpecRecord paste;
     paste.SolderPasteName = QStringLiteral("SAC305");
     paste.MaxRisingLow = 0.5f;
     paste.MaxRisingHigh = 3;
@@ -1543,10 +1542,21 @@ TEST_F(TavoWindow, PwiOptionsChangedLeaveNoFigureJudgedAgainstTheLimitsBefore) {
     paste.TempRangeLow[5] = 220;
     paste.TempRangeHigh[5] = 150;
     for (int k = 1; k <= 5; ++k) {
+        paste.WindowSelect[k] = -1;
         paste.TimeLengthLow[k] = 20;
         paste.TimeLengthHigh[k] = 200;
     }
     paste.MaxPwi = 100;
+    return paste;
+}
+} // namespace
+
+// PWI Options changes the limits of the paste in use: no PWI figure or verdict judged against the
+// limits before stays, on the PWI panel, the Tavo panel, the stored grids or the page; the next
+// step judges against the new limits.
+TEST_F(TavoWindow, PwiOptionsChangedLeaveNoFigureJudgedAgainstTheLimitsBefore) {
+    AppState& s = t.s();
+    s.Specs[1] = pasteWithLimits();
     g->analysis->cboSolderPaste_Click(0);
     runToStepFour(0, 0, true);
     tavo::TavoPanel& p = *g->ssframeTavo;
@@ -1570,6 +1580,47 @@ TEST_F(TavoWindow, PwiOptionsChangedLeaveNoFigureJudgedAgainstTheLimitsBefore) {
 
     p.sscmdTarget2PCB->click();
     EXPECT_EQ(p.lblTavoPWIOKNG->text(), "NG");
+}
+
+// The PWI judges a profile against the paste's windows, which the PWI panel shows and the page
+// prints over its table. Limits typed into the Temp Zone view (and stored by the Time Analysis
+// view) are that view's own: they once moved the PWI's windows too, and the PWI was judged
+// against windows that neither the PWI panel, PWI Options nor the page's table showed.
+TEST_F(TavoWindow, ThePwiIsJudgedAgainstThePastesWindowsShown) {
+    AppState& s = t.s();
+    s.Specs[1] = pasteWithLimits();
+    g->analysis->cboSolderPaste_Click(0);
+    runToStepFour(0, 0, true);
+    tavo::TavoPanel& p = *g->ssframeTavo;
+    auto grid = [this] {
+        QStringList cells;
+        for (int k = 1; k <= 8; ++k)
+            for (int c = 1; c <= 6; ++c)
+                cells << g->ssframePWI->valueLabel(k, c)->text()
+                      << g->ssframePWI->pwiLabel(k, c)->text();
+        return cells;
+    };
+    const QStringList judged = grid();
+    ASSERT_FALSE(g->ssframePWI->valueLabel(PwiItemT2, 1)->text().isEmpty());
+
+    g->OptTempZone->click();
+    g->ssframeTempZone->txtTempA[1]->setText(QStringLiteral("150"));
+    g->ssframeTempZone->txtTempB[1]->setText(QStringLiteral("200"));
+    g->OptCursorInform->click();
+    ASSERT_EQ(s.Options.TempRangeLow[2], 150);
+    g->OptTavo->click();
+    p.sscmdTarget2PCB->click();
+    EXPECT_EQ(grid(), judged);
+    EXPECT_EQ(g->ssframePWI->txtTempAP[1]->text(), "140");
+    EXPECT_EQ(g->ssframePWI->txtTempBP[1]->text(), "180");
+    // The windows shown there take no typing: PWI Options edits the paste.
+    for (int k = 0; k < 6; ++k)
+        EXPECT_TRUE(g->ssframePWI->txtTempAP[size_t(k)]->isReadOnly() &&
+                    g->ssframePWI->txtTempBP[size_t(k)]->isReadOnly())
+            << k;
+    const QString page = pageText(*printedPage(*g, s));
+    EXPECT_TRUE(page.contains(QStringLiteral("|140~180 'C|"))) << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("150~200"))) << page.toStdString();
 }
 
 // A view shows the PWI grid the view before showed, but for the Simulation view's own grids
