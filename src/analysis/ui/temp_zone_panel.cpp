@@ -120,9 +120,12 @@ void TempZonePanel::showRanges(const SpecRecord& p) {
 }
 
 void TempZonePanel::showRanges(const OptionsRecord& o) {
-    for (int k = 0; k < 6; ++k) {
-        txtTempA[k]->setText(num::whole(k < 5 ? o.TempRangeLow[k + 1] : o.PeakTempLow));
-        txtTempB[k]->setText(num::whole(k < 5 ? o.TempRangeHigh[k + 1] : o.PeakTempHigh));
+    const auto limits = analysis::ZoneViewLimits(o);
+    const auto low = analysis::ZoneLimitTexts(limits, false);
+    const auto high = analysis::ZoneLimitTexts(limits, true);
+    for (size_t k = 0; k < 6; ++k) {
+        txtTempA[k]->setText(low[k]);
+        txtTempB[k]->setText(high[k]);
     }
 }
 

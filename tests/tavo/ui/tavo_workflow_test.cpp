@@ -38,6 +38,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -1621,6 +1622,65 @@ TEST_F(TavoWindow, ThePwiIsJudgedAgainstThePastesWindowsShown) {
     const QString page = pageText(*printedPage(*g, s));
     EXPECT_TRUE(page.contains(QStringLiteral("|140~180 'C|"))) << page.toStdString();
     EXPECT_FALSE(page.contains(QStringLiteral("150~200"))) << page.toStdString();
+}
+
+// The Temp Zone table is worked out with the limits its boxes show: a limit typed there counts as
+// soon as it is entered (Enter, or leaving the box) for the table, its lines and the page, while
+// a box still being typed into counts for nothing yet and the page prints the limits the table
+// was worked out with. A typed limit once stood over a table of the limits before, on the screen
+// and on the page, until the Time Analysis view and this one were chosen again.
+TEST_F(TavoWindow, TheTempZoneTableIsWorkedOutWithTheLimitsItsBoxesShow) {
+    AppState& s = t.s();
+    s.Specs[1] = pasteWithLimits();
+    g->analysis->cboSolderPaste_Click(0);
+    const QString run = file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx");
+    writeRun(run, 245);
+    pickerLoads(run);
+    g->ssframeTavo->sscmdLoadPCB->click();
+    g->OptTempZone->click();
+    TempZonePanel& z = *g->ssframeTempZone;
+    auto table = [&z] {
+        QStringList cells;
+        for (size_t c = 0; c < 6; ++c)
+            for (size_t k = 0; k < 5; ++k)
+                cells << z.lblTSec[k][c]->text() << z.lblTSlope[k][c]->text();
+        return cells;
+    };
+    auto printedLimit = [&](size_t k) {
+        g->KeepShownTexts();
+        return s.Analysis.Texts.TempA[k];
+    };
+    const QStringList before = table();
+    ASSERT_EQ(z.txtTempA[1]->text(), "140");
+
+    // Typed, not yet entered.
+    z.txtTempA[1]->setText(QStringLiteral("175"));
+    EXPECT_EQ(table(), before);
+    EXPECT_EQ(printedLimit(1), "140");
+    EXPECT_EQ(s.Options.TempRangeLow[2], 140);
+
+    // Entered: the table, its lines and the page follow; the view chosen afresh shows the same.
+    QTest::keyClick(z.txtTempA[1], Qt::Key_Return);
+    EXPECT_EQ(s.Options.TempRangeLow[2], 175);
+    const QStringList entered = table();
+    EXPECT_NE(entered, before);
+    EXPECT_TRUE(std::find(s.Graph.ZoneLineTemp.begin(), s.Graph.ZoneLineTemp.end(), 175) !=
+                s.Graph.ZoneLineTemp.end());
+    EXPECT_EQ(printedLimit(1), "175");
+    EXPECT_TRUE(pageText(*printedPage(*g, s)).contains(QStringLiteral("|175~180 'C|")));
+    g->OptCursorInform->click();
+    g->OptTempZone->click();
+    EXPECT_EQ(table(), entered);
+    EXPECT_EQ(z.txtTempA[1]->text(), "175");
+
+    // A limit that is no number is refused by its caption and the box shows the limit in use.
+    t.dialogs->clear();
+    z.txtTempB[1]->setText(QStringLiteral("abc"));
+    QTest::keyClick(z.txtTempB[1], Qt::Key_Return);
+    ASSERT_EQ(t.dialogs->messages().size(), 1u);
+    EXPECT_EQ(t.dialogs->messages()[0].text, "Preheat 1 upper limit is not a number !");
+    EXPECT_EQ(z.txtTempB[1]->text(), "180");
+    EXPECT_EQ(table(), entered);
 }
 
 // A view shows the PWI grid the view before showed, but for the Simulation view's own grids
