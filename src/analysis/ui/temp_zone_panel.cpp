@@ -95,6 +95,12 @@ TempZonePanel::TempZonePanel(QWidget* parent)
         for (int k = 0; k < 5; ++k) {
             lblTSec[k][c] = makeCell(area, QStringLiteral("lblT%1Sec%2").arg(k + 1).arg(c));
             lblTSlope[k][c] = makeCell(area, QStringLiteral("lblT%1Slope%2").arg(k + 1).arg(c));
+            // A time of four digits and a slope of two stay whole, also in the caldro columns,
+            // which the upper box they hide leaves narrower than the others.
+            for (auto [cell, widest] :
+                 {std::pair{lblTSec[k][c], "8888.8"}, std::pair{lblTSlope[k][c], "+88.8"}})
+                cell->setMinimumWidth(
+                    cell->fontMetrics().horizontalAdvance(QString::fromLatin1(widest)) + 6);
             grid->addWidget(lblTSec[k][c], row, 1 + 2 * k);
             grid->addWidget(lblTSlope[k][c], row, 2 + 2 * k);
         }
