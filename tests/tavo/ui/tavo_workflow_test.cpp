@@ -166,6 +166,16 @@ class TavoWindow : public ::testing::Test {
             return int(QDialog::Accepted);
         });
     }
+    // Steps 1 to 3 from the files given, each through its picker.
+    void stepsOneToThree(const QString& refPcb, const QString& refTavo, const QString& curTavo) {
+        tavo::TavoPanel& p = *g->ssframeTavo;
+        pickerLoads(refPcb);
+        p.sscmdLoadPCB->click();
+        pickerLoads(refTavo);
+        p.sscmdConvRefTolGraph->click();
+        pickerLoads(curTavo);
+        p.sscmdConvCurTargetGraph->click();
+    }
     // Steps 1 to 4 of the workflow with a fixture of `tavoModel` and a board of `pcbModel`, from
     // freshly written runs; `tavoPwi` ticks the panel's PWI box first.
     void runToStepFour(int tavoModel, int pcbModel, bool tavoPwi) {
@@ -187,12 +197,7 @@ class TavoWindow : public ::testing::Test {
         tavo::TavoPanel& p = *g->ssframeTavo;
         if (tavoPwi)
             p.chkTavoPWI->setChecked(true);
-        pickerLoads(refPcb);
-        p.sscmdLoadPCB->click();
-        pickerLoads(refTavo);
-        p.sscmdConvRefTolGraph->click();
-        pickerLoads(curTavo);
-        p.sscmdConvCurTargetGraph->click();
+        stepsOneToThree(refPcb, refTavo, curTavo);
         p.sscmdTarget2PCB->click();
     }
     // Steps 1 to 3 of a K48HX comparison from freshly written runs resampled to 2 s (500
@@ -209,13 +214,7 @@ class TavoWindow : public ::testing::Test {
             resample(f, 4, 5);
         g->OptPCBProfile[2]->setChecked(true);
         g->OptTavoProfile[2]->setChecked(true);
-        tavo::TavoPanel& p = *g->ssframeTavo;
-        pickerLoads(refPcb);
-        p.sscmdLoadPCB->click();
-        pickerLoads(refTavo);
-        p.sscmdConvRefTolGraph->click();
-        pickerLoads(curTavo);
-        p.sscmdConvCurTargetGraph->click();
+        stepsOneToThree(refPcb, refTavo, curTavo);
         ASSERT_EQ(name(2), QFileInfo(curTavo).fileName());
     }
     // The next picker is closed without "File Load".
@@ -1463,12 +1462,7 @@ TEST_F(TavoWindow, TavoOptionsChangedJudgeAgainstTheLimitsShown) {
     writeModelRun(refTavo, 0, 230);
     writeModelRun(curTavo, 0, 236, 3); // 6 degrees over the reference at its peak
     auto stepsOneToThreeAndDisplayAll = [&] {
-        pickerLoads(refPcb);
-        p.sscmdLoadPCB->click();
-        pickerLoads(refTavo);
-        p.sscmdConvRefTolGraph->click();
-        pickerLoads(curTavo);
-        p.sscmdConvCurTargetGraph->click();
+        stepsOneToThree(refPcb, refTavo, curTavo);
         ASSERT_EQ(name(2), QFileInfo(curTavo).fileName());
         p.sscmdDispAllGraph->click();
     };
