@@ -1454,6 +1454,8 @@ TEST_F(TavoWindow, TavoOptionsChangedJudgeAgainstTheLimitsShown) {
         {"X-v and Z-v from unset", {10, 10, 10, 0, 0}, {10, 10, 10, 2, 2}, "OK", "OK", "", "OK"},
     };
     AppState& s = t.s();
+    // The page carries the time it was printed: one time for every page compared.
+    s.clock.setFixed(QDateTime(QDate(2020, 5, 19), QTime(15, 30)));
     tavo::TavoPanel& p = *g->ssframeTavo;
     const QString refPcb = file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx");
     const QString refTavo = file("AB12_K42HXZ_Tavo_200519_1010.qpx");
