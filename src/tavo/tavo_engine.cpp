@@ -639,14 +639,15 @@ struct Judge {
         return j > 1;
     }
 
-    // Walks one vibration channel against its limit (g, the raw value / 1000, inclusive).
+    // Walks one vibration channel against its limit in g (3000 raw units to the g, as the
+    // maxima beside it are shown), inclusive.
     bool vibration(const ChannelRecord& ch, float limit, bool marksZones, QString& label) {
         long long j = 1;
         for (; j <= len; ++j) {
             const int v = SampleAt(ch, j);
             if (v == SampleNone)
                 break;
-            if (float(v) / 1000.0f >= limit) {
+            if (float(v) / 3000.0f >= limit) {
                 label = QStringLiteral("NG");
                 if (marksZones)
                     markZone(j);

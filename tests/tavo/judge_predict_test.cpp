@@ -212,9 +212,12 @@ TEST(Judgement, TheBandIsReadOneSampleAhead) {
     }
 }
 
-TEST(Judgement, VibrationLimitIsInclusiveAtRawOverAThousand) {
+// A vibration limit is in g, as the maxima beside it are shown (3000 raw units to the g), and a
+// sample on the limit is over it.
+TEST(Judgement, VibrationLimitIsInclusiveInG) {
     JudgeFixture f;
-    f.s.Store.at(SlotCurTavo, 8).Samples[50] = 500; // Z-v = 0.5 g with a 0.5 g limit
+    f.s.Store.at(SlotCurTavo, 7).Samples[50] = 1499; // X-v just under 0.5 g
+    f.s.Store.at(SlotCurTavo, 8).Samples[50] = 1500; // Z-v = 0.5 g with a 0.5 g limit
     tavo::JudgeTavoProfile(f.s, f.tavoChecks);
     EXPECT_EQ(f.s.Tavo.Labels.lblTavoOKNG[8], "OK");
     EXPECT_EQ(f.s.Tavo.Labels.lblTavoOKNG[9], "NG");
@@ -228,16 +231,18 @@ TEST(Judgement, EachVibrationChannelHasItsOwnLimit) {
     struct Case {
         const char* name;
         float xvLimit, zvLimit;
-        int xv, zv; // raw values at sample 50 (g times 1000)
+        int xv, zv; // raw values at sample 50 (3000 to the g)
         const char* xvVerdict;
         const char* zvVerdict;
     };
     const Case cases[] = {
-        {"X-v on its low limit, Z-v under its high one", 0.5f, 2.0f, 500, 1999, "NG", "OK"},
-        {"X-v under its low limit, Z-v on its high one", 0.5f, 2.0f, 499, 2000, "OK", "NG"},
-        {"X-v under its high limit, Z-v on its low one", 2.0f, 0.5f, 1999, 500, "OK", "NG"},
-        {"X-v on its high limit, Z-v under its low one", 2.0f, 0.5f, 2000, 499, "NG", "OK"},
-        {"both between the limits", 0.5f, 2.0f, 499, 1999, "OK", "OK"},
+        {"X-v on its low limit, Z-v under its high one", 0.5f, 1.0f, 1500, 2999, "NG", "OK"},
+        {"X-v under its low limit, Z-v on its high one", 0.5f, 1.0f, 1499, 3000, "OK", "NG"},
+        {"X-v under its high limit, Z-v on its low one", 1.0f, 0.5f, 2999, 1500, "OK", "NG"},
+        {"X-v on its high limit, Z-v under its low one", 1.0f, 0.5f, 3000, 1499, "NG", "OK"},
+        {"both between the limits", 0.5f, 1.0f, 1499, 2999, "OK", "OK"},
+        // Over the limit read as thousandths of a g, under it in g.
+        {"both at a third of their limits", 0.6f, 0.9f, 600, 900, "OK", "OK"},
     };
     for (bool pcb : {false, true}) {
         for (const Case& c : cases) {
@@ -323,8 +328,8 @@ TEST(Judgement, PcbJudgementReadsTheFixtureVibrationChannels) {
         f.s.Store.at(SlotRefPcbHigh, c).fillSamples(1550);
         f.s.Store.at(SlotRefPcbLow, c).fillSamples(1450);
     }
-    f.s.Store.at(SlotCurTavo, 8).Samples[5] = 900; // the fixture's Z-v
-    f.s.Store.at(SlotCurTavo, 6).Samples[5] = 900; // a fixture temperature, not vibration
+    f.s.Store.at(SlotCurTavo, 8).Samples[5] = 1800; // the fixture's Z-v, 0.6 g
+    f.s.Store.at(SlotCurTavo, 6).Samples[5] = 1800; // a fixture temperature, not vibration
     tavo::JudgeTavoProfile(f.s, {false, false, false, true, true, false});
     EXPECT_EQ(L.lblTavoOKNG[0], "OK");
     EXPECT_EQ(L.lblTavoOKNG[8], "OK");

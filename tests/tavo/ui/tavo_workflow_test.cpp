@@ -382,9 +382,9 @@ TEST_F(TavoWindow, EveryVerdictAndFigureIsVisibleForEachModelPair) {
             EXPECT_EQ(!p.lblTavoOKNG[8]->text().isEmpty(), vibration);
             EXPECT_EQ(!p.lblTavoVibOKNG->text().isEmpty(), vibration);
             if (vibration) {
-                EXPECT_EQ(p.lblTavoOKNG[8]->text(), "OK"); // X-v 0.15 g under its limit
-                EXPECT_EQ(p.lblTavoOKNG[9]->text(), "NG"); // Z-v 1.2 g at or over it
-                EXPECT_EQ(p.lblTavoVibOKNG->text(), "NG");
+                EXPECT_EQ(p.lblTavoOKNG[8]->text(), "OK"); // X-v 0.05 g under its 1 g
+                EXPECT_EQ(p.lblTavoOKNG[9]->text(), "OK"); // Z-v 0.40 g under its 1 g
+                EXPECT_EQ(p.lblTavoVibOKNG->text(), "OK");
                 EXPECT_TRUE(p.lblMaxTempTarg[8]->isVisible());
             }
             for (QLabel* l : shownResults(p)) {
@@ -1450,7 +1450,14 @@ TEST_F(TavoWindow, TavoOptionsChangedJudgeAgainstTheLimitsShown) {
         {"High-Low from unset", {0, 0, 0, 2, 2}, {10, 10, 8, 2, 2}, "", "OK", "OK", "OK"},
         {"High-Low from 2 to 10", {2, 2, 2, 2, 2}, {10, 10, 10, 2, 2}, "NG", "OK", "OK", "OK"},
         {"High-Low from 10 to 2", {10, 10, 10, 2, 2}, {2, 2, 2, 2, 2}, "OK", "NG", "OK", "OK"},
-        {"Z-v from 2 to 1", {10, 10, 10, 2, 2}, {10, 10, 10, 2, 1}, "OK", "OK", "OK", "NG"},
+        // The Z-v maximum shown is 0.40 g: under a limit of 0.5 g, at one of 0.4 g.
+        {"Z-v from 0.5 to 0.4",
+         {10, 10, 10, 2, 0.5f},
+         {10, 10, 10, 2, 0.4f},
+         "OK",
+         "OK",
+         "OK",
+         "NG"},
         {"X-v and Z-v from unset", {10, 10, 10, 0, 0}, {10, 10, 10, 2, 2}, "OK", "OK", "", "OK"},
     };
     AppState& s = t.s();
