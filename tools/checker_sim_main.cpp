@@ -1,12 +1,14 @@
 // checker-sim: runs a simulated checker holding a short sample run and prints the path of the
 // serial device to point the program at (link it as ports/COMn in the program folder).
 //
-//   checker-sim [--battery VOLTS] [model 0..3] [sampling interval in ms] [hold|nak|ack]
+//   checker-sim [--battery VOLTS] [--stray EVERY] [model 0..3] [sampling interval in ms]
+//               [hold|nak|ack]
 //
 // With an interval the checker samples a live run on its own clock and treats a poll for an index
 // it has not sampled yet as the third argument says: holds the answer (the default), or answers
 // NAK or ACK. Its battery is charged unless --battery says otherwise (a low one shows the live
-// run's refusal). --help prints the usage; an argument it does not know ends it with the usage on
+// run's refusal). --stray puts a stray ACK, NAK or ETX of line noise before the reply to every
+// EVERY-th frame. --help prints the usage; an argument it does not know ends it with the usage on
 // the error output and status 2, before any pseudo-terminal is opened.
 
 #include "model/device_models.h"
@@ -43,7 +45,8 @@ std::string volts(int mv) {
 
 std::string usage() {
     std::string text =
-        "Usage: checker-sim [--battery VOLTS] [MODEL [INTERVAL-MS [hold|nak|ack]]]\n"
+        "Usage: checker-sim [--battery VOLTS] [--stray EVERY]\n"
+        "                   [MODEL [INTERVAL-MS [hold|nak|ack]]]\n"
         "       checker-sim --help\n"
         "\n"
         "A simulated checker on a pseudo-terminal, for trying tavo-ruroderu without one. It holds\n"
@@ -78,12 +81,16 @@ std::string usage() {
         " by default); below\n"
         "                the live run's start limit (3.5 V) the program refuses to start\n"
         "                a run\n"
+        "  --stray EVERY line noise: before its reply to every EVERY-th frame (1 or more) a\n"
+        "                stray ACK, NAK or ETX in turn comes 2 ms after the frame, and the\n"
+        "                reply 20 ms after it\n"
         "  --help        prints this help and ends\n";
     return text;
 }
 
 struct Arguments {
     int battery = CheckerSim::Run().battery; // millivolts
+    int strayEvery = 0;
     int model = kDefaultModel;
     std::optional<int> intervalMs;
     CheckerSim::NotYet notYet = CheckerSim::NotYet::Hold;
@@ -113,20 +120,33 @@ std::optional<int> millivolts(const std::string& text) {
 // The arguments, or why they are refused.
 std::optional<Arguments> parse(std::vector<std::string> args, std::string& refusal) {
     Arguments a;
-    // The option first, wherever it stands; the numbers and the word follow in their order.
+    // The options first, wherever they stand; the numbers and the word follow in their order.
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const bool apart = arg == "--battery";
-        if (!apart && arg.rfind("--battery=", 0) != 0) {
+        std::string name;
+        for (const char* option : {"--battery", "--stray"})
+            if (arg == option || arg.rfind(std::string(option) + "=", 0) == 0)
+                name = option;
+        if (name.empty()) {
             rest.push_back(arg);
             continue;
         }
+        const bool apart = arg == name;
         if (apart && i + 1 == args.size()) {
-            refusal = "--battery needs a voltage";
+            refusal = name == "--battery" ? "--battery needs a voltage" : "--stray needs a number";
             return std::nullopt;
         }
-        const std::string value = apart ? args[++i] : arg.substr(10);
+        const std::string value = apart ? args[++i] : arg.substr(name.size() + 1);
+        if (name == "--stray") {
+            const std::optional<int> every = wholeNumber(value);
+            if (!every || *every < 1) {
+                refusal = "no frame count '" + value + "': give 1 or more";
+                return std::nullopt;
+            }
+            a.strayEvery = *every;
+            continue;
+        }
         const std::optional<int> mv = millivolts(value);
         if (!mv) {
             refusal = "no battery voltage '" + value + "': give volts, 0 to 9.999";
@@ -217,6 +237,7 @@ int main(int argc, char** argv) {
     if (a->intervalMs)
         sim.setLiveInterval(*a->intervalMs);
     sim.setNotYet(a->notYet);
+    sim.setStrayEvery(a->strayEvery);
     if (!sim.start()) {
         std::fprintf(stderr, "checker-sim: cannot open a pseudo-terminal\n");
         return 1;

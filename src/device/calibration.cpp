@@ -126,7 +126,10 @@ Outcome endOf(AppState& s, checker::CommandEnd e, const QByteArray& command, boo
         checker::ShowCommandFailure(s, e, command);
     else
         checker::ShowKeyCommandFailure(s, e, command);
-    return e == checker::CommandEnd::Refused ? Outcome::Refused : Outcome::NoAnswer;
+    // A checker that answered every send with NAK until the bound refused the command too.
+    const bool refused = e == checker::CommandEnd::Refused ||
+                         (e == checker::CommandEnd::Damaged && checker::RefusedEverySend(s));
+    return refused ? Outcome::Refused : Outcome::NoAnswer;
 }
 } // namespace
 

@@ -73,7 +73,7 @@ enum class Outcome {
     Done,
     PortOpenError, // the port would not open (reported)
     NoAnswer,      // the checker gave no usable reply within the bound (reported)
-    Refused,       // the checker refused the command (reported)
+    Refused,       // the checker refused the command, or every send of it (reported)
     Stopped,       // the user's Close: nothing reported
     PortError,     // the port failed (reported by the link)
     Busy           // another operation is talking to the checker: nothing was done

@@ -86,27 +86,6 @@ int SerialLink::resendQuietMs() const {
     return std::max(1, int(std::ceil(ms)));
 }
 
-void SerialLink::discardLateReplies(int frames, int quietMs) {
-    if (inTransaction_ || frames <= 0 || !line_->isOpen())
-        return;
-    ClockTimer quiet(*clock_);
-    bool quietEnded = false;
-    wakeAtTimeout(quiet, &quietEnded);
-    lateRepliesSeen_ = 0;
-    long long before = sends_;
-    quiet.start(quietMs);
-    while (!quietEnded && lateRepliesSeen_ < frames && line_->isOpen() && !portFailed_ &&
-           !s_.Device.AbortRequest && sends_ == before) {
-        const int seen = lateRepliesSeen_;
-        waitForWake();
-        if (io_.bytesAvailable() > 0)
-            onReadyRead();
-        if (lateRepliesSeen_ != seen)
-            quiet.start(quietMs); // still answering: give it the quiet time again
-    }
-    lateRepliesSeen_ = -1;
-}
-
 void SerialLink::close() {
     if (line_->isOpen())
         line_->close();
@@ -148,11 +127,12 @@ void SerialLink::noteInput(const QByteArray& chunk) {
         return;
     askingSince_ = -1;
     lastByteMs_ = clock_->nowMs();
-    // Each reply ends in ETX, ACK or NAK, none of which a frame's text holds.
-    int ends = 0;
     for (char c : chunk) {
-        if (c == proto::ETX || c == proto::ACK || c == proto::NAK)
-            ++ends;
+        // A byte that is not the reply awaited, nor one that a marker's reply still to come
+        // settles, may be a reply the checker owed or noise that took the place of one: what it
+        // still owes is no longer known.
+        if (!awaitingReply_ && (!settling_ || markerAnsweredAt_ >= 0))
+            owed_ = Owed::Unknown;
         // The frames that come whole, known by their letter: the marker's reply among them.
         if (c == proto::STX) {
             rxFrame_ = QByteArray(1, c);
@@ -161,19 +141,21 @@ void SerialLink::noteInput(const QByteArray& chunk) {
             if (c == proto::ETX) {
                 const proto::Judgement j = proto::JudgeReply(rxFrame_);
                 if (settling_ && markerAnsweredAt_ < 0 && j.kind == proto::ReplyKind::Data &&
-                    !j.payload.isEmpty())
+                    !j.payload.isEmpty()) {
                     markerAnsweredAt_ = int(markerSent_.indexOf(j.payload[0]));
+                    // Everything sent before the send it answers is settled; its later sends
+                    // may still be answered.
+                    if (markerAnsweredAt_ >= 0)
+                        owed_ = markerAnsweredAt_ + 1 == int(markerSent_.size())
+                                    ? Owed::Nothing
+                                    : Owed::MarkerSends;
+                }
             }
             if (c == proto::ETX || c == proto::ACK || c == proto::NAK ||
                 rxFrame_.size() > proto::MaxReplyLength)
                 rxFrame_.clear();
         }
     }
-    owed_ = std::max(0, owed_ - ends);
-    if (owed_ == 0)
-        staleLetters_.clear();
-    if (lateRepliesSeen_ >= 0)
-        lateRepliesSeen_ += ends;
 }
 
 QByteArray SerialLink::takeInput() {
@@ -187,7 +169,7 @@ void SerialLink::onReadyRead() {
     d.InputChunk = takeInput();
     if (!inTransaction_ || draining_) {
         // Nothing is waiting for it: dropped (a wait that drops what comes looks again).
-        if (draining_ || lateRepliesSeen_ >= 0)
+        if (draining_)
             wake();
         return;
     }
@@ -213,6 +195,16 @@ void SerialLink::onReadyRead() {
         const char last = d.ReplyBuffer.back();
         if (last == proto::ETX || last == proto::ACK || last == proto::NAK)
             d.ReplyComplete = true;
+    }
+    if (d.ReplyComplete && awaitingReply_) {
+        // What comes from here on is not this reply. Only a clean one leaves nothing owed: a
+        // NAK or a damaged frame may be noise in the place of the reply, which may still come.
+        awaitingReply_ = false;
+        if (cleanIfAnswered_ && (d.ReplyBuffer == QByteArray(1, proto::ACK) ||
+                                 proto::JudgeReply(d.ReplyBuffer).kind == proto::ReplyKind::Data)) {
+            owed_ = Owed::Nothing;
+            staleLetters_.clear();
+        }
     }
     if (d.ReplyComplete) {
         if (onTurnaround)
@@ -302,11 +294,10 @@ SerialLink::Step SerialLink::awaitQuietLine(int quietMs, qint64 since) {
 
 void SerialLink::markerAnswered() {
     // Everything sent before the marker's send that was answered has been answered or never will
-    // be. What may still come is the replies to the marker's later sends, counted against the
-    // frame it cleared the way for.
+    // be (noteInput has said whether the checker owes nothing now). What may still come is the
+    // replies to the marker's later sends, known by their letters.
     settling_ = false;
     owedFrame_ = frame_;
-    owed_ = int(markerSent_.size()) - 1 - markerAnsweredAt_;
     staleLetters_.clear();
     for (char c : markerSent_.mid(markerAnsweredAt_ + 1))
         if (!staleLetters_.contains(c))
@@ -419,7 +410,7 @@ SerialLink::Step SerialLink::SendCommandFrame(bool paced, bool& sent) {
     d.InputChunk = takeInput();
     if (settling_ && markerAnsweredAt_ >= 0)
         markerAnswered(); // its reply came while the link was idle
-    if (settling_ || (owed_ > 0 && frame_ != owedFrame_)) {
+    if (settling_ || (owed_ != Owed::Nothing && frame_ != owedFrame_)) {
         // The marker's waits are this command's: they count against its bound.
         if (const Step st = sendMarker(paced); st != Step::Done || settling_)
             return st;
@@ -437,12 +428,15 @@ SerialLink::Step SerialLink::SendCommandFrame(bool paced, bool& sent) {
         if (onTurnaround && replyCompletedAt_ != std::chrono::steady_clock::time_point{})
             onTurnaround(std::chrono::steady_clock::now() - replyCompletedAt_);
         replyCompletedAt_ = {};
-        if (frame_ != owedFrame_) {
-            owedFrame_ = frame_;
-            owed_ = 0;
-            staleLetters_.clear();
-        }
-        ++owed_;
+        owedFrame_ = frame_;
+        // Until its reply has come clean, this send is owed. Its clean reply leaves nothing owed
+        // only when nothing owed before could be taken for it: not the reply to an earlier send
+        // left unanswered or unplaced (the same frame sent again among them), nor to a marker's
+        // later send that asked what this frame asks.
+        cleanIfAnswered_ = owed_ == Owed::Nothing ||
+                           (owed_ == Owed::MarkerSends && !staleLetters_.contains(frame_[1]));
+        owed_ = Owed::Unknown;
+        awaitingReply_ = true;
     });
     return st;
 }
@@ -452,7 +446,8 @@ SerialLink::Step SerialLink::ReceiveReply() {
     // The reply collected since the send is kept: on a fast line it may already be complete.
     d.PortError = false;
     d.ReplyTimedOut = false;
-    replyTimer_.start(replyWaitMs());
+    const int waitMs = replyWaitMs();
+    replyTimer_.start(waitMs);
     d.LinkAborted = false;
     d.AbortRequest = false;
     for (;;) {
@@ -466,6 +461,8 @@ SerialLink::Step SerialLink::ReceiveReply() {
             break;
     }
     replyTimer_.stop();
+    awaitingReply_ = false;
+    replyCut_ = d.ReplyTimedOut && waitMs < replyTimeoutMs && d.ReplyBuffer.isEmpty();
     if (d.ReplyTimedOut)
         d.ReplyBuffer.clear();
     return Step::Done;
@@ -479,6 +476,7 @@ SerialLink::Outcome SerialLink::TransactCommand() {
         SerialLink* l;
         ~Done() {
             l->inTransaction_ = false;
+            l->awaitingReply_ = false; // a reply still to come is one the transaction left owed
             l->stopPoll_.stop();
         }
     } done{this};
@@ -514,9 +512,13 @@ SerialLink::Outcome SerialLink::TransactCommand() {
             if (sent) {
                 if (const Step st = ReceiveReply(); st != Step::Done)
                     return ended(st);
-                ++answers.sends;
-                if (!d.ReplyBuffer.isEmpty() && d.ReplyBuffer[0] == proto::NAK)
-                    ++answers.refused;
+                // A wait the bound cut short with nothing come is no answer of the checker's:
+                // neither a refusal nor silence for a whole time-out.
+                if (!replyCut_) {
+                    ++answers.sends;
+                    if (!d.ReplyBuffer.isEmpty() && d.ReplyBuffer[0] == proto::NAK)
+                        ++answers.refused;
+                }
             } else {
                 // The marker before the frame went unanswered: a send without a reply.
                 d.ReplyTimedOut = true;

@@ -4,18 +4,24 @@
 // AppState::Device; this class owns the line and the reply timer and runs the waits, which
 // yield to the event loop so that buttons and timers stay alive. Qt Core only.
 //
-// The checker's replies carry nothing that says which send they answer (a block's reply holds
-// no block number, every setting is answered by the same ACK), and no quiet time is long enough
-// for every slow checker. What the checker does keep is the order: it answers the frames it got
-// one after another, or drops a reply it has not sent yet. So once a send has gone unanswered,
-// the checker may still answer it after the transaction has taken another reply, and a frame
-// other than the one those sends carried goes out only after a marker: a query of another kind
-// than those whose replies may still come, sent again as its wait runs out, whose reply is known
-// by its letter. Every reply before the marker's is dropped; once it has come, nothing sent
-// before the marker can be answered any more. Only the marker's own sends may still be (their
-// letter is none the next command takes), until another marker settles them. A frame sent again
-// needs no marker: any late reply to it answers the same question. A line on which every send
-// is answered in its time never sees one.
+// The checker's replies carry nothing that says which send they answer (a block's reply holds no
+// block number, every setting is answered by the same ACK), and no quiet time is long enough for
+// every slow checker. What the checker does keep is the order: it answers the frames it got one
+// after another, or drops a reply it has not sent yet. Line noise keeps no order: a burst may carry
+// an ETX, ACK or NAK at any time, and so fake the end of a reply, so no count of the replies that
+// came tells what the checker still owes. The link knows it owes nothing only after one clean reply
+// (a checked frame, or an ACK) to the one send of a frame, with nothing else on the line since.
+// After anything else (silence, a NAK, a damaged or unreadable frame, stray bytes, a frame asked
+// for again for any reason) the checker may still answer an earlier send after the transaction has
+// taken another reply, and a frame other than the one last sent goes out only after a marker: a
+// query of another kind than those whose replies may still come, sent again as its wait runs out,
+// whose reply is known by its letter and checksum, which noise cannot fake. Every reply before the
+// marker's is dropped; once it has come, nothing sent before the marker can be answered any more.
+// Only the marker's own later sends may still be (their letter is none the next command takes),
+// until another marker settles them. A frame sent again needs no marker: any late reply to it
+// answers the same question. A line on which every send is answered once, cleanly and in its time,
+// never sees one. What no rule can tell is a stray ACK that comes before the checker's own ACK to a
+// setting: it is taken for it.
 
 #include "device/serial_line.h"
 #include "platform/steady_clock.h"
@@ -92,11 +98,6 @@ class SerialLink : public QObject {
     long long silentForMs() const;
     // The clock the link measures time with (the state's steady clock).
     SteadyClock& clock() const { return *clock_; }
-    // After a reply that came while earlier sends of the same frame were still unanswered, the
-    // checker may yet answer those too: such late replies are read and dropped, up to `frames`
-    // of them, until the line has been quiet for `quietMs`. When all it owes has come, the next
-    // frame needs no marker; what has not come by then is the marker's to settle.
-    void discardLateReplies(int frames, int quietMs);
 
     // How long the line must have been quiet before a frame is sent again after a reply that
     // was of no use (a damaged frame, a NAK, noise): the time the longest reply takes at the
@@ -105,8 +106,14 @@ class SerialLink : public QObject {
     // quiet since.
     int resendQuietMs() const;
     // The next transaction's first send waits for the line to be quiet as a resend does: the
-    // caller asks again for a frame that the last transaction got no usable reply to.
-    void paceNextSend() { paceNext_ = true; }
+    // caller asks again for a frame that the last transaction got no usable reply to. A reply
+    // of no use may be noise in the place of the checker's (a stray ACK where a frame was
+    // asked for), which may then still come: the checker is no longer taken to owe nothing.
+    void paceNextSend() {
+        paceNext_ = true;
+        if (owed_ == Owed::Nothing)
+            owed_ = Owed::Unknown;
+    }
 
     // Told about once a second while a command waits for a usable reply (checker::SendUntil),
     // with how long it has waited in milliseconds; told 0 once the wait is over.
@@ -114,7 +121,9 @@ class SerialLink : public QObject {
 
     // How the checker has answered the sends of the frames the link was given (markers left
     // out) since a caller last set it back: sends, those of them it refused (NAK), and the
-    // clock's milliseconds of the first (-1 before it).
+    // clock's milliseconds of the first (-1 before it). A send whose wait giveUpAtMs cut short
+    // before anything came is not counted: it was neither answered nor left unanswered for its
+    // time-out.
     struct AnswerCount {
         long long sends = 0;
         long long refused = 0;
@@ -144,7 +153,9 @@ class SerialLink : public QObject {
     // it follows a reply of no use). `sent` is false when the marker went unanswered for its
     // reply time-out: the frame has not gone out, and the send counts as one unanswered.
     Step SendCommandFrame(bool paced, bool& sent);
-    Step ReceiveReply(); // one reply wait; a wait cut short at giveUpAtMs ends as a time-out
+    // One reply wait; a wait cut short at giveUpAtMs ends as a time-out (replyCut_ tells one
+    // in which nothing came).
+    Step ReceiveReply();
     // Writes `frame`, tells `written` once it is on its way, and waits until it has left.
     Step writeFrame(const QByteArray& frame, const std::function<void()>& written);
     // The marker before frame_: sent (again) and waited for once, for a reply time-out.
@@ -185,13 +196,23 @@ class SerialLink : public QObject {
     QByteArray frame_;
     bool inTransaction_ = false;
     bool portFailed_ = false;
-    int lateRepliesSeen_ = -1; // counting late replies while >= 0
-    bool draining_ = false;    // a wait that drops what arrives runs in the transaction
+    bool draining_ = false; // a wait that drops what arrives runs in the transaction
     bool paceNext_ = false;
-    // Sends of `owedFrame_` that the checker has not answered yet (its replies may still come),
-    // and the letters of the markers whose own later sends are counted among them.
-    int owed_ = 0;
+    bool replyCut_ = false;
+    // What the checker may still owe: nothing (the last send's reply came clean when nothing was
+    // owed before it, nothing else has come since, and the caller did not ask for the frame
+    // again), the replies to a marker's later sends (known by their letters, `staleLetters_`),
+    // or what no one can tell. A frame other than the one last sent goes out after a marker
+    // unless it is nothing.
+    enum class Owed { Nothing, MarkerSends, Unknown };
+    Owed owed_ = Owed::Nothing;
+    // The frame last sent (or the one a marker cleared the way for). `awaitingReply_`: a
+    // frame's reply has not ended yet, so what comes is that reply; `cleanIfAnswered_`: that
+    // reply, if it comes clean, leaves nothing owed (nothing the checker owed before the frame
+    // could be taken for it).
     QByteArray owedFrame_;
+    bool awaitingReply_ = false;
+    bool cleanIfAnswered_ = false;
     QByteArray staleLetters_;
     // A marker under way (it lasts from one transaction to the next until a reply to it comes):
     // the letter of each of its sends, and the first send a reply came to (-1: none yet).

@@ -774,10 +774,10 @@ PollEnd askForSample(AppState& s, LiveView& v, int fields) {
     LiveState& L = s.Live;
     SerialLink& link = DeviceLink(s);
     DeviceState& d = s.Device;
-    // One send per exchange: the step itself decides when to ask again.
+    // One send per exchange: the step itself decides when to ask again. A checker that holds its
+    // answer may answer each send late, and noise may come in the place of an answer: unless the
+    // poll had one clean answer to one send, the link sends its marker before the next frame.
     const CycleBounds bounds(link, 1, 1);
-    // Sends that went unanswered: a checker that holds its answer may answer each of them late.
-    int unanswered = 0;
     for (;;) {
         switch (link.TransactCommand()) {
         case SerialLink::Outcome::Aborted:
@@ -786,20 +786,14 @@ PollEnd askForSample(AppState& s, LiveView& v, int fields) {
         case SerialLink::Outcome::PortError:
             return PollEnd::LineFailed;
         case SerialLink::Outcome::Data:
-            if (usableReply(d.ReplyBuffer, fields)) {
-                const QByteArray reply = d.ReplyBuffer;
-                link.discardLateReplies(unanswered, std::min(250, link.replyTimeoutMs / 2 + 1));
-                d.ReplyBuffer = reply;
+            if (usableReply(d.ReplyBuffer, fields))
                 return PollEnd::Reply;
-            }
             break;
         case SerialLink::Outcome::AckNak:
         case SerialLink::Outcome::GaveUp:
             break;
         }
         const bool timedOut = d.ReplyTimedOut;
-        if (timedOut)
-            ++unanswered;
         if (L.LiveStopRequest)
             return PollEnd::Stopped;
         if (link.silentForMs() >= L.SilenceLimitMs)

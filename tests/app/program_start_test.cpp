@@ -314,6 +314,8 @@ TEST(CheckerSimCommandLine, HelpPrintsTheUsageAndAnArgumentItDoesNotTakeIsRefuse
         {"a battery that is no voltage", {"--battery", "3,7"}, "no battery voltage '3,7'"},
         {"a battery the checker cannot report", {"--battery=12"}, "no battery voltage '12'"},
         {"a battery option without its voltage", {"2", "--battery"}, "--battery needs a voltage"},
+        {"a stray option without its count", {"--stray"}, "--stray needs a number"},
+        {"a stray count of no frames", {"--stray=0"}, "no frame count '0'"},
     };
     for (const Case& c : cases) {
         const Ended e = runCheckerSim(c.args);
@@ -346,6 +348,27 @@ TEST(CheckerSimCommandLine, TheBatteryIsChargedUnlessTheOptionSaysOtherwise) {
         ASSERT_FALSE(sim.device().isEmpty()) << c.args.join(' ').toStdString();
         EXPECT_EQ(askChecker(sim.device().toStdString(), "v"), CheckerSim::frame(c.reply))
             << c.args.join(' ').toStdString();
+    }
+}
+
+// --stray puts line noise on the line, before the replies to every n-th frame: a stray ACK, NAK
+// or ETX in turn, as a noisy line carries them, then the reply.
+TEST(CheckerSimCommandLine, StrayPutsAnAckNakOrEtxBeforeTheReplies) {
+    const std::string v = CheckerSim::frame("v3700");
+    struct Case {
+        QStringList args;
+        std::vector<std::string> replies; // to "v" asked again and again
+    } cases[] = {
+        {{"--stray", "1"}, {"\x06" + v, "\x15" + v, "\x03"}},
+        {{"0", "--stray=2"}, {v, "\x06" + v, v, "\x15" + v}},
+    };
+    for (const Case& c : cases) {
+        CheckerSimProcess sim(c.args);
+        ASSERT_FALSE(sim.device().isEmpty()) << c.args.join(' ').toStdString();
+        for (const std::string& reply : c.replies)
+            // An ETX ends what is read: the checker's own reply follows it.
+            EXPECT_EQ(askChecker(sim.device().toStdString(), "v"), reply)
+                << c.args.join(' ').toStdString();
     }
 }
 

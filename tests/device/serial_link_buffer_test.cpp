@@ -186,16 +186,17 @@ TEST_F(LinkOverMemory, LateRepliesToEarlierSendsAreDropped) {
     const QByteArray first = MemoryLine::frame("Q0250143010001000"),
                      next = MemoryLine::frame("Q0250143020002000");
     // The first send times out at 20 ms; its answer comes at 30 ms, during the second send's
-    // wait, and the second send's answer at 50 ms, once the reply has been taken and before the
-    // checker answers the next command.
-    line->script({{first, 30}, {first, 30}, {next, 30}});
+    // wait, and the second send's answer at 35 ms, once the reply has been taken, during the wait
+    // for the marker sent before the next command (answered at 40 ms).
+    line->script({{first, 30}, {first, 15}, {MemoryLine::frame("s2"), 10}, {next}});
     // Bounded, so that a fault fails here rather than asking for ever.
     link().maxCycles = 2;
     EXPECT_EQ(transact("Q0001"), Outcome::Data);
     EXPECT_EQ(d().ReplyBuffer, "Q0250143010001000");
-    link().discardLateReplies(1, 40);
     EXPECT_EQ(transact("Q0002"), Outcome::Data);
     EXPECT_EQ(d().ReplyBuffer, "Q0250143020002000");
+    ASSERT_EQ(line->written.size(), 4u);
+    EXPECT_EQ(line->written[2], proto::FrameCommand("s"));
 }
 
 TEST_F(LinkOverMemory, SilenceCountsFromTheCheckersLastByteOfAnyKind) {
@@ -489,11 +490,18 @@ TEST_F(PacedLink, TheMarkerIsAQueryOfAnotherKindThanTheRepliesOwed) {
          {{}, {b1}, {}, {t5}, {kAck}},
          {"R0001", "R0001", "s", "t", "E"}},
         // The first marker's answer comes during the second's wait: the second's may yet come,
-        // so the next marker is neither "t" nor the "s" owed.
+        // so the next marker (after "s" was sent again) is neither "t" nor the "s" owed.
         {"a marker whose answer may still come",
          {"R0001", "s", "E"},
-         {{}, {b1}, {s2, 30}, {}, {s2}, {v}, {kAck}},
-         {"R0001", "R0001", "s", "t", "s", "v", "E"}},
+         {{}, {b1}, {s2, 30}, {}, {kNak}, {s2}, {v}, {kAck}},
+         {"R0001", "R0001", "s", "t", "s", "s", "v", "E"}},
+        // Once the frame the marker cleared the way for has its one clean reply, the second's
+        // answer can no longer come (the checker answers in order, or drops what it had not
+        // sent): nothing is owed.
+        {"a marker's later send overtaken by a clean reply",
+         {"R0001", "s", "E"},
+         {{}, {b1}, {s2, 30}, {}, {s2}, {kAck}},
+         {"R0001", "R0001", "s", "t", "s", "E"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -544,6 +552,26 @@ TEST_F(PacedLink, TheMarkerCountsAgainstTheNextCommandsBoundAndCanBeStopped) {
     EXPECT_FALSE(line->isOpen());
     EXPECT_EQ(line->written.back(), proto::FrameCommand("v"));
     EXPECT_TRUE(ts.dialogs->asked().empty());
+}
+
+// A marker sent again after a line that carried noise goes out once the line is quiet, so its
+// sends drift from the reply time-out's steps, and the last may go out less than a time-out before
+// the command's bound: its wait ends at the bound, never up to a time-out after it.
+TEST_F(PacedLink, AMarkersWaitEndsAtTheCommandsBound) {
+    link().replyTimeoutMs = 2000; // the checker's own: the bound is 36 s
+    line->script({{kNak}, {MemoryLine::frame("s2")}});
+    EXPECT_EQ(transact("s"), Outcome::Data); // a NAK, then the reply: a marker before "E"
+    // Each marker answered by a noise byte 1999 ms after it: the next goes out 5 ms after that
+    // byte, one every 2004 ms, the 18th at 34 068 ms.
+    line->answer = [](const QByteArray&) { return Answer{"\x7f", 1999}; };
+    clearWritten();
+    const qint64 start = line->clock().nowMs();
+    EXPECT_EQ(checker::SendUntil(s(), "E", proto::ACK, false), checker::CommandEnd::Damaged);
+    EXPECT_EQ(line->clock().nowMs() - start, 36000);
+    ASSERT_EQ(line->writtenAt.size(), 18u); // markers only: the command never went out
+    EXPECT_EQ(line->writtenAt.back() - start, 17 * 2004);
+    for (const QByteArray& f : line->written)
+        EXPECT_NE(f, proto::FrameCommand("E"));
 }
 
 // The time a command tells it has waited for the checker counts from its call, as its bound does:

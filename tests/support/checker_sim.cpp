@@ -110,6 +110,11 @@ void CheckerSim::noiseBurst(char letter, FaultKind kind, int count, int after) {
     f.after = after;
     setFault(letter, f);
 }
+void CheckerSim::setStrayEvery(int every) {
+    std::lock_guard g(m_);
+    strayEvery_ = std::max(0, every);
+    strayCount_ = 0;
+}
 void CheckerSim::setOffsets(const std::string& offsetFields) {
     std::lock_guard g(m_);
     offsets_ = offsetFields;
@@ -189,16 +194,19 @@ std::vector<CheckerSim::HeldReply> CheckerSim::takeNewHeldReplies() {
 void CheckerSim::sendHead() {
     std::string bytes;
     Clock::time_point received;
+    bool noise = false;
     {
         std::lock_guard g(m_);
         if (held_.empty())
             return;
         bytes = held_.front().bytes;
         received = held_.front().received;
+        noise = held_.front().noise;
         held_.erase(held_.begin());
     }
     writeBytes(bytes);
-    noteReplied(received);
+    if (!noise)
+        noteReplied(received);
 }
 
 void CheckerSim::noteReplied(Clock::time_point received) {
@@ -222,7 +230,8 @@ bool CheckerSim::releaseHeldReply(long long id) {
     return true;
 }
 
-bool CheckerSim::deliver(const std::string& bytes, int lateMs, Clock::time_point received) {
+bool CheckerSim::deliver(const std::string& bytes, int lateMs, Clock::time_point received,
+                         bool noise) {
     std::lock_guard s(sendM_);
     {
         std::lock_guard g(m_);
@@ -231,6 +240,7 @@ bool CheckerSim::deliver(const std::string& bytes, int lateMs, Clock::time_point
             Held h;
             h.bytes = bytes;
             h.received = received;
+            h.noise = noise;
             h.reply.id = ++heldIds_;
             h.reply.delayMs = std::max(lateMs, 1);
             h.reply.afterPrevious = !held_.empty();
@@ -481,6 +491,12 @@ void CheckerSim::handle(const std::string& text, bool checksumOk) {
             } else if (auto it = faults_.find(letter); it != faults_.end()) {
                 apply(it->second);
             }
+            if (!faulty && strayEvery_ > 0 && ++strayCount_ % strayEvery_ == 0) {
+                static const FaultKind strays[] = {FaultKind::StrayAck, FaultKind::StrayNak,
+                                                   FaultKind::StrayEtx};
+                fault = Fault{strays[straySent_++ % 3], 1, 20, 0, 2};
+                faulty = true;
+            }
             bool ack = false;
             const std::string reply = replyTo(text, ack);
             out = ack ? std::string(1, ACK) : reply.empty() ? std::string() : frame(reply);
@@ -524,6 +540,12 @@ void CheckerSim::handle(const std::string& text, bool checksumOk) {
                     out = frame(replacements_[letter]);
                     break;
                 case FaultKind::Late:
+                case FaultKind::StrayAck:
+                case FaultKind::StrayNak:
+                case FaultKind::StrayEtx:
+                    break;
+                case FaultKind::LateNak:
+                    out = std::string(1, NAK);
                     break;
                 case FaultKind::Garbage: {
                     // Noise that sometimes looks like the start or end of a frame.
@@ -559,7 +581,20 @@ void CheckerSim::handle(const std::string& text, bool checksumOk) {
         return;
     }
     if (!out.empty()) {
-        if (deliver(out, faulty && fault.kind == FaultKind::Late ? fault.pauseMs : -1, received))
+        int lateMs = faulty && (fault.kind == FaultKind::Late || fault.kind == FaultKind::LateNak)
+                         ? fault.pauseMs
+                         : -1;
+        if (faulty && (fault.kind == FaultKind::StrayAck || fault.kind == FaultKind::StrayNak ||
+                       fault.kind == FaultKind::StrayEtx)) {
+            const char stray = fault.kind == FaultKind::StrayAck   ? ACK
+                               : fault.kind == FaultKind::StrayNak ? NAK
+                                                                   : ETX;
+            // The reply follows the stray byte, pauseMs after the checker got to the frame.
+            const bool atOnce = deliver(std::string(1, stray),
+                                        fault.strayMs > 0 ? fault.strayMs : -1, received, true);
+            lateMs = atOnce ? fault.pauseMs : std::max(fault.pauseMs - fault.strayMs, 0);
+        }
+        if (deliver(out, lateMs, received))
             noteReplied(received);
     }
 }

@@ -34,12 +34,20 @@ class CheckerSim {
                         // arrival, or the checker's answer to the frame before when that was
                         // later. The replies to the frames that came meanwhile follow in turn,
                         // each as late as its own fault says (1 ms apart when it says nothing)
+        LateNak,        // NAK in place of the reply, as late as a late reply
+        // A stray byte of line noise, strayMs after the checker got to the frame (at once for
+        // 0), then the reply pauseMs after the checker got to it: an ACK, a NAK or an ETX, each
+        // the end of a reply to a program that counts them.
+        StrayAck,
+        StrayNak,
+        StrayEtx,
     };
     struct Fault {
         FaultKind kind = FaultKind::Silence;
         int times = 1;    // frames of the letter it applies to; -1 for all
         int pauseMs = 20; // between the pieces of a split reply; how late a late reply is
         int after = 0;    // frames of the letter answered normally before the fault applies
+        int strayMs = 2;  // when a stray byte comes
     };
 
     // One run in the checker's memory. series[0] is the internal temperature, series[1] the
@@ -109,6 +117,9 @@ class CheckerSim {
     // A burst of line noise on the replies to `letter`: `count` replies, after `after` frames of
     // the letter were answered normally, are bad checksums, garbage or NAKs.
     void noiseBurst(char letter, FaultKind kind, int count, int after);
+    // Line noise on every `every`-th frame the checker gets (0: none) that no fault applies to:
+    // a stray ACK, NAK or ETX in turn 2 ms after the frame, then the reply 20 ms after it.
+    void setStrayEvery(int every);
 
     // Time the checker takes before it answers any frame (none by default).
     void setReplyDelay(std::chrono::microseconds delay);
@@ -166,8 +177,9 @@ class CheckerSim {
     void handle(const std::string& text, bool checksumOk);
     std::string replyTo(const std::string& text, bool& ack);
     // Puts a reply on the line, or behind the replies held (lateMs >= 0: it is a late one); true
-    // when it went out now.
-    bool deliver(const std::string& bytes, int lateMs, Clock::time_point received);
+    // when it went out now. `noise`: bytes that answer no frame (a stray byte).
+    bool deliver(const std::string& bytes, int lateMs, Clock::time_point received,
+                 bool noise = false);
     void releaseDue();
     // The oldest held reply goes out (with sendM_ held).
     void sendHead();
@@ -188,6 +200,7 @@ class CheckerSim {
         bool reported = false;
         Clock::time_point due{};      // on the simulator's clock
         Clock::time_point received{}; // of the frame it answers
+        bool noise = false;           // it answers none
     };
     std::vector<Held> held_;
     long long heldIds_ = 0;
@@ -202,6 +215,9 @@ class CheckerSim {
     int notYetPolls_ = 0;
     std::map<int, int> asked_; // polls of each index since the run's start
     int garbageSent_ = 0;
+    int strayEvery_ = 0;
+    long long strayCount_ = 0; // frames counted towards the next stray byte
+    int straySent_ = 0;
     std::chrono::steady_clock::time_point liveStart_{};
     std::string offsets_ = "00000000000000000000000000000000";
     std::map<char, Fault> faults_;

@@ -300,6 +300,84 @@ TEST_F(CalibrationWindow, ALateAcknowledgementIsNeverTakenForTheNextNewSet) {
     }
 }
 
+// An ACK, NAK or ETX of line noise looks like the end of the checker's answer to "New Set". A
+// stray NAK or ETX before the checker's ACK was taken for its answer: the offsets went out again,
+// the checker's first ACK was taken for the second send and its second ACK for the next "New
+// Set", whose offsets the checker refused but the program kept as sent. Whether the stray byte
+// comes as the frame reaches the checker or while the program waits, offsets are kept as sent
+// only when the checker acknowledged them. A stray ACK is the one thing no rule tells from the
+// checker's own: with a checker that takes every "New Set", the offsets kept are the ones it
+// holds.
+TEST_F(CalibrationWindow, AStrayAckNakOrEtxIsNeverTakenForTheNextNewSetsAnswer) {
+    frmCalib w(s(), nullptr);
+    ASSERT_TRUE(w.SSCommand3_Click());
+    for (const StrayByte& stray : StrayBytes(2)) {
+        SCOPED_TRACE(stray.name);
+        // With a stray ACK the checker takes the next "New Set"; else it refuses it.
+        const bool nextRefused = stray.kind != FK::StrayAck;
+        nextCase(*clock);
+        w.txtTempOffset[0]->setText("1.5");
+        // The checker's ACK 20 ms after the frame, the stray byte before it.
+        sim.setFault('O', stray.fault(20));
+        EXPECT_TRUE(w.SSCommand1_Click());
+        EXPECT_EQ(s().Device.SentOffsets[1], 15);
+        EXPECT_EQ(sim.framesWith('O'), nextRefused ? 2 : 1);
+        w.txtTempOffset[0]->setText("1.8");
+        if (nextRefused)
+            sim.setFault('O', {FK::Nak, -1});
+        EXPECT_EQ(w.SSCommand1_Click(), !nextRefused);
+        EXPECT_EQ(s().Device.SentOffsets[1], nextRefused ? 15 : 18);
+        if (nextRefused) {
+            EXPECT_EQ(w.lblStatus->text(), "Refused!");
+            const auto m = ts.dialogs->messages();
+            EXPECT_EQ(m.size(), 1u);
+            EXPECT_EQ(m.empty() ? QString() : m.back().text,
+                      "RS-232 Port 1 Open Error !\n\nThe port opened. The checker refused the "
+                      "command \"O001800000000000000000000\": it answered NAK.");
+        } else {
+            EXPECT_EQ(sim.programmed().offsets, "001800000000000000000000");
+        }
+    }
+}
+
+// "Old ?" or "New Set" refused on every send (NAK each time, each just inside its time-out) once
+// ended "No reply!" when the bound cut the wait for the last send's NAK short before the cycle of
+// six sends was over: the checker refused every send it answered, and the window says so.
+TEST_F(CalibrationWindow, ACommandRefusedOnEverySendIsRefusedWhereverTheBoundFalls) {
+    const struct Case {
+        char letter;
+        const char* command;
+        QString message; // before the detail
+    } cases[] = {
+        {'o', "o", QStringLiteral("Checker on RS-232 Port 1 refused the command !\n\n")},
+        {'O', "O001500000000000000000000",
+         QStringLiteral("RS-232 Port 1 Open Error !\n\nThe port opened. ")},
+    };
+    // A bound of 12 s: a NAK 1999 ms after each send, the next 5 ms later, the sixth at 10 020 ms,
+    // whose NAK would come after the bound.
+    s().Device.GiveUpCycles = 1;
+    frmCalib w(s(), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        nextCase(*clock);
+        if (c.letter == 'O') {
+            ASSERT_TRUE(w.SSCommand3_Click());
+            w.txtTempOffset[0]->setText("1.5");
+        }
+        sim.clearFrames();
+        sim.setFault(c.letter, {FK::LateNak, -1, 1999});
+        const qint64 before = clock->nowMs();
+        EXPECT_FALSE(c.letter == 'O' ? w.SSCommand1_Click() : w.SSCommand3_Click());
+        EXPECT_EQ(clock->nowMs() - before, 12000);
+        EXPECT_EQ(sim.framesWith(c.letter), 6);
+        EXPECT_EQ(w.lblStatus->text(), "Refused!");
+        const auto m = ts.dialogs->messages();
+        EXPECT_EQ(m.size(), 1u);
+        EXPECT_EQ(m.empty() ? QString() : m.back().text,
+                  c.message + refusedEverySendDetail(c.command, 12));
+    }
+}
+
 // A silent checker once left "Tx..." and an empty bar for 36 s, and "Tx..." after giving up: the
 // bar says how long the window has waited, and the status that no reply came.
 TEST_F(CalibrationWindow, AWaitForTheCheckerShowsHowLongAndGivingUpSaysSo) {

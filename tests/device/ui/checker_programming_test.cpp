@@ -82,6 +82,18 @@ class ProgramCheckerWindow : public LinkFixture {
                           o);
         return o;
     }
+    // An OK whose channels ("C11110001") the checker refused after it took the sampling time:
+    // neither they nor the record length are programmed, and the program keeps its channels.
+    void expectChannelsRefused(Result r) {
+        EXPECT_EQ(r, Result::Partial);
+        EXPECT_EQ(sim.framesWith('T'), 0);
+        EXPECT_EQ(s().Options.ChannelMask.text(), "11110000");
+        const auto m = ts.dialogs->messages();
+        EXPECT_EQ(m.size(), 2u); // the question, then what was not programmed and why
+        EXPECT_EQ(m.empty() ? QString() : m.back().text,
+                  "Channels and Total Samples not programmed !\n\nThe checker refused the "
+                  "command \"C11110001\": it answered NAK.");
+    }
     std::vector<std::string> sent() {
         std::vector<std::string> out;
         for (const auto& f : sim.frames())
@@ -407,6 +419,44 @@ TEST_F(ProgramCheckerWindow, ARefusedOrSilentChannelOrLengthCommandGivesUpAndSay
     }
 }
 
+// A setting the checker refused on every send (NAK each time, each just inside its time-out) once
+// read as "no reply ... came through whole" when the bound cut the wait for the last send's NAK
+// short before the cycle of six sends was over: the checker refused every send it answered, and
+// the message says so.
+TEST_F(ProgramCheckerWindow, ASettingRefusedOnEverySendIsRefusedWhereverTheBoundFalls) {
+    const struct Case {
+        char letter;
+        const char* command;
+        Result result;
+        const char* status;
+        QString message; // before the detail
+    } cases[] = {
+        {'S', "S3", Result::PortOpenError, "Not programmed!",
+         QStringLiteral("RS-232 Port 1 Open Error !\n\nThe port opened. ")},
+        {'C', "C11110001", Result::Partial, "Partly programmed!",
+         QStringLiteral("Channels and Total Samples not programmed !\n\n")},
+    };
+    // A bound of 12 s: a NAK 1999 ms after each send, the next 5 ms later, the sixth at 10 020 ms,
+    // whose NAK would come after the bound.
+    s().Device.GiveUpCycles = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        nextCase(*clock);
+        sim.setFault(c.letter, {FK::LateNak, -1, 1999});
+        frmChecker w(s(), nullptr);
+        w.sschkChannel[7]->setChecked(true);
+        const qint64 before = clock->nowMs();
+        EXPECT_EQ(w.sscmdStartTx_Click(), c.result);
+        EXPECT_EQ(clock->nowMs() - before, 12000);
+        EXPECT_EQ(sim.framesWith(c.letter), 6);
+        EXPECT_EQ(w.lblStatus->text(), c.status);
+        const auto m = ts.dialogs->messages();
+        EXPECT_EQ(m.size(), 2u); // the question, then the refusal
+        EXPECT_EQ(m.empty() ? QString() : m.back().text,
+                  c.message + refusedEverySendDetail(c.command, 12));
+    }
+}
+
 // An acknowledgement of the sampling time that came after its time-out, once "S" had gone out
 // again, was taken for it, and the checker's answer to the second "S" then for the channels:
 // the program took channels that the checker had refused for programmed. So with the record
@@ -445,13 +495,7 @@ TEST_F(ProgramCheckerWindow, ALateAcknowledgementIsNeverTakenForTheNextSetting) 
         };
         if (c.late == 'S') {
             sim.setFault('C', {FK::Nak, -1});
-            EXPECT_EQ(ok(3, true), Result::Partial);
-            EXPECT_EQ(sim.framesWith('T'), 0);
-            EXPECT_EQ(s().Options.ChannelMask.text(), "11110000");
-            const auto m = ts.dialogs->messages();
-            ASSERT_EQ(m.size(), 2u);
-            EXPECT_EQ(m[1].text, "Channels and Total Samples not programmed !\n\nThe checker "
-                                 "refused the command \"C11110001\": it answered NAK.");
+            expectChannelsRefused(ok(3, true));
         } else {
             EXPECT_EQ(ok(3, false), Result::Done);
             sim.setFault('S', {FK::Nak, -1});
@@ -464,6 +508,48 @@ TEST_F(ProgramCheckerWindow, ALateAcknowledgementIsNeverTakenForTheNextSetting) 
                                  "refused the command \"S5\": it answered NAK.");
         }
         EXPECT_EQ(sim.framesWith(c.late), c.lateSends);
+    }
+}
+
+// An ACK, NAK or ETX of line noise looks like the end of the checker's answer to a setting. A stray
+// NAK or ETX before the checker's ACK to the sampling time was taken for its answer: "S" went out
+// again, the checker's first ACK was taken for the second "S" and its second ACK for the
+// channels, which the checker refused: the program took channels the checker had not. Whether
+// the stray byte comes as the frame reaches the checker or while the program waits, a setting
+// is programmed only when the checker acknowledged it. A stray ACK is the one thing no rule
+// tells from the checker's own: it is taken for the acknowledgement, and with a checker that
+// takes every setting each ends as the checker holds it.
+TEST_F(ProgramCheckerWindow, AStrayAckNakOrEtxIsNeverTakenForTheNextSettingsAnswer) {
+    for (const StrayByte& stray : StrayBytes(2)) {
+        SCOPED_TRACE(stray.name);
+        // With a stray ACK the checker takes the channels; else it refuses them.
+        const bool channelsRefused = stray.kind != FK::StrayAck;
+        nextCase(*clock);
+        s().Options.ChannelMask = QStringLiteral("11110000");
+        // The checker's ACK 20 ms after the frame, the stray byte before it.
+        sim.setFault('S', stray.fault(20));
+        if (channelsRefused)
+            sim.setFault('C', {FK::Nak, -1});
+        QPointer<frmChecker> w = new frmChecker(s(), nullptr);
+        w->cboSampleTime->setCurrentIndex(4);
+        w->sschkChannel[7]->setChecked(true);
+        const Result r = w->sscmdStartTx_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete w.data();
+        EXPECT_EQ(stored().SampleTimeIdx, 4);
+        if (channelsRefused) {
+            expectChannelsRefused(r);
+            EXPECT_EQ(stored().ChannelMask.text(), "11110000");
+            EXPECT_EQ(sim.framesWith('S'), 2); // the stray byte taken for a reply of no use
+        } else {
+            EXPECT_EQ(r, Result::Done);
+            const CheckerSim::Programmed p = sim.programmed();
+            EXPECT_EQ(p.sampleTime, 4);
+            EXPECT_EQ(p.mask, "11110001");
+            EXPECT_EQ(p.countCode, 1);
+            EXPECT_EQ(stored().ChannelMask.text(), "11110001");
+            EXPECT_EQ(stored().SampleCountIdx, 1);
+        }
     }
 }
 

@@ -17,7 +17,31 @@
 #include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <string>
 #include <thread>
+#include <vector>
+
+// A stray byte of line noise before the checker's reply to a frame: an ACK, a NAK or an ETX, as
+// the frame reaches the checker (before the program waits for the reply) or some milliseconds
+// after it (while it waits).
+struct StrayByte {
+    std::string name;
+    CheckerSim::FaultKind kind;
+    int strayMs;
+    // The fault on one frame: the stray byte, then the checker's reply `replyMs` after the frame.
+    CheckerSim::Fault fault(int replyMs) const { return {kind, 1, replyMs, 0, strayMs}; }
+};
+// Each stray byte before the wait, and `inTheWaitMs` after the frame.
+inline std::vector<StrayByte> StrayBytes(int inTheWaitMs) {
+    using FK = CheckerSim::FaultKind;
+    std::vector<StrayByte> out;
+    for (const auto& [kind, byte] : {std::pair{FK::StrayNak, "NAK"}, std::pair{FK::StrayEtx, "ETX"},
+                                     std::pair{FK::StrayAck, "ACK"}})
+        for (int ms : {0, inTheWaitMs})
+            out.push_back(
+                {std::string(byte) + (ms == 0 ? " before the wait" : " in the wait"), kind, ms});
+    return out;
+}
 
 class LinkFixture : public ::testing::Test {
   protected:
@@ -78,6 +102,23 @@ class LinkFixture : public ::testing::Test {
             }
         };
         return clock;
+    }
+    // Between the cases of a table: no fault, no frame noted, no message, and a reply time-out of
+    // quiet on `clock`, so that nothing of the case before is still on its way.
+    void nextCase(ManualClock& clock) {
+        sim.clearFaults();
+        sim.clearFrames();
+        ts.dialogs->clear();
+        clock.advance(link().replyTimeoutMs);
+    }
+    // What a message says of `command` when the checker answered every send of it with NAK until
+    // the bound of `seconds`.
+    static QString refusedEverySendDetail(const char* command, int seconds) {
+        return QStringLiteral("The checker refused the command \"") + QString::fromLatin1(command) +
+               QStringLiteral("\" for ") + QString::number(seconds) +
+               QStringLiteral(
+                   " s: it answered every send with NAK, as it does a frame that reaches "
+                   "it damaged. Check the cable and its plugs, or try another cable.");
     }
     // What the messages about a silent checker advise to check, naming the simulator's device.
     QString silentCheckerHint() const {

@@ -517,6 +517,25 @@ class DamagedLineDownload : public MemoryDownloadTest {
     // A reply time-out of quiet: the checker's late answers to the case before are no longer
     // waited for, so that a case's time is its own.
     void quietLine() { clock->advance(link().replyTimeoutMs); }
+    // How often the checker was sent `command` since its frames were last cleared.
+    int timesAsked(const char* command) const {
+        int n = 0;
+        for (const auto& f : sim.frames())
+            n += f.text == command;
+        return n;
+    }
+    // A download through the faults set ends with the checker's exact run, `command` asked
+    // `requests` times and the command after it (when there is one) once: its reply is its own.
+    void expectExactRun(const QByteArray& clean, const char* command, const char* next,
+                        int requests) {
+        ASSERT_EQ(download(), Result::Done);
+        EXPECT_EQ(files::readFile(files::join(folder, QStringLiteral("run7.qpx"))).data, clean);
+        EXPECT_TRUE(ts.dialogs->asked().empty());
+        EXPECT_EQ(timesAsked(command), requests);
+        if (next) {
+            EXPECT_EQ(timesAsked(next), 1);
+        }
+    }
 };
 
 // Three replies with a bad checksum to one block once ended the download at once with "does not
@@ -561,10 +580,7 @@ TEST_F(DamagedLineDownload, ABurstOfDamagedRepliesOrNaksOnAnyBlockEndsWithTheChe
         int burst = 1; // the answered request
         for (const F& f : c.burst)
             burst += f.times;
-        int asked = 0;
-        for (const auto& f : sim.frames())
-            asked += f.text == c.block;
-        EXPECT_EQ(asked, burst);
+        EXPECT_EQ(timesAsked(c.block), burst);
         if (c.ms >= 0) {
             EXPECT_EQ(clock->nowMs() - before, c.ms); // silence alone takes time: 2 s a send
         }
@@ -610,19 +626,43 @@ TEST_F(DamagedLineDownload, ALateReplyOfAnyDelayIsNeverTakenForTheNextCommands) 
         sim.clearFrames();
         sim.setDropsQueuedReplies(c.dropsQueued);
         sim.setFaultsOn(c.command, {F{FK::Late, c.times, c.lateMs}});
-        ASSERT_EQ(download(), Result::Done);
-        EXPECT_EQ(files::readFile(files::join(folder, QStringLiteral("run7.qpx"))).data, clean);
-        EXPECT_TRUE(ts.dialogs->asked().empty());
-        int asked = 0, nextAsked = 0;
-        for (const auto& f : sim.frames()) {
-            asked += f.text == c.command;
-            nextAsked += c.next && f.text == c.next;
-        }
-        EXPECT_EQ(asked, c.requests);
-        if (c.next) {
-            EXPECT_EQ(nextAsked, 1);
-        }
+        expectExactRun(clean, c.command, c.next, c.requests);
     }
+}
+
+// A checker's reply comes after the frame that asks for it; line noise comes at any time, and an
+// ACK, NAK or ETX in it looks like the end of a reply. One stray NAK or ETX 2 ms after "R4020",
+// before the checker's reply 20 ms after it, was taken for that reply: the block went out again,
+// the checker's first reply was taken for the second request and its second reply for the next
+// block, whose samples the file then held (and every later block's, one block late), saved as
+// done. Whether the stray byte comes as the frame reaches the checker (before the program waits
+// for the reply) or while it waits, the file is the checker's run, and the command after the one
+// it hit goes out once: its reply is its own.
+TEST_F(DamagedLineDownload, AStrayAckNakOrEtxIsNeverTakenForAnotherCommandsReply) {
+    const QByteArray clean = cleanFile();
+    const struct Case {
+        const char* command; // the stray byte comes before the reply to it
+        const char* next;    // the command after it
+    } commands[] = {
+        {"R4020", "R4021"}, {"R0000", "R0001"}, {"R9063", nullptr},
+        {"s", "c"},         {"t", "i"},         {"v", "R0000"},
+    };
+    for (const Case& c : commands)
+        for (const StrayByte& stray : StrayBytes(2)) {
+            SCOPED_TRACE(std::string(c.command) + ", " + stray.name);
+            sim.clearFrames();
+            sim.setFaultsOn(c.command, {stray.fault(20)});
+            // The stray byte taken for a reply of no use: the command asked again.
+            expectExactRun(clean, c.command, c.next, 2);
+            quietLine();
+        }
+    // A noisy line: a stray ACK, NAK or ETX in turn before every seventh reply, the markers'
+    // among them.
+    sim.clearFaults();
+    sim.setStrayEvery(7);
+    ASSERT_EQ(download(), Result::Done);
+    EXPECT_EQ(files::readFile(files::join(folder, QStringLiteral("run7.qpx"))).data, clean);
+    sim.setStrayEvery(0);
 }
 
 // A block without a usable reply is given up only when none has come for 36 s, the time three
@@ -690,16 +730,77 @@ TEST_F(DamagedLineDownload, ABlockWithoutAUsableReplyIsGivenUpAfter36sSayingWhy)
         EXPECT_EQ(clock->nowMs() - blockBeforeAt, 36000);
         EXPECT_NEAR(lastBar, 34.3, 0.01); // channel 2's first ten blocks
         EXPECT_EQ(statuses.back(), "No reply!");
-        int asked = 0;
-        for (const auto& f : sim.frames())
-            asked += f.text == "R3010";
-        EXPECT_EQ(asked, c.sends);
+        EXPECT_EQ(timesAsked("R3010"), c.sends);
         const auto m = ts.dialogs->messages();
         ASSERT_EQ(m.size(), 1u);
         EXPECT_EQ(m[0].text, c.message);
         EXPECT_FALSE(link().isOpen());
         expectSlotOneUntouched();
         EXPECT_FALSE(QFileInfo::exists(files::join(folder, QStringLiteral("run7.qpx"))));
+    }
+}
+
+// A download whose command the checker refused on every send (NAK each time) once said "No
+// reply!" and that the line was damaging the replies when the 36-s bound cut the wait for the
+// last send's NAK short: the cut wait was counted as a send the checker had not refused. A
+// command every answered send of which the checker refused is refused, however its last wait
+// ended. A send left unanswered for its whole time-out is no refusal: a give-up that mixes NAKs
+// with silence says that no reply came through, never that the checker refused every send.
+TEST_F(DamagedLineDownload, AGiveUpByNaksIsARefusalWhereverTheBoundFalls) {
+    using F = CheckerSim::Fault;
+    std::vector<F> naksAndSilence;
+    for (int k = 0; k < 20; ++k) {
+        naksAndSilence.push_back(F{FK::LateNak, 1, 1000});
+        naksAndSilence.push_back(F{FK::Silence, 1});
+    }
+    const QString damaged = QStringLiteral(
+        "Checker on RS-232 Port 1 answers, but the line is damaging the replies !\n\nThe checker "
+        "answered, but for 36 s no reply to \"%1\" came through whole (damaged frames, bad "
+        "checksums or NAKs). Check the cable and its plugs, or try another cable.");
+    const struct Case {
+        const char* command;
+        std::vector<F> faults;
+        int sends;
+        bool refused;
+    } cases[] = {
+        // A NAK 1994 ms after each send, the next 5 ms later: the 19th at 35 982 ms, whose NAK
+        // would come after the bound.
+        {"t", {F{FK::LateNak, -1, 1994}}, 19, true},
+        {"v", {F{FK::LateNak, -1, 1994}}, 19, true},
+        {"R4020", {F{FK::LateNak, -1, 1994}}, 19, true},
+        // Every 1005 ms: the 36th at 35 175 ms.
+        {"c", {F{FK::LateNak, -1, 1000}}, 36, true},
+        {"R0005", {F{FK::LateNak, -1, 1000}}, 36, true},
+        // Every 1804 ms: the 20th at 34 276 ms.
+        {"i", {F{FK::LateNak, -1, 1799}}, 20, true},
+        // Every 2000 ms: the 18th NAK comes at 35 995 ms, before the bound.
+        {"R4020", {F{FK::LateNak, -1, 1995}}, 18, true},
+        // A NAK, then a send unanswered for its 2 s, in turn: the 24th send's wait is cut short.
+        {"t", naksAndSilence, 24, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + std::to_string(c.sends) + " sends");
+        sim.clearFrames();
+        ts.dialogs->clear();
+        markSlotOne();
+        fileLabels.clear();
+        sim.setFaultsOn(c.command, c.faults);
+        quietLine();
+        statuses.clear();
+        const qint64 before = clock->nowMs();
+        EXPECT_EQ(download(), Result::NoAnswer);
+        EXPECT_EQ(clock->nowMs() - before, 36000);
+        EXPECT_EQ(timesAsked(c.command), c.sends);
+        const auto m = ts.dialogs->messages();
+        EXPECT_EQ(m.size(), 1u);
+        EXPECT_EQ(m.empty() ? QString() : m.back().text,
+                  c.refused ? "Checker on RS-232 Port 1 refused the command !\n\n" +
+                                  refusedEverySendDetail(c.command, 36)
+                            : damaged.arg(QString::fromLatin1(c.command)));
+        EXPECT_EQ(statuses.back(), c.refused ? "Refused!" : "No reply!");
+        expectSlotOneUntouched();
+        EXPECT_FALSE(QFileInfo::exists(files::join(folder, QStringLiteral("run7.qpx"))));
+        sim.clearFaults();
     }
 }
 

@@ -140,6 +140,44 @@ TEST_F(LiveRecording, EverySampleIsSavedThroughABurstOfLineNoise) {
     }
 }
 
+// A poll's reply says nothing of the sample it answers, and an ACK, NAK or ETX of line noise looks
+// like the end of a reply. A stray one before the checker's answer to a poll was taken for it:
+// the poll went out again, the checker's first answer was taken for the second poll, and its
+// second answer (late) for the next index's sample. Whether the stray byte comes as the poll
+// reaches the checker or while the program waits for the answer, every sample is saved, each
+// once and in its place.
+TEST_F(LiveRecording, AStrayAckNakOrEtxBeforeAnAnswerCostsNoSampleNorMovesOne) {
+    for (const StrayByte& stray : StrayBytes(5)) {
+        SCOPED_TRACE(stray.name);
+        ts.dialogs->clear();
+        sim.clearFaults();
+        sim.clearFrames();
+        setProfile(24);
+        // The answer to the poll 60 ms after it, once it has been asked again (25 ms after the
+        // stray byte); the answer to the second poll 30 ms after the first answer.
+        sim.setFaultsOn("Q0012", {stray.fault(60), CheckerSim::Fault{FK::Late, 1, 30}});
+        auto w = record(LiveRole::RefPcb);
+        EXPECT_TRUE(messages().empty()) << messages().front().toStdString();
+        EXPECT_FALSE(sim.programmed().running);
+        int asked = 0;
+        for (const CheckerSim::Frame& f : sim.frames())
+            asked += f.text == "Q0012";
+        EXPECT_EQ(asked, 2);
+        expectEverySampleSaved(*w, 6, 24);
+    }
+    // A noisy line: a stray ACK, NAK or ETX in turn before every fifth reply, at the start, the
+    // end and the markers' too.
+    ts.dialogs->clear();
+    sim.clearFaults();
+    setProfile(24);
+    sim.setStrayEvery(5);
+    auto w = record(LiveRole::RefPcb);
+    EXPECT_TRUE(messages().empty()) << messages().front().toStdString();
+    EXPECT_FALSE(sim.programmed().running);
+    expectEverySampleSaved(*w, 6, 24);
+    sim.setStrayEvery(0);
+}
+
 // The reply field "-1E9" once went in as -32768 and came out of the range corrections as
 // -32754, recorded, summed and saved.
 TEST_F(LiveRecording, AReplyWhoseFieldIsNotFourDigitsIsAskedAgain) {
