@@ -148,10 +148,12 @@ PwiGrid ComputePwiGrid(const AnalysisInputs& in, const LegendGreyed& greyed, Ana
         ChannelRequest r;
         r.n = n;
         r.peak = peakOf(ch);
+        // The paste's own windows, as the PWI panel shows them: limits typed into the Temp Zone
+        // view are that view's.
         for (int k = 1; k <= 5; ++k) {
             r.window[size_t(k)] = spec->WindowSelect[k] != 0;
-            r.low[size_t(k)] = in.options->TempRangeLow[k];
-            r.high[size_t(k)] = in.options->TempRangeHigh[k];
+            r.low[size_t(k)] = spec->TempRangeLow[k];
+            r.high[size_t(k)] = spec->TempRangeHigh[k];
         }
         r.rise = r.fall = true;
         r.slopeWindow = window;

@@ -21,6 +21,21 @@ ZoneRowTexts blankRow() {
 }
 } // namespace
 
+std::array<ZoneLimit, 6> ZoneViewLimits(const OptionsRecord& o) {
+    std::array<ZoneLimit, 6> limits;
+    for (int k = 1; k <= 5; ++k)
+        limits[size_t(k - 1)] = {o.TempRangeLow[k], o.TempRangeHigh[k]};
+    limits[5] = {o.PeakTempLow, o.PeakTempHigh};
+    return limits;
+}
+
+std::array<QString, 6> ZoneLimitTexts(const std::array<ZoneLimit, 6>& limits, bool upper) {
+    std::array<QString, 6> texts;
+    for (size_t k = 0; k < 6; ++k)
+        texts[k] = num::whole(upper ? limits[k].high : limits[k].low);
+    return texts;
+}
+
 bool WindowNotSet(const OptionsRecord& o, int k) {
     if (k < 1 || k > 5)
         return false;
@@ -117,9 +132,10 @@ ZoneLinePlan PlanZoneLimitLines(const OneBased<int16_t, 12>& listed, const Optio
         plan.list[entry] = int16_t(t);
         plan.draw.push_back(t);
     };
+    const std::array<ZoneLimit, 6> limits = ZoneViewLimits(o);
     for (int k = 1; k <= 6; ++k) {
-        add(2 * k - 1, k <= 5 ? o.TempRangeLow[k] : o.PeakTempLow);
-        add(2 * k, k <= 5 ? o.TempRangeHigh[k] : o.PeakTempHigh);
+        add(2 * k - 1, limits[size_t(k - 1)].low);
+        add(2 * k, limits[size_t(k - 1)].high);
     }
     return plan;
 }

@@ -33,6 +33,16 @@ enum class ZoneRunKind {
     RunButton, // the panel's "Run": channels with "1" in the mask, one decimal on max slopes
 };
 
+// The limits the "Temp Zone" view works with, as the settings hold them: windows T1..T5 and the
+// peak at 0..5, each its lower and upper limit in whole degrees (the cooling window's "low" is
+// its upper end, as it is entered from above).
+struct ZoneLimit {
+    int16_t low = 0, high = 0;
+};
+std::array<ZoneLimit, 6> ZoneViewLimits(const OptionsRecord& o);
+// ... written as the panel's boxes show them.
+std::array<QString, 6> ZoneLimitTexts(const std::array<ZoneLimit, 6>& limits, bool upper);
+
 // Window k (1..5) is left empty by the limits: 0~0, or for the caldro window, which has a lower
 // end only, 0. Such a window shows no figure.
 bool WindowNotSet(const OptionsRecord& o, int k);

@@ -4,11 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <mutex>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -42,43 +45,140 @@ bool SocketAnswers(const QString& address, bool abstract) {
     return answers;
 }
 
+XServerAnswer AskXServer(const QString& display) {
+    // Loaded as the toolkit's X11 support loads it: where that support runs, so does this.
+    void* library = ::dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        return {XServerAnswer::NotAsked, 0, QString::fromLocal8Bit(::dlerror())};
+    using Connect = void* (*)(const char*, int*);
+    using HasError = int (*)(void*);
+    using GetSetup = const void* (*)(void*);
+    using RootsLength = int (*)(const void*);
+    using Disconnect = void (*)(void*);
+    const auto connect = reinterpret_cast<Connect>(::dlsym(library, "xcb_connect"));
+    const auto hasError = reinterpret_cast<HasError>(::dlsym(library, "xcb_connection_has_error"));
+    const auto setup = reinterpret_cast<GetSetup>(::dlsym(library, "xcb_get_setup"));
+    const auto roots = reinterpret_cast<RootsLength>(::dlsym(library, "xcb_setup_roots_length"));
+    const auto disconnect = reinterpret_cast<Disconnect>(::dlsym(library, "xcb_disconnect"));
+    XServerAnswer answer;
+    if (!connect || !hasError || !setup || !roots || !disconnect) {
+        answer.why = QStringLiteral("libxcb.so.1 lacks the calls of a connection");
+    } else {
+        // The library writes a server's refusal to the error output itself; the toolkit's own
+        // attempt has written it there already. Asked for no screen in particular, the server
+        // takes the connection whatever screen the name asks for, and says how many it has.
+        std::fflush(stderr);
+        const int errors = ::dup(STDERR_FILENO);
+        const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (errors >= 0 && nowhere >= 0)
+            ::dup2(nowhere, STDERR_FILENO);
+        void* connection = connect(QFile::encodeName(display).constData(), nullptr);
+        if (errors >= 0 && nowhere >= 0)
+            ::dup2(errors, STDERR_FILENO);
+        for (int fd : {errors, nowhere})
+            if (fd >= 0)
+                ::close(fd);
+        if (hasError(connection) == 0) {
+            answer.kind = XServerAnswer::Took;
+            answer.screens = roots(setup(connection));
+        } else {
+            answer.kind = XServerAnswer::Refused;
+        }
+        disconnect(connection);
+    }
+    ::dlclose(library);
+    return answer;
+}
+
 namespace {
 
 QString quoted(const QString& name, const QString& value) {
     return name + QStringLiteral("=\"") + value + u'"';
 }
 
-// The local socket of an X display (":0", ":0.0", "unix:0"); empty for a display on another host
-// or by a path, which are not tried here.
-QString localXSocket(const QString& display) {
+// An X display's name taken apart as the X library takes it: "[transport/]host:number[.screen]".
+struct XName {
+    QString problem; // why it names no display; empty when it names one
+    QString host;    // empty or "unix" for a display of this host
+    int number = 0;
+    int screen = 0;
+    bool local() const { return host.isEmpty() || host == QLatin1String("unix"); }
+    // The display's screen `n`, as DISPLAY names it.
+    QString screenName(int n) const {
+        return host + u':' + QString::number(number) + u'.' + QString::number(n);
+    }
+};
+
+// Decimal digits only, as a display's or a screen's number is written.
+bool digitsOnly(const QString& text) {
+    return !text.isEmpty() &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+XName parseX(const QString& display) {
+    XName n;
     QString d = display;
     if (const auto slash = d.indexOf(u'/'); slash > 0)
         d = d.mid(slash + 1); // "unix/:0": the transport
     const auto colon = d.lastIndexOf(u':');
-    if (colon < 0)
-        return {};
-    const QString host = d.left(colon);
-    if (!host.isEmpty() && host != QLatin1String("unix"))
-        return {};
-    const QString number = d.mid(colon + 1).section(u'.', 0, 0);
-    bool ok = false;
-    number.toUInt(&ok);
-    return ok ? QStringLiteral("/tmp/.X11-unix/X") + number : QString();
+    const QStringList parts = d.mid(colon + 1).split(u'.');
+    if (colon < 0 || parts.size() > 2 || !digitsOnly(parts[0]) ||
+        (parts.size() == 2 && !digitsOnly(parts[1]))) {
+        n.problem = QStringLiteral("an X display is named as :0, :0.1 or host:0");
+        return n;
+    }
+    bool numberFits = false;
+    bool screenFits = true;
+    n.host = d.left(colon);
+    n.number = parts[0].toInt(&numberFits);
+    if (parts.size() == 2)
+        n.screen = parts[1].toInt(&screenFits);
+    if (!numberFits)
+        n.problem = QStringLiteral("the display number %1 is too large").arg(parts[0]);
+    else if (!screenFits)
+        n.problem = QStringLiteral("the screen number %1 is too large").arg(parts[1]);
+    return n;
 }
 
-QString xLine(const Environment& env, const SocketProbe& answers) {
+QString xLine(const Environment& env, const SocketProbe& answers, const XServerProbe& xServer) {
     if (env.display.isEmpty())
         return QStringLiteral("DISPLAY is not set");
     const QString what = quoted(QStringLiteral("DISPLAY"), env.display);
-    const QString socket = localXSocket(env.display);
-    if (socket.isEmpty())
+    const XName name = parseX(env.display);
+    if (!name.problem.isEmpty())
+        return what + QStringLiteral(": that is no display's name (") + name.problem + u')';
+    if (!name.local())
         return what + QStringLiteral(": that display could not be opened (a display over the "
                                      "network is not checked here)");
+    const QString socket = QStringLiteral("/tmp/.X11-unix/X") + QString::number(name.number);
     if (!answers(socket, true) && !answers(socket, false))
         return what + QStringLiteral(": that display cannot be reached (no X server answers at ") +
                socket + u')';
-    return what + QStringLiteral(": that display answers, but refused the connection (this user "
-                                 "may not be allowed on it: see xauth and xhost)");
+    const XServerAnswer server = xServer(env.display);
+    switch (server.kind) {
+    case XServerAnswer::Refused:
+        return what + QStringLiteral(": that display answers, but refused the connection (this "
+                                     "user may not be allowed on it: see xauth and xhost)");
+    case XServerAnswer::NotAsked:
+        return what +
+               QStringLiteral(": that display answers, but the X library could not be "
+                              "loaded (") +
+               server.why + u')';
+    case XServerAnswer::Took:
+        break;
+    }
+    if (name.screen >= server.screens) {
+        const QString screens =
+            server.screens == 1 ? QStringLiteral("its one screen is ") + name.screenName(0)
+                                : QStringLiteral("its screens are %1 to %2")
+                                      .arg(name.screenName(0), name.screenName(server.screens - 1));
+        return what +
+               QStringLiteral(": that display answers, but has no screen %1 (").arg(name.screen) +
+               screens + u')';
+    }
+    return what + QStringLiteral(": that display answers and took a connection, but the toolkit "
+                                 "could not use it (QT_DEBUG_PLUGINS=1 in the environment shows "
+                                 "why)");
 }
 
 QString waylandLine(const Environment& env, const SocketProbe& answers) {
@@ -103,7 +203,8 @@ QString waylandLine(const Environment& env, const SocketProbe& answers) {
 
 } // namespace
 
-QString FailureText(const Environment& env, const SocketProbe& answers) {
+QString FailureText(const Environment& env, const SocketProbe& answers,
+                    const XServerProbe& xServer) {
     QStringList lines;
     bool x = true;
     bool wayland = true;
@@ -115,7 +216,7 @@ QString FailureText(const Environment& env, const SocketProbe& answers) {
                      QStringLiteral(" asks for a window system that could not be started");
     }
     if (x)
-        lines << xLine(env, answers);
+        lines << xLine(env, answers, xServer);
     if (wayland)
         lines << waylandLine(env, answers);
     QString text = QStringLiteral("tavo-ruroderu needs a graphical session (an X11 or Wayland "

@@ -24,10 +24,23 @@ struct Environment {
 using SocketProbe = std::function<bool(const QString& address, bool abstract)>;
 bool SocketAnswers(const QString& address, bool abstract);
 
+// What an X server said to a connection made as the toolkit makes one (the user's XAUTHORITY
+// and all): it took it, and has this many screens; it refused it; or it was not asked, as the X
+// library cannot be loaded (`why` says what the loader said).
+struct XServerAnswer {
+    enum Kind { Took, Refused, NotAsked } kind = NotAsked;
+    int screens = 0;
+    QString why;
+};
+using XServerProbe = std::function<XServerAnswer(const QString& display)>;
+XServerAnswer AskXServer(const QString& display);
+
 // What the program says when no window system could be started with `env`: that it needs a
 // graphical session, then, for each display variable the toolkit tried, that it is not set, that
-// nothing answers where it points, or that it answers but could not be used.
-QString FailureText(const Environment& env, const SocketProbe& answers = SocketAnswers);
+// it names no display, that nothing answers where it points, or that it answers but could not be
+// used, and why.
+QString FailureText(const Environment& env, const SocketProbe& answers = SocketAnswers,
+                    const XServerProbe& xServer = AskXServer);
 
 constexpr int kNoSessionStatus = 1;
 

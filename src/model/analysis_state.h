@@ -58,6 +58,9 @@ struct PwiResultRecord {
 struct AnalysisTexts {
     std::array<QString, 6> TempA; // txtTempA: lower limit of windows T1..T5 and the peak
     std::array<QString, 6> TempB;
+    // txtTempAP, txtTempBP: the paste's windows the PWI is judged against.
+    std::array<QString, 6> PwiTempA;
+    std::array<QString, 6> PwiTempB;
     std::array<std::array<QString, 8>, 8> PwiValue;
     std::array<std::array<QString, 8>, 8> Pwi;
     std::array<std::array<Rgb, 8>, 8> PwiColor;

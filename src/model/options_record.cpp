@@ -294,7 +294,9 @@ bool VibrationLimitSet(float limit) {
     return limit > 0;
 }
 
-QString TavoNoLimitsStatement(const OptionsRecord& o) {
+namespace {
+// The Tavo limits not set, by the names the panel gives them.
+QStringList tavoLimitsNotSet(const OptionsRecord& o) {
     QStringList none;
     if (!TavoBandSet(o))
         none << QStringLiteral("High-Low");
@@ -304,6 +306,12 @@ QString TavoNoLimitsStatement(const OptionsRecord& o) {
         if (!VibrationLimitSet(o.ZvLimit))
             none << QStringLiteral("Z-v");
     }
+    return none;
+}
+} // namespace
+
+QString TavoNoLimitsStatement(const OptionsRecord& o) {
+    QStringList none = tavoLimitsNotSet(o);
     if (none.isEmpty())
         return {};
     const QString last = none.takeLast();
@@ -314,6 +322,10 @@ QString TavoNoLimitsStatement(const OptionsRecord& o) {
 
 QString TavoNoLimitsNotice(const OptionsRecord& o) {
     const QString statement = TavoNoLimitsStatement(o);
-    return statement.isEmpty() ? statement
-                               : statement + QStringLiteral(": set them in Tavo Options");
+    if (statement.isEmpty())
+        return statement;
+    // One limit named is set as "it", several as "them".
+    return statement + (tavoLimitsNotSet(o).size() == 1
+                            ? QStringLiteral(": set it in Tavo Options")
+                            : QStringLiteral(": set them in Tavo Options"));
 }

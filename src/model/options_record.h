@@ -192,7 +192,7 @@ bool VibrationLimitSet(float limit);
 // Which of them are not set, for the limits the Tavo model's comparison uses ("Tavo has no
 // High-Low, X-v or Z-v limits yet"); empty when all are set.
 QString TavoNoLimitsStatement(const OptionsRecord& o);
-// ... and where to set them, for the panel.
+// ... and where to set it (or them), for the panel.
 QString TavoNoLimitsNotice(const OptionsRecord& o);
 
 template <class CopySpec> void ValidateSettings(OptionsRecord& o, CopySpec&& copySpec) {

@@ -97,6 +97,19 @@ struct ProfileBackup {
     ProfileSet RefPcbAtRefTavo;
 };
 
+// A High-Low band as its step built it: a copy of the set it was cut from and how it was built,
+// so that other tolerances build it again exactly as the step would have.
+struct BandBuild {
+    std::unique_ptr<ProfileSet> source; // none: no band built yet
+    double tb = 0;                      // seconds before the peak time
+    double dt = 0;                      // sampling interval, seconds
+    int n = 0;                          // samples 1..n of channels 1..lastChannel are banded
+    int lastChannel = 0;
+    bool exclusive = false;         // every sample in one window (the Ref Tavo step's first band)
+    std::array<int, 2> noSamples{}; // channels the band holds no samples on (X-v, Z-v); 0: none
+    std::array<double, 3> tolerances{}; // before, around and after the peak time, degrees
+};
+
 struct TavoState {
     bool TavoMode = false;
     bool PcbRole = false;
@@ -125,4 +138,7 @@ struct TavoState {
     TavoLabels Labels;
     TavoHooks Hooks;
     std::unique_ptr<ProfileBackup> Backup = std::make_unique<ProfileBackup>();
+    // The bands as last built: around the Ref Tavo set (slots 4, 5) and the Ref PCB set (8, 9).
+    BandBuild RefTavoBand;
+    BandBuild RefPcbBand;
 };

@@ -92,8 +92,8 @@ bool writeAll(int fd, const QByteArray& bytes) {
 }
 } // namespace
 
-SingleInstance::SingleInstance(const QString& lockPath)
-    : path_(lockPath.isEmpty() ? defaultLockPath() : lockPath) {}
+SingleInstance::SingleInstance(const QString& lockPath, Hold hold)
+    : path_(lockPath.isEmpty() ? defaultLockPath() : lockPath), hold_(hold) {}
 
 SingleInstance::~SingleInstance() {
     if (held_ < 0)
@@ -135,7 +135,8 @@ std::optional<SingleInstance::Claim> SingleInstance::make() {
     const int fd =
         ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) {
-        switch (errno) {
+        const int error = errno;
+        switch (error) {
         case EEXIST:
             return std::nullopt;
         case EACCES:
@@ -144,8 +145,10 @@ std::optional<SingleInstance::Claim> SingleInstance::make() {
             failure_ = QStringLiteral("The folder does not let the lock file be written.");
             return Claim::Failed;
         default:
+            // A folder with no room for one more file (no free inodes) says so.
             failure_ = QFileInfo(QFileInfo(path_).absolutePath()).isDir()
-                           ? QStringLiteral("The lock file cannot be written there.")
+                           ? QStringLiteral("The lock file cannot be written there: %1.")
+                                 .arg(files::reasonOf(error))
                            : QStringLiteral("The folder for the lock file cannot be made.");
             return Claim::Failed;
         }
@@ -154,7 +157,7 @@ std::optional<SingleInstance::Claim> SingleInstance::make() {
     // judge and remove this one in the moment before the hold. That start then runs, or looks
     // again, and so does this one. A file system without locks at all gives no hold; the file
     // is judged by the owner it names there.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    if (hold_(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         ::close(fd);
         return std::nullopt;
     }
@@ -206,8 +209,9 @@ std::optional<SingleInstance::Claim> SingleInstance::judgeLock() {
         }
     }
     // A running copy holds its lock file with flock from the moment it has made it, before it
-    // writes its owner into it; a file that nobody holds is left over.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    // writes its owner into it; a file that nobody holds is left over. A file system without
+    // locks (flock fails otherwise) tells nothing either way: the owner named decides.
+    if (hold_(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
         return ends(Claim::HeldByAnotherCopy);
     // A copy that makes its lock without holding it first writes its owner into it at once: one
     // that does so while this look holds the file runs, and this start ends.

@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdio>
 #include <optional>
+#include <sys/file.h>
 
 class DialogService;
 
@@ -16,8 +17,12 @@ class SingleInstance {
         Failed,            // the lock file cannot be made at all (see failure())
     };
 
+    // The hold on the lock file, as flock() takes it; tests hand in the one of a file system
+    // without locks.
+    using Hold = int (*)(int fd, int operation);
+
     // lockPath empty: the default lock in the per-user runtime folder.
-    explicit SingleInstance(const QString& lockPath = QString());
+    explicit SingleInstance(const QString& lockPath = QString(), Hold hold = ::flock);
     // Removes the lock file when this process holds it.
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
@@ -48,6 +53,7 @@ class SingleInstance {
     QString path_;
     QString failure_;
     QString holderHost_;
+    Hold hold_;
     int held_ = -1; // the lock file while this process holds it
 };
 

@@ -714,13 +714,14 @@ void PrintPwiTable(PrintPage& p, const AppState& s, const TavoPanelTexts& tavo, 
 
     // Without limits the row of ranges below the table says so instead.
     const QString none = NoLimitsStatement(s);
+    // The paste's windows the PWI is judged against, as the PWI panel shows them.
     if (none.isEmpty()) {
-        p.tab(6).text(range(a.TempA[1], a.TempB[1], unit));
-        p.tab(20).text(range(a.TempA[3], QString(), unit));
+        p.tab(6).text(range(a.PwiTempA[1], a.PwiTempB[1], unit));
+        p.tab(20).text(range(a.PwiTempA[3], QString(), unit));
     }
     p.tab(34).text(QStringLiteral("Slope")).tab(48).text(QStringLiteral("Slope"));
     if (none.isEmpty())
-        p.tab(62).text(range(a.TempA[5], a.TempB[5], unit));
+        p.tab(62).text(range(a.PwiTempA[5], a.PwiTempB[5], unit));
     if (judgement)
         p.tab(76).text(QStringLiteral("OK/NG"));
     p.endLine();

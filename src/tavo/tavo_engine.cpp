@@ -148,6 +148,40 @@ BandTolerances tolerances(const TavoLabels& L) {
     return {num::Val(L.lblTolBeforePT), num::Val(L.lblTolPT), num::Val(L.lblTolAfterPT)};
 }
 
+std::array<double, 3> toleranceArray(const BandTolerances& t) {
+    return {t.before, t.around, t.after};
+}
+
+// Builds a band into its two slots as `b` says, with b's tolerances.
+void applyBand(AppState& s, const BandBuild& b, int highSlot, int lowSlot) {
+    const auto& t = b.tolerances;
+    BuildBand(*b.source, s.Store[highSlot], s.Store[lowSlot], b.tb, b.dt, b.n, b.lastChannel,
+              {t[0], t[1], t[2]}, b.exclusive ? BandPartition::Exclusive : BandPartition::Rounded);
+    for (int slot : {highSlot, lowSlot})
+        for (int c : b.noSamples)
+            if (c >= 1 && c <= 8)
+                for (int j = 1; j <= b.n; ++j)
+                    s.Store[slot][c].Samples[j] = SampleNone;
+}
+
+// The band of `source` around its peak time (tb seconds into the set) with the tolerances the
+// panel shows; how it was built is kept with a copy of the set, for other tolerances later.
+void buildBand(AppState& s, BandBuild& b, const ProfileSet& source, int highSlot, int lowSlot,
+               double tb, const Timebase& t, int channels, BandPartition partition,
+               std::array<int, 2> noSamples = {}) {
+    if (!b.source)
+        b.source = std::make_unique<ProfileSet>();
+    *b.source = source;
+    b.tb = tb;
+    b.dt = t.dt;
+    b.n = t.n;
+    b.lastChannel = channels;
+    b.exclusive = partition == BandPartition::Exclusive;
+    b.noSamples = noSamples;
+    b.tolerances = toleranceArray(tolerances(s.Tavo.Labels));
+    applyBand(s, b, highSlot, lowSlot);
+}
+
 void copySamples(const ProfileSet& from, ProfileSet& to, int channels, int n) {
     for (int c = 1; c <= std::clamp(channels, 0, 8); ++c)
         for (int j = 1; j <= n; ++j)
@@ -238,6 +272,34 @@ void ClearTavoJudgeLabels(AppState& s) {
     ClearVerdicts(s, Verdicts::AndPwi);
 }
 
+bool BandsFollowTolerances(AppState& s) {
+    TavoState& t = s.Tavo;
+    const std::array<double, 3> shown = toleranceArray(tolerances(t.Labels));
+    struct Band {
+        BandBuild& build;
+        int step; // the step that names the set the band is cut from
+        int high, low;
+    };
+    bool rebuilt = false;
+    for (const Band& b : {Band{t.RefPcbBand, 0, SlotRefPcbHigh, SlotRefPcbLow},
+                          Band{t.RefTavoBand, 1, SlotRefTavoHigh, SlotRefTavoLow}}) {
+        // Without its step's name the slots may hold something else by now (a file, a
+        // simulation): nothing is built over it.
+        if (!b.build.source || t.Labels.lblTavoFileName[size_t(b.step)].isEmpty() ||
+            b.build.tolerances == shown)
+            continue;
+        b.build.tolerances = shown;
+        applyBand(s, b.build, b.high, b.low);
+        rebuilt = true;
+    }
+    return rebuilt;
+}
+
+bool TavoLimitsChanged(AppState& s) {
+    ClearVerdicts(s, Verdicts::OfTheJudgement);
+    return BandsFollowTolerances(s);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Reference PCB set
 
@@ -299,8 +361,8 @@ bool BuildRefPcbSet(AppState& s) {
     for (int c = 1; c <= nCh; ++c)
         AlignedWindowCopy(p1[c], w6[c], double(windowStart + tb.offset),
                           double(windowEnd + tb.offset), 1, tb.n);
-    BuildBand(w6, s.Store[SlotRefPcbHigh], s.Store[SlotRefPcbLow], num::Val(L.lblTimeBeforePT),
-              tb.dt, tb.n, nCh, tolerances(L), BandPartition::Rounded);
+    buildBand(s, s.Tavo.RefPcbBand, w6, SlotRefPcbHigh, SlotRefPcbLow, num::Val(L.lblTimeBeforePT),
+              tb, nCh, BandPartition::Rounded);
     s.SlotFileName[SlotRefPcb] = kBlank;
     s.SlotFileName[SlotRefPcbHigh] = kBlank;
     s.SlotFileName[SlotRefPcbLow] = kBlank;
@@ -379,21 +441,23 @@ bool BuildRefTavoSet(AppState& s) {
     for (int c = 1; c <= pcbCh; ++c)
         AlignedWindowCopy(pcbBackup[c], w6[c], tbRef / tb.dt, (tbRef + TA) / tb.dt, t0 < 1 ? 1 : t0,
                           tb.n);
-    BuildBand(w6, s.Store[SlotRefPcbHigh], s.Store[SlotRefPcbLow], TB, tb.dt, tb.n, pcbCh,
-              tolerances(L), BandPartition::Rounded);
+    buildBand(s, s.Tavo.RefPcbBand, w6, SlotRefPcbHigh, SlotRefPcbLow, TB, tb, pcbCh,
+              BandPartition::Rounded);
 
     ProfileSet& w3 = s.Store[SlotRefTavo];
     for (int c = 1; c <= tch; ++c)
         AlignedWindowCopy(p1[c], w3[c], (T - TB) / tb.dt + tb.offset + 1,
                           (T + TA) / tb.dt + tb.offset, 1, tb.n);
-    BuildBand(w3, s.Store[SlotRefTavoHigh], s.Store[SlotRefTavoLow], TB, tb.dt, tb.n, tch,
-              tolerances(L), BandPartition::Exclusive);
-    if (lay.vibration) {
-        for (int slot : {SlotRefTavo, SlotRefTavoHigh, SlotRefTavoLow})
-            for (int c : {lay.xvChannel, lay.zvChannel})
-                for (int j = 1; j <= tb.n; ++j)
-                    s.Store[slot][c].Samples[j] = SampleNone;
-    }
+    // The fixture's vibration is judged against its own limits, never against a band.
+    std::array<int, 2> vibration{};
+    if (lay.vibration)
+        vibration = {lay.xvChannel, lay.zvChannel};
+    buildBand(s, s.Tavo.RefTavoBand, w3, SlotRefTavoHigh, SlotRefTavoLow, TB, tb, tch,
+              BandPartition::Exclusive, vibration);
+    for (int c : vibration)
+        if (c >= 1 && c <= 8)
+            for (int j = 1; j <= tb.n; ++j)
+                w3[c].Samples[j] = SampleNone;
 
     for (int slot : {SlotRefPcbHigh, SlotRefPcbLow, SlotRefTavo, SlotRefTavoHigh, SlotRefTavoLow})
         s.SlotFileName[slot] = kBlank;
@@ -478,10 +542,10 @@ bool BuildCurTavoSet(AppState& s) {
         AlignedWindowCopy(w6[c], w6[c], TB / tb.dt, (TB + TA) / tb.dt, cut, tb.n);
     for (int c = 1; c <= tch; ++c)
         AlignedWindowCopy(w3[c], w3[c], TB / tb.dt, (TB + TA) / tb.dt, cut, tb.n);
-    BuildBand(w6, s.Store[SlotRefPcbHigh], s.Store[SlotRefPcbLow], TB, tb.dt, tb.n, pcbCh,
-              tolerances(L), BandPartition::Rounded);
-    BuildBand(w3, s.Store[SlotRefTavoHigh], s.Store[SlotRefTavoLow], TB, tb.dt, tb.n, tch,
-              tolerances(L), BandPartition::Rounded);
+    buildBand(s, s.Tavo.RefPcbBand, w6, SlotRefPcbHigh, SlotRefPcbLow, TB, tb, pcbCh,
+              BandPartition::Rounded);
+    buildBand(s, s.Tavo.RefTavoBand, w3, SlotRefTavoHigh, SlotRefTavoLow, TB, tb, tch,
+              BandPartition::Rounded);
 
     std::vector<int> copied;
     for (int c = 1; c <= tch; ++c)
@@ -629,13 +693,14 @@ void showSets(AppState& s, std::pair<bool, int> first, std::pair<bool, int> seco
 void JudgeTavoProfile(AppState& s, const JudgeChecks& k) {
     auto& L = s.Tavo.Labels;
     ClearVerdicts(s, Verdicts::OfTheJudgement);
+    // Judged against the tolerances the panel shows, whatever the bands were built with.
+    BandsFollowTolerances(s);
 
     Judge j{s, s.sampleInterval(s.Options.SampleTimeIdx),
             std::clamp(s.sampleCount(s.Options.SampleCountIdx), 0, SamplesPerChannel)};
     const auto& o = s.Options;
     const auto& st = s.Store;
-    // A limit not set (a fresh installation's 0) judges nothing: the panel says so instead. The
-    // bands are built with the tolerances the panel holds.
+    // A limit not set (a fresh installation's 0) judges nothing: the panel says so instead.
     const BandTolerances tol = tolerances(L);
     const bool bandSet = TavoBandSet(tol.before, tol.around, tol.after);
 

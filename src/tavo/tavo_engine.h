@@ -33,6 +33,16 @@ void JudgeTavoProfile(AppState& s, const JudgeChecks& checks);
 // Tavo mode, as the two text exports). False when refused or when the file cannot be written.
 bool ConvertCurTavoToPcb(AppState& s);
 
+// The High-Low bands follow the tolerances the panel shows: a band built with other tolerances
+// is built again from the set it was cut from, exactly as its step built it, while that step is
+// still named. True when a band was built again.
+bool BandsFollowTolerances(AppState& s);
+
+// The Tavo options stored other limits (tolerances, X-v or Z-v limit): nothing judged against
+// those before stays shown, the bands follow the new tolerances and the panel is told its texts
+// changed. True when a band was built again.
+bool TavoLimitsChanged(AppState& s);
+
 // The file names of steps first..last (0 Ref PCB .. 4 loaded Cur PCB) go: the step is to be done
 // again, was refused, or an earlier step made it stale. When no Cur PCB is named any more, what
 // was measured of it goes too: its stored PWI grid, and the grid and figure shown of it.

@@ -38,8 +38,9 @@ struct StandaloneProfile {
         for (int i = 0; i < 10; ++i)
             v[s++] = 1000;
         options.CurveShow(1, 1) = -1;
-        options.TempRangeLow[2] = 150;
-        options.TempRangeHigh[2] = 180;
+        // The settings hold the paste's windows, as choosing the paste leaves them.
+        options.TempRangeLow[2] = spec.TempRangeLow[2] = 150;
+        options.TempRangeHigh[2] = spec.TempRangeHigh[2] = 180;
         spec.WindowSelect[2] = -1;
         spec.TimeLengthLow[2] = 60;
         spec.TimeLengthHigh[2] = 120;

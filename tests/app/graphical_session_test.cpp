@@ -1,9 +1,11 @@
 #include "app/graphical_session.h"
 #include "support/short_temporary_dir.h"
+#include "support/x_server.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <map>
@@ -17,16 +19,24 @@
 
 namespace {
 
-// Sockets that answer, by address; abstract ones marked with a leading "@". Every address asked
-// is kept, in order.
+// Sockets that answer, by address; abstract ones marked with a leading "@"; and what the X
+// server behind them says to a connection. Every address asked is kept, in order, and so is
+// every display the server was asked about ("server :7").
 struct Probe {
     std::set<QString> answering;
+    session::XServerAnswer server;
     QStringList asked;
     session::SocketProbe fn() {
         return [this](const QString& address, bool abstract) {
             const QString key = abstract ? u'@' + address : address;
             asked << key;
             return answering.count(key) > 0;
+        };
+    }
+    session::XServerProbe serverFn() {
+        return [this](const QString& display) {
+            asked << "server " + display;
+            return server;
         };
     }
 };
@@ -60,13 +70,16 @@ struct Case {
     QStringList lines; // each line the text must hold
     QStringList notSaid;
     QStringList asked; // the sockets tried, in order
+    // What an X server that answers says to a connection.
+    session::XServerAnswer server{session::XServerAnswer::Refused, 0, {}};
 };
 
 } // namespace
 
 // The text names each display variable the toolkit tried, and what is wrong with it: not set,
-// nothing answers where it points, or it answers but could not be used. Only the sockets of the
-// displays tried are looked at.
+// no display's name, nothing answers where it points, or it answers but refused the connection,
+// lacks the screen asked for, or could not be used. Only the sockets of the displays tried are
+// looked at, and an X server only once its socket answers.
 TEST(GraphicalSession, TheFailureNamesTheVariableThatIsMissingOrUnreachable) {
     const QString xSocket = "/tmp/.X11-unix/X7";
     const Case cases[] = {
@@ -95,13 +108,69 @@ TEST(GraphicalSession, TheFailureNamesTheVariableThatIsMissingOrUnreachable) {
          {"@" + xSocket},
          {"DISPLAY=\":7\": that display answers, but refused the connection"},
          {"cannot be reached"},
-         {"@" + xSocket}},
+         {"@" + xSocket, "server :7"}},
         {"an X display that answers at its file",
          {{}, ":7", {}, {}},
          {xSocket},
          {"DISPLAY=\":7\": that display answers, but refused the connection"},
          {"cannot be reached"},
-         {"@" + xSocket, xSocket}},
+         {"@" + xSocket, xSocket, "server :7"}},
+        // A server that takes the connection refused nothing: the screen asked for is not
+        // there, or the toolkit could not use what is.
+        {"a screen the X server does not have",
+         {{}, ":86.7", {}, {}},
+         {"@/tmp/.X11-unix/X86"},
+         {"DISPLAY=\":86.7\": that display answers, but has no screen 7 (its one screen is "
+          ":86.0);"},
+         {"refused", "xauth", "could not use"},
+         {"@/tmp/.X11-unix/X86", "server :86.7"},
+         {session::XServerAnswer::Took, 1, {}}},
+        {"a screen past those of an X server with several",
+         {{}, "unix:7.3", {}, {}},
+         {xSocket},
+         {"DISPLAY=\"unix:7.3\": that display answers, but has no screen 3 (its screens are "
+          "unix:7.0 to unix:7.2);"},
+         {"refused", "xauth"},
+         {"@" + xSocket, xSocket, "server unix:7.3"},
+         {session::XServerAnswer::Took, 3, {}}},
+        {"a screen the X server has",
+         {{}, ":7.1", {}, {}},
+         {"@" + xSocket},
+         {"DISPLAY=\":7.1\": that display answers and took a connection, but the toolkit could "
+          "not use it (QT_DEBUG_PLUGINS=1"},
+         {"refused", "no screen"},
+         {"@" + xSocket, "server :7.1"},
+         {session::XServerAnswer::Took, 2, {}}},
+        {"an X server that could not be asked",
+         {{}, ":7", {}, {}},
+         {"@" + xSocket},
+         {"DISPLAY=\":7\": that display answers, but the X library could not be loaded "
+          "(libxcb.so.1: cannot open shared object file);"},
+         {"refused"},
+         {"@" + xSocket, "server :7"},
+         {session::XServerAnswer::NotAsked, 0, "libxcb.so.1: cannot open shared object file"}},
+        // Names that no X display has are said to be so, whatever host they name.
+        {"a name without a display number",
+         {{}, "foo", {}, {}},
+         {},
+         {"DISPLAY=\"foo\": that is no display's name (an X display is named as :0, :0.1 or "
+          "host:0);"},
+         {"network", "cannot be reached", "answers"},
+         {}},
+        {"a display number too large for any display",
+         {{}, ":99999999999", {}, {}},
+         {},
+         {"DISPLAY=\":99999999999\": that is no display's name (the display number "
+          "99999999999 is too large);"},
+         {"network", "cannot be reached", "answers"},
+         {}},
+        {"a screen number too large for any display",
+         {{}, ":0.99999999999", {}, {}},
+         {},
+         {"DISPLAY=\":0.99999999999\": that is no display's name (the screen number "
+          "99999999999 is too large);"},
+         {"network", "cannot be reached", "answers"},
+         {}},
         // Not tried here: no local socket stands for it, and the network is not asked.
         {"an X display on another host",
          {{}, "far.example:10.0", {}, {}},
@@ -116,6 +185,30 @@ TEST(GraphicalSession, TheFailureNamesTheVariableThatIsMissingOrUnreachable) {
          {"DISPLAY=\"localhost:10.0\": that display could not be opened (a display over the "
           "network is not checked here);"},
          {"X11-unix", "cannot be reached"},
+         {}},
+        {"a name whose display number is no number",
+         {{}, "far.example:ten", {}, {}},
+         {},
+         {"DISPLAY=\"far.example:ten\": that is no display's name (an X display is named as"},
+         {"network"},
+         {}},
+        {"a name with an empty screen number",
+         {{}, ":0.", {}, {}},
+         {},
+         {"DISPLAY=\":0.\": that is no display's name (an X display is named as"},
+         {"cannot be reached"},
+         {}},
+        {"a name with more than a screen after the display number",
+         {{}, ":0.1.2", {}, {}},
+         {},
+         {"DISPLAY=\":0.1.2\": that is no display's name (an X display is named as"},
+         {"cannot be reached"},
+         {}},
+        {"a name whose number has a sign",
+         {{}, ":-1", {}, {}},
+         {},
+         {"DISPLAY=\":-1\": that is no display's name (an X display is named as"},
+         {"cannot be reached"},
          {}},
         {"a Wayland display by name",
          {{}, {}, "wayland-7", "/run/user/1000"},
@@ -163,7 +256,8 @@ TEST(GraphicalSession, TheFailureNamesTheVariableThatIsMissingOrUnreachable) {
     for (const Case& c : cases) {
         Probe probe;
         probe.answering = c.answering;
-        const QString text = session::FailureText(c.env, probe.fn());
+        probe.server = c.server;
+        const QString text = session::FailureText(c.env, probe.fn(), probe.serverFn());
         for (const QString& line : c.lines)
             EXPECT_TRUE(text.contains(line))
                 << c.name << ": no \"" << line.toStdString() << "\" in\n"
@@ -199,6 +293,56 @@ TEST(GraphicalSession, ASocketAnswersOnlyWhereSomethingListens) {
     ASSERT_GE(listening.fd, 0);
     EXPECT_TRUE(session::SocketAnswers(abstract, true));
     EXPECT_FALSE(session::SocketAnswers(abstract, false));
+}
+
+// A real X server asked as the toolkit asks it, by a user who holds no key (an empty
+// authorization file): one that lets every local user in takes the connection and says how many
+// screens it has, whatever screen the name asks for; one that lets in only the holders of its
+// key refuses it. The text then says which: a screen it lacks was once called a refusal ("see
+// xauth and xhost"), though the server refused nothing.
+TEST(GraphicalSession, AnXServerSaysWhetherItRefusedOrLacksTheScreen) {
+    QTemporaryDir home;
+    const QString noKeys = home.filePath("no-keys");
+    {
+        QFile empty(noKeys);
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    const QByteArray authority = qgetenv("XAUTHORITY");
+    const bool hadAuthority = qEnvironmentVariableIsSet("XAUTHORITY");
+    qputenv("XAUTHORITY", QFile::encodeName(noKeys));
+
+    const XServer one(1), two(2), keyed(1, true);
+    ASSERT_FALSE(one.display().isEmpty());
+    ASSERT_FALSE(two.display().isEmpty());
+    ASSERT_FALSE(keyed.display().isEmpty());
+    const struct {
+        QString display;
+        session::XServerAnswer::Kind kind;
+        int screens;
+        QString line;
+    } cases[] = {
+        {one.display() + ".7", session::XServerAnswer::Took, 1,
+         ": that display answers, but has no screen 7 (its one screen is " + one.display() + ".0)"},
+        {two.display() + ".2", session::XServerAnswer::Took, 2,
+         ": that display answers, but has no screen 2 (its screens are " + two.display() +
+             ".0 to " + two.display() + ".1)"},
+        {keyed.display(), session::XServerAnswer::Refused, 0,
+         ": that display answers, but refused the connection (this user may not be allowed on "
+         "it: see xauth and xhost)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.display.toStdString());
+        const session::XServerAnswer answer = session::AskXServer(c.display);
+        EXPECT_EQ(answer.kind, c.kind);
+        EXPECT_EQ(answer.screens, c.screens);
+        const QString text = session::FailureText({{}, c.display, {}, {}});
+        EXPECT_TRUE(text.contains("DISPLAY=\"" + c.display + '"' + c.line)) << text.toStdString();
+    }
+
+    if (hadAuthority)
+        qputenv("XAUTHORITY", authority);
+    else
+        qunsetenv("XAUTHORITY");
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "support/checker_sim.h"
 #include "support/checker_sim_process.h"
 #include "support/patience.h"
+#include "support/x_server.h"
 
 #include <QDir>
 #include <QFile>
@@ -179,6 +180,16 @@ TEST(ProgramWithoutASession, SaysWhichDisplayIsMissingOrUnreachableAndEndsWithSt
          "wayland-tavo-test",
          {"DISPLAY is not set",
           "WAYLAND_DISPLAY=\"wayland-tavo-test\": that display cannot be reached"}},
+        {"a name that is no display's",
+         "foo",
+         {},
+         {"DISPLAY=\"foo\": that is no display's name (an X display is named as :0, :0.1 or "
+          "host:0)"}},
+        {"a display number too large for any display",
+         ":99999999999",
+         {},
+         {"DISPLAY=\":99999999999\": that is no display's name (the display number "
+          "99999999999 is too large)"}},
     };
     for (const Case& c : cases) {
         ProgramCopy program;
@@ -202,6 +213,28 @@ TEST(ProgramWithoutASession, SaysWhichDisplayIsMissingOrUnreachableAndEndsWithSt
         EXPECT_FALSE(e.err.contains("qt.qpa")) << c.name;
         EXPECT_TRUE(program.untouched()) << c.name;
     }
+}
+
+// A display that answers, with a screen asked for that it lacks: the program once said that the
+// display refused the connection ("see xauth and xhost"). It says the screen is not there, and
+// which screens are, and ends with status 1 before it takes its lock or writes a file.
+TEST(ProgramWithoutASession, SaysWhichScreensTheDisplayHas) {
+    const XServer server(1);
+    ASSERT_FALSE(server.display().isEmpty());
+    ProgramCopy program;
+    ASSERT_TRUE(program.valid());
+    program.env.insert("DISPLAY", server.display() + ".7");
+    const Ended e = program.run({});
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.how, QProcess::NormalExit);
+    EXPECT_EQ(e.status, 1);
+    EXPECT_TRUE(e.err.contains("DISPLAY=\"" + server.display() +
+                               ".7\": that display answers, but has no screen 7 (its one screen "
+                               "is " +
+                               server.display() + ".0)"))
+        << e.err.toStdString();
+    EXPECT_FALSE(e.err.contains("refused")) << e.err.toStdString();
+    EXPECT_TRUE(program.untouched());
 }
 
 // A window system asked for by name needs no display: the offscreen one starts the program as

@@ -626,3 +626,52 @@ TEST(SettingsValidation, AColourTableNeverSetTakesTheDefaultColours) {
     ValidateSettings(validated, [] {});
     EXPECT_EQ(validated.CurveColor(1, 1), DefaultCurveColor(1, 1));
 }
+
+// The Tavo panel names the limits not set and says where to set them: "it" for one limit named,
+// "them" for several. The High-Low band counts as set as soon as one of its three tolerances is:
+// a band with one tolerance set judges (the other windows at the reference itself).
+TEST(TavoLimits, TheNoticeNamesEachLimitNotSetAndSaysItOrThem) {
+    struct Case {
+        const char* name;
+        int16_t model;
+        int16_t before, around, after;
+        float xv, zv;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"nothing set", ModelK42HXZ, 0, 0, 0, 0, 0,
+         "Tavo has no High-Low, X-v or Z-v limits yet: set them in Tavo Options"},
+        {"only the band missing", ModelK42HXZ, 0, 0, 0, 0.5f, 0.5f,
+         "Tavo has no High-Low limit yet: set it in Tavo Options"},
+        {"only X-v missing", ModelK44HXZ, 10, 10, 8, 0, 0.5f,
+         "Tavo has no X-v limit yet: set it in Tavo Options"},
+        {"only Z-v missing", ModelK42HXZ, 10, 10, 8, 0.5f, 0,
+         "Tavo has no Z-v limit yet: set it in Tavo Options"},
+        {"both vibration limits missing", ModelK42HXZ, 10, 10, 8, 0, 0,
+         "Tavo has no X-v or Z-v limits yet: set them in Tavo Options"},
+        {"band and Z-v missing", ModelK42HXZ, 0, 0, 0, 0.5f, 0,
+         "Tavo has no High-Low or Z-v limits yet: set them in Tavo Options"},
+        {"a fixture without vibration: the band alone", ModelK48HX, 0, 0, 0, 0, 0,
+         "Tavo has no High-Low limit yet: set it in Tavo Options"},
+        {"a band of one tolerance before the peak", ModelK48HX, 5, 0, 0, 0, 0, ""},
+        {"a band of one tolerance around the peak", ModelK48HX, 0, 3, 0, 0, 0, ""},
+        {"a band of one tolerance after the peak", ModelK48HX, 0, 0, 8, 0, 0, ""},
+        {"a band of two tolerances", ModelK42HXZ, 5, 0, 8, 0.5f, 0.5f, ""},
+        {"all set", ModelK42HXZ, 10, 10, 8, 0.5f, 0.5f, ""},
+    };
+    for (const Case& c : cases) {
+        OptionsRecord o;
+        o.TavoModel = c.model;
+        o.TolBeforePT = c.before;
+        o.TolPT = c.around;
+        o.TolAfterPT = c.after;
+        o.XvLimit = c.xv;
+        o.ZvLimit = c.zv;
+        const QString notice = QString::fromLatin1(c.notice);
+        EXPECT_EQ(TavoNoLimitsNotice(o), notice) << c.name;
+        // The page says the same without the "where".
+        EXPECT_EQ(TavoNoLimitsStatement(o), notice.section(QStringLiteral(": set"), 0, 0))
+            << c.name;
+        EXPECT_EQ(TavoBandSet(o), c.before != 0 || c.around != 0 || c.after != 0) << c.name;
+    }
+}

@@ -2,6 +2,7 @@
 // cannot be made said so.
 
 #include "platform/single_instance.h"
+#include "support/full_disk.h"
 #include "support/named_pipe.h"
 #include "support/patience.h"
 #include "support/scripted_dialogs.h"
@@ -557,4 +558,155 @@ TEST(SingleInstance, WhatStandsAtTheLockPathIsNamed) {
     EXPECT_EQ(
         QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(),
         int(cases.size()) + 1);
+}
+
+namespace {
+// flock on a file system without locks (a network share without its lock service).
+int noLocks(int, int) {
+    errno = ENOLCK;
+    return -1;
+}
+} // namespace
+
+// On a file system without flock every hold fails. A start there once took the failure for a
+// running copy's hold: it ended silently, leaving an empty lock file behind, and so did every
+// later start; and a lock left by a copy that had ended was never taken over. There the lock file
+// is judged by the owner it names alone: the start takes the lock when nothing is there, when the
+// copy named has ended, and when the file names nobody; a running copy's lock still ends it.
+TEST(SingleInstance, OnAFileSystemWithoutLocksTheOwnerNamedDecides) {
+    const QByteArray ended = lockContents(endedProcess(), QSysInfo::machineHostName());
+    const QByteArray running = lockContents(1, QSysInfo::machineHostName());
+    ASSERT_FALSE(ended.isEmpty());
+    ASSERT_FALSE(running.isEmpty());
+    const struct {
+        const char* name;
+        std::optional<QByteArray> left; // nothing: no lock file there
+        SingleInstance::Claim claim;
+    } cases[] = {
+        {"nothing there", std::nullopt, SingleInstance::Claim::Acquired},
+        {"the lock of a copy that has ended", ended, SingleInstance::Claim::Acquired},
+        {"a lock left empty", QByteArray(), SingleInstance::Claim::Acquired},
+        {"the lock of a running copy", running, SingleInstance::Claim::HeldByAnotherCopy},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("tavo-ruroderu.lock");
+        if (c.left) {
+            QFile left(path);
+            ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+            ASSERT_EQ(left.write(*c.left), c.left->size());
+        }
+        SingleInstance starting(path, noLocks);
+        EXPECT_EQ(starting.claim(), c.claim);
+        EXPECT_TRUE(starting.failure().isEmpty()) << starting.failure().toStdString();
+        if (c.claim != SingleInstance::Claim::Acquired) {
+            QFile kept(path);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), *c.left);
+            continue;
+        }
+        // The lock names this process, and the next start there is refused.
+        qint64 pid = 0;
+        QString host, app;
+        ASSERT_TRUE(QLockFile(path).getLockInfo(&pid, &host, &app));
+        EXPECT_EQ(pid, QCoreApplication::applicationPid());
+        SingleInstance second(path, noLocks);
+        EXPECT_EQ(second.claim(), SingleInstance::Claim::HeldByAnotherCopy);
+    }
+}
+
+// A lock without the line of the host's start (made where the host gives none, or by a copy of
+// an older kind) says nothing of which start made it: a running process of its number is its
+// copy, and the start is refused, as where flock holds nothing to tell (a copy that does not
+// hold its lock, or a file system without locks). It was once judged ended, removed and taken
+// over, and two copies ran.
+TEST(SingleInstance, ALockWithoutTheHostsStartNamingARunningProcessIsHeld) {
+    QList<QByteArray> lines = lockContents(1, QSysInfo::machineHostName()).split('\n');
+    ASSERT_GE(lines.size(), 5);
+    const struct {
+        const char* name;
+        QByteArray contents;
+    } cases[] = {
+        {"process, program and host", lines.mid(0, 3).join('\n') + '\n'},
+        {"the host's start empty", (lines.mid(0, 4) + QList<QByteArray>{"", ""}).join('\n')},
+    };
+    for (const auto& c : cases)
+        for (const SingleInstance::Hold hold : {SingleInstance::Hold(::flock), noLocks}) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(hold == noLocks ? "a file system without locks" : "flock");
+            QTemporaryDir dir;
+            const QString path = dir.filePath("tavo-ruroderu.lock");
+            {
+                QFile left(path);
+                ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+                ASSERT_EQ(left.write(c.contents), c.contents.size());
+            }
+            SingleInstance starting(path, hold);
+            EXPECT_EQ(starting.claim(), SingleInstance::Claim::HeldByAnotherCopy);
+            QFile kept(path);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), c.contents);
+        }
+}
+
+// The lock file of a running copy removed from under it (by hand, or by a clean-up of the runtime
+// folder) lets a second copy start and make its own. The first copy's end once removed whatever
+// lock file stood at the path, the second's included, and a third copy started beside the
+// second. The end removes only its own.
+TEST(SingleInstance, TheEndRemovesOnlyItsOwnLockFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tavo-ruroderu.lock");
+    auto first = std::make_unique<SingleInstance>(path);
+    ASSERT_TRUE(first->acquire());
+    ASSERT_TRUE(QFile::remove(path));
+    SingleInstance second(path);
+    ASSERT_TRUE(second.acquire());
+    QByteArray secondsLock;
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        secondsLock = f.readAll();
+    }
+    first.reset(); // the first copy ends
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "the second copy's lock file was removed";
+    EXPECT_EQ(f.readAll(), secondsLock);
+    SingleInstance third(path);
+    EXPECT_EQ(third.claim(), SingleInstance::Claim::HeldByAnotherCopy);
+}
+
+// A runtime folder on a full file system: the start says why the lock file cannot be written
+// ("no space left on device") whether no file can be made there (no free inodes: once said with
+// no reason at all) or a file is made but nothing can be written into it (no free blocks), in
+// its box and on its error output, fails, and leaves no lock file behind.
+TEST(SingleInstance, AFullRuntimeFolderIsNamedAsFull) {
+    for (const FullOf full : {FullOf::Inodes, FullOf::Blocks}) {
+        SCOPED_TRACE(full == FullOf::Inodes ? "no free inodes" : "no free blocks");
+        QTemporaryDir dir;
+        const QString runtime = dir.filePath("runtime");
+        ASSERT_TRUE(QDir().mkdir(runtime));
+        const QString path = QDir(runtime).filePath("tavo-ruroderu.lock");
+        const FullFileSystemRun run = RunOnAFullFileSystem(runtime, full, [&] {
+            SingleInstance starting(path);
+            ScriptedDialogService dialogs;
+            ErrorOutput errors;
+            QByteArray said =
+                QByteArray::number(ClaimProgramLock(starting, dialogs, errors.file).value_or(-1));
+            for (const dlg::Message& m : dialogs.messages())
+                said += '\n' + m.text.toUtf8();
+            said += "\n(error output) " + errors.text().toUtf8();
+            said += QFileInfo::exists(path) ? "\n(a lock file is left)" : "";
+            return said;
+        });
+        if (run.notPermitted)
+            GTEST_SKIP() << "no file system can be mounted here: " << run.why.toStdString();
+        ASSERT_TRUE(run.result.has_value()) << run.why.toStdString();
+        const QString box = "Tavo Ruroderu cannot start !\nIt keeps a lock file so that only one "
+                            "copy runs, and the lock file cannot be made:\n" +
+                            QDir::toNativeSeparators(path) +
+                            "\nThe lock file cannot be written there: no space left on device.";
+        EXPECT_EQ(run.result->toStdString(),
+                  ("1\n" + box + "\n(error output) " + box + "\n").toStdString());
+    }
 }

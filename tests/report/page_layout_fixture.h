@@ -122,8 +122,8 @@ class PageLayout : public ReportFixture {
 
         auto& a = s.Analysis.Texts;
         for (size_t k = 0; k < 6; ++k) {
-            a.TempA[k] = QStringLiteral("1000");
-            a.TempB[k] = QStringLiteral("1000");
+            a.TempA[k] = a.PwiTempA[k] = QStringLiteral("1000");
+            a.TempB[k] = a.PwiTempB[k] = QStringLiteral("1000");
         }
         for (size_t k = 0; k < 5; ++k) {
             a.TimeLengthA[k] = QStringLiteral("9999");

@@ -314,9 +314,13 @@ TEST_F(ReportFixture, APasteWithoutLimitsIsNamedSoAndPrintsNoLimits) {
 
 TEST_F(ReportFixture, TavoPwiSectionCopiesThePanelWithColours) {
     auto& a = s.Analysis.Texts;
-    a.TempA[1] = QStringLiteral("150");
-    a.TempB[1] = QStringLiteral("180");
-    a.TempA[3] = QStringLiteral("220");
+    // The paste's windows as the PWI panel shows them; the Temp Zone view's boxes hold others.
+    a.PwiTempA[1] = QStringLiteral("150");
+    a.PwiTempB[1] = QStringLiteral("180");
+    a.PwiTempA[3] = QStringLiteral("220");
+    a.TempA[1] = QStringLiteral("155");
+    a.TempB[1] = QStringLiteral("185");
+    a.TempA[3] = QStringLiteral("225");
     a.PwiValue[PwiItemT2 - 1][0] = QStringLiteral("75.0");
     a.Pwi[PwiItemT2 - 1][0] = QStringLiteral("120");
     a.PwiColor[PwiItemT2 - 1][0] = Red;

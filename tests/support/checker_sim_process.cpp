@@ -8,12 +8,7 @@ CheckerSimProcess::CheckerSimProcess(const QStringList& args) {
     process_.start(QStringLiteral(CHECKER_SIM_EXE), args);
     if (!process_.waitForStarted(patience::kWaitMs))
         return;
-    QByteArray out;
-    patience::WaitUntil([&] {
-        out += process_.readAllStandardOutput();
-        return out.endsWith('\n') || process_.state() == QProcess::NotRunning;
-    });
-    device_ = QString::fromLocal8Bit(out).trimmed();
+    device_ = QString::fromLocal8Bit(patience::FirstLineOf(process_)).trimmed();
 }
 
 CheckerSimProcess::~CheckerSimProcess() {

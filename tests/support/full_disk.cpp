@@ -1,8 +1,16 @@
 #include "support/full_disk.h"
 
+#include "support/child_process.h"
+
+#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sched.h>
+#include <string>
+#include <sys/mount.h>
 #include <unistd.h>
 
 FileSizeLimit::FileSizeLimit(rlim_t bytes) {
@@ -61,4 +69,86 @@ files::SaveCalls FullDiskCalls(FullAt at, size_t room) {
     planRoom = room;
     written = 0;
     return {fullWrite, fullSync, fullClose, ::fsync};
+}
+
+namespace {
+
+// This child's own mounts: as root a mount namespace of its own; otherwise a user namespace of
+// its own as well, where this user is root. Fails with EPERM where the host allows neither.
+bool ownMounts() {
+    if (::geteuid() == 0)
+        return ::unshare(CLONE_NEWNS) == 0;
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        return false;
+    const auto put = [](const char* file, const std::string& text) {
+        const int fd = ::open(file, O_WRONLY | O_CLOEXEC);
+        const bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+        if (fd >= 0)
+            ::close(fd);
+        return ok;
+    };
+    return put("/proc/self/setgroups", "deny") &&
+           put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
+           put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+}
+
+// Fills the file system at `folder` until it has no room for `full`.
+bool fill(const std::string& folder, FullOf full) {
+    if (full == FullOf::Inodes) {
+        for (int n = 0;; ++n) {
+            const int fd = ::open((folder + "/filler-" + std::to_string(n)).c_str(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd < 0)
+                return errno == ENOSPC;
+            ::close(fd);
+        }
+    }
+    const int fd =
+        ::open((folder + "/filler").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const char block[4096] = {};
+    ssize_t n;
+    while ((n = ::write(fd, block, sizeof block)) > 0) {
+    }
+    const bool filled = n < 0 && errno == ENOSPC;
+    ::close(fd);
+    return filled;
+}
+} // namespace
+
+FullFileSystemRun RunOnAFullFileSystem(const QString& folder, FullOf full,
+                                       const std::function<QByteArray()>& work) {
+    const std::string at = QFile::encodeName(folder).toStdString();
+    // Said as one letter and the rest: M what could not be mounted, F the fill that failed, R
+    // the work's result.
+    const std::optional<QByteArray> said = RunInAChild([&] {
+        const auto failed = [](char what, const char* step) {
+            return what + QByteArray(step) + ": " + std::strerror(errno);
+        };
+        if (!ownMounts())
+            return failed('M', "own mounts");
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return failed('M', "private mounts");
+        // Room for the root folder and two files; sixteen blocks.
+        if (::mount("tmpfs", at.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+                    "size=64k,nr_inodes=3,mode=0777") != 0)
+            return failed('M', "tmpfs");
+        if (!fill(at, full))
+            return failed('F', "the fill");
+        return 'R' + work();
+    });
+    FullFileSystemRun run;
+    if (!said || said->isEmpty()) {
+        run.why = QStringLiteral("the child ended before it said anything");
+    } else if (said->front() == 'R') {
+        run.result = said->mid(1);
+    } else {
+        run.why = QString::fromLocal8Bit(said->mid(1));
+        run.notPermitted = said->front() == 'M' && (said->contains(std::strerror(EPERM)) ||
+                                                    said->contains(std::strerror(EACCES)));
+    }
+    return run;
 }

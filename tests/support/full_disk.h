@@ -6,6 +6,10 @@
 
 #include "platform/files.h"
 
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <optional>
 #include <sys/resource.h>
 
 class FileSizeLimit {
@@ -29,3 +33,18 @@ enum class FullAt {
 };
 // The save's system calls meeting a full disk at `at`; `room` bytes fit before it.
 files::SaveCalls FullDiskCalls(FullAt at, size_t room = 0);
+
+// A full file system of its own, mounted at `folder` (which must be there) for `work` alone: a
+// small tmpfs with no free inodes (no file can be made in it) or no free blocks (a file can be
+// made, but no byte written), in a child process whose mounts are its own (as root, or else in a
+// user namespace of its own). What `work` returns comes back as bytes; nullopt with `why` set
+// when the child could not run it, and `notPermitted` when this host lets no process here mount
+// anything.
+enum class FullOf { Inodes, Blocks };
+struct FullFileSystemRun {
+    std::optional<QByteArray> result;
+    QString why;
+    bool notPermitted = false;
+};
+FullFileSystemRun RunOnAFullFileSystem(const QString& folder, FullOf full,
+                                       const std::function<QByteArray()>& work);

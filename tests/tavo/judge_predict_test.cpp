@@ -150,6 +150,31 @@ TEST(Judgement, TavoVerdictsPerChannelTotalAndVibration) {
     }
 }
 
+// A band is set as soon as one of its three tolerances is: the windows whose tolerance is 0 hold
+// the reference itself, the others their tolerance, and the temperatures are judged.
+TEST(Judgement, ABandWithOneOrTwoTolerancesSetJudges) {
+    struct Case {
+        const char* before;
+        const char* around;
+        const char* after;
+        bool judged;
+    };
+    for (const Case& c :
+         {Case{"0", "0", "0", false}, Case{"0", "3", "0", true}, Case{"5", "0", "0", true},
+          Case{"0", "0", "8", true}, Case{"5", "0", "8", true}}) {
+        JudgeFixture f;
+        auto& L = f.s.Tavo.Labels;
+        L.lblTolBeforePT = QString::fromLatin1(c.before);
+        L.lblTolPT = QString::fromLatin1(c.around);
+        L.lblTolAfterPT = QString::fromLatin1(c.after);
+        tavo::JudgeTavoProfile(f.s, f.tavoChecks);
+        const QString tolerances = L.lblTolBeforePT + u'/' + L.lblTolPT + u'/' + L.lblTolAfterPT;
+        EXPECT_EQ(L.lblTavoOKNG[0], c.judged ? "OK" : "") << tolerances.toStdString();
+        EXPECT_EQ(L.lblTavoTotalOKNG, c.judged ? "OK" : "") << tolerances.toStdString();
+        EXPECT_EQ(L.lblTavoOKNG[8], "OK") << tolerances.toStdString(); // X-v has its own limit
+    }
+}
+
 TEST(Judgement, TheBandIsReadOneSampleAhead) {
     // The band steps between samples 100 and 101 on every channel; the current value at sample
     // 100 is judged against the band of sample 101.

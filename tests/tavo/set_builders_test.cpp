@@ -334,3 +334,111 @@ TEST(CurTavoSet, NeedsBothReferenceSteps) {
     EXPECT_FALSE(tavo::BuildRefTavoSet(g.s));
     EXPECT_EQ(g.messages(), QStringList{"Ref PCB Profile is not Loaded !"});
 }
+
+namespace {
+
+void setTolerances(TavoFixture& f, const std::array<const char*, 3>& t) {
+    auto& L = f.s.Tavo.Labels;
+    L.lblTolBeforePT = QString::fromLatin1(t[0]);
+    L.lblTolPT = QString::fromLatin1(t[1]);
+    L.lblTolAfterPT = QString::fromLatin1(t[2]);
+}
+
+// Steps 1 to `steps` of a comparison from the runs of the worked examples.
+void runSteps(TavoFixture& f, int steps) {
+    loadRefPcb(f);
+    ASSERT_TRUE(tavo::BuildRefPcbSet(f.s));
+    if (steps >= 2) {
+        loadTavo(f, 150, 400, "AB12_K42HXZ_Tavo_240315_0940.qpx");
+        ASSERT_TRUE(tavo::BuildRefTavoSet(f.s));
+    }
+    if (steps >= 3) {
+        loadTavo(f, 160, 420, "AB12_K42HXZ_Tavo_240316_0800.qpx");
+        ASSERT_TRUE(tavo::BuildCurTavoSet(f.s));
+    }
+}
+
+} // namespace
+
+// Tolerances changed after the bands were built: each band is built again from the set it was cut
+// from, exactly as the step that built it builds it with the new tolerances (the Ref Tavo step's
+// own partition and blank vibration channels included), so that the bands and the judgement are
+// those of the steps run again with the same files.
+TEST(ToleranceBands, FollowTheTolerancesShownAsTheirStepsBuildThem) {
+    struct Case {
+        const char* name;
+        int steps;
+        std::array<const char*, 3> from, to;
+    };
+    const Case cases[] = {
+        {"after step 1, from unset", 1, {"0", "0", "0"}, {"10", "10", "8"}},
+        {"after step 2, from unset", 2, {"0", "0", "0"}, {"10", "10", "8"}},
+        {"after step 2, from 5 to 10", 2, {"5", "5", "5"}, {"10", "10", "10"}},
+        {"after step 3, from unset", 3, {"0", "0", "0"}, {"10", "10", "8"}},
+        {"after step 3, from 5 to 10", 3, {"5", "5", "5"}, {"10", "10", "10"}},
+        {"after step 3, one tolerance of three", 3, {"5", "3", "8"}, {"5", "1", "8"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TavoFixture changed, again;
+        setTolerances(changed, c.from);
+        runSteps(changed, c.steps);
+        setTolerances(changed, c.to);
+        EXPECT_TRUE(tavo::BandsFollowTolerances(changed.s));
+        setTolerances(again, c.to);
+        runSteps(again, c.steps);
+        for (int slot : {SlotRefTavoHigh, SlotRefTavoLow, SlotRefPcbHigh, SlotRefPcbLow})
+            EXPECT_TRUE(changed.s.Store[slot] == again.s.Store[slot]) << "slot " << slot;
+        // Nothing is left to follow.
+        EXPECT_FALSE(tavo::BandsFollowTolerances(changed.s));
+        if (c.steps < 3)
+            continue;
+        // The judgement after the change is the judgement of the steps run again.
+        const JudgeChecks both{true, true, true, false, false, false};
+        tavo::JudgeTavoProfile(changed.s, both);
+        tavo::JudgeTavoProfile(again.s, both);
+        const TavoLabels &a = changed.s.Tavo.Labels, &b = again.s.Tavo.Labels;
+        EXPECT_EQ(a.lblTavoOKNG, b.lblTavoOKNG);
+        EXPECT_EQ(a.lblTavoTotalOKNG, b.lblTavoTotalOKNG);
+        EXPECT_EQ(a.lblTavoVibOKNG, b.lblTavoVibOKNG);
+        EXPECT_TRUE(changed.s.Tavo.ZoneNgFlags == again.s.Tavo.ZoneNgFlags);
+    }
+}
+
+// The judgement itself judges against the tolerances shown, whichever way they were changed.
+TEST(ToleranceBands, AJudgementUsesTheTolerancesShown) {
+    TavoFixture changed, again;
+    setTolerances(changed, {"0", "0", "0"});
+    runSteps(changed, 3);
+    setTolerances(changed, {"10", "10", "8"});
+    setTolerances(again, {"10", "10", "8"});
+    runSteps(again, 3);
+    const JudgeChecks both{true, true, true, false, false, false};
+    tavo::JudgeTavoProfile(changed.s, both);
+    tavo::JudgeTavoProfile(again.s, both);
+    EXPECT_TRUE(changed.s.Store[SlotRefTavoHigh] == again.s.Store[SlotRefTavoHigh]);
+    EXPECT_EQ(changed.s.Tavo.Labels.lblTavoOKNG, again.s.Tavo.Labels.lblTavoOKNG);
+    EXPECT_EQ(changed.s.Tavo.Labels.lblTavoTotalOKNG, again.s.Tavo.Labels.lblTavoTotalOKNG);
+}
+
+// A band whose step is no longer named (the comparison window took a file into its slot, or the
+// panel was cleared) is not built again: its slots hold something else by now.
+TEST(ToleranceBands, ABandWhoseStepIsNoLongerNamedIsLeftAlone) {
+    struct Case {
+        const char* name;
+        int step; // the name taken away
+        int slot; // a slot of that step's band
+    };
+    for (const Case& c :
+         {Case{"Ref Tavo", 1, SlotRefTavoHigh}, Case{"Ref PCB", 0, SlotRefPcbLow}}) {
+        TavoFixture f;
+        setTolerances(f, {"5", "5", "5"});
+        runSteps(f, 3);
+        f.s.Tavo.Labels.lblTavoFileName[size_t(c.step)].clear();
+        f.s.Store.at(c.slot, 1).fillSamples(1234);
+        const ProfileSet held = f.s.Store[c.slot];
+        setTolerances(f, {"10", "10", "10"});
+        tavo::BandsFollowTolerances(f.s);
+        EXPECT_TRUE(f.s.Store[c.slot] == held) << c.name;
+    }
+}

@@ -30,6 +30,10 @@ AnalysisUi::AnalysisUi(AppState& state, GraphUi& graph, QWidget* parent)
       OptPWIRef(ssframePWI->OptPWIRef), s_(state), graph_(graph) {
     connect(ssframePWI, &PwiPanel::referenceChosen, this, &AnalysisUi::OptPWIRef_Click);
     connect(ssframeTempZone, &TempZonePanel::runClicked, this, &AnalysisUi::SSCommand7_Click);
+    for (QLineEdit* box : ssframeTempZone->txtTempA)
+        connect(box, &QLineEdit::editingFinished, this, &AnalysisUi::tempZoneLimitEntered);
+    for (QLineEdit* box : ssframeTempZone->txtTempB)
+        connect(box, &QLineEdit::editingFinished, this, &AnalysisUi::tempZoneLimitEntered);
     legendGreyed = [this](int ch) {
         if (ch < 1 || ch > 10 || !graph_.picLine[size_t(ch - 1)])
             return false;
@@ -317,6 +321,59 @@ void AnalysisUi::RunTempZoneView() {
     ssframeTempZone->clearRows();
     ssframeTempZone->showRows(analysis::AnalyzeTempZones(analysis::ZoneInputsOf(s_), greyed,
                                                          analysis::ZoneRunKind::View, s_.Analysis));
+}
+
+QLineEdit* AnalysisUi::StoreTempZoneLimits(QWidget* messageParent) {
+    OptionsRecord& o = s_.Options;
+    static const char* windows[6] = {"Temp Rising", "Preheat 1", "Preheat 2",
+                                     "Caldro",      "Cooling",   "Peak Temp"};
+    const auto stored = analysis::ZoneViewLimits(o);
+    std::array<analysis::ZoneLimit, 6> typed{};
+    for (size_t k = 0; k < 6; ++k) {
+        for (bool right : {false, true}) {
+            QLineEdit* box = (right ? ssframeTempZone->txtTempB : ssframeTempZone->txtTempA)[k];
+            // The cooling window is entered from above: its left box holds the upper end.
+            const bool upper = k == 4 ? !right : right;
+            const QString name =
+                QString::fromLatin1(windows[k]) +
+                (upper ? QStringLiteral(" upper limit") : QStringLiteral(" lower limit"));
+            const num::BoxEntry e =
+                num::boxEntry(box->text(), name, -3276, 3276, true, QStringLiteral("'C"));
+            if (!e.value) {
+                // The box shows its stored value again before the message takes the focus, so
+                // that it and the figures worked out from the stored value agree.
+                box->setText(num::whole(right ? stored[k].high : stored[k].low));
+                s_.Dialogs->msgBox(e.refusal, dlg::Buttons::Ok, dlg::Icon::Exclamation,
+                                   QStringLiteral("Alarm Message"), messageParent);
+                return box;
+            }
+            (right ? typed[k].high : typed[k].low) = int16_t(*e.value);
+        }
+    }
+    for (int k = 1; k <= 5; ++k) {
+        o.TempRangeLow[k] = typed[size_t(k - 1)].low;
+        o.TempRangeHigh[k] = typed[size_t(k - 1)].high;
+    }
+    o.PeakTempLow = typed[5].low;
+    o.PeakTempHigh = typed[5].high;
+    return nullptr;
+}
+
+void AnalysisUi::tempZoneLimitEntered() {
+    if (storingZoneLimits_ || ssframeTempZone->isHidden())
+        return;
+    storingZoneLimits_ = true;
+    const OptionsRecord before = s_.Options;
+    QLineEdit* refused = StoreTempZoneLimits(ssframeTempZone->window());
+    storingZoneLimits_ = false;
+    if (refused) {
+        refused->setFocus();
+        refused->selectAll();
+        return;
+    }
+    // What the table shows is worked out with the limits the boxes show.
+    if (!(s_.Options == before))
+        RunTempZoneView();
 }
 
 void AnalysisUi::SSCommand7_Click() {

@@ -14,6 +14,7 @@ struct AppState;
 class GraphUi;
 class QColor;
 class QLabel;
+class QLineEdit;
 class QRadioButton;
 class QWidget;
 class PwiPanel;
@@ -57,7 +58,11 @@ class AnalysisUi : public QObject {
     void ClearPwiRecords();
     void ClearPwiTable();
     void AnalyzeProfilePwi();
-    void RunTempZoneView();               // what the "Temp Zone" view runs after showing its panel
+    void RunTempZoneView(); // what the "Temp Zone" view runs after showing its panel
+    // The Temp Zone panel's twelve limit boxes into the settings, all or none. A box that is not
+    // a number or does not fit is refused by the panel's caption and shows its stored value
+    // again. The box refused; none when the limits were stored.
+    QLineEdit* StoreTempZoneLimits(QWidget* messageParent);
     void SSCommand7_Click();              // the panel's "Run"
     void ShowSpecEditor();                // the "PWI Options" window, with the graph window
     void ShowSpecEditor(QWidget& opener); // ... on screen with the window that opened it
@@ -91,6 +96,9 @@ class AnalysisUi : public QObject {
     std::function<bool(int channel)> legendGreyed;
 
   private:
+    // A limit box of the Temp Zone panel was entered (Enter, or leaving the box): the table and
+    // lines are worked out with the limits the boxes show.
+    void tempZoneLimitEntered();
     void applyPasteSelection();
     void ForgetPasteFigures();
     void showTavoPwiVerdict(const QString& maxPwi, const QString& verdict, const QColor& colour);
@@ -98,4 +106,5 @@ class AnalysisUi : public QObject {
     AppState& s_;
     GraphUi& graph_;
     QPointer<frmSpec> editor_;
+    bool storingZoneLimits_ = false; // a refusal's message takes the focus from the box
 };

@@ -107,6 +107,9 @@ void PwiPanel::buildGrid(QWidget* area) {
         txtTempAP[k]->setObjectName(QStringLiteral("txtTempAP%1").arg(k));
         txtTempBP[k] = new QLineEdit(area);
         txtTempBP[k]->setObjectName(QStringLiteral("txtTempBP%1").arg(k));
+        // The paste's windows the PWI is judged against; PWI Options edits them.
+        for (QLineEdit* box : {txtTempAP[k], txtTempBP[k]})
+            box->setReadOnly(true);
         const int col = itemColumn[k];
         grid->addWidget(txtTempAP[k], row, col);
         grid->addWidget(txtTempBP[k], row, col + 1);

@@ -95,6 +95,12 @@ TempZonePanel::TempZonePanel(QWidget* parent)
         for (int k = 0; k < 5; ++k) {
             lblTSec[k][c] = makeCell(area, QStringLiteral("lblT%1Sec%2").arg(k + 1).arg(c));
             lblTSlope[k][c] = makeCell(area, QStringLiteral("lblT%1Slope%2").arg(k + 1).arg(c));
+            // A time of four digits and a slope of two stay whole, also in the caldro columns,
+            // which the upper box they hide leaves narrower than the others.
+            for (auto [cell, widest] :
+                 {std::pair{lblTSec[k][c], "8888.8"}, std::pair{lblTSlope[k][c], "+88.8"}})
+                cell->setMinimumWidth(
+                    cell->fontMetrics().horizontalAdvance(QString::fromLatin1(widest)) + 6);
             grid->addWidget(lblTSec[k][c], row, 1 + 2 * k);
             grid->addWidget(lblTSlope[k][c], row, 2 + 2 * k);
         }
@@ -120,9 +126,12 @@ void TempZonePanel::showRanges(const SpecRecord& p) {
 }
 
 void TempZonePanel::showRanges(const OptionsRecord& o) {
-    for (int k = 0; k < 6; ++k) {
-        txtTempA[k]->setText(num::whole(k < 5 ? o.TempRangeLow[k + 1] : o.PeakTempLow));
-        txtTempB[k]->setText(num::whole(k < 5 ? o.TempRangeHigh[k + 1] : o.PeakTempHigh));
+    const auto limits = analysis::ZoneViewLimits(o);
+    const auto low = analysis::ZoneLimitTexts(limits, false);
+    const auto high = analysis::ZoneLimitTexts(limits, true);
+    for (size_t k = 0; k < 6; ++k) {
+        txtTempA[k]->setText(low[k]);
+        txtTempB[k]->setText(high[k]);
     }
 }
 

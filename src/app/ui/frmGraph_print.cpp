@@ -5,6 +5,7 @@
 
 #include "analysis/ui/pwi_panel.h"
 #include "analysis/ui/temp_zone_panel.h"
+#include "analysis/zone_analysis.h"
 #include "graph/ui/graph_ui.h"
 #include "model/app_state.h"
 #include "platform/dialogs.h"
@@ -51,9 +52,14 @@ void frmGraph::KeepShownTexts() {
     }
 
     AnalysisTexts& a = s_.Analysis.Texts;
+    // The Temp Zone table's limits as it was worked out with them: a box still being typed into
+    // counts once it is entered.
+    const auto zoneLimits = analysis::ZoneViewLimits(s_.Options);
+    a.TempA = analysis::ZoneLimitTexts(zoneLimits, false);
+    a.TempB = analysis::ZoneLimitTexts(zoneLimits, true);
     for (size_t k = 0; k < 6; ++k) {
-        a.TempA[k] = ssframeTempZone->txtTempA[k]->text();
-        a.TempB[k] = ssframeTempZone->txtTempB[k]->text();
+        a.PwiTempA[k] = ssframePWI->txtTempAP[k]->text();
+        a.PwiTempB[k] = ssframePWI->txtTempBP[k]->text();
     }
     for (int item = 1; item <= 8; ++item)
         for (int ch = 1; ch <= 8; ++ch) {

@@ -59,6 +59,12 @@ template <class F> void frmGraph::guarded(F&& step) {
 
 void frmGraph::Timer1_Timer() {
     Timer1.stop();
+    // The first picture, 200 ms after the window opened. A live run started before it has drawn
+    // its own frame and counts its own samples: the tick leaves it alone. (It once started the
+    // run's count again at 0, every 200 ms for the whole run: the samples were written over from
+    // the first, and a run time typed then ended the run at its next sample without asking.)
+    if (s_.Live.LiveRunActive)
+        return;
     s_.Graph.CursorStep = 0;
     guarded([this] { graph->ClearTimeAnalysis(); });
     if (s_.Graph.ZoomInMode || s_.Graph.ZoomOutMode) {
@@ -70,8 +76,6 @@ void frmGraph::Timer1_Timer() {
         graph->VScroll1->setEnabled(false);
     }
     setCursor(Qt::WhatsThisCursor);
-    if (s_.Live.LiveRunActive)
-        Timer1.start();
 }
 
 void frmGraph::Timer2_Timer() {

@@ -9,8 +9,6 @@
 #include "device/factory_fields.h"
 #include "graph/ui/graph_ui.h"
 #include "model/app_state.h"
-#include "platform/dialogs.h"
-#include "platform/numeric.h"
 #include "tavo/panel_rules.h"
 #include "tavo/ui/pwi_panel_visibility.h"
 #include "tavo/ui/simulation_view.h"
@@ -42,51 +40,21 @@ void frmGraph::ShowViewPanels(QGroupBox* shown, bool pwiRefOrig) {
 void frmGraph::OptCursorInform_Click() {
     OptionsRecord& o = s_.Options;
     s_.Tavo.TavoMode = false;
-    // The twelve range boxes go into 16-bit fields: all of them or, when one is not a number or
-    // does not fit, none. A refusal names the box by the panel's own captions, and the view
-    // stays on the panel with the box selected; the box shows its stored value again, so that it
-    // and the figures worked out from the stored value agree.
-    static const char* windows[6] = {"Temp Rising", "Preheat 1", "Preheat 2",
-                                     "Caldro",      "Cooling",   "Peak Temp"};
-    std::array<int16_t, 6> low{}, high{};
-    for (size_t k = 0; k < 6; ++k) {
-        for (bool right : {false, true}) {
-            QLineEdit* box = (right ? ssframeTempZone->txtTempB : ssframeTempZone->txtTempA)[k];
-            // The cooling window is entered from above: its left box holds the upper end.
-            const bool upper = k == 4 ? !right : right;
-            const QString name =
-                QString::fromLatin1(windows[k]) +
-                (upper ? QStringLiteral(" upper limit") : QStringLiteral(" lower limit"));
-            const num::BoxEntry e =
-                num::boxEntry(box->text(), name, -3276, 3276, true, QStringLiteral("'C"));
-            if (!e.value) {
-                const int16_t stored = k < 5
-                                           ? (right ? o.TempRangeHigh : o.TempRangeLow)[int(k) + 1]
-                                           : (right ? o.PeakTempHigh : o.PeakTempLow);
-                s_.Dialogs->msgBox(e.refusal, dlg::Buttons::Ok, dlg::Icon::Exclamation,
-                                   QStringLiteral("Alarm Message"), this);
-                box->setText(QString::number(stored));
-                // The Temp Zone view stays (or comes back, when another view was shown since the
-                // box was typed into), with the refused box ready for a new value.
-                {
-                    const QSignalBlocker block(OptTempZone);
-                    OptTempZone->setChecked(true);
-                }
-                if (ssframeTempZone->isHidden())
-                    OptTempZone_Click();
-                box->setFocus();
-                box->selectAll();
-                return;
-            }
-            (right ? high : low)[k] = int16_t(*e.value);
+    // The twelve range boxes go into the settings, all of them or none. A refused box is named by
+    // the panel's own caption, and the view stays on the panel with the box selected.
+    if (QLineEdit* box = analysis->StoreTempZoneLimits(this)) {
+        // The Temp Zone view stays (or comes back, when another view was shown since the box was
+        // typed into), with the refused box ready for a new value.
+        {
+            const QSignalBlocker block(OptTempZone);
+            OptTempZone->setChecked(true);
         }
+        if (ssframeTempZone->isHidden())
+            OptTempZone_Click();
+        box->setFocus();
+        box->selectAll();
+        return;
     }
-    for (int k = 1; k <= 5; ++k) {
-        o.TempRangeLow[k] = low[size_t(k - 1)];
-        o.TempRangeHigh[k] = high[size_t(k - 1)];
-    }
-    o.PeakTempLow = low[5];
-    o.PeakTempHigh = high[5];
     if (cboSolderPaste->currentIndex() >= 0)
         o.SolderPasteIdx = int16_t(cboSolderPaste->currentIndex());
     ShowViewPanels(ssframeTime, false);

@@ -131,7 +131,8 @@ class frmRealDisplay : public QDialog, public live::LiveView {
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void reject() override; // Escape: as the window system's close
-    // The opener's close (the graph window's: the program ends) waits for this window.
+    // The opener's close (the graph window's: the program ends) waits for this window; Enter in
+    // the run-time box is the box's alone.
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
@@ -159,7 +160,7 @@ class frmRealDisplay : public QDialog, public live::LiveView {
     QString askedRunTime_;
     LiveRole role_ = LiveRole::RefPcb;
     live::StartResult lastStart_ = live::StartResult::Abandoned;
-    int busy_ = 0; // inside Start or a tick: a serial wait may be running
+    int busy_ = 0;                // inside Start or a tick: a serial wait may be running
     bool closeRequested_ = false; // the window closes once the run and its end are over
     bool closeAsked_ = false;     // "A run is recording. Stop the run?" is open
     bool programEnds_ = false;    // the program ends with the window

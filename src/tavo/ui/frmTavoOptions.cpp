@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
+#include "tavo/tavo_engine.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -201,13 +202,24 @@ void frmTavoOptions::sscmdEnter_Click() {
         return;
     }
     TavoLabels& L = s_.Tavo.Labels;
+    const auto limitsOf = [&L] {
+        return QStringList{L.lblTolBeforePT, L.lblTolPT, L.lblTolAfterPT, L.lblXvLimit,
+                           L.lblZvLimit};
+    };
+    const QStringList before = limitsOf();
     L.lblTolBeforePT = QString::number(o.TolBeforePT);
     L.lblTolAfterPT = QString::number(o.TolAfterPT);
     L.lblTolPT = QString::number(o.TolPT);
     L.lblXvLimit = floatText(o.XvLimit);
     L.lblZvLimit = floatText(o.ZvLimit);
-    if (s_.Tavo.Hooks.labelsChanged)
+    // What the panel shows as judged is judged against the limits it shows.
+    if (limitsOf() != before) {
+        tavo::TavoLimitsChanged(s_);
+        if (limitsChanged)
+            limitsChanged();
+    } else if (s_.Tavo.Hooks.labelsChanged) {
         s_.Tavo.Hooks.labelsChanged();
+    }
     close();
 }
 

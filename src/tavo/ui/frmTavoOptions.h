@@ -2,9 +2,11 @@
 // "Tavo Options": the start and end temperatures of the reference PCB window, the three
 // High-Low tolerances, the two vibration limits and the peak-time method. Shown without being
 // modal; OK stores the values in the settings record and options.cfg and refreshes the Tavo
-// panel's tolerance and limit texts.
+// panel's tolerance and limit texts. Other limits take effect at once: the bands follow the
+// tolerances and no verdict judged against the limits before stays shown.
 
 #include <QDialog>
+#include <functional>
 
 struct AppState;
 class QCheckBox;
@@ -30,6 +32,9 @@ class frmTavoOptions : public QDialog {
 
     void sscmdEnter_Click();
     void sscmdExit_Click();
+
+    // OK stored other limits: the picture is to show the bands and zones as they are now.
+    std::function<void()> limitsChanged;
 
   private:
     void Form_Load();

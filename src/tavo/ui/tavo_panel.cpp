@@ -310,8 +310,11 @@ void TavoPanel::SSCommand12_Click() {
 
 void TavoPanel::ShowTavoOptions(QWidget& opener) {
     // Not modal: the graph window stays usable; a second press brings the open one forward.
-    if (!tavoOptions_)
-        tavoOptions_ = new frmTavoOptions(s_, window());
+    if (!tavoOptions_) {
+        auto* w = new frmTavoOptions(s_, window());
+        w->limitsChanged = [this] { graph_.RepaintFrame(); };
+        tavoOptions_ = w;
+    }
     ShowWithOpener(*tavoOptions_, opener);
 }
 

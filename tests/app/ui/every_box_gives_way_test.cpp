@@ -90,6 +90,9 @@ const char* signalName(int sig) {
 }
 
 constexpr int kRecordSize = OptionsRecord::RecordSize;
+// The checker's record: 500 samples (its record-length code 5).
+constexpr int kRecordCode = 5;
+constexpr int kRecordSamples = 500;
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
@@ -112,6 +115,7 @@ class ProgramRun {
     int sig = SIGTERM;
     QString lockPath;
     std::vector<QString> done; // the steps done, for a run that got stuck
+    QStringList seen;          // what the live-run window showed when a step worked it
     QString runTime;           // the live-run window's run time before the user typed another
     QByteArray specs;          // specs.cfg as the start left it
 
@@ -135,7 +139,7 @@ class ProgramRun {
     void checkerRun(int length, int batteryMv = 3600) {
         CheckerSim::Run r;
         r.sampleCode = 2;
-        r.countCode = 5;
+        r.countCode = kRecordCode;
         r.battery = batteryMv;
         r.series[0].assign(size_t(std::min(length, 1000)), 250);
         r.series[1].assign(size_t(std::min(length, 1000)), 1430);
@@ -210,9 +214,27 @@ class ProgramRun {
             [this, name] { live()->txtFileName->setText(name); });
         press(&frmRealDisplay::sscmdStart);
     }
-    // A run records, a sample of it recorded already.
+    // What the live-run window shows of its run, for a run that got stuck: its status, the
+    // samples recorded (the progress bar counts tenths of a percent of the checker's record) and
+    // whether Start is enabled again.
+    QString liveWindowState() const {
+        const frmRealDisplay* w = live();
+        if (!w)
+            return QStringLiteral("no live-run window");
+        const int samples = (w->ProgressBar1->value() * kRecordSamples + 500) / 1000;
+        return QStringLiteral("status \"%1\", %2 samples on the progress bar, Run Time \"%3\", "
+                              "Start %4")
+            .arg(w->lblStatus->text())
+            .arg(samples)
+            .arg(w->SSPanelTime->text())
+            .arg(w->sscmdStart->isEnabled() ? QStringLiteral("enabled")
+                                            : QStringLiteral("disabled"));
+    }
+    // A run records, a sample of it recorded already: not one that has ended and whose end has
+    // not given Start back yet.
     bool recording() const {
-        return live() && live()->ProgressBar1->value() > 0 && !live()->sscmdStart->isEnabled();
+        return live() && live()->ProgressBar1->value() > 0 && !live()->sscmdStart->isEnabled() &&
+               live()->lblStatus->text() == QStringLiteral("Displaying...");
     }
     bool runEnded() const {
         return live() && live()->sscmdStart->isEnabled() &&
@@ -276,7 +298,12 @@ class ProgramRun {
                           << (next_ < steps_.size()
                                   ? "; waiting for: " + steps_[next_].what.toStdString()
                                   : std::string())
-                          << "; boxes shown: " << shownBoxes.join(" | ").toStdString();
+                          << "; boxes shown: " << shownBoxes.join(" | ").toStdString()
+                          << (seen.isEmpty() ? std::string()
+                                             : "; the live-run window showed: " +
+                                                   seen.join(" | ").toStdString())
+                          << (live() ? "; it shows now: " + liveWindowState().toStdString()
+                                     : std::string());
             QCoreApplication::exit(-1);
         });
         stuck.start(patience::kWaitMs);
@@ -757,9 +784,13 @@ const Row kRows[] = {
          r.step(
              "a run time the run has recorded already", [&r] { return r.recording(); },
              [&r] {
+                 r.seen << QStringLiteral("as the run time was typed: ") + r.liveWindowState();
                  r.runTime = r.live()->txtRealRunTime->text();
                  r.live()->txtRealRunTime->setText(QStringLiteral("0.1"));
                  r.live()->txtRealRunTime_EditingFinished();
+                 r.seen << QStringLiteral("once it was typed: ") + r.liveWindowState() +
+                               (liveQuestion("End the run?") ? QStringLiteral(", asked")
+                                                             : QStringLiteral(", not asked"));
              });
          r.signalAt("End the run?", [] { return liveQuestion("End the run?"); });
          r.endAsksAboutTheRun(QMessageBox::No);

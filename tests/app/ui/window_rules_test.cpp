@@ -3,6 +3,7 @@
 // and 1920x1080 (tests/CMakeLists.txt).
 
 #include "analysis/ui/analysis_ui.h"
+#include "analysis/ui/temp_zone_panel.h"
 #include "app/ui/frmGraph.h"
 #include "device/ui/frmMain.h"
 #include "live/live_run.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -132,6 +134,31 @@ TEST_F(WindowRules, EveryViewReadsWholeWithAndWithoutThePwiPanel) {
         EXPECT_TRUE(ReadsCleanly(*g)) << "with the PWI panel shown";
         v.viewPwi(*g)->click();
     }
+}
+
+// The Temp Zone table shows its widest figures whole in every column: a caldro time of four
+// digits (a long soak, or a slow sampling) was once cut in its column, narrower than the others
+// for the upper box it hides.
+TEST_F(WindowRules, TheTempZoneTableShowsItsWidestFiguresWhole) {
+    // The window as the smallest screen it is laid out for shows it, on a smaller one too.
+    const QSize screen = QApplication::primaryScreen()->size();
+    if (screen.width() < 1366 || screen.height() < 768) {
+        g->setWindowState(Qt::WindowNoState);
+        g->resize(1366, 740);
+    }
+    g->OptTempZone->click();
+    TempZonePanel& z = *g->ssframeTempZone;
+    for (size_t c = 0; c < 8; ++c) {
+        for (size_t k = 0; k < 5; ++k) {
+            z.lblTSec[k][c]->setText(QStringLiteral("8888.8"));
+            z.lblTSlope[k][c]->setText(QStringLiteral("+88.8"));
+        }
+        z.lblMaxRise[c]->setText(QStringLiteral("+88.88"));
+        z.lblMaxFall[c]->setText(QStringLiteral("-88.88"));
+        z.lblPeakT[c]->setText(QStringLiteral("888.8"));
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(ReadsCleanly(*g));
 }
 
 TEST_F(WindowRules, EveryWindowStaysWithItsOpenerAndReadsWhole) {

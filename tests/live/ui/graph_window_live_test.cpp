@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QRadioButton>
 
 namespace {
 
@@ -70,6 +71,43 @@ TEST_F(GraphWindowAroundLiveRuns, ToolbarAndMenuShowTheSettingsOfTheLastRun) {
         f->close();
         delete f;
     }
+}
+
+// The graph window draws its first picture on a tick 200 ms after it opens. A run started before
+// that tick is left alone by it: the tick once set the run's sample count back to 0 and came back
+// every 200 ms for the whole run, so the run's samples were written over from the first, and a
+// run time the run had recorded already, typed then, ended the run at its next sample unasked.
+TEST_F(GraphWindowAroundLiveRuns, ARunStartedBeforeTheFirstPictureIsLeftAloneByItsTick) {
+    setProfile(60);
+    s().Options.FullRunTime = 200;
+    ASSERT_TRUE(WriteSettingsFile(s()));
+    frmGraph g(s());
+    g.Timer1.stop(); // it ticks below, while the run records
+    g.Timer2_Timer();
+    g.OptCursorInform->click(); // Time Analysis: the run is saved by hand
+    auto w = openWindow(LiveRole::RefPcb, "BOARD7.qpx", &g);
+    int32_t before = -1, after = -1;
+    bool armedAgain = true;
+    atIndex(*w, 30, [&] {
+        before = s().Live.LiveSampleCount;
+        g.Timer1_Timer();
+        after = s().Live.LiveSampleCount;
+        armedAgain = g.Timer1.isActive();
+        // A run time the run has recorded already, typed now: the run asks before it ends.
+        w->txtRealRunTime->setText(QStringLiteral("5"));
+        w->txtRealRunTime_EditingFinished();
+    });
+    ts.dialogs->answerMessage(dlg::Answer::No);
+    w->sscmdStart_Click();
+    ASSERT_TRUE(runEnded(*w));
+    EXPECT_GT(before, 0);
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(armedAgain);
+    const std::vector<QString> m = messages();
+    ASSERT_EQ(m.size(), 1u) << (m.empty() ? "" : m.front().toStdString());
+    EXPECT_TRUE(m[0].contains("a Full Run Time of 5 s ends it now.")) << m[0].toStdString();
+    EXPECT_EQ(s().Live.Ending, LiveEnding::CheckerEnded);
+    expectEverySampleSaved(*w, 6, 60);
 }
 
 TEST_F(GraphWindowAroundLiveRuns, ShuttingTheGraphWindowDownClosesTheSerialPort) {

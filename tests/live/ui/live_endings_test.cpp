@@ -975,6 +975,71 @@ TEST_F(LiveRecording, TheRunTimeBoxShowsTheRunTimeInEffect) {
     }
 }
 
+// Enter in the run-time box finishes the typing as leaving the box does, and nothing more: before
+// a run, during one and after it, it presses none of the window's buttons. Enter once went on to
+// the window's default button: before a run and after one it pressed Start, which started a run
+// (or asked about the one recorded) instead of taking the run time typed.
+TEST_F(LiveRecording, EnterInTheRunTimeBoxTakesTheRunTimeAndPressesNoButton) {
+    enum class When { BeforeARun, DuringARun, AfterTheRun };
+    struct Case {
+        const char* name;
+        When when;
+        const char* typed;
+        bool asked; // "... ends it now. End the run?"
+        const char* boxAfter;
+    } cases[] = {
+        {"before a run", When::BeforeARun, "30", false, "30"},
+        {"during a run, a run time it has recorded already", When::DuringARun, "10", true, "200"},
+        {"after the run", When::AfterTheRun, "30", false, "30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ts.dialogs->clear();
+        sim.clearFrames();
+        setProfile(60);
+        s().Options.FullRunTime = 200;
+        auto w = openWindow();
+        int pressed = 0;
+        for (QPushButton* b : {w->sscmdStart, w->sscmdStop, w->sscmdSave, w->sscmdCancel})
+            QObject::connect(b, &QPushButton::clicked, w.get(), [&pressed] { ++pressed; });
+        QLineEdit* box = w->txtRealRunTime;
+        const auto typeAndEnter = [&] {
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, QString::fromLatin1(c.typed));
+            QTest::keyClick(box, Qt::Key_Return);
+        };
+        if (c.when == When::DuringARun) {
+            ts.dialogs->answerMessage(dlg::Answer::No);
+            atIndex(*w, 40, typeAndEnter);
+        }
+        if (c.when != When::BeforeARun) {
+            startRecording(*w);
+            ASSERT_TRUE(runEnded(*w));
+            EXPECT_EQ(s().Live.Ending, LiveEnding::CheckerEnded);
+        }
+        const int startsBefore = sim.framesWith('B');
+        if (c.when != When::DuringARun)
+            typeAndEnter();
+        QApplication::processEvents();
+        EXPECT_EQ(pressed, 0);
+        EXPECT_EQ(sim.framesWith('B'), startsBefore) << "a run was started";
+        const std::vector<QString> m = messages();
+        ASSERT_EQ(m.size(), c.asked ? 1u : 0u) << (m.empty() ? "" : m.front().toStdString());
+        if (c.asked) {
+            EXPECT_TRUE(m[0].contains("a Full Run Time of 10 s ends it now.\nEnd the run?"))
+                << m[0].toStdString();
+        }
+        EXPECT_EQ(box->text(), c.boxAfter);
+        // The run time taken is the one Close stores.
+        if (c.when != When::BeforeARun)
+            ts.dialogs->answerMessage(dlg::Answer::No); // the run recorded is not kept
+        w->sscmdCancel_Click();
+        ASSERT_TRUE(w->closed());
+        EXPECT_EQ(s().Options.FullRunTime, QString::fromLatin1(c.boxAfter).toInt());
+    }
+}
+
 // The box says that its editing has finished again while the run time typed is under question
 // (Enter, a key typed and taken back, Enter again): it is asked about once, not once more after
 // the first question has been answered.

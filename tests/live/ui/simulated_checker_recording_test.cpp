@@ -1,8 +1,11 @@
-// Recording a run from the simulated checker as the README tells a new user to: the built
-// checker-sim started with the README's own arguments on a real pseudo-terminal, its device
-// linked as ports/COM1 in the program folder, COM1 chosen in the Serial Port window, the checker's
-// model in the graph window, and a run recorded in the live-run window up to a saved data file.
+// Recording a run from the simulated checker as the README tells a new user to, in a fresh
+// installation: the built checker-sim started with the README's own arguments on a real
+// pseudo-terminal, its device linked as ports/COM1 in a program folder that holds nothing else,
+// the program started from there, COM1 chosen in the Serial Port window, the view and the
+// checker's model in the graph window, and a run recorded in the live-run window up to the data
+// file its Save writes.
 
+#include "app/startup.h"
 #include "app/ui/frmGraph.h"
 #include "device/serial_link.h"
 #include "device/ui/frmMain.h"
@@ -33,19 +36,30 @@
 
 namespace {
 
-// The arguments the README's "Record a run from the simulated checker" gives checker-sim.
-QStringList readmeCheckerSimArguments() {
+// The lines of a section of the README, its heading given whole.
+QStringList readmeSection(const QString& heading) {
     QFile f(QStringLiteral(RURODERU_SOURCE_DIR "/README.md"));
     if (!f.open(QIODevice::ReadOnly))
         return {};
     QTextStream in(&f);
+    QStringList lines;
     bool inSection = false;
     while (!in.atEnd()) {
         const QString line = in.readLine();
         if (line.startsWith(u'#'))
-            inSection = line == QStringLiteral("### Record a run from the simulated checker");
+            inSection = line == heading;
+        else if (inSection)
+            lines << line;
+    }
+    return lines;
+}
+
+// The arguments the README's "Record a run from the simulated checker" gives checker-sim.
+QStringList readmeCheckerSimArguments() {
+    for (const QString& line :
+         readmeSection(QStringLiteral("### Record a run from the simulated checker"))) {
         const QString command = line.trimmed().section(u'#', 0, 0).trimmed();
-        if (inSection && command.startsWith(QStringLiteral("./build/checker-sim ")))
+        if (command.startsWith(QStringLiteral("./build/checker-sim ")))
             return command.split(u' ', Qt::SkipEmptyParts).mid(1);
     }
     return {};
@@ -75,16 +89,21 @@ TEST(RecordingFromTheSimulatedChecker, TheReadmesStepsRecordAndSaveARun) {
         QCoreApplication::processEvents();
     };
 
+    // A fresh installation: its program folder holds no settings, no runs, nothing.
+    ASSERT_TRUE(
+        QDir(ts.dir.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     // mkdir -p .../ports; ln -sfn DEVICE .../ports/COM1
     ASSERT_TRUE(QDir(ts.dir.path()).mkpath(QStringLiteral("ports")));
     ASSERT_TRUE(QFile::link(checker.device(), ts.path(QStringLiteral("ports/COM1"))));
 
-    // The program as it starts: its graph window, from a fresh installation's settings.
+    // The program as it starts: the start window's preparation, then the graph window with its
+    // own timers, its deferred start-up and its first picture.
+    PrepareStartupState(s);
     frmGraph g(s);
-    g.Timer1.stop();
     g.show();
-    QApplication::processEvents();
-    g.Timer2_Timer();
+    ASSERT_TRUE(patience::WaitUntil([&] { return s.GraphInitDone && !g.Timer1.isActive(); }));
+    // It opens in the view the README says it does.
+    EXPECT_TRUE(g.OptPWI->isChecked());
 
     // 1. Factory > Configurations > Serial Port: COM1, OK.
     g.mnuFactory->trigger();
@@ -100,12 +119,17 @@ TEST(RecordingFromTheSimulatedChecker, TheReadmesStepsRecordAndSaveARun) {
     EXPECT_EQ(s.Options.CommPortIdx, 0);
     factory->close();
 
-    // 2. The checker's model in the graph window's "Ref PCB" box.
+    // 2. The view the README names, and the checker's model in the graph window's "Ref PCB" box.
+    const QStringList steps = readmeSection(QStringLiteral("### Record a run"));
+    ASSERT_TRUE(steps.join(u' ').contains(u'"' + g.OptCursorInform->text() + u'"'))
+        << "the README's steps name another view than " << g.OptCursorInform->text().toStdString();
+    g.OptCursorInform->click();
     g.OptPCBProfile[size_t(model)]->click();
     EXPECT_EQ(s.Options.PcbModel, model);
 
-    // 3. Measure > Real Display: a name, Start, a few samples, Stop; the run saved.
-    bool started = false, recorded = false;
+    // 3. Measure > Real Display: a name, Start, a few samples, Stop, and Save.
+    bool started = false, recorded = false, ended = false, stayedOpen = false;
+    live::SaveResult saveResult = live::SaveResult::NotRecorded;
     ts.dialogs->answerModal([&](QDialog& d) {
         auto& w = dynamic_cast<frmRealDisplay&>(d);
         w.txtFileName->setText(QStringLiteral("BOARD1"));
@@ -115,11 +139,12 @@ TEST(RecordingFromTheSimulatedChecker, TheReadmesStepsRecordAndSaveARun) {
             return int(QDialog::Rejected);
         recorded = patience::WaitUntil([&] { return s.Live.LiveSampleCount >= 4; });
         w.sscmdStop_Click();
-        patience::WaitUntil(
+        ended = patience::WaitUntil(
             [&] { return w.closed() || (s.Live.LiveRunEnded && w.sscmdStart->isEnabled()); });
-        // A view of the Tavo workflow saves the run at its end; any other leaves Save to the user.
-        if (!w.closed()) {
-            EXPECT_EQ(w.sscmdSave_Click(), live::SaveResult::Saved);
+        // The run waits for the user's Save, in the window.
+        stayedOpen = !w.closed();
+        if (stayedOpen) {
+            saveResult = w.sscmdSave_Click();
             w.sscmdCancel_Click();
         }
         return int(QDialog::Accepted);
@@ -129,6 +154,12 @@ TEST(RecordingFromTheSimulatedChecker, TheReadmesStepsRecordAndSaveARun) {
                                  ? std::string("no message")
                                  : ts.dialogs->messages()[0].text.toStdString());
     ASSERT_TRUE(recorded);
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(stayedOpen) << "the run was not left for Save: "
+                            << (ts.dialogs->messages().empty()
+                                    ? std::string("no message")
+                                    : ts.dialogs->messages()[0].text.toStdString());
+    EXPECT_EQ(saveResult, live::SaveResult::Saved);
 
     // The run is in its data file, named by the model, every channel of it a temperature the
     // checker sent, rising as a reflow profile does at its start.
@@ -154,12 +185,10 @@ TEST(RecordingFromTheSimulatedChecker, TheReadmesStepsRecordAndSaveARun) {
                     << "channel " << c << " sample " << k;
             }
         }
-    // Nothing went wrong with the checker, its line or its battery. (The comparison a Tavo view
-    // carries the run on to may find so short a run too short for it: that is no fault here.)
+    // Nothing was said on the way: no fault of the checker, its line or its battery, and no step
+    // of another workflow.
     for (const dlg::Message& m : ts.dialogs->messages())
-        for (const char* fault : {"checker", "RS-232", "Com Port", "Battery"})
-            EXPECT_FALSE(m.text.contains(QString::fromLatin1(fault), Qt::CaseInsensitive))
-                << m.text.toStdString();
+        ADD_FAILURE() << m.title.toStdString() << ": " << m.text.toStdString();
 }
 
 } // namespace

@@ -6,7 +6,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
+#include <QPrinter>
+#include <QTimer>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -57,4 +61,113 @@ TEST(QtDialogTurns, OneBoxAtATimeAndABoxGoesWithItsContext) {
     }
     EXPECT_EQ(answered, (std::vector<QString>{"second", "third"}));
     EXPECT_EQ(d.openMessages(), 0);
+}
+
+namespace {
+// Each kind of box the program asks through, over no window; true when it came back with an
+// answer of the user's (a button other than No, a file, a colour, the printer set).
+struct BoxKind {
+    const char* name;
+    std::function<bool(DialogService&)> ask;
+};
+const BoxKind kBoxKinds[] = {
+    {"a message box",
+     [](DialogService& d) {
+         return d.msgBox("Go on?", dlg::Buttons::YesNo, dlg::Icon::Question, "Question") !=
+                dlg::Answer::No;
+     }},
+    {"an open dialog",
+     [](DialogService& d) {
+         return d.openFile({"Open", QDir::tempPath(), {}, "All Files(*.*)|*.*"}).has_value();
+     }},
+    {"a save dialog",
+     [](DialogService& d) {
+         return d.saveFile({"Save", QDir::tempPath(), "run.qpx", "Data File(*.qpx)|*.qpx"})
+             .has_value();
+     }},
+    {"a colour dialog",
+     [](DialogService& d) { return d.chooseColor(Rgb(18, 52, 86)).has_value(); }},
+    {"a printer dialog",
+     [](DialogService& d) {
+         QPrinter printer;
+         return d.printerSetup(printer);
+     }},
+};
+
+// The modal box shown now, closed (so that a box that should not wait cannot hold the test);
+// its class name, or nothing when none is shown.
+QString closeTheBoxShown() {
+    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible())
+        return {};
+    box->reject();
+    return QString::fromLatin1(box->metaObject()->className());
+}
+
+// The end the program asks of the boxes, and when it ran.
+struct End {
+    bool askerReturned = false; // set by the test once the asker's box has come back
+    int runs = 0;
+    bool afterTheAsker = false;
+    void askOf(QtDialogService& d) {
+        d.giveWayToTheEnd([this] {
+            ++runs;
+            afterTheAsker = askerReturned;
+        });
+    }
+};
+} // namespace
+
+// The program is told to end while a box is open: the box gives way, and its asker goes on as
+// without an answer. An asker that then asks again (a file, a colour, the printer) gets no
+// answer at once, and nothing is shown: such a box once was shown and waited for a person
+// after the end had been asked for. The end runs once that asker has returned.
+TEST(QtDialogEnd, ABoxAskedForWhileTheBoxesGiveWayIsNotShown) {
+    for (const BoxKind& kind : kBoxKinds) {
+        SCOPED_TRACE(kind.name);
+        QtDialogService d;
+        End end;
+        QStringList shown;
+        QTimer::singleShot(0, [&] { end.askOf(d); });
+        EXPECT_EQ(d.msgBox("Save it?", dlg::Buttons::YesNoCancel, dlg::Icon::Question, "Run"),
+                  dlg::Answer::Cancel);
+        QTimer::singleShot(0, [&] {
+            if (const QString box = closeTheBoxShown(); !box.isEmpty())
+                shown << box;
+        });
+        EXPECT_FALSE(kind.ask(d));
+        end.askerReturned = true;
+        EXPECT_EQ(shown.join(", ").toStdString(), "") << "shown after the end was asked for";
+        ASSERT_TRUE(patience::WaitUntil([&] { return end.runs > 0; }));
+        EXPECT_TRUE(end.afterTheAsker);
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(end.runs, 1);
+    }
+}
+
+// The end runs only once every asker of a box that gave way has returned: the end closes the
+// windows an asker still works on. Under an open box the event loop turns on (a live run polls
+// the checker there, each exchange waiting for its reply in a loop of its own); the end once ran
+// on such a turn, its asker still waiting inside the box's loop.
+TEST(QtDialogEnd, TheEndWaitsUntilTheAskerHasReturned) {
+    for (const BoxKind& kind : kBoxKinds) {
+        SCOPED_TRACE(kind.name);
+        QtDialogService d;
+        End end;
+        bool endInTheBox = false;
+        QTimer::singleShot(0, [&] {
+            end.askOf(d);
+            // Turns of the event loop before the box's own loop sees that it closed.
+            for (int i = 0; i < 10; ++i)
+                QCoreApplication::processEvents();
+            endInTheBox = end.runs > 0;
+        });
+        EXPECT_FALSE(kind.ask(d));
+        end.askerReturned = true;
+        EXPECT_FALSE(endInTheBox) << "the end ran while the asker waited in the box's loop";
+        ASSERT_TRUE(patience::WaitUntil([&] { return end.runs > 0; }));
+        EXPECT_TRUE(end.afterTheAsker);
+        EXPECT_EQ(end.runs, 1);
+    }
 }

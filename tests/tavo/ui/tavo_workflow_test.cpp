@@ -3,7 +3,9 @@
 // "File Load" would end: the chosen file in slot 1, its path in the file caption, the profile
 // presented, the window accepted.
 #include "analysis/ui/analysis_ui.h"
+#include "analysis/ui/frmSpec.h"
 #include "analysis/ui/pwi_panel.h"
+#include "analysis/ui/temp_zone_panel.h"
 #include "app/ui/frmGraph.h"
 #include "graph/graph_geometry.h"
 #include "graph/ui/graph_ui.h"
@@ -17,6 +19,7 @@
 #include "support/ui/comparison_window.h"
 #include "tavo/project_file.h"
 #include "tavo/ui/frmLoadProject.h"
+#include "tavo/ui/frmTavoOptions.h"
 #include "tavo/ui/pwi_panel_visibility.h"
 #include "tavo/ui/simulation_view.h"
 #include "tavo/ui/tavo_panel.h"
@@ -35,6 +38,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -162,6 +166,16 @@ class TavoWindow : public ::testing::Test {
             return int(QDialog::Accepted);
         });
     }
+    // Steps 1 to 3 from the files given, each through its picker.
+    void stepsOneToThree(const QString& refPcb, const QString& refTavo, const QString& curTavo) {
+        tavo::TavoPanel& p = *g->ssframeTavo;
+        pickerLoads(refPcb);
+        p.sscmdLoadPCB->click();
+        pickerLoads(refTavo);
+        p.sscmdConvRefTolGraph->click();
+        pickerLoads(curTavo);
+        p.sscmdConvCurTargetGraph->click();
+    }
     // Steps 1 to 4 of the workflow with a fixture of `tavoModel` and a board of `pcbModel`, from
     // freshly written runs; `tavoPwi` ticks the panel's PWI box first.
     void runToStepFour(int tavoModel, int pcbModel, bool tavoPwi) {
@@ -183,12 +197,7 @@ class TavoWindow : public ::testing::Test {
         tavo::TavoPanel& p = *g->ssframeTavo;
         if (tavoPwi)
             p.chkTavoPWI->setChecked(true);
-        pickerLoads(refPcb);
-        p.sscmdLoadPCB->click();
-        pickerLoads(refTavo);
-        p.sscmdConvRefTolGraph->click();
-        pickerLoads(curTavo);
-        p.sscmdConvCurTargetGraph->click();
+        stepsOneToThree(refPcb, refTavo, curTavo);
         p.sscmdTarget2PCB->click();
     }
     // Steps 1 to 3 of a K48HX comparison from freshly written runs resampled to 2 s (500
@@ -205,13 +214,7 @@ class TavoWindow : public ::testing::Test {
             resample(f, 4, 5);
         g->OptPCBProfile[2]->setChecked(true);
         g->OptTavoProfile[2]->setChecked(true);
-        tavo::TavoPanel& p = *g->ssframeTavo;
-        pickerLoads(refPcb);
-        p.sscmdLoadPCB->click();
-        pickerLoads(refTavo);
-        p.sscmdConvRefTolGraph->click();
-        pickerLoads(curTavo);
-        p.sscmdConvCurTargetGraph->click();
+        stepsOneToThree(refPcb, refTavo, curTavo);
         ASSERT_EQ(name(2), QFileInfo(curTavo).fileName());
     }
     // The next picker is closed without "File Load".
@@ -434,12 +437,16 @@ TEST_F(TavoWindow, LimitsNotSetJudgeNothingAndAreNamedOnScreenAndPage) {
         float vibrationLimit;
         bool temperaturesJudged, vibrationJudged;
         const char* notice;
+        const char* where;
     };
     const Case cases[] = {
-        {"none set", 0, 0, false, false, "Tavo has no High-Low, X-v or Z-v limits yet"},
-        {"band set", 10, 0, true, false, "Tavo has no X-v or Z-v limits yet"},
-        {"vibration set", 0, 1, false, true, "Tavo has no High-Low limit yet"},
-        {"all set", 10, 1, true, true, ""},
+        {"none set", 0, 0, false, false, "Tavo has no High-Low, X-v or Z-v limits yet",
+         ": set them in Tavo Options"},
+        {"band set", 10, 0, true, false, "Tavo has no X-v or Z-v limits yet",
+         ": set them in Tavo Options"},
+        {"vibration set", 0, 1, false, true, "Tavo has no High-Low limit yet",
+         ": set it in Tavo Options"},
+        {"all set", 10, 1, true, true, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -466,7 +473,7 @@ TEST_F(TavoWindow, LimitsNotSetJudgeNothingAndAreNamedOnScreenAndPage) {
         if (notice.isEmpty())
             EXPECT_EQ(p.title(), "Full Tavo");
         else
-            EXPECT_TRUE(p.title().contains(notice + ": set them in Tavo Options"))
+            EXPECT_TRUE(p.title().endsWith(notice + QString::fromLatin1(c.where)))
                 << p.title().toStdString();
 
         g->KeepShownTexts();
@@ -1364,6 +1371,364 @@ TEST_F(TavoWindow, AFileTakenIntoTheRefTavoBandLeavesNoRestOfItDrawn) {
     }
 }
 
+namespace {
+
+struct TavoLimits {
+    int16_t before, around, after; // High-Low tolerances, degrees
+    float xv, zv;                  // vibration limits, g
+};
+
+// The Tavo options as a user sets them: the panel's "Tavo Options", the boxes, OK.
+void setTavoOptions(frmGraph& g, const TavoLimits& l) {
+    g.ssframeTavo->SSCommand12->click();
+    frmTavoOptions* w = nullptr;
+    for (frmTavoOptions* o : g.findChildren<frmTavoOptions*>())
+        if (o->isVisible())
+            w = o;
+    ASSERT_NE(w, nullptr);
+    w->txtTolBeforePT->setText(QString::number(l.before));
+    w->txtTolPT->setText(QString::number(l.around));
+    w->txtTolAfterPT->setText(QString::number(l.after));
+    w->txtXvLimit->setText(QString::number(double(l.xv)));
+    w->txtZvLimit->setText(QString::number(double(l.zv)));
+    w->sscmdEnter->click();
+    ASSERT_FALSE(w->isVisible());
+}
+
+// What the panel, the picture and the page show of a judgement.
+struct Judged {
+    std::array<QString, 10> verdicts;
+    QString total, vibration, graph;
+    OneBased<bool, 24> ngZones;
+    ProfileSet tavoHigh, tavoLow, pcbHigh, pcbLow;
+    QImage picture;
+    std::vector<std::pair<QString, Rgb>> pageTexts;
+    std::vector<std::array<double, 4>> pageLines;
+};
+
+Judged judgedNow(frmGraph& g, AppState& s) {
+    Judged j;
+    const tavo::TavoPanel& p = *g.ssframeTavo;
+    for (size_t i = 0; i < 10; ++i)
+        j.verdicts[i] = p.lblTavoOKNG[i]->text();
+    j.total = p.lblTavoTotalOKNG->text();
+    j.vibration = p.lblTavoVibOKNG->text();
+    j.graph = p.lblGraphOKNG->text();
+    j.ngZones = s.Tavo.ZoneNgFlags;
+    j.tavoHigh = s.Store[SlotRefTavoHigh];
+    j.tavoLow = s.Store[SlotRefTavoLow];
+    j.pcbHigh = s.Store[SlotRefPcbHigh];
+    j.pcbLow = s.Store[SlotRefPcbLow];
+    j.picture = g.graph->picGraph->image();
+    const auto page = printedPage(g, s);
+    for (const report::PageItem& t : page->texts())
+        j.pageTexts.emplace_back(t.text, t.color);
+    for (const report::PageItem& l : page->lines())
+        j.pageLines.push_back({l.x1, l.y1, l.x2, l.y2});
+    return j;
+}
+
+} // namespace
+
+// A comparison judged, then Tavo Options sets other limits: from a fresh installation's unset 0,
+// and from one value to another. Right after OK nothing judged against the limits before stays
+// shown, on the panel, in the zone marks or on the page; Display All then judges and draws, on
+// the screen and on the page, exactly as steps 1 to 3 run again with the same files and Display
+// All do, the High-Low bands built again from the sets they were cut from. The bands were once
+// kept as the steps had built them: with 10/10/8 shown, Display All judged S1..S6 NG against a
+// band built with 0.
+TEST_F(TavoWindow, TavoOptionsChangedJudgeAgainstTheLimitsShown) {
+    struct Case {
+        const char* name;
+        TavoLimits from, to;
+        const char* totalFrom; // after Display All with the limits before
+        const char* totalTo;   // ... and with the new ones
+        const char* zvFrom;
+        const char* zvTo;
+    };
+    const Case cases[] = {
+        {"High-Low from unset", {0, 0, 0, 2, 2}, {10, 10, 8, 2, 2}, "", "OK", "OK", "OK"},
+        {"High-Low from 2 to 10", {2, 2, 2, 2, 2}, {10, 10, 10, 2, 2}, "NG", "OK", "OK", "OK"},
+        {"High-Low from 10 to 2", {10, 10, 10, 2, 2}, {2, 2, 2, 2, 2}, "OK", "NG", "OK", "OK"},
+        {"Z-v from 2 to 1", {10, 10, 10, 2, 2}, {10, 10, 10, 2, 1}, "OK", "OK", "OK", "NG"},
+        {"X-v and Z-v from unset", {10, 10, 10, 0, 0}, {10, 10, 10, 2, 2}, "OK", "OK", "", "OK"},
+    };
+    AppState& s = t.s();
+    tavo::TavoPanel& p = *g->ssframeTavo;
+    const QString refPcb = file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx");
+    const QString refTavo = file("AB12_K42HXZ_Tavo_200519_1010.qpx");
+    const QString curTavo = file("AB12_K42HXZ_Tavo_200519_1100.qpx");
+    writeModelRun(refPcb, 0, 245);
+    writeModelRun(refTavo, 0, 230);
+    writeModelRun(curTavo, 0, 236, 3); // 6 degrees over the reference at its peak
+    auto stepsOneToThreeAndDisplayAll = [&] {
+        stepsOneToThree(refPcb, refTavo, curTavo);
+        ASSERT_EQ(name(2), QFileInfo(curTavo).fileName());
+        p.sscmdDispAllGraph->click();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.Options.TolBeforePT = c.from.before;
+        s.Options.TolPT = c.from.around;
+        s.Options.TolAfterPT = c.from.after;
+        s.Options.XvLimit = c.from.xv;
+        s.Options.ZvLimit = c.from.zv;
+        s.Tavo.TavoPanelReady = false;
+        g->OptTavo_Click();
+        for (QCheckBox* b : {p.chkRefGraph, p.chkTargetGraph, p.chkTolGraph})
+            b->setChecked(true);
+        stepsOneToThreeAndDisplayAll();
+        EXPECT_EQ(p.lblTavoTotalOKNG->text(), c.totalFrom);
+        EXPECT_EQ(p.lblTavoOKNG[9]->text(), c.zvFrom);
+
+        setTavoOptions(*g, c.to);
+        EXPECT_EQ(p.lblTolPT->text(), QString::number(c.to.around));
+        const Judged cleared = judgedNow(*g, s);
+        for (const QString& v : cleared.verdicts)
+            EXPECT_EQ(v, "");
+        EXPECT_EQ(cleared.total, "");
+        EXPECT_EQ(cleared.vibration, "");
+        EXPECT_EQ(cleared.graph, "");
+        EXPECT_TRUE((cleared.ngZones == OneBased<bool, 24>{}));
+        for (const auto& [text, colour] : cleared.pageTexts)
+            EXPECT_TRUE(text.trimmed() != u"OK" && text.trimmed() != u"NG") << text.toStdString();
+        // The picture shows the bands and zones as they stand now: painting it again changes
+        // nothing.
+        g->graph->RepaintFrame();
+        EXPECT_TRUE(g->graph->picGraph->image() == cleared.picture);
+
+        p.sscmdDispAllGraph->click();
+        const Judged changed = judgedNow(*g, s);
+        EXPECT_EQ(changed.total, c.totalTo);
+        EXPECT_EQ(changed.verdicts[9], c.zvTo);
+
+        stepsOneToThreeAndDisplayAll();
+        const Judged again = judgedNow(*g, s);
+        EXPECT_EQ(changed.verdicts, again.verdicts);
+        EXPECT_EQ(changed.total, again.total);
+        EXPECT_EQ(changed.vibration, again.vibration);
+        EXPECT_EQ(changed.graph, again.graph);
+        EXPECT_TRUE(changed.ngZones == again.ngZones);
+        EXPECT_TRUE(changed.tavoHigh == again.tavoHigh);
+        EXPECT_TRUE(changed.tavoLow == again.tavoLow);
+        EXPECT_TRUE(changed.pcbHigh == again.pcbHigh);
+        EXPECT_TRUE(changed.pcbLow == again.pcbLow);
+        EXPECT_TRUE(changed.picture == again.picture);
+        EXPECT_TRUE(changed.pageTexts == again.pageTexts);
+        EXPECT_TRUE(changed.pageLines == again.pageLines);
+    }
+}
+
+namespace {
+// A paste with limits all round (a fresh installation's have none).
+SpecRecord pasteWithLimits() {
+    SpecRecord paste;
+    paste.SolderPasteName = QStringLiteral("SAC305");
+    paste.MaxRisingLow = 0.5f;
+    paste.MaxRisingHigh = 3;
+    paste.MaxFallingLow = -4;
+    paste.MaxFallingHigh = -0.5f;
+    paste.DeltaTIdx = 3;
+    for (int k = 1; k <= 6; ++k) {
+        paste.TempRangeLow[k] = int16_t(100 + 20 * k);
+        paste.TempRangeHigh[k] = int16_t(140 + 20 * k);
+    }
+    // The cooling window is entered from above.
+    paste.TempRangeLow[5] = 220;
+    paste.TempRangeHigh[5] = 150;
+    for (int k = 1; k <= 5; ++k) {
+        paste.WindowSelect[k] = -1;
+        paste.TimeLengthLow[k] = 20;
+        paste.TimeLengthHigh[k] = 200;
+    }
+    paste.MaxPwi = 100;
+    return paste;
+}
+} // namespace
+
+// PWI Options changes the limits of the paste in use: no PWI figure or verdict judged against the
+// limits before stays, on the PWI panel, the Tavo panel, the stored grids or the page; the next
+// step judges against the new limits.
+TEST_F(TavoWindow, PwiOptionsChangedLeaveNoFigureJudgedAgainstTheLimitsBefore) {
+    AppState& s = t.s();
+    s.Specs[1] = pasteWithLimits();
+    g->analysis->cboSolderPaste_Click(0);
+    runToStepFour(0, 0, true);
+    tavo::TavoPanel& p = *g->ssframeTavo;
+    ASSERT_EQ(p.lblTavoPWIOKNG->text(), "OK");
+    ASSERT_TRUE(s.Analysis.PwiResults[PwiRecCurPcb].Stored);
+    const QString maxPwi = p.lblTavoMaxPWI->text();
+
+    p.sscmdPWIOptions->click();
+    frmSpec* editor = g->analysis->specEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->txtMaxPWI->setText(QStringLiteral("1"));
+    editor->sscmdEnter->click();
+    ASSERT_EQ(s.Specs[1].MaxPwi, 1);
+    EXPECT_EQ(p.lblTavoMaxPWI->text(), "");
+    EXPECT_EQ(p.lblTavoPWIOKNG->text(), "");
+    for (int k = 1; k <= 8; ++k)
+        EXPECT_EQ(g->ssframePWI->pwiLabel(k, 1)->text(), "") << k;
+    for (const PwiResultRecord& r : s.Analysis.PwiResults)
+        EXPECT_FALSE(r.Stored);
+    EXPECT_FALSE(pageText(*printedPage(*g, s)).contains(maxPwi + QStringLiteral("| % |")));
+
+    p.sscmdTarget2PCB->click();
+    EXPECT_EQ(p.lblTavoPWIOKNG->text(), "NG");
+}
+
+// The PWI judges a profile against the paste's windows, which the PWI panel shows and the page
+// prints over its table. Limits typed into the Temp Zone view (and stored by the Time Analysis
+// view) are that view's own: they once moved the PWI's windows too, and the PWI was judged
+// against windows that neither the PWI panel, PWI Options nor the page's table showed.
+TEST_F(TavoWindow, ThePwiIsJudgedAgainstThePastesWindowsShown) {
+    AppState& s = t.s();
+    s.Specs[1] = pasteWithLimits();
+    g->analysis->cboSolderPaste_Click(0);
+    runToStepFour(0, 0, true);
+    tavo::TavoPanel& p = *g->ssframeTavo;
+    auto grid = [this] {
+        QStringList cells;
+        for (int k = 1; k <= 8; ++k)
+            for (int c = 1; c <= 6; ++c)
+                cells << g->ssframePWI->valueLabel(k, c)->text()
+                      << g->ssframePWI->pwiLabel(k, c)->text();
+        return cells;
+    };
+    const QStringList judged = grid();
+    ASSERT_FALSE(g->ssframePWI->valueLabel(PwiItemT2, 1)->text().isEmpty());
+
+    g->OptTempZone->click();
+    g->ssframeTempZone->txtTempA[1]->setText(QStringLiteral("150"));
+    g->ssframeTempZone->txtTempB[1]->setText(QStringLiteral("200"));
+    g->OptCursorInform->click();
+    ASSERT_EQ(s.Options.TempRangeLow[2], 150);
+    g->OptTavo->click();
+    p.sscmdTarget2PCB->click();
+    EXPECT_EQ(grid(), judged);
+    EXPECT_EQ(g->ssframePWI->txtTempAP[1]->text(), "140");
+    EXPECT_EQ(g->ssframePWI->txtTempBP[1]->text(), "180");
+    // The windows shown there take no typing: PWI Options edits the paste.
+    for (int k = 0; k < 6; ++k)
+        EXPECT_TRUE(g->ssframePWI->txtTempAP[size_t(k)]->isReadOnly() &&
+                    g->ssframePWI->txtTempBP[size_t(k)]->isReadOnly())
+            << k;
+    const QString page = pageText(*printedPage(*g, s));
+    EXPECT_TRUE(page.contains(QStringLiteral("|140~180 'C|"))) << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("150~200"))) << page.toStdString();
+}
+
+// The Temp Zone table is worked out with the limits its boxes show: a limit typed there counts as
+// soon as it is entered (Enter, or leaving the box) for the table, its lines and the page, while
+// a box still being typed into counts for nothing yet and the page prints the limits the table
+// was worked out with. A typed limit once stood over a table of the limits before, on the screen
+// and on the page, until the Time Analysis view and this one were chosen again.
+TEST_F(TavoWindow, TheTempZoneTableIsWorkedOutWithTheLimitsItsBoxesShow) {
+    AppState& s = t.s();
+    s.Specs[1] = pasteWithLimits();
+    g->analysis->cboSolderPaste_Click(0);
+    const QString run = file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx");
+    writeRun(run, 245);
+    pickerLoads(run);
+    g->ssframeTavo->sscmdLoadPCB->click();
+    g->OptTempZone->click();
+    TempZonePanel& z = *g->ssframeTempZone;
+    auto table = [&z] {
+        QStringList cells;
+        for (size_t c = 0; c < 6; ++c)
+            for (size_t k = 0; k < 5; ++k)
+                cells << z.lblTSec[k][c]->text() << z.lblTSlope[k][c]->text();
+        return cells;
+    };
+    auto printedLimit = [&](size_t k) {
+        g->KeepShownTexts();
+        return s.Analysis.Texts.TempA[k];
+    };
+    const QStringList before = table();
+    ASSERT_EQ(z.txtTempA[1]->text(), "140");
+
+    // Typed, not yet entered.
+    z.txtTempA[1]->setText(QStringLiteral("175"));
+    EXPECT_EQ(table(), before);
+    EXPECT_EQ(printedLimit(1), "140");
+    EXPECT_EQ(s.Options.TempRangeLow[2], 140);
+
+    // Entered: the table, its lines and the page follow; the view chosen afresh shows the same.
+    QTest::keyClick(z.txtTempA[1], Qt::Key_Return);
+    EXPECT_EQ(s.Options.TempRangeLow[2], 175);
+    const QStringList entered = table();
+    EXPECT_NE(entered, before);
+    EXPECT_TRUE(std::find(s.Graph.ZoneLineTemp.begin(), s.Graph.ZoneLineTemp.end(), 175) !=
+                s.Graph.ZoneLineTemp.end());
+    EXPECT_EQ(printedLimit(1), "175");
+    EXPECT_TRUE(pageText(*printedPage(*g, s)).contains(QStringLiteral("|175~180 'C|")));
+    g->OptCursorInform->click();
+    g->OptTempZone->click();
+    EXPECT_EQ(table(), entered);
+    EXPECT_EQ(z.txtTempA[1]->text(), "175");
+
+    // A limit that is no number is refused by its caption and the box shows the limit in use.
+    t.dialogs->clear();
+    z.txtTempB[1]->setText(QStringLiteral("abc"));
+    QTest::keyClick(z.txtTempB[1], Qt::Key_Return);
+    ASSERT_EQ(t.dialogs->messages().size(), 1u);
+    EXPECT_EQ(t.dialogs->messages()[0].text, "Preheat 1 upper limit is not a number !");
+    EXPECT_EQ(z.txtTempB[1]->text(), "180");
+    EXPECT_EQ(table(), entered);
+}
+
+// A view shows the PWI grid the view before showed, but for the Simulation view's own grids
+// (OrigPCB, SimPCB), which another view replaces by the Ref PCB grid. After step 4 the Cur PCB
+// grid stays shown through the Temp Zone, Time Analysis and Full Tavo views, and the page names
+// its file. These views once brought back the Ref PCB grid whatever grid was shown before.
+TEST_F(TavoWindow, AViewKeepsTheGridShownUnlessItIsTheSimulations) {
+    AppState& s = t.s();
+    runToStepFour(0, 0, true);
+    ASSERT_TRUE(g->ssframePWI->OptPWIRef[PwiRecCurPcb]->isChecked());
+    const QString peak = g->ssframePWI->valueLabel(PwiItemPeak, 1)->text();
+    ASSERT_FALSE(peak.isEmpty());
+    for (QRadioButton* view : {g->OptTempZone, g->OptCursorInform, g->OptTavo}) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        view->click();
+        EXPECT_TRUE(g->ssframePWI->OptPWIRef[PwiRecCurPcb]->isChecked());
+        EXPECT_EQ(g->ssframePWI->valueLabel(PwiItemPeak, 1)->text(), peak);
+    }
+    EXPECT_TRUE(pageText(*printedPage(*g, s))
+                    .contains(QStringLiteral("Cur PCB File Name(PWI) : |") + name(3)));
+
+    g->OptSimulation->click();
+    ASSERT_TRUE(g->ssframePWI->OptPWIRef[PwiRecOrigPcb]->isChecked());
+    g->OptTavo->click();
+    EXPECT_TRUE(g->ssframePWI->OptPWIRef[PwiRecRefPcb]->isChecked());
+}
+
+// A file taken into the Ref Tavo row lets go of the Ref Tavo band, whose rows of the comparison
+// window (High-Low and its Low) the PCB band shares. The PCB band stays named and shown: its rows
+// stay ticked with their names, and "OK" keeps it drawn. They were once unticked and their names
+// cleared, and "OK" took the PCB band off the picture.
+TEST_F(TavoWindow, AFileIntoTheRefTavoRowKeepsThePcbBandThatSharesItsRows) {
+    AppState& s = t.s();
+    tavo::TavoPanel& p = *g->ssframeTavo;
+    runToStepFour(0, 0, false);
+    for (QCheckBox* b : {p.chkRefGraph, p.chkTargetGraph, p.chkTolGraph})
+        b->setChecked(false);
+    for (QCheckBox* b : {p.chkRefPCB, p.chkTargetPCB, p.chkTolPCB})
+        b->setChecked(true);
+    p.sscmdDispAllGraph->click();
+    ASSERT_EQ(s.ShownSlotMask, "000001111");
+
+    const QString other = file("AB12_K42HXZ_Tavo_200519_1200.qpx");
+    writeModelRun(other, 0, 232);
+    TakeIntoComparisonRow(t, *g->graph, SlotRefTavo - 1, other);
+    ASSERT_EQ(name(1), "");
+    for (int slot : {SlotRefPcb, SlotRefPcbHigh, SlotRefPcbLow}) {
+        EXPECT_EQ(s.ShownSlotMask.mid(slot - 1, 1), "1") << slot;
+        EXPECT_TRUE(std::any_of(s.Graph.Drawn.curves.begin(), s.Graph.Drawn.curves.end(),
+                                [slot](const DrawnCurve& d) { return d.slot == slot; }))
+            << slot;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Simulation view
 
@@ -2189,6 +2554,30 @@ TEST_F(SimulationWindow, AFile2OverABaselineShownAloneLeavesItNotActive) {
     g->graph->picGraph_MouseDown(1, 0, pic.ScaleWidth() / 2, pic.ScaleHeight() / 2);
     ASSERT_EQ(s.Graph.Drawn.frame, DrawnPicture::Frame::View);
     expectNotDrawn(*g, s, SlotRefTavo);
+}
+
+// A simulation keeps its baseline in slot 3 and its zone-corrected twin in slot 4: a file taken
+// into either row of the comparison window replaces what the simulation was built on, and the
+// baseline goes with its name, as for a File2 over the simulation. A file in slot 4 once kept
+// the baseline named, and the next simulation was built on what the file replaced.
+TEST_F(SimulationWindow, AFileIntoASlotOfTheSimulationLeavesNoBaseline) {
+    const QString other = file("AB12_K42HXZ_PCB_0303.qpx");
+    writeRun(other, 236);
+    for (int slot : {SlotRefTavo, SlotRefTavoHigh}) {
+        SCOPED_TRACE(slot);
+        loadBaseline();
+        g->ssframeSimulation->chkSimGraph->setChecked(true);
+        g->ssframeSimulation->cboCVDelta->setCurrentIndex(20);
+        g->ssframeSimulation->sscmdDispSimGraph->click();
+        ASSERT_NE(g->ssframeSimulation->lblOrigPCBFileName->text().trimmed(), "");
+        TakeIntoComparisonRow(t, *g->graph, slot - 1, other);
+        ASSERT_EQ(t.s().SlotFileName[slot], QDir::toNativeSeparators(other));
+        EXPECT_EQ(g->ssframeSimulation->lblOrigPCBFileName->text().trimmed(), "");
+        t.dialogs->clear();
+        g->ssframeSimulation->sscmdStoreSimGraph->click();
+        ASSERT_EQ(t.dialogs->messages().size(), 1u);
+        EXPECT_EQ(t.dialogs->messages()[0].text, "Simulation Profile is not made !");
+    }
 }
 
 TEST_F(SimulationWindow, ViewPwiTogglesTheShortPanel) {
