@@ -344,6 +344,13 @@ class Walk {
             frameDelta_ = asked();
             return frameDelta_;
         };
+        // A picker or a project that reads a file into slot 1 writes it, whatever it held (the
+        // same samples, read before by File Open).
+        s().Tavo.Hooks.showLoadedProfile = [this, shown = s().Tavo.Hooks.showLoadedProfile] {
+            pickerLoaded_ = true;
+            if (shown)
+                shown();
+        };
         // The Full Tavo view, its panel laid out afresh with these settings.
         s().Tavo.TavoPanelReady = false;
         g_->OptTavo->click();
@@ -2132,7 +2139,7 @@ class Walk {
     QStringList storedSimulations_;          // simulations the walk stored
     std::array<QString, 10> comparisonFile_; // the file the comparison window put in a slot
     QStringList picked_;                     // files the pickers of a step were asked to load
-    bool pickerLoaded_ = false;              // ... and a picker loaded one
+    bool pickerLoaded_ = false;              // ... and a picker (or a project) loaded one
     QStringList log_;
     std::vector<std::string> failures_;
     int steps_ = 0;
@@ -2284,6 +2291,9 @@ const OnceFailed kWalksThatOnceFailed[] = {
     // A K42 run read as a K48HX, the comparison window's "OK" (S7 and S8 hold no samples) and Tavo
     // Clear: the verdict boxes by the comparison window's mask, S7 and S8 hidden.
     {23000310, 40, Commands::AsWalkedNow},
+    // A project read the file File Open had read into slot 1 again, by the Tavo model's channels:
+    // the walk took slot 1 for File Open's still and compared it with a start opening the file.
+    {25000126, 40, Commands::AsWalkedNow},
 };
 
 void walkOnceFailed(size_t first) {
@@ -2354,6 +2364,9 @@ TEST(GraphWindowScenario, WalksThatOnceFailedHold19) {
 }
 TEST(GraphWindowScenario, WalksThatOnceFailedHold20) {
     walkOnceFailed(38);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold21) {
+    walkOnceFailed(40);
 }
 
 // One walk replayed, on demand: RURODERU_SCENARIO_SEED (RURODERU_SCENARIO_KEPT=1 for a walk
