@@ -86,9 +86,13 @@ OpenOutcome OpenIntoSlot1(AppState& s, const QString& path) {
         none.incomplete = true;
         return none;
     }
-    // The channels a shorter file does not hold have no samples, not the previous file's.
-    for (int ch = r.recordsRead + 1; ch <= channels; ++ch)
+    // Slot 1 holds the file's profile alone: the channels it does not hold, or that the layout
+    // does not read, have no samples, not the previous file's (which a later layout of more
+    // channels, or Save As, would take for this file's).
+    for (int ch = r.recordsRead + 1; ch <= 8; ++ch) {
+        (*scratch)[ch] = ChannelRecord{};
         (*scratch)[ch].fillSamples(SampleNone);
+    }
     s.Store[SlotMain] = *scratch;
     datafolder::RememberFolderOf(s.Options, path);
     s.ActiveSlot = 0;

@@ -53,8 +53,9 @@ struct OpenOutcome {
 // Reads a data file into slot 1 by the current layout. The records go into a scratch copy of
 // the set, committed only when the read and the folder store both succeed, so a failure leaves
 // slot 1, the file name and ActiveSlot exactly as they were. On success sets DataDir (when it
-// fits), ActiveSlot 0 and SlotFileName(1); the channels of the layout past a shorter file's
-// last whole record get no samples, and the outcome says the file is incomplete.
+// fits), ActiveSlot 0 and SlotFileName(1); the channels past the file's last whole record read
+// (of the layout or beyond it) are blank records without samples, and the outcome says the file
+// is incomplete when the layout reads more than it holds.
 OpenOutcome OpenIntoSlot1(AppState& s, const QString& path);
 
 // Save: writes slot 1 back to the file it came from (SlotFileName(1)): the records it read from

@@ -6,6 +6,9 @@
 #include "platform/bytes.h"
 #include "platform/numeric.h"
 
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace inform {
@@ -248,6 +251,18 @@ void StoreProgramValues(OptionsRecord& o, const ProductValues& v) {
 
 bool OpenedForProfileShown(const AppState& s, const QString& openedFor) {
     return s.SlotFileName[SlotMain] == openedFor;
+}
+
+HeldFile HeldFileOf(const QString& path) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile())
+        return {};
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {true, info.size(), {}};
+    // The eight records a data file holds at most, and its size for whatever follows them.
+    const QByteArray records = f.read(8 * ChannelRecord::RecordSize);
+    return {true, f.size(), QCryptographicHash::hash(records, QCryptographicHash::Sha256)};
 }
 
 DataFileResult StoreProductValuesInFile(const AppState& s, const ProductValues& v,

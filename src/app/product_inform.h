@@ -4,6 +4,7 @@
 // and the checked values are then spread over the settings record, the header of the measured
 // profile (slot 1, channel 1) and the factory window's read-outs.
 
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -99,6 +100,17 @@ void StoreProgramValues(OptionsRecord& o, const ProductValues& v);
 // 1 still holds that profile the entries go wherever they describe it (settings, slot-1 header,
 // file); once another profile has been loaded, into that file alone.
 bool OpenedForProfileShown(const AppState& s, const QString& openedFor);
+
+// What a data file holds, to tell whether another command wrote it while the window was open
+// (a prediction put over it, a run saved under its name): its size and bytes, or that it is not
+// there (nor a regular file).
+struct HeldFile {
+    bool there = false;
+    qint64 size = 0;
+    QByteArray digest;
+    bool operator==(const HeldFile&) const = default;
+};
+HeldFile HeldFileOf(const QString& path);
 
 // Writes the entries into the header of a data file that slot 1 no longer holds: its records
 // are read back and only the first one's header takes the entries, as the settings would give

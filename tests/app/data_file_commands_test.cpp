@@ -125,7 +125,11 @@ TEST(OpenIntoSlot1, ChannelsAShortFileDoesNotHoldHaveNoSamples) {
         EXPECT_EQ(s.Store.at(1, ch).Samples[1], SampleNone) << ch;
         EXPECT_EQ(s.Store.at(1, ch).Samples[8008], SampleNone) << ch;
     }
-    EXPECT_EQ(s.Store.at(1, 7).Samples[1], 1111); // outside the layout: not this file's
+    // Outside the layout: not this file's, nor the previous file's.
+    for (int ch : {7, 8}) {
+        EXPECT_EQ(s.Store.at(1, ch).Samples[1], SampleNone) << ch;
+        EXPECT_EQ(s.Store.at(1, ch).Samples[8008], SampleNone) << ch;
+    }
 
     ASSERT_TRUE(WriteProfileDataFile(t.path("six.qpx"), file, 6).ok);
     const OpenOutcome whole = OpenIntoSlot1(s, t.path("six.qpx"));

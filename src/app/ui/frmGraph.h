@@ -45,6 +45,10 @@ class SimulationView;
 class TavoPanel;
 } // namespace tavo
 
+namespace datafile {
+struct OpenLayout;
+}
+
 class frmGraph : public QMainWindow {
     Q_OBJECT
   public:
@@ -186,6 +190,27 @@ class frmGraph : public QMainWindow {
     void Form_Activate();
     // frmGraph_files.cpp
     bool RecordedWithChosenModel(const QString& path, int chosenModel);
+    // A file just read into slot 1 (with the channel mask it was read by) is shown as File Open
+    // shows it: its name and time, no comparison of before, the whole profile drawn.
+    void ShowOpenedFile(const QString& path, const QString& channelMask);
+    // After a checker model was chosen: the profile slot 1 holds is shown as a start with that
+    // model shows it. Its file is read again by the model's channels and shown as File Open
+    // shows it; a profile without a file (none loaded yet) takes the model's channels. A file
+    // that can no longer be read keeps those it was read by. While a comparison stands, its
+    // sets and slot 1 keep the channels they were read with until Tavo Clear lets go of it.
+    void ShowSlot1ByChosenModel();
+    // Tavo Clear let go of the comparison: slot 1 takes the channels of a model chosen while it
+    // stood (its file read again by them); drawing it is the caller's.
+    void TakeSlot1ByChosenModel();
+    // Reads the file slot 1 names again by the channels of the model chosen; false, and nothing
+    // changed, when it names none or the file cannot be read.
+    bool ReadSlot1FileByChosenModel();
+    // Something of a comparison or simulation is shown, named or stored: sets of slots 2 to 9,
+    // the Tavo panel's file names, a stored PWI grid, a simulation's baseline.
+    bool ComparisonStands() const;
+    // The channel layout slot 1 is shown by.
+    datafile::OpenLayout shownLayout() const;
+    void takeLayout(const datafile::OpenLayout& layout);
     // Slot 1 was replaced outside the Tavo workflow's steps, or Tavo Clear pressed: nothing of
     // the comparison or simulation made before is left to run on or to show (names, sets,
     // verdicts, PWI grids), nor the zone table of the profile before.
@@ -219,6 +244,8 @@ class frmGraph : public QMainWindow {
     QString startTempDrawn_; // the start temperature the picture lines the curves up at
     QPointer<frmInform> inform_;
     QPointer<frmPopUpMenu> popup_;
+    // A model was chosen while a comparison stood: slot 1 keeps the channels of the one before.
+    bool slot1ByModelBefore_ = false;
     bool shutDownDone_ = false;
     bool shutDownUnderWay_ = false;
     bool settingsSaveFailureShown_ = false; // Exit and the close each save; one message is enough

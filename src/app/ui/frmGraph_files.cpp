@@ -10,35 +10,25 @@
 #include "platform/dialogs.h"
 #include "platform/ui/panel_widgets.h"
 #include "tavo/kind_tags.h"
+#include "tavo/ui/simulation_view.h"
 #include "tavo/ui/tavo_panel.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QRadioButton>
 #include <algorithm>
+#include <utility>
 
 void frmGraph::mnuFileOpen_Click() {
     // The name of the profile shown, which the dialog proposes again after a file it refuses.
     const QString shownName = cmnDlgFileName_;
     // The profile shown keeps the channel layout it was read with until another file is read:
     // a cancelled or refused Open leaves it so, for every redraw that follows.
-    struct Layout {
-        int16_t count, temps, model;
-        QString mask;
-    };
-    const Layout shown{s_.DataChannelCount, s_.DataTempChannelCount, s_.DataModel,
-                       s_.DataChannelMask};
-    auto keepShownLayout = [&] {
-        s_.DataChannelCount = shown.count;
-        s_.DataTempChannelCount = shown.temps;
-        s_.DataModel = shown.model;
-        s_.DataChannelMask = shown.mask;
-    };
+    const datafile::OpenLayout shown = shownLayout();
+    auto keepShownLayout = [&] { takeLayout(shown); };
     const datafile::OpenLayout layout = datafile::ChooseOpenLayout(s_);
-    s_.DataChannelCount = int16_t(layout.channelCount);
-    s_.DataTempChannelCount = int16_t(layout.tempChannelCount);
-    s_.DataChannelMask = layout.channelMask;
-    s_.DataModel = int16_t(layout.model);
+    takeLayout(layout);
     const datafile::OpenPattern pattern = datafile::ChooseOpenPattern(
         s_.Tavo.TavoMode, s_.Tavo.PcbRole, layout.nameTag, ssframeTavo->lblTavoFileName[0]->text());
     if (pattern.nameBox)
@@ -74,21 +64,93 @@ void frmGraph::mnuFileOpen_Click() {
         return;
     }
     cmnDlgFileName_ = *chosen;
-    // The settings' channels are the file's, as they are read.
-    s_.Options.ChannelMask = layout.channelMask;
-    lblFileName->setText(*chosen);
-    // The run's date comes from the name; a name without one shows the file's own time rather
-    // than the previous file's.
-    lblFileTime->setText(RunTimeOf(*chosen));
-    ForgetEarlierComparison();
-    graph->ShowLoadedProfile();
-    ShowResultsOfNewProfile();
+    ShowOpenedFile(*chosen, layout.channelMask);
     if (out.incomplete)
         s_.Dialogs->msgBox(QStringLiteral("Data file is incomplete !\nIt holds %1 of %2 channels.")
                                .arg(out.channelsHeld)
                                .arg(std::clamp<int>(s_.DataChannelCount, 0, 8)),
                            dlg::Buttons::Ok, dlg::Icon::Exclamation, QStringLiteral("File Open"),
                            this);
+}
+
+void frmGraph::ShowOpenedFile(const QString& path, const QString& channelMask) {
+    // The settings' channels are the file's, as they are read.
+    s_.Options.ChannelMask = channelMask;
+    lblFileName->setText(path);
+    // The run's date comes from the name; a name without one shows the file's own time rather
+    // than the previous file's.
+    lblFileTime->setText(RunTimeOf(path));
+    ForgetEarlierComparison();
+    graph->ShowLoadedProfile();
+    ShowResultsOfNewProfile();
+}
+
+bool frmGraph::ReadSlot1FileByChosenModel() {
+    const QString path = s_.SlotFileName[SlotMain];
+    if (!s_.GraphInitDone || path.trimmed().isEmpty())
+        return false;
+    const datafile::OpenLayout layout = datafile::ChooseOpenLayout(s_);
+    const datafile::OpenLayout was = shownLayout();
+    takeLayout(layout);
+    if (!datafile::OpenIntoSlot1(s_, path).ok) {
+        takeLayout(was);
+        return false;
+    }
+    s_.Options.ChannelMask = layout.channelMask;
+    return true;
+}
+
+void frmGraph::ShowSlot1ByChosenModel() {
+    // While a comparison stands its sets keep the channels they were read and drawn with; the
+    // profile in slot 1 is presented by this model once Tavo Clear lets go of the comparison.
+    if (ComparisonStands()) {
+        slot1ByModelBefore_ = true;
+        ShowChosenLines();
+        return;
+    }
+    slot1ByModelBefore_ = false;
+    if (ReadSlot1FileByChosenModel()) {
+        ShowOpenedFile(s_.SlotFileName[SlotMain], s_.Options.ChannelMask.text());
+        return;
+    }
+    // A file no longer there (or no longer read) keeps the channels it was read by.
+    if (s_.SlotFileName[SlotMain].trimmed().isEmpty())
+        takeLayout(datafile::ChooseOpenLayout(s_));
+    ShowChosenLines();
+}
+
+bool frmGraph::ComparisonStands() const {
+    if (s_.ShownSlotMask != u"100000000" || s_.ActiveSlot != 0)
+        return true;
+    for (int slot = SlotCurTavo; slot <= SlotRefPcbLow; ++slot)
+        if (!s_.SlotFileName[slot].isEmpty())
+            return true;
+    for (const QString& name : s_.Tavo.Labels.lblTavoFileName)
+        if (!name.isEmpty())
+            return true;
+    for (int r : {PwiRecRefPcb, PwiRecCurPcb, PwiRecOrigPcb, PwiRecSimPcb})
+        if (s_.Analysis.PwiResults[size_t(r)].Stored)
+            return true;
+    return !ssframeSimulation->lblOrigPCBFileName->text().trimmed().isEmpty() ||
+           ssframeSimulation->simulated();
+}
+
+void frmGraph::TakeSlot1ByChosenModel() {
+    if (!std::exchange(slot1ByModelBefore_, false) || ReadSlot1FileByChosenModel())
+        return;
+    if (s_.SlotFileName[SlotMain].trimmed().isEmpty())
+        takeLayout(datafile::ChooseOpenLayout(s_));
+}
+
+datafile::OpenLayout frmGraph::shownLayout() const {
+    return {s_.DataChannelCount, s_.DataTempChannelCount, s_.DataChannelMask, s_.DataModel, {}};
+}
+
+void frmGraph::takeLayout(const datafile::OpenLayout& l) {
+    s_.DataChannelCount = int16_t(l.channelCount);
+    s_.DataTempChannelCount = int16_t(l.tempChannelCount);
+    s_.DataChannelMask = l.channelMask;
+    s_.DataModel = int16_t(l.model);
 }
 
 // A data file holds no model of its own; its channels are read by the chosen model. When the

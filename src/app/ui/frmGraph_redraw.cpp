@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <tuple>
 #include <utility>
 
 void frmGraph::Form_Load() {
@@ -200,9 +201,19 @@ void frmGraph::RedrawTick() {
     // was presented with: a zoom never changes which channels the page and the tables list.
     const bool sameProfile = s_.Tavo.DisplayAllMode || s_.Graph.ViewResetPending;
     const QString presentedMask = o.ChannelMask.text();
+    // The oven the picture marks the zones of.
+    auto oven = [&o] {
+        return std::tuple(o.LineSpeed, o.LineLength, o.ZoneCountMinus1, o.ZoneLength);
+    };
+    const auto markedOven = oven();
     guarded([this] { settings::TakeSlot1HeaderIntoSettings(s_); });
     if (sameProfile)
         o.ChannelMask = presentedMask;
+    // The header gave the settings another oven than the picture marks (a line length of 0, as
+    // Product Information stores zones without lengths, is taken as 100): the zones are marked
+    // again by the oven that now stands, as a start with these settings marks them.
+    if (oven() != markedOven)
+        guarded([this] { graph->RepaintFrame(); });
     if (!s_.Tavo.DisplayAllMode && !s_.Graph.ViewResetPending)
         guarded([this] { ShowSettingsTaken(); });
     guarded([&] {

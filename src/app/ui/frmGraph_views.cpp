@@ -166,7 +166,8 @@ void frmGraph::OptPCBProfile_Click(int index) {
     }
     // The factory window shows the channels of the model chosen.
     FactoryFieldsFollowSettings(s_);
-    ShowChosenLines();
+    // The profile shown is presented as a start with that model presents it.
+    ShowSlot1ByChosenModel();
 }
 
 void frmGraph::OptTavoProfile_Click(int index) {
@@ -199,12 +200,18 @@ void frmGraph::chkColor_Click(int index) {
 }
 
 void frmGraph::sscmdTavoClear_Click() {
+    // Nothing of the comparison stays, nor the channels the comparison window counted connected
+    // (those slot 1 holds samples of, fewer than the model's for a run of another model): the
+    // panel starts afresh with the channels of the model chosen, as a start opening the file
+    // shown does.
+    s_.Options.ChannelMask = DeviceModelMask(s_.Options.PcbModel);
     s_.Tavo.TavoPanelReady = false;
     s_.Tavo.TavoClearing = true;
     OptTavo_Click();
     analysis->ClearPwiRecords();
     analysis->ClearPwiTable();
     ForgetEarlierComparison();
+    TakeSlot1ByChosenModel();
     s_.Tavo.TavoClearing = false;
     // The picture without the sets no name speaks for any more, and the zone labels without the
     // cleared flags.

@@ -217,6 +217,7 @@ void frmInform::Form_Load() {
     OptionsRecord& o = s_.Options;
     // The window belongs to the profile loaded now: a run loaded while it is open is not its.
     openedFor_ = s_.SlotFileName[SlotMain];
+    openedHeld_ = inform::HeldFileOf(openedFor_);
     lblDataFile->setText(
         openedFor_.isEmpty()
             ? QStringLiteral("Data file: none, OK stores the entries in the settings while no "
@@ -453,6 +454,28 @@ bool frmInform::sscmdEnter_Click() {
         refuse(*check.refusal);
         return false;
     }
+    // A file that cannot be written keeps the window open with everything stored before in
+    // effect.
+    auto failed = [&](const QString& path, const QString& reason) {
+        s_.Dialogs->msgBox(files::writeFailureText(path, reason), dlg::Buttons::Ok,
+                           dlg::Icon::Critical, QStringLiteral("File Save"), this);
+        return false;
+    };
+    QString error;
+    // The file the window was opened for was written since: its entries are those of a run it no
+    // longer holds, which go neither into the file nor, where it is shown, into the settings
+    // that describe the run it holds now. Only the program's own values are stored.
+    if (!openedFor_.isEmpty() && inform::HeldFileOf(openedFor_) != openedHeld_) {
+        inform::StoreProgramValues(s_.Options, *check.values);
+        if (!WriteSettingsFile(s_, &error))
+            return failed(SettingsFilePath(s_), error);
+        alarm(QStringLiteral("%1\nwas written since Product Informations opened: the run it "
+                             "showed is no longer there.\nIts entries were not stored; open "
+                             "Product Informations again for the run the file holds now.")
+                  .arg(QDir::toNativeSeparators(openedFor_)));
+        close();
+        return false;
+    }
     // 1.-9. The settings record, the header and the factory window's read-outs, while they
     // describe the profile the window was opened for (or, opened with none, while none is
     // loaded). Once another profile has been loaded they are that profile's, its oven included:
@@ -469,13 +492,7 @@ bool frmInform::sscmdEnter_Click() {
         inform::StoreProgramValues(s_.Options, *check.values);
     }
 
-    // 10.-11. Files; a failure keeps the window open with everything above in effect.
-    auto failed = [&](const QString& path, const QString& reason) {
-        s_.Dialogs->msgBox(files::writeFailureText(path, reason), dlg::Buttons::Ok,
-                           dlg::Icon::Critical, QStringLiteral("File Save"), this);
-        return false;
-    };
-    QString error;
+    // 10.-11. Files.
     if (!WriteSettingsFile(s_, &error))
         return failed(SettingsFilePath(s_), error);
     if (!openedFor_.isEmpty()) {

@@ -3,7 +3,9 @@
 // conveyor, oven-zone table and the start-measuring temperatures. "OK" spreads the entries over
 // the factory window's read-outs, the settings record and options.cfg, the slot-1 header, the
 // graph window's zone boxes and the data file loaded when it opened (and no other: a file opened
-// in the graph window meanwhile is not written).
+// in the graph window meanwhile is not written). When that file was written since (another run
+// saved under its name), "OK" says so and stores none of the run's entries: they describe a run
+// the file no longer holds.
 
 #include "app/product_inform.h"
 
@@ -55,7 +57,8 @@ class frmInform : public QWidget {
     void cmdZoneNoAuto_Click();
     void cmdZoneLengthAuto_Click();
     void Command1_Click();
-    // True when everything was stored and the window closed.
+    // True when everything was stored and the window closed (false also when the file it was
+    // opened for holds another run now: the window closes, the run's entries not stored).
     bool sscmdEnter_Click();
 
   protected:
@@ -78,4 +81,7 @@ class frmInform : public QWidget {
     frmGraph& graph_;
     bool loading_ = false;
     QString openedFor_; // the file slot 1 held at the opening; empty: none
+    // What that file held then: written since (another run put under its name), the window's
+    // entries describe a run that is gone.
+    inform::HeldFile openedHeld_;
 };

@@ -215,6 +215,10 @@ void frmColor::sscmdFile_Click(int row) {
         if (int(r) != row && letGo[r] && !stays[r]) {
             chkFile[r]->setChecked(false);
             lblFileName[r]->clear();
+            // Nor is a set let go the active one, drawn by a zoom and read by the cursors: the
+            // file taken is.
+            if (OptRef[r]->isChecked())
+                OptRef[size_t(row)]->setChecked(true);
         }
 
     if (row == 0) {

@@ -2,6 +2,7 @@
 #include "analysis/ui/pwi_panel.h"
 #include "analysis/ui/temp_zone_panel.h"
 #include "app/ui/frmGraph.h"
+#include "app/ui/frmInform.h"
 #include "app/ui/frmPopUpMenu.h"
 #include "graph/curve_mapping.h"
 #include "graph/ui/frmColor.h"
@@ -378,11 +379,13 @@ TEST(GraphWindowFile, FailedOpenChangesNothingAndSaveStillWritesTheOldFile) {
 }
 
 // The profile shown is drawn by the channels it was read with whatever Open did not open: a
-// cancel, a file refused, a file not found.
+// cancel, a file refused, a file not found. (A model chosen while its file is there reads it
+// again by the model's channels; one chosen once the file is gone leaves it as it was read.)
 TEST(GraphWindowFile, AnOpenThatOpensNothingKeepsTheLayoutOfTheProfileShown) {
     TestState t;
     auto g = startedWindow(t);
-    openedDataFile(t, *g, QStringLiteral("shown.qpx"), 100); // read as a K42HXZ run
+    const QString shown = openedDataFile(t, *g, QStringLiteral("shown.qpx"), 100); // K42HXZ
+    ASSERT_TRUE(QFile::remove(shown));
     g->OptPCBProfile[1]->setChecked(true);
     for (const QString& answer : {QString(), t.path(QStringLiteral("gone.qpx"))}) {
         t.dialogs->answerFile(answer);
@@ -392,6 +395,34 @@ TEST(GraphWindowFile, AnOpenThatOpensNothingKeepsTheLayoutOfTheProfileShown) {
         EXPECT_EQ(t.s().DataChannelMask, "11111111");
         EXPECT_EQ(t.s().DataModel, 0);
     }
+}
+
+// Slot 1 holds the file opened and nothing else: a file read with fewer channels than the one
+// before (a six-channel model chosen) once kept that file's channels 7 and 8 past them. Save As
+// wrote them into the copy as this run's, the comparison window counted them connected, and a
+// model of eight channels chosen later showed them.
+TEST(GraphWindowFile, ChannelsTheFileDoesNotGiveHoldNothingOfTheFileBefore) {
+    TestState t;
+    auto g = startedWindow(t);
+    openedDataFile(t, *g, QStringLiteral("before.qpx"), 10); // eight channels read
+    ASSERT_EQ(t.s().Store.at(1, 7).Samples[1], 17);
+    g->OptPCBProfile[1]->setChecked(true); // K44HXZ: six channels read
+    const QString path = openedDataFile(t, *g, QStringLiteral("six.qpx"), 50);
+    for (int ch = 1; ch <= 8; ++ch) {
+        const ChannelRecord& r = t.s().Store.at(1, ch);
+        EXPECT_EQ(r.Samples[1], ch <= 6 ? 50 + ch : SampleNone) << ch;
+        EXPECT_EQ(r.Customer.trimmed(), ch <= 6 ? "Customer 50" : "") << ch;
+    }
+    const QString copy = t.path(QStringLiteral("copy.qpx"));
+    t.dialogs->answerFile(copy);
+    g->mnuFileSaveAs_Click();
+    auto back = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(copy, *back).ok);
+    for (int ch : {7, 8}) {
+        EXPECT_TRUE(back->Channels[ch].holdsNoSample()) << ch;
+        EXPECT_EQ(back->Channels[ch].Customer.trimmed(), "") << ch;
+    }
+    EXPECT_EQ(t.s().SlotFileName[1], path);
 }
 
 TEST(GraphWindowFile, SaveAndSaveAsWithoutAFileWarn) {
@@ -708,8 +739,10 @@ TEST(GraphWindowPanels, AModelChoiceTakesTheLinesItHidesOffThePicture) {
         EXPECT_EQ(g->graph->lblMaxSec[size_t(line - 1)]->text(), "") << line;
     }
     EXPECT_TRUE(drawn(1));
+    // The K42HXZ reads the board's channels 7 and 8 as its X-v and Z-v, as a start with that
+    // model opening the file reads them: no curve stays on S7 or S8.
     for (const DrawnCurve& c : t.s().Graph.Drawn.curves)
-        EXPECT_LE(c.line, 6);
+        EXPECT_TRUE(c.line <= 6 || c.line >= 9) << c.line;
 }
 
 TEST(GraphWindowPanels, LegendBoxSwitchesTheLineInEveryRow) {
@@ -1033,6 +1066,34 @@ std::unique_ptr<report::RecordingPage> printed(frmGraph& g, AppState& s) {
 }
 } // namespace
 
+// Product Information stores the zones typed, lengths of 0 among them, and so a line length of
+// 0; a picture drawn then marks no zone. Zoom 100%'s redraw tick draws the picture and then takes
+// the header's line length, 0, as 100 into the settings. The picture and the page once kept no
+// mark where a start with the settings the tick left marks zone 1 (of length 0, at 0 s): the
+// zones are marked again by the oven that stands.
+TEST(GraphWindowTicks, ATickThatTakesAnotherOvenMarksItsZones) {
+    TestState t;
+    auto g = startedWindow(t);
+    frmInform* d = g->ShowProductInform();
+    d->cboZoneNo->setCurrentIndex(0);
+    d->txtLength[0]->setText(QStringLiteral("0"));
+    ASSERT_TRUE(d->sscmdEnter_Click());
+    ASSERT_EQ(t.s().Options.LineLength, 0);
+    ASSERT_TRUE(t.s().Graph.Drawn.zones.empty());
+
+    g->mnuViewZoom100->trigger();
+    g->Timer2_Timer();
+    EXPECT_EQ(t.s().Options.LineLength, 100);
+    ASSERT_EQ(t.s().Graph.Drawn.zones.size(), 1u);
+    EXPECT_EQ(t.s().Graph.Drawn.zones[0].zone, 1);
+    EXPECT_EQ(t.s().Graph.Drawn.zones[0].end, 0);
+    EXPECT_NE(t.s().Graph.Drawn.zones[0].label, DrawnZoneMark::Label::None);
+    bool named = false;
+    for (const report::PageItem& i : printed(*g, t.s())->texts())
+        named = named || i.text == u"Z1";
+    EXPECT_TRUE(named);
+}
+
 // The walk a user takes after a judgement: opening an unrelated file, choosing another paste,
 // aligning the start and printing every view shows and prints only results of the profile
 // shown, against the limits shown, for every checker model.
@@ -1057,8 +1118,8 @@ TEST(GraphWindowResults, AfterAJudgementEveryViewShowsAndPrintsOnlyTheProfileSho
             // 20 degrees for 50 samples, then up to a peak near 200 degrees and down again, each
             // channel 4 degrees above the one before, so that no curve hides another.
             for (int i = 1; i <= 400; ++i)
-                set->Channels[ch].Samples[i] = int16_t(
-                    i <= 50 ? 200 : 1000 + 13 * std::min(i - 50, 350 - i) / 2 + 40 * ch);
+                set->Channels[ch].Samples[i] =
+                    int16_t(i <= 50 ? 200 : 1000 + 13 * std::min(i - 50, 350 - i) / 2 + 40 * ch);
         }
         ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
         t.dialogs->answerFile(path);

@@ -687,3 +687,92 @@ TEST(ProductDialog, AWriteOfTheFileShownShowsItsNewTime) {
                   written.toString(QStringLiteral("yyyy-MM-dd  hh:mm:ss")).toStdString());
     }
 }
+
+// The window is opened for a run; while it is up another run is written under that run's name
+// (a prediction saved over it, the user agreeing to replace it). Its entries, fans included,
+// describe a run the file no longer holds. "OK" once told the run shown from the one it was
+// opened for by the name alone: the new run shown under the same name took the window's fan
+// values into the settings (the Simulation view then showed them for the new run), and a run
+// not loaded again was written over the new one. It says so and stores none of the run's entries,
+// whether the new run is shown or the old one still is; the program's own values are stored.
+TEST(ProductDialog, OkAfterTheFileWasWrittenSinceStoresNothingOfTheRunGone) {
+    const QString name = QStringLiteral("AB12_K42HXZ_PCB_200519_1530.qpx");
+    auto writeRun = [&](Fixture& f, int fans, int16_t level) {
+        auto set = std::make_unique<ProfileSet>();
+        for (int ch = 1; ch <= 8; ++ch) {
+            ChannelRecord& r = set->Channels[ch];
+            r.fillSamples(SampleNone);
+            for (int i = 1; i <= 300; ++i)
+                r.Samples[i] = int16_t(level + i);
+            r.SampleTimeIdx = 3;
+            r.SampleCountIdx = 4;
+            r.ChannelMask = QStringLiteral("11111111");
+            r.SolderType = QStringLiteral("SAC%1").arg(fans);
+            r.LineSpeed = 60;
+            r.LineLength = 2500;
+            r.ZoneCountMinus1 = 4;
+            for (int z = 1; z <= 5; ++z) {
+                r.ZoneLength[z] = 500;
+                r.FanTop[z] = int16_t(fans + z);
+            }
+        }
+        EXPECT_TRUE(WriteProfileDataFile(f.t.path(name), *set, 8).ok);
+    };
+    for (bool shownAgain : {true, false}) {
+        SCOPED_TRACE(shownAgain ? "the new run shown" : "the run gone still shown");
+        Fixture f;
+        writeRun(f, 52, 250);
+        f.t.dialogs->answerFile(f.t.path(name));
+        f.g->mnuFileOpen_Click();
+        frmInform* d = f.g->ShowProductInform();
+        ASSERT_EQ(d->txtTopFan[0]->text(), "53");
+
+        writeRun(f, 61, 400);
+        const QByteArray written = f.t.readFile(name);
+        if (shownAgain) {
+            f.t.dialogs->answerFile(f.t.path(name));
+            f.g->mnuFileOpen_Click();
+        }
+        const OptionsRecord before = f.s().Options;
+        d->txtSolderType->setText(QStringLiteral("SAC344"));
+        d->txtStartMeasAirTemp->setText(QStringLiteral("33.5"));
+        EXPECT_FALSE(d->sscmdEnter_Click());
+
+        const auto msgs = f.t.dialogs->messages();
+        ASSERT_EQ(msgs.size(), 1u);
+        EXPECT_TRUE(
+            msgs[0].text.startsWith(f.t.path(name) + QStringLiteral("\nwas written since Product "
+                                                                    "Informations opened")))
+            << msgs[0].text.toStdString();
+        EXPECT_EQ(msgs[0].title, "Alarm Message");
+        EXPECT_TRUE(d->isHidden());
+        // The file keeps the run written there; the settings and slot 1's header describe the
+        // run shown, as they did.
+        EXPECT_EQ(f.t.readFile(name), written);
+        const OptionsRecord& o = f.s().Options;
+        EXPECT_EQ(o.FanTop[1], before.FanTop[1]);
+        EXPECT_EQ(o.FanTop[1], shownAgain ? 62 : 53);
+        EXPECT_EQ(o.SolderType.trimmed(), shownAgain ? "SAC61" : "SAC52");
+        EXPECT_EQ(f.s().Store.at(1, 1).SolderType.trimmed(), o.SolderType.trimmed());
+        EXPECT_EQ(f.stored().SolderType.trimmed(), o.SolderType.trimmed());
+        EXPECT_EQ(f.stored().StartMeasAirTempX10, 335);
+    }
+}
+
+// The same run written again under its name (File Save of the run shown) is still the run the
+// window was opened for: "OK" stores into it as ever.
+TEST(ProductDialog, OkAfterTheRunWasSavedAgainStoresIntoIt) {
+    Fixture f;
+    const QString run =
+        writeRunOnOven(f, QStringLiteral("RUN_K42HXZ_PCB_200519_1000.qpx"), 60, 4, 300);
+    f.t.dialogs->answerFile(run);
+    f.g->mnuFileOpen_Click();
+    frmInform* d = f.g->ShowProductInform();
+    f.g->mnuFileSave_Click();
+    d->txtSolderType->setText(QStringLiteral("SAC344"));
+    EXPECT_TRUE(d->sscmdEnter_Click());
+    EXPECT_TRUE(f.t.dialogs->messages().empty());
+    auto back = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(run, *back).ok);
+    EXPECT_EQ(back->Channels[1].SolderType.trimmed(), "SAC344");
+}

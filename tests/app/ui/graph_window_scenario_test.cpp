@@ -11,10 +11,10 @@
 // it. After every step the window and the page printed from it are checked:
 //   - every read-out, grid, label, verdict, legend entry and curve of the window and its panels,
 //     and the page, are what a program started afresh shows once it has opened the file slot 1
-//     holds, with the same settings, in the same view and zoom; the differences the walk means
-//     to keep are listed by name (a Tavo comparison, a simulation or comparison files and what
-//     they show, the recipe typed into the Simulation view, the cursor lines, the mouse's
-//     read-outs);
+//     holds (by the checker model chosen, however the walk came to it), with the same settings,
+//     in the same view and zoom; the differences the walk means to keep are listed by name (a
+//     Tavo comparison, a simulation or comparison files and what they show, the recipe typed
+//     into the Simulation view, the cursor lines, the mouse's read-outs);
 //   - every verdict, figure and file name shown or printed was worked out from, or names, a
 //     profile now in its slot;
 //   - the maxima beside the legend are those of the profile File Open read;
@@ -154,7 +154,7 @@ void writeRun(const QString& path, int model, double peak, double lateBy, int ov
 // from another file's.
 struct DataFolder {
     ShortTemporaryDir dir; // stored as the last data folder
-    QStringList runs; // the runs' file names
+    QStringList runs;      // the runs' file names
     QStringList projects;
     QStringList refused; // files File Open refuses (incomplete)
     QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
@@ -343,6 +343,13 @@ class Walk {
         g_->graph->cvDeltaIndex = [this, asked = g_->graph->cvDeltaIndex] {
             frameDelta_ = asked();
             return frameDelta_;
+        };
+        // A picker or a project that reads a file into slot 1 writes it, whatever it held (the
+        // same samples, read before by File Open).
+        s().Tavo.Hooks.showLoadedProfile = [this, shown = s().Tavo.Hooks.showLoadedProfile] {
+            pickerLoaded_ = true;
+            if (shown)
+                shown();
         };
         // The Full Tavo view, its panel laid out afresh with these settings.
         s().Tavo.TavoPanelReady = false;
@@ -1364,16 +1371,11 @@ class Walk {
         f.Options.StartTempX10 =
             settings::StartTempX10ForShutDown(g_->txtStartTemp->text(), st.Options.StartTempX10);
         f.Specs = st.Specs;
-        // The file is read by the checker model the walk read it with; a model chosen since is
-        // chosen after it, as the walk did.
-        f.Options.PcbModel = int16_t(modelReadWith());
+        // The file is read by the checker model chosen now, however the walk came to it: a model
+        // chosen while a file is shown presents the file as a start with that model does.
         WriteSettingsFile(f);
         WriteSpecsFile(f);
         f.Graph.SyncStartTemp = st.Graph.SyncStartTemp;
-    }
-    int modelReadWith() {
-        AppState& st = s();
-        return IsKnownDeviceModel(st.DataModel) ? st.DataModel : st.Options.PcbModel;
     }
 
     const Sight& freshSight() {
@@ -1433,7 +1435,6 @@ class Walk {
         TestState fresh;
         AppState& f = fresh.s();
         writeFreshSettings(fresh);
-        const int readWith = modelReadWith();
         auto g = std::make_unique<frmGraph>(f);
         g->Timer1.stop();
         g->Timer2_Timer();
@@ -1465,14 +1466,6 @@ class Walk {
         if (!file.isEmpty()) {
             fresh.dialogs->answerFile(file);
             g->mnuFileOpen_Click();
-        }
-        if (readWith != st.Options.PcbModel) {
-            g->OptPCBProfile[size_t(st.Options.PcbModel)]->click();
-            // The model's lines, and then the lines the walk shows since, drawn so.
-            for (int row = 1; row <= 7; ++row)
-                for (int line = 1; line <= 10; ++line)
-                    f.Options.CurveShow(row, line) = st.Options.CurveShow(row, line);
-            g->graph->RepaintFrame();
         }
         if (view)
             g->findChild<QRadioButton*>(view->objectName())->click();
@@ -1529,8 +1522,8 @@ class Walk {
             "(#[0-9]+)?|lblMaxPWI|lblOKNG|OptPWIRef[0-9]?(#[0-9]+)?)$"));
         const TavoLabels& L = st.Tavo.Labels;
         // A zoom of a combined view (Display All, Simulate) keeps its alignment.
-        const bool combined = gs.Drawn.combined ||
-                              (gs.Drawn.frame == DrawnPicture::Frame::View && zoomOfCombined_);
+        const bool combined =
+            gs.Drawn.combined || (gs.Drawn.frame == DrawnPicture::Frame::View && zoomOfCombined_);
         bool workflow = verdictShown() || st.ShownSlotMask != u"100000000" || st.ActiveSlot != 0 ||
                         combined || gs.Drawn.activeSlot > 1;
         for (const QString& n : L.lblTavoFileName)
@@ -2123,7 +2116,7 @@ class Walk {
     uint32_t seed_;
     bool kept_; // a seed kept because it once failed
     std::mt19937 rng_;
-    std::mt19937 aux_; // the choices added since seeds were kept
+    std::mt19937 aux_;     // the choices added since seeds were kept
     std::mt19937 windows_; // the windows opened beside the commands since
     std::mt19937 added_;   // the commands added since, which kept seeds do not take
     QPointer<frmMain> factory_;
@@ -2146,7 +2139,7 @@ class Walk {
     QStringList storedSimulations_;          // simulations the walk stored
     std::array<QString, 10> comparisonFile_; // the file the comparison window put in a slot
     QStringList picked_;                     // files the pickers of a step were asked to load
-    bool pickerLoaded_ = false;              // ... and a picker loaded one
+    bool pickerLoaded_ = false;              // ... and a picker (or a project) loaded one
     QStringList log_;
     std::vector<std::string> failures_;
     int steps_ = 0;
@@ -2279,6 +2272,28 @@ const OnceFailed kWalksThatOnceFailed[] = {
     // A file the Load Original PCB picker refused counted as read into slot 1: the fresh start
     // opened the comparison's file outside its workflow.
     {61212, 40, Commands::AsWalkedNow},
+    // Product Information opened for a run, a prediction saved over the run under its name: "OK"
+    // took the new run shown for the one it was opened for and wrote the old run's fans into the
+    // settings.
+    {18600030, 40, Commands::AsWalkedNow},
+    // A K48HX reference board read as a K42, the Simulation view, then the K44HXZ and the K42HXZ
+    // chosen: the legend kept the K44HXZ's blank maxima of S5 and S6.
+    {19700048, 100, Commands::AsWalkedNow},
+    // Product Information stored a line length of 0; Zoom 100%'s tick took it as 100 after it
+    // had drawn the picture without zone marks.
+    {18600142, 40, Commands::AsWalkedNow},
+    // A K48HX reference board read as a K44HXZ, then the K48HX chosen: the Temp Zone table
+    // counted eight channels of which slot 1 held six, and an earlier file's X-v and Z-v.
+    {19700042, 100, Commands::AsWalkedNow},
+    // The comparison window let go of a simulation's baseline and left it active: a zoom drew it,
+    // which the whole profile did not.
+    {23000063, 40, Commands::AsWalkedNow},
+    // A K42 run read as a K48HX, the comparison window's "OK" (S7 and S8 hold no samples) and Tavo
+    // Clear: the verdict boxes by the comparison window's mask, S7 and S8 hidden.
+    {23000310, 40, Commands::AsWalkedNow},
+    // A project read the file File Open had read into slot 1 again, by the Tavo model's channels:
+    // the walk took slot 1 for File Open's still and compared it with a start opening the file.
+    {25000126, 40, Commands::AsWalkedNow},
 };
 
 void walkOnceFailed(size_t first) {
@@ -2340,6 +2355,18 @@ TEST(GraphWindowScenario, WalksThatOnceFailedHold16) {
 }
 TEST(GraphWindowScenario, WalksThatOnceFailedHold17) {
     walkOnceFailed(32);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold18) {
+    walkOnceFailed(34);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold19) {
+    walkOnceFailed(36);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold20) {
+    walkOnceFailed(38);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold21) {
+    walkOnceFailed(40);
 }
 
 // One walk replayed, on demand: RURODERU_SCENARIO_SEED (RURODERU_SCENARIO_KEPT=1 for a walk

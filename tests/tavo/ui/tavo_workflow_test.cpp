@@ -2537,6 +2537,34 @@ TEST_F(SimulationWindow, AFile2OverASimulationLeavesNoBaselineDrawn) {
     expectNotDrawn(*g, s, SlotRefTavo);
 }
 
+// The same with the baseline shown alone, the set the cursors read: it goes with its name and is
+// the active set no more (the file taken is), so that a zoom, which draws the active set whether
+// it is shown or not, draws it neither. The zoom once drew it, a set nothing on the window named.
+TEST_F(SimulationWindow, AFile2OverABaselineShownAloneLeavesItNotActive) {
+    AppState& s = t.s();
+    loadBaseline();
+    coloursOfTheirOwn(s);
+    g->ssframeSimulation->chkSimGraph->setChecked(false);
+    g->ssframeSimulation->chkOriginalGraph->setChecked(true);
+    g->ssframeSimulation->sscmdDispSimGraph->click();
+    ASSERT_EQ(s.ShownSlotMask, "001000000");
+    ASSERT_EQ(s.ActiveSlot, SlotRefTavo - 1);
+
+    const QString other = file("AB12_K42HXZ_PCB_0303.qpx");
+    writeRun(other, 236);
+    TakeAsFile2(t, *g->graph, other);
+    ASSERT_EQ(s.SlotFileName[SlotCurTavo], QDir::toNativeSeparators(other));
+    EXPECT_EQ(s.ShownSlotMask, "010000000");
+    EXPECT_EQ(s.ActiveSlot, SlotCurTavo - 1);
+    expectNotDrawn(*g, s, SlotRefTavo);
+
+    g->mnuViewZoomIn->trigger();
+    const PictureBox& pic = *g->graph->picGraph;
+    g->graph->picGraph_MouseDown(1, 0, pic.ScaleWidth() / 2, pic.ScaleHeight() / 2);
+    ASSERT_EQ(s.Graph.Drawn.frame, DrawnPicture::Frame::View);
+    expectNotDrawn(*g, s, SlotRefTavo);
+}
+
 // A simulation keeps its baseline in slot 3 and its zone-corrected twin in slot 4: a file taken
 // into either row of the comparison window replaces what the simulation was built on, and the
 // baseline goes with its name, as for a File2 over the simulation. A file in slot 4 once kept
