@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
+#include "platform/ui/window_rules.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -39,6 +40,7 @@ QString frmSpec::caption() {
 
 frmSpec::frmSpec(AppState& state, QWidget* parent) : QDialog(parent), s_(state) {
     setObjectName(QStringLiteral("frmSpec"));
+    EnterPressesNoDefaultButton(*this);
     setWindowTitle(caption());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);
@@ -102,6 +104,12 @@ frmSpec::frmSpec(AppState& state, QWidget* parent) : QDialog(parent), s_(state) 
     connect(cboDeltat->lineEdit(), &QLineEdit::textEdited, this, [this] { deltatTyped_ = true; });
     connect(cboDeltat, &QComboBox::currentIndexChanged, this, [this] { deltatTyped_ = false; });
     connect(cboDeltat, &QComboBox::activated, this, [this] { deltatTyped_ = false; });
+    // Enter takes back what was typed: the box shows the chosen item again.
+    connect(cboDeltat->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        if (cboDeltat->currentIndex() >= 0)
+            cboDeltat->setEditText(cboDeltat->itemText(cboDeltat->currentIndex()));
+        deltatTyped_ = false;
+    });
     form->addWidget(label(QStringLiteral("Delta-t")), row, 0);
     form->addWidget(cboDeltat, row, 1);
     form->addWidget(label(QStringLiteral("sec")), row, 2);

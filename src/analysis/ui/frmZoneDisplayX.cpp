@@ -3,6 +3,7 @@
 #include "analysis/zone_table.h"
 #include "model/device_models.h"
 #include "platform/twips.h"
+#include "platform/ui/window_rules.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -18,6 +19,7 @@ QString frmZoneDisplayX::caption() {
 
 frmZoneDisplayX::frmZoneDisplayX(const AppState& state, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmZoneDisplayX"));
+    EnterPressesNoDefaultButton(*this);
     setWindowTitle(caption());
     setSizeGripEnabled(true);
 

@@ -9,6 +9,7 @@
 #include "platform/twips.h"
 #include "platform/ui/file_picker.h"
 #include "platform/ui/panel_widgets.h"
+#include "platform/ui/window_rules.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -36,6 +37,7 @@ QFont boldFont() {
 frmNormalDisplay::frmNormalDisplay(AppState& state, QWidget* parent)
     : QDialog(parent), s_(state), download_(state) {
     setObjectName(QStringLiteral("frmNormalDisplay"));
+    EnterPressesNoDefaultButton(*this);
     setWindowTitle(QStringLiteral("Tavo Ruroderu *** Memory Store ***"));
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     setFixedSize(twips::px(7155), twips::px(3720));

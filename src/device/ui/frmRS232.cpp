@@ -14,6 +14,7 @@
 frmRS232::frmRS232(AppState& state, QWidget* parent) : QDialog(parent), s_(state) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setObjectName(QStringLiteral("frmRS232"));
+    EnterPressesNoDefaultButton(*this);
     setWindowTitle(QStringLiteral("Tavo Ruroderu    *** Serial Port ***"));
     auto* grid = new QGridLayout(this);
     for (int k = 0; k < 16; ++k) {

@@ -11,6 +11,7 @@
 #include "platform/numeric.h"
 #include "platform/twips.h"
 #include "platform/ui/palette_qt.h"
+#include "platform/ui/window_rules.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -42,6 +43,7 @@ int frmColor::rowOfSlot(int slot) {
 frmColor::frmColor(AppState& state, GraphUi& graph, QWidget* parent)
     : QDialog(parent), s_(state), graph_(graph) {
     setObjectName(QStringLiteral("frmColor"));
+    EnterPressesNoDefaultButton(*this);
     setWindowTitle(caption());
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
 

@@ -16,6 +16,7 @@
 #include "platform/ui/palette_qt.h"
 #include "platform/ui/panel_widgets.h"
 #include "platform/ui/picture_box.h"
+#include "platform/ui/window_rules.h"
 #include "tavo/panel_rules.h"
 
 #include <QApplication>
@@ -24,7 +25,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -76,6 +76,7 @@ QString roleCaption(LiveRole r) {
 
 frmRealDisplay::frmRealDisplay(AppState& state, QWidget* parent) : QDialog(parent), s_(state) {
     setObjectName(QStringLiteral("frmRealDisplay"));
+    EnterPressesNoDefaultButton(*this);
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                     Qt::WindowCloseButtonHint) &
                    ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint |
@@ -226,8 +227,6 @@ frmRealDisplay::frmRealDisplay(AppState& state, QWidget* parent) : QDialog(paren
             [this] { s_.Live.RunTimeIsWholeRecord = false; });
     connect(txtRealRunTime, &QLineEdit::editingFinished, this,
             &frmRealDisplay::txtRealRunTime_EditingFinished);
-    // Enter in the box is the box's own (eventFilter).
-    txtRealRunTime->installEventFilter(this);
     connect(sscmdStart, &QPushButton::clicked, this, &frmRealDisplay::sscmdStart_Click);
     connect(sscmdStop, &QPushButton::clicked, this, &frmRealDisplay::sscmdStop_Click);
     connect(sscmdSave, &QPushButton::clicked, this, [this] { sscmdSave_Click(); });
@@ -533,15 +532,6 @@ bool frmRealDisplay::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::Close && watched == parentWidget() && !closed_ && !programEnding()) {
         e->ignore();
         return true;
-    }
-    // Enter in the run-time box finishes the typing as leaving the box does, and goes no further:
-    // the window's default button (Start) is not pressed with it.
-    if (watched == txtRealRunTime && e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            txtRealRunTime_EditingFinished();
-            return true;
-        }
     }
     return QDialog::eventFilter(watched, e);
 }

@@ -131,8 +131,7 @@ class frmRealDisplay : public QDialog, public live::LiveView {
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void reject() override; // Escape: as the window system's close
-    // The opener's close (the graph window's: the program ends) waits for this window; Enter in
-    // the run-time box is the box's alone.
+    // The opener's close (the graph window's: the program ends) waits for this window.
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:

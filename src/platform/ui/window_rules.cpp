@@ -1,7 +1,10 @@
 #include "platform/ui/window_rules.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QWidget>
 #include <QWindow>
 
@@ -77,4 +80,28 @@ void FitCaption(QWidget& window) {
         for (QWidget* c : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (!c->isWindow())
                 c->move(c->x() + added / 2, c->y());
+}
+
+namespace {
+// On the dialog itself: what reaches it of Enter is what no box and no button took.
+class EnterEndsInItsBox : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, e);
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if ((key != Qt::Key_Return && key != Qt::Key_Enter) ||
+            qobject_cast<QPushButton*>(QApplication::focusWidget()))
+            return QObject::eventFilter(watched, e);
+        e->accept();
+        return true;
+    }
+};
+} // namespace
+
+void EnterPressesNoDefaultButton(QDialog& dialog) {
+    dialog.installEventFilter(new EnterEndsInItsBox(&dialog));
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Two rules every secondary window of the program follows: it stays with the window that opened
-// it, and its title bar shows the whole caption.
+// The rules every secondary window of the program follows: it stays with the window that opened
+// it, its title bar shows the whole caption, and Enter in one of its boxes presses no button.
 
+class QDialog;
 class QWidget;
 
 // Keeps `window` with the window that opened it: the window system shows it above `opener`'s
@@ -25,3 +26,9 @@ int CaptionWidth(const QWidget& window);
 // Widens `window` (its minimum width too) so that its caption is never cut; controls placed
 // without a layout move along to stay centred.
 void FitCaption(QWidget& window);
+
+// Enter in a box of `dialog` (a text box, a list) ends there: the box takes it as it does (a text
+// box says its editing has finished) and no button is pressed with it. Qt makes a dialog's first
+// button its default, pressed by Enter anywhere in the dialog; the program's windows have no
+// default button. A button with the focus still takes Enter, as it takes Space.
+void EnterPressesNoDefaultButton(QDialog& dialog);

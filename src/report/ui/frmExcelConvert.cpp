@@ -36,6 +36,7 @@ frmExcelConvert::frmExcelConvert(AppState& state, const QString& fileTime, QWidg
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       s_(state), fileTime_(fileTime) {
     setObjectName(QStringLiteral("frmExcelConvert"));
+    EnterPressesNoDefaultButton(*this);
     setWindowTitle(caption());
 
     SSPanel2 = panel(this, "SSPanel2", QStringLiteral("Convert PCB Profile to Excel  File !"));

@@ -31,6 +31,7 @@ QString frmStyle::caption() {
 frmStyle::frmStyle(AppState& state, GraphUi* graph, QWidget* parent)
     : QDialog(parent), s_(state), graph_(graph) {
     setObjectName(QStringLiteral("frmStyle"));
+    EnterPressesNoDefaultButton(*this);
     setWindowTitle(caption());
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);

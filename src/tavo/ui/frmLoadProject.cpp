@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/ui/file_picker.h"
+#include "platform/ui/window_rules.h"
 #include "tavo/project_file.h"
 #include "tavo/tavo_engine.h"
 #include "tavo/ui/tavo_ui_common.h"
@@ -50,6 +51,7 @@ struct LoadGuard {
 
 frmLoadProject::frmLoadProject(AppState& state, QWidget* parent) : QDialog(parent), s_(state) {
     setObjectName(QStringLiteral("frmLoadProject"));
+    EnterPressesNoDefaultButton(*this);
     setWindowTitle(QStringLiteral("Tavo Ruroderu        *** Load Project ***"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);

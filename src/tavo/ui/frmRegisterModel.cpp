@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/ui/file_picker.h"
+#include "platform/ui/window_rules.h"
 #include "tavo/kind_tags.h"
 #include "tavo/project_file.h"
 #include "tavo/ui/tavo_ui_common.h"
@@ -50,6 +51,7 @@ frmRegisterModel::frmRegisterModel(AppState& state, QWidget* parent)
                           Qt::WindowCloseButtonHint),
       s_(state) {
     setObjectName(QStringLiteral("frmRegisterModel"));
+    EnterPressesNoDefaultButton(*this);
     setWindowTitle(QStringLiteral("Tavo Ruroderu") + QString(38, u' ') +
                    QStringLiteral("*** Register Project ***"));
     setAttribute(Qt::WA_DeleteOnClose);

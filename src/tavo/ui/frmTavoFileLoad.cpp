@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/ui/file_picker.h"
+#include "platform/ui/window_rules.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -55,6 +56,7 @@ frmTavoFileLoad::frmTavoFileLoad(AppState& state, bool simulationView, QWidget* 
                           Qt::WindowCloseButtonHint),
       s_(state) {
     setObjectName(QStringLiteral("frmTavoFileLoad"));
+    EnterPressesNoDefaultButton(*this);
     setModal(true);
     auto* grid = new QGridLayout(this);
     picker = new FilePicker(this);

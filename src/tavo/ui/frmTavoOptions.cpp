@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
+#include "platform/ui/window_rules.h"
 #include "tavo/tavo_engine.h"
 
 #include <QCheckBox>
@@ -45,6 +46,7 @@ frmTavoOptions::frmTavoOptions(AppState& state, QWidget* parent)
                           Qt::WindowCloseButtonHint),
       s_(state) {
     setObjectName(QStringLiteral("frmTavoOptions"));
+    EnterPressesNoDefaultButton(*this);
     setWindowTitle(QStringLiteral("Tavo Ruroderu  *** Tavo Options ***"));
     setAttribute(Qt::WA_DeleteOnClose);
 

@@ -1,6 +1,6 @@
 // Every window the program opens, opened as a user opens it: it stays on screen with the window
-// whose command opened it, and its texts read whole. These cases run again on screens of 1366x768
-// and 1920x1080 (tests/CMakeLists.txt).
+// whose command opened it, its texts read whole, and Enter in its boxes presses none of its
+// buttons. These cases run again on screens of 1366x768 and 1920x1080 (tests/CMakeLists.txt).
 
 #include "analysis/ui/analysis_ui.h"
 #include "analysis/ui/temp_zone_panel.h"
@@ -20,9 +20,11 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -33,6 +35,31 @@ QWidget* shownWindow(const QString& name) {
         if (w->isVisible() && w->objectName() == name)
             return w;
     return nullptr;
+}
+
+// Enter in each text box `window` shows, as a user presses it after typing, presses none of its
+// buttons: Qt gives a dialog a default button (its first), which Enter in a box would press, such
+// as "Set Default Value(#1)" over the figures just typed, or Start beside the file name.
+::testing::AssertionResult EnterInABoxPressesNoButton(QWidget& window) {
+    QStringList pressed;
+    QList<QMetaObject::Connection> watching;
+    for (QPushButton* b : window.findChildren<QPushButton*>())
+        watching << QObject::connect(b, &QPushButton::clicked, b,
+                                     [&pressed, b] { pressed << b->text(); });
+    for (QLineEdit* box : window.findChildren<QLineEdit*>()) {
+        if (!box->isVisible() || !box->isEnabled() || box->isReadOnly())
+            continue;
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        if (!pressed.isEmpty())
+            break;
+    }
+    for (const QMetaObject::Connection& c : watching)
+        QObject::disconnect(c);
+    if (pressed.isEmpty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "Enter in a box pressed " << pressed.join(QStringLiteral(", ")).toStdString();
 }
 
 struct Opening {
@@ -67,6 +94,7 @@ struct WindowRules : ::testing::Test {
                     EXPECT_TRUE(StaysWith(d, *opener));
                 }
                 EXPECT_TRUE(ReadsCleanly(d));
+                EXPECT_TRUE(EnterInABoxPressesNoButton(d));
                 // The live-run window's status changes as a run goes on: every text it shows
                 // reads whole.
                 if (auto* live = dynamic_cast<frmRealDisplay*>(&d))
@@ -91,6 +119,7 @@ struct WindowRules : ::testing::Test {
             ASSERT_NE(w, nullptr);
             EXPECT_TRUE(StaysWith(*w, *opener));
             EXPECT_TRUE(ReadsCleanly(*w));
+            EXPECT_TRUE(EnterInABoxPressesNoButton(*w));
             w->close();
         }
         if (factory)

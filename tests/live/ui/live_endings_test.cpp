@@ -1078,6 +1078,42 @@ TEST_F(LiveRecording, EnterInTheRunTimeBoxTakesTheRunTimeAndPressesNoButton) {
     }
 }
 
+// Enter in the File Name box, before a run and after one, presses none of the window's buttons
+// either: typing a name and pressing Enter neither starts a run nor asks about the one recorded,
+// and the name stays as typed for Save.
+TEST_F(LiveRecording, EnterInTheFileNameBoxPressesNoButton) {
+    for (const bool afterARun : {false, true}) {
+        SCOPED_TRACE(afterARun ? "after a run" : "before a run");
+        ts.dialogs->clear();
+        sim.clearFrames();
+        setProfile(60);
+        auto w = openWindow();
+        int pressed = 0;
+        for (QPushButton* b : {w->sscmdStart, w->sscmdStop, w->sscmdSave, w->sscmdCancel})
+            QObject::connect(b, &QPushButton::clicked, w.get(), [&pressed] { ++pressed; });
+        if (afterARun) {
+            startRecording(*w);
+            ASSERT_TRUE(runEnded(*w));
+        }
+        const int startsBefore = sim.framesWith('B');
+        QLineEdit* box = w->txtFileName;
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("BOARD7.qpx"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(pressed, 0);
+        EXPECT_EQ(sim.framesWith('B'), startsBefore) << "a run was started";
+        EXPECT_TRUE(messages().empty()) << messages().front().toStdString();
+        EXPECT_EQ(box->text(), "BOARD7.qpx");
+        if (afterARun)
+            ts.dialogs->answerMessage(dlg::Answer::No); // the run recorded is not kept
+        w->sscmdCancel_Click();
+        ASSERT_TRUE(w->closed());
+    }
+}
+
 // The box says that its editing has finished again while the run time typed is under question
 // (Enter, a key typed and taken back, Enter again): it is asked about once, not once more after
 // the first question has been answered.
