@@ -1,5 +1,6 @@
 #include "graph/legend_format.h"
 
+#include "model/profile_store.h"
 #include "platform/numeric.h"
 
 #include <QDir>
@@ -8,7 +9,7 @@ namespace graph {
 
 QString FormatMaxValue(int raw, bool temperature) {
     return temperature ? num::format(raw / 10.0, QStringLiteral("##0.0"))
-                       : num::format(raw / 3000.0, QStringLiteral("##0.00"));
+                       : num::format(raw / VibrationUnitsPerG, QStringLiteral("##0.00"));
 }
 
 QString FormatMaxTime(float seconds, int sampleTimeIdx) {

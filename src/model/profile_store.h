@@ -16,6 +16,8 @@ class DialogService;
 constexpr int16_t SampleNone = 4095;       // no sample
 constexpr int16_t SampleInvalidMin = 3500; // this and above: open sensor or no data
 constexpr int SamplesPerChannel = 8008;
+// Accelerations (X-v, Z-v) are kept in units of 1/3000 g.
+constexpr double VibrationUnitsPerG = 3000.0;
 
 inline bool IsValidSample(int v) {
     return v < SampleInvalidMin;

@@ -25,9 +25,6 @@ constexpr int RowZoneNames = 16;
 constexpr int RowSamplingTitle = 20;
 constexpr int RowHeadings = 21; // sample i lands in row i + RowHeadings
 
-// Accelerations are kept in units of 1/3000 g, temperatures in tenths of a degree.
-constexpr double AccelUnitsPerG = 3000.0;
-
 // Why the workbook cannot be built in its scratch folder. The lock keeps the system's reason to
 // itself; a small file written beside it meets the same fault and tells it, with where: a full
 // temporary folder is "no space left on device". `otherwise` when that file can be written.
@@ -207,7 +204,7 @@ void writeSamples(const ExcelSheetSource& src, const Channels& ch, SheetWriter& 
                 started = true;
             }
             if (ch.isAccel(k))
-                numberCell(out, row, k + 2, v / AccelUnitsPerG, "0.00");
+                numberCell(out, row, k + 2, v / VibrationUnitsPerG, "0.00");
             else
                 numberCell(out, row, k + 2, v / 10.0, "###.0");
         }

@@ -2,6 +2,7 @@
 
 #include "graph/legend_format.h"
 #include "model/device_models.h"
+#include "model/profile_store.h"
 #include "platform/bytes.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
@@ -243,7 +244,7 @@ QByteArray FormatTestResults(const ProfileSet& set, const TestResultsInput& in) 
             if (c.acceleration) {
                 // An acceleration past the range keeps its cell, empty, so the columns stay put.
                 if (v < SampleInvalidMin)
-                    row += num::format(v / 3000.0, "0.00");
+                    row += num::format(v / VibrationUnitsPerG, "0.00");
             } else {
                 row += isValidTemperature(v) ? num::format(v / 10.0, "###.0") : QStringLiteral("0");
             }

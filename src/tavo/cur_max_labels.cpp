@@ -1,6 +1,7 @@
 #include "tavo/cur_max_labels.h"
 
 #include "model/app_state.h"
+#include "model/profile_store.h"
 #include "platform/numeric.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ void CurMaxLabelTexts(const CurMaxInputs& in, std::array<QString, 10>& maxTemp,
             continue;
         const double raw = in.maxTemp[size_t(c - 1)];
         maxTemp[size_t(p)] = IsAccelerationChannel(in.model, c)
-                                 ? num::format(raw / 3000.0, QStringLiteral("##0.00"))
+                                 ? num::format(raw / VibrationUnitsPerG, QStringLiteral("##0.00"))
                                  : num::format(raw / 10.0, QStringLiteral("##0.0"));
         maxSec[size_t(p)] = num::format(in.maxTime[size_t(c - 1)], QStringLiteral("####0.0"));
     }

@@ -2,6 +2,7 @@
 
 #include "model/app_state.h"
 #include "model/data_folder.h"
+#include "model/profile_store.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
@@ -639,15 +640,15 @@ struct Judge {
         return j > 1;
     }
 
-    // Walks one vibration channel against its limit in g (3000 raw units to the g, as the
-    // maxima beside it are shown), inclusive.
+    // Walks one vibration channel against its limit in g, the unit of the maxima shown beside
+    // it, inclusive.
     bool vibration(const ChannelRecord& ch, float limit, bool marksZones, QString& label) {
         long long j = 1;
         for (; j <= len; ++j) {
             const int v = SampleAt(ch, j);
             if (v == SampleNone)
                 break;
-            if (float(v) / 3000.0f >= limit) {
+            if (float(v) / float(VibrationUnitsPerG) >= limit) {
                 label = QStringLiteral("NG");
                 if (marksZones)
                     markZone(j);
