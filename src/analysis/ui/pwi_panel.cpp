@@ -109,7 +109,7 @@ void PwiPanel::buildGrid(QWidget* area) {
         txtTempBP[k]->setObjectName(QStringLiteral("txtTempBP%1").arg(k));
         // The paste's windows the PWI is judged against; PWI Options edits them.
         for (QLineEdit* box : {txtTempAP[k], txtTempBP[k]})
-            box->setReadOnly(true);
+            ui::makeShowOnly(box);
         const int col = itemColumn[k];
         grid->addWidget(txtTempAP[k], row, col);
         grid->addWidget(txtTempBP[k], row, col + 1);

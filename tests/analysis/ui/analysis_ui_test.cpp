@@ -198,6 +198,28 @@ TEST(TavoPwiView, SpecTableAndZoneGrid) {
     EXPECT_EQ(f.ui.ssframePWI->txtTopSZ[12]->text(), "");
 }
 
+// The paste's windows over the PWI table are shown, not typed (PWI Options edits them): the
+// boxes look it, grey as the Simulation view's recipe boxes that take no typing, and a click
+// leaves no cursor blinking in them. They once looked like the boxes the user types into and
+// took the focus, yet refused every key.
+TEST(TavoPwiView, ThePastesWindowsLookAndActShownNotTyped) {
+    UiFixture f;
+    f.window.show();
+    PwiPanel& p = *f.ui.ssframePWI;
+    p.show();
+    for (size_t k = 0; k < 6; ++k)
+        for (QLineEdit* box : {p.txtTempAP[k], p.txtTempBP[k]}) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            EXPECT_TRUE(box->isReadOnly());
+            EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
+            EXPECT_EQ(box->palette().color(QPalette::Base), box->palette().color(QPalette::Button));
+            if (box->isVisibleTo(&f.window)) {
+                QTest::mouseClick(box, Qt::LeftButton);
+                EXPECT_FALSE(box->hasFocus());
+            }
+        }
+}
+
 TEST(PasteList, SelectionCopiesTheSpecificationEverywhere) {
     UiFixture f;
     f.s.Specs[3].TempRangeLow[4] = 221;
