@@ -116,6 +116,9 @@ void PwiPanel::buildGrid(QWidget* area) {
         if (isBeyond(k + 1))
             beyond.insert(beyond.end(), {txtTempAP[k], txtTempBP[k]});
     }
+    // The caldro time counts from its lower end alone: no upper end is shown for it, as PWI
+    // Options and the printed table show none.
+    txtTempBP[3]->hide();
     ++row;
     for (int ch = 1; ch <= 8; ++ch, ++row) {
         grid->addWidget(makeLabel(area, QStringLiteral("S%1").arg(ch)), row, 0);

@@ -220,6 +220,23 @@ TEST(TavoPwiView, ThePastesWindowsLookAndActShownNotTyped) {
         }
 }
 
+// The caldro time is counted above the window's lower end alone: the PWI panel shows that end
+// and no upper one, as PWI Options, the Temp Zone panel and the printed table do. It once showed
+// the paste's unused upper end beside it, a window the PWI was never judged against.
+TEST(TavoPwiView, TheCaldroWindowShowsItsLowerEndAlone) {
+    UiFixture f;
+    f.s.Specs[1].TempRangeLow[4] = 217;
+    f.s.Specs[1].TempRangeHigh[4] = 250;
+    f.ui.RefreshPwiSpecTable();
+    const PwiPanel& p = *f.ui.ssframePWI;
+    EXPECT_TRUE(p.txtTempAP[3]->isVisibleTo(&p));
+    EXPECT_EQ(p.txtTempAP[3]->text(), "217");
+    EXPECT_FALSE(p.txtTempBP[3]->isVisibleTo(&p));
+    // The windows either side show both ends.
+    for (size_t k : {1, 5})
+        EXPECT_TRUE(p.txtTempAP[k]->isVisibleTo(&p) && p.txtTempBP[k]->isVisibleTo(&p)) << k;
+}
+
 TEST(PasteList, SelectionCopiesTheSpecificationEverywhere) {
     UiFixture f;
     f.s.Specs[3].TempRangeLow[4] = 221;
