@@ -109,13 +109,16 @@ void PwiPanel::buildGrid(QWidget* area) {
         txtTempBP[k]->setObjectName(QStringLiteral("txtTempBP%1").arg(k));
         // The paste's windows the PWI is judged against; PWI Options edits them.
         for (QLineEdit* box : {txtTempAP[k], txtTempBP[k]})
-            box->setReadOnly(true);
+            ui::makeShowOnly(box);
         const int col = itemColumn[k];
         grid->addWidget(txtTempAP[k], row, col);
         grid->addWidget(txtTempBP[k], row, col + 1);
         if (isBeyond(k + 1))
             beyond.insert(beyond.end(), {txtTempAP[k], txtTempBP[k]});
     }
+    // The caldro time counts from its lower end alone: no upper end is shown for it, as PWI
+    // Options and the printed table show none.
+    txtTempBP[3]->hide();
     ++row;
     for (int ch = 1; ch <= 8; ++ch, ++row) {
         grid->addWidget(makeLabel(area, QStringLiteral("S%1").arg(ch)), row, 0);

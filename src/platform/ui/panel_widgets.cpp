@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
@@ -40,6 +41,14 @@ QLabel* makeCell(QWidget* parent, const QString& name) {
     l->setMinimumWidth(30);
     setBackColor(l, QColor(255, 255, 255));
     return l;
+}
+
+void makeShowOnly(QLineEdit* box) {
+    box->setReadOnly(true);
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, p.color(QPalette::Button));
+    box->setPalette(p);
+    box->setFocusPolicy(Qt::NoFocus);
 }
 
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text,

@@ -6,6 +6,7 @@
 #include <QLabel>
 
 class QFontMetrics;
+class QLineEdit;
 class QPushButton;
 
 namespace ui {
@@ -19,6 +20,9 @@ void setBackColor(QWidget* w, const QColor& c);
 QLabel* makeLabel(QWidget* parent, const QString& text, const QString& name = QString());
 // A white cell for a figure, right-aligned.
 QLabel* makeCell(QWidget* parent, const QString& name);
+// A box that shows a figure the user does not type: it takes no typing nor the focus, and its
+// grey face tells it from the boxes that do.
+void makeShowOnly(QLineEdit* box);
 // A named button at a place of its parent.
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, const QRect& at);
 

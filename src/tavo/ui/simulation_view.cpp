@@ -86,13 +86,8 @@ void SimulationView::buildZoneGrid() {
         e->setObjectName(name);
         e->setGeometry(twips::rect(x, y, kBoxWidth, kRowPitch));
         e->setVisible(shown);
-        if (!editable) {
-            e->setReadOnly(true);
-            QPalette p = e->palette();
-            p.setColor(QPalette::Base, p.color(QPalette::Button));
-            e->setPalette(p);
-            e->setFocusPolicy(Qt::NoFocus);
-        }
+        if (!editable)
+            ui::makeShowOnly(e);
         return e;
     };
     for (int z = 1; z <= 24; ++z) {

@@ -198,6 +198,45 @@ TEST(TavoPwiView, SpecTableAndZoneGrid) {
     EXPECT_EQ(f.ui.ssframePWI->txtTopSZ[12]->text(), "");
 }
 
+// The paste's windows over the PWI table are shown, not typed (PWI Options edits them): the
+// boxes look it, grey as the Simulation view's recipe boxes that take no typing, and a click
+// leaves no cursor blinking in them. They once looked like the boxes the user types into and
+// took the focus, yet refused every key.
+TEST(TavoPwiView, ThePastesWindowsLookAndActShownNotTyped) {
+    UiFixture f;
+    f.window.show();
+    PwiPanel& p = *f.ui.ssframePWI;
+    p.show();
+    for (size_t k = 0; k < 6; ++k)
+        for (QLineEdit* box : {p.txtTempAP[k], p.txtTempBP[k]}) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            EXPECT_TRUE(box->isReadOnly());
+            EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
+            EXPECT_EQ(box->palette().color(QPalette::Base), box->palette().color(QPalette::Button));
+            if (box->isVisibleTo(&f.window)) {
+                QTest::mouseClick(box, Qt::LeftButton);
+                EXPECT_FALSE(box->hasFocus());
+            }
+        }
+}
+
+// The caldro time is counted above the window's lower end alone: the PWI panel shows that end
+// and no upper one, as PWI Options, the Temp Zone panel and the printed table do. It once showed
+// the paste's unused upper end beside it, a window the PWI was never judged against.
+TEST(TavoPwiView, TheCaldroWindowShowsItsLowerEndAlone) {
+    UiFixture f;
+    f.s.Specs[1].TempRangeLow[4] = 217;
+    f.s.Specs[1].TempRangeHigh[4] = 250;
+    f.ui.RefreshPwiSpecTable();
+    const PwiPanel& p = *f.ui.ssframePWI;
+    EXPECT_TRUE(p.txtTempAP[3]->isVisibleTo(&p));
+    EXPECT_EQ(p.txtTempAP[3]->text(), "217");
+    EXPECT_FALSE(p.txtTempBP[3]->isVisibleTo(&p));
+    // The windows either side show both ends.
+    for (size_t k : {1, 5})
+        EXPECT_TRUE(p.txtTempAP[k]->isVisibleTo(&p) && p.txtTempBP[k]->isVisibleTo(&p)) << k;
+}
+
 TEST(PasteList, SelectionCopiesTheSpecificationEverywhere) {
     UiFixture f;
     f.s.Specs[3].TempRangeLow[4] = 221;
