@@ -111,7 +111,10 @@ OpenOutcome RewriteSlot1File(const AppState& s) {
 }
 
 OpenOutcome WriteSlot1(const AppState& s, const QString& path) {
-    DataFileResult r = WriteProfileDataFile(path, s.Store[SlotMain], 8);
+    // Over the file slot 1 came from, the records it did not read stay, as Save keeps them.
+    DataFileResult r = files::sameFile(path, s.SlotFileName[1])
+                           ? RewriteProfileDataFile(path, s.Store[SlotMain], s.SlotFileRecords)
+                           : WriteProfileDataFile(path, s.Store[SlotMain], 8);
     return {r.ok, r.error};
 }
 

@@ -62,7 +62,8 @@ OpenOutcome OpenIntoSlot1(AppState& s, const QString& path);
 // there, and the file's own bytes after them as they stand. Replaced in one step.
 OpenOutcome RewriteSlot1File(const AppState& s);
 
-// Save As: writes all eight channels of slot 1 to a file, replacing it in one step.
+// Save As: writes all eight channels of slot 1 to a file, replacing it in one step; over the
+// file slot 1 came from (by any name that leads to it), as Save writes it.
 OpenOutcome WriteSlot1(const AppState& s, const QString& path);
 
 } // namespace datafile

@@ -364,6 +364,13 @@ QString writeFailureText(const QString& path, const QString& reason) {
     return QFileInfo(path).fileName() + QStringLiteral(" could not be written: ") + reason;
 }
 
+bool sameFile(const QString& a, const QString& b) {
+    const QFileInfo fa(a), fb(b);
+    if (fa.exists() && fb.exists())
+        return fa.canonicalFilePath() == fb.canonicalFilePath();
+    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+}
+
 std::optional<QDateTime> lastWriteTime(const QString& path) {
     QFileInfo info(path);
     if (!info.exists() || !info.isFile())

@@ -261,13 +261,6 @@ QString WorkbookPathFor(const QString& dataFile) {
 
 namespace {
 
-bool sameFile(const QString& a, const QString& b) {
-    const QFileInfo fa(a), fb(b);
-    if (fa.exists() && fb.exists())
-        return fa.canonicalFilePath() == fb.canonicalFilePath();
-    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
-}
-
 // A folder left without its lock (the export was killed before it took one) counts as stale
 // only once it is this old, so that an export that has just made its folder keeps it.
 constexpr qint64 UnlockedScratchSeconds = 3600;
@@ -280,7 +273,7 @@ bool IsOpenDataFile(const AppState& s, const QString& path) {
         const QString name = s.SlotFileName[slot].trimmed();
         if (name.isEmpty())
             continue;
-        if (sameFile(QDir::isAbsolutePath(name) ? name : QDir(folder).filePath(name), path))
+        if (files::sameFile(QDir::isAbsolutePath(name) ? name : QDir(folder).filePath(name), path))
             return true;
     }
     return false;

@@ -120,8 +120,15 @@ bool fill(const std::string& folder, FullOf full) {
 } // namespace
 
 FullFileSystemRun RunOnAFullFileSystem(const QString& folder, FullOf full,
-                                       const std::function<QByteArray()>& work) {
+                                       const std::function<QByteArray()>& work,
+                                       const std::vector<FileOnDisk>& held) {
     const std::string at = QFile::encodeName(folder).toStdString();
+    // Room for the root folder and two files, sixteen blocks, and the files held.
+    size_t kib = 64;
+    for (const FileOnDisk& h : held)
+        kib += (size_t(h.bytes.size()) + 4095) / 4096 * 4;
+    const std::string options = "size=" + std::to_string(kib) +
+                                "k,nr_inodes=" + std::to_string(3 + held.size()) + ",mode=0777";
     // Said as one letter and the rest: M what could not be mounted, F the fill that failed, R
     // the work's result.
     const std::optional<QByteArray> said = RunInAChild([&] {
@@ -132,10 +139,13 @@ FullFileSystemRun RunOnAFullFileSystem(const QString& folder, FullOf full,
             return failed('M', "own mounts");
         if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
             return failed('M', "private mounts");
-        // Room for the root folder and two files; sixteen blocks.
-        if (::mount("tmpfs", at.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
-                    "size=64k,nr_inodes=3,mode=0777") != 0)
+        if (::mount("tmpfs", at.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
             return failed('M', "tmpfs");
+        for (const FileOnDisk& h : held) {
+            QFile f(QString::fromStdString(at) + u'/' + h.name);
+            if (!f.open(QIODevice::WriteOnly) || f.write(h.bytes) != h.bytes.size())
+                return failed('F', "a file held");
+        }
         if (!fill(at, full))
             return failed('F', "the fill");
         return 'R' + work();

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <sys/resource.h>
+#include <vector>
 
 class FileSizeLimit {
   public:
@@ -39,12 +40,18 @@ files::SaveCalls FullDiskCalls(FullAt at, size_t room = 0);
 // made, but no byte written), in a child process whose mounts are its own (as root, or else in a
 // user namespace of its own). What `work` returns comes back as bytes; nullopt with `why` set
 // when the child could not run it, and `notPermitted` when this host lets no process here mount
-// anything.
+// anything. The `held` files (a name in the folder and its bytes) are there before it fills up,
+// as files saved before the disk ran full.
 enum class FullOf { Inodes, Blocks };
 struct FullFileSystemRun {
     std::optional<QByteArray> result;
     QString why;
     bool notPermitted = false;
 };
+struct FileOnDisk {
+    QString name;
+    QByteArray bytes;
+};
 FullFileSystemRun RunOnAFullFileSystem(const QString& folder, FullOf full,
-                                       const std::function<QByteArray()>& work);
+                                       const std::function<QByteArray()>& work,
+                                       const std::vector<FileOnDisk>& held = {});

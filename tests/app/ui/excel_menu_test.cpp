@@ -3,6 +3,7 @@
 #include "app/ui/frmGraph.h"
 #include "report/ui/frmExcelConvert.h"
 #include "support/test_state.h"
+#include "support/ui/started_graph.h"
 #include "support/xlsx_reader.h"
 
 #include <QAction>
@@ -12,13 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-std::unique_ptr<frmGraph> startedGraph(TestState& t) {
-    auto g = std::make_unique<frmGraph>(t.s());
-    g->Timer1.stop();
-    g->Timer2_Timer();
-    return g;
-}
-
 // Answers the next modal window with a press of OK in the convert window.
 void pressOk(TestState& t) {
     t.dialogs->answerModal([](QDialog& d) {
@@ -31,7 +25,7 @@ void pressOk(TestState& t) {
 
 TEST(GraphWindowExcel, MenuAndToolbarKeyOpenTheWindowWithTheShownDate) {
     TestState t;
-    auto g = startedGraph(t);
+    auto g = StartedGraphWindow(t);
     t.s().SlotFileName[1] = t.path("oven.qpx");
     g->lblFileTime->setText(QStringLiteral("2019-03-07  14:05:09"));
     ASSERT_TRUE(g->mnuFileExcelConv->isEnabled());
@@ -58,7 +52,7 @@ TEST(GraphWindowExcel, MenuAndToolbarKeyOpenTheWindowWithTheShownDate) {
 
 TEST(GraphWindowExcel, AnOpenedDataFileExportsItsSamplesBesideIt) {
     TestState t;
-    auto g = startedGraph(t);
+    auto g = StartedGraphWindow(t);
     auto set = std::make_unique<ProfileSet>();
     for (int ch = 1; ch <= 8; ++ch) {
         set->Channels[ch].fillSamples(SampleNone);

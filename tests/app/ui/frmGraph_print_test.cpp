@@ -4,6 +4,7 @@
 #include "report/ui/frmStyle.h"
 #include "report/ui/print_commands.h"
 #include "support/test_state.h"
+#include "support/ui/started_graph.h"
 
 #include <QAction>
 #include <QDialog>
@@ -16,13 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-std::unique_ptr<frmGraph> startedWindow(TestState& t) {
-    auto g = std::make_unique<frmGraph>(t.s());
-    g->Timer1.stop();
-    g->Timer2_Timer();
-    return g;
-}
-
 QAction* toolKey(frmGraph& g, const QString& key) {
     for (QAction* a : g.Toolbar1->actions())
         if (a->objectName() == key)
@@ -33,7 +27,7 @@ QAction* toolKey(frmGraph& g, const QString& key) {
 
 TEST(GraphWindowPrinting, PrintSaveGraphAndLineStyleAreReachable) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     for (QAction* a :
          {g->mnuFilePrint, g->mnuFilePrinterSetting, g->mnuFileSaveGraph, g->mnuLineStyle})
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
@@ -63,7 +57,7 @@ TEST(GraphWindowPrinting, PrintSaveGraphAndLineStyleAreReachable) {
 
 TEST(GraphWindowPrinting, PrintWritesTheWindowsViewIntoTheStateAndPrintsItToPdf) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     g->txtStartTemp->setText(QStringLiteral("42"));
     g->OptTempZone->click();
     const QString pdf = t.path(QStringLiteral("page.pdf"));

@@ -20,6 +20,7 @@
 #include "support/patience.h"
 #include "support/test_state.h"
 #include "support/ui/comparison_window.h"
+#include "support/ui/started_graph.h"
 #include "support/ui/window_checks.h"
 #include "tavo/ui/simulation_view.h"
 #include "tavo/ui/tavo_panel.h"
@@ -46,15 +47,6 @@
 #include <set>
 
 namespace {
-// A graph window whose deferred start-up has run (its first redraw tick called directly, so no
-// test waits on a timer).
-std::unique_ptr<frmGraph> startedWindow(TestState& t) {
-    auto g = std::make_unique<frmGraph>(t.s());
-    g->Timer1.stop();
-    g->Timer2_Timer();
-    return g;
-}
-
 // A data file of eight channels whose samples and header say which file they came from.
 void writeDataFile(const QString& path, int16_t mark) {
     auto set = std::make_unique<ProfileSet>();
@@ -101,7 +93,7 @@ std::vector<dlg::Message> messages(TestState& t) {
 
 TEST(GraphWindowStartUp, FirstTickWithoutSettingsOrSpecsComesUpQuietly) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     EXPECT_TRUE(QFileInfo::exists(t.path("options.cfg")));
     EXPECT_TRUE(QFileInfo::exists(t.path("specs.cfg")));
     EXPECT_TRUE(t.dialogs->asked().empty());
@@ -144,7 +136,7 @@ TEST(GraphWindowStartUp, StoredChoicesSelectTheirOptionsAndPaste) {
     o.StartTempX10 = 155;
     o.CommPortIdx = 16;
     t.writeFile("options.cfg", encodeOptions(o));
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     EXPECT_TRUE(g->OptPCBProfile[2]->isChecked());
     EXPECT_TRUE(g->OptTavoProfile[1]->isChecked());
     EXPECT_EQ(g->cboSolderPaste->currentIndex(), 2);
@@ -156,7 +148,7 @@ TEST(GraphWindowStartUp, StoredChoicesSelectTheirOptionsAndPaste) {
 
 TEST(GraphWindowTicks, ZoomRedrawOnlyRedrawsTheView) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     t.s().Graph.ZoomInMode = true;
     t.s().Tavo.TavoMode = true;
     t.s().ProfileLoaded = false;
@@ -168,7 +160,7 @@ TEST(GraphWindowTicks, ZoomRedrawOnlyRedrawsTheView) {
 
 TEST(GraphWindowTicks, ZoomHundredRedrawKeepsThePanelsAndClearsItsFlags) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     g->OptTempZone->setChecked(true);
     g->OptTempZone_Click();
     t.s().Graph.ViewResetPending = true;
@@ -181,7 +173,7 @@ TEST(GraphWindowTicks, ZoomHundredRedrawKeepsThePanelsAndClearsItsFlags) {
 
 TEST(GraphWindowTicks, FirstDrawTickDisablesTheScrollBarsOnce) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     g->graph->HScroll1->setEnabled(true);
     g->Timer1_Timer();
     EXPECT_FALSE(g->graph->HScroll1->isEnabled());
@@ -192,7 +184,7 @@ TEST(GraphWindowTicks, FirstDrawTickDisablesTheScrollBarsOnce) {
 
 TEST(GraphWindowTicks, LoggerLabelsAndMaximaFromTheHeader) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     ChannelRecord& h = t.s().Store.at(1, 1);
     h.BatteryMilliVolt = 3499;
     h.MaxIntTempX10 = 601;
@@ -215,7 +207,7 @@ TEST(GraphWindowTicks, LoggerLabelsAndMaximaFromTheHeader) {
 
 TEST(GraphWindowTicks, MismatchedModelsNeverTouchALabelPastTheTen) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     g->OptTavoProfile[1]->setChecked(true); // Tavo K44HXZ (6 channels) with PCB K42HXZ (8)
     fillSlotOne(t.s(), {{5, 120, 2000}, {7, 60, 3000}});
     g->Timer2_Timer();
@@ -225,7 +217,7 @@ TEST(GraphWindowTicks, MismatchedModelsNeverTouchALabelPastTheTen) {
 
 TEST(GraphWindowFile, OpenReadsSlotOneAndShowsNameAndRunTime) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     const QString path = openedDataFile(t, *g, "AB12_K42HXZ_PCB_Ref_201231_1530.qpx", 100);
     EXPECT_TRUE(messages(t).empty());
     EXPECT_EQ(t.s().Store.at(1, 3).Samples[1], 103);
@@ -242,7 +234,7 @@ TEST(GraphWindowFile, OpenReadsSlotOneAndShowsNameAndRunTime) {
 
 TEST(GraphWindowFile, NameWithoutDateShowsTheFilesOwnTime) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     g->lblFileTime->setText("2001-01-01 01:01"); // a previous file's time
     const QString path = openedDataFile(t, *g, "plain.qpx", 1);
     EXPECT_EQ(g->lblFileTime->text(),
@@ -255,7 +247,7 @@ TEST(GraphWindowFile, NameWithoutDateShowsTheFilesOwnTime) {
 // read or shown, and may cancel.
 TEST(GraphWindowFile, ANameOfAnotherModelIsToldBeforeAnythingIsShown) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     g->OptPCBProfile[0]->setChecked(true); // K42HXZ
     const QString earlier = openedDataFile(t, *g, "earlier.qpx", 10);
     EXPECT_TRUE(messages(t).empty()) << "a name without a model tag is opened as it is";
@@ -296,7 +288,7 @@ TEST(GraphWindowFile, ANameOfAnotherModelIsToldBeforeAnythingIsShown) {
 
 TEST(GraphWindowFile, AFileShorterThanItsChannelsOpensEmptyChannelsAndSaysSo) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     const QString earlier = openedDataFile(t, *g, "earlier.qpx", 10);
     t.dialogs->clear();
 
@@ -321,7 +313,7 @@ TEST(GraphWindowFile, AFileShorterThanItsChannelsOpensEmptyChannelsAndSaysSo) {
 // 4095 and blank headers over channels 7 and 8 without a word.
 TEST(GraphWindowFile, SaveWritesBackWhatOpenDidNotRead) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     g->OptPCBProfile[1]->setChecked(true); // K44HXZ: Open reads six records
     const QString path = t.path("eight.qpx");
     writeDataFile(path, 40);
@@ -349,7 +341,7 @@ TEST(GraphWindowFile, SaveWritesBackWhatOpenDidNotRead) {
 
 TEST(GraphWindowFile, FailedOpenChangesNothingAndSaveStillWritesTheOldFile) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     const QString first = openedDataFile(t, *g, "first_PCB_200101_0101.qpx", 10);
     t.dialogs->clear();
 
@@ -383,7 +375,7 @@ TEST(GraphWindowFile, FailedOpenChangesNothingAndSaveStillWritesTheOldFile) {
 // again by the model's channels; one chosen once the file is gone leaves it as it was read.)
 TEST(GraphWindowFile, AnOpenThatOpensNothingKeepsTheLayoutOfTheProfileShown) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     const QString shown = openedDataFile(t, *g, QStringLiteral("shown.qpx"), 100); // K42HXZ
     ASSERT_TRUE(QFile::remove(shown));
     g->OptPCBProfile[1]->setChecked(true);
@@ -403,7 +395,7 @@ TEST(GraphWindowFile, AnOpenThatOpensNothingKeepsTheLayoutOfTheProfileShown) {
 // model of eight channels chosen later showed them.
 TEST(GraphWindowFile, ChannelsTheFileDoesNotGiveHoldNothingOfTheFileBefore) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     openedDataFile(t, *g, QStringLiteral("before.qpx"), 10); // eight channels read
     ASSERT_EQ(t.s().Store.at(1, 7).Samples[1], 17);
     g->OptPCBProfile[1]->setChecked(true); // K44HXZ: six channels read
@@ -425,9 +417,35 @@ TEST(GraphWindowFile, ChannelsTheFileDoesNotGiveHoldNothingOfTheFileBefore) {
     EXPECT_EQ(t.s().SlotFileName[1], path);
 }
 
+// Save As proposes the file shown. Saved over that file (by its name or by a link to it), a run
+// read with fewer channels than the file holds once wrote its blank channels 7 and 8 over the
+// file's own: the records Open did not read stay, as Save keeps them.
+TEST(GraphWindowFile, SaveAsOverTheFileOpenedKeepsTheRecordsOpenDidNotRead) {
+    TestState t;
+    auto g = StartedGraphWindow(t);
+    g->OptPCBProfile[1]->setChecked(true); // K44HXZ: six channels read
+    const QString path = openedDataFile(t, *g, QStringLiteral("eight.qpx"), 50);
+    ASSERT_TRUE(QFile::link(path, t.path(QStringLiteral("link.qpx"))));
+    for (const QString& name : {QStringLiteral("eight.qpx"), QStringLiteral("link.qpx")}) {
+        SCOPED_TRACE(name.toStdString());
+        t.s().Store.at(1, 1).Samples[2] = 999;
+        t.dialogs->answerFile(t.path(name));
+        g->mnuFileSaveAs_Click();
+        EXPECT_TRUE(messages(t).empty());
+        auto back = std::make_unique<ProfileSet>();
+        ASSERT_TRUE(ReadProfileDataFile(path, *back).ok);
+        EXPECT_EQ(back->Channels[1].Samples[2], 999);
+        for (int ch : {7, 8}) {
+            EXPECT_EQ(back->Channels[ch].Samples[1], 50 + ch) << ch;
+            EXPECT_EQ(back->Channels[ch].Customer.trimmed(), "Customer 50") << ch;
+        }
+        EXPECT_TRUE(QFileInfo(t.path(QStringLiteral("link.qpx"))).isSymLink());
+    }
+}
+
 TEST(GraphWindowFile, SaveAndSaveAsWithoutAFileWarn) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     g->mnuFileSave_Click();
     g->mnuFileSaveAs_Click();
     const auto msgs = messages(t);
@@ -440,7 +458,7 @@ TEST(GraphWindowFile, SaveAndSaveAsWithoutAFileWarn) {
 
 TEST(GraphWindowFile, SaveAsWritesACopyAndLaterSavesGoToTheOpenedFile) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     const QString opened = openedDataFile(t, *g, "run_Tavo_200202_0202.qpx", 20);
     t.s().Store.at(1, 1).Samples[5] = 777;
     const QString copy = t.path("copy.qpx");
@@ -462,7 +480,7 @@ TEST(GraphWindowFile, SaveAsWritesACopyAndLaterSavesGoToTheOpenedFile) {
 // for the profile still shown.
 TEST(GraphWindowFile, SaveAsAfterARefusedOpenProposesTheProfileShown) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     const QString shown = openedDataFile(t, *g, "shown_PCB_200101_0101.qpx", 10);
     const QString cut = t.path("CUT_K42HXZ_PCB_200519_0900.qpx");
     t.writeFile("CUT_K42HXZ_PCB_200519_0900.qpx", QByteArray(5000, '\0'));
@@ -490,7 +508,7 @@ TEST(GraphWindowFile, SaveAsAfterARefusedOpenProposesTheProfileShown) {
 
 TEST(GraphWindowFile, FailedSavesSayWhyInsteadOfEndingSilently) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     const QString opened = t.path("sub/run.qpx");
     QDir(t.dir.path()).mkdir("sub");
     writeDataFile(opened, 30);
@@ -515,7 +533,7 @@ TEST(GraphWindowFile, FailedSavesSayWhyInsteadOfEndingSilently) {
 // ("no space left on device": which file?). The file is named, whatever stands in the way.
 TEST(GraphWindowFile, AFailedSaveNamesTheFileWithTheReason) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     const QString opened = openedDataFile(t, *g, "opened.qpx", 10);
     QDir(t.dir.path()).mkdir("folder.qpx");
     NamedPipe pipe(t.path("pipe.qpx"));
@@ -575,7 +593,7 @@ TEST(GraphWindowShutDown, ExitCloseAndStartTemperatureWriteTheSettings) {
     for (const Case& c : cases) {
         for (bool viaExit : {true, false}) {
             TestState t;
-            auto g = startedWindow(t);
+            auto g = StartedGraphWindow(t);
             t.s().Options.StartTempX10 = 150;
             QSignalSpy ended(g.get(), &frmGraph::programEnded);
             g->txtStartTemp->setText(QString::fromLatin1(c.typed));
@@ -597,7 +615,7 @@ TEST(GraphWindowShutDown, ExitCloseAndStartTemperatureWriteTheSettings) {
 
 TEST(GraphWindowCommands, MenusAndToolbarAsBuilt) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     QStringList bar;
     for (QAction* a : g->menuBar()->actions())
         bar << a->text();
@@ -641,7 +659,7 @@ TEST(GraphWindowCommands, MenusAndToolbarAsBuilt) {
 
 TEST(GraphWindowCommands, ToolbarKeysRunTheirMenuHandlers) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     g->Toolbar1_ButtonClick("btnFileSave");
     g->Toolbar1_ButtonClick("btnNoSuchKey");
     g->Toolbar1_ButtonClick("btnfilesave"); // keys compare exactly
@@ -655,7 +673,7 @@ TEST(GraphWindowCommands, ToolbarKeysRunTheirMenuHandlers) {
 
 TEST(GraphWindowCommands, PopUpWindowOpensOnceAndMaximisesTheGraph) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     g->mnuPopup_Click();
     frmPopUpMenu* p = g->popUpWindow();
     ASSERT_NE(p, nullptr);
@@ -681,7 +699,7 @@ TEST(GraphWindowPanels, PcbModelChoiceTicksItsLegendBoxes) {
                           {2, "11111111", 8, 8, {0, 1, 2, 3, 4, 5, 6, 7}},
                           {3, "11111100", 6, 6, {0, 1, 2, 3, 4, 5}}};
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     for (const Case& c : cases) {
         g->OptPCBProfile[c.model]->setChecked(true);
         g->OptPCBProfile_Click(c.model); // also as a repeated click
@@ -702,7 +720,7 @@ TEST(GraphWindowPanels, PcbModelChoiceTicksItsLegendBoxes) {
 // no longer named).
 TEST(GraphWindowPanels, AModelChoiceTakesTheLinesItHidesOffThePicture) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     g->OptPCBProfile[2]->setChecked(true); // K48HX: eight temperatures
     const QString path = t.path("AB12_K48HX_PCB_240502_1122.qpx");
     auto set = std::make_unique<ProfileSet>();
@@ -747,7 +765,7 @@ TEST(GraphWindowPanels, AModelChoiceTakesTheLinesItHidesOffThePicture) {
 
 TEST(GraphWindowPanels, LegendBoxSwitchesTheLineInEveryRow) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     g->graph->chkColor[2]->setChecked(false);
     for (int r = 1; r <= 7; ++r)
         EXPECT_EQ(t.s().Options.CurveShow(r, 3), 0);
@@ -760,7 +778,7 @@ TEST(GraphWindowPanels, LegendBoxSwitchesTheLineInEveryRow) {
 
 TEST(GraphWindowPanels, TavoModelShowsOrHidesTheVibrationMaxima) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     g->OptTavoProfile[2]->setChecked(true);
     EXPECT_TRUE(g->ssframeTavo->lblMaxTempTarg[8]->isHidden());
     EXPECT_EQ(t.s().Options.TavoModel, 2);
@@ -771,7 +789,7 @@ TEST(GraphWindowPanels, TavoModelShowsOrHidesTheVibrationMaxima) {
 
 TEST(GraphWindowPanels, TimeAnalysisStoresTheRangeBoxes) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     g->ssframeTempZone->txtTempA[0]->setText("12.5");
     g->ssframeTempZone->txtTempB[0]->setText("13.5");
     g->ssframeTempZone->txtTempA[1]->setText("0");
@@ -790,7 +808,7 @@ TEST(GraphWindowPanels, TimeAnalysisStoresTheRangeBoxes) {
 
 TEST(GraphWindowPanels, OutOfRangeRangeBoxIsRefusedAndNothingStored) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     t.s().Options.TempRangeLow[1] = 150;
     g->ssframeTempZone->txtTempA[0]->setText("99");
     g->ssframeTempZone->txtTempB[3]->setText("40000");
@@ -805,7 +823,7 @@ TEST(GraphWindowPanels, OutOfRangeRangeBoxIsRefusedAndNothingStored) {
 // value again: the box and the figures worked out from the stored limits agree.
 TEST(GraphWindowPanels, ALimitBoxThatIsNotANumberIsRefusedByNameAndKeepsItsValue) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     OptionsRecord& o = t.s().Options;
     o.TempRangeLow[2] = 150;
     o.TempRangeHigh[1] = 120;
@@ -839,7 +857,7 @@ TEST(GraphWindowPanels, ARefusedLimitBoxKeepsTheTempZoneView) {
     };
     for (const Case& c : cases) {
         TestState t;
-        auto g = startedWindow(t);
+        auto g = StartedGraphWindow(t);
         g->show();
         g->OptTempZone->click();
         ASSERT_FALSE(g->ssframeTempZone->isHidden());
@@ -865,7 +883,7 @@ TEST(GraphWindowPanels, ARefusedLimitBoxKeepsTheTempZoneView) {
 // the Time Analysis view must show in its box when the view is opened again, not the paste's.
 TEST(GraphWindowPanels, TempZoneBoxesShowTheLimitsItsTableWasWorkedOutWith) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     OptionsRecord& o = t.s().Options;
     const SpecRecord* paste = SelectedSpec(t.s());
     ASSERT_NE(paste, nullptr);
@@ -900,7 +918,7 @@ TEST(GraphWindowPanels, SolderPasteChoiceCopiesItsWindows) {
 
 TEST(GraphWindowPanels, FullTavoKeepsResultsUntilTavoClear) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     g->ssframeTavo->lblTavoFileName[0]->setText("AB12_K42HXZ_PCB_Ref_201231_1530.qpx");
     g->OptTavo_Click();
     EXPECT_EQ(g->ssframeTavo->lblTavoFileName[0]->text(), "AB12_K42HXZ_PCB_Ref_201231_1530.qpx");
@@ -947,7 +965,7 @@ TEST(GraphWindowResults, ReplacingTheProfileForgetsWhatWasJudgedFromIt) {
         SCOPED_TRACE(int(c));
         TestState t;
         AppState& s = t.s();
-        auto g = startedWindow(t);
+        auto g = StartedGraphWindow(t);
         if (c == Command::LiveRun) {
             g->OptCursorInform->setChecked(true);
             g->OptCursorInform_Click();
@@ -1010,7 +1028,7 @@ TEST(GraphWindowResults, ReplacingTheProfileForgetsWhatWasJudgedFromIt) {
 // works the table out for the new file, no row of the one before staying.
 TEST(GraphWindowResults, TempZoneTableFollowsTheOpenedFile) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     g->OptTempZone->setChecked(true);
     g->OptTempZone_Click();
     judged(*g, t.s());
@@ -1031,7 +1049,7 @@ TEST(GraphWindowResults, TempZoneTableFollowsTheOpenedFile) {
 TEST(GraphWindowResults, AnotherPasteLeavesNoFigureOfThePasteBefore) {
     TestState t;
     AppState& s = t.s();
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     g->OptTempZone->setChecked(true);
     g->OptTempZone_Click();
     judged(*g, s);
@@ -1073,7 +1091,7 @@ std::unique_ptr<report::RecordingPage> printed(frmGraph& g, AppState& s) {
 // zones are marked again by the oven that stands.
 TEST(GraphWindowTicks, ATickThatTakesAnotherOvenMarksItsZones) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     frmInform* d = g->ShowProductInform();
     d->cboZoneNo->setCurrentIndex(0);
     d->txtLength[0]->setText(QStringLiteral("0"));
@@ -1106,7 +1124,7 @@ TEST(GraphWindowResults, AfterAJudgementEveryViewShowsAndPrintsOnlyTheProfileSho
             QStringLiteral("PCB model %1, Tavo model %2").arg(pcb).arg(tavo).toStdString());
         TestState t;
         AppState& s = t.s();
-        auto g = startedWindow(t);
+        auto g = StartedGraphWindow(t);
         g->OptPCBProfile[size_t(pcb)]->setChecked(true);
         g->OptTavoProfile[size_t(tavo)]->setChecked(true);
         judged(*g, s);
@@ -1215,7 +1233,7 @@ TEST(GraphWindowResults, AfterAJudgementEveryViewShowsAndPrintsOnlyTheProfileSho
 TEST(GraphWindowResults, AZoomedPageMarksTheCursorTimesItLists) {
     TestState t;
     AppState& s = t.s();
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     const QString path = t.path("run.qpx");
     auto set = std::make_unique<ProfileSet>();
     for (int ch = 1; ch <= 8; ++ch) {
@@ -1268,7 +1286,7 @@ TEST(GraphWindowResults, AZoomedPageMarksTheCursorTimesItLists) {
 // panel no PWI figure or verdict, rather than zeros and a blue "OK".
 TEST(GraphWindowPanels, NoPwiFigureOrVerdictBeforeAnythingIsAnalysed) {
     TestState t;
-    auto g = startedWindow(t); // the first tick ends in the Tavo PWI view
+    auto g = StartedGraphWindow(t); // the first tick ends in the Tavo PWI view
     for (int c = 1; c <= 8; ++c)
         for (int k = 1; k <= 8; ++k) {
             EXPECT_EQ(g->ssframePWI->valueLabel(k, c)->text(), "") << k << " " << c;
@@ -1284,7 +1302,7 @@ TEST(GraphWindowPanels, NoPwiFigureOrVerdictBeforeAnythingIsAnalysed) {
 
 TEST(GraphWindowPanels, ViewPwiTogglesThePanelOverTheTavoPanel) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     g->OptTavo_Click();
     g->ssframeTavo->sscmdViewPWI_Click();
     EXPECT_FALSE(g->ssframePWI->isHidden());
@@ -1298,7 +1316,7 @@ TEST(GraphWindowPanels, ViewPwiTogglesThePanelOverTheTavoPanel) {
 
 TEST(GraphWindowPanels, SimulationViewFillsItsRecipe) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     OptionsRecord& o = t.s().Options;
     o.ZoneCountMinus1 = 1;
     o.ZoneUpperTemp[2] = 245.5f;
@@ -1316,7 +1334,7 @@ TEST(GraphWindowPanels, SimulationViewFillsItsRecipe) {
 
 TEST(GraphWindowTicks, ActiveSetFileNameReachesTheLabelsUnlessEmpty) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     g->lblFileName->setText("previous.qpx");
     g->lblFileTime->setText("2001-01-01  01:01:01");
     g->Timer2_Timer(); // no file: both labels keep what they show
@@ -1338,7 +1356,7 @@ TEST(GraphWindowTicks, ActiveSetFileNameReachesTheLabelsUnlessEmpty) {
 // another.
 TEST(GraphWindowTicks, ARedrawKeepsTheRunsDateFromTheName) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     const QString path = t.path("AB12_K48HX_PCB_240502_1122.qpx");
     writeDataFile(path, 10);
     {
@@ -1364,7 +1382,7 @@ TEST(GraphWindowTicks, ARedrawKeepsTheRunsDateFromTheName) {
 // (which names the product and the checker model) stays whole while it fits.
 TEST(GraphWindowStatusLine, ALongFileNameIsShortenedBeforeTheDate) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     g->show();
     QApplication::processEvents();
     g->showNormal();
@@ -1400,7 +1418,7 @@ TEST(GraphWindowStatusLine, ALongFileNameIsShortenedBeforeTheDate) {
 
 TEST(GraphWindowStartTemperature, ABoxWithoutANumberIsRefusedByNameWhenLeft) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     t.s().Options.StartTempX10 = 235;
     struct Case {
         const char* typed;
@@ -1433,7 +1451,7 @@ TEST(GraphWindowStartTemperature, ABoxWithoutANumberIsRefusedByNameWhenLeft) {
 // in a message box of its own.
 TEST(GraphWindowStartTemperature, TheBoxLeftAsTheWindowGoesAsksNothing) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     g->show();
     g->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(g.get(), patience::kWaitMs));
@@ -1472,7 +1490,7 @@ void openReflowRun(TestState& t, frmGraph& g) {
 TEST(GraphWindowFreshInstallation, DefaultColoursNoFigureForEmptyWindowsAndANotice) {
     TestState t;
     AppState& s = t.s();
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     g->show();
     EXPECT_EQ(s.Options.CurveColor(1, 1), DefaultCurveColor(1, 1));
     EXPECT_EQ(s.Options.CurveColor(1, 10), DefaultCurveColor(1, 10));
@@ -1530,7 +1548,7 @@ TEST(GraphWindowFreshInstallation, DefaultColoursNoFigureForEmptyWindowsAndANoti
 TEST(GraphWindowFreshInstallation, ThePageSaysThePasteHasNoLimitsAsThePanelsDo) {
     TestState t;
     AppState& s = t.s();
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     openReflowRun(t, *g);
     struct Case {
         const char* name;
@@ -1560,7 +1578,7 @@ TEST(GraphWindowFreshInstallation, ThePageSaysThePasteHasNoLimitsAsThePanelsDo) 
 // empty). Exit followed by the window's close tries twice and says so once.
 TEST(GraphWindowShutDown, ASettingsSaveThatFailsIsSaidOnceAndKeepsTheOldFile) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     ASSERT_TRUE(WriteSettingsFile(t.s()));
     const QByteArray before = t.readFile("options.cfg");
     g->txtStartTemp->setText("31.5");
@@ -1585,7 +1603,7 @@ TEST(GraphWindowStartUp, ADamagedSettingsFileIsSaidOnceAndKept) {
     o.LineSpeed = 123;
     const QByteArray damaged = encodeOptions(o).left(1000);
     t.writeFile("options.cfg", damaged);
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     auto m = messages(t);
     ASSERT_EQ(m.size(), 1u);
     EXPECT_TRUE(m[0].text.startsWith("options.cfg could not be read: it holds 1000 of the 1772 "
@@ -1604,7 +1622,7 @@ TEST(GraphWindowStartUp, ADamagedSettingsFileIsSaidOnceAndKept) {
 // is no file is never opened: the message says what it is, and nothing changes.
 TEST(GraphWindowFile, APathThatIsNoFileIsSaidSoAndNeverOpened) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     const QString first = openedDataFile(t, *g, "first_PCB_200101_0101.qpx", 10);
     t.dialogs->clear();
 
@@ -1682,7 +1700,7 @@ int legendNames(const report::RecordingPage& page, const AppState& s) {
 TEST(PictureRecord, AFrameWithoutCurvesNamesNoSet) {
     TestState t;
     AppState& s = t.s();
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     EXPECT_TRUE(s.Graph.Drawn.sets.empty());
     const auto page = printed(*g, s);
     EXPECT_EQ(legendNames(*page, s), 0);
@@ -1704,7 +1722,7 @@ TEST(PictureRecord, AFrameWithoutCurvesNamesNoSet) {
 TEST(PictureRecord, TheVibrationPairIsPrintedOnTheAccelerationRuleWithItsScale) {
     TestState t;
     AppState& s = t.s();
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     g->OptPCBProfile[0]->setChecked(true);
     t.dialogs->answerFile(writeK42hxzRun(t, "AB12_K42HXZ_PCB_200519_1000.qpx", 0));
     g->mnuFileOpen_Click();
@@ -1756,7 +1774,7 @@ TEST(PictureRecord, TheVibrationPairIsPrintedOnTheAccelerationRuleWithItsScale) 
 TEST(PictureRecord, ARepaintDrawsTheSetThePictureWasDrawnFor) {
     TestState t;
     AppState& s = t.s();
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     g->resize(1366, 740);
     g->show();
     QApplication::processEvents();
@@ -1790,7 +1808,7 @@ TEST(PictureRecord, ARepaintDrawsTheSetThePictureWasDrawnFor) {
 // its file. Once nothing named it: the page's legend had the profile's row alone.
 TEST(GraphWindowPictureRecord, EverySetDrawnIsNamedOnTheScreenAndThePage) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     AppState& s = t.s();
     const QString profile = writeK42hxzRun(t, QStringLiteral("LINE1_run.qpx"), 0);
     const QString compared = writeK42hxzRun(t, QStringLiteral("LINE2_other_run.qpx"), 3);
@@ -1903,7 +1921,7 @@ QStringList pageTexts(frmGraph& g, AppState& s) {
 // oven of the file before (and "0" and blank after a fresh start) until another view was chosen.
 TEST(GraphWindowFileInView, TheZoneGridShowsTheOvenOfTheFileOpened) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     ASSERT_TRUE(g->OptPWI->isChecked());
     const PwiPanel& pwi = *g->ssframePWI;
     struct Step {
@@ -1947,7 +1965,7 @@ TEST(GraphWindowFileInView, TheZoneGridShowsTheOvenOfTheFileOpened) {
 TEST(GraphWindowFileInView, FileOpenInTheSimulationViewShowsTheVibrationMaxima) {
     TestState t;
     AppState& s = t.s();
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     g->OptSimulation->click();
     t.dialogs->answerFile(writeOvenRun(t, QStringLiteral("run.qpx"), 5, 0));
     g->mnuFileOpen_Click();
@@ -1976,7 +1994,7 @@ TEST(GraphWindowFileInView, FileOpenInTheSimulationViewShowsTheVibrationMaxima) 
 TEST(GraphWindowFileInView, AStoredSimulationAsFile2DrawsNoChannelItHoldsNoSamplesOf) {
     TestState t;
     AppState& s = t.s();
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     // Colours of their own for File2's vibration lines, which the page's lines are told by.
     s.Options.CurveColor(2, 9) = RgbToRecord(Rgb(1, 2, 3));
     s.Options.CurveColor(2, 10) = RgbToRecord(Rgb(4, 5, 6));

@@ -1,5 +1,6 @@
 #include "app/ui/frmGraph.h"
 #include "support/test_state.h"
+#include "support/ui/started_graph.h"
 #include "tavo/tavo_engine.h"
 #include "tavo/ui/frmTavoOptions.h"
 #include "tavo/ui/tavo_panel.h"
@@ -10,18 +11,11 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
-namespace {
-std::unique_ptr<frmGraph> startedWindow(TestState& t) {
-    auto g = std::make_unique<frmGraph>(t.s());
-    g->Timer1.stop();
-    g->Timer2_Timer();
-    return g;
-}
-} // namespace
+namespace {} // namespace
 
 TEST(GraphWindowTavo, TavoOptionsButtonOpensTheDialogAndItsOkReachesThePanel) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     g->OptTavo->setChecked(true);
     g->OptTavo_Click();
     ASSERT_TRUE(g->ssframeTavo->SSCommand12->isEnabled());
@@ -42,7 +36,7 @@ TEST(GraphWindowTavo, TavoOptionsButtonOpensTheDialogAndItsOkReachesThePanel) {
 
 TEST(GraphWindowTavo, EngineStepsShowOnThePanel) {
     TestState t;
-    auto g = startedWindow(t);
+    auto g = StartedGraphWindow(t);
     g->OptTavo->setChecked(true);
     g->OptTavo_Click();
     auto& L = t.s().Tavo.Labels;
