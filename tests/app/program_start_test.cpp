@@ -274,7 +274,9 @@ std::string askChecker(const std::string& path, const std::string& command) {
                 if (n > 0)
                     reply.append(buffer, size_t(n));
             }
-            return !reply.empty() && reply.back() == '\x03';
+            // Up to the end of a whole frame: a stray ETX before it ends nothing.
+            return !reply.empty() && reply.back() == '\x03' &&
+                   reply.find('\x02') != std::string::npos;
         });
     ::close(fd);
     return reply;
@@ -359,14 +361,15 @@ TEST(CheckerSimCommandLine, StrayPutsAnAckNakOrEtxBeforeTheReplies) {
         QStringList args;
         std::vector<std::string> replies; // to "v" asked again and again
     } cases[] = {
-        {{"--stray", "1"}, {"\x06" + v, "\x15" + v, "\x03"}},
+        {{"--stray", "1"}, {"\x06" + v, "\x15" + v, "\x03" + v}},
         {{"0", "--stray=2"}, {v, "\x06" + v, v, "\x15" + v}},
     };
     for (const Case& c : cases) {
         CheckerSimProcess sim(c.args);
         ASSERT_FALSE(sim.device().isEmpty()) << c.args.join(' ').toStdString();
         for (const std::string& reply : c.replies)
-            // An ETX ends what is read: the checker's own reply follows it.
+            // What is read ends with the checker's own reply, whether the stray byte came alone
+            // or with it.
             EXPECT_EQ(askChecker(sim.device().toStdString(), "v"), reply)
                 << c.args.join(' ').toStdString();
     }
