@@ -127,6 +127,10 @@ void SerialLink::noteInput(const QByteArray& chunk) {
         return;
     askingSince_ = -1;
     lastByteMs_ = clock_->nowMs();
+    if (settling_ && markerAnsweredAt_ < 0)
+        markerHeard_ = chunk.count(proto::NAK) == chunk.size() && markerHeard_ != Heard::Other
+                           ? Heard::NakOnly
+                           : Heard::Other;
     for (char c : chunk) {
         // A byte that is not the reply awaited, nor one that a marker's reply still to come
         // settles, may be a reply the checker owed or noise that took the place of one: what it
@@ -335,8 +339,11 @@ SerialLink::Step SerialLink::sendMarker(bool paced) {
     if (outOfTime())
         return Step::OutOfTime;
     replyCompletedAt_ = {};
-    if (const Step st =
-            writeFrame(proto::FrameCommand(QByteArray(1, letter)), [&] { markerSent_ += letter; });
+    if (const Step st = writeFrame(proto::FrameCommand(QByteArray(1, letter)),
+                                   [&] {
+                                       markerSent_ += letter;
+                                       markerHeard_ = Heard::Nothing;
+                                   });
         st != Step::Done)
         return st;
 
@@ -344,7 +351,8 @@ SerialLink::Step SerialLink::sendMarker(bool paced) {
     ClockTimer wait(*clock_);
     bool waited = false;
     wakeAtTimeout(wait, &waited);
-    wait.start(replyWaitMs());
+    const int waitMs = replyWaitMs();
+    wait.start(waitMs);
     const Raised draining(draining_);
     for (;;) {
         s_.Device.InputChunk = takeInput();
@@ -354,8 +362,17 @@ SerialLink::Step SerialLink::sendMarker(bool paced) {
             markerAnswered();
             return Step::Done;
         }
-        if (waited)
+        if (waited) {
+            // The checker's answer to this send of the command's, as a frame's would count: a
+            // checker that refuses every frame refuses the marker too, and a command that cannot
+            // go out for it is refused, not left without a reply.
+            if (markerHeard_ != Heard::Nothing || waitMs >= replyTimeoutMs) {
+                ++answers.sends;
+                if (markerHeard_ == Heard::NakOnly)
+                    ++answers.refused;
+            }
             return outOfTime() ? Step::OutOfTime : Step::Done;
+        }
         waitForWake();
     }
 }

@@ -119,11 +119,12 @@ class SerialLink : public QObject {
     // with how long it has waited in milliseconds; told 0 once the wait is over.
     std::function<void(long long waitedMs)> onWaiting;
 
-    // How the checker has answered the sends of the frames the link was given (markers left
-    // out) since a caller last set it back: sends, those of them it refused (NAK), and the
-    // clock's milliseconds of the first (-1 before it). A send whose wait giveUpAtMs cut short
-    // before anything came is not counted: it was neither answered nor left unanswered for its
-    // time-out.
+    // How the checker has answered the sends since a caller last set it back: sends, those of
+    // them it refused (NAK), and the clock's milliseconds of the first send of a frame the link
+    // was given (-1 before it). A marker's send counts as the command's when its wait ends
+    // without the marker's reply: refused when nothing but NAK came in it. A send whose wait
+    // giveUpAtMs cut short before anything came is not counted: it was neither answered nor left
+    // unanswered for its time-out.
     struct AnswerCount {
         long long sends = 0;
         long long refused = 0;
@@ -219,6 +220,9 @@ class SerialLink : public QObject {
     bool settling_ = false;
     QByteArray markerSent_;
     int markerAnsweredAt_ = -1;
+    // What came since the marker's last send, before its reply: nothing, NAKs alone, or more.
+    enum class Heard { Nothing, NakOnly, Other };
+    Heard markerHeard_ = Heard::Nothing;
     QByteArray rxFrame_; // the frame the checker is sending, from its STX, to know it by letter
     qint64 lastByteMs_ = std::numeric_limits<qint64>::min() / 2; // long ago: the line is quiet
     long long sends_ = 0;

@@ -380,6 +380,54 @@ TEST_F(CalibrationWindow, ACommandRefusedOnEverySendIsRefusedWhereverTheBoundFal
 
 // A silent checker once left "Tx..." and an empty bar for 36 s, and "Tx..." after giving up: the
 // bar says how long the window has waited, and the status that no reply came.
+// A checker that refuses every frame (NAK each time, as it does a frame that reaches it damaged)
+// refuses the marker too that goes before a command once the link no longer knows what the
+// checker owes. "New Set" after a refused "Old ?" (and "Old ?" after a refused "New Set") waited
+// out its whole bound for the marker's reply and ended "No reply!", saying that the line damaged
+// the replies, where the same checker had just been said to refuse: every send it answered was
+// refused, the marker's among them, and the window says so.
+TEST_F(CalibrationWindow, ACheckerThatRefusesEveryFrameIsRefusedWhenAMarkerGoesFirst) {
+    const struct Case {
+        const char* name;
+        char first, then; // the command refused first, and the one after it
+        const char* command;
+        QString message; // before the detail
+    } cases[] = {
+        {"New Set after a refused Old ?", 'o', 'O', "O001500000000000000000000",
+         QStringLiteral("RS-232 Port 1 Open Error !\n\nThe port opened. ")},
+        {"Old ? after a refused New Set", 'O', 'o', "o",
+         QStringLiteral("Checker on RS-232 Port 1 refused the command !\n\n")},
+    };
+    s().Device.GiveUpCycles = 1; // a bound of 12 s
+    frmCalib w(s(), nullptr);
+    auto click = [&](char letter) {
+        if (letter == 'o')
+            return w.SSCommand3_Click();
+        w.txtTempOffset[0]->setText("1.5");
+        return w.SSCommand1_Click();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nextCase(*clock);
+        ASSERT_TRUE(w.SSCommand3_Click()); // the checker answers: it owes nothing
+        for (char letter : std::string("stvicoO"))
+            sim.setFault(letter, {FK::Nak, -1});
+        EXPECT_FALSE(click(c.first));
+        EXPECT_EQ(w.lblStatus->text(), "Refused!");
+        ts.dialogs->clear();
+        sim.clearFrames();
+        const qint64 before = clock->nowMs();
+        EXPECT_FALSE(click(c.then));
+        EXPECT_EQ(clock->nowMs() - before, 12000);
+        EXPECT_EQ(sim.framesWith(c.then), 0); // the markers before it were refused
+        EXPECT_EQ(w.lblStatus->text(), "Refused!");
+        const auto m = ts.dialogs->messages();
+        EXPECT_EQ(m.size(), 1u);
+        EXPECT_EQ(m.empty() ? QString() : m.back().text,
+                  c.message + refusedEverySendDetail(c.command, 12));
+    }
+}
+
 TEST_F(CalibrationWindow, AWaitForTheCheckerShowsHowLongAndGivingUpSaysSo) {
     frmCalib w(s(), nullptr);
     w.show();

@@ -656,13 +656,18 @@ TEST_F(DamagedLineDownload, AStrayAckNakOrEtxIsNeverTakenForAnotherCommandsReply
             expectExactRun(clean, c.command, c.next, 2);
             quietLine();
         }
-    // A noisy line: a stray ACK, NAK or ETX in turn before every seventh reply, the markers'
-    // among them.
+    // A noisy line: a stray ACK, NAK or ETX in turn before every n-th reply, the markers' among
+    // them; before every reply at worst.
     sim.clearFaults();
-    sim.setStrayEvery(7);
-    ASSERT_EQ(download(), Result::Done);
-    EXPECT_EQ(files::readFile(files::join(folder, QStringLiteral("run7.qpx"))).data, clean);
-    sim.setStrayEvery(0);
+    for (int every : {7, 3, 2, 1}) {
+        SCOPED_TRACE("a stray byte before every reply of " + std::to_string(every));
+        sim.setStrayEvery(every);
+        ASSERT_EQ(download(), Result::Done);
+        EXPECT_EQ(files::readFile(files::join(folder, QStringLiteral("run7.qpx"))).data, clean);
+        EXPECT_TRUE(ts.dialogs->asked().empty());
+        sim.setStrayEvery(0);
+        quietLine();
+    }
 }
 
 // A block without a usable reply is given up only when none has come for 36 s, the time three
