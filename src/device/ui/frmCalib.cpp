@@ -48,6 +48,7 @@ frmCalib::frmCalib(AppState& state, QWidget* parent)
                           Qt::WindowCloseButtonHint),
       s_(state) {
     setObjectName(QStringLiteral("frmCalib"));
+    EnterPressesNoDefaultButton(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" Tavo Ruroderu         *** Calibration ***"));
 
