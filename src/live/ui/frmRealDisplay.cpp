@@ -97,6 +97,8 @@ frmRealDisplay::frmRealDisplay(AppState& state, QWidget* parent) : QDialog(paren
     txtFileName = new QLineEdit(this);
     txtFileName->setObjectName(QStringLiteral("txtFileName"));
     txtFileName->setGeometry(at(1320, 4380, 2100, 315));
+    // The "*.qpx" proposed for an empty list names nothing: the first typing replaces it.
+    ui::giveUpProposalToTyping(txtFileName);
 
     // Channel rows.
     static const char* names[10] = {"S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "X-v", "Z-v"};
@@ -221,7 +223,9 @@ frmRealDisplay::frmRealDisplay(AppState& state, QWidget* parent) : QDialog(paren
     Timer2.setSingleShot(true);
     Timer3.setInterval(s_.Live.CalibIntervalMs);
 
+    // A file gives its name by a click, and by Enter or a double-click on it.
     connect(File1, &QListWidget::itemClicked, this, [this] { File1_Click(); });
+    connect(File1, &QListWidget::itemActivated, this, [this] { File1_Click(); });
     // A run time the user types is the user's own: Start no longer proposes the whole record.
     connect(txtRealRunTime, &QLineEdit::textEdited, this,
             [this] { s_.Live.RunTimeIsWholeRecord = false; });

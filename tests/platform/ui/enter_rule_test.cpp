@@ -37,7 +37,6 @@ struct Window {
         window->resize(200, 100);
         window->show();
         window->activateWindow();
-        QApplication::setActiveWindow(window.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 };

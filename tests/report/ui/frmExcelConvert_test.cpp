@@ -205,7 +205,7 @@ TEST_F(ExcelWindow, AFocusedOkOrCloseTakesEnter) {
         open(QString::fromLatin1(FileTime), [&](frmExcelConvert& f) {
             f.show();
             f.activateWindow();
-            QApplication::setActiveWindow(&f);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
             EXPECT_TRUE(NoButtonLooksDefault(f));
             QPushButton* b = c.of(f);
             b->setFocus();

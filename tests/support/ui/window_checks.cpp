@@ -21,6 +21,7 @@
 #include <QStorageInfo>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWindow>
@@ -319,6 +320,21 @@ QString ShownRowText(const QListWidget& list, int row) {
     const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
     const int room = list.visualItemRect(item).width() - 2 * margin;
     return QFontMetrics(list.font()).elidedText(item->text(), list.textElideMode(), room);
+}
+
+void PressEnterOn(QListWidget& list, int row) {
+    list.setCurrentRow(row);
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Return);
+}
+
+void DoubleClickOn(QListWidget& list, int row) {
+    // As the window system delivers one: a click, then a press that comes as a double-click.
+    const QPoint at = list.visualItemRect(list.item(row)).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mousePress(list.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
 ::testing::AssertionResult ListNamesKeepTheirEnds(const QWidget& window) {

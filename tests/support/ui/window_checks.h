@@ -39,6 +39,11 @@ std::vector<QString> TextFaults(const QWidget& window);
 // the list's own elision shortens it.
 QString ShownRowText(const QListWidget& list, int row);
 
+// A user's gestures on a row of a shown list: the row made current and Enter pressed in the list,
+// or a double-click on the row.
+void PressEnterOn(QListWidget& list, int row);
+void DoubleClickOn(QListWidget& list, int row);
+
 // Every row of every list `window` shows stays within its list's width, and a name too long for
 // it keeps its end in sight (the last eight characters at least: "_Sim.qpx" tells a run's
 // simulation from the run).
