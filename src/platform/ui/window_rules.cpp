@@ -112,8 +112,8 @@ class EnterEndsWhereItIsPressed : public QObject {
         e->accept();
         // As Space: a held key presses the button once.
         auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
-        if (button && !key->isAutoRepeat() && button->window() == watched &&
-            button->isEnabled() && button->isVisible())
+        if (button && !key->isAutoRepeat() && button->window() == watched && button->isEnabled() &&
+            button->isVisible())
             button->click();
         return true;
     }

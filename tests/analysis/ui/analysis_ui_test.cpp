@@ -630,9 +630,9 @@ TEST(SpecEditor, TheSlopeWindowIsChosenFromTheListAndEnterKeepsIt) {
         const char* shown;
         int stored;
     };
-    for (const Case c : {Case{"25", true, "25", 4}, Case{"25", false, "25", 4},
-                         Case{"3", true, "30", 5}, Case{"15", true, "15", 2},
-                         Case{"10", true, "10", 1}}) {
+    for (const Case c :
+         {Case{"25", true, "25", 4}, Case{"25", false, "25", 4}, Case{"3", true, "30", 5},
+          Case{"15", true, "15", 2}, Case{"10", true, "10", 1}}) {
         EditorFixture f;
         f.s.Specs[1].DeltaTIdx = 2; // "15" chosen
         frmSpec* ed = f.editor();

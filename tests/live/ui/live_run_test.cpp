@@ -505,8 +505,9 @@ TEST_F(LiveRun, ARunTimeShorterThanTheWholeRecordIsSaidToBeBesideTheBox) {
 // does; a click into the proposal gives it up to the typing.
 TEST_F(LiveRun, EnterOrADoubleClickOnAFileGivesItsNameAndTheProposalGivesWayToTyping) {
     const QString folder = ts.dir.path();
-    for (const char* name : {"ABC_K42HXZ_PCB_Ref_200101_1200.qpx", "DEF_K42HXZ_PCB_Ref_200101_1300.qpx",
-                             "GHI_K42HXZ_PCB_Ref_200101_1400.qpx"})
+    for (const char* name :
+         {"ABC_K42HXZ_PCB_Ref_200101_1200.qpx", "DEF_K42HXZ_PCB_Ref_200101_1300.qpx",
+          "GHI_K42HXZ_PCB_Ref_200101_1400.qpx"})
         files::writeFileAtomically(files::join(folder, QString::fromLatin1(name)), "x");
     {
         frmRealDisplay w(s());

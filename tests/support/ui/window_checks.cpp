@@ -6,8 +6,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -356,8 +356,8 @@ void DoubleClickOn(QListWidget& list, int row) {
             const QString shown = ShownRowText(*list, row);
             const QString end = shown.section(ellipsis, -1);
             if (shown != name && (end.size() < 8 || !name.endsWith(end)))
-                faults << QStringLiteral("%1 shows as %2 in %3")
-                              .arg(name, shown, list->objectName());
+                faults
+                    << QStringLiteral("%1 shows as %2 in %3").arg(name, shown, list->objectName());
         }
     }
     if (faults.isEmpty())
@@ -398,7 +398,6 @@ void DoubleClickOn(QListWidget& list, int row) {
     }
     if (faults.isEmpty())
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "read-only boxes that look as if they took typing: "
-           << faults.join(QStringLiteral(", ")).toStdString();
+    return ::testing::AssertionFailure() << "read-only boxes that look as if they took typing: "
+                                         << faults.join(QStringLiteral(", ")).toStdString();
 }
