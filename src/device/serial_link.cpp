@@ -609,5 +609,6 @@ QString SilentCheckerHint(const SerialLink& link) {
     return QStringLiteral("Check that the checker is switched on, that its cable is plugged in at "
                           "both ends, and that ") +
            port +
-           QStringLiteral(" is the port that cable is on (the Serial Port window chooses it).");
+           QStringLiteral(" is the port that cable is on (Factory \u203A Configurations \u203A "
+                          "Serial Port chooses it).");
 }

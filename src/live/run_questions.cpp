@@ -61,4 +61,13 @@ TypedRunTime JudgeTypedRunTime(const AppState& s, const QString& typed) {
                 .arg(num::format(RecordedSeconds(s), "###0.0"), runTime)};
 }
 
+QString RunTimeNote(const AppState& s, const QString& runTimeText) {
+    const double whole =
+        double(s.sampleCount(s.Options.SampleCountIdx)) * s.sampleInterval(s.Options.SampleTimeIdx);
+    const double runTime = num::Val(runTimeText);
+    if (runTime <= 0 || runTime >= whole)
+        return {};
+    return QStringLiteral("Shorter than the whole record (%1 s)").arg(num::format(whole, "0"));
+}
+
 } // namespace live

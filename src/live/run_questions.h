@@ -37,4 +37,10 @@ struct TypedRunTime {
 };
 TypedRunTime JudgeTypedRunTime(const AppState& s, const QString& typed);
 
+// What the window says beside a run time shorter than the whole record at the settings' sampling
+// time and record length, which a stored run time (an earlier run's, kept by Close) may be:
+// "Shorter than the whole record (4000 s)". Empty for the whole record or longer, and for a box
+// that holds no run time.
+QString RunTimeNote(const AppState& s, const QString& runTimeText);
+
 } // namespace live

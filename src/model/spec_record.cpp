@@ -148,8 +148,11 @@ QString NoLimitsStatement(const AppState& s) {
 
 QString NoLimitsNotice(const AppState& s) {
     const QString statement = NoLimitsStatement(s);
-    return statement.isEmpty() ? statement
-                               : statement + QStringLiteral(": set them in PWI Options");
+    // The notice shows in views where PWI Options cannot be reached (the Tavo PWI view lays its
+    // panel over the button): it names the view that has the button.
+    return statement.isEmpty()
+               ? statement
+               : statement + QStringLiteral(": set in Full Tavo \u203A PWI Options");
 }
 
 const SpecRecord* SelectedSpec(const AppState& s) {

@@ -144,7 +144,8 @@ TEST_F(LiveStep, OnlySilenceEndsTheWaitAndTheCheckerIsToldToStop) {
     EXPECT_EQ(ts.dialogs->messages()[0].text,
               "No reply from the checker for 0.1 s: the run has ended !\n\nCheck that the "
               "checker is switched on, that its cable is plugged in at both ends, and that COM1 "
-              "is the port that cable is on (the Serial Port window chooses it).");
+              "is the port that cable is on (Factory \u203A Configurations \u203A Serial Port "
+              "chooses it).");
     EXPECT_TRUE(s().Live.LiveRunEnded);
     EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[3], SampleNone); // nothing made up
 }

@@ -156,4 +156,32 @@ TEST_F(RunQuestions, ATypedRunTimeIsJudgedAndQuotedAsTheRunReadsIt) {
     EXPECT_EQ(live::JudgeTypedRunTime(s(), "").kind, T::TakesEffect);
 }
 
+// A run time of 10 s typed during a run, and kept by Close, once ended the next run at 10 s
+// without a word beside it. A run time shorter than the whole record at the settings' sampling
+// time and record length is said to be, with the whole record's length.
+TEST_F(RunQuestions, ARunTimeShorterThanTheWholeRecordIsSaidToBe) {
+    struct Case {
+        int sampling, count; // codes: 0.5 s and 8000 samples is 4000 s, 0.1 s and 500 is 50 s
+        const char* runTime;
+        const char* note;
+    } cases[] = {
+        {2, 0, "10", "Shorter than the whole record (4000 s)"},
+        {2, 0, "3999.5", "Shorter than the whole record (4000 s)"},
+        {2, 0, "4000", ""},
+        {2, 0, "5000", ""},
+        {0, 5, "10", "Shorter than the whole record (50 s)"},
+        {6, 0, "600", "Shorter than the whole record (80000 s)"},
+        {2, 0, "", ""},
+        {2, 0, "abc", ""},
+        {2, 0, "0", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.runTime);
+        s().Options.SampleTimeIdx = int16_t(c.sampling);
+        s().Options.SampleCountIdx = int16_t(c.count);
+        EXPECT_EQ(live::RunTimeNote(s(), QString::fromLatin1(c.runTime)),
+                  QString::fromLatin1(c.note));
+    }
+}
+
 } // namespace

@@ -27,7 +27,7 @@ using Answer = MemoryLine::Answer;
 const QString kSilentFor30s = QStringLiteral(
     "No reply from the checker for 30 s: the run has ended !\n\nCheck that the checker is "
     "switched on, that its cable is plugged in at both ends, and that COM1 is the port that cable "
-    "is on (the Serial Port window chooses it).");
+    "is on (Factory \u203A Configurations \u203A Serial Port chooses it).");
 const QByteArray kAck(1, proto::ACK);
 
 QByteArray sample(int raw, int intTemp = 250) {

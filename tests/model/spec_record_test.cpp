@@ -1,5 +1,5 @@
-#include "model/spec_record.h"
 #include "model/app_state.h"
+#include "model/spec_record.h"
 #include "support/test_state.h"
 
 #include <QtEndian>
@@ -107,8 +107,10 @@ TEST(SpecNotice, APasteWithoutLimitsIsNamedWithWhereToSetThem) {
     s.Options.SolderPasteIdx = 2;
     s.Specs[3].SolderPasteName = QStringLiteral("SAC305");
     EXPECT_TRUE(SpecHasNoLimits(s.Specs[3]));
-    EXPECT_EQ(NoLimitsNotice(s),
-              QStringLiteral("Solder paste #3 SAC305 has no limits yet: set them in PWI Options"));
+    EXPECT_EQ(
+        NoLimitsNotice(s),
+        QStringLiteral(
+            "Solder paste #3 SAC305 has no limits yet: set in Full Tavo \u203A PWI Options"));
     for (int k = 1; k <= 6; ++k) {
         for (bool high : {false, true}) {
             SpecRecord one = s.Specs[3];
@@ -120,5 +122,6 @@ TEST(SpecNotice, APasteWithoutLimitsIsNamedWithWhereToSetThem) {
     EXPECT_TRUE(NoLimitsNotice(s).isEmpty());
     s.Options.SolderPasteIdx = 0; // another paste, still without
     EXPECT_EQ(NoLimitsNotice(s),
-              QStringLiteral("Solder paste #1 has no limits yet: set them in PWI Options"));
+              QStringLiteral(
+                  "Solder paste #1 has no limits yet: set in Full Tavo \u203A PWI Options"));
 }

@@ -95,21 +95,9 @@ frmSpec::frmSpec(AppState& state, QWidget* parent) : QDialog(parent), s_(state) 
     form->addWidget(txtMaxFallingHigh, row, 3);
     form->addWidget(label(QStringLiteral("'C/sec")), row, 4);
     ++row;
+    // The slope window is one of the five items: the list takes no typing of its own (digits
+    // typed choose the item they begin), so what the box shows is what "OK" stores.
     cboDeltat = new QComboBox(this);
-    cboDeltat->setEditable(true);
-    // Typing never adds an item or picks one, not even with Enter: only choosing from the list
-    // gives a list position.
-    cboDeltat->setInsertPolicy(QComboBox::NoInsert);
-    cboDeltat->setDuplicatesEnabled(true);
-    connect(cboDeltat->lineEdit(), &QLineEdit::textEdited, this, [this] { deltatTyped_ = true; });
-    connect(cboDeltat, &QComboBox::currentIndexChanged, this, [this] { deltatTyped_ = false; });
-    connect(cboDeltat, &QComboBox::activated, this, [this] { deltatTyped_ = false; });
-    // Enter takes back what was typed: the box shows the chosen item again.
-    connect(cboDeltat->lineEdit(), &QLineEdit::returnPressed, this, [this] {
-        if (cboDeltat->currentIndex() >= 0)
-            cboDeltat->setEditText(cboDeltat->itemText(cboDeltat->currentIndex()));
-        deltatTyped_ = false;
-    });
     form->addWidget(label(QStringLiteral("Delta-t")), row, 0);
     form->addWidget(cboDeltat, row, 1);
     form->addWidget(label(QStringLiteral("sec")), row, 2);
@@ -197,7 +185,9 @@ void frmSpec::ShowSelectedSpec() {
 
 void frmSpec::ShowSpecInEditor() {
     SpecRecord& p = shown();
-    txtSolderPasteName->setText(p.SolderPasteName.text());
+    // The record keeps the name blank-padded to its ten characters; the box shows the name alone,
+    // so that it takes typing at once (padding would hold it at its limit).
+    txtSolderPasteName->setText(p.SolderPasteName.trimmed());
     txtMaxRisingLow->setText(num::format(p.MaxRisingLow, QStringLiteral("0.0")));
     txtMaxRisingHigh->setText(num::format(p.MaxRisingHigh, QStringLiteral("0.0")));
     txtMaxFallingLow->setText(num::format(p.MaxFallingLow, QStringLiteral("0.0")));
@@ -212,7 +202,6 @@ void frmSpec::ShowSpecInEditor() {
     else if (p.DeltaTIdx < 1)
         p.DeltaTIdx = 3;
     cboDeltat->setCurrentIndex(p.DeltaTIdx - 1);
-    deltatTyped_ = false;
     for (int k = 0; k < 6; ++k) {
         txtTempA[k]->setText(num::whole(p.TempRangeLow[k + 1]));
         txtTempB[k]->setText(num::whole(p.TempRangeHigh[k + 1]));
@@ -352,11 +341,7 @@ void frmSpec::sscmdEnter_Click() {
     p = typed;
     p.WindowSelect = select;
     p.SolderPasteName = txtSolderPasteName->text();
-    // Text typed into the box instead of a chosen item has no list position: 20 s.
-    const int pos = cboDeltat->currentIndex();
-    const bool chosen =
-        pos >= 0 && !deltatTyped_ && cboDeltat->currentText() == cboDeltat->itemText(pos);
-    p.DeltaTIdx = int16_t(chosen ? pos + 1 : 0);
+    p.DeltaTIdx = int16_t(cboDeltat->currentIndex() + 1);
     if (p.DeltaTIdx == 0)
         p.DeltaTIdx = 3;
     else if (p.DeltaTIdx > 5)

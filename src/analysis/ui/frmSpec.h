@@ -64,6 +64,4 @@ class frmSpec : public QDialog {
 
     AppState& s_;
     bool loading_ = false;
-    // Text was typed into the delta-t box since an item was last chosen: no list position.
-    bool deltatTyped_ = false;
 };

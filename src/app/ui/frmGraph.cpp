@@ -20,6 +20,7 @@
 #include "platform/twips.h"
 #include "platform/ui/panel_widgets.h"
 #include "platform/ui/picture_box.h"
+#include "platform/ui/window_rules.h"
 #include "report/ui/frmExcelConvert.h"
 #include "report/ui/print_commands.h"
 #include "tavo/panel_rules.h"
@@ -54,6 +55,7 @@ constexpr int kSimulationHeight = 2775;
 
 frmGraph::frmGraph(AppState& state, QWidget* parent) : QMainWindow(parent), s_(state) {
     setObjectName(QStringLiteral("frmGraph"));
+    EnterPressesNoDefaultButton(*this);
     setWindowTitle(caption());
     setWindowIcon(artwork::appIcon());
 

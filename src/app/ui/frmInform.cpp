@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/numeric.h"
 #include "platform/ui/panel_widgets.h"
+#include "platform/ui/window_rules.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -56,6 +57,7 @@ frmInform::frmInform(AppState& state, frmGraph& graph)
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       s_(state), graph_(graph) {
     setObjectName(QStringLiteral("frmInform"));
+    EnterPressesNoDefaultButton(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Tavo Ruroderu") + QString(23, u' ') +
                    QStringLiteral("*** Product Informations ***"));

@@ -15,6 +15,7 @@ frmPopUpMenu::frmPopUpMenu(AppState& state, QWidget* graphWindow)
                                Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       s_(state), graph_(graphWindow) {
     setObjectName(QStringLiteral("frmPopUpMenu"));
+    EnterPressesNoDefaultButton(*this);
     setWindowTitle(QStringLiteral("Tavo Ruroderu "));
     setAttribute(Qt::WA_DeleteOnClose);
     // 2895 x 1260 twips outside.

@@ -6,6 +6,7 @@
 #include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
+#include "platform/ui/panel_widgets.h"
 #include "platform/ui/window_rules.h"
 
 #include <QApplication>
@@ -48,6 +49,7 @@ frmCalib::frmCalib(AppState& state, QWidget* parent)
                           Qt::WindowCloseButtonHint),
       s_(state) {
     setObjectName(QStringLiteral("frmCalib"));
+    EnterPressesNoDefaultButton(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" Tavo Ruroderu         *** Calibration ***"));
 
@@ -63,7 +65,9 @@ frmCalib::frmCalib(AppState& state, QWidget* parent)
         auto* e = new QLineEdit(text, this);
         e->setObjectName(name + QString::number(column));
         e->setAlignment(Qt::AlignCenter);
-        e->setReadOnly(readOnly);
+        // A box of figures the checker reported takes no typing, and looks so.
+        if (readOnly)
+            ui::makeShowOnly(e);
         e->setFixedWidth(52);
         return e;
     };

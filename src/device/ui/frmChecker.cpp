@@ -30,6 +30,7 @@ frmChecker::frmChecker(AppState& state, QWidget* parent)
                           Qt::WindowCloseButtonHint),
       s_(state), programming_(state) {
     setObjectName(QStringLiteral("frmChecker"));
+    EnterPressesNoDefaultButton(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Tavo Ruroderu    *** Program Checker ***"));
 

@@ -9,6 +9,7 @@
 #include "model/app_state.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
+#include "platform/ui/window_rules.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,6 +43,7 @@ frmMain::frmMain(AppState& state, QWidget* parent)
                               Qt::WindowCloseButtonHint),
       s_(state) {
     setObjectName(QStringLiteral("frmMain"));
+    EnterPressesNoDefaultButton(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Tavo Ruroderu") + QString(22, u' ') +
                    QStringLiteral("*** Factory Informations  ***"));

@@ -72,7 +72,9 @@ frmNormalDisplay::frmNormalDisplay(AppState& state, QWidget* parent)
     sscmdCancel = new QPushButton(QStringLiteral("Close"), this);
     sscmdCancel->setGeometry(at(4560, 3120, 1455, 375));
 
+    // A file gives its name by a click, and by Enter or a double-click on it.
     connect(File1, &QListWidget::itemClicked, this, [this] { File1_Click(); });
+    connect(File1, &QListWidget::itemActivated, this, [this] { File1_Click(); });
     connect(sscmdRxData, &QPushButton::clicked, this, &frmNormalDisplay::sscmdRxData_Click);
     connect(sscmdCancel, &QPushButton::clicked, this, &frmNormalDisplay::sscmdCancel_Click);
 

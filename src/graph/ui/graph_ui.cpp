@@ -136,6 +136,9 @@ GraphUi::GraphUi(AppState& state, QWidget* parent) : QObject(parent), s_(state) 
     boxes->addWidget(lblSec, 0, 5);
     boxes->addWidget(lblTemp, 0, 6);
     connect(sscmdReDisplay, &QPushButton::clicked, this, &GraphUi::sscmdReDisplay_Click);
+    // Enter in a box of the window takes the window typed, as "Window Disp " does.
+    for (QLineEdit* box : {txtSecStart, txtSecEnd, txtTempStart, txtTempEnd})
+        connect(box, &QLineEdit::returnPressed, this, &GraphUi::sscmdReDisplay_Click);
 
     timeAnalysisArea_ = new QWidget(parent);
     auto* ta = new QGridLayout(timeAnalysisArea_);

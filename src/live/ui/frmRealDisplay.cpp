@@ -97,6 +97,8 @@ frmRealDisplay::frmRealDisplay(AppState& state, QWidget* parent) : QDialog(paren
     txtFileName = new QLineEdit(this);
     txtFileName->setObjectName(QStringLiteral("txtFileName"));
     txtFileName->setGeometry(at(1320, 4380, 2100, 315));
+    // The "*.qpx" proposed for an empty list names nothing: the first typing replaces it.
+    ui::giveUpProposalToTyping(txtFileName);
 
     // Channel rows.
     static const char* names[10] = {"S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "X-v", "Z-v"};
@@ -150,9 +152,12 @@ frmRealDisplay::frmRealDisplay(AppState& state, QWidget* parent) : QDialog(paren
     lblTime->setFrameShape(QFrame::Panel);
     lblTime->setFrameShadow(QFrame::Sunken);
     caption(QStringLiteral("s"), 9300, 960, 600);
+    // Under the times: a run time that ends the run before its whole record says so.
+    lblRunTimeNote = caption(QString(), 6360, 1380, 3720);
+    lblRunTimeNote->setObjectName(QStringLiteral("lblRunTimeNote"));
 
     ssfrmComStatus = new QGroupBox(QStringLiteral("Com Status"), this);
-    ssfrmComStatus->setGeometry(at(6360, 1380, 3540, 660));
+    ssfrmComStatus->setGeometry(at(6360, 1800, 3540, 660));
     ssoptTx = new QRadioButton(QStringLiteral("Tx"), ssfrmComStatus);
     ssoptTx->setGeometry(at(360, 300, 1200, 300));
     ssoptRx = new QRadioButton(QStringLiteral("Rx"), ssfrmComStatus);
@@ -165,21 +170,21 @@ frmRealDisplay::frmRealDisplay(AppState& state, QWidget* parent) : QDialog(paren
     }
 
     // Start thresholds; each caption runs to the window's right edge, so no face cuts it.
-    caption(QStringLiteral("Start Measuring Air Temp"), 6360, 2160, 3720);
-    caption(QStringLiteral(">"), 8160, 2475, 180);
-    lblStartMeasAirTemp = caption(QString(), 8340, 2475, 720);
+    caption(QStringLiteral("Start Measuring Air Temp"), 6360, 2580, 3720);
+    caption(QStringLiteral(">"), 8160, 2895, 180);
+    lblStartMeasAirTemp = caption(QString(), 8340, 2895, 720);
     lblStartMeasAirTemp->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    caption(QStringLiteral("'C"), 9120, 2475, 420);
-    caption(QStringLiteral("Start Measuring    Internal Temp"), 6360, 2820, 3720);
-    caption(QStringLiteral("<"), 8160, 3135, 180);
-    lblStartMeasIntTemp = caption(QString(), 8340, 3135, 720);
+    caption(QStringLiteral("'C"), 9120, 2895, 420);
+    caption(QStringLiteral("Start Measuring    Internal Temp"), 6360, 3240, 3720);
+    caption(QStringLiteral("<"), 8160, 3555, 180);
+    lblStartMeasIntTemp = caption(QString(), 8340, 3555, 720);
     lblStartMeasIntTemp->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    caption(QStringLiteral("'C"), 9120, 3135, 420);
-    caption(QStringLiteral("Start Measuring  Battery Voltage"), 6360, 3480, 3720);
-    caption(QStringLiteral(">"), 8160, 3795, 180);
-    lblStartMeasBatVolt = caption(QStringLiteral("3.5"), 8340, 3795, 720);
+    caption(QStringLiteral("'C"), 9120, 3555, 420);
+    caption(QStringLiteral("Start Measuring  Battery Voltage"), 6360, 3900, 3720);
+    caption(QStringLiteral(">"), 8160, 4215, 180);
+    lblStartMeasBatVolt = caption(QStringLiteral("3.5"), 8340, 4215, 720);
     lblStartMeasBatVolt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    caption(QStringLiteral("V"), 9120, 3795, 420);
+    caption(QStringLiteral("V"), 9120, 4215, 420);
 
     // Calibration wait: kept hidden, as designed.
     sschkCalib = new QCheckBox(QStringLiteral("Calib"), this);
@@ -221,7 +226,9 @@ frmRealDisplay::frmRealDisplay(AppState& state, QWidget* parent) : QDialog(paren
     Timer2.setSingleShot(true);
     Timer3.setInterval(s_.Live.CalibIntervalMs);
 
+    // A file gives its name by a click, and by Enter or a double-click on it.
     connect(File1, &QListWidget::itemClicked, this, [this] { File1_Click(); });
+    connect(File1, &QListWidget::itemActivated, this, [this] { File1_Click(); });
     // A run time the user types is the user's own: Start no longer proposes the whole record.
     connect(txtRealRunTime, &QLineEdit::textEdited, this,
             [this] { s_.Live.RunTimeIsWholeRecord = false; });
@@ -331,10 +338,12 @@ void frmRealDisplay::sscmdStart_Click() {
         return;
     sscmdStart->setEnabled(false);
     // Start finishes whatever was typed in the box.
-    runTime_ = txtRealRunTime->text();
+    takeRunTime(txtRealRunTime->text());
     ++busy_;
     lastStart_ = live::StartLiveRun(s_, *this);
     --busy_;
+    // The whole record is now the checker's own.
+    takeRunTime(runTime_);
     if (closeRequested_) {
         closeSteps();
         return;
@@ -364,7 +373,7 @@ void frmRealDisplay::txtRealRunTime_EditingFinished() {
         return;
     }
     if (t.kind == live::TypedRunTime::TakesEffect) {
-        runTime_ = typed;
+        takeRunTime(typed);
         return;
     }
     // The run goes on under the question with the run time it had.
@@ -376,7 +385,7 @@ void frmRealDisplay::txtRealRunTime_EditingFinished() {
         this, runQuestions_.get(), [this, typed](dlg::Answer a) {
             askedRunTime_.clear();
             if (a == dlg::Answer::Yes)
-                runTime_ = typed; // the run ends at the end of the step under way
+                takeRunTime(typed); // the run ends at the end of the step under way
             else if (txtRealRunTime->text() == typed)
                 txtRealRunTime->setText(runTime_);
         });
@@ -779,7 +788,12 @@ QString frmRealDisplay::runTimeText() const {
 }
 void frmRealDisplay::setRunTimeText(const QString& text) {
     txtRealRunTime->setText(text);
+    takeRunTime(text);
+}
+
+void frmRealDisplay::takeRunTime(const QString& text) {
     runTime_ = text;
+    lblRunTimeNote->setText(live::RunTimeNote(s_, text));
 }
 QString frmRealDisplay::fileNameText() const {
     return txtFileName->text();

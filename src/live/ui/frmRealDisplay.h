@@ -47,6 +47,8 @@ class frmRealDisplay : public QDialog, public live::LiveView {
     QLineEdit* txtRealRunTime = nullptr;
     QLabel* SSPanelTime = nullptr;
     QLabel* lblTime = nullptr;
+    // Beside a run time shorter than the whole record: that it is, and the whole record's length.
+    QLabel* lblRunTimeNote = nullptr;
     QGroupBox* ssfrmComStatus = nullptr;
     QRadioButton* ssoptTx = nullptr;
     QRadioButton* ssoptRx = nullptr;
@@ -148,6 +150,8 @@ class frmRealDisplay : public QDialog, public live::LiveView {
     // The program is to end: false while it must wait for this window.
     bool programEnding();
     void endRunQuestions();
+    // `text` becomes the run time in effect, and the note beside it follows.
+    void takeRunTime(const QString& text);
 
     AppState& s_;
     // What the questions asked while a run records live as long as: they are about that run, and

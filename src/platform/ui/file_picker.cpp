@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,6 +34,34 @@ void fillDrives(QComboBox& drives, const QString& folder) {
     drives.setCurrentIndex(best);
 }
 
+// Each row takes the list's width and no more: a name too long for it gives up its middle and
+// keeps its end ("TV01_K42HXZ_P…0915_Sim.qpx"), which is what tells one run's files from
+// another's. A list would otherwise run its rows beyond its right edge, to be scrolled to.
+class RowsFitTheList : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        s.setWidth(1);
+        return s;
+    }
+};
+
+void keepNameEnds(QListWidget* list) {
+    if (dynamic_cast<RowsFitTheList*>(list->itemDelegate()))
+        return;
+    list->setItemDelegate(new RowsFitTheList(list));
+    list->setTextElideMode(Qt::ElideMiddle);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+// The list's names, each whole in its tool tip.
+void addNames(QListWidget* list, const QStringList& names) {
+    list->addItems(names);
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setToolTip(list->item(i)->text());
+}
+
 } // namespace
 
 FilePicker::FilePicker(QWidget* parent) : QWidget(parent) {
@@ -48,6 +77,7 @@ FilePicker::FilePicker(QWidget* parent) : QWidget(parent) {
     ui::setTextColor(folderLabel_, Qt::black);
     folders_ = new QListWidget(this);
     folders_->setObjectName(QStringLiteral("Dir1"));
+    keepNameEnds(folders_);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -76,7 +106,7 @@ bool FilePicker::setFolder(const QString& folder) {
     {
         const QSignalBlocker block(folders_);
         folders_->clear();
-        folders_->addItems(folders::SubFolders(path));
+        addNames(folders_, folders::SubFolders(path));
     }
     for (const FileList& f : lists_)
         fill(f);
@@ -87,6 +117,7 @@ bool FilePicker::setFolder(const QString& folder) {
 void FilePicker::listFiles(QListWidget* list, const QString& pattern) {
     lists_.removeIf([list](const FileList& f) { return f.list.isNull() || f.list == list; });
     lists_.append({list, pattern});
+    keepNameEnds(list);
     fill(lists_.last());
 }
 
@@ -96,5 +127,5 @@ void FilePicker::fill(const FileList& f) const {
     const QSignalBlocker block(f.list.data());
     f.list->clear();
     if (!folder_.isEmpty())
-        f.list->addItems(folders::MatchingFiles(QDir::fromNativeSeparators(folder_), f.pattern));
+        addNames(f.list, folders::MatchingFiles(QDir::fromNativeSeparators(folder_), f.pattern));
 }

@@ -3,7 +3,8 @@
 // show (elided when it is too long for its row, whole in its tool tip), the sub-folders of that
 // folder, and the file lists of the window, each filled from the folder with its own wildcard
 // pattern. The drive, folder and folder list stand in one column inside the picker; a window's
-// file lists stand wherever the window places them and follow the folder.
+// file lists stand wherever the window places them and follow the folder. A name too long for its
+// list gives up its middle, never its end, and shows whole in its tool tip.
 //
 // Choosing a drive moves to its top folder; activating a folder (".." is the folder above) moves
 // into it. A folder that cannot be listed (gone, or no medium) leaves the lists where they were.

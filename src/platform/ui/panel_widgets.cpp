@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QToolTip>
 #include <algorithm>
 
@@ -49,6 +50,29 @@ void makeShowOnly(QLineEdit* box) {
     p.setColor(QPalette::Base, p.color(QPalette::Button));
     box->setPalette(p);
     box->setFocusPolicy(Qt::NoFocus);
+}
+
+namespace {
+class ProposalGivesWay : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        // After the focus-in: a click places the cursor once the box has the focus.
+        if (box && e->type() == QEvent::FocusIn && box->text().startsWith(u'*'))
+            QTimer::singleShot(0, box, [box] {
+                if (box->text().startsWith(u'*'))
+                    box->selectAll();
+            });
+        return QObject::eventFilter(watched, e);
+    }
+};
+} // namespace
+
+void giveUpProposalToTyping(QLineEdit* box) {
+    box->installEventFilter(new ProposalGivesWay(box));
 }
 
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text,

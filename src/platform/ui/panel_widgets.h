@@ -23,6 +23,9 @@ QLabel* makeCell(QWidget* parent, const QString& name);
 // A box that shows a figure the user does not type: it takes no typing nor the focus, and its
 // grey face tells it from the boxes that do.
 void makeShowOnly(QLineEdit* box);
+// A box that proposes a text standing for no name ("*.prj", "*.qpx") gives it up to the first
+// typing: taking the focus while it holds such a text, it selects the whole text.
+void giveUpProposalToTyping(QLineEdit* box);
 // A named button at a place of its parent.
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, const QRect& at);
 

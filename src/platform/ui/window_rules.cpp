@@ -1,7 +1,6 @@
 #include "platform/ui/window_rules.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -83,25 +82,45 @@ void FitCaption(QWidget& window) {
 }
 
 namespace {
-// On the dialog itself: what reaches it of Enter is what no box and no button took.
-class EnterEndsInItsBox : public QObject {
+// No button of the window is, or becomes, its default. A message box it owns keeps its own.
+void noDefaultButtons(const QWidget& window) {
+    for (QPushButton* b : window.findChildren<QPushButton*>()) {
+        if (b->window() != &window)
+            continue;
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+}
+
+// On the window itself: what reaches it of Enter is what no box, list or button took.
+class EnterEndsWhereItIsPressed : public QObject {
   public:
     using QObject::QObject;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
+        // A dialog picks its default among its auto-default buttons right after its show event.
+        if (e->type() == QEvent::Show && watched == parent()) {
+            noDefaultButtons(*static_cast<QWidget*>(watched));
+            return QObject::eventFilter(watched, e);
+        }
         if (e->type() != QEvent::KeyPress)
             return QObject::eventFilter(watched, e);
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if ((key != Qt::Key_Return && key != Qt::Key_Enter) ||
-            qobject_cast<QPushButton*>(QApplication::focusWidget()))
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
             return QObject::eventFilter(watched, e);
         e->accept();
+        // As Space: a held key presses the button once.
+        auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        if (button && !key->isAutoRepeat() && button->window() == watched && button->isEnabled() &&
+            button->isVisible())
+            button->click();
         return true;
     }
 };
 } // namespace
 
-void EnterPressesNoDefaultButton(QDialog& dialog) {
-    dialog.installEventFilter(new EnterEndsInItsBox(&dialog));
+void EnterPressesNoDefaultButton(QWidget& window) {
+    noDefaultButtons(window);
+    window.installEventFilter(new EnterEndsWhereItIsPressed(&window));
 }

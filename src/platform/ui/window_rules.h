@@ -1,8 +1,8 @@
 #pragma once
 // The rules every secondary window of the program follows: it stays with the window that opened
-// it, its title bar shows the whole caption, and Enter in one of its boxes presses no button.
+// it, its title bar shows the whole caption, and no button is its default: Enter presses only the
+// button that has the focus.
 
-class QDialog;
 class QWidget;
 
 // Keeps `window` with the window that opened it: the window system shows it above `opener`'s
@@ -27,8 +27,11 @@ int CaptionWidth(const QWidget& window);
 // without a layout move along to stay centred.
 void FitCaption(QWidget& window);
 
-// Enter in a box of `dialog` (a text box, a list) ends there: the box takes it as it does (a text
-// box says its editing has finished) and no button is pressed with it. Qt makes a dialog's first
-// button its default, pressed by Enter anywhere in the dialog; the program's windows have no
-// default button. A button with the focus still takes Enter, as it takes Space.
-void EnterPressesNoDefaultButton(QDialog& dialog);
+// No button of `window` is its default, nor looks like one, and Enter ends where the user pressed
+// it: a button with the focus takes it as it takes Space (it is pressed), a box or a list takes it
+// as it does (a text box says its editing has finished, a list activates its item) and no button
+// is pressed with it. Qt makes a push button in a dialog "auto default": the dialog's first one
+// becomes its default, pressed by Enter anywhere in the dialog, and a focused one draws framed as
+// the default; outside a dialog a focused button ignores Enter altogether. Buttons added to the
+// window later follow the rule from its next showing on.
+void EnterPressesNoDefaultButton(QWidget& window);

@@ -54,10 +54,8 @@ frmExcelConvert::frmExcelConvert(AppState& state, const QString& fileTime, QWidg
     sscmdOK->setObjectName(QStringLiteral("sscmdOK"));
     sscmdCancel = new QPushButton(QStringLiteral("Close"), this);
     sscmdCancel->setObjectName(QStringLiteral("sscmdCancel"));
-    for (QPushButton* b : {sscmdOK, sscmdCancel}) {
-        b->setAutoDefault(false);
+    for (QPushButton* b : {sscmdOK, sscmdCancel})
         b->setMinimumSize(110, 30);
-    }
 
     auto* keys = new QHBoxLayout;
     keys->addStretch();

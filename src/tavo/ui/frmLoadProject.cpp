@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/ui/file_picker.h"
+#include "platform/ui/panel_widgets.h"
 #include "platform/ui/window_rules.h"
 #include "tavo/project_file.h"
 #include "tavo/tavo_engine.h"
@@ -74,7 +75,8 @@ frmLoadProject::frmLoadProject(AppState& state, QWidget* parent) : QDialog(paren
     auto readOnly = [&](const char* name, int x, int y, int w) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
-        e->setReadOnly(true);
+        // The names come from the project: a box that takes no typing looks so.
+        ui::makeShowOnly(e);
         e->setGeometry(x / 15, y, w / 15, std::max(270 / 15, e->sizeHint().height()));
         return e;
     };
@@ -113,6 +115,12 @@ frmLoadProject::frmLoadProject(AppState& state, QWidget* parent) : QDialog(paren
     setFixedSize(8865 / 15, sscmdCancel->geometry().bottom() + 1 + 240 / 15);
 
     connect(fileProject, &QListWidget::itemClicked, this, [this] { fileProject_Click(); });
+    // Enter on a project, or a double-click on it, loads it, as in an open dialog.
+    connect(fileProject, &QListWidget::itemActivated, this, [this] {
+        fileProject_Click();
+        if (!txtCurProject->text().isEmpty())
+            sscmdLoadProject_Click();
+    });
     connect(sscmdLoadProject, &QPushButton::clicked, this, &frmLoadProject::sscmdLoadProject_Click);
     connect(sscmdCancel, &QPushButton::clicked, this, &frmLoadProject::sscmdCancel_Click);
     Form_Load();

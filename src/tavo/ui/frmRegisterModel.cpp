@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/ui/file_picker.h"
+#include "platform/ui/panel_widgets.h"
 #include "platform/ui/window_rules.h"
 #include "tavo/kind_tags.h"
 #include "tavo/project_file.h"
@@ -73,8 +74,9 @@ frmRegisterModel::frmRegisterModel(AppState& state, QWidget* parent)
     make(fileProject, "fileProject");
     make(txtCurProject, "txtCurProject");
     make(txtNewProject, "txtNewProject");
+    // The names come from the lists alone: these boxes look as boxes that take no typing.
     for (QLineEdit* e : {txtRefPCB, txtRefTavo, txtCurProject})
-        e->setReadOnly(true);
+        ui::makeShowOnly(e);
     sscmdSave = new QPushButton(QStringLiteral("Save New Project"), this);
     sscmdSave->setObjectName(QStringLiteral("sscmdSave"));
     SSCommand1 = new QPushButton(QStringLiteral("Close"), this);
@@ -109,9 +111,16 @@ frmRegisterModel::frmRegisterModel(AppState& state, QWidget* parent)
     fileProject->setMinimumWidth(200);
 
     connect(cboModelList, &QComboBox::activated, this, [this] { cboModelList_Click(); });
-    connect(fileRefPCB, &QListWidget::itemClicked, this, [this] { fileRefPCB_Click(); });
-    connect(fileRefTavo, &QListWidget::itemClicked, this, [this] { fileRefTavo_Click(); });
-    connect(fileProject, &QListWidget::itemClicked, this, [this] { fileProject_Click(); });
+    // A file is chosen by a click, and by Enter or a double-click on it.
+    for (auto signal : {&QListWidget::itemClicked, &QListWidget::itemActivated}) {
+        connect(fileRefPCB, signal, this, [this] { fileRefPCB_Click(); });
+        connect(fileRefTavo, signal, this, [this] { fileRefTavo_Click(); });
+        connect(fileProject, signal, this, [this] { fileProject_Click(); });
+    }
+    // Enter in the name box saves the project under the name typed; its "*.prj" names no
+    // project and gives way to the first typing.
+    ui::giveUpProposalToTyping(txtNewProject);
+    connect(txtNewProject, &QLineEdit::returnPressed, this, &frmRegisterModel::sscmdSave_Click);
     connect(sscmdSave, &QPushButton::clicked, this, &frmRegisterModel::sscmdSave_Click);
     connect(SSCommand1, &QPushButton::clicked, this, &QDialog::close);
     Form_Load();

@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/ui/file_picker.h"
+#include "platform/ui/panel_widgets.h"
 #include "platform/ui/window_rules.h"
 
 #include <QCloseEvent>
@@ -69,7 +70,8 @@ frmTavoFileLoad::frmTavoFileLoad(AppState& state, bool simulationView, QWidget* 
     Combo1->setObjectName(QStringLiteral("Combo1"));
     txtFileName = new QLineEdit(this);
     txtFileName->setObjectName(QStringLiteral("txtFileName"));
-    txtFileName->setReadOnly(true);
+    // The name comes from the list alone: the box looks as one that takes no typing.
+    ui::makeShowOnly(txtFileName);
     sscmdFileLoad = new QPushButton(QStringLiteral("File Load"), this);
     sscmdFileLoad->setObjectName(QStringLiteral("sscmdFileLoad"));
     sscmdCancel = new QPushButton(QStringLiteral("Close"), this);
@@ -94,6 +96,11 @@ frmTavoFileLoad::frmTavoFileLoad(AppState& state, bool simulationView, QWidget* 
 
     connect(picker, &FilePicker::folderChanged, this, &frmTavoFileLoad::filesListed);
     connect(File1, &QListWidget::currentRowChanged, this, [this] { File1_Click(); });
+    // Enter on a file, or a double-click on it, loads it, as in an open dialog.
+    connect(File1, &QListWidget::itemActivated, this, [this] {
+        File1_Click();
+        sscmdFileLoad_Click();
+    });
     connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
     connect(sscmdFileLoad, &QPushButton::clicked, this, &frmTavoFileLoad::sscmdFileLoad_Click);
     connect(sscmdCancel, &QPushButton::clicked, this, &frmTavoFileLoad::sscmdCancel_Click);

@@ -397,7 +397,7 @@ TEST(SpecEditor, OkStoresWritesAndRefreshesTheDisplays) {
     frmSpec* ed = f.editor();
     ed->txtSolderPasteName->setText(QStringLiteral("M705"));
     ed->txtMaxRisingHigh->setText(QStringLiteral("3.5"));
-    ed->cboDeltat->setEditText(QStringLiteral("17")); // typed, not chosen
+    ed->cboDeltat->setCurrentIndex(3); // "25"
     ed->txtTempA[1]->setText(QStringLiteral("152.5"));
     ed->txtMaxPWI->setText(QStringLiteral("90"));
     const int listBefore = f.listRefreshes;
@@ -405,7 +405,7 @@ TEST(SpecEditor, OkStoresWritesAndRefreshesTheDisplays) {
     const SpecRecord& p = f.s.Specs[1];
     EXPECT_EQ(p.SolderPasteName.text(), "M705      ");
     EXPECT_FLOAT_EQ(p.MaxRisingHigh, 3.5f);
-    EXPECT_EQ(p.DeltaTIdx, 3);
+    EXPECT_EQ(p.DeltaTIdx, 4);
     EXPECT_EQ(p.TempRangeLow[2], 152);  // halves to even
     EXPECT_EQ(p.TempRangeHigh[4], 250); // the hidden box carried it back
     EXPECT_EQ(f.s.Options.TempRangeLow[2], 152);
@@ -558,7 +558,7 @@ TEST(SpecEditor, FollowsThePasteListWhileOpen) {
     frmSpec* ed = f.editor();
     f.ui.cboSolderPaste_Click(1);
     EXPECT_TRUE(ed->optSolderPaste[1]->isChecked());
-    EXPECT_EQ(ed->txtSolderPasteName->text(), "Second    ");
+    EXPECT_EQ(ed->txtSolderPasteName->text(), "Second");
 }
 
 TEST(SpecsFileValidation, OutOfRangeValuesAreHeldWhenRead) {
@@ -620,32 +620,52 @@ TEST(SpecsAtStartup, FirstStartCreatesAnEmptyFileBlankPastesAndSelectsTheFirst) 
     }
 }
 
-// Only an item chosen from the delta-t list gives a slope window: text typed into the box, even
-// the text of the chosen item, stores the 20 s window. Enter never adds the typed text as a
-// sixth item (which would store the 30 s window); the box goes back to the chosen item.
-TEST(SpecEditor, TypedSlopeWindowIsNoListPosition) {
+// The delta-t box once took typing and then threw it away: 25 typed and Enter showed 15 again,
+// and 25 typed and left stored the 20 s window. It is a list of its five windows: digits typed
+// choose the window they begin, Enter keeps it, and "OK" stores the window the box shows.
+TEST(SpecEditor, TheSlopeWindowIsChosenFromTheListAndEnterKeepsIt) {
     struct Case {
         const char* typed;
         bool enter;
-        int chooseAfter; // list position chosen after typing, -1 none
         const char* shown;
         int stored;
     };
-    for (const Case c : {Case{"25", false, -1, "25", 3}, Case{"10", false, -1, "10", 3},
-                         Case{"25", true, -1, "10", 1}, Case{"12", true, -1, "10", 1},
-                         Case{"1", false, 3, "25", 4}}) {
-        EditorFixture f; // DeltaTIdx 1: "10" chosen
+    for (const Case c :
+         {Case{"25", true, "25", 4}, Case{"25", false, "25", 4}, Case{"3", true, "30", 5},
+          Case{"15", true, "15", 2}, Case{"10", true, "10", 1}}) {
+        EditorFixture f;
+        f.s.Specs[1].DeltaTIdx = 2; // "15" chosen
         frmSpec* ed = f.editor();
-        ed->cboDeltat->lineEdit()->selectAll();
-        QTest::keyClicks(ed->cboDeltat->lineEdit(), QString::fromLatin1(c.typed));
+        ASSERT_FALSE(ed->cboDeltat->isEditable());
+        ed->cboDeltat->setFocus();
+        QTest::keyClicks(ed->cboDeltat, QString::fromLatin1(c.typed));
         if (c.enter)
-            QTest::keyClick(ed->cboDeltat->lineEdit(), Qt::Key_Return);
-        if (c.chooseAfter >= 0)
-            ed->cboDeltat->setCurrentIndex(c.chooseAfter);
+            QTest::keyClick(ed->cboDeltat, Qt::Key_Return);
         EXPECT_EQ(ed->cboDeltat->count(), 5) << c.typed;
         EXPECT_EQ(ed->cboDeltat->currentText(), c.shown) << c.typed;
+        EXPECT_TRUE(ed->isVisible()) << "Enter pressed no button";
         ed->sscmdEnter->click();
         EXPECT_EQ(f.s.Specs[1].DeltaTIdx, c.stored) << c.typed << " enter " << c.enter;
+    }
+}
+
+// A fresh installation's pastes have no name: ten blanks, the whole of what the box takes, so
+// that typing did nothing until the user selected them. The box shows the name without its
+// padding; the record keeps its fixed ten characters.
+TEST(SpecEditor, TheNameBoxShowsTheNameWithoutItsPaddingAndTakesTyping) {
+    for (const char* stored : {"", "SAC305"}) {
+        EditorFixture f;
+        f.s.Specs[1].SolderPasteName = QString::fromLatin1(stored);
+        frmSpec* ed = f.editor();
+        EXPECT_EQ(ed->txtSolderPasteName->text(), QString::fromLatin1(stored));
+        ed->txtSolderPasteName->setFocus();
+        ed->txtSolderPasteName->end(false);
+        QTest::keyClicks(ed->txtSolderPasteName, QStringLiteral("LF"));
+        const QString typed = QString::fromLatin1(stored) + QStringLiteral("LF");
+        EXPECT_EQ(ed->txtSolderPasteName->text(), typed);
+        ed->sscmdEnter->click();
+        EXPECT_EQ(f.s.Specs[1].SolderPasteName.text(), typed.leftJustified(10, u' '));
+        EXPECT_EQ(f.t.readFile("specs.cfg").left(10), typed.leftJustified(10, u' ').toLatin1());
     }
 }
 

@@ -1,20 +1,38 @@
-// The example run in examples/, for trying the program without a checker: it is what the
-// program's own data-file writer makes of a reflow run of a K42HXZ (six thermocouples, X-v and
-// Z-v), and File Open of a fresh installation loads it whole. After an intended change of the
-// run or of the writer, RURODERU_UPDATE_EXAMPLE=1 ./build/tests/test_app_windows
-// --gtest_filter=ExampleRun.* writes it again.
+// The example runs in examples/, for trying the program without a checker: they are what the
+// program's own data-file writer makes of a reflow run of a board on a K42HXZ (six thermocouples,
+// X-v and Z-v) and of two runs of the Tavo fixture through the same oven; File Open of a fresh
+// installation loads the board's whole, and the README's first hour compares them. After an
+// intended change of the runs or of the writer, RURODERU_UPDATE_EXAMPLE=1
+// ./build/tests/test_app_windows --gtest_filter=ExampleRun.* writes them again; with
+// RURODERU_SCREENSHOT_DIR set, the first hour keeps pictures of the window there.
 
+#include "analysis/ui/frmSpec.h"
+#include "analysis/ui/pwi_panel.h"
 #include "app/ui/frmGraph.h"
 #include "model/app_state.h"
 #include "model/device_models.h"
 #include "model/profile_store.h"
 #include "platform/ui/panel_widgets.h"
 #include "support/test_state.h"
+#include "support/ui/window_checks.h"
+#include "tavo/ui/frmTavoFileLoad.h"
+#include "tavo/ui/frmTavoOptions.h"
+#include "tavo/ui/tavo_panel.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,20 +44,22 @@ constexpr double kInterval = 0.5; // s: sampling code 2
 constexpr int kSamples = 720;     // a run of 6 minutes, stopped before its record of 1000 is full
 
 // The board's temperature the oven aims at, in degrees at time t (s): a ramp, a soak, the
-// reflow peak and the cooling.
-double ovenProfile(double t) {
+// reflow peak and the cooling. An oven that runs `hotter` reaches that many degrees more from the
+// end of the soak on.
+double ovenProfile(double t, double hotter = 0) {
     struct Point {
         double t, temp;
     };
     static const Point points[] = {{0, 25},    {60, 120},  {150, 175}, {200, 240},
                                    {215, 246}, {230, 236}, {330, 62},  {360, 48}};
+    const double extra = hotter * std::clamp((t - 150) / 50, 0.0, 1.0);
     for (size_t i = 1; i < std::size(points); ++i)
         if (t <= points[i].t) {
             const Point& a = points[i - 1];
             const Point& b = points[i];
-            return a.temp + (b.temp - a.temp) * (t - a.t) / (b.t - a.t);
+            return a.temp + (b.temp - a.temp) * (t - a.t) / (b.t - a.t) + extra;
         }
-    return points[std::size(points) - 1].temp;
+    return points[std::size(points) - 1].temp + extra;
 }
 
 // -1 .. 1 and back over each period.
@@ -48,22 +68,34 @@ double triangle(double t, double period) {
     return phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase;
 }
 
-std::unique_ptr<ProfileSet> exampleRun() {
+// How a run's thermocouples follow the oven: the lag of the first (s), how much each further one
+// lags more, and how much less of the oven's rise each further one takes. A board heats slowly;
+// the Tavo fixture, of little mass, follows the oven closely.
+struct Heating {
+    double lag, lagStep, shareStep;
+};
+constexpr Heating kBoard{3.0, 1.6, 0.012};
+constexpr Heating kFixture{2.0, 0.8, 0.004};
+
+// A K42HXZ run through the example oven, with its header: the checker's settings, the product
+// texts and the oven's zones.
+std::unique_ptr<ProfileSet> ovenRun(const Heating& h, double hotter, int maxIntTempX10,
+                                    int batteryMilliVolt, const char* note) {
     auto set = std::make_unique<ProfileSet>();
     const DeviceModelInfo& model = DeviceModelTable(ModelK42HXZ);
     for (int c = 1; c <= 8; ++c) {
         ChannelRecord& r = (*set)[c];
         r.fillSamples(SampleNone);
-        // Each thermocouple sits where the board heats at its own pace: a lag and a share of
-        // the oven's rise of its own.
-        const double lag = 3.0 + 1.6 * (c - 1);
-        const double share = 1.0 - 0.012 * (c - 1);
+        // Each thermocouple sits where it heats at its own pace: a lag and a share of the oven's
+        // rise of its own.
+        const double lag = h.lag + h.lagStep * (c - 1);
+        const double share = 1.0 - h.shareStep * (c - 1);
         double temp = 25.0;
         for (int n = 1; n <= kSamples; ++n) {
             const double t = (n - 1) * kInterval;
             int16_t value = 0;
             if (c <= model.tempChannelCount) {
-                temp += (25.0 + (ovenProfile(t) - 25.0) * share - temp) * kInterval / lag;
+                temp += (25.0 + (ovenProfile(t, hotter) - 25.0) * share - temp) * kInterval / lag;
                 value = int16_t(std::lround(temp * 10.0));
             } else {
                 // The conveyor's vibration in 1/3000 g: a slow sway with the chain's beat on
@@ -77,15 +109,15 @@ std::unique_ptr<ProfileSet> exampleRun() {
         r.SampleTimeIdx = 2;
         r.SampleCountIdx = 4;
         r.ChannelMask = QString::fromLatin1(model.mask);
-        r.MaxIntTempX10 = 412;
-        r.BatteryMilliVolt = 3620;
+        r.MaxIntTempX10 = int16_t(maxIntTempX10);
+        r.BatteryMilliVolt = int16_t(batteryMilliVolt);
         r.Customer = QStringLiteral("EXAMPLE");
         r.JobNo = QStringLiteral("J-1024");
         r.BatchNo = QStringLiteral("B-07");
         r.MachineNo = QStringLiteral("Oven 2");
         r.LineSpeed = 80;
         r.LineLength = 3600; // mm, the zones together
-        r.AddInform = QStringLiteral("An example run for trying the program without a checker.");
+        r.AddInform = QString::fromLatin1(note);
         r.ZoneCountMinus1 = 7;
         static const float setPoints[] = {150, 165, 175, 185, 195, 235, 260, 250};
         for (int z = 1; z <= 8; ++z) {
@@ -98,6 +130,34 @@ std::unique_ptr<ProfileSet> exampleRun() {
     return set;
 }
 
+// The example runs: the board's, then the Tavo fixture's through the same oven that day (the
+// reference Tavo run) and the next day, when the oven ran 4 degrees hotter (the current one).
+struct Example {
+    const char* name;
+    std::function<std::unique_ptr<ProfileSet>()> run;
+};
+const Example kExamples[] = {
+    {"EXAMPLE_K42HXZ_PCB_Ref_241215_1030.qpx",
+     [] {
+         return ovenRun(kBoard, 0, 412, 3620,
+                        "An example run for trying the program without a checker.");
+     }},
+    {"EXAMPLE_K42HXZ_Tavo_241215_1045.qpx",
+     [] {
+         return ovenRun(kFixture, 0, 380, 3610,
+                        "The Tavo fixture through the example oven: the reference run.");
+     }},
+    {"EXAMPLE_K42HXZ_Tavo_241216_0900.qpx",
+     [] {
+         return ovenRun(kFixture, 4, 385, 3600,
+                        "The Tavo fixture a day later, the oven 4 'C hotter: the current run.");
+     }},
+};
+
+QString examplePath(const char* name) {
+    return QStringLiteral(RURODERU_SOURCE_DIR "/examples/") + QString::fromLatin1(name);
+}
+
 QByteArray contentOf(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -107,16 +167,19 @@ QByteArray contentOf(const QString& path) {
 
 TEST(ExampleRun, IsWhatTheProgramsWriterMakesOfTheRun) {
     TestState t;
-    const QString written = t.path("example.qpx");
-    ASSERT_TRUE(WriteProfileDataFile(written, *exampleRun(), 8).ok);
-    if (qEnvironmentVariableIntValue("RURODERU_UPDATE_EXAMPLE") == 1) {
-        QFile::remove(kExample);
-        ASSERT_TRUE(QFile::copy(written, kExample));
+    for (const Example& e : kExamples) {
+        SCOPED_TRACE(e.name);
+        const QString written = t.path(QString::fromLatin1(e.name));
+        ASSERT_TRUE(WriteProfileDataFile(written, *e.run(), 8).ok);
+        if (qEnvironmentVariableIntValue("RURODERU_UPDATE_EXAMPLE") == 1) {
+            QFile::remove(examplePath(e.name));
+            ASSERT_TRUE(QFile::copy(written, examplePath(e.name)));
+        }
+        const QByteArray example = contentOf(examplePath(e.name));
+        EXPECT_EQ(example.size(), 8 * ChannelRecord::RecordSize);
+        EXPECT_TRUE(example == contentOf(written))
+            << "examples/ no longer holds what the writer makes of the run";
     }
-    const QByteArray example = contentOf(kExample);
-    EXPECT_EQ(example.size(), 8 * ChannelRecord::RecordSize);
-    EXPECT_TRUE(example == contentOf(written))
-        << "examples/ no longer holds what the writer makes of the run";
 }
 
 // A newcomer's first File Open: the settings of a fresh installation (the K42HXZ chosen) read
@@ -142,4 +205,154 @@ TEST(ExampleRun, OpensWholeInAFreshInstallation) {
         peak = std::max<int>(peak, first.Samples[n]);
     EXPECT_GT(peak, 2300);
     EXPECT_LT(peak, 2500);
+}
+
+namespace {
+
+// Types into a box as a user does: all of it selected, the new text typed over it.
+void type(QLineEdit* box, const char* text) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QString::fromLatin1(text));
+}
+
+// The next file window of a Tavo step: `name` double-clicked in its list.
+void nextPickerLoads(TestState& t, const char* name) {
+    t.dialogs->answerModal([name](QDialog& d) {
+        d.show();
+        auto& picker = dynamic_cast<frmTavoFileLoad&>(d);
+        const auto found = picker.File1->findItems(QString::fromLatin1(name), Qt::MatchExactly);
+        EXPECT_EQ(found.size(), 1) << name;
+        if (found.size() == 1)
+            DoubleClickOn(*picker.File1, picker.File1->row(found[0]));
+        return picker.result();
+    });
+}
+
+// With RURODERU_SCREENSHOT_DIR set, the window as the user sees it is kept there for a look.
+void keepPicture(QWidget& w, const char* name) {
+    const QString dir = qEnvironmentVariable("RURODERU_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QApplication::processEvents();
+    EXPECT_TRUE(w.grab().toImage().save(QDir(dir).filePath(QString::fromLatin1(name) + ".png")));
+}
+
+template <class W> W* shownWindow(const char* name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == QLatin1String(name))
+            return qobject_cast<W*>(w);
+    return nullptr;
+}
+
+} // namespace
+
+// The README's first hour, step by step, in a fresh installation: the examples copied to a folder
+// of the user's own, one opened, the paste's PWI limits and the Tavo limits set, the Tavo
+// comparison of the examples and its prediction, the PWI of the reference board. Nothing asks or
+// refuses anything on the way, and every verdict is shown.
+TEST(ExampleRun, TheReadmesFirstHourWorksAsWritten) {
+    TestState t;
+    const QString own = t.path(QStringLiteral("tavo-examples"));
+    ASSERT_TRUE(QDir().mkpath(own));
+    for (const Example& e : kExamples)
+        ASSERT_TRUE(QFile::copy(examplePath(e.name), QDir(own).filePath(e.name)));
+    auto g = std::make_unique<frmGraph>(t.s());
+    g->Timer1.stop();
+    g->Timer2_Timer();
+    g->showMaximized();
+    t.dialogs->clear();
+
+    // A fresh installation opens in the Tavo PWI view, which says where the paste's limits are set.
+    EXPECT_TRUE(g->OptPWI->isChecked());
+    keepPicture(*g, "first-hour-0-fresh");
+    EXPECT_TRUE(g->ssframePWI->title().endsWith(
+        QStringLiteral("Solder paste #1 has no limits yet: set in Full Tavo \u203A PWI Options")));
+
+    // 1. File > Open, the board's example run.
+    t.dialogs->answerFile(QDir(own).filePath(kExamples[0].name));
+    g->mnuFileOpen_Click();
+    EXPECT_TRUE(t.s().ProfileLoaded);
+    keepPicture(*g, "first-hour-1-opened");
+
+    // 2. Full Tavo, PWI Options: paste #1's limits, OK.
+    g->OptTavo->click();
+    g->ssframeTavo->sscmdPWIOptions->click();
+    auto* spec = shownWindow<frmSpec>("frmSpec");
+    ASSERT_NE(spec, nullptr);
+    type(spec->txtSolderPasteName, "SAC305");
+    type(spec->txtMaxRisingLow, "0");
+    type(spec->txtMaxRisingHigh, "3");
+    type(spec->txtMaxFallingLow, "-3");
+    type(spec->txtMaxFallingHigh, "0");
+    type(spec->txtTempA[1], "150"); // T2 (Preheat 1)
+    type(spec->txtTempB[1], "200");
+    type(spec->txtTimeLengthA[1], "40");
+    type(spec->txtTimeLengthB[1], "100");
+    type(spec->txtTempA[3], "217"); // T4 (Caldro)
+    type(spec->txtTimeLengthA[3], "30");
+    type(spec->txtTimeLengthB[3], "90");
+    type(spec->txtTempA[5], "225"); // T6 (Peak Temp)
+    type(spec->txtTempB[5], "255");
+    type(spec->txtMaxPWI, "100");
+    keepPicture(*spec, "first-hour-2-pwi-options");
+    spec->sscmdEnter->click();
+    EXPECT_FALSE(spec->isVisible());
+    EXPECT_EQ(g->ssframePWI->title(), "Tavo PWI");
+
+    // 3. Tavo Options: the High-Low tolerances and the vibration limits, OK.
+    g->ssframeTavo->SSCommand12->click();
+    auto* tavo = shownWindow<frmTavoOptions>("frmTavoOptions");
+    ASSERT_NE(tavo, nullptr);
+    type(tavo->txtTolBeforePT, "10");
+    type(tavo->txtTolPT, "5");
+    type(tavo->txtTolAfterPT, "10");
+    type(tavo->txtXvLimit, "0.5");
+    type(tavo->txtZvLimit, "0.5");
+    keepPicture(*tavo, "first-hour-3-tavo-options");
+    tavo->sscmdEnter->click();
+    EXPECT_FALSE(tavo->isVisible());
+    EXPECT_EQ(g->ssframeTavo->title(), "Full Tavo");
+
+    // 4. PWI ticked; steps 1 to 3, each file double-clicked in its window; Display All Graph.
+    g->ssframeTavo->chkTavoPWI->setChecked(true);
+    nextPickerLoads(t, kExamples[0].name);
+    g->ssframeTavo->sscmdLoadPCB->click();
+    nextPickerLoads(t, kExamples[1].name);
+    g->ssframeTavo->sscmdConvRefTolGraph->click();
+    nextPickerLoads(t, kExamples[2].name);
+    g->ssframeTavo->sscmdConvCurTargetGraph->click();
+    const auto& names = g->ssframeTavo->lblTavoFileName;
+    EXPECT_EQ(names[0]->text(), kExamples[0].name);
+    EXPECT_EQ(names[1]->text(), kExamples[1].name);
+    EXPECT_EQ(names[2]->text(), kExamples[2].name);
+    g->ssframeTavo->sscmdDispAllGraph->click();
+    keepPicture(*g, "first-hour-4-display-all");
+    EXPECT_EQ(g->ssframeTavo->lblTavoTotalOKNG->text(), "OK");
+    EXPECT_EQ(g->ssframeTavo->lblTavoVibOKNG->text(), "OK");
+
+    // 5. Step 4: the predicted board, written beside the examples, and its PWI.
+    g->ssframeTavo->sscmdTarget2PCB->click();
+    keepPicture(*g, "first-hour-5-predicted");
+    EXPECT_TRUE(names[3]->text().startsWith(QStringLiteral("EXAMPLE_K42HXZ_PCB_")));
+    EXPECT_TRUE(QFileInfo::exists(QDir(own).filePath(names[3]->text())));
+    EXPECT_FALSE(g->ssframeTavo->lblTavoMaxPWI->text().isEmpty());
+    EXPECT_EQ(g->ssframeTavo->lblTavoPWIOKNG->text(), "OK");
+
+    // 6. Tavo PWI: the reference board's grid, under the paste's limits; "Cur PCB" beside it,
+    // the predicted board's.
+    g->OptPWI->click();
+    keepPicture(*g, "first-hour-6-tavo-pwi");
+    const auto peakPwi = [&] {
+        QStringList column;
+        for (int ch = 1; ch <= 6; ++ch)
+            column << g->ssframePWI->pwiLabel(6, ch)->text();
+        return column;
+    };
+    const QStringList refPcb = peakPwi();
+    EXPECT_FALSE(refPcb.contains(QString())) << refPcb.join(u' ').toStdString();
+    g->ssframePWI->OptPWIRef[1]->click();
+    EXPECT_FALSE(peakPwi().contains(QString()));
+    EXPECT_NE(peakPwi(), refPcb);
+    EXPECT_TRUE(t.dialogs->messages().empty()) << t.dialogs->messages()[0].text.toStdString();
 }

@@ -25,6 +25,7 @@
 #include "tavo/ui/simulation_view.h"
 #include "tavo/ui/tavo_panel.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -42,6 +43,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <set>
@@ -1510,8 +1512,8 @@ TEST(GraphWindowFreshInstallation, DefaultColoursNoFigureForEmptyWindowsAndANoti
         EXPECT_EQ(g->ssframeTempZone->lblTSlope[k][0]->text(), "") << k;
     }
     EXPECT_FALSE(g->ssframeTempZone->lblPeakT[0]->text().isEmpty()); // the peak is measured
-    const QString notice =
-        QStringLiteral("Solder paste #1 has no limits yet: set them in PWI Options");
+    const QString notice = QStringLiteral(
+        "Solder paste #1 has no limits yet: set in Full Tavo \u203A PWI Options");
     EXPECT_TRUE(g->ssframeTempZone->title().endsWith(notice))
         << g->ssframeTempZone->title().toStdString();
     EXPECT_TRUE(g->ssframeTempZone->title().startsWith("Temperature Zone Analysis"));
@@ -1519,16 +1521,23 @@ TEST(GraphWindowFreshInstallation, DefaultColoursNoFigureForEmptyWindowsAndANoti
     EXPECT_TRUE(g->ssframePWI->title().startsWith("Tavo PWI"));
     EXPECT_TRUE(g->ssframePWI->title().endsWith(notice)) << g->ssframePWI->title().toStdString();
 
-    // The longest paste name still leaves the notice whole on both panels.
+    // The longest paste name still leaves the notice whole on both panels, under the longest
+    // paste number too.
     s.Specs[1].SolderPasteName = QStringLiteral("PPPPPPPPPP");
+    s.Specs[10].SolderPasteName = QStringLiteral("PPPPPPPPPP");
     g->showMaximized();
-    g->analysis->FillPwiSpecTable();
-    for (QRadioButton* view : {g->OptTempZone, g->OptPWI}) {
-        view->click();
-        for (const QString& fault : TextFaults(*g))
-            EXPECT_FALSE(fault.contains("ssframe")) << fault.toStdString();
+    for (int paste : {0, 9}) {
+        s.Options.SolderPasteIdx = int16_t(paste);
+        g->analysis->FillPwiSpecTable();
+        for (QRadioButton* view : {g->OptTempZone, g->OptPWI}) {
+            view->click();
+            for (const QString& fault : TextFaults(*g))
+                EXPECT_FALSE(fault.contains("ssframe")) << fault.toStdString();
+        }
+        EXPECT_TRUE(g->ssframePWI->title().contains(
+            QStringLiteral("#%1 PPPPPPPPPP has no limits yet").arg(paste + 1)));
     }
-    EXPECT_TRUE(g->ssframePWI->title().contains("#1 PPPPPPPPPP has no limits yet"));
+    s.Options.SolderPasteIdx = 0;
 
     // Once the paste has limits the notice goes and the windows show their figures.
     for (int k = 1; k <= 6; ++k) {
@@ -1541,6 +1550,85 @@ TEST(GraphWindowFreshInstallation, DefaultColoursNoFigureForEmptyWindowsAndANoti
     EXPECT_EQ(g->ssframeTempZone->title(), "Temperature Zone Analysis");
     EXPECT_EQ(g->ssframePWI->title(), "Tavo PWI");
     EXPECT_FALSE(g->ssframeTempZone->lblTSec[1][0]->text().isEmpty());
+}
+
+namespace {
+// The button or view option of the graph window captioned `text` that the user can click: shown,
+// enabled, and not covered by a panel laid over it.
+QAbstractButton* reachable(frmGraph& g, const QString& text) {
+    for (QAbstractButton* b : g.findChildren<QAbstractButton*>()) {
+        if (b->text().trimmed() != text || !b->isVisible() || !b->isEnabled())
+            continue;
+        const QPoint centre = b->mapTo(&g, b->rect().center());
+        QWidget* top = g.childAt(centre);
+        if (top == b || b->isAncestorOf(top))
+            return b;
+    }
+    return nullptr;
+}
+
+// The way a notice names, "set them in Full Tavo › PWI Options": the captions to click in turn.
+QStringList wayOf(const QString& notice) {
+    const qsizetype at =
+        notice.indexOf(QStringLiteral(" in "), notice.indexOf(QStringLiteral(": set")));
+    return at < 0 ? QStringList() : notice.mid(at + 4).split(QStringLiteral(" \u203A "));
+}
+} // namespace
+
+// A fresh installation opens in the Tavo PWI view, whose notice said "set them in PWI Options"
+// while its panel covered that button, as it does in the Temp Zone and Simulation views. Every
+// notice that tells the user to set something names a way: each caption it names, clicked in
+// turn from the view it shows in, is within reach, and the last opens the window that sets it.
+TEST(GraphWindowFreshInstallation, EveryNoticeNamesAWayWithinReachOfTheViewsItShowsIn) {
+    TestState t;
+    auto g = StartedGraphWindow(t);
+    g->showMaximized();
+    struct Case {
+        const char* view;
+        std::function<void()> show;
+        std::function<QString()> notice;
+        const char* window; // what the way opens
+    };
+    const auto pwiNotice = [&] { return g->ssframePWI->title(); };
+    const Case cases[] = {
+        {"Tavo PWI", [&] { g->OptPWI->click(); }, pwiNotice, "frmSpec"},
+        {"Full Tavo with its PWI panel",
+         [&] {
+             g->OptTavo->click();
+             g->ssframeTavo->sscmdViewPWI->click();
+         },
+         pwiNotice, "frmSpec"},
+        {"Temp Zone", [&] { g->OptTempZone->click(); }, [&] { return g->ssframeTempZone->title(); },
+         "frmSpec"},
+        {"Simulation with its PWI panel",
+         [&] {
+             g->OptSimulation->click();
+             g->ssframeSimulation->sscmdSimViewPWI->click();
+         },
+         pwiNotice, "frmSpec"},
+        {"Full Tavo", [&] { g->OptTavo->click(); }, [&] { return g->ssframeTavo->title(); },
+         "frmTavoOptions"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        c.show();
+        QApplication::processEvents();
+        const QString notice = c.notice();
+        const QStringList way = wayOf(notice);
+        ASSERT_FALSE(way.isEmpty()) << notice.toStdString();
+        for (const QString& caption : way) {
+            QAbstractButton* b = reachable(*g, caption);
+            ASSERT_NE(b, nullptr) << caption.toStdString() << " in " << notice.toStdString();
+            b->click();
+            QApplication::processEvents();
+        }
+        QWidget* opened = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == QLatin1String(c.window))
+                opened = w;
+        ASSERT_NE(opened, nullptr);
+        opened->close();
+    }
 }
 
 // A fresh installation's page says what its panels say: the paste has no limits yet. Every view

@@ -1,6 +1,8 @@
 // Every window the program opens, opened as a user opens it: it stays on screen with the window
-// whose command opened it, its texts read whole, and Enter in its boxes presses none of its
-// buttons. These cases run again on screens of 1366x768 and 1920x1080 (tests/CMakeLists.txt).
+// whose command opened it, its texts read whole, no button looks like its default and Enter in its
+// boxes presses none of them, Enter and a double-click in its lists do what a click does, its
+// lists keep the ends of names in sight and a box that takes no typing looks so. These cases run
+// again on screens of 1366x768 and 1920x1080 (tests/CMakeLists.txt).
 
 #include "analysis/ui/analysis_ui.h"
 #include "analysis/ui/temp_zone_panel.h"
@@ -19,8 +21,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -62,6 +66,70 @@ QWidget* shownWindow(const QString& name) {
            << "Enter in a box pressed " << pressed.join(QStringLiteral(", ")).toStdString();
 }
 
+QStringList boxTexts(const QWidget& window) {
+    QStringList texts;
+    for (const QLineEdit* box : window.findChildren<QLineEdit*>())
+        texts << box->objectName() + u'=' + box->text();
+    return texts;
+}
+
+// Enter on a row of a list, and a double-click on it, do at least what a click on it does: each
+// leaves the window's boxes as a click on that row leaves them (a list whose click gives a name
+// gives it on Enter too, for a user who moves along it with the arrow keys), and neither presses
+// a button. The folder lists are left out: Enter there enters the folder.
+::testing::AssertionResult ListsTakeEnterAndDoubleClickAsAClick(QWidget& window) {
+    QStringList faults;
+    QStringList pressed;
+    QList<QMetaObject::Connection> watching;
+    for (QPushButton* b : window.findChildren<QPushButton*>())
+        watching << QObject::connect(b, &QPushButton::clicked, b,
+                                     [&pressed, b] { pressed << b->text(); });
+    const auto click = [](QListWidget& list, int row) {
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list.visualItemRect(list.item(row)).center());
+    };
+    for (QListWidget* list : window.findChildren<QListWidget*>()) {
+        if (!list->isVisible() || !list->isEnabled() || list->count() < 2 ||
+            list->objectName() == QLatin1String("Dir1"))
+            continue;
+        const int last = list->count() - 1;
+        const std::pair<const char*, void (*)(QListWidget&, int)> gestures[] = {
+            {"Enter", PressEnterOn}, {"a double-click", DoubleClickOn}};
+        for (const auto& [gesture, on] : gestures) {
+            if (!window.isVisible() || list->count() <= last)
+                break;
+            click(*list, 0);
+            on(*list, last);
+            const QStringList after = boxTexts(window);
+            if (!window.isVisible() || list->count() <= last)
+                break;
+            click(*list, last);
+            if (boxTexts(window) != after)
+                faults << QStringLiteral("%1 on %2 in %3 leaves %4, a click %5")
+                              .arg(QString::fromLatin1(gesture), list->item(last)->text(),
+                                   list->objectName(), after.join(u' '),
+                                   boxTexts(window).join(u' '));
+        }
+    }
+    for (const QMetaObject::Connection& c : watching)
+        QObject::disconnect(c);
+    if (!pressed.isEmpty())
+        faults << QStringLiteral("pressed ") + pressed.join(QStringLiteral(", "));
+    if (faults.isEmpty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << faults.join(QStringLiteral("; ")).toStdString();
+}
+
+// What every window is held to as the user meets it.
+void expectWindowRules(QWidget& w) {
+    EXPECT_TRUE(ReadsCleanly(w));
+    EXPECT_TRUE(EnterInABoxPressesNoButton(w));
+    EXPECT_TRUE(NoButtonLooksDefault(w));
+    EXPECT_TRUE(BoxesThatTakeNoTypingLookSo(w));
+    EXPECT_TRUE(ListNamesKeepTheirEnds(w));
+    EXPECT_TRUE(ListsTakeEnterAndDoubleClickAsAClick(w));
+}
+
 struct Opening {
     const char* command;
     const char* window;
@@ -77,8 +145,15 @@ struct WindowRules : ::testing::Test {
     bool modalSeen = false;
 
     void SetUp() override {
-        // A last data folder as long as the settings keep one, as the windows must show it.
-        t.s().Options.DataDir = t.dir.makeLongestRecordFolder();
+        // A last data folder as long as the settings keep one, as the windows must show it, with
+        // runs and projects for their lists: names that differ at their ends alone among them.
+        const QString folder = t.dir.makeLongestRecordFolder();
+        t.s().Options.DataDir = folder;
+        for (const char* name :
+             {"TV01_K42HXZ_PCB_Ref_240311_0915.qpx", "TV01_K42HXZ_PCB_Ref_240311_0915_Sim.qpx",
+              "TV02_K42HXZ_PCB_Ref_240312_1010.qpx", "TV01_K42HXZ_Tavo_240311_0920.qpx",
+              "TV02_K42HXZ_Tavo_240312_1020.qpx", "Line3.prj", "Line4.prj"})
+            QFile(QDir(folder).filePath(QString::fromLatin1(name))).open(QIODevice::WriteOnly);
         g = std::make_unique<frmGraph>(t.s());
         g->Timer1.stop();
         g->Timer2_Timer();
@@ -93,8 +168,7 @@ struct WindowRules : ::testing::Test {
                 if (opener) {
                     EXPECT_TRUE(StaysWith(d, *opener));
                 }
-                EXPECT_TRUE(ReadsCleanly(d));
-                EXPECT_TRUE(EnterInABoxPressesNoButton(d));
+                expectWindowRules(d);
                 // The live-run window's status changes as a run goes on: every text it shows
                 // reads whole.
                 if (auto* live = dynamic_cast<frmRealDisplay*>(&d))
@@ -118,8 +192,7 @@ struct WindowRules : ::testing::Test {
             QWidget* w = shownWindow(QString::fromLatin1(o.window));
             ASSERT_NE(w, nullptr);
             EXPECT_TRUE(StaysWith(*w, *opener));
-            EXPECT_TRUE(ReadsCleanly(*w));
-            EXPECT_TRUE(EnterInABoxPressesNoButton(*w));
+            expectWindowRules(*w);
             w->close();
         }
         if (factory)
@@ -134,6 +207,14 @@ struct WindowRules : ::testing::Test {
 
 TEST_F(WindowRules, TheGraphWindowReadsWhole) {
     EXPECT_TRUE(ReadsCleanly(*g));
+}
+
+// Its buttons too: none looks like a default, and one with the focus takes Enter.
+TEST_F(WindowRules, NoButtonOfTheGraphWindowLooksDefault) {
+    for (QAbstractButton* view : std::initializer_list<QAbstractButton*>{g->OptTavo, g->OptPWI}) {
+        view->click();
+        EXPECT_TRUE(NoButtonLooksDefault(*g));
+    }
 }
 
 // Each view, and the PWI panel laid over the two views that show it on request: no caption is

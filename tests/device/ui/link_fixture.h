@@ -125,8 +125,8 @@ class LinkFixture : public ::testing::Test {
         return QStringLiteral("Check that the checker is switched on, that its cable is plugged in "
                               "at both ends, and that COM1 (") +
                QString::fromStdString(sim.slavePath()) +
-               QStringLiteral(
-                   ") is the port that cable is on (the Serial Port window chooses it).");
+               QStringLiteral(") is the port that cable is on (Factory \u203A Configurations "
+                              "\u203A Serial Port chooses it).");
     }
     // "Checker on RS-232 Port 1 does not answer !" about `command`, with that advice.
     QString silentCheckerMessage(const char* command) const {

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <algorithm>
 #include <array>
 #include <set>
@@ -1061,6 +1062,25 @@ TEST_F(Zooming, TypedWindowTurnsCursorsOnAndBlocksZoom) {
     EXPECT_FLOAT_EQ(s.Graph.ViewTimeEnd, 200);
     ASSERT_FALSE(ts.dialogs->messages().empty());
     EXPECT_EQ(ts.dialogs->messages().back().text, "Window end time is not above the start time !");
+}
+
+// Enter in a box of the typed window did nothing: the window was taken by "Window Disp " alone.
+// Enter in any of the four boxes takes the window typed, as the button does.
+TEST_F(Zooming, EnterInAWindowBoxTakesTheWindowTyped) {
+    QLineEdit* boxes[] = {ui->txtSecStart, ui->txtSecEnd, ui->txtTempStart, ui->txtTempEnd};
+    for (int entered = 0; entered < 4; ++entered) {
+        SCOPED_TRACE(entered);
+        const char* typed[] = {"100", "200", "100", "200"};
+        for (int b = 0; b < 4; ++b)
+            boxes[b]->setText(QString::fromLatin1(typed[b]));
+        boxes[entered]->setText(QString::number(entered == 1 || entered == 3 ? 250 : 120));
+        QTest::keyClick(boxes[entered], Qt::Key_Return);
+        EXPECT_FLOAT_EQ(s.Graph.ViewTimeStart, entered == 0 ? 120 : 100);
+        EXPECT_FLOAT_EQ(s.Graph.ViewTimeEnd, entered == 1 ? 250 : 200);
+        EXPECT_FLOAT_EQ(s.Graph.ViewTempMin, entered == 2 ? 1200 : 1000);
+        EXPECT_FLOAT_EQ(s.Graph.ViewTempMax, entered == 3 ? 2500 : 2000);
+        EXPECT_TRUE(s.Graph.ViewResetPending);
+    }
 }
 
 // "1e38" once made the view infinite: the curves vanished and the boxes read 0. A number that

@@ -8,6 +8,7 @@
 #include "support/ui/window_checks.h"
 #include "tavo/panel_rules.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -460,6 +461,77 @@ TEST_F(LiveRun, RunTimeShownFromTheRecordLength) {
         EXPECT_EQ(w.txtRealRunTime->text(), r.shown);
         EXPECT_EQ(s().Options.FullRunTime, r.kept);
     }
+}
+
+// The window proposes the run time Close stored (an earlier run's 10 s) while it is shorter than
+// the whole record, and says so beside the box; the note follows the run time the user types.
+TEST_F(LiveRun, ARunTimeShorterThanTheWholeRecordIsSaidToBeBesideTheBox) {
+    s().Options.SampleTimeIdx = 2;  // 0.5 s
+    s().Options.SampleCountIdx = 0; // 8000 samples: 4000 s
+    s().Options.FullRunTime = 10;
+    frmRealDisplay w(s());
+    w.show();
+    EXPECT_EQ(w.txtRealRunTime->text(), "10");
+    EXPECT_EQ(w.lblRunTimeNote->text(), "Shorter than the whole record (4000 s)");
+    EXPECT_TRUE(w.lblRunTimeNote->isVisible());
+    EXPECT_TRUE(ReadsCleanly(w));
+    for (const auto& [typed, note] :
+         {std::pair{"4000", ""}, {"250", "Shorter than the whole record (4000 s)"}, {"", ""}}) {
+        w.txtRealRunTime->setFocus();
+        w.txtRealRunTime->selectAll();
+        QTest::keyClick(w.txtRealRunTime, Qt::Key_Delete);
+        QTest::keyClicks(w.txtRealRunTime, QString::fromLatin1(typed));
+        QTest::keyClick(w.txtRealRunTime, Qt::Key_Return);
+        EXPECT_EQ(w.lblRunTimeNote->text(), QString::fromLatin1(note)) << typed;
+    }
+    s().Options.FullRunTime = 0;
+    frmRealDisplay whole(s());
+    EXPECT_EQ(whole.txtRealRunTime->text(), "4000");
+    EXPECT_TRUE(whole.lblRunTimeNote->text().isEmpty());
+
+    // Start reads the checker's own record: 500 samples at 0.5 s.
+    s().Options.FullRunTime = 100;
+    auto run = std::make_unique<frmRealDisplay>(s());
+    run->txtFileName->setText("A");
+    run->show();
+    EXPECT_EQ(run->lblRunTimeNote->text(), "Shorter than the whole record (4000 s)");
+    run->sscmdStart_Click();
+    EXPECT_EQ(run->lblRunTimeNote->text(), "Shorter than the whole record (250 s)");
+    waitFor([&] { return s().Live.LiveRunEnded && !run->Timer2.isActive(); });
+}
+
+// The file list answered a click alone, and "*.qpx" proposed for an empty list took typing
+// after it ("*.qpxBoard1"). Enter on a file, or a double-click on it, gives its name as a click
+// does; a click into the proposal gives it up to the typing.
+TEST_F(LiveRun, EnterOrADoubleClickOnAFileGivesItsNameAndTheProposalGivesWayToTyping) {
+    const QString folder = ts.dir.path();
+    for (const char* name :
+         {"ABC_K42HXZ_PCB_Ref_200101_1200.qpx", "DEF_K42HXZ_PCB_Ref_200101_1300.qpx",
+          "GHI_K42HXZ_PCB_Ref_200101_1400.qpx"})
+        files::writeFileAtomically(files::join(folder, QString::fromLatin1(name)), "x");
+    {
+        frmRealDisplay w(s());
+        w.show();
+        ASSERT_EQ(w.File1->count(), 3);
+        EXPECT_EQ(w.txtFileName->text(), "ABC.qpx");
+        PressEnterOn(*w.File1, 1);
+        EXPECT_EQ(w.txtFileName->text(), "DEF.qpx");
+        DoubleClickOn(*w.File1, 2);
+        EXPECT_EQ(w.txtFileName->text(), "GHI.qpx");
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(ListNamesKeepTheirEnds(w));
+    }
+    s().Options.PcbModel = 2; // no K48HX run in the folder: "*.qpx" proposed
+    frmRealDisplay w(s());
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(w.txtFileName->text(), "*.qpx");
+    QTest::mouseClick(w.txtFileName, Qt::LeftButton, Qt::NoModifier,
+                      w.txtFileName->rect().center());
+    QApplication::processEvents();
+    QTest::keyClicks(w.txtFileName, QStringLiteral("Board1"));
+    EXPECT_EQ(w.txtFileName->text(), "Board1");
 }
 
 TEST(LiveNames, NamesAndStamps) {

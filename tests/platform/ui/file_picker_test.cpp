@@ -150,3 +150,33 @@ TEST_F(FilePickerTest, ALongFolderIsElidedAndEveryTextReadsWhole) {
     EXPECT_LE(label.geometry().bottom(), picker->folders()->geometry().top());
     EXPECT_TRUE(picker->rect().contains(picker->folders()->geometry()));
 }
+
+// The live window's list once showed TV01_K42HXZ_PCB_Ref_240311_0915.qpx and its simulation
+// ..._0915_Sim.qpx alike: the rows ran beyond the list's right edge, where what tells them apart
+// was. Every row of the file and folder lists takes the list's width, a name too long for it
+// keeps its end, and its tool tip holds it whole.
+TEST_F(FilePickerTest, ANameTooLongForItsListKeepsItsEndInSight) {
+    const QString run = QStringLiteral("TV01_K42HXZ_PCB_Ref_240311_0915.qpx");
+    const QString simulation = QStringLiteral("TV01_K42HXZ_PCB_Ref_240311_0915_Sim.qpx");
+    const QString folderName = QStringLiteral("TV01_K42HXZ_runs_of_line_three_of_march");
+    for (const QString& name : {run, simulation})
+        file(name);
+    ASSERT_TRUE(QDir(dir.path()).mkpath(folderName));
+    runs->setGeometry(200, 0, 160, 150);
+    picker->setFolder(dir.path());
+    window.show();
+    EXPECT_TRUE(ListNamesKeepTheirEnds(window));
+    QStringList shown;
+    for (int row = 0; row < runs->count(); ++row) {
+        if (runs->item(row)->text().startsWith(QStringLiteral("TV01")))
+            shown << ShownRowText(*runs, row);
+        EXPECT_EQ(runs->item(row)->toolTip(), runs->item(row)->text());
+    }
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_NE(shown[0], shown[1]);
+    EXPECT_TRUE(shown[0].contains(QChar(0x2026))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].endsWith(QStringLiteral("_Sim.qpx"))) << shown[1].toStdString();
+    const QListWidget& folders = *picker->folders();
+    ASSERT_FALSE(folders.findItems(folderName, Qt::MatchExactly).isEmpty());
+    EXPECT_EQ(folders.findItems(folderName, Qt::MatchExactly)[0]->toolTip(), folderName);
+}

@@ -2,14 +2,18 @@
 
 #include "report/excel_fixture.h"
 #include "report/ui/frmExcelConvert.h"
+#include "support/ui/window_checks.h"
 #include "support/xlsx_reader.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
+#include <functional>
 
 class ExcelWindow : public ExcelFixture {
   protected:
@@ -178,4 +182,37 @@ TEST_F(ExcelWindow, CloseWritesNothing) {
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_TRUE(workbooks().isEmpty());
     EXPECT_TRUE(ts.dialogs->messages().empty());
+}
+
+// A focused OK or Close once ignored Enter, while the README says a focused button takes it:
+// Enter on OK writes the workbook and closes, Enter on Close closes, and neither looks like the
+// window's default before it has the focus.
+TEST_F(ExcelWindow, AFocusedOkOrCloseTakesEnter) {
+    s.SlotFileName[1] = QDir::toNativeSeparators(ts.path("AB12_K42HXZ_PCB_201231_1530.qpx"));
+    struct Case {
+        const char* button;
+        std::function<QPushButton*(frmExcelConvert&)> of;
+        bool written;
+    };
+    const Case cases[] = {
+        {"OK", [](frmExcelConvert& f) { return f.sscmdOK; }, true},
+        {"Close", [](frmExcelConvert& f) { return f.sscmdCancel; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        QFile::remove(ts.path("AB12_K42HXZ_PCB_201231_1530.xlsx"));
+        bool closed = false;
+        open(QString::fromLatin1(FileTime), [&](frmExcelConvert& f) {
+            f.show();
+            f.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+            EXPECT_TRUE(NoButtonLooksDefault(f));
+            QPushButton* b = c.of(f);
+            b->setFocus();
+            QTest::keyClick(b, Qt::Key_Return);
+            closed = !f.isVisible();
+        });
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(workbooks().size(), c.written ? 1 : 0);
+    }
 }

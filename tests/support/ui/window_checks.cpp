@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -14,10 +15,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStorageInfo>
+#include <QStyle>
 #include <QStyleOptionButton>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWindow>
@@ -306,4 +310,94 @@ std::vector<QString> TextFaults(const QWidget& window) {
         break;
     }
     return ::testing::AssertionSuccess();
+}
+
+QString ShownRowText(const QListWidget& list, int row) {
+    const QListWidgetItem* item = list.item(row);
+    if (!item)
+        return {};
+    // Item views set their text inside a margin of the focus frame's width, plus one.
+    const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+    const int room = list.visualItemRect(item).width() - 2 * margin;
+    return QFontMetrics(list.font()).elidedText(item->text(), list.textElideMode(), room);
+}
+
+void PressEnterOn(QListWidget& list, int row) {
+    list.setCurrentRow(row);
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Return);
+}
+
+void DoubleClickOn(QListWidget& list, int row) {
+    // As the window system delivers one: a click, then a press that comes as a double-click.
+    const QPoint at = list.visualItemRect(list.item(row)).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mousePress(list.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+::testing::AssertionResult ListNamesKeepTheirEnds(const QWidget& window) {
+    const QString ellipsis(QChar(0x2026));
+    QStringList faults;
+    for (const QListWidget* list : window.findChildren<QListWidget*>()) {
+        if (!list->isVisible())
+            continue;
+        for (int row = 0; row < list->count(); ++row) {
+            const QString name = list->item(row)->text();
+            const QRect at = list->visualItemRect(list->item(row));
+            if (at.right() >= list->viewport()->width()) {
+                faults << QStringLiteral("%1 runs %2 px beyond its list %3")
+                              .arg(name)
+                              .arg(at.right() + 1 - list->viewport()->width())
+                              .arg(list->objectName());
+                continue;
+            }
+            const QString shown = ShownRowText(*list, row);
+            const QString end = shown.section(ellipsis, -1);
+            if (shown != name && (end.size() < 8 || !name.endsWith(end)))
+                faults
+                    << QStringLiteral("%1 shows as %2 in %3").arg(name, shown, list->objectName());
+        }
+    }
+    if (faults.isEmpty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << faults.join(QStringLiteral("; ")).toStdString();
+}
+
+::testing::AssertionResult NoButtonLooksDefault(QWidget& window) {
+    QStringList faults;
+    QWidget* focused = QApplication::focusWidget();
+    for (QPushButton* b : window.findChildren<QPushButton*>()) {
+        if (b->window() != &window || !b->isVisible())
+            continue;
+        if (b->isEnabled() && b->focusPolicy() != Qt::NoFocus)
+            b->setFocus(Qt::TabFocusReason);
+        if (b->autoDefault() || b->isDefault())
+            faults << QStringLiteral("%1 is %2")
+                          .arg(b->text(), b->isDefault() ? QStringLiteral("the default")
+                                                         : QStringLiteral("auto default"));
+    }
+    if (focused)
+        focused->setFocus(Qt::OtherFocusReason);
+    if (faults.isEmpty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << faults.join(QStringLiteral("; ")).toStdString();
+}
+
+::testing::AssertionResult BoxesThatTakeNoTypingLookSo(const QWidget& window) {
+    QStringList faults;
+    const QColor typing = QApplication::palette().color(QPalette::Base);
+    for (const QLineEdit* box : window.findChildren<QLineEdit*>()) {
+        if (!box->isVisible() || !box->isReadOnly() || insideCompound(*box, window))
+            continue;
+        const bool ownFace = box->palette().color(QPalette::Base) != typing ||
+                             box->styleSheet().contains(QStringLiteral("background"));
+        if (!ownFace)
+            faults << box->objectName();
+    }
+    if (faults.isEmpty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "read-only boxes that look as if they took typing: "
+                                         << faults.join(QStringLiteral(", ")).toStdString();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 class QComboBox;
+class QListWidget;
 class QWidget;
 
 // Every text of `window` (labels, buttons, check boxes, option buttons, frame titles) that would
@@ -33,3 +34,25 @@ std::vector<QString> TextFaults(const QWidget& window);
 // `folder` chosen; choosing another drive shows its top folder, as `shownFolder` reads it.
 ::testing::AssertionResult ListsTheDrives(QComboBox& drives, const QString& folder,
                                           const std::function<QString()>& shownFolder);
+
+// A row of a list as drawn: its text, shortened with an ellipsis where the row is too narrow, as
+// the list's own elision shortens it.
+QString ShownRowText(const QListWidget& list, int row);
+
+// A user's gestures on a row of a shown list: the row made current and Enter pressed in the list,
+// or a double-click on the row.
+void PressEnterOn(QListWidget& list, int row);
+void DoubleClickOn(QListWidget& list, int row);
+
+// Every row of every list `window` shows stays within its list's width, and a name too long for
+// it keeps its end in sight (the last eight characters at least: "_Sim.qpx" tells a run's
+// simulation from the run).
+::testing::AssertionResult ListNamesKeepTheirEnds(const QWidget& window);
+
+// No button of `window` is its default or looks like one: none is "auto default" (Qt frames a
+// focused one so), none is the default, and none becomes it when it takes the focus.
+::testing::AssertionResult NoButtonLooksDefault(QWidget& window);
+
+// Every box of `window` that takes no typing (read-only) looks so: its face is not the white of
+// the boxes that take typing.
+::testing::AssertionResult BoxesThatTakeNoTypingLookSo(const QWidget& window);

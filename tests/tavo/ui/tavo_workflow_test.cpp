@@ -17,6 +17,7 @@
 #include "report/report_sections.h"
 #include "support/test_state.h"
 #include "support/ui/comparison_window.h"
+#include "support/ui/window_checks.h"
 #include "tavo/project_file.h"
 #include "tavo/ui/frmLoadProject.h"
 #include "tavo/ui/frmTavoOptions.h"
@@ -690,6 +691,32 @@ TEST_F(TavoWindow, ProjectLoadsBothReferencesAndKeepsItsName) {
     ASSERT_NE(again.fileProject->currentItem(), nullptr);
     EXPECT_EQ(again.fileProject->currentItem()->text(), "LINE_A.prj");
     EXPECT_EQ(again.txtRefTavo->text(), "AB12_K42HXZ_Tavo_200519_1010.qpx");
+}
+
+// A project is loaded by Enter on it, or a double-click on it, as Load Project loads it.
+TEST_F(TavoWindow, AProjectIsLoadedByEnterOrADoubleClickOnIt) {
+    writeRun(file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"), 245);
+    writeRun(file("AB12_K42HXZ_Tavo_200519_1010.qpx"), 230);
+    ASSERT_TRUE(tavo::WriteProjectFile(file("LINE_A.prj"),
+                                       {QStringLiteral("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"),
+                                        QStringLiteral("AB12_K42HXZ_Tavo_200519_1010.qpx")}));
+    const std::pair<const char*, void (*)(QListWidget&, int)> gestures[] = {
+        {"Enter", PressEnterOn}, {"a double-click", DoubleClickOn}};
+    for (const auto& [gesture, on] : gestures) {
+        SCOPED_TRACE(gesture);
+        g->ssframeTavo->sscmdTavoClear->click();
+        ASSERT_TRUE(name(0).isEmpty());
+        frmLoadProject w(t.s(), g.get());
+        w.show();
+        ASSERT_EQ(w.fileProject->count(), 1);
+        QPointer<QDialog> open(&w);
+        on(*w.fileProject, 0);
+        EXPECT_EQ(name(0), "AB12_K42HXZ_PCB_Ref_200519_1000.qpx");
+        EXPECT_EQ(name(1), "AB12_K42HXZ_Tavo_200519_1010.qpx");
+        EXPECT_EQ(name(5), "LINE_A");
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_TRUE(t.dialogs->messages().empty());
+    }
 }
 
 // A project that names no Ref Tavo file once loaded the Ref PCB profile and stopped without a

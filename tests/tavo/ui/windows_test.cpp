@@ -15,6 +15,7 @@
 #include "tavo/ui/frmTavoOptions.h"
 #include "tavo/ui/tavo_ui_common.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using tavo::PickerRole;
@@ -429,6 +431,78 @@ TEST(Picker, TheCloseBoxCountsAsClose) {
     frmTavoFileLoad w(f.s, false);
     w.sscmdCancel->click();
     EXPECT_TRUE(f.s.Tavo.FileLoadCancelled);
+}
+
+// The picker's File Name box looked editable but took no typing, and Enter or a double-click on
+// a file did nothing. The box looks as one that takes no typing; Enter on a file, or a
+// double-click on it, loads it as File Load does.
+TEST(Picker, EnterOrADoubleClickOnAFileLoadsIt) {
+    const std::pair<const char*, void (*)(QListWidget&, int)> gestures[] = {
+        {"Enter", PressEnterOn}, {"a double-click", DoubleClickOn}};
+    for (const auto& [gesture, on] : gestures) {
+        SCOPED_TRACE(gesture);
+        PickerFixture f;
+        f.s.Tavo.PcbRole = f.s.Tavo.RefPcbRole = true;
+        frmTavoFileLoad w(f.s, false);
+        w.show();
+        EXPECT_TRUE(BoxesThatTakeNoTypingLookSo(w));
+        EXPECT_EQ(w.txtFileName->focusPolicy(), Qt::NoFocus);
+        ASSERT_EQ(w.File1->item(1)->text(), "CD7_K42HXZ_PCB_Ref_240316_1000.qpx");
+        on(*w.File1, 1);
+        EXPECT_EQ(f.s.Store.at(1, 6).Samples[10], 2222);
+        EXPECT_EQ(f.s.SlotFileName[1], f.t.path("CD7_K42HXZ_PCB_Ref_240316_1000.qpx"));
+        EXPECT_EQ(f.shown, 1);
+        EXPECT_FALSE(f.s.Tavo.FileLoadCancelled);
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+        EXPECT_TRUE(f.messages().isEmpty());
+    }
+}
+
+// Register Project's lists answered a click alone, and Enter in its "New Project" box did
+// nothing; typing after a click into the box's "*.prj" made "*.prjLine3", which it refused. A
+// file is chosen by a click, Enter or a double-click; a click into the box gives its "*.prj" up
+// to the typing, and Enter there saves the project under the name typed.
+TEST(RegisterProject, EnterOrADoubleClickChoosesAFileAndEnterInTheNameSavesIt) {
+    PickerFixture f;
+    auto* w = new frmRegisterModel(f.s);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_TRUE(BoxesThatTakeNoTypingLookSo(*w));
+    ASSERT_EQ(items(*w->fileRefPCB), (QStringList{"AB12_K42HXZ_PCB_Ref_240315_0930.qpx",
+                                                  "CD7_K42HXZ_PCB_Ref_240316_1000.qpx"}));
+    PressEnterOn(*w->fileRefPCB, 1);
+    EXPECT_EQ(w->txtRefPCB->text(), "CD7_K42HXZ_PCB_Ref_240316_1000.qpx");
+    DoubleClickOn(*w->fileRefPCB, 0);
+    EXPECT_EQ(w->txtRefPCB->text(), "AB12_K42HXZ_PCB_Ref_240315_0930.qpx");
+    ASSERT_EQ(w->fileRefTavo->item(0)->text(), "AB12_K42HXZ_Tavo_240315_0940.qpx");
+    PressEnterOn(*w->fileRefTavo, 0);
+    EXPECT_EQ(w->txtRefTavo->text(), "AB12_K42HXZ_Tavo_240315_0940.qpx");
+
+    EXPECT_EQ(w->txtNewProject->text(), "*.prj");
+    QTest::mouseClick(w->txtNewProject, Qt::LeftButton, Qt::NoModifier,
+                      w->txtNewProject->rect().center());
+    QApplication::processEvents();
+    QTest::keyClicks(w->txtNewProject, QStringLiteral("Line3"));
+    EXPECT_EQ(w->txtNewProject->text(), "Line3");
+    QTest::keyClick(w->txtNewProject, Qt::Key_Return);
+    EXPECT_TRUE(f.messages().isEmpty());
+    EXPECT_EQ(f.t.readFile("Line3.prj"),
+              "AB12_K42HXZ_PCB_Ref_240315_0930.qpx\r\nAB12_K42HXZ_Tavo_240315_0940.qpx\r\n");
+    EXPECT_EQ(w->txtCurProject->text(), "Line3.prj");
+    EXPECT_EQ(w->txtNewProject->text(), "*.prj");
+    EXPECT_TRUE(w->isVisible());
+
+    // A project chosen by a double-click shows its pair.
+    f.t.writeFile("Other.prj", "x.qpx\r\ny.qpx\r\n");
+    w->picker->setFolder(w->picker->folder());
+    const QList<QListWidgetItem*> other =
+        w->fileProject->findItems(QStringLiteral("Other.prj"), Qt::MatchExactly);
+    ASSERT_EQ(other.size(), 1);
+    DoubleClickOn(*w->fileProject, w->fileProject->row(other[0]));
+    EXPECT_EQ(w->txtRefPCB->text(), "x.qpx");
+    EXPECT_EQ(w->txtCurProject->text(), "Other.prj");
+    delete w;
 }
 
 TEST(RegisterProject, SavesAskesBeforeOverwritingAndRefusesBadNames) {
