@@ -168,6 +168,31 @@ TEST_F(LiveRecording, ACheckerThatAnswersOnlyPollsWhileItRecordsGivesEverySample
     sim.setWhileRecording(While::AnswersAll);
 }
 
+// Stopped while it leaves a poll unanswered, such a checker was never told to stop: the marker
+// before "E" went unanswered until the end gave up, and the checker was left recording. It is
+// sent "E" after the poll under way, and the samples recorded are kept.
+TEST_F(LiveRecording, StopTellsACheckerThatAnswersOnlyPollsToStop) {
+    using While = CheckerSim::WhileRecording;
+    s().Options.StartMeasAirTempX10 = expectedSample(1, 2);
+    for (While others : {While::NaksOthers, While::IgnoresOthers}) {
+        SCOPED_TRACE(others == While::NaksOthers ? "NAK to the rest" : "the rest unanswered");
+        nextCase(NotYet::Silent);
+        sim.setWhileRecording(others);
+        checkerRun(40, 3, 0, 1);
+        const int stops = sim.programmed().stops;
+        auto w = openWindow();
+        atIndex(*w, 10, [&] { w->sscmdStop_Click(); });
+        startRecording(*w);
+        ASSERT_TRUE(runEnded(*w));
+        EXPECT_EQ(s().Live.Ending, LiveEnding::Stopped);
+        EXPECT_TRUE(messages().empty()) << messages().front().toStdString();
+        EXPECT_FALSE(sim.programmed().running);
+        EXPECT_EQ(sim.programmed().stops, stops + 1);
+        expectEverySampleSaved(*w, 2, 10);
+    }
+    sim.setWhileRecording(While::AnswersAll);
+}
+
 // Three bad checksums, three garbage frames or forty NAKs in a row once ended the run with a
 // message that the checker did not answer.
 TEST_F(LiveRecording, EverySampleIsSavedThroughABurstOfLineNoise) {
