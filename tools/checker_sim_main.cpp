@@ -1,15 +1,17 @@
 // checker-sim: runs a simulated checker holding a short sample run and prints the path of the
 // serial device to point the program at (link it as ports/COMn in the program folder).
 //
-//   checker-sim [--battery VOLTS] [--stray EVERY] [model 0..3] [sampling interval in ms]
-//               [hold|nak|ack]
+//   checker-sim [--battery VOLTS] [--stray EVERY] [--polls-only nak|silent] [model 0..3]
+//               [sampling interval in ms] [hold|nak|ack|silent]
 //
 // With an interval the checker samples a live run on its own clock and treats a poll for an index
-// it has not sampled yet as the third argument says: holds the answer (the default), or answers
-// NAK or ACK. Its battery is charged unless --battery says otherwise (a low one shows the live
-// run's refusal). --stray puts a stray ACK, NAK or ETX of line noise before the reply to every
-// EVERY-th frame. --help prints the usage; an argument it does not know ends it with the usage on
-// the error output and status 2, before any pseudo-terminal is opened.
+// it has not sampled yet as the third argument says: holds the answer (the default), answers NAK
+// or ACK, or leaves it unanswered. Its battery is charged unless --battery says otherwise (a low
+// one shows the live run's refusal). --stray puts a stray ACK, NAK or ETX of line noise before the
+// reply to every EVERY-th frame. --polls-only makes a checker that, while it records a run,
+// answers polls and "E" alone, refusing every other command (NAK) or leaving it unanswered.
+// --help prints the usage; an argument it does not know ends it with the usage on the error
+// output and status 2, before any pseudo-terminal is opened.
 
 #include "model/device_models.h"
 #include "support/checker_sim.h"
@@ -45,8 +47,8 @@ std::string volts(int mv) {
 
 std::string usage() {
     std::string text =
-        "Usage: checker-sim [--battery VOLTS] [--stray EVERY]\n"
-        "                   [MODEL [INTERVAL-MS [hold|nak|ack]]]\n"
+        "Usage: checker-sim [--battery VOLTS] [--stray EVERY] [--polls-only nak|silent]\n"
+        "                   [MODEL [INTERVAL-MS [hold|nak|ack|silent]]]\n"
         "       checker-sim --help\n"
         "\n"
         "A simulated checker on a pseudo-terminal, for trying tavo-ruroderu without one. It holds\n"
@@ -73,8 +75,10 @@ std::string usage() {
     text +=
         "  INTERVAL-MS   samples a live run on its own clock, one sample every INTERVAL-MS\n"
         "                milliseconds; without it (or 0) every poll is answered at once\n"
-        "  hold|nak|ack  what it does with a poll for a sample it has not taken yet: holds the\n"
-        "                answer until it has (the default), or answers NAK or ACK at once\n"
+        "  hold|nak|ack|silent\n"
+        "                what it does with a poll for a sample it has not taken yet: holds the\n"
+        "                answer until it has (the default), answers NAK or ACK at once, or\n"
+        "                leaves the poll unanswered\n"
         "  --battery VOLTS\n"
         "                the battery voltage it reports, 0 to 9.999 (" +
         volts(CheckerSim::Run().battery) +
@@ -84,6 +88,10 @@ std::string usage() {
         "  --stray EVERY line noise: before its reply to every EVERY-th frame (1 or more) a\n"
         "                stray ACK, NAK or ETX in turn comes 2 ms after the frame, and the\n"
         "                reply 20 ms after it\n"
+        "  --polls-only nak|silent\n"
+        "                while it records a run (from \"B\" to \"E\") it answers polls and \"E\"\n"
+        "                alone: every other command gets NAK, or no answer, and changes\n"
+        "                nothing\n"
         "  --help        prints this help and ends\n";
     return text;
 }
@@ -94,6 +102,7 @@ struct Arguments {
     int model = kDefaultModel;
     std::optional<int> intervalMs;
     CheckerSim::NotYet notYet = CheckerSim::NotYet::Hold;
+    CheckerSim::WhileRecording whileRecording = CheckerSim::WhileRecording::AnswersAll;
 };
 
 std::optional<int> wholeNumber(const std::string& text) {
@@ -125,7 +134,7 @@ std::optional<Arguments> parse(std::vector<std::string> args, std::string& refus
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         std::string name;
-        for (const char* option : {"--battery", "--stray"})
+        for (const char* option : {"--battery", "--stray", "--polls-only"})
             if (arg == option || arg.rfind(std::string(option) + "=", 0) == 0)
                 name = option;
         if (name.empty()) {
@@ -134,10 +143,23 @@ std::optional<Arguments> parse(std::vector<std::string> args, std::string& refus
         }
         const bool apart = arg == name;
         if (apart && i + 1 == args.size()) {
-            refusal = name == "--battery" ? "--battery needs a voltage" : "--stray needs a number";
+            refusal = name == "--battery" ? "--battery needs a voltage"
+                      : name == "--stray" ? "--stray needs a number"
+                                          : "--polls-only needs nak or silent";
             return std::nullopt;
         }
         const std::string value = apart ? args[++i] : arg.substr(name.size() + 1);
+        if (name == "--polls-only") {
+            if (value == "nak") {
+                a.whileRecording = CheckerSim::WhileRecording::NaksOthers;
+            } else if (value == "silent") {
+                a.whileRecording = CheckerSim::WhileRecording::IgnoresOthers;
+            } else {
+                refusal = "no way of answering other commands '" + value + "': give nak or silent";
+                return std::nullopt;
+            }
+            continue;
+        }
         if (name == "--stray") {
             const std::optional<int> every = wholeNumber(value);
             if (!every || *every < 1) {
@@ -187,8 +209,10 @@ std::optional<Arguments> parse(std::vector<std::string> args, std::string& refus
             a.notYet = CheckerSim::NotYet::Nak;
         else if (args[2] == "ack")
             a.notYet = CheckerSim::NotYet::Ack;
+        else if (args[2] == "silent")
+            a.notYet = CheckerSim::NotYet::Silent;
         else {
-            refusal = "no way of answering early '" + args[2] + "': give hold, nak or ack";
+            refusal = "no way of answering early '" + args[2] + "': give hold, nak, ack or silent";
             return std::nullopt;
         }
     }
@@ -237,6 +261,7 @@ int main(int argc, char** argv) {
     if (a->intervalMs)
         sim.setLiveInterval(*a->intervalMs);
     sim.setNotYet(a->notYet);
+    sim.setWhileRecording(a->whileRecording);
     sim.setStrayEvery(a->strayEvery);
     if (!sim.start()) {
         std::fprintf(stderr, "checker-sim: cannot open a pseudo-terminal\n");

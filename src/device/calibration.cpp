@@ -107,6 +107,14 @@ QString lineSettings(bool rf) {
     return rf ? proto::PortSettingsRf : proto::PortSettingsFast;
 }
 
+// A command given up: Refused when the checker refused it, NoAnswer when no usable reply came.
+Outcome gaveUp(AppState& s, checker::CommandEnd e) {
+    // A checker that answered with NAK until the bound refused the command too.
+    const bool refused = e == checker::CommandEnd::Refused ||
+                         (e == checker::CommandEnd::Damaged && checker::RefusedTheCommand(s));
+    return refused ? Outcome::Refused : Outcome::NoAnswer;
+}
+
 Outcome endOf(AppState& s, checker::CommandEnd e, const QByteArray& command, bool readCommand) {
     switch (e) {
     case checker::CommandEnd::Answered:
@@ -126,10 +134,31 @@ Outcome endOf(AppState& s, checker::CommandEnd e, const QByteArray& command, boo
         checker::ShowCommandFailure(s, e, command);
     else
         checker::ShowKeyCommandFailure(s, e, command);
-    // A checker that answered every send with NAK until the bound refused the command too.
-    const bool refused = e == checker::CommandEnd::Refused ||
-                         (e == checker::CommandEnd::Damaged && checker::RefusedEverySend(s));
-    return refused ? Outcome::Refused : Outcome::NoAnswer;
+    return gaveUp(s, e);
+}
+
+// Asks the checker for the offsets it acknowledged: Done when it holds each of them, otherwise
+// reported as the port-open error with what the checker did.
+Outcome askedBack(AppState& s, const QByteArray& command, const std::vector<ChannelPlan>& plans,
+                  const std::vector<OffsetToSend>& offsets) {
+    const checker::CommandEnd e = checker::SendUntil(s, "o", 'o', true, nullptr, int(plans.size()));
+    if (e == checker::CommandEnd::Stopped)
+        return Outcome::Stopped;
+    if (e == checker::CommandEnd::PortError)
+        return Outcome::PortError;
+    bool held = e == checker::CommandEnd::Answered;
+    const std::vector<int> codes =
+        held ? OffsetCodesFromReply(s.Device.ReplyBuffer, plans) : std::vector<int>{};
+    for (size_t i = 0; held && i < plans.size() && i < offsets.size(); ++i)
+        held = codes[i] == offsets[i].code;
+    if (held)
+        return Outcome::Done;
+    SerialLink& link = DeviceLink(s);
+    link.close();
+    ShowPortOpenError(s, link.portNumber(),
+                      QStringLiteral("The port opened. ") +
+                          checker::NotHeldDetail(s, command, "o", e));
+    return e == checker::CommandEnd::Answered ? Outcome::NotHeld : gaveUp(s, e);
 }
 } // namespace
 
@@ -163,7 +192,9 @@ Outcome WriteOffsets(AppState& s, bool rf, const std::vector<ChannelPlan>& plans
     const Outcome o = endOf(s, checker::SendUntil(s, command, proto::ACK, true), command, false);
     if (o != Outcome::Done)
         return o;
-    // Only offsets the checker acknowledged are remembered as sent.
+    if (const Outcome held = askedBack(s, command, plans, offsets); held != Outcome::Done)
+        return held;
+    // Only offsets the checker holds are remembered as sent.
     for (size_t i = 0; i < plans.size() && i < offsets.size(); ++i)
         s.Device.SentOffsets[plans[i].channel] = SentOffsetValue(offsets[i].value, plans[i].kind);
     DeviceLink(s).close();

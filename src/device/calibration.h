@@ -74,6 +74,8 @@ enum class Outcome {
     PortOpenError, // the port would not open (reported)
     NoAnswer,      // the checker gave no usable reply within the bound (reported)
     Refused,       // the checker refused the command, or every send of it (reported)
+    NotHeld,       // the checker acknowledged the offsets but, asked back, holds others
+                   // (reported)
     Stopped,       // the user's Close: nothing reported
     PortError,     // the port failed (reported by the link)
     Busy           // another operation is talking to the checker: nothing was done
@@ -87,8 +89,9 @@ struct ReadResult {
 };
 ReadResult ReadOffsets(AppState& s, bool rf, const std::vector<ChannelPlan>& plans);
 
-// "New Set": sends the offsets and, once the checker has acknowledged them, keeps them in
-// `SentOffsets`. The port is closed at the end.
+// "New Set": sends the offsets until the checker acknowledges them, then asks them back ("o"):
+// they are kept in `SentOffsets` only when the checker holds them (a stray ACK of line noise
+// looks like its acknowledgement). The port is closed at the end.
 Outcome WriteOffsets(AppState& s, bool rf, const std::vector<ChannelPlan>& plans,
                      const std::vector<OffsetToSend>& offsets);
 

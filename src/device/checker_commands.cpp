@@ -92,7 +92,7 @@ CommandEnd SendUntil(AppState& s, const QByteArray& text, char expect, bool refu
         case SerialLink::Outcome::AckNak:
             if (d.TransactionFailed && fallback)
                 d.ReplyBuffer = fallback;
-            else if (d.TransactionFailed && refusedEnds)
+            else if (d.TransactionFailed && refusedEnds && RefusedTheCommand(s))
                 return CommandEnd::Refused;
             if (!d.ReplyBuffer.isEmpty() && d.ReplyBuffer[0] == expect &&
                 proto::ReplyFieldsReadable(d.ReplyBuffer, fields))
@@ -110,14 +110,15 @@ CommandEnd SendUntil(AppState& s, const QByteArray& text, char expect, bool refu
     }
 }
 
-bool RefusedEverySend(AppState& s) {
+bool RefusedTheCommand(AppState& s) {
     const SerialLink::AnswerCount& a = DeviceLink(s).answers;
-    return a.sends > 0 && a.refused == a.sends;
+    const long long answered = a.sends - a.unanswered;
+    return answered > 0 && a.refused == answered && a.unanswered <= a.refused;
 }
 
 QString GaveUpStatus(AppState& s, CommandEnd end) {
     const bool refused =
-        end == CommandEnd::Refused || (end == CommandEnd::Damaged && RefusedEverySend(s));
+        end == CommandEnd::Refused || (end == CommandEnd::Damaged && RefusedTheCommand(s));
     return QString::fromLatin1(refused ? status::Refused : status::NoReply);
 }
 
@@ -147,6 +148,17 @@ QString quoted(const QByteArray& command) {
     return u'"' + QString::fromLatin1(command) + u'"';
 }
 
+// How the checker answered a command it refused: "it answered NAK", or with the sends it left
+// unanswered too, "it answered NAK to 7 sends and left 5 unanswered".
+QString refusals(const SerialLink::AnswerCount& a) {
+    if (a.unanswered == 0)
+        return QStringLiteral("it answered NAK");
+    return QStringLiteral("it answered NAK to %1 send%2 and left %3 unanswered")
+        .arg(a.refused)
+        .arg(a.refused == 1 ? "" : "s")
+        .arg(a.unanswered);
+}
+
 } // namespace
 
 QString CommandFailureDetail(AppState& s, CommandEnd end, const QByteArray& command,
@@ -157,7 +169,7 @@ QString CommandFailureDetail(AppState& s, CommandEnd end, const QByteArray& comm
     case CommandEnd::Refused:
         if (!reply.isEmpty() && reply[0] == proto::NAK)
             return QStringLiteral("The checker refused the command ") + quoted(command) +
-                   QStringLiteral(": it answered NAK.");
+                   QStringLiteral(": ") + refusals(link.answers) + u'.';
         return QStringLiteral("The checker did not take the command ") + quoted(command) +
                QStringLiteral(": it kept answering something else (") + shownReply(reply) +
                QStringLiteral(").");
@@ -165,12 +177,14 @@ QString CommandFailureDetail(AppState& s, CommandEnd end, const QByteArray& comm
         return QStringLiteral("Nothing comes back from the checker when it is asked for ") +
                quoted(command) + QStringLiteral(". ") + SilentCheckerHint(link);
     case CommandEnd::Damaged:
-        if (RefusedEverySend(s))
+        if (RefusedTheCommand(s))
             return QStringLiteral("The checker refused the command ") + quoted(command) +
                    QStringLiteral(" for ") + seconds(GiveUpAfterMs(s, patience)) +
-                   QStringLiteral(" s: it answered every send with NAK, as it does a frame that "
-                                  "reaches it damaged. Check the cable and its plugs, or try "
-                                  "another cable.");
+                   QStringLiteral(" s: ") +
+                   (link.answers.unanswered == 0 ? QStringLiteral("it answered every send with NAK")
+                                                 : refusals(link.answers)) +
+                   QStringLiteral(", as it does a frame that reaches it damaged. Check the cable "
+                                  "and its plugs, or try another cable.");
         return QStringLiteral("The checker answered, but for ") +
                seconds(GiveUpAfterMs(s, patience)) + QStringLiteral(" s no reply to ") +
                quoted(command) +
@@ -184,6 +198,18 @@ QString CommandFailureDetail(AppState& s, CommandEnd end, const QByteArray& comm
     return {};
 }
 
+QString NotHeldDetail(AppState& s, const QByteArray& command, const QByteArray& query,
+                      CommandEnd end) {
+    const QString acknowledged = QStringLiteral("The checker acknowledged ") + quoted(command);
+    if (end == CommandEnd::Answered)
+        return acknowledged + QStringLiteral(" but does not hold it: asked with ") + quoted(query) +
+               QStringLiteral(", it answers ") + quoted(s.Device.ReplyBuffer) + u'.';
+    const QString why = CommandFailureDetail(s, end, query);
+    if (why.isEmpty())
+        return {};
+    return acknowledged + QStringLiteral(" but could not be asked what it holds. ") + why;
+}
+
 QString CommandFailureText(AppState& s, CommandEnd end, const QByteArray& command,
                            Patience patience) {
     QString headline = QStringLiteral("Checker on RS-232 Port ") +
@@ -193,7 +219,7 @@ QString CommandFailureText(AppState& s, CommandEnd end, const QByteArray& comman
         headline += QStringLiteral(" refused the command !");
         break;
     case CommandEnd::Damaged:
-        headline += RefusedEverySend(s)
+        headline += RefusedTheCommand(s)
                         ? QStringLiteral(" refused the command !")
                         : QStringLiteral(" answers, but the line is damaging the replies !");
         break;

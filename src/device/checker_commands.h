@@ -18,8 +18,8 @@ bool OpenPortFor(AppState& s, const QString& lineSettings);
 
 enum class CommandEnd {
     Answered, // ReplyBuffer starts with the expected character
-    Refused,  // a command whose refusal ends it had a whole cycle refused (NAK), or the checker
-              // kept answering something else
+    Refused,  // a command whose refusal ends it had a cycle end in a NAK and the checker refused
+              // it (RefusedTheCommand), or the checker kept answering something else
     Silent,   // no usable reply within the bound, and nothing at all came back for the last
               // cycle's worth of sends
     Damaged,  // no usable reply within the bound although the checker answered: damaged frames,
@@ -48,12 +48,13 @@ long long GiveUpAfterMs(AppState& s, Patience patience = {});
 // come for GiveUpAfterMs from the call (the link's own waits, for a marker or a quiet line,
 // counted in), at that moment: Silent when the checker has sent nothing back for the last
 // cycle's worth of sends (or since the frame first went out, when a marker before it left less
-// time than that), Damaged otherwise (RefusedEverySend tells a checker that answered each send
-// with NAK). While it waits, the link's onWaiting is told how long, once a second. When a whole
-// cycle is refused (NAK): with a `fallback` that text is taken as the reply; with `refusedEnds`
-// the command ends Refused. A checker that keeps answering something else (another letter, an
-// ACK to a query) is given up as Refused after six times as many replies as the patience has
-// cycles, unless the patience takes such replies for damage.
+// time than that), Damaged otherwise (RefusedTheCommand tells a checker that refused it). While
+// it waits, the link's onWaiting is told how long, once a second. When a cycle of sends ends in
+// a NAK: with a `fallback` that text is taken as the reply; with `refusedEnds` the command ends
+// Refused when the checker refused it (RefusedTheCommand), and goes out again otherwise. A
+// checker that keeps answering something else (another letter, an ACK to a query) is given up
+// as Refused after six times as many replies as the patience has cycles, unless the patience
+// takes such replies for damage.
 CommandEnd SendUntil(AppState& s, const QByteArray& text, char expect, bool refusedEnds,
                      const char* fallback = nullptr, int fields = 0, Patience patience = {});
 
@@ -65,8 +66,10 @@ inline constexpr const char* NoReply = "No reply!"; // given up as Silent or Dam
 inline constexpr const char* Refused = "Refused!";
 } // namespace status
 QString WaitingStatus(long long waitedMs);
-// The last command, given up Damaged, got a NAK to every send: the checker refused each frame.
-bool RefusedEverySend(AppState& s);
+// The checker refused the last command: it answered every send it answered with NAK, and left
+// no more sends unanswered than it refused (a few lost to a noisy line do not hide a refusal;
+// a checker mostly silent did not say no). Sends of the marker before the command count as its.
+bool RefusedTheCommand(AppState& s);
 // The status after the last command ended Refused, Silent or Damaged: "Refused!" when the
 // checker refused it, "No reply!" when no usable reply came.
 QString GaveUpStatus(AppState& s, CommandEnd end);
@@ -76,6 +79,13 @@ QString GaveUpStatus(AppState& s, CommandEnd end);
 // and port; for a damaged line its cable.
 QString CommandFailureDetail(AppState& s, CommandEnd end, const QByteArray& command,
                              Patience patience = {});
+
+// A setting the checker acknowledged and was then asked back with `query`, which ended `end`:
+// when answered (the answer in ReplyBuffer), "The checker acknowledged "C1111" but does not hold
+// it: asked with "c", it answers "c0000"."; otherwise that it could not be asked what it holds,
+// and why. Empty for a query stopped or ended by a port error.
+QString NotHeldDetail(AppState& s, const QByteArray& command, const QByteArray& query,
+                      CommandEnd end);
 
 // "Checker on RS-232 Port n does not answer !", "... refused the command !" or "... answers,
 // but the line is damaging the replies !" (by how the command ended), followed by the detail.

@@ -41,6 +41,29 @@ int ListIndexAfterRfChange(int listIndex, bool nowRf) {
     return listIndex + RfFirstCode;
 }
 
+struct CheckerProgramming::Setting {
+    checker::CommandEnd end = checker::CommandEnd::Answered; // of the command, or of the query
+    bool held = false; // the checker answers the query with what was sent
+    QString detail;    // what the checker did, for the message
+};
+
+CheckerProgramming::Setting CheckerProgramming::program(const QByteArray& command, char query,
+                                                        const QByteArray& value) {
+    Setting r;
+    r.end = checker::SendUntil(s_, command, proto::ACK, true);
+    if (r.end != checker::CommandEnd::Answered) {
+        r.detail = checker::CommandFailureDetail(s_, r.end, command);
+        return r;
+    }
+    const QByteArray asked(1, query);
+    r.end = checker::SendUntil(s_, asked, query, true);
+    r.held = r.end == checker::CommandEnd::Answered &&
+             s_.Device.ReplyBuffer.mid(1, value.size()) == value;
+    if (!r.held)
+        r.detail = checker::NotHeldDetail(s_, command, asked, r.end);
+    return r;
+}
+
 CheckerProgramming::Result CheckerProgramming::run(const Request& r) {
     SerialLink& link = DeviceLink(s_);
     if (running_ || link.inTransaction())
@@ -55,35 +78,35 @@ CheckerProgramming::Result CheckerProgramming::run(const Request& r) {
         return Result::PortOpenError;
     progress(-1, QStringLiteral("Tx..."));
 
-    // Sampling time: until the checker has taken it, nothing of the program changes.
-    const QByteArray sampleTime = "S" + QByteArray::number(r.sampleTimeIdx);
-    switch (const checker::CommandEnd e = checker::SendUntil(s_, sampleTime, proto::ACK, true)) {
-    case checker::CommandEnd::Answered:
-        break;
-    case checker::CommandEnd::Refused:
-    case checker::CommandEnd::Silent:
-    case checker::CommandEnd::Damaged:
-        link.close();
-        progress(-1, QStringLiteral("Not programmed!"));
-        checker::ShowKeyCommandFailure(s_, e, sampleTime);
-        return Result::PortOpenError;
-    case checker::CommandEnd::Stopped:
-        return Result::Stopped;
-    case checker::CommandEnd::PortError:
-        progress(-1, QStringLiteral("Not programmed!"));
-        return Result::PortError;
+    // Sampling time: until the checker holds it, nothing of the program changes.
+    const QByteArray sampleCode = QByteArray::number(r.sampleTimeIdx);
+    const Setting sampleTime = program("S" + sampleCode, 's', sampleCode);
+    if (!sampleTime.held) {
+        switch (sampleTime.end) {
+        case checker::CommandEnd::Stopped:
+            return Result::Stopped;
+        case checker::CommandEnd::PortError:
+            progress(-1, QStringLiteral("Not programmed!"));
+            return Result::PortError;
+        default:
+            link.close();
+            progress(-1, QStringLiteral("Not programmed!"));
+            ShowPortOpenError(s_, link.portNumber(),
+                              QStringLiteral("The port opened. ") + sampleTime.detail);
+            return Result::PortOpenError;
+        }
     }
     Taken taken;
     taken.sampleTime = true;
     progress(100.0f / 3.0f, QStringLiteral("Tx..."));
 
-    // From here on the checker may hold new settings: whatever ends the run, the program follows
-    // what the checker took where that differs from what it held.
-    auto endEarly = [&](checker::CommandEnd e, const QByteArray& command) {
+    // From here on the checker holds a new setting: whatever ends the run, the program follows
+    // what the checker holds where that differs from what it held.
+    auto endEarly = [&](const Setting& failed) {
         link.close();
         progress(-1, QStringLiteral("Partly programmed!"));
         const bool fileOk = !changes(r, taken) || follow(r, taken);
-        if (e == checker::CommandEnd::Stopped)
+        if (failed.end == checker::CommandEnd::Stopped)
             return Result::Stopped; // the user's Close: silently
         QStringList missing;
         if (!taken.mask)
@@ -91,24 +114,24 @@ CheckerProgramming::Result CheckerProgramming::run(const Request& r) {
         if (!taken.count)
             missing << QStringLiteral("Total Samples");
         QString text = missing.join(QStringLiteral(" and ")) + QStringLiteral(" not programmed !");
-        if (const QString detail = checker::CommandFailureDetail(s_, e, command); !detail.isEmpty())
-            text += QStringLiteral("\n\n") + detail;
+        if (!failed.detail.isEmpty())
+            text += QStringLiteral("\n\n") + failed.detail;
         s_.Dialogs->msgBox(text, dlg::Buttons::Ok, dlg::Icon::Critical,
                            QStringLiteral("Error Message"));
         return fileOk ? Result::Partial : Result::FileError;
     };
 
-    const QByteArray mask = "C" + r.mask.toLatin1();
-    checker::CommandEnd e = checker::SendUntil(s_, mask, proto::ACK, true);
-    if (e != checker::CommandEnd::Answered)
-        return endEarly(e, mask);
+    const QByteArray maskText = r.mask.toLatin1();
+    const Setting mask = program("C" + maskText, 'c', maskText);
+    if (!mask.held)
+        return endEarly(mask);
     taken.mask = true;
     progress(200.0f / 3.0f, QStringLiteral("Tx..."));
 
-    const QByteArray count = "T" + QByteArray::number(r.sampleCountIdx);
-    e = checker::SendUntil(s_, count, proto::ACK, true);
-    if (e != checker::CommandEnd::Answered)
-        return endEarly(e, count);
+    const QByteArray countCode = QByteArray::number(r.sampleCountIdx);
+    const Setting count = program("T" + countCode, 't', countCode);
+    if (!count.held)
+        return endEarly(count);
     taken.count = true;
     progress(100, QStringLiteral("Tx End!"));
     link.close();

@@ -1,10 +1,13 @@
 #pragma once
 // Programming the checker for its next run: sampling time ("S"), channel mask ("C") and record
-// length ("T"), each sent until acknowledged; then the settings record, options.cfg, the factory
-// window's fields, the slot-1 header and the graph window's legend follow what the checker took,
-// and the measured data, which no longer matches the checker, is emptied. No widgets here;
-// frmChecker is the window.
+// length ("T"), each sent until acknowledged and then asked back ("s", "c", "t"): a setting is
+// programmed only when the checker answers with what was sent, since a stray ACK of line noise
+// looks like its acknowledgement. Then the settings record, options.cfg, the factory window's
+// fields, the slot-1 header and the graph window's legend follow what the checker holds, and the
+// measured data, which no longer matches the checker, is emptied. No widgets here; frmChecker is
+// the window.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -39,9 +42,10 @@ class CheckerProgramming {
 
     enum class Result {
         Done,
-        PortOpenError, // the port would not open, or the sampling time got no reply (reported)
-        Stopped,       // the user's Close; the program follows what the checker had taken
-        Partial,       // the checker took only part of it (reported); the program follows that
+        PortOpenError, // the port would not open, or the checker does not hold the sampling time
+                       // (reported)
+        Stopped,       // the user's Close; the program follows what the checker was found to hold
+        Partial,       // the checker holds only part of it (reported); the program follows that
                        // part where it changed a setting
         PortError,     // the port failed before the checker took anything (reported)
         FileError,     // options.cfg could not be written (reported); everything else done
@@ -56,6 +60,9 @@ class CheckerProgramming {
     struct Taken {
         bool sampleTime = false, mask = false, count = false;
     };
+    // How one setting went: sent until acknowledged, then asked back.
+    struct Setting;
+    Setting program(const QByteArray& command, char query, const QByteArray& value);
     // Whether anything the checker took differs from what the program holds: an attempt that
     // ended early having changed nothing leaves the program, its measured run and the file the
     // graph window names as they were.

@@ -127,6 +127,7 @@ void SerialLink::noteInput(const QByteArray& chunk) {
         return;
     askingSince_ = -1;
     lastByteMs_ = clock_->nowMs();
+    heardSinceSend_ = true;
     if (settling_ && markerAnsweredAt_ < 0)
         markerHeard_ = chunk.count(proto::NAK) == chunk.size() && markerHeard_ != Heard::Other
                            ? Heard::NakOnly
@@ -275,7 +276,7 @@ void SerialLink::wakeAtTimeout(ClockTimer& timer, bool* ended) {
     });
 }
 
-SerialLink::Step SerialLink::awaitQuietLine(int quietMs, qint64 since) {
+SerialLink::Step SerialLink::awaitQuietLine(int quietMs, qint64 since, qint64 untilMs) {
     DeviceState& d = s_.Device;
     ClockTimer quiet(*clock_);
     wakeAtTimeout(quiet, nullptr);
@@ -290,10 +291,31 @@ SerialLink::Step SerialLink::awaitQuietLine(int quietMs, qint64 since) {
             return Step::Done;
         if (outOfTime())
             return Step::OutOfTime;
-        const qint64 until = giveUpAtMs >= 0 ? std::min<qint64>(quietAt, giveUpAtMs) : quietAt;
+        if (untilMs >= 0 && now >= untilMs)
+            return Step::NotQuiet;
+        qint64 until = giveUpAtMs >= 0 ? std::min<qint64>(quietAt, giveUpAtMs) : quietAt;
+        if (untilMs >= 0)
+            until = std::min(until, untilMs);
         quiet.start(int(until - now));
         waitForWake();
     }
+}
+
+SerialLink::Step SerialLink::settleByQuietLine() {
+    const int quietMs =
+        int(std::min<qint64>(longestResendGapMs_, std::numeric_limits<int>::max() / 2)) +
+        resendQuietMs();
+    const Step st =
+        awaitQuietLine(quietMs, LongAgo, clock_->nowMs() + quietMs + std::max(replyTimeoutMs, 1));
+    if (st != Step::Done)
+        return st;
+    // Every send of the frame owed has been answered, or will not be. A marker's later send that
+    // may still be answered before the recording began keeps its letter.
+    settling_ = false;
+    markerSent_.clear();
+    owed_ = staleLetters_.isEmpty() ? Owed::Nothing : Owed::MarkerSends;
+    longestResendGapMs_ = 0;
+    return Step::Done;
 }
 
 void SerialLink::markerAnswered() {
@@ -370,6 +392,8 @@ SerialLink::Step SerialLink::sendMarker(bool paced) {
                 ++answers.sends;
                 if (markerHeard_ == Heard::NakOnly)
                     ++answers.refused;
+                else if (markerHeard_ == Heard::Nothing)
+                    ++answers.unanswered;
             }
             return outOfTime() ? Step::OutOfTime : Step::Done;
         }
@@ -383,6 +407,7 @@ SerialLink::Step SerialLink::writeFrame(const QByteArray& frame,
     // Whatever is left from an earlier exchange must not be taken for this reply.
     d.InputChunk = takeInput();
     line_->dropInput();
+    heardSinceSend_ = false;
     d.ReplyComplete = false;
     d.ReplyBuffer.clear();
     if (io_.write(frame) != frame.size()) {
@@ -428,10 +453,15 @@ SerialLink::Step SerialLink::SendCommandFrame(bool paced, bool& sent) {
     if (settling_ && markerAnsweredAt_ >= 0)
         markerAnswered(); // its reply came while the link was idle
     if (settling_ || (owed_ != Owed::Nothing && frame_ != owedFrame_)) {
-        // The marker's waits are this command's: they count against its bound.
-        if (const Step st = sendMarker(paced); st != Step::Done || settling_)
+        // The marker's waits (or the quiet line's) are this command's: they count against its
+        // bound. A line that does not go quiet leaves the frame unsent, as an unanswered send.
+        if (checkerRecording) {
+            if (const Step st = settleByQuietLine(); st != Step::Done)
+                return st == Step::NotQuiet ? Step::Done : st;
+        } else if (const Step st = sendMarker(paced); st != Step::Done || settling_) {
             return st;
-        paced = false; // the marker's reply was whole
+        }
+        paced = false; // the marker's reply was whole, or the line is quiet
     }
     if (paced)
         if (const Step st = awaitQuietLine(resendQuietMs(), LongAgo); st != Step::Done)
@@ -445,6 +475,12 @@ SerialLink::Step SerialLink::SendCommandFrame(bool paced, bool& sent) {
         if (onTurnaround && replyCompletedAt_ != std::chrono::steady_clock::time_point{})
             onTurnaround(std::chrono::steady_clock::now() - replyCompletedAt_);
         replyCompletedAt_ = {};
+        const qint64 now = clock_->nowMs();
+        longestResendGapMs_ = frame_ == lastSentFrame_ && lastFrameSentMs_ >= 0
+                                  ? std::max(longestResendGapMs_, now - lastFrameSentMs_)
+                                  : 0;
+        lastSentFrame_ = frame_;
+        lastFrameSentMs_ = now;
         owedFrame_ = frame_;
         // Until its reply has come clean, this send is owed. Its clean reply leaves nothing owed
         // only when nothing owed before could be taken for it: not the reply to an earlier send
@@ -479,7 +515,13 @@ SerialLink::Step SerialLink::ReceiveReply() {
     }
     replyTimer_.stop();
     awaitingReply_ = false;
-    replyCut_ = d.ReplyTimedOut && waitMs < replyTimeoutMs && d.ReplyBuffer.isEmpty();
+    // A wait giveUpAtMs cut short ends where it has got: a reply already in when the bound is
+    // looked at (its last byte and the bound's wake-up handled in one turn) is the send's answer.
+    // A whole time-out is the checker's: a reply that completes as it runs out is asked for again.
+    const bool cut = waitMs < replyTimeoutMs;
+    if (cut && d.ReplyComplete)
+        d.ReplyTimedOut = false;
+    replyCut_ = d.ReplyTimedOut && cut && d.ReplyBuffer.isEmpty();
     if (d.ReplyTimedOut)
         d.ReplyBuffer.clear();
     return Step::Done;
@@ -513,6 +555,7 @@ SerialLink::Outcome SerialLink::TransactCommand() {
             return Outcome::PortError;
         case Step::Done:
         case Step::OutOfTime:
+        case Step::NotQuiet:
             break;
         }
         d.TransactionFailed = true;
@@ -535,9 +578,12 @@ SerialLink::Outcome SerialLink::TransactCommand() {
                     ++answers.sends;
                     if (!d.ReplyBuffer.isEmpty() && d.ReplyBuffer[0] == proto::NAK)
                         ++answers.refused;
+                    else if (!heardSinceSend_)
+                        ++answers.unanswered;
                 }
             } else {
-                // The marker before the frame went unanswered: a send without a reply.
+                // The marker before the frame went unanswered, or the line never went quiet for
+                // it: a send without a reply.
                 d.ReplyTimedOut = true;
                 d.ReplyBuffer.clear();
             }

@@ -17,11 +17,23 @@
 // query of another kind than those whose replies may still come, sent again as its wait runs out,
 // whose reply is known by its letter and checksum, which noise cannot fake. Every reply before the
 // marker's is dropped; once it has come, nothing sent before the marker can be answered any more.
-// Only the marker's own later sends may still be (their letter is none the next command takes),
-// until another marker settles them. A frame sent again needs no marker: any late reply to it
-// answers the same question. A line on which every send is answered once, cleanly and in its time,
-// never sees one. What no rule can tell is a stray ACK that comes before the checker's own ACK to a
-// setting: it is taken for it.
+// Only the marker's own later sends may still be, known by their letters: such a reply that comes
+// before the next frame's is dropped, unless that frame asks the same query (either reply then
+// answers it), until another marker settles them. A frame sent again needs no marker: any late
+// reply to it answers the same question. A line on which every send is answered once, cleanly and
+// in its time, never sees one.
+//
+// A checker that records a run (from its "B" to its "E", checkerRecording) is sent polls and "E"
+// alone, as the checker protocol sends it: it may answer nothing else. There the link settles by
+// time instead of a marker: before another frame it drops what comes until the line has been
+// quiet for the longest time between two sends of the frame owed, and a reply time-out's share
+// more (the time a reply takes at the line's speed). A checker that answers each send about as
+// late as the one before, or all at once when it has sampled, has then answered every send; one
+// whose answer to an earlier send comes later still after the line went quiet could be taken for
+// the next poll's, the one risk of that rule.
+//
+// What no rule can tell is a stray ACK that comes before the checker's own ACK, or NAK, to a
+// setting: it is taken for the ACK. The operations that can ask the checker what it holds do so.
 
 #include "device/serial_line.h"
 #include "platform/steady_clock.h"
@@ -115,19 +127,25 @@ class SerialLink : public QObject {
             owed_ = Owed::Unknown;
     }
 
+    // The checker records a run: it is sent polls and "E" alone, so what it may still owe is
+    // settled by a quiet line, never by a marker (set from its "B" to its "E").
+    bool checkerRecording = false;
+
     // Told about once a second while a command waits for a usable reply (checker::SendUntil),
     // with how long it has waited in milliseconds; told 0 once the wait is over.
     std::function<void(long long waitedMs)> onWaiting;
 
     // How the checker has answered the sends since a caller last set it back: sends, those of
-    // them it refused (NAK), and the clock's milliseconds of the first send of a frame the link
-    // was given (-1 before it). A marker's send counts as the command's when its wait ends
-    // without the marker's reply: refused when nothing but NAK came in it. A send whose wait
+    // them it refused (a reply that is a NAK), those it left without a byte for their time-out,
+    // and the clock's milliseconds of the first send of a frame the link was given (-1 before
+    // it). A marker's send counts as the command's when its wait ends without the marker's reply:
+    // refused when nothing but NAK came in it, unanswered when nothing came. A send whose wait
     // giveUpAtMs cut short before anything came is not counted: it was neither answered nor left
     // unanswered for its time-out.
     struct AnswerCount {
         long long sends = 0;
         long long refused = 0;
+        long long unanswered = 0;
         qint64 firstSentAtMs = -1;
     };
     AnswerCount answers;
@@ -148,11 +166,13 @@ class SerialLink : public QObject {
         Done,
         Aborted,   // a stop request was honoured (LinkAborted set, the port closed)
         PortError, // the port failed; its message was shown
-        OutOfTime  // giveUpAtMs has come
+        OutOfTime, // giveUpAtMs has come
+        NotQuiet   // the line did not go quiet within the wait's own limit
     };
     // One send of the frame, after the marker and the wait for a quiet line it needs (`paced`:
     // it follows a reply of no use). `sent` is false when the marker went unanswered for its
-    // reply time-out: the frame has not gone out, and the send counts as one unanswered.
+    // reply time-out, or the line did not go quiet in place of one: the frame has not gone out,
+    // and the send counts as one without a reply.
     Step SendCommandFrame(bool paced, bool& sent);
     // One reply wait; a wait cut short at giveUpAtMs ends as a time-out (replyCut_ tells one
     // in which nothing came).
@@ -163,8 +183,13 @@ class SerialLink : public QObject {
     Step sendMarker(bool paced);
     void markerAnswered();
     // Drops what the checker sends until the line has been quiet for `quietMs` since `since` or
-    // its last byte, whichever is later; never past giveUpAtMs.
-    Step awaitQuietLine(int quietMs, qint64 since);
+    // its last byte, whichever is later; never past giveUpAtMs, nor past `untilMs` (NotQuiet)
+    // when it is not -1.
+    Step awaitQuietLine(int quietMs, qint64 since, qint64 untilMs = -1);
+    // In place of a marker while the checker records: the line quiet for the longest time
+    // between two sends of the frame owed and a reply's length more. On a line whose noise never
+    // stops it gives up a reply time-out after that (NotQuiet), as a send left unanswered.
+    Step settleByQuietLine();
     // After a yield: a stop request made meanwhile is honoured, a line that failed reported.
     Step stopOrFailure();
     bool outOfTime() const;
@@ -224,6 +249,12 @@ class SerialLink : public QObject {
     enum class Heard { Nothing, NakOnly, Other };
     Heard markerHeard_ = Heard::Nothing;
     QByteArray rxFrame_; // the frame the checker is sending, from its STX, to know it by letter
+    // The frame last written (markers aside), when, and the longest time between two of its
+    // sends in a row: how far apart the checker's answers to them may come.
+    QByteArray lastSentFrame_;
+    qint64 lastFrameSentMs_ = -1;
+    qint64 longestResendGapMs_ = 0;
+    bool heardSinceSend_ = false; // a byte has come since the last frame was written
     qint64 lastByteMs_ = std::numeric_limits<qint64>::min() / 2; // long ago: the line is quiet
     long long sends_ = 0;
     std::chrono::steady_clock::time_point replyCompletedAt_{};

@@ -6,6 +6,7 @@
 #include "device/serial_link.h"
 #include "device/serial_protocol.h"
 #include "model/app_state.h"
+#include "model/profile_store.h"
 #include "model/settings_header.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
@@ -389,7 +390,8 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
             return failed(a, "B");
     }
 
-    // Arming.
+    // Arming. The checker records from here to its "E": it is sent polls and "E" alone.
+    link.checkerRecording = true;
     s.ProfileMaxIntTemp = 0;
     L.LiveRunActive = true;
     L.LiveRunEnded = false;
@@ -443,6 +445,7 @@ void AbortLiveRun(AppState& s, LiveView& v) {
     L.LiveRunEnded = true;
     L.LiveRunActive = false;
     DeviceLink(s).close();
+    DeviceLink(s).checkerRecording = false;
     // The end still asks the checker for its battery; it says "Display End!" once it is over.
     v.status(QString::fromLatin1(status::Waiting));
     s.ProfileLoaded = false;
@@ -606,7 +609,8 @@ void drawSample(AppState& s, LiveView& v, const ChannelPlan& plan) {
             continue;
         }
         v.lamps(false, true);
-        v.readout(line, vib ? num::format(vk / 3000.0, "##0.00") : num::format(vk / 10.0, "##0.0"));
+        v.readout(line, vib ? num::format(vk / VibrationUnitsPerG, "##0.00")
+                            : num::format(vk / 10.0, "##0.0"));
         v.timeText(num::format(sIdx * dt, "###0.0"));
         if (sIdx > 0)
             v.plotLine(L.ChannelPenColor[k], L.LastPlotX[k], L.LastPlotY[k], x, y);
@@ -660,6 +664,8 @@ void endRun(AppState& s, LiveView& v, const ChannelPlan& plan, LiveEnding ending
             TellError(s, DamagedLineText(s, "E", tries));
         }
     }
+    // Told to stop, the checker answers every command again (the battery query that follows).
+    link.checkerRecording = false;
     if (s.Tavo.TavoMode) {
         const QString name = SampleTableName(v.fileNameText(), s.Options.TavoModel,
                                              v.tavoViewSelected(), s.clock.now());

@@ -1,6 +1,7 @@
 #include "live/run_end.h"
 
 #include "device/serial_link.h"
+#include "graph/legend_format.h"
 #include "model/app_state.h"
 #include "model/run_time.h"
 #include "model/settings_header.h"
@@ -31,9 +32,8 @@ void RunMaxima(AppState& s, RunEndReadouts& r) {
                         s.DataChannelMask[c - 1] == u'1' && s.Options.CurveShow(1, i + 1) != 0;
         QString temp, time;
         if (on) {
-            temp = IsVibrationChannel(model, count, c)
-                       ? num::format(s.Graph.ChannelMaxTemp[c] / 3000.0, "##0.00")
-                       : num::format(s.Graph.ChannelMaxTemp[c] / 10.0, "##0.0");
+            temp = graph::FormatMaxValue(s.Graph.ChannelMaxTemp[c],
+                                         !IsVibrationChannel(model, count, c));
             time = num::format(s.Graph.ChannelMaxTime[c],
                                s.Options.SampleTimeIdx == 0 ? "####0.0" : "####0");
         }

@@ -258,8 +258,9 @@ Ended runCheckerSim(const QStringList& args) {
     return runToItsEnd(p, CHECKER_SIM_EXE, args);
 }
 
-// One reply of the checker at the other end of `path` to the frame of `command`.
-std::string askChecker(const std::string& path, const std::string& command) {
+// One reply of the checker at the other end of `path` to the frame of `command`: up to the end
+// of a whole frame, or with `ackOrNak`, a lone ACK or NAK too.
+std::string askChecker(const std::string& path, const std::string& command, bool ackOrNak = false) {
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY);
     if (fd < 0)
         return "cannot open " + path;
@@ -275,8 +276,9 @@ std::string askChecker(const std::string& path, const std::string& command) {
                     reply.append(buffer, size_t(n));
             }
             // Up to the end of a whole frame: a stray ETX before it ends nothing.
-            return !reply.empty() && reply.back() == '\x03' &&
-                   reply.find('\x02') != std::string::npos;
+            return (ackOrNak && (reply == "\x06" || reply == "\x15")) ||
+                   (!reply.empty() && reply.back() == '\x03' &&
+                    reply.find('\x02') != std::string::npos);
         });
     ::close(fd);
     return reply;
@@ -311,13 +313,19 @@ TEST(CheckerSimCommandLine, HelpPrintsTheUsageAndAnArgumentItDoesNotTakeIsRefuse
         {"an interval that is no number", {"2", "1s"}, "no sampling interval '1s'"},
         {"an unknown way of answering early",
          {"2", "100", "wait"},
-         "no way of answering early 'wait'"},
+         "no way of answering early 'wait': give hold, nak, ack or silent"},
         {"too many arguments", {"2", "100", "hold", "more"}, "too many arguments"},
         {"a battery that is no voltage", {"--battery", "3,7"}, "no battery voltage '3,7'"},
         {"a battery the checker cannot report", {"--battery=12"}, "no battery voltage '12'"},
         {"a battery option without its voltage", {"2", "--battery"}, "--battery needs a voltage"},
         {"a stray option without its count", {"--stray"}, "--stray needs a number"},
         {"a stray count of no frames", {"--stray=0"}, "no frame count '0'"},
+        {"a polls-only option without its way",
+         {"--polls-only"},
+         "--polls-only needs nak or silent"},
+        {"an unknown way of answering other commands",
+         {"--polls-only", "ack"},
+         "no way of answering other commands 'ack'"},
     };
     for (const Case& c : cases) {
         const Ended e = runCheckerSim(c.args);
@@ -373,6 +381,23 @@ TEST(CheckerSimCommandLine, StrayPutsAnAckNakOrEtxBeforeTheReplies) {
             EXPECT_EQ(askChecker(sim.device().toStdString(), "v"), reply)
                 << c.args.join(' ').toStdString();
     }
+}
+
+// --polls-only makes a checker that, while it records a run (from "B" to "E"), answers polls and
+// "E" alone: with nak it refuses every other command, before and after that answering it.
+TEST(CheckerSimCommandLine, PollsOnlyRefusesAllButPollsWhileTheCheckerRecords) {
+    CheckerSimProcess sim({"--polls-only", "nak", "2", "0", "silent"});
+    ASSERT_FALSE(sim.device().isEmpty()) << sim.errors().toStdString();
+    const std::string path = sim.device().toStdString();
+    const std::string v = CheckerSim::frame("v3700");
+    EXPECT_EQ(askChecker(path, "v"), v);
+    EXPECT_EQ(askChecker(path, "B", true), "\x06");
+    EXPECT_EQ(askChecker(path, "v", true), "\x15");
+    EXPECT_EQ(askChecker(path, "S3", true), "\x15");
+    EXPECT_EQ(askChecker(path, "Q0000").substr(0, 2), "\x02Q");
+    EXPECT_EQ(askChecker(path, "E", true), "\x06");
+    EXPECT_EQ(askChecker(path, "v"), v);
+    EXPECT_EQ(askChecker(path, "s"), CheckerSim::frame("s2")); // "S3" changed nothing
 }
 
 // The model number picks the checker's channels from the program's own model table: the

@@ -341,6 +341,65 @@ TEST_F(LinkOverMemory, ACommandGivesUpOnlyWhenNoUsableReplyHasComeForTheSilenceB
     }
 }
 
+// The checker refuses a command when it answered every send it answered with NAK and left no
+// more sends unanswered than it refused; no send counted says nothing. Five sends left
+// unanswered and then one NAK once ended a command refused ("Refused!", "it answered NAK"), as
+// a whole cycle of NAKs does.
+TEST_F(LinkOverMemory, ACommandIsRefusedOnlyWhenEveryAnsweredSendWasANakAndFewWentUnanswered) {
+    const struct Case {
+        const char* name;
+        long long sends, refused, unanswered;
+        bool isRefused;
+    } counts[] = {
+        {"no send counted", 0, 0, 0, false},
+        {"a NAK to every send", 6, 6, 0, true},
+        {"five sends unanswered, then a NAK", 6, 1, 5, false},
+        {"five unanswered, then seven NAKs", 12, 7, 5, true},
+        {"as many unanswered as refused", 12, 6, 6, true},
+        {"a damaged reply among the NAKs", 6, 5, 0, false},
+        {"unanswered only", 6, 0, 6, false},
+    };
+    for (const Case& c : counts) {
+        SCOPED_TRACE(c.name);
+        link().answers = {c.sends, c.refused, c.unanswered, 0};
+        EXPECT_EQ(checker::RefusedTheCommand(s()), c.isRefused);
+    }
+
+    // Through a command a refusal ends: five sends unanswered and a NAK end no command; the
+    // checker that then takes it has it taken, and one that goes on refusing refuses it.
+    using End = checker::CommandEnd;
+    const struct Run {
+        const char* name;
+        std::vector<Answer> script; // past it: NAK
+        End end;
+        size_t sends;
+        const char* refusals;
+    } runs[] = {
+        {"then acknowledged", {{}, {}, {}, {}, {}, {kNak}, {kAck}}, End::Answered, 7, ""},
+        {"then refused",
+         {{}, {}, {}, {}, {}},
+         End::Refused,
+         12,
+         "it answered NAK to 7 sends and left 5 unanswered"},
+        {"refused every send", {}, End::Refused, 6, "it answered NAK"},
+    };
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.name);
+        line = &UseMemoryLine(s());
+        for (const Answer& a : r.script)
+            line->script({a});
+        line->answer = [](const QByteArray&) { return Answer{kNak}; };
+        EXPECT_EQ(checker::SendUntil(s(), "O0015", proto::ACK, true), r.end);
+        EXPECT_EQ(line->written.size(), r.sends);
+        if (r.end == End::Refused) {
+            EXPECT_EQ(checker::GaveUpStatus(s(), r.end), "Refused!");
+            EXPECT_EQ(checker::CommandFailureDetail(s(), r.end, "O0015"),
+                      QStringLiteral("The checker refused the command \"O0015\": ") + r.refusals +
+                          u'.');
+        }
+    }
+}
+
 } // namespace
 
 // A state given no port to talk through has a link all the same: it opens nothing and says so,
@@ -363,6 +422,37 @@ class PacedLink : public LinkOverMemory {
     void clearWritten() {
         line->written.clear();
         line->writtenAt.clear();
+    }
+    static QByteArray payload(const QByteArray& frame) { return frame.mid(1, frame.size() - 4); }
+    // The texts of the frames the link wrote, in order.
+    std::vector<QByteArray> writtenTexts() const {
+        std::vector<QByteArray> out;
+        for (const QByteArray& f : line->written)
+            out.push_back(payload(f));
+        return out;
+    }
+    // Two commands over the answers of `script` (to the frames written, in order), each taking
+    // its own reply: the frames written, and when the last went out after the first.
+    struct TwoCommands {
+        QByteArray first, firstReply, second, secondReply;
+    };
+    struct ScriptCase {
+        const char* name;
+        std::vector<Answer> script;
+        std::vector<QByteArray> written;
+        qint64 nextSentAt; // when the second command goes out
+    };
+    void expectEachItsReply(const TwoCommands& t, const std::vector<Answer>& script,
+                            const std::vector<QByteArray>& written, qint64 lastSentAt) {
+        for (const Answer& a : script)
+            line->script({a});
+        const qint64 start = line->clock().nowMs();
+        EXPECT_EQ(transact(t.first), Outcome::Data);
+        EXPECT_EQ(d().ReplyBuffer, payload(t.firstReply));
+        EXPECT_EQ(transact(t.second), Outcome::Data);
+        EXPECT_EQ(d().ReplyBuffer, payload(t.secondReply));
+        EXPECT_EQ(writtenTexts(), written);
+        EXPECT_EQ(line->writtenAt.back() - start, lastSentAt);
     }
 };
 
@@ -419,12 +509,7 @@ TEST_F(PacedLink, ALateReplyIsNeverTakenForTheNextCommandsReply) {
     const QByteArray b1 = MemoryLine::frame("R" + QByteArray("0100").repeated(8)),
                      b2 = MemoryLine::frame("R" + QByteArray("0200").repeated(8)),
                      s2 = MemoryLine::frame("s2");
-    const struct Case {
-        const char* name;
-        std::vector<Answer> script; // the answers to the frames written, in order
-        std::vector<QByteArray> written;
-        qint64 nextSentAt; // when "R0002" goes out
-    } cases[] = {
+    const ScriptCase cases[] = {
         {"every send answered in its time", {{b1}, {b2}}, {"R0001", "R0002"}, 0},
         // Each answer 22 ms after the checker got to its frame: the second at 44, after the
         // marker sent at 22, whose answer follows at 45, after its time-out: sent again (as "t")
@@ -444,23 +529,12 @@ TEST_F(PacedLink, ALateReplyIsNeverTakenForTheNextCommandsReply) {
          {"R0001", "R0001", "s", "t", "R0002"},
          42},
     };
-    for (const Case& c : cases) {
+    for (const ScriptCase& c : cases) {
         SCOPED_TRACE(c.name);
         line->clock().advance(5000);
         QCoreApplication::processEvents();
         clearWritten();
-        for (const Answer& a : c.script)
-            line->script({a});
-        const qint64 start = line->clock().nowMs();
-        EXPECT_EQ(transact("R0001"), Outcome::Data);
-        EXPECT_EQ(d().ReplyBuffer, b1.mid(1, b1.size() - 4));
-        EXPECT_EQ(transact("R0002"), Outcome::Data);
-        EXPECT_EQ(d().ReplyBuffer, b2.mid(1, b2.size() - 4));
-        std::vector<QByteArray> written;
-        for (const QByteArray& f : line->written)
-            written.push_back(f.mid(1, f.size() - 4));
-        EXPECT_EQ(written, c.written);
-        EXPECT_EQ(line->writtenAt.back() - start, c.nextSentAt);
+        expectEachItsReply({"R0001", b1, "R0002", b2}, c.script, c.written, c.nextSentAt);
     }
 }
 
@@ -511,10 +585,7 @@ TEST_F(PacedLink, TheMarkerIsAQueryOfAnotherKindThanTheRepliesOwed) {
         for (const QByteArray& command : c.commands)
             EXPECT_NE(transact(command), Outcome::GaveUp) << command.data();
         EXPECT_EQ(d().ReplyBuffer, kAck);
-        std::vector<QByteArray> written;
-        for (const QByteArray& f : line->written)
-            written.push_back(f.mid(1, f.size() - 4));
-        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(writtenTexts(), c.written);
     }
 }
 
@@ -593,6 +664,142 @@ TEST_F(PacedLink, TheWaitACommandTellsCountsFromItsCallMarkerIncluded) {
     EXPECT_EQ(line->writtenAt[3] - start, 1500);
     EXPECT_EQ(line->clock().nowMs() - start, 2500);
     EXPECT_EQ(told, (std::vector<long long>{1000, 2000, 0}));
+}
+
+// A checker that refuses every send (a NAK 2 ms after each) once had its last refusal taken for
+// silence when that NAK and the command's bound were handled in one turn: the NAK was dropped as
+// if it had come after the bound, and the give-up read "No reply!" with "the line is damaging the
+// replies". A reply already in when the bound is looked at is the send's answer.
+TEST_F(PacedLink, AReplyInWhenTheBoundIsLookedAtIsTheSendsAnswer) {
+    link().replyTimeoutMs = 2000;
+    link().stopPollMs = 1000000; // nothing but the bound ends the last wait
+    d().GiveUpCycles = 1;        // a bound of 12 s
+    const qint64 bound = line->clock().nowMs() + 12000;
+    // A send every 7 ms (the NAK at 2, the line quiet for 5 more): the last at 11 998 ms, whose
+    // NAK comes as the bound does, its event not yet handled.
+    line->answer = [&](const QByteArray&) {
+        const qint64 now = line->clock().nowMs();
+        return now + 7 > bound ? Answer{kNak, int(bound - now), 1, 0, true} : Answer{kNak, 2};
+    };
+    EXPECT_EQ(checker::SendUntil(s(), "c", 'c', false), checker::CommandEnd::Damaged);
+    EXPECT_EQ(line->clock().nowMs(), bound);
+    EXPECT_EQ(line->writtenAt.back(), bound - 2);
+    EXPECT_EQ(link().answers.sends, qint64(line->written.size()));
+    EXPECT_EQ(link().answers.refused, link().answers.sends);
+    EXPECT_EQ(checker::GaveUpStatus(s(), checker::CommandEnd::Damaged), "Refused!");
+}
+
+// A checker that records a run is sent polls and "E" alone: it may answer nothing else. A poll
+// whose answer to an earlier send may still come once had the link's marker ("s") sent to such
+// a checker before the next poll. Instead the next poll waits for the line to have been quiet
+// for the longest time between two sends of the poll owed and a reply's length more (5 ms at
+// 115200 baud), dropping what comes: the late answers to the earlier sends of a poll are never
+// taken for the next poll's.
+TEST_F(PacedLink, WhileTheCheckerRecordsTheNextPollWaitsForAQuietLineNotAMarker) {
+    const QByteArray q1 = MemoryLine::frame("Q0250143010001000"),
+                     q2 = MemoryLine::frame("Q0250143020002000");
+    const ScriptCase cases[] = {
+        {"every send answered in its time", {{q1}, {q2}}, {"Q0001", "Q0002"}, 0},
+        // Each answer 22 ms after its poll: the second at 42, 20 ms after the first, as the polls
+        // went out; the line is quiet for 25 ms from it.
+        {"answered in order, each late",
+         {{q1, 22}, {q1, 22}, {q2}},
+         {"Q0001", "Q0001", "Q0002"},
+         67},
+        {"the second answer dropped by the checker",
+         {{q1, 22}, {}, {q2}},
+         {"Q0001", "Q0001", "Q0002"},
+         47},
+        // "Not yet" twice (a send every 6 ms), then the sample at 13.
+        {"NAK until sampled",
+         {{kNak, 1}, {kNak, 1}, {q1, 1}, {q2}},
+         {"Q0001", "Q0001", "Q0001", "Q0002"},
+         24},
+        // Both answers held until the sample is taken, at 30.
+        {"held, then all at once", {{q1, 30}, {q1, 10}, {q2}}, {"Q0001", "Q0001", "Q0002"}, 55},
+    };
+    for (const ScriptCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        line = &UseMemoryLine(s()); // a link that owes nothing
+        link().checkerRecording = true;
+        link().maxCycles = 2; // a fault fails here rather than asking for ever
+        expectEachItsReply({"Q0001", q1, "Q0002", q2}, c.script, c.written, c.nextSentAt);
+    }
+}
+
+// A line whose noise never stops would hold the next poll for ever: the wait for a quiet line
+// gives up a reply time-out after the quiet it wanted, as a poll left unanswered, so that the run
+// sees its Stop and its silence bounds.
+TEST_F(PacedLink, WhileTheCheckerRecordsNoiseWithoutEndCostsThePollOneTimeOut) {
+    link().checkerRecording = true;
+    line->script({{kNak}, {MemoryLine::frame("Q0250143010001000")}});
+    EXPECT_EQ(transact("Q0001"), Outcome::Data); // sent at 0 and 5: 10 ms of quiet wanted
+    const qint64 start = line->clock().nowMs();
+    for (int k = 1; k <= 50; ++k)
+        line->arrive("\x7f", 4 * k);
+    link().maxCycles = 1;
+    link().sendsPerCycle = 1;
+    EXPECT_EQ(transact("Q0002"), Outcome::GaveUp);
+    EXPECT_EQ(line->clock().nowMs() - start, 30);
+    EXPECT_EQ(line->written.size(), 2u);
+}
+
+// A marker whose later send may still be answered leaves its letter owed, and a reply of that
+// letter that comes before the next frame's is dropped. A command that asks that very query
+// takes it all the same: either reply answers it. Dropped, the command's own reply cost a
+// time-out, and on a line that loses replies a cycle.
+TEST_F(PacedLink, AReplyOfTheCommandsOwnLetterIsTakenThoughAMarkerOfItMayStillBeAnswered) {
+    link().maxCycles = 1;
+    // "R0001" answered on its second send: a marker before "t". The marker "s" is answered late,
+    // during the wait for the marker sent again as "t", whose own answer may still come.
+    line->script({{},
+                  {MemoryLine::frame("R" + QByteArray("0100").repeated(8))},
+                  {MemoryLine::frame("s2"), 30},
+                  {},
+                  {MemoryLine::frame("t5")}});
+    EXPECT_EQ(transact("R0001"), Outcome::Data);
+    EXPECT_EQ(transact("t"), Outcome::Data);
+    EXPECT_EQ(d().ReplyBuffer, "t5");
+    EXPECT_EQ(writtenTexts(), (std::vector<QByteArray>{"R0001", "R0001", "s", "t", "t"}));
+}
+
+// The sends of a marker that goes before a command count as the command's, by what came in their
+// waits: a NAK alone is a refusal, a NAK with noise an answer of no use, nothing for the whole
+// time-out a send left unanswered. So a give-up after markers that met noise and NAKs, or after
+// one NAK and silence, never says that the checker refused the command.
+TEST_F(PacedLink, AMarkersSendsCountAsTheCommandsByWhatCameInTheirWaits) {
+    using End = checker::CommandEnd;
+    const struct Case {
+        const char* name;
+        std::function<Answer(int n)> answer; // to marker send n (from 1)
+        long long refused, unanswered;
+    } cases[] = {
+        {"noise, then a NAK, in each wait",
+         [](int) {
+             return Answer{"\x7f" + kNak, 1, 2, 2};
+         },
+         0, 0},
+        {"a NAK, then silence",
+         [](int n) {
+             return n == 1 ? Answer{kNak, 1} : Answer{};
+         },
+         1, 5},
+    };
+    d().GiveUpCycles = 1; // a bound of six 20-ms waits
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        line = &UseMemoryLine(s());
+        line->script({{kNak}, {MemoryLine::frame("s2")}});
+        ASSERT_EQ(transact("s"), Outcome::Data); // a NAK, then the reply: a marker before "E"
+        int n = 0;
+        line->answer = [&](const QByteArray&) { return c.answer(++n); };
+        EXPECT_EQ(checker::SendUntil(s(), "E", proto::ACK, false), End::Damaged);
+        EXPECT_EQ(n, 6); // markers only: the command never went out
+        EXPECT_EQ(link().answers.sends, 6);
+        EXPECT_EQ(link().answers.refused, c.refused);
+        EXPECT_EQ(link().answers.unanswered, c.unanswered);
+        EXPECT_EQ(checker::GaveUpStatus(s(), End::Damaged), "No reply!");
+    }
 }
 
 } // namespace

@@ -12,6 +12,11 @@
 namespace {
 constexpr char STX = 0x02, ETX = 0x03, ACK = 0x06, NAK = 0x15;
 
+bool isStray(CheckerSim::FaultKind k) {
+    using FK = CheckerSim::FaultKind;
+    return k == FK::StrayAck || k == FK::StrayNak || k == FK::StrayEtx;
+}
+
 std::string four(int v) {
     if (v < 0)
         v = 0;
@@ -102,6 +107,10 @@ void CheckerSim::setNotYet(NotYet mode) {
 void CheckerSim::setNotYetPolls(int polls) {
     std::lock_guard g(m_);
     notYetPolls_ = polls;
+}
+void CheckerSim::setWhileRecording(WhileRecording mode) {
+    std::lock_guard g(m_);
+    whileRecording_ = mode;
 }
 void CheckerSim::noiseBurst(char letter, FaultKind kind, int count, int after) {
     Fault f;
@@ -389,14 +398,18 @@ std::string CheckerSim::replyTo(const std::string& text, bool& ack) {
     }
     case 'S':
         programmed_.sampleTime = number(arg);
+        run_.sampleCode = programmed_.sampleTime;
         ack = true;
         return "";
     case 'C':
         programmed_.mask = arg;
+        run_.mask = arg;
+        run_.maskReply.clear();
         ack = true;
         return "";
     case 'T':
         programmed_.countCode = number(arg);
+        run_.countCode = programmed_.countCode;
         ack = true;
         return "";
     case 'O':
@@ -431,8 +444,9 @@ void CheckerSim::handle(const std::string& text, bool checksumOk) {
     std::string out;
     Fault fault;
     bool faulty = false;
-    // A live poll for an index the checker has not sampled yet: held until it has, or answered
-    // at once with NAK or ACK.
+    bool strayFault = false; // a stray byte of line noise comes before the answer, if any
+    // A live poll for an index the checker has not sampled yet: held until it has, answered at
+    // once with NAK or ACK, or left unanswered.
     bool notYet = false;
     if (checksumOk && !text.empty() && text[0] == 'Q') {
         std::chrono::steady_clock::time_point due;
@@ -482,7 +496,14 @@ void CheckerSim::handle(const std::string& text, bool checksumOk) {
                         --f.times;
                 }
             };
-            if (auto c = commandFaults_.find(text); c != commandFaults_.end()) {
+            // A checker that records a run and answers polls alone takes no other command but
+            // "E", whatever else the line does.
+            const bool pollsOnly = programmed_.running &&
+                                   whileRecording_ != WhileRecording::AnswersAll && letter != 'Q' &&
+                                   letter != 'E';
+            if (pollsOnly) {
+                // no fault of the letter applies: the checker does not answer the command
+            } else if (auto c = commandFaults_.find(text); c != commandFaults_.end()) {
                 std::vector<Fault>& queue = c->second;
                 while (!queue.empty() && queue.front().after == 0 && queue.front().times == 0)
                     queue.erase(queue.begin());
@@ -491,17 +512,30 @@ void CheckerSim::handle(const std::string& text, bool checksumOk) {
             } else if (auto it = faults_.find(letter); it != faults_.end()) {
                 apply(it->second);
             }
-            if (!faulty && strayEvery_ > 0 && ++strayCount_ % strayEvery_ == 0) {
+            if (!pollsOnly && !faulty && strayEvery_ > 0 && ++strayCount_ % strayEvery_ == 0) {
                 static const FaultKind strays[] = {FaultKind::StrayAck, FaultKind::StrayNak,
                                                    FaultKind::StrayEtx};
                 fault = Fault{strays[straySent_++ % 3], 1, 20, 0, 2};
                 faulty = true;
             }
+            strayFault = faulty && isStray(fault.kind);
+            // A frame the checker refuses, or never gets whole, changes nothing in it.
+            const bool takesNothing =
+                pollsOnly ||
+                (faulty && (fault.kind == FaultKind::Nak || fault.kind == FaultKind::LateNak)) ||
+                (strayFault && fault.own != Fault::Own::Reply);
             bool ack = false;
-            const std::string reply = replyTo(text, ack);
+            const std::string reply = takesNothing ? std::string() : replyTo(text, ack);
             out = ack ? std::string(1, ACK) : reply.empty() ? std::string() : frame(reply);
             if (notYet)
-                out = std::string(1, notYet_ == NotYet::Nak ? NAK : ACK);
+                out = notYet_ == NotYet::Silent
+                          ? std::string()
+                          : std::string(1, notYet_ == NotYet::Nak ? NAK : ACK);
+            if (pollsOnly)
+                out = whileRecording_ == WhileRecording::NaksOthers ? std::string(1, NAK)
+                                                                    : std::string();
+            if (strayFault && fault.own != Fault::Own::Reply)
+                out = fault.own == Fault::Own::Nak ? std::string(1, NAK) : std::string();
             if (faulty) {
                 const std::string payload = ack ? std::string("A") : reply;
                 switch (fault.kind) {
@@ -580,12 +614,11 @@ void CheckerSim::handle(const std::string& text, bool checksumOk) {
         writeBytes(out.substr(b));
         return;
     }
-    if (!out.empty()) {
+    if (!out.empty() || strayFault) {
         int lateMs = faulty && (fault.kind == FaultKind::Late || fault.kind == FaultKind::LateNak)
                          ? fault.pauseMs
                          : -1;
-        if (faulty && (fault.kind == FaultKind::StrayAck || fault.kind == FaultKind::StrayNak ||
-                       fault.kind == FaultKind::StrayEtx)) {
+        if (strayFault) {
             const char stray = fault.kind == FaultKind::StrayAck   ? ACK
                                : fault.kind == FaultKind::StrayNak ? NAK
                                                                    : ETX;
@@ -594,7 +627,7 @@ void CheckerSim::handle(const std::string& text, bool checksumOk) {
                                         fault.strayMs > 0 ? fault.strayMs : -1, received, true);
             lateMs = atOnce ? fault.pauseMs : std::max(fault.pauseMs - fault.strayMs, 0);
         }
-        if (deliver(out, lateMs, received))
+        if (!out.empty() && deliver(out, lateMs, received))
             noteReplied(received);
     }
 }

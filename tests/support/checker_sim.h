@@ -19,7 +19,8 @@ class CheckerSim {
   public:
     enum class FaultKind {
         Silence,        // no answer at all
-        Nak,            // NAK in place of the reply
+        Nak,            // NAK in place of the reply: the checker refused the frame, and a setting
+                        // or control command changes nothing
         BadChecksum,    // a frame whose checksum does not match
         WrongLetter,    // a valid frame led by another letter
         ShortReply,     // STX, two characters, ETX
@@ -34,7 +35,7 @@ class CheckerSim {
                         // arrival, or the checker's answer to the frame before when that was
                         // later. The replies to the frames that came meanwhile follow in turn,
                         // each as late as its own fault says (1 ms apart when it says nothing)
-        LateNak,        // NAK in place of the reply, as late as a late reply
+        LateNak,        // NAK in place of the reply (a refusal, as Nak), as late as a late reply
         // A stray byte of line noise, strayMs after the checker got to the frame (at once for
         // 0), then the reply pauseMs after the checker got to it: an ACK, a NAK or an ETX, each
         // the end of a reply to a program that counts them.
@@ -48,6 +49,10 @@ class CheckerSim {
         int pauseMs = 20; // between the pieces of a split reply; how late a late reply is
         int after = 0;    // frames of the letter answered normally before the fault applies
         int strayMs = 2;  // when a stray byte comes
+        // What the checker itself answers after a stray byte: its reply, or (having refused the
+        // frame, or never got it whole) a NAK or nothing, a setting then changing nothing.
+        enum class Own { Reply, Nak, Nothing };
+        Own own = Own::Reply;
     };
 
     // One run in the checker's memory. series[0] is the internal temperature, series[1] the
@@ -66,7 +71,8 @@ class CheckerSim {
         std::array<std::vector<int>, 10> series;
     };
 
-    // What the setting and control commands left.
+    // What the setting and control commands left. "S", "C" and "T" also change what the checker
+    // answers to "s", "c" and "t", and "O" what it answers to "o": it answers with what it holds.
     struct Programmed {
         int sampleTime = -1;
         std::string mask;
@@ -106,14 +112,20 @@ class CheckerSim {
     // 0 (the default) answers every index at once.
     void setLiveInterval(int intervalMs);
     // What the checker does with a poll for an index it has not sampled yet: holds the answer
-    // until it has (the default), or answers NAK or ACK at once and waits to be asked again.
-    enum class NotYet { Hold, Nak, Ack };
+    // until it has (the default), answers NAK or ACK at once, or leaves the poll unanswered (it
+    // drops it), and waits to be asked again.
+    enum class NotYet { Hold, Nak, Ack, Silent };
     void setNotYet(NotYet mode);
     // A checker whose sampling follows the program's asking rather than the machine's clock:
-    // each index of a started run is answered "not yet" (NAK or ACK, as setNotYet says) the first
-    // `polls` times it is asked, and with its sample after that. 0 (the default) answers by the
-    // live interval alone.
+    // each index of a started run is answered "not yet" (NAK, ACK or nothing, as setNotYet says)
+    // the first `polls` times it is asked, and with its sample after that. 0 (the default)
+    // answers by the live interval alone.
     void setNotYetPolls(int polls);
+    // What a checker that records a run (from its "B" to its "E") does with every command other
+    // than a poll and "E": answers it as ever (the default), or, answering polls alone, refuses
+    // it with NAK or leaves it unanswered, taking nothing.
+    enum class WhileRecording { AnswersAll, NaksOthers, IgnoresOthers };
+    void setWhileRecording(WhileRecording mode);
     // A burst of line noise on the replies to `letter`: `count` replies, after `after` frames of
     // the letter were answered normally, are bad checksums, garbage or NAKs.
     void noiseBurst(char letter, FaultKind kind, int count, int after);
@@ -213,6 +225,7 @@ class CheckerSim {
     int liveIntervalMs_ = 0;
     NotYet notYet_ = NotYet::Hold;
     int notYetPolls_ = 0;
+    WhileRecording whileRecording_ = WhileRecording::AnswersAll;
     std::map<int, int> asked_; // polls of each index since the run's start
     int garbageSent_ = 0;
     int strayEvery_ = 0;

@@ -13,9 +13,10 @@ class MemoryLine::Device : public QIODevice {
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override { return in_.size() + QIODevice::bytesAvailable(); }
     qint64 bytesToWrite() const override { return 0; }
-    void push(const QByteArray& bytes) {
+    void push(const QByteArray& bytes, bool unheard) {
         in_ += bytes;
-        emit readyRead();
+        if (!unheard)
+            emit readyRead();
     }
     void drop() { in_.clear(); }
 
@@ -72,11 +73,11 @@ void MemoryLine::script(std::initializer_list<Answer> answers) {
     script_.insert(script_.end(), answers.begin(), answers.end());
 }
 
-void MemoryLine::arrive(const QByteArray& bytes, int afterMs) {
+void MemoryLine::arrive(const QByteArray& bytes, int afterMs, bool unheard) {
     const int gen = generation_;
-    auto deliver = [this, bytes, gen] {
+    auto deliver = [this, bytes, gen, unheard] {
         if (gen == generation_ && device_->isOpen())
-            device_->push(bytes);
+            device_->push(bytes, unheard);
     };
     if (afterMs <= 0)
         QMetaObject::invokeMethod(device_.get(), deliver, Qt::QueuedConnection);
@@ -111,7 +112,7 @@ void MemoryLine::onWritten(const QByteArray& bytes) {
     for (int k = 0; k < pieces; ++k) {
         const qsizetype from = k * size;
         const QByteArray piece = k == pieces - 1 ? a.bytes.mid(from) : a.bytes.mid(from, size);
-        arrive(piece, a.delayMs + k * a.pauseMs);
+        arrive(piece, a.delayMs + k * a.pauseMs, a.unheard);
     }
 }
 

@@ -25,6 +25,9 @@ class MemoryLine : public SerialLine {
         int delayMs = 0;  // before the first byte
         int pieces = 1;   // delivered in this many pieces...
         int pauseMs = 0;  // ...this far apart
+        // The bytes are in, but the line has not said so yet (its event is not handled): the
+        // link finds them only when it next looks, as when they and a timer come in one turn.
+        bool unheard = false;
     };
 
     explicit MemoryLine(ManualClock& clock);
@@ -41,8 +44,8 @@ class MemoryLine : public SerialLine {
     void script(std::initializer_list<Answer> answers);
     std::function<Answer(const QByteArray& frame)> answer;
     // Bytes the checker sends unasked: on the event loop's next turn, or `afterMs` later on the
-    // clock.
-    void arrive(const QByteArray& bytes, int afterMs = 0);
+    // clock (unheard: see Answer).
+    void arrive(const QByteArray& bytes, int afterMs = 0, bool unheard = false);
     ManualClock& clock() { return clock_; }
     // The line fails under the link, as an unplugged adapter does.
     void fail();

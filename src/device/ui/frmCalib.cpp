@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -119,7 +120,9 @@ frmCalib::frmCalib(AppState& state, QWidget* parent)
     QFont statusFont(QStringLiteral("Tahoma"), 12);
     statusFont.setBold(true);
     lblStatus->setFont(statusFont);
-    lblStatus->setMinimumWidth(120);
+    // Wide enough for the longest status the window shows.
+    lblStatus->setMinimumWidth(
+        QFontMetrics(statusFont).horizontalAdvance(QStringLiteral(" Not programmed! ")));
     auto* status = new QHBoxLayout;
     status->addWidget(ProgressBar1, 3);
     status->addWidget(lblStatus, 1);
@@ -220,6 +223,8 @@ bool frmCalib::succeeded(calib::Outcome o) {
         lblStatus->setText(checker::GaveUpStatus(s_, checker::CommandEnd::Silent));
     else if (o == calib::Outcome::Refused)
         lblStatus->setText(checker::GaveUpStatus(s_, checker::CommandEnd::Refused));
+    else if (o == calib::Outcome::NotHeld)
+        lblStatus->setText(QStringLiteral("Not programmed!"));
     return o == calib::Outcome::Done;
 }
 

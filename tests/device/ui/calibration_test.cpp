@@ -5,6 +5,7 @@
 #include "platform/numeric.h"
 #include "support/memory_line.h"
 #include "support/test_state.h"
+#include "support/ui/window_checks.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -128,9 +129,10 @@ class CalibrationWindow : public LinkFixture {
         s().TavoChannelCount = 6;
     }
     ManualClock* clock = nullptr;
-    QString sentText() {
+    QString sentText(size_t fromEnd = 0) {
         const auto f = sim.frames();
-        return f.empty() ? QString() : QString::fromStdString(f.back().text);
+        return f.size() <= fromEnd ? QString()
+                                   : QString::fromStdString(f[f.size() - 1 - fromEnd].text);
     }
 };
 
@@ -205,7 +207,9 @@ TEST_F(CalibrationWindow, NewSetSendsTheCodesAndKeepsWhatTheCheckerAcknowledged)
     w.txtTempOffset[8]->setText("0.05");
     w.txtTempOffset[9]->setText("-0.19");
     EXPECT_TRUE(w.SSCommand1_Click());
-    EXPECT_EQ(sentText(), "O000200001001000000091033");
+    // Sent, then asked back.
+    EXPECT_EQ(sentText(1), "O000200001001000000091033");
+    EXPECT_EQ(sentText(), "o");
     EXPECT_EQ(sim.programmed().offsets, "000200001001000000091033");
     EXPECT_EQ(link().settings(), proto::PortSettingsRf);
     EXPECT_EQ(s().Device.SentOffsets[1], 2);
@@ -338,6 +342,67 @@ TEST_F(CalibrationWindow, AStrayAckNakOrEtxIsNeverTakenForTheNextNewSetsAnswer) 
             EXPECT_EQ(sim.programmed().offsets, "001800000000000000000000");
         }
     }
+}
+
+// A stray ACK of line noise just before the checker's own NAK, or its silence, to "New Set" looks
+// like its acknowledgement, and once kept offsets the checker never took as sent, with "Tx End !".
+// The offsets are asked back ("o"): the checker answers with what it holds, so the offsets sent
+// are kept only when it holds them, and the message says what it answers.
+TEST_F(CalibrationWindow, AStrayAckBeforeTheCheckersRefusalSetsNothing) {
+    using Own = CheckerSim::Fault::Own;
+    s().Device.SentOffsets[1] = 7;
+    frmCalib w(s(), nullptr);
+    w.show();
+    ASSERT_TRUE(w.SSCommand3_Click());
+    for (Own own : {Own::Nak, Own::Nothing}) {
+        SCOPED_TRACE(own == Own::Nak ? "NAK" : "silence");
+        nextCase(*clock);
+        w.txtTempOffset[0]->setText("1.5");
+        CheckerSim::Fault stray{FK::StrayAck, 1, 20, 0, 2};
+        stray.own = own;
+        sim.setFault('O', stray);
+        EXPECT_FALSE(w.SSCommand1_Click());
+        EXPECT_EQ(s().Device.SentOffsets[1], 7);
+        EXPECT_EQ(w.lblStatus->text(), "Not programmed!");
+        EXPECT_EQ(TextFaults(w), std::vector<QString>{}); // the status reads whole
+        EXPECT_FALSE(link().isOpen());
+        const auto m = ts.dialogs->messages();
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_EQ(m[0].text, "RS-232 Port 1 Open Error !\n\nThe port opened. The checker "
+                             "acknowledged \"O001500000000000000000000\" but does not hold it: "
+                             "asked with \"o\", it answers \"o" +
+                                 QString(32, u'0') + "\".");
+    }
+}
+
+// Five sends of "New Set" left unanswered and then one NAK once ended it "Refused!": the checker
+// said no once and nothing else. The offsets go out again and are set when the checker takes
+// them; a checker that goes on refusing them refuses them, and the message says how it answered.
+TEST_F(CalibrationWindow, SilenceAndThenOneNakIsNoRefusalOfNewSet) {
+    using F = CheckerSim::Fault;
+    frmCalib w(s(), nullptr);
+    ASSERT_TRUE(w.SSCommand3_Click());
+    const std::string command = "O001500000000000000000000";
+    nextCase(*clock);
+    w.txtTempOffset[0]->setText("1.5");
+    sim.setFaultsOn(command, {F{FK::Silence, 5}, F{FK::Nak, 1}});
+    EXPECT_TRUE(w.SSCommand1_Click());
+    EXPECT_EQ(s().Device.SentOffsets[1], 15);
+    EXPECT_EQ(sim.framesWith('O'), 7);
+    EXPECT_TRUE(ts.dialogs->messages().empty());
+
+    nextCase(*clock);
+    w.txtTempOffset[0]->setText("1.8");
+    sim.setFaultsOn("O001800000000000000000000", {F{FK::Silence, 5}, F{FK::Nak, -1}});
+    EXPECT_FALSE(w.SSCommand1_Click());
+    EXPECT_EQ(s().Device.SentOffsets[1], 15);
+    EXPECT_EQ(sim.framesWith('O'), 12);
+    EXPECT_EQ(w.lblStatus->text(), "Refused!");
+    const auto m = ts.dialogs->messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, "RS-232 Port 1 Open Error !\n\nThe port opened. The checker refused the "
+                         "command \"O001800000000000000000000\": it answered NAK to 7 sends and "
+                         "left 5 unanswered.");
 }
 
 // "Old ?" or "New Set" refused on every send (NAK each time, each just inside its time-out) once

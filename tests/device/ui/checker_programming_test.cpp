@@ -94,6 +94,17 @@ class ProgramCheckerWindow : public LinkFixture {
                   "Channels and Total Samples not programmed !\n\nThe checker refused the "
                   "command \"C11110001\": it answered NAK.");
     }
+    // OK pressed in a new window ends `result` with `status`, the question followed by one
+    // message, `message`, and the port closed.
+    void expectOkEnds(Result result, const QString& status, const QString& message) {
+        frmChecker w(s(), nullptr);
+        EXPECT_EQ(w.sscmdStartTx_Click(), result);
+        EXPECT_EQ(w.lblStatus->text(), status);
+        const auto m = ts.dialogs->messages();
+        ASSERT_EQ(m.size(), 2u);
+        EXPECT_EQ(m[1].text, message);
+        EXPECT_FALSE(link().isOpen());
+    }
     std::vector<std::string> sent() {
         std::vector<std::string> out;
         for (const auto& f : sim.frames())
@@ -163,7 +174,8 @@ TEST_F(ProgramCheckerWindow, OkProgramsTheCheckerAndEverythingFollows) {
     w->sschkChannel[4]->setChecked(true);
     EXPECT_EQ(w->sscmdStartTx_Click(), Result::Done);
 
-    EXPECT_EQ(sent(), (std::vector<std::string>{"S2", "C11111000", "T4"}));
+    // Each setting sent, then asked back.
+    EXPECT_EQ(sent(), (std::vector<std::string>{"S2", "s", "C11111000", "c", "T4", "t"}));
     const CheckerSim::Programmed p = sim.programmed();
     EXPECT_EQ(p.sampleTime, 2);
     EXPECT_EQ(p.mask, "11111000");
@@ -285,13 +297,7 @@ TEST_F(ProgramCheckerWindow, ARefusedSettingSaysSoAndLeavesWhatItDidNotChange) {
         sim.clearFaults();
         ts.dialogs->clear();
         sim.setFault(c.letter, {FK::Nak, 6});
-        frmChecker w(s(), nullptr);
-        EXPECT_EQ(w.sscmdStartTx_Click(), c.result);
-        EXPECT_EQ(w.lblStatus->text(), c.status);
-        const auto m = ts.dialogs->messages();
-        ASSERT_EQ(m.size(), 2u);
-        EXPECT_EQ(m[1].text, c.message);
-        EXPECT_FALSE(link().isOpen());
+        expectOkEnds(c.result, c.status, c.message);
         EXPECT_EQ(fileLabels, "unchanged");
         EXPECT_EQ(s().SlotFileName[1], ts.path(QStringLiteral("run.qpx")));
         EXPECT_TRUE(s().ProfileLoaded);
@@ -551,6 +557,94 @@ TEST_F(ProgramCheckerWindow, AStrayAckNakOrEtxIsNeverTakenForTheNextSettingsAnsw
             EXPECT_EQ(stored().SampleCountIdx, 1);
         }
     }
+}
+
+// Five sends of a setting left unanswered and then one NAK once ended it as refused ("Not
+// programmed!" for the sampling time, "Partly programmed!" for the channels): the checker said no
+// once and nothing else. The setting goes out again and is programmed when the checker takes it;
+// a checker that goes on refusing it refuses it, and the message says how it answered.
+TEST_F(ProgramCheckerWindow, SilenceAndThenOneNakIsNoRefusal) {
+    using F = CheckerSim::Fault;
+    const struct Case {
+        const char* command;
+        Result refused;
+        const char* status;
+        QString message; // before the detail
+    } cases[] = {
+        {"S3", Result::PortOpenError, "Not programmed!",
+         QStringLiteral("RS-232 Port 1 Open Error !\n\nThe port opened. ")},
+        {"C11110000", Result::Partial, "Partly programmed!",
+         QStringLiteral("Channels and Total Samples not programmed !\n\n")},
+    };
+    auto asked = [this](const char* command) {
+        int n = 0;
+        for (const std::string& f : sent())
+            n += f == command;
+        return n;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        nextCase(*clock);
+        sim.setFaultsOn(c.command, {F{FK::Silence, 5}, F{FK::Nak, 1}});
+        {
+            frmChecker w(s(), nullptr);
+            EXPECT_EQ(w.sscmdStartTx_Click(), Result::Done);
+            EXPECT_EQ(w.lblStatus->text(), "Tx End!");
+        }
+        EXPECT_EQ(asked(c.command), 7);
+        EXPECT_EQ(ts.dialogs->messages().size(), 1u); // the question only
+
+        nextCase(*clock);
+        sim.setFaultsOn(c.command, {F{FK::Silence, 5}, F{FK::Nak, -1}});
+        expectOkEnds(c.refused, c.status,
+                     c.message + "The checker refused the command \"" + c.command +
+                         "\": it answered NAK to 7 sends and left 5 unanswered.");
+        EXPECT_EQ(asked(c.command), 12);
+    }
+}
+
+// A stray ACK of line noise just before the checker's own NAK, or its silence, to a setting looks
+// like its acknowledgement, and once gave "Tx End!" with the checker unchanged. Each setting is
+// asked back ("s", "c", "t"): the checker answers with what it holds, so a setting it did not
+// take is not programmed, and the message says what it answers.
+TEST_F(ProgramCheckerWindow, AStrayAckBeforeTheCheckersRefusalProgramsNothing) {
+    using Own = CheckerSim::Fault::Own;
+    const struct Case {
+        char letter;
+        Result result;
+        const char* status;
+        const char* message;
+    } cases[] = {
+        {'S', Result::PortOpenError, "Not programmed!",
+         "RS-232 Port 1 Open Error !\n\nThe port opened. The checker acknowledged \"S3\" but "
+         "does not hold it: asked with \"s\", it answers \"s2\"."},
+        {'C', Result::Partial, "Partly programmed!",
+         "Channels and Total Samples not programmed !\n\nThe checker acknowledged "
+         "\"C11110000\" but does not hold it: asked with \"c\", it answers \"c11111111\"."},
+        {'T', Result::Partial, "Partly programmed!",
+         "Total Samples not programmed !\n\nThe checker acknowledged \"T1\" but does not hold "
+         "it: asked with \"t\", it answers \"t5\"."},
+    };
+    ASSERT_TRUE(WriteSettingsFile(s()));
+    for (const Case& c : cases)
+        for (Own own : {Own::Nak, Own::Nothing}) {
+            SCOPED_TRACE(std::string(1, c.letter) + (own == Own::Nak ? " NAK" : " silence"));
+            nextCase(*clock);
+            sim.setRun(CheckerSim::Run()); // sampling code 2, channels 11111111, record code 5
+            CheckerSim::Fault stray{FK::StrayAck, 1, 20, 0, 2};
+            stray.own = own;
+            sim.setFault(c.letter, stray);
+            expectOkEnds(c.result, c.status, c.message);
+            // The program keeps its own for what the checker does not hold.
+            const OptionsRecord o = stored();
+            EXPECT_EQ(o.SampleTimeIdx, 3);
+            EXPECT_EQ(o.ChannelMask.text(), "11110000");
+            EXPECT_EQ(o.SampleCountIdx, 1);
+            if (c.letter == 'S') {
+                EXPECT_EQ(s().SlotFileName[1], ts.path(QStringLiteral("run.qpx")));
+                EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[1], 1234);
+            }
+        }
 }
 
 // A silent checker once left "Tx..." and an empty bar for 36 s: the bar says how long the window

@@ -21,6 +21,10 @@
 #include <thread>
 #include <vector>
 
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << s.toStdString();
+}
+
 // A stray byte of line noise before the checker's reply to a frame: an ACK, a NAK or an ETX, as
 // the frame reaches the checker (before the program waits for the reply) or some milliseconds
 // after it (while it waits).

@@ -745,18 +745,50 @@ TEST_F(DamagedLineDownload, ABlockWithoutAUsableReplyIsGivenUpAfter36sSayingWhy)
     }
 }
 
+// Five sends of the sampling query left unanswered and then one NAK once ended the download with
+// "Refused!" and that the checker refused "s": the checker said no once and nothing else. The
+// query goes out again, and the download goes on when the checker answers it; a checker that goes
+// on refusing it refuses it, and the message says how it answered.
+TEST_F(DamagedLineDownload, SilenceAndThenOneNakIsNoRefusalOfTheSamplingQuery) {
+    using F = CheckerSim::Fault;
+    const QByteArray clean = cleanFile();
+    sim.clearFrames();
+    quietLine();
+    sim.setFaultsOn("s", {F{FK::Silence, 5}, F{FK::Nak, 1}});
+    expectExactRun(clean, "s", "c", 7);
+
+    sim.clearFrames();
+    quietLine();
+    markSlotOne();
+    fileLabels.clear();
+    s().ProfileLoaded = false;
+    statuses.clear();
+    sim.setFaultsOn("s", {F{FK::Silence, 5}, F{FK::Nak, -1}});
+    EXPECT_EQ(download(), Result::PortOpenError);
+    EXPECT_EQ(timesAsked("s"), 12);
+    EXPECT_EQ(statuses.back(), "Refused!");
+    const auto m = ts.dialogs->messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, "RS-232 Port 1 Open Error !\n\nThe port opened. The checker refused the "
+                         "command \"s\": it answered NAK to 7 sends and left 5 unanswered.");
+    expectSlotOneUntouched();
+}
+
 // A download whose command the checker refused on every send (NAK each time) once said "No
 // reply!" and that the line was damaging the replies when the 36-s bound cut the wait for the
 // last send's NAK short: the cut wait was counted as a send the checker had not refused. A
 // command every answered send of which the checker refused is refused, however its last wait
-// ended. A send left unanswered for its whole time-out is no refusal: a give-up that mixes NAKs
-// with silence says that no reply came through, never that the checker refused every send.
+// ended. A few sends left unanswered for their whole time-out (a noisy line loses replies) do
+// not hide a refusal, and the message says how many; a give-up in which they outnumber the NAKs
+// says that no reply came through, never that the checker refused the command.
 TEST_F(DamagedLineDownload, AGiveUpByNaksIsARefusalWhereverTheBoundFalls) {
     using F = CheckerSim::Fault;
-    std::vector<F> naksAndSilence;
+    std::vector<F> naksAndSilence, naksAndMoreSilence;
     for (int k = 0; k < 20; ++k) {
         naksAndSilence.push_back(F{FK::LateNak, 1, 1000});
         naksAndSilence.push_back(F{FK::Silence, 1});
+        naksAndMoreSilence.push_back(F{FK::LateNak, 1, 1000});
+        naksAndMoreSilence.push_back(F{FK::Silence, 2});
     }
     const QString damaged = QStringLiteral(
         "Checker on RS-232 Port 1 answers, but the line is damaging the replies !\n\nThe checker "
@@ -767,6 +799,7 @@ TEST_F(DamagedLineDownload, AGiveUpByNaksIsARefusalWhereverTheBoundFalls) {
         std::vector<F> faults;
         int sends;
         bool refused;
+        const char* refusals = nullptr; // how the checker refused it, when not every send
     } cases[] = {
         // A NAK 1994 ms after each send, the next 5 ms later: the 19th at 35 982 ms, whose NAK
         // would come after the bound.
@@ -781,7 +814,9 @@ TEST_F(DamagedLineDownload, AGiveUpByNaksIsARefusalWhereverTheBoundFalls) {
         // Every 2000 ms: the 18th NAK comes at 35 995 ms, before the bound.
         {"R4020", {F{FK::LateNak, -1, 1995}}, 18, true},
         // A NAK, then a send unanswered for its 2 s, in turn: the 24th send's wait is cut short.
-        {"t", naksAndSilence, 24, false},
+        {"t", naksAndSilence, 24, true, "it answered NAK to 12 sends and left 11 unanswered"},
+        // A NAK, then two sends unanswered: the 22nd send's NAK would come after the bound.
+        {"t", naksAndMoreSilence, 22, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " " + std::to_string(c.sends) + " sends");
@@ -798,10 +833,12 @@ TEST_F(DamagedLineDownload, AGiveUpByNaksIsARefusalWhereverTheBoundFalls) {
         EXPECT_EQ(timesAsked(c.command), c.sends);
         const auto m = ts.dialogs->messages();
         EXPECT_EQ(m.size(), 1u);
+        QString refused = "Checker on RS-232 Port 1 refused the command !\n\n" +
+                          refusedEverySendDetail(c.command, 36);
+        if (c.refusals)
+            refused.replace("it answered every send with NAK", c.refusals);
         EXPECT_EQ(m.empty() ? QString() : m.back().text,
-                  c.refused ? "Checker on RS-232 Port 1 refused the command !\n\n" +
-                                  refusedEverySendDetail(c.command, 36)
-                            : damaged.arg(QString::fromLatin1(c.command)));
+                  c.refused ? refused : damaged.arg(QString::fromLatin1(c.command)));
         EXPECT_EQ(statuses.back(), c.refused ? "Refused!" : "No reply!");
         expectSlotOneUntouched();
         EXPECT_FALSE(QFileInfo::exists(files::join(folder, QStringLiteral("run7.qpx"))));

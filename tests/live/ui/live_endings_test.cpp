@@ -39,6 +39,13 @@ class LiveRecording : public LiveFixture {
         s().Options.SampleTimeIdx = int16_t(sampleCode);
         s().Options.FullRunTime = 0;
     }
+    // The next case of a table: no message, no frame noted, and the checker's way of answering a
+    // poll too early.
+    void nextCase(NotYet mode) {
+        ts.dialogs->clear();
+        sim.clearFrames();
+        sim.setNotYet(mode);
+    }
     // Presses Start and waits until the run records.
     void startRecording(frmRealDisplay& w) {
         w.sscmdStart_Click();
@@ -98,9 +105,7 @@ TEST_F(LiveRecording, EverySampleIsSavedWhateverTheCheckerAnswersBeforeItHasSamp
     s().Options.StartMeasAirTempX10 = expectedSample(1, 2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ts.dialogs->clear();
-        sim.clearFrames();
-        sim.setNotYet(c.mode);
+        nextCase(c.mode);
         checkerRun(10, c.sampleCode, c.holdMs, c.notYetPolls);
         auto w = record(LiveRole::RefPcb);
         EXPECT_EQ(w->lastStart(), live::StartResult::Started);
@@ -110,6 +115,82 @@ TEST_F(LiveRecording, EverySampleIsSavedWhateverTheCheckerAnswersBeforeItHasSamp
         EXPECT_FALSE(sim.programmed().running); // told to stop
         expectEverySampleSaved(*w, 2, 10);
     }
+}
+
+// A checker that records a run may answer polls alone until its "E": the checker protocol sends
+// it nothing else. After a poll answered "not yet" (NAK) or left unanswered, the run once sent
+// it the link's marker queries ("s", "t", "v") before the next poll; such a checker refuses them
+// or leaves them unanswered, and the run died after its first sample with a message, "E" never
+// sent and nothing kept. Between "B" and "E" the program sends polls alone, and every sample is
+// saved in each way the checker answers a poll too early.
+TEST_F(LiveRecording, ACheckerThatAnswersOnlyPollsWhileItRecordsGivesEverySample) {
+    using While = CheckerSim::WhileRecording;
+    struct Case {
+        const char* name;
+        NotYet mode;
+        int holdMs, notYetPolls;
+        While others;
+    } cases[] = {
+        {"NAK too early, NAK to the rest", NotYet::Nak, 0, 3, While::NaksOthers},
+        {"NAK too early, the rest unanswered", NotYet::Nak, 0, 3, While::IgnoresOthers},
+        {"too early unanswered, NAK to the rest", NotYet::Silent, 0, 3, While::NaksOthers},
+        {"too early unanswered, the rest too", NotYet::Silent, 0, 3, While::IgnoresOthers},
+        {"held, the rest unanswered", NotYet::Hold, 10, 0, While::IgnoresOthers},
+        {"ACK too early, NAK to the rest", NotYet::Ack, 0, 3, While::NaksOthers},
+    };
+    // Recording starts at index 2 and the checker ends at 24, sampling every second.
+    s().Options.StartMeasAirTempX10 = expectedSample(1, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nextCase(c.mode);
+        sim.setWhileRecording(c.others);
+        checkerRun(24, 3, c.holdMs, c.notYetPolls);
+        auto w = record(LiveRole::RefPcb);
+        EXPECT_EQ(w->lastStart(), live::StartResult::Started);
+        EXPECT_TRUE(messages().empty()) << messages().front().toStdString();
+        EXPECT_EQ(w->lblStatus->text(), "Display End!");
+        EXPECT_EQ(s().Live.Ending, LiveEnding::CheckerEnded);
+        // Told to stop, and sent nothing but polls before.
+        EXPECT_FALSE(sim.programmed().running);
+        std::vector<std::string> recording;
+        bool started = false;
+        for (const CheckerSim::Frame& f : sim.frames()) {
+            if (f.text == "E")
+                break;
+            if (started && f.text[0] != 'Q')
+                recording.push_back(f.text);
+            started = started || f.text == "B";
+        }
+        EXPECT_TRUE(started);
+        EXPECT_EQ(recording, std::vector<std::string>{});
+        expectEverySampleSaved(*w, 2, 24);
+    }
+    sim.setWhileRecording(While::AnswersAll);
+}
+
+// Stopped while it leaves a poll unanswered, such a checker was never told to stop: the marker
+// before "E" went unanswered until the end gave up, and the checker was left recording. It is
+// sent "E" after the poll under way, and the samples recorded are kept.
+TEST_F(LiveRecording, StopTellsACheckerThatAnswersOnlyPollsToStop) {
+    using While = CheckerSim::WhileRecording;
+    s().Options.StartMeasAirTempX10 = expectedSample(1, 2);
+    for (While others : {While::NaksOthers, While::IgnoresOthers}) {
+        SCOPED_TRACE(others == While::NaksOthers ? "NAK to the rest" : "the rest unanswered");
+        nextCase(NotYet::Silent);
+        sim.setWhileRecording(others);
+        checkerRun(40, 3, 0, 1);
+        const int stops = sim.programmed().stops;
+        auto w = openWindow();
+        atIndex(*w, 10, [&] { w->sscmdStop_Click(); });
+        startRecording(*w);
+        ASSERT_TRUE(runEnded(*w));
+        EXPECT_EQ(s().Live.Ending, LiveEnding::Stopped);
+        EXPECT_TRUE(messages().empty()) << messages().front().toStdString();
+        EXPECT_FALSE(sim.programmed().running);
+        EXPECT_EQ(sim.programmed().stops, stops + 1);
+        expectEverySampleSaved(*w, 2, 10);
+    }
+    sim.setWhileRecording(While::AnswersAll);
 }
 
 // Three bad checksums, three garbage frames or forty NAKs in a row once ended the run with a

@@ -21,10 +21,6 @@
 #include <QProgressBar>
 #include <functional>
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << s.toStdString();
-}
-
 class LiveFixture : public LinkFixture {
   protected:
     // Raw value the checker sends for channel c (1..8) at poll index i.
