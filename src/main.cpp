@@ -32,6 +32,13 @@ int main(int argc, char** argv) {
         break;
     }
 
+    // A display or screen number the toolkit would crash on, or take for another one, is
+    // refused by name before it starts.
+    if (const QString refused = session::RefusalBeforeStart(session::Environment::current());
+        !refused.isEmpty()) {
+        print(stderr, refused);
+        return session::kNoSessionStatus;
+    }
     // The toolkit reaches for its window system here: without a graphical session the guard
     // ends the start with a message that says what is missing, before the lock is taken.
     std::optional<session::StartGuard> startGuard(std::in_place);

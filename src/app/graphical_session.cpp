@@ -98,8 +98,9 @@ QString quoted(const QString& name, const QString& value) {
 
 // An X display's name taken apart as the X library takes it: "[transport/]host:number[.screen]".
 struct XName {
-    QString problem; // why it names no display; empty when it names one
-    QString host;    // empty or "unix" for a display of this host
+    QString problem;       // why it names no display; empty when it names one
+    bool tooLarge = false; // its display or screen number is beyond what the toolkit takes
+    QString host;          // empty or "unix" for a display of this host
     int number = 0;
     int screen = 0;
     bool local() const { return host.isEmpty() || host == QLatin1String("unix"); }
@@ -133,11 +134,34 @@ XName parseX(const QString& display) {
     n.number = parts[0].toInt(&numberFits);
     if (parts.size() == 2)
         n.screen = parts[1].toInt(&screenFits);
+    // The X library keeps both numbers in an int: a larger one becomes another display or a
+    // negative screen.
+    n.tooLarge = !numberFits || !screenFits;
     if (!numberFits)
         n.problem = QStringLiteral("the display number %1 is too large").arg(parts[0]);
     else if (!screenFits)
         n.problem = QStringLiteral("the screen number %1 is too large").arg(parts[1]);
     return n;
+}
+
+// Whether the toolkit tries an X display: it does when no window system is asked for by name.
+bool triesX(const Environment& env) {
+    return env.platform.isEmpty() || env.platform.contains(QLatin1String("xcb"));
+}
+
+QString noDisplaysName(const Environment& env, const XName& name) {
+    return quoted(QStringLiteral("DISPLAY"), env.display) +
+           QStringLiteral(": that is no display's name (") + name.problem + u')';
+}
+
+// The first words of what the program says without a session, and its last line.
+QString needsASession() {
+    return QStringLiteral("tavo-ruroderu needs a graphical session (an X11 or Wayland desktop), "
+                          "and ");
+}
+QString whereToStart() {
+    return QStringLiteral("Start it from the desktop (its terminals have DISPLAY set), or over "
+                          "ssh with X forwarding (ssh -X).\n");
 }
 
 QString xLine(const Environment& env, const SocketProbe& answers, const XServerProbe& xServer) {
@@ -146,7 +170,7 @@ QString xLine(const Environment& env, const SocketProbe& answers, const XServerP
     const QString what = quoted(QStringLiteral("DISPLAY"), env.display);
     const XName name = parseX(env.display);
     if (!name.problem.isEmpty())
-        return what + QStringLiteral(": that is no display's name (") + name.problem + u')';
+        return noDisplaysName(env, name);
     if (!name.local())
         return what + QStringLiteral(": that display could not be opened (a display over the "
                                      "network is not checked here)");
@@ -210,7 +234,7 @@ QString FailureText(const Environment& env, const SocketProbe& answers,
     bool wayland = true;
     if (!env.platform.isEmpty()) {
         // A window system asked for by name is the only one the toolkit tries.
-        x = env.platform.contains(QLatin1String("xcb"));
+        x = triesX(env);
         wayland = env.platform.contains(QLatin1String("wayland"));
         lines << quoted(QStringLiteral("QT_QPA_PLATFORM"), env.platform) +
                      QStringLiteral(" asks for a window system that could not be started");
@@ -219,18 +243,24 @@ QString FailureText(const Environment& env, const SocketProbe& answers,
         lines << xLine(env, answers, xServer);
     if (wayland)
         lines << waylandLine(env, answers);
-    QString text = QStringLiteral("tavo-ruroderu needs a graphical session (an X11 or Wayland "
-                                  "desktop), and none could be opened:");
+    QString text = needsASession() + QStringLiteral("none could be opened:");
     for (const QString& line : lines)
         text += QStringLiteral("\n  ") + line + u';';
     text.chop(1);
     text += QStringLiteral(".\n");
     if (!env.platform.isEmpty())
         text += QStringLiteral("Without QT_QPA_PLATFORM the toolkit chooses the session's own.\n");
-    text +=
-        QStringLiteral("Start it from the desktop (its terminals have DISPLAY set), or over ssh "
-                       "with X forwarding (ssh -X).\n");
-    return text;
+    return text + whereToStart();
+}
+
+QString RefusalBeforeStart(const Environment& env) {
+    if (env.display.isEmpty() || !triesX(env))
+        return {};
+    const XName name = parseX(env.display);
+    if (!name.tooLarge)
+        return {};
+    return needsASession() + QStringLiteral("DISPLAY names none it can open:\n  ") +
+           noDisplaysName(env, name) + QStringLiteral(".\n") + whereToStart();
 }
 
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/bytes.h"
 #include "platform/numeric.h"
 
-#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -210,14 +210,12 @@ void takeProductValues(OptionsRecord& o, const ProductValues& v) {
 }
 } // namespace
 
-void StoreProductValues(AppState& s, const ProductValues& v, FactoryFields* f,
-                        bool intoSlot1Header) {
+void StoreProductValues(AppState& s, const ProductValues& v, FactoryFields* f) {
     OptionsRecord& o = s.Options;
     // The settings record takes the entries; the header of the measured profile then takes
     // them from the settings record, all but the fans, which it keeps.
     takeProductValues(o, v);
-    if (intoSlot1Header)
-        settings::CopySettingsToHeader(o, s.Store.at(SlotMain, 1), settings::ProductInformCopy);
+    settings::CopySettingsToHeader(o, s.Store.at(SlotMain, 1), settings::ProductInformCopy);
 
     if (f) {
         const int count = v.zoneCountMinus1 + 1;
@@ -249,20 +247,77 @@ void StoreProgramValues(OptionsRecord& o, const ProductValues& v) {
     o.StartMeasIntTempX10 = v.startMeasIntTempX10;
 }
 
-bool OpenedForProfileShown(const AppState& s, const QString& openedFor) {
-    return s.SlotFileName[SlotMain] == openedFor;
+OpenedRun RunShown(const AppState& s) {
+    OpenedRun r;
+    r.path = s.SlotFileName[SlotMain];
+    r.records = std::clamp<int>(s.SlotFileRecords, 0, 8);
+    r.samples = std::make_shared<const ProfileSet>(s.Store[SlotMain]);
+    return r;
 }
 
-HeldFile HeldFileOf(const QString& path) {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile())
-        return {};
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {true, info.size(), {}};
-    // The eight records a data file holds at most, and its size for whatever follows them.
-    const QByteArray records = f.read(8 * ChannelRecord::RecordSize);
-    return {true, f.size(), QCryptographicHash::hash(records, QCryptographicHash::Sha256)};
+namespace {
+// Whether the first `records` channels of two sets hold the same samples.
+bool sameRun(const ProfileSet& a, const ProfileSet& b, int records) {
+    for (int ch = 1; ch <= records; ++ch)
+        if (a[ch].Samples != b[ch].Samples)
+            return false;
+    return true;
+}
+} // namespace
+
+FileCheck CheckOpenedFile(const AppState& s, const OpenedRun& opened) {
+    const ProfileSet& shown = s.Store[SlotMain];
+    const int shownRecords = std::clamp<int>(s.SlotFileRecords, 0, 8);
+    const bool sameName = s.SlotFileName[SlotMain] == opened.path;
+    // Slot 1 still holds the samples the window was opened for, over the records both read.
+    const bool stillShown = sameName && opened.samples &&
+                            sameRun(shown, *opened.samples, std::min(shownRecords, opened.records));
+    FileCheck c;
+    c.shown = stillShown;
+    if (!QFileInfo::exists(opened.path)) {
+        c.holds = stillShown ? FileHolds::RunShown : FileHolds::RunAside;
+        return c;
+    }
+    auto file = std::make_unique<ProfileSet>();
+    const DataFileResult read = ReadProfileDataFile(opened.path, *file, 8);
+    if (!read.ok) {
+        c.holds = FileHolds::Unreadable;
+        c.error = read.error;
+        return c;
+    }
+    auto holds = [&](const ProfileSet& run, int records) {
+        return read.recordsRead >= records && sameRun(*file, run, records);
+    };
+    if (!opened.samples || !holds(*opened.samples, opened.records)) {
+        c.holds = FileHolds::OtherRun;
+        c.advice = stillShown                               ? FileCheck::SaveShownElsewhere
+                   : sameName && holds(shown, shownRecords) ? FileCheck::OpenAgain
+                                                            : FileCheck::OpenIt;
+        return c;
+    }
+    c.holds = sameName && holds(shown, shownRecords) ? FileHolds::RunShown : FileHolds::RunAside;
+    return c;
+}
+
+QString OtherRunText(const QString& path, FileCheck::Advice advice) {
+    const QString text = QStringLiteral("%1\nholds another run than the one Product Informations "
+                                        "was opened for: it was written since that run was "
+                                        "opened or saved.\nNothing of the entries was stored.\n")
+                             .arg(QDir::toNativeSeparators(path));
+    switch (advice) {
+    case FileCheck::SaveShownElsewhere:
+        return text + QStringLiteral("To keep both runs, save the run shown under another name "
+                                     "(File, Save As); then open %1 and Product Informations "
+                                     "again for the run it holds.")
+                          .arg(QFileInfo(path).fileName());
+    case FileCheck::OpenAgain:
+        return text + QStringLiteral("Open Product Informations again for the run it holds, "
+                                     "which is the run shown now.");
+    case FileCheck::OpenIt:
+        break;
+    }
+    return text + QStringLiteral("To enter the informations of the run it holds, open it, then "
+                                 "Product Informations.");
 }
 
 DataFileResult StoreProductValuesInFile(const AppState& s, const ProductValues& v,

@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,7 @@ struct AppState;
 struct DataFileResult;
 struct FactoryFields;
 struct OptionsRecord;
+struct ProfileSet;
 
 namespace inform {
 
@@ -86,31 +88,49 @@ struct ProductCheck {
 // allowed range and unit. The line speed is held at 200 above it, and 0 stands for 100.
 ProductCheck CheckProductEntries(const ProductEntries& typed);
 
-// Stores checked values: the settings record and, with `intoSlot1Header`, the header of slot 1
-// (fans in the settings only), and the factory window's read-outs when that window exists
-// (factory not null).
-void StoreProductValues(AppState& s, const ProductValues& v, FactoryFields* factory,
-                        bool intoSlot1Header = true);
+// Stores checked values: the settings record, the header of slot 1 (fans in the settings only),
+// and the factory window's read-outs when that window exists (factory not null).
+void StoreProductValues(AppState& s, const ProductValues& v, FactoryFields* factory);
 
 // The values of the program itself, whatever profile is loaded: the start temperature and the
 // start-measuring temperatures.
 void StoreProgramValues(OptionsRecord& o, const ProductValues& v);
 
-// The window writes into the data file slot 1 held when it opened, and only into it. While slot
-// 1 still holds that profile the entries go wherever they describe it (settings, slot-1 header,
-// file); once another profile has been loaded, into that file alone.
-bool OpenedForProfileShown(const AppState& s, const QString& openedFor);
-
-// What a data file holds, to tell whether another command wrote it while the window was open
-// (a prediction put over it, a run saved under its name): its size and bytes, or that it is not
-// there (nor a regular file).
-struct HeldFile {
-    bool there = false;
-    qint64 size = 0;
-    QByteArray digest;
-    bool operator==(const HeldFile&) const = default;
+// The run the window was opened for: the data file slot 1 came from and the samples of the
+// records slot 1 read from it, as they stood when the window opened. A run is its samples: what
+// Product Informations stores and what the loader corrects in a header (a line length of 0) leave
+// it the same run, and a save of it by the program writes the same samples back.
+struct OpenedRun {
+    QString path; // empty: no file
+    int records = 0;
+    std::shared_ptr<const ProfileSet> samples;
 };
-HeldFile HeldFileOf(const QString& path);
+OpenedRun RunShown(const AppState& s);
+
+// What the data file the window was opened for holds when "OK" is pressed, and so where the
+// entries may go. The window writes into that file only while it holds the run it was opened
+// for, and writes slot 1 there only while slot 1 is that file's run.
+enum class FileHolds {
+    RunShown,  // that run, which slot 1 shows: the entries go wherever they describe it
+    RunAside,  // that run, but slot 1 shows another: into that file's header alone
+    OtherRun,  // another run, written since (another program, a run saved under its name):
+               // nothing of the entries is stored in it nor in the settings
+    Unreadable // the file cannot be read: nothing is written into it
+};
+struct FileCheck {
+    FileHolds holds = FileHolds::RunShown;
+    QString error;     // why it cannot be read
+    bool shown = true; // slot 1 still shows the run the window was opened for, under its name
+    // Which advice OtherRunText gives.
+    enum Advice { SaveShownElsewhere, OpenAgain, OpenIt } advice = OpenIt;
+};
+// A file that is not there holds no other run: while slot 1 still shows the run, "OK" writes it
+// there anew.
+FileCheck CheckOpenedFile(const AppState& s, const OpenedRun& opened);
+
+// What the user is told of a file that holds another run now: its name, that nothing was stored
+// of the entries, and what to do that keeps both runs.
+QString OtherRunText(const QString& path, FileCheck::Advice advice);
 
 // Writes the entries into the header of a data file that slot 1 no longer holds: its records
 // are read back and only the first one's header takes the entries, as the settings would give

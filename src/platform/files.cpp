@@ -365,9 +365,14 @@ QString writeFailureText(const QString& path, const QString& reason) {
 }
 
 bool sameFile(const QString& a, const QString& b) {
+    // Two names of one file (a hard link, a mount of the same folder elsewhere) lead to different
+    // paths: the file itself is its device and its number there.
+    struct stat sa {
+    }, sb{};
+    if (!a.isEmpty() && !b.isEmpty() && ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+        ::stat(QFile::encodeName(b).constData(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
     const QFileInfo fa(a), fb(b);
-    if (fa.exists() && fb.exists())
-        return fa.canonicalFilePath() == fb.canonicalFilePath();
     return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
 }
 

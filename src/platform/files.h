@@ -80,8 +80,9 @@ inline constexpr const char* SaveTemporarySuffix = ".tavo-save";
 // on device".
 QString writeFailureText(const QString& path, const QString& reason);
 
-// Whether two paths name the same file: by where they lead when both are there (a symbolic
-// link and its target, two spellings of one path), else by their cleaned absolute paths.
+// Whether two paths name the same file: when both are there, by the file they lead to (a
+// symbolic link and its target, a hard link, two spellings of one path), else by their cleaned
+// absolute paths.
 bool sameFile(const QString& a, const QString& b);
 
 // Last-write time of a file in local time; empty when the file cannot be read.

@@ -12,8 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QTemporaryDir>
+#include <QRandomGenerator>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -259,14 +260,6 @@ QString WorkbookPathFor(const QString& dataFile) {
     return dataFile + QStringLiteral(".xlsx");
 }
 
-namespace {
-
-// A folder left without its lock (the export was killed before it took one) counts as stale
-// only once it is this old, so that an export that has just made its folder keeps it.
-constexpr qint64 UnlockedScratchSeconds = 3600;
-
-} // namespace
-
 bool IsOpenDataFile(const AppState& s, const QString& path) {
     const QString folder = datafolder::NamedFilesFolder(s.Options.DataDir.text(), s.ProgramDir);
     for (int slot = 1; slot <= 9; ++slot) {
@@ -279,25 +272,95 @@ bool IsOpenDataFile(const AppState& s, const QString& path) {
     return false;
 }
 
+namespace {
+
+QString scratchLockOf(const QString& folder) {
+    return folder + QString::fromLatin1(ExportScratchLockSuffix);
+}
+
+// Takes a scratch lock that no running export holds (one left by a killed export is taken over);
+// false while an export holds it.
+bool takeOver(QLockFile& lock) {
+    lock.setStaleLockTime(0); // stale only when its export is gone, however long it ran
+    return lock.tryLock(0);
+}
+
+// The folder the workbook is built in, with its lock: the lock is taken first and let go of
+// last, so the folder never stands without it while the export runs.
+class Scratch {
+  public:
+    // Made in `tempDir`; `error` says why not when it could not be (path() is then empty).
+    Scratch(const QString& tempDir, QString& error) {
+        const QString letters =
+            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            QString name = QString::fromLatin1(ExportScratchPrefix);
+            for (int i = 0; i < 6; ++i)
+                name += letters[int(QRandomGenerator::global()->bounded(letters.size()))];
+            const QString folder = QDir(tempDir).filePath(name);
+            auto lock = std::make_unique<QLockFile>(scratchLockOf(folder));
+            if (!takeOver(*lock)) {
+                if (lock->error() == QLockFile::LockFailedError)
+                    continue; // another export's name
+                error =
+                    scratchFailure(tempDir, QStringLiteral("The scratch folder cannot be locked."));
+                return;
+            }
+            if (QFileInfo::exists(folder))
+                continue; // a name in use: the lock goes with this attempt
+            if (!QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+                error =
+                    scratchFailure(tempDir, QStringLiteral("The scratch folder cannot be made."));
+                return;
+            }
+            lock_ = std::move(lock);
+            folder_ = folder;
+            return;
+        }
+        error = scratchFailure(tempDir, QStringLiteral("The scratch folder cannot be named."));
+    }
+    ~Scratch() {
+        if (!folder_.isEmpty())
+            QDir(folder_).removeRecursively();
+        // The lock goes after the folder.
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    const QString& path() const { return folder_; }
+    QString filePath(const QString& name) const { return QDir(folder_).filePath(name); }
+
+  private:
+    std::unique_ptr<QLockFile> lock_;
+    QString folder_;
+};
+
+} // namespace
+
 void RemoveStaleExportScratch(const QString& tempDir) {
     const QDir temp(tempDir);
-    const QString pattern = QString::fromLatin1(ExportScratchPrefix) + u'*';
-    for (const QFileInfo& f : temp.entryInfoList({pattern}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const QString prefix = QString::fromLatin1(ExportScratchPrefix);
+    const QString lockSuffix = QString::fromLatin1(ExportScratchLockSuffix);
+    for (const QFileInfo& f : temp.entryInfoList(
+             {prefix + u'*'}, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
         if (f.isSymLink())
             continue;
-        const QString lockPath =
-            QDir(f.filePath()).filePath(QString::fromLatin1(ExportScratchLock));
-        if (QFileInfo::exists(lockPath)) {
-            // A lock whose export is gone is taken over; one that is still held is left alone.
-            QLockFile lock(lockPath);
-            lock.setStaleLockTime(0);
-            if (!lock.tryLock(0))
-                continue;
-            lock.unlock();
-        } else if (f.lastModified().secsTo(QDateTime::currentDateTime()) < UnlockedScratchSeconds) {
+        const bool lockFile = f.isFile() && f.fileName().endsWith(lockSuffix);
+        if (!f.isDir() && !lockFile)
             continue;
-        }
-        QDir(f.filePath()).removeRecursively();
+        const QString folder = lockFile ? f.filePath().chopped(lockSuffix.size()) : f.filePath();
+        if (lockFile && QFileInfo(folder).isDir())
+            continue; // seen with its folder
+        const QString lockPath = scratchLockOf(folder);
+        // An export makes its folder only once it holds its lock: a folder without a lock was
+        // left by an export killed as it ended, or had its lock taken away. A lock still held is
+        // a running export's, its folder made or about to be.
+        QLockFile lock(lockPath);
+        if (QFileInfo::exists(lockPath) && !takeOver(lock))
+            continue;
+        if (f.isDir())
+            QDir(folder).removeRecursively();
+        // The lock taken over goes with the folder.
     }
 }
 
@@ -308,18 +371,10 @@ ExcelExportResult ExportExcelWorkbook(const ExcelSheetSource& src, const QString
     // The library writes the whole file itself; it is built aside and then copied over the
     // target in one step, so a failure never leaves a broken or half-written workbook there.
     // The folder's lock tells a later export that this one is still running.
-    QTemporaryDir scratch(
-        QDir(QDir::tempPath())
-            .filePath(QString::fromLatin1(ExportScratchPrefix) + QStringLiteral("XXXXXX")));
-    if (!scratch.isValid()) {
-        r.error = scratchFailure(QDir::tempPath(), scratch.errorString());
-        return r;
-    }
-    QLockFile running(scratch.filePath(QString::fromLatin1(ExportScratchLock)));
-    running.setStaleLockTime(0);
-    if (!running.tryLock(0)) {
-        r.error =
-            scratchFailure(scratch.path(), QStringLiteral("The scratch folder cannot be locked."));
+    QString failed;
+    const Scratch scratch(QDir::tempPath(), failed);
+    if (scratch.path().isEmpty()) {
+        r.error = failed;
         return r;
     }
     const QString built = scratch.filePath(QStringLiteral("sheet.xlsx"));

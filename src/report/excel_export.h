@@ -71,9 +71,12 @@ struct ExcelExportResult {
 ExcelExportResult ExportExcelWorkbook(const ExcelSheetSource& src, const QString& path,
                                       const ExcelProgress& progress = {});
 
-// The scratch folders of the export: their name pattern in the temporary folder, and the lock a
-// running export holds in its own.
+// The scratch folders of the export: their name pattern in the temporary folder, and the end of
+// the name of the lock a running export holds beside its own ("tavo-ruroderu-xlsx-AbC123" and
+// "tavo-ruroderu-xlsx-AbC123.lock"). An export takes its lock before it makes its folder, and
+// removes its folder before it lets go of its lock: a folder whose lock no export holds, or that
+// has none, is no running export's.
 inline constexpr const char* ExportScratchPrefix = "tavo-ruroderu-xlsx-";
-inline constexpr const char* ExportScratchLock = "export.lock";
-// Removes the scratch folders in `tempDir` that no running export holds.
+inline constexpr const char* ExportScratchLockSuffix = ".lock";
+// Removes the scratch folders in `tempDir` that no running export holds, and their locks.
 void RemoveStaleExportScratch(const QString& tempDir);

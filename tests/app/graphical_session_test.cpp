@@ -384,3 +384,57 @@ TEST(GraphicalSession, MessagesFromSeveralThreadsAreAllGivenOutOnce) {
     for (int t = 0; t < threads; ++t)
         EXPECT_EQ(next[t], each) << t;
 }
+
+// A display or screen number no int holds is refused before the toolkit starts, where the toolkit
+// would try an X display: the X library took 4294967296 for display or screen 0, and the toolkit
+// crashed on a screen of 2147483648 and more. Every other name is left to the toolkit, whose
+// failure is then said as above; and so is DISPLAY when a window system is asked for that is
+// no X display.
+TEST(GraphicalSession, ANumberTooLargeIsRefusedBeforeTheToolkitStarts) {
+    struct Case {
+        const char* name;
+        session::Environment env;
+        QString said; // the reason in parentheses; empty: nothing refused
+    };
+    const Case cases[] = {
+        {"a screen past an int",
+         {{}, ":94.2147483648", {}, {}},
+         "the screen number 2147483648 is too large"},
+        {"a screen that wraps to a negative one",
+         {{}, ":94.3000000000", {}, {}},
+         "the screen number 3000000000 is too large"},
+        {"a screen that wraps to -1",
+         {{}, ":94.4294967295", {}, {}},
+         "the screen number 4294967295 is too large"},
+        {"a screen that wraps to 0",
+         {{}, "unix/:94.4294967296", {}, {}},
+         "the screen number 4294967296 is too large"},
+        {"a display that wraps to 0",
+         {{}, "far.example:4294967296.0", {}, {}},
+         "the display number 4294967296 is too large"},
+        {"the X display asked for by name",
+         {"xcb", ":0.4294967296", {}, {}},
+         "the screen number 4294967296 is too large"},
+        {"the largest screen an int holds", {{}, ":94.2147483647", {}, {}}, {}},
+        {"a plain display", {{}, ":0", {}, {}}, {}},
+        {"a name that is no display's", {{}, "foo", {}, {}}, {}},
+        {"no display", {{}, {}, "wayland-0", "/run/user/1000"}, {}},
+        {"a window system that is no X display", {"offscreen", ":0.4294967296", {}, {}}, {}},
+        {"a Wayland desktop asked for by name", {"wayland", ":0.4294967296", {}, {}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = session::RefusalBeforeStart(c.env);
+        if (c.said.isEmpty()) {
+            EXPECT_EQ(text.toStdString(), "");
+            continue;
+        }
+        EXPECT_EQ(text.toStdString(),
+                  ("tavo-ruroderu needs a graphical session (an X11 or Wayland desktop), and "
+                   "DISPLAY names none it can open:\n  DISPLAY=\"" +
+                   c.env.display + "\": that is no display's name (" + c.said +
+                   ").\nStart it from the desktop (its terminals have DISPLAY set), or over ssh "
+                   "with X forwarding (ssh -X).\n")
+                      .toStdString());
+    }
+}

@@ -6,6 +6,8 @@
 #include "model/app_state.h"
 #include "support/test_state.h"
 
+#include <QDir>
+#include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -279,4 +281,103 @@ TEST(TypedNumbers, ZoneLengthSumStaysWithinSixteenBits) {
     EXPECT_EQ(SumZoneLengths({}), 0);
     EXPECT_EQ(SumZoneLengths({"20000", "12767"}), 32767);
     EXPECT_EQ(SumZoneLengths({"20000", "12768"}), std::nullopt);
+}
+
+// Where "OK" may store the entries, by the run the file the window was opened for holds then: a
+// run is its samples, so a header written since (the program's own save, a corrected line
+// length) leaves it the same run; other samples, or fewer records than the run, are another run,
+// and the advice given keeps both runs whichever run is shown.
+TEST(OpenedRunFile, TheEntriesGoOnlyWhereTheFileHoldsTheRunTheyDescribe) {
+    // A run of eight channels whose samples start at `level`.
+    auto run = [](int16_t level) {
+        auto set = std::make_unique<ProfileSet>();
+        for (int ch = 1; ch <= 8; ++ch) {
+            set->Channels[ch].fillSamples(SampleNone);
+            for (int i = 1; i <= 50; ++i)
+                set->Channels[ch].Samples[i] = int16_t(level + ch + i);
+        }
+        return set;
+    };
+    struct Case {
+        const char* name;
+        // After the window opened for run.qpx shown in slot 1 (six records read).
+        std::function<void(TestState&, const QString& path)> since;
+        FileHolds holds;
+        FileCheck::Advice advice = FileCheck::OpenIt;
+    };
+    const Case cases[] = {
+        {"nothing since", [](TestState&, const QString&) {}, FileHolds::RunShown},
+        {"the run saved again with another header",
+         [&](TestState& t, const QString& path) {
+             t.s().Store.at(1, 1).LineLength = 4000;
+             ASSERT_TRUE(RewriteProfileDataFile(path, t.s().Store[1], 6).ok);
+         },
+         FileHolds::RunShown},
+        {"its records past the six read written since",
+         [&](TestState&, const QString& path) {
+             auto set = run(100);
+             set->Channels[7].Samples[1] = 1;
+             ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
+         },
+         FileHolds::RunShown},
+        {"the file gone: written anew while shown",
+         [](TestState&, const QString& path) { ASSERT_TRUE(QFile::remove(path)); },
+         FileHolds::RunShown},
+        {"another file opened since",
+         [&](TestState& t, const QString&) {
+             t.s().Store[1] = *run(300);
+             t.s().SlotFileName[1] = t.path(QStringLiteral("other.qpx"));
+         },
+         FileHolds::RunAside},
+        {"another run written over it, the run still shown",
+         [&](TestState&, const QString& path) {
+             ASSERT_TRUE(WriteProfileDataFile(path, *run(200), 8).ok);
+         },
+         FileHolds::OtherRun, FileCheck::SaveShownElsewhere},
+        {"another run written over it and opened",
+         [&](TestState& t, const QString& path) {
+             ASSERT_TRUE(WriteProfileDataFile(path, *run(200), 8).ok);
+             t.s().Store[1] = *run(200);
+         },
+         FileHolds::OtherRun, FileCheck::OpenAgain},
+        {"another run written over it, another file shown",
+         [&](TestState& t, const QString& path) {
+             ASSERT_TRUE(WriteProfileDataFile(path, *run(200), 8).ok);
+             t.s().Store[1] = *run(300);
+             t.s().SlotFileName[1] = t.path(QStringLiteral("other.qpx"));
+         },
+         FileHolds::OtherRun, FileCheck::OpenIt},
+        {"cut to fewer records than the run",
+         [&](TestState&, const QString& path) {
+             ASSERT_TRUE(WriteProfileDataFile(path, *run(100), 5).ok);
+         },
+         FileHolds::OtherRun, FileCheck::SaveShownElsewhere},
+        {"a folder in its place",
+         [](TestState&, const QString& path) {
+             ASSERT_TRUE(QFile::remove(path));
+             ASSERT_TRUE(QDir().mkpath(path));
+         },
+         FileHolds::Unreadable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestState t;
+        const QString path = t.path(QStringLiteral("run.qpx"));
+        ASSERT_TRUE(WriteProfileDataFile(path, *run(100), 8).ok);
+        t.s().Store[1] = *run(100);
+        for (int ch = 7; ch <= 8; ++ch)
+            t.s().Store.at(1, ch).fillSamples(SampleNone); // six records read
+        t.s().SlotFileName[1] = path;
+        t.s().SlotFileRecords = 6;
+        const OpenedRun opened = RunShown(t.s());
+        c.since(t, path);
+        const FileCheck check = CheckOpenedFile(t.s(), opened);
+        EXPECT_EQ(int(check.holds), int(c.holds));
+        if (c.holds == FileHolds::OtherRun) {
+            EXPECT_EQ(int(check.advice), int(c.advice));
+        }
+        if (c.holds == FileHolds::Unreadable) {
+            EXPECT_FALSE(check.error.isEmpty());
+        }
+    }
 }

@@ -237,6 +237,44 @@ TEST(ProgramWithoutASession, SaysWhichScreensTheDisplayHas) {
     EXPECT_TRUE(program.untouched());
 }
 
+// A screen or display number that no int holds: the toolkit took 2147483648 for a negative
+// screen and crashed (status 139), and 4294967296 wrapped round to screen 0 of the display,
+// before the program could say anything. The program's own reading of DISPLAY refuses such a
+// number by name, with status 1, before the toolkit starts, before it takes its lock or writes
+// a file; a display that answers is there to be taken.
+TEST(ProgramWithoutASession, RefusesAScreenNumberTooLargeBeforeTheToolkitStarts) {
+    const XServer server(1);
+    ASSERT_FALSE(server.display().isEmpty());
+    const QString display = server.display();
+    // A display number that would wrap round to this server's own.
+    const QString wrapsToIt = QString::number(4294967296LL + server.number().toLongLong());
+    // DISPLAY, and why it names no display.
+    const std::pair<QString, QString> cases[] = {
+        {display + ".2147483648", "the screen number 2147483648 is too large"},
+        {display + ".3000000000", "the screen number 3000000000 is too large"},
+        {display + ".4294967295", "the screen number 4294967295 is too large"},
+        {display + ".4294967296", "the screen number 4294967296 is too large"},
+        {":" + wrapsToIt, "the display number " + wrapsToIt + " is too large"},
+    };
+    for (const auto& [name, why] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        ProgramCopy program;
+        ASSERT_TRUE(program.valid());
+        program.env.insert("DISPLAY", name);
+        const Ended e = program.run({});
+        ASSERT_TRUE(e.finished);
+        EXPECT_EQ(e.how, QProcess::NormalExit);
+        EXPECT_EQ(e.status, 1);
+        EXPECT_TRUE(e.err.startsWith("tavo-ruroderu needs a graphical session"))
+            << e.err.toStdString();
+        EXPECT_TRUE(
+            e.err.contains("DISPLAY=\"" + name + "\": that is no display's name (" + why + u')'))
+            << e.err.toStdString();
+        EXPECT_FALSE(e.err.contains("qt.qpa")) << e.err.toStdString();
+        EXPECT_TRUE(program.untouched());
+    }
+}
+
 // A window system asked for by name needs no display: the offscreen one starts the program as
 // the tests start it, and --help needs no window system at all.
 TEST(ProgramWithoutASession, StartsOnTheWindowSystemAskedForAndPrintsItsHelp) {

@@ -481,3 +481,36 @@ TEST(Files, ASaveWritesWhereALinkLeadsAndRefusesWhatIsNotAFile) {
     EXPECT_EQ(QFile::permissions(real), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                             QFileDevice::ReadUser | QFileDevice::WriteUser);
 }
+
+// Two paths name one file by whichever names lead to it: another spelling of the path, a
+// symbolic link, a hard link (which names the file as its first name does, but leads nowhere
+// else). A hard link was once taken for another file.
+TEST(Files, TwoNamesOfOneFileAreTheSameFile) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("run.qpx");
+    const QString other = dir.filePath("other.qpx");
+    ASSERT_TRUE(files::writeFileAtomically(file, "a run"));
+    ASSERT_TRUE(files::writeFileAtomically(other, "a run"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("sub")));
+    ASSERT_TRUE(QFile::link(file, dir.filePath("symbolic.qpx")));
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(),
+                     QFile::encodeName(dir.filePath("hard.qpx")).constData()),
+              0);
+    const struct {
+        const char* name;
+        QString b;
+        bool same;
+    } cases[] = {
+        {"the path itself", file, true},
+        {"another spelling", dir.filePath("sub/../run.qpx"), true},
+        {"a symbolic link", dir.filePath("symbolic.qpx"), true},
+        {"a hard link", dir.filePath("hard.qpx"), true},
+        {"another file of the same bytes", other, false},
+        {"a name not there", dir.filePath("gone.qpx"), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(files::sameFile(file, c.b), c.same) << c.name;
+        EXPECT_EQ(files::sameFile(c.b, file), c.same) << c.name;
+    }
+    EXPECT_TRUE(files::sameFile(dir.filePath("gone.qpx"), dir.filePath("sub/../gone.qpx")));
+}

@@ -176,27 +176,30 @@ TEST_F(ExcelFile, ATargetThatIsAFolderIsReportedAndKept) {
 }
 
 namespace {
-// A scratch folder as an export makes it, in `temp`; with a lock naming `pid` when pid > 0.
+// A lock file as a lock of this program writes it, but naming another process.
+void goneExportsLock(const QString& lockPath, qint64 pid) {
+    QByteArray content;
+    {
+        QLockFile lock(lockPath);
+        EXPECT_TRUE(lock.tryLock(0));
+        QFile f(lockPath);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        content = f.readAll();
+    }
+    content = QByteArray::number(pid) + content.mid(content.indexOf('\n'));
+    QFile out(lockPath);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(content);
+}
+
+// A scratch folder as an export makes it, in `temp`, and beside it a lock naming `pid` when
+// pid > 0.
 QString scratchFolder(const QString& temp, const QString& suffix, qint64 pid) {
     const QString dir = QDir(temp).filePath(QString::fromLatin1(ExportScratchPrefix) + suffix);
     QDir().mkpath(dir);
     QFile(QDir(dir).filePath(QStringLiteral("sheet.xlsx"))).open(QIODevice::WriteOnly);
-    if (pid > 0) {
-        // The lock file as a lock of this program writes it, but naming another process.
-        const QString lockPath = QDir(dir).filePath(QString::fromLatin1(ExportScratchLock));
-        {
-            QLockFile lock(lockPath);
-            EXPECT_TRUE(lock.tryLock(0));
-            QFile f(lockPath);
-            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-            QByteArray content = f.readAll();
-            content = QByteArray::number(pid) + content.mid(content.indexOf('\n'));
-            lock.unlock();
-            QFile out(lockPath);
-            EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-            out.write(content);
-        }
-    }
+    if (pid > 0)
+        goneExportsLock(dir + QString::fromLatin1(ExportScratchLockSuffix), pid);
     return dir;
 }
 
@@ -214,25 +217,38 @@ void makeOld(const QString& path) {
 } // namespace
 
 // A killed export once left its scratch folder behind for good. The next export removes the
-// folders of earlier runs, but not one that a running export holds, nor anything else.
+// folders of earlier runs, but not one that a running export holds, nor anything else. An export
+// takes its lock before it makes its folder: a folder without a lock is no running export's, and
+// goes at once (it was once kept until it was an hour old, while the README said the next export
+// removes it); a lock held without its folder is an export about to make it.
 TEST(ExportScratch, FoldersOfGoneExportsAreRemovedOthersKept) {
     QTemporaryDir temp;
-    const QString dead = scratchFolder(temp.path(), QStringLiteral("dead01"), goneProcess());
+    const QString prefix = QDir(temp.path()).filePath(QString::fromLatin1(ExportScratchPrefix));
+    const QString lockSuffix = QString::fromLatin1(ExportScratchLockSuffix);
+    const qint64 gone = goneProcess();
+    const QString dead = scratchFolder(temp.path(), QStringLiteral("dead01"), gone);
     const QString live = scratchFolder(temp.path(), QStringLiteral("live01"), 0);
-    QLockFile running(QDir(live).filePath(QString::fromLatin1(ExportScratchLock)));
+    QLockFile running(live + lockSuffix);
     ASSERT_TRUE(running.tryLock(0));
+    QLockFile starting(prefix + QStringLiteral("start1") + lockSuffix);
+    ASSERT_TRUE(starting.tryLock(0));
     const QString oldUnlocked = scratchFolder(temp.path(), QStringLiteral("old001"), 0);
     makeOld(oldUnlocked);
     const QString newUnlocked = scratchFolder(temp.path(), QStringLiteral("new001"), 0);
+    goneExportsLock(prefix + QStringLiteral("lone01") + lockSuffix, gone);
     const QString other = QDir(temp.path()).filePath(QStringLiteral("other-program-XXXX"));
     QDir().mkpath(other);
     makeOld(other);
 
     RemoveStaleExportScratch(temp.path());
     EXPECT_FALSE(QFileInfo::exists(dead));
+    EXPECT_FALSE(QFileInfo::exists(dead + lockSuffix));
     EXPECT_FALSE(QFileInfo::exists(oldUnlocked));
+    EXPECT_FALSE(QFileInfo::exists(newUnlocked));
+    EXPECT_FALSE(QFileInfo::exists(prefix + QStringLiteral("lone01") + lockSuffix));
     EXPECT_TRUE(QFileInfo::exists(QDir(live).filePath(QStringLiteral("sheet.xlsx"))));
-    EXPECT_TRUE(QFileInfo::exists(newUnlocked));
+    EXPECT_TRUE(QFileInfo::exists(live + lockSuffix));
+    EXPECT_TRUE(QFileInfo::exists(prefix + QStringLiteral("start1") + lockSuffix));
     EXPECT_TRUE(QFileInfo::exists(other));
 }
 

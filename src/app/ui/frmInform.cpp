@@ -218,13 +218,12 @@ void frmInform::Form_Load() {
     loading_ = true;
     OptionsRecord& o = s_.Options;
     // The window belongs to the profile loaded now: a run loaded while it is open is not its.
-    openedFor_ = s_.SlotFileName[SlotMain];
-    openedHeld_ = inform::HeldFileOf(openedFor_);
+    opened_ = inform::RunShown(s_);
     lblDataFile->setText(
-        openedFor_.isEmpty()
+        opened_.path.isEmpty()
             ? QStringLiteral("Data file: none, OK stores the entries in the settings while no "
                              "run is loaded")
-            : QStringLiteral("Data file: ") + QDir::toNativeSeparators(openedFor_));
+            : QStringLiteral("Data file: ") + QDir::toNativeSeparators(opened_.path));
     if (QScreen* screen = QApplication::primaryScreen()) {
         const QRect g = screen->availableGeometry();
         move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
@@ -464,27 +463,23 @@ bool frmInform::sscmdEnter_Click() {
         return false;
     };
     QString error;
-    // The file the window was opened for was written since: its entries are those of a run it no
-    // longer holds, which go neither into the file nor, where it is shown, into the settings
-    // that describe the run it holds now. Only the program's own values are stored.
-    if (!openedFor_.isEmpty() && inform::HeldFileOf(openedFor_) != openedHeld_) {
-        inform::StoreProgramValues(s_.Options, *check.values);
-        if (!WriteSettingsFile(s_, &error))
-            return failed(SettingsFilePath(s_), error);
-        alarm(QStringLiteral("%1\nwas written since Product Informations opened: the run it "
-                             "showed is no longer there.\nIts entries were not stored; open "
-                             "Product Informations again for the run the file holds now.")
-                  .arg(QDir::toNativeSeparators(openedFor_)));
-        close();
-        return false;
-    }
+    const QString path = opened_.path;
     // 1.-9. The settings record, the header and the factory window's read-outs, while they
-    // describe the profile the window was opened for (or, opened with none, while none is
-    // loaded). Once another profile has been loaded they are that profile's, its oven included:
-    // only the program's own values are stored there.
-    const bool shown = inform::OpenedForProfileShown(s_, openedFor_);
-    if (shown) {
-        inform::StoreProductValues(s_, *check.values, factory(), shown);
+    // describe the run the window was opened for (or, opened with none, while none is loaded).
+    // Once another run is shown they are that run's, its oven included; and once the file holds
+    // another run, its entries describe a run that is gone. Only the program's own values are
+    // then stored.
+    inform::FileCheck file;
+    if (!path.isEmpty())
+        file = inform::CheckOpenedFile(s_, opened_);
+    else if (!s_.SlotFileName[SlotMain].isEmpty())
+        file.holds = inform::FileHolds::RunAside;
+    // A file that cannot be read fails below, as its write would; what describes the run shown
+    // is stored first, as for any file that fails.
+    const bool describesRunShown = file.holds == inform::FileHolds::RunShown ||
+                                   (file.holds == inform::FileHolds::Unreadable && file.shown);
+    if (describesRunShown) {
+        inform::StoreProductValues(s_, *check.values, factory());
         txtLineLength->setText(num::format(s_.Options.LineLength, QStringLiteral("###0")));
         FactoryFieldsWritten(s_);
         graph_.ShowZoneSetPoints();
@@ -497,13 +492,23 @@ bool frmInform::sscmdEnter_Click() {
     // 10.-11. Files.
     if (!WriteSettingsFile(s_, &error))
         return failed(SettingsFilePath(s_), error);
-    if (!openedFor_.isEmpty()) {
+    if (file.holds == inform::FileHolds::OtherRun) {
+        alarm(inform::OtherRunText(path, file.advice));
+        close();
+        return false;
+    }
+    if (file.holds == inform::FileHolds::Unreadable)
+        return failed(path, file.error);
+    if (!path.isEmpty()) {
+        // Slot 1 into the file while it is that file's run; else the entries into the file's own
+        // first header, the rest of it as it stands.
         const DataFileResult w =
-            shown ? RewriteProfileDataFile(openedFor_, s_.Store[SlotMain], s_.SlotFileRecords)
-                  : inform::StoreProductValuesInFile(s_, *check.values, openedFor_);
+            file.holds == inform::FileHolds::RunShown
+                ? RewriteProfileDataFile(path, s_.Store[SlotMain], s_.SlotFileRecords)
+                : inform::StoreProductValuesInFile(s_, *check.values, path);
         if (!w.ok)
-            return failed(openedFor_, w.error);
-        graph_.ShowFileWritten(openedFor_);
+            return failed(path, w.error);
+        graph_.ShowFileWritten(path);
     }
     close();
     return true;

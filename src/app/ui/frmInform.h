@@ -3,9 +3,10 @@
 // conveyor, oven-zone table and the start-measuring temperatures. "OK" spreads the entries over
 // the factory window's read-outs, the settings record and options.cfg, the slot-1 header, the
 // graph window's zone boxes and the data file loaded when it opened (and no other: a file opened
-// in the graph window meanwhile is not written). When that file was written since (another run
-// saved under its name), "OK" says so and stores none of the run's entries: they describe a run
-// the file no longer holds.
+// in the graph window meanwhile is not written). When that file holds another run by then
+// (another run saved under its name since the run shown was opened or saved), "OK" says so, what
+// to do that keeps both runs, and stores none of the run's entries: they describe a run the file
+// no longer holds.
 
 #include "app/product_inform.h"
 
@@ -80,8 +81,7 @@ class frmInform : public QWidget {
     AppState& s_;
     frmGraph& graph_;
     bool loading_ = false;
-    QString openedFor_; // the file slot 1 held at the opening; empty: none
-    // What that file held then: written since (another run put under its name), the window's
-    // entries describe a run that is gone.
-    inform::HeldFile openedHeld_;
+    // The run slot 1 held at the opening, and its file (none: empty). Its entries describe that
+    // run: a file that holds another run when "OK" is pressed takes none of them.
+    inform::OpenedRun opened_;
 };

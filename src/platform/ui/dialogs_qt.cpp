@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
@@ -128,6 +129,45 @@ struct QtDialogService::Ending {
     }
 };
 
+namespace {
+
+// A box the toolkit shows inside one of ours gives way as its Escape closes it, by the key itself:
+// a question takes the answer of its escape button, which the toolkit picks and does not tell. A
+// file dialog's "... already exists. Do you want to replace it?" and a printer dialog's "... Do
+// you want to overwrite it?" take No, and their dialog writes nothing; closed without a button,
+// the printer dialog would take its question for a Yes. A box that Escape leaves open is
+// rejected.
+void closeAsEscapeDoes(QDialog& box) {
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&box, &escape);
+    if (box.isVisible())
+        box.reject();
+}
+
+// The boxes the toolkit shows inside `box` of its own accord (a file dialog's question before
+// it replaces a file), which hold `box`'s answer until they are answered: shown, and none of
+// ours (each of ours gives way in its own turn); the innermost first.
+std::vector<QPointer<QDialog>> toolkitBoxesIn(QDialog& box,
+                                              const std::function<bool(const QDialog*)>& ours) {
+    std::vector<std::pair<int, QPointer<QDialog>>> found;
+    for (QDialog* inner : box.findChildren<QDialog*>()) {
+        if (ours(inner) || !inner->isVisible())
+            continue;
+        int depth = 0;
+        for (QObject* o = inner; o && o != &box; o = o->parent())
+            ++depth;
+        found.emplace_back(depth, inner);
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<QPointer<QDialog>> boxes;
+    for (const auto& f : found)
+        boxes.push_back(f.second);
+    return boxes;
+}
+
+} // namespace
+
 QtDialogService::QtDialogService() : ending_(std::make_shared<Ending>()) {}
 
 QtDialogService::~QtDialogService() = default;
@@ -139,14 +179,24 @@ void QtDialogService::giveWayToTheEnd(std::function<void()> end) {
         return;
     e->givingWay = true;
     e->end = std::move(end);
-    // The innermost first. A box's asker may open the next one as it closes: that one is not
-    // shown at all now.
+    // The innermost first, each after the toolkit's own questions inside it. A box's asker may
+    // open the next one as it closes: that one is not shown at all now.
     std::vector<QPointer<QDialog>> boxes;
     for (const Ending::Open& o : e->open)
         boxes.push_back(o.box);
-    for (auto it = boxes.rbegin(); it != boxes.rend(); ++it)
+    const auto ours = [&e](const QDialog* inner) {
+        return std::any_of(e->open.begin(), e->open.end(),
+                           [inner](const Ending::Open& o) { return o.box == inner; });
+    };
+    for (auto it = boxes.rbegin(); it != boxes.rend(); ++it) {
+        if (!*it)
+            continue;
+        for (const QPointer<QDialog>& inner : toolkitBoxesIn(**it, ours))
+            if (inner)
+                closeAsEscapeDoes(*inner);
         if (*it)
             (*it)->reject();
+    }
     Ending::postEnd(e);
 }
 
@@ -156,9 +206,13 @@ void QtDialogService::endTakesOver() {
 
 int QtDialogService::run(QDialog& box, bool holdsTheEnd) {
     const std::shared_ptr<Ending> e = ending_;
-    if (holdsTheEnd)
-        e->givingWay = false; // the end asks, and waits for the answer
-    else if (e->givingWay)
+    if (holdsTheEnd) {
+        // The end asks, and waits for the answer. An end a later signal asked for before this
+        // question came is the one it asks about: its answer decides, and that end, run under
+        // the question, would only ask it a second time.
+        e->givingWay = false;
+        e->end = {};
+    } else if (e->givingWay)
         return QDialog::Rejected;
     e->open.push_back({&box, true, holdsTheEnd});
     const int result = box.exec();

@@ -19,12 +19,14 @@ class QtDialogService : public DialogService {
 
     // The program is told to end (SIGTERM, SIGINT). Every box open closes unanswered, as its
     // Escape closes it (a message with the answer dlg::unanswered gives, a file, colour or
-    // printer dialog cancelled), in whichever window and modal loop it waits; so do the boxes and
-    // modal windows opened from then on, at once and unshown, until the end takes over: what a
-    // caller does about a box that gave way never waits for a person. `end` runs on the event
-    // loop once every box that was waited for has returned to its caller. Only a question that
-    // holds the end stays: while one is open the signal asks for nothing more. Modal windows
-    // open meanwhile are the end's to close, with the program.
+    // printer dialog cancelled, the toolkit's own question inside such a dialog first, so that
+    // nothing it asked about is replaced), in whichever window and modal loop it waits; so do the
+    // boxes and modal windows opened from then on, at once and unshown, until the end takes over:
+    // what a caller does about a box that gave way never waits for a person. `end` runs on the
+    // event loop once every box that was waited for has returned to its caller. Only a question
+    // that holds the end stays: while one is open the signal asks for nothing more, and an end
+    // asked for just before it opened is its to decide. Modal windows open meanwhile are the end's
+    // to close, with the program.
     void giveWayToTheEnd(std::function<void()> end);
     // The end's own steps begin (the main window's close): the boxes they show are shown, and
     // wait until they are answered or the program is told to end again.

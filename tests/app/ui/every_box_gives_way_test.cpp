@@ -14,6 +14,7 @@
 #include "graph/ui/frmColor.h"
 #include "live/ui/frmRealDisplay.h"
 #include "model/options_record.h"
+#include "model/profile_store.h"
 #include "platform/numeric.h"
 #include "report/ui/frmExcelConvert.h"
 #include "report/ui/frmStyle.h"
@@ -30,6 +31,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -45,9 +48,13 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -82,11 +89,17 @@ template <class W> W* modal() {
     return w && w->isVisible() ? w : nullptr;
 }
 
-// A row's signal: one SIGTERM, one SIGINT, or a storm of both, as a session's end may send.
+// A row's signal: one SIGTERM, one SIGINT, or a storm of both, as a session's end may send: all
+// at once, or from two senders over a second and a half, so that signals come while the program
+// is at every step of its end.
 constexpr int kStorm = -1;
+constexpr int kLongStorm = -2;
 
 const char* signalName(int sig) {
-    return sig == SIGTERM ? "SIGTERM" : sig == SIGINT ? "SIGINT" : "a storm of SIGTERM and SIGINT";
+    return sig == SIGTERM      ? "SIGTERM"
+           : sig == SIGINT     ? "SIGINT"
+           : sig == kLongStorm ? "a storm of SIGTERM and SIGINT from two senders"
+                               : "a storm of SIGTERM and SIGINT";
 }
 
 constexpr int kRecordSize = OptionsRecord::RecordSize;
@@ -104,6 +117,46 @@ void writeFile(const QString& path, const QByteArray& bytes) {
         << path.toStdString();
 }
 
+// A data file of a run whose samples all read `level`; its bytes.
+QByteArray writeRunFile(const QString& path, int16_t level) {
+    auto set = std::make_unique<ProfileSet>();
+    for (int ch = 1; ch <= 8; ++ch) {
+        set->Channels[ch].fillSamples(SampleNone);
+        for (int i = 1; i <= 100; ++i)
+            set->Channels[ch].Samples[i] = level;
+        set->Channels[ch].SampleTimeIdx = 2;
+        set->Channels[ch].SampleCountIdx = int16_t(kRecordCode);
+        set->Channels[ch].ChannelMask = QStringLiteral("11111111");
+        set->Channels[ch].LineSpeed = 100;
+        set->Channels[ch].LineLength = 3000;
+    }
+    EXPECT_TRUE(WriteProfileDataFile(path, *set, 8).ok) << path.toStdString();
+    return readAll(path);
+}
+
+// Presses the button of a toolkit dialog that takes what it shows (Open, Save, Print).
+void pressAccept(QDialog* d) {
+    auto* buttons = d->findChild<QDialogButtonBox*>();
+    ASSERT_TRUE(buttons) << "the dialog is not the toolkit's own";
+    for (QAbstractButton* b : buttons->buttons())
+        if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) {
+            b->click();
+            return;
+        }
+    ADD_FAILURE() << "the dialog has no button that takes what it shows";
+}
+
+// The toolkit's own question inside the dialog shown now (a file dialog's "... already exists.
+// Do you want to replace it?", a printer dialog's "... Do you want to overwrite it?"), when its
+// text holds `text`.
+QMessageBox* toolkitQuestion(const char* text) {
+    auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    return b && b->isVisible() && b->text().contains(QString::fromLatin1(text)) &&
+                   qobject_cast<QDialog*>(b->parentWidget() ? b->parentWidget()->window() : nullptr)
+               ? b
+               : nullptr;
+}
+
 // One run of the program, and what the user does in it: steps done in order, each once what it
 // waits for holds, on the event loop (a box it opens waits in a loop of its own meanwhile).
 class ProgramRun {
@@ -118,6 +171,7 @@ class ProgramRun {
     QStringList seen;          // what the live-run window showed when a step worked it
     QString runTime;           // the live-run window's run time before the user typed another
     QByteArray specs;          // specs.cfg as the start left it
+    QByteArray kept;           // a file the end must leave as it was
 
     ProgramRun() {
         lockPath = QDir(runtime.path()).filePath(QStringLiteral("tavo-ruroderu.lock"));
@@ -168,7 +222,22 @@ class ProgramRun {
             [this] { QFile::remove(settings()); });
     }
     // The row's signal, raised on the event loop's thread: its handler runs on a later turn.
-    void signal() const {
+    void signal() {
+        if (sig == kLongStorm) {
+            if (senders_.empty())
+                for (int first : {SIGTERM, SIGINT})
+                    senders_.emplace_back([this, first] {
+                        const auto until =
+                            std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+                        for (int i = 0; std::chrono::steady_clock::now() < until; ++i) {
+                            ::kill(::getpid(), i % 2 ? SIGTERM + SIGINT - first : first);
+                            std::this_thread::sleep_for(
+                                std::chrono::microseconds(300 + 97 * (i % 7)));
+                        }
+                        ++sendersDone_;
+                    });
+            return;
+        }
         if (sig != kStorm) {
             ::raise(sig);
             return;
@@ -176,6 +245,8 @@ class ProgramRun {
         for (int i = 0; i < 500; ++i)
             ::raise(i % 2 ? SIGINT : SIGTERM);
     }
+    // A long storm's senders have sent their last signal.
+    bool stormOver() const { return sendersDone_ == int(senders_.size()); }
     // The signal, once the box `what` is open.
     void signalAt(const QString& what, Cond open) {
         step(QStringLiteral("%1 at \"%2\"").arg(QString::fromLatin1(signalName(sig)), what),
@@ -198,6 +269,18 @@ class ProgramRun {
         step(
             QStringLiteral("typing \"%1\"").arg(text), [] { return shown<W>() != nullptr; },
             [box, text] { (shown<W>()->*box)->setText(text); });
+    }
+    // The user names `path` in the file dialog shown and presses its Open or Save.
+    void chooseFile(const QString& what, const QString& path) {
+        step(
+            what, [] { return modal<QFileDialog>() != nullptr; },
+            [path] {
+                QFileDialog* d = modal<QFileDialog>();
+                auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_TRUE(name) << "the file dialog is not the toolkit's own";
+                name->setText(path);
+                pressAccept(d);
+            });
     }
     // The live-run window, opened from the graph window.
     frmRealDisplay* live() const { return shown<frmRealDisplay>(); }
@@ -314,6 +397,9 @@ class ProgramRun {
         ::sigaction(SIGTERM, nullptr, &term);
         ::sigaction(SIGINT, nullptr, &interrupt);
         const int code = RunProgram({folder.path(), lockPath, folder.path()});
+        // The program leaves the signals ignored: senders still at work reach nothing.
+        for (std::thread& sender : senders_)
+            sender.join();
         ::sigaction(SIGTERM, &term, nullptr);
         ::sigaction(SIGINT, &interrupt, nullptr);
         ticker.stop();
@@ -369,6 +455,8 @@ class ProgramRun {
     }
     std::vector<Step> steps_;
     size_t next_ = 0;
+    std::vector<std::thread> senders_; // a long storm's two senders
+    std::atomic<int> sendersDone_{0};
 };
 
 // One box: how the user reaches it, and what the end must leave.
@@ -457,6 +545,67 @@ const Row kRows[] = {
      [](ProgramRun& r, int code) {
          endedWithItsSettings(r, code);
          EXPECT_TRUE(r.runFiles("*.bmp").isEmpty());
+     }},
+    // The toolkit's own question inside a file or printer dialog gives way as the dialog
+    // does, and the file it asks about is not replaced: its Yes once came after the end was asked
+    // for, and the file was written before the program ended.
+    {"SaveAsReplaceQuestion", kStorm,
+     [](ProgramRun& r) {
+         ASSERT_TRUE(QDir().mkpath(r.runs()));
+         writeRunFile(QDir(r.runs()).filePath("BOARD1.qpx"), 300);
+         r.kept = writeRunFile(QDir(r.runs()).filePath("OTHER.qpx"), 500);
+         r.graphStands();
+         r.command(&frmGraph::mnuFileOpen);
+         r.chooseFile("BOARD1.qpx opened", QDir(r.runs()).filePath("BOARD1.qpx"));
+         r.step(
+             "Save As", [] { return shown<frmGraph>() && !modal<QFileDialog>(); },
+             [] { shown<frmGraph>()->mnuFileSaveAs->trigger(); });
+         r.chooseFile("OTHER.qpx named", QDir(r.runs()).filePath("OTHER.qpx"));
+         r.signalAt("OTHER.qpx already exists", [] { return toolkitQuestion("already exists"); });
+     },
+     [](ProgramRun& r, int code) {
+         endedWithItsSettings(r, code);
+         EXPECT_EQ(readAll(QDir(r.runs()).filePath("OTHER.qpx")), r.kept) << "replaced";
+     }},
+    {"SaveGraphReplaceQuestion", SIGTERM,
+     [](ProgramRun& r) {
+         ASSERT_TRUE(QDir().mkpath(r.runs()));
+         r.kept = "a picture before";
+         writeFile(QDir(r.runs()).filePath("graph.bmp"), r.kept);
+         r.graphStands();
+         r.command(&frmGraph::mnuFileSaveGraph);
+         r.chooseFile("graph.bmp named", QDir(r.runs()).filePath("graph.bmp"));
+         r.signalAt("graph.bmp already exists", [] { return toolkitQuestion("already exists"); });
+     },
+     [](ProgramRun& r, int code) {
+         endedWithItsSettings(r, code);
+         EXPECT_EQ(readAll(QDir(r.runs()).filePath("graph.bmp")), r.kept) << "replaced";
+     }},
+    {"PrinterSettingsOverwriteQuestion", SIGINT,
+     [](ProgramRun& r) {
+         ASSERT_TRUE(QDir().mkpath(r.runs()));
+         r.kept = "a page before";
+         writeFile(QDir(r.runs()).filePath("page.pdf"), r.kept);
+         r.graphStands();
+         r.command(&frmGraph::mnuFilePrinterSetting);
+         r.step(
+             "page.pdf named", [] { return modal<QPrintDialog>() != nullptr; },
+             [&r] {
+                 QPrintDialog* d = modal<QPrintDialog>();
+                 auto* printers = d->findChild<QComboBox*>(QStringLiteral("printers"));
+                 auto* name = d->findChild<QLineEdit*>(QStringLiteral("filename"));
+                 ASSERT_TRUE(printers && name) << "the printer dialog is not the toolkit's own";
+                 const int toFile = printers->findText(QStringLiteral("Print to File (PDF)"));
+                 ASSERT_GE(toFile, 0);
+                 printers->setCurrentIndex(toFile);
+                 name->setText(QDir(r.runs()).filePath("page.pdf"));
+                 pressAccept(d);
+             });
+         r.signalAt("page.pdf already exists", [] { return toolkitQuestion("already exists"); });
+     },
+     [](ProgramRun& r, int code) {
+         endedWithItsSettings(r, code);
+         EXPECT_EQ(readAll(QDir(r.runs()).filePath("page.pdf")), r.kept) << "replaced";
      }},
     {"SaveAsWithNothingLoaded", SIGTERM,
      [](ProgramRun& r) {
@@ -757,6 +906,41 @@ const Row kRows[] = {
          endedWithItsSettings(r, code);
          EXPECT_EQ(r.runFiles().size(), 1); // saved, as the user said
      }},
+    // The end's question about the run is asked once, however the signals of a storm fall: a
+    // signal just before it once ran the end under it, which put a second question over the
+    // first (Cancel there left the first asking; No there closed the live-run window, and the
+    // program did not end). Cancel keeps the run and the program.
+    {"TheEndsQuestionInAStorm", kLongStorm,
+     [](ProgramRun& r) {
+         r.checkerRun(100000);
+         r.graphStands();
+         r.startRun();
+         r.signalAt("a run that records", [&r] { return r.recording(); });
+         r.endAsksAboutTheRun(QMessageBox::No);
+     },
+     [](ProgramRun& r, int code) {
+         endedWithoutARun(r, code);
+         EXPECT_GE(r.sim.framesWith('E'), 1) << "the checker was not told to stop";
+     }},
+    {"TheEndsQuestionInAStormCancelled", kLongStorm,
+     [](ProgramRun& r) {
+         r.checkerRun(100000);
+         r.graphStands();
+         r.startRun();
+         r.signalAt("a run that records", [&r] { return r.recording(); });
+         r.endAsksAboutTheRun(QMessageBox::Cancel);
+         r.step(
+             "the storm over", [&r] { return r.stormOver(); },
+             [&r] {
+                 EXPECT_TRUE(r.live()) << "Cancel closed the live-run window";
+                 EXPECT_TRUE(shown<frmGraph>()) << "Cancel ended the program";
+                 // A signal of the storm's last moments may have asked again already.
+                 if (!liveQuestion("before the program ends?"))
+                     ::raise(SIGTERM);
+             });
+         r.endAsksAboutTheRun(QMessageBox::No);
+     },
+     endedWithoutARun},
     {"StopTheRunQuestion", SIGTERM,
      [](ProgramRun& r) {
          r.checkerRun(100000);

@@ -47,6 +47,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <set>
+#include <unistd.h>
 
 namespace {
 // A data file of eight channels whose samples and header say which file they came from.
@@ -419,23 +420,31 @@ TEST(GraphWindowFile, ChannelsTheFileDoesNotGiveHoldNothingOfTheFileBefore) {
     EXPECT_EQ(t.s().SlotFileName[1], path);
 }
 
-// Save As proposes the file shown. Saved over that file (by its name or by a link to it), a run
-// read with fewer channels than the file holds once wrote its blank channels 7 and 8 over the
-// file's own: the records Open did not read stay, as Save keeps them.
+// Save As proposes the file shown. Saved over that file (by its name, by a link to it or by a
+// hard link, its second name), a run read with fewer channels than the file holds once wrote its
+// blank channels 7 and 8 over the file's own: the records Open did not read stay, as Save keeps
+// them.
 TEST(GraphWindowFile, SaveAsOverTheFileOpenedKeepsTheRecordsOpenDidNotRead) {
     TestState t;
     auto g = StartedGraphWindow(t);
     g->OptPCBProfile[1]->setChecked(true); // K44HXZ: six channels read
     const QString path = openedDataFile(t, *g, QStringLiteral("eight.qpx"), 50);
     ASSERT_TRUE(QFile::link(path, t.path(QStringLiteral("link.qpx"))));
-    for (const QString& name : {QStringLiteral("eight.qpx"), QStringLiteral("link.qpx")}) {
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(),
+                     QFile::encodeName(t.path(QStringLiteral("hard.qpx"))).constData()),
+              0);
+    // The hard link first: a save puts a new file under the name it writes, after which the two
+    // names are two files.
+    for (const QString& name :
+         {QStringLiteral("hard.qpx"), QStringLiteral("eight.qpx"), QStringLiteral("link.qpx")}) {
         SCOPED_TRACE(name.toStdString());
         t.s().Store.at(1, 1).Samples[2] = 999;
         t.dialogs->answerFile(t.path(name));
         g->mnuFileSaveAs_Click();
         EXPECT_TRUE(messages(t).empty());
+        // The name saved to holds the run (a save puts a new file under that name alone).
         auto back = std::make_unique<ProfileSet>();
-        ASSERT_TRUE(ReadProfileDataFile(path, *back).ok);
+        ASSERT_TRUE(ReadProfileDataFile(t.path(name), *back).ok);
         EXPECT_EQ(back->Channels[1].Samples[2], 999);
         for (int ch : {7, 8}) {
             EXPECT_EQ(back->Channels[ch].Samples[1], 50 + ch) << ch;

@@ -13,7 +13,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -343,6 +345,9 @@ TEST(ProductDialog, OkKeepsTheRecordsTheOpenDidNotRead) {
     for (int ch = 1; ch <= 8; ++ch)
         onDisk->Channels[ch].Samples[1] = int16_t(700 + ch);
     ASSERT_TRUE(WriteProfileDataFile(path, *onDisk, 8).ok);
+    // Slot 1 holds the file's first six records, as an Open of six channels reads them.
+    for (int ch = 1; ch <= 6; ++ch)
+        f.s().Store.at(1, ch) = onDisk->Channels[ch];
     f.s().SlotFileName[1] = path;
     f.s().SlotFileRecords = 6;
     frmInform* d = f.g->ShowProductInform();
@@ -740,9 +745,20 @@ TEST(ProductDialog, OkAfterTheFileWasWrittenSinceStoresNothingOfTheRunGone) {
 
         const auto msgs = f.t.dialogs->messages();
         ASSERT_EQ(msgs.size(), 1u);
-        EXPECT_TRUE(
-            msgs[0].text.startsWith(f.t.path(name) + QStringLiteral("\nwas written since Product "
-                                                                    "Informations opened")))
+        EXPECT_TRUE(msgs[0].text.startsWith(
+            f.t.path(name) + QStringLiteral("\nholds another run than the one Product "
+                                            "Informations was opened for")))
+            << msgs[0].text.toStdString();
+        // What keeps both runs: the new run shown is the file's; the run gone from the file is
+        // still shown, and goes elsewhere first.
+        EXPECT_TRUE(msgs[0].text.endsWith(
+            shownAgain ? QStringLiteral("Open Product Informations again for the run it holds, "
+                                        "which is the run shown now.")
+                       : QStringLiteral("To keep both runs, save the run shown under another name "
+                                        "(File, Save As); then open ") +
+                             name +
+                             QStringLiteral(" and Product Informations again for the run "
+                                            "it holds.")))
             << msgs[0].text.toStdString();
         EXPECT_EQ(msgs[0].title, "Alarm Message");
         EXPECT_TRUE(d->isHidden());
@@ -775,4 +791,96 @@ TEST(ProductDialog, OkAfterTheRunWasSavedAgainStoresIntoIt) {
     auto back = std::make_unique<ProfileSet>();
     ASSERT_TRUE(ReadProfileDataFile(run, *back).ok);
     EXPECT_EQ(back->Channels[1].SolderType.trimmed(), "SAC344");
+}
+
+// Another program puts another run under the name of the run shown; "OK" refuses, rightly. Its
+// advice once led the user to open the window again for the run shown and press "OK", which
+// wrote the run shown over the other program's run. The window stores into a file only the run
+// the file holds: asked again for the run shown, it refuses again; the advice it gives (save the
+// run shown under another name, then open the file and the window for the run it holds) keeps
+// both runs, each with its own entries.
+TEST(ProductDialog, FollowingTheAdviceKeepsBothRuns) {
+    Fixture f;
+    const QString name = QStringLiteral("RUN_K42HXZ_PCB_200519_1000.qpx");
+    const QString path = writeRunOnOven(f, name, 60, 4, 300);
+    f.t.dialogs->answerFile(path);
+    f.g->mnuFileOpen_Click();
+    ASSERT_EQ(f.s().SlotFileName[1], path);
+    frmInform* d = f.g->ShowProductInform();
+
+    // The other program's run: other samples, another oven.
+    auto other = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(path, *other).ok);
+    for (int ch = 1; ch <= 8; ++ch)
+        for (int i = 1; i <= 300; ++i)
+            other->Channels[ch].Samples[i] = int16_t(600 + i);
+    other->Channels[1].SolderType = QStringLiteral("OTHER");
+    ASSERT_TRUE(WriteProfileDataFile(path, *other, 8).ok);
+    const QByteArray othersRun = f.t.readFile(name);
+
+    for (const char* attempt : {"the window opened before", "the window opened again"}) {
+        SCOPED_TRACE(attempt);
+        if (!d)
+            d = f.g->ShowProductInform();
+        d->txtSolderType->setText(QStringLiteral("SAC305"));
+        EXPECT_FALSE(d->sscmdEnter_Click());
+        const auto msgs = f.t.dialogs->messages();
+        ASSERT_FALSE(msgs.empty());
+        EXPECT_TRUE(msgs.back().text.contains(QStringLiteral("To keep both runs, save the run "
+                                                             "shown under another name")))
+            << msgs.back().text.toStdString();
+        EXPECT_EQ(f.t.readFile(name), othersRun);
+        // The window closed: opened again, it is a new one.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(f.g->productInform(), nullptr);
+        d = nullptr;
+    }
+
+    // The advice: the run shown under another name, then the file opened for the run it holds.
+    const QString copy = f.t.path(QStringLiteral("RUN_K42HXZ_PCB_200519_1001.qpx"));
+    f.t.dialogs->answerFile(copy);
+    f.g->mnuFileSaveAs_Click();
+    f.t.dialogs->answerFile(path);
+    f.g->mnuFileOpen_Click();
+    d = f.g->ShowProductInform();
+    EXPECT_EQ(d->txtSolderType->text(), "OTHER");
+    d->txtJobNo->setText(QStringLiteral("J-OTHER"));
+    const size_t before = f.t.dialogs->messages().size();
+    EXPECT_TRUE(d->sscmdEnter_Click());
+    EXPECT_EQ(f.t.dialogs->messages().size(), before);
+
+    auto back = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(path, *back).ok);
+    EXPECT_EQ(back->Channels[1].JobNo.trimmed(), "J-OTHER");
+    EXPECT_EQ(back->Channels[1].SolderType.trimmed(), "OTHER");
+    for (int ch = 1; ch <= 8; ++ch)
+        EXPECT_EQ(back->Channels[ch].Samples[10], 610) << ch;
+    ASSERT_TRUE(ReadProfileDataFile(copy, *back).ok);
+    EXPECT_EQ(back->Channels[1].SolderType.trimmed(), "SAC387");
+    for (int ch = 1; ch <= 8; ++ch)
+        EXPECT_EQ(back->Channels[ch].Samples[10], 260) << ch;
+}
+
+// A header the loader corrects as it shows the run (a line length of 0 shown as the default)
+// goes into the file with the program's next save of that run: the file's bytes change, its run
+// does not. "OK" once took that save for another run written under its name and said the run
+// "is no longer there"; it stores into the file as for any save of the same run.
+TEST(ProductDialog, TheProgramsOwnSaveOfTheRunIsTheSameRun) {
+    Fixture f;
+    const QString name = QStringLiteral("RUN_K42HXZ_PCB_200519_1000.qpx");
+    const QString path = writeRunOnOven(f, name, 60, 4, 0); // a line length of 0
+    const QByteArray asWritten = f.t.readFile(name);
+    f.t.dialogs->answerFile(path);
+    f.g->mnuFileOpen_Click();
+    ASSERT_NE(f.s().Store.at(1, 1).LineLength, 0);
+    frmInform* d = f.g->ShowProductInform();
+    f.g->mnuFileSave_Click();
+    ASSERT_NE(f.t.readFile(name), asWritten);
+    d->txtSolderType->setText(QStringLiteral("SAC344"));
+    EXPECT_TRUE(d->sscmdEnter_Click());
+    EXPECT_TRUE(f.t.dialogs->messages().empty());
+    auto back = std::make_unique<ProfileSet>();
+    ASSERT_TRUE(ReadProfileDataFile(path, *back).ok);
+    EXPECT_EQ(back->Channels[1].SolderType.trimmed(), "SAC344");
+    EXPECT_EQ(f.s().Options.SolderType.trimmed(), "SAC344");
 }

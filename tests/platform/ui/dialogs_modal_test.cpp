@@ -6,9 +6,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -169,5 +175,127 @@ TEST(QtDialogEnd, TheEndWaitsUntilTheAskerHasReturned) {
         ASSERT_TRUE(patience::WaitUntil([&] { return end.runs > 0; }));
         EXPECT_TRUE(end.afterTheAsker);
         EXPECT_EQ(end.runs, 1);
+    }
+}
+
+// A signal asks for the end just before the end's own question opens (the question of a run not
+// saved, asked as a run that was stopping ends): that question asks about this very end, and its
+// answer decides. The end once ran under it all the same, and asked the question a second time
+// over the first.
+TEST(QtDialogEnd, AnEndAskedBeforeTheQuestionThatHoldsItRunsNotUnderIt) {
+    QtDialogService d;
+    End end;
+    end.askOf(d);
+    int runsUnderTheQuestion = -1;
+    QTimer::singleShot(0, [&] {
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+        runsUnderTheQuestion = end.runs;
+        closeTheBoxShown();
+    });
+    dlg::Message question{"The run has not been saved.\nSave it before the program ends?",
+                          "Tavo Ruroderu", dlg::Icon::Question, dlg::Buttons::YesNoCancel};
+    question.holdsTheEnd = true;
+    EXPECT_EQ(d.message(question, nullptr), dlg::Answer::Cancel);
+    EXPECT_EQ(runsUnderTheQuestion, 0);
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(end.runs, 0) << "Cancel keeps the program: the end it asked about is not run";
+}
+
+namespace {
+// A toolkit dialog that asks a question of its own before it takes a name: the name typed, and
+// the button that takes it pressed, as a user does.
+struct AskingDialog {
+    const char* name;
+    std::function<bool(DialogService&, const QString& existing)> ask;
+    std::function<void(QDialog&, const QString& existing)> take;
+};
+
+void pressAccept(QDialog& d) {
+    auto* buttons = d.findChild<QDialogButtonBox*>();
+    ASSERT_TRUE(buttons) << "the dialog is not the toolkit's own";
+    for (QAbstractButton* b : buttons->buttons())
+        if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) {
+            b->click();
+            return;
+        }
+    ADD_FAILURE() << "the dialog has no button that takes what it shows";
+}
+
+const AskingDialog kAskingDialogs[] = {
+    {"a save dialog's \"already exists. Do you want to replace it?\"",
+     [](DialogService& d, const QString& existing) {
+         const QFileInfo f(existing);
+         return d.saveFile({"Save", f.path(), f.fileName(), "Data File(*.qpx)|*.qpx"}).has_value();
+     },
+     [](QDialog& d, const QString& existing) {
+         d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(existing);
+         pressAccept(d);
+     }},
+    {"a printer dialog's \"already exists. Do you want to overwrite it?\"",
+     [](DialogService& d, const QString&) {
+         QPrinter printer;
+         return d.printerSetup(printer);
+     },
+     [](QDialog& d, const QString& existing) {
+         auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
+         auto* name = d.findChild<QLineEdit*>(QStringLiteral("filename"));
+         ASSERT_TRUE(printers && name) << "the printer dialog is not the toolkit's own";
+         printers->setCurrentIndex(printers->findText(QStringLiteral("Print to File (PDF)")));
+         name->setText(existing);
+         pressAccept(d);
+     }},
+};
+} // namespace
+
+// The toolkit's own question inside a file or printer dialog ("run.qpx already exists. Do you
+// want to replace it?") gives way to the end as the dialog around it does, answered as its Escape
+// answers it: the dialog gives no name, so nothing is replaced. The question once held the end
+// until a person answered it, and its Yes then replaced the file before the program ended.
+TEST(QtDialogEnd, TheToolkitsOwnQuestionInsideADialogGivesWay) {
+    QTemporaryDir folder;
+    const QString existing = QDir(folder.path()).filePath(QStringLiteral("run.qpx"));
+    {
+        QFile f(existing);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("a run before");
+    }
+    for (const AskingDialog& kind : kAskingDialogs) {
+        SCOPED_TRACE(kind.name);
+        QtDialogService d;
+        End end;
+        QString asked;
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(patience::WaitUntil([] {
+                auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                return w && w->isVisible();
+            }));
+            // The question waits in a loop of its own, inside this step.
+            QTimer::singleShot(0, [&] {
+                ASSERT_TRUE(patience::WaitUntil(
+                    [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }));
+                asked = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())->text();
+                end.askOf(d);
+            });
+            kind.take(*qobject_cast<QDialog*>(QApplication::activeModalWidget()), existing);
+        });
+        QTimer stuck;
+        stuck.setSingleShot(true);
+        QObject::connect(&stuck, &QTimer::timeout, [] { closeTheBoxShown(); });
+        stuck.start(patience::kWaitMs);
+        EXPECT_FALSE(kind.ask(d, existing));
+        end.askerReturned = true;
+        EXPECT_TRUE(stuck.isActive()) << "the question held the dialog until the test closed it";
+        stuck.stop();
+        EXPECT_TRUE(asked.contains(QStringLiteral("already exists"))) << asked.toStdString();
+        ASSERT_TRUE(patience::WaitUntil([&] { return end.runs > 0; }));
+        EXPECT_TRUE(end.afterTheAsker);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(qobject_cast<QDialog*>(w) && w->isVisible())
+                << w->metaObject()->className() << " still shown";
+        QFile f(existing);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "a run before");
     }
 }
