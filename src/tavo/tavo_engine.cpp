@@ -640,15 +640,15 @@ struct Judge {
         return j > 1;
     }
 
-    // Walks one vibration channel against its limit in g, the unit of the maxima shown beside
-    // it, inclusive.
+    // Walks one vibration channel against its limit, inclusive. The limit is on its own scale of
+    // 1000 raw units, the one stored limits have always had, not in g as the maxima beside it.
     bool vibration(const ChannelRecord& ch, float limit, bool marksZones, QString& label) {
         long long j = 1;
         for (; j <= len; ++j) {
             const int v = SampleAt(ch, j);
             if (v == SampleNone)
                 break;
-            if (float(v) / float(VibrationUnitsPerG) >= limit) {
+            if (float(v) / float(VibrationUnitsPerLimit) >= limit) {
                 label = QStringLiteral("NG");
                 if (marksZones)
                     markZone(j);

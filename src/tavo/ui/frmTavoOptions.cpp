@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/numeric.h"
 #include "platform/ui/window_rules.h"
+#include "tavo/panel_rules.h"
 #include "tavo/tavo_engine.h"
 
 #include <QCheckBox>
@@ -101,6 +102,20 @@ frmTavoOptions::frmTavoOptions(AppState& state, QWidget* parent)
         grid->addWidget(*row.box, r, 2);
         grid->addWidget(new QLabel(row.after, this), r, 3);
         ++r;
+    }
+    // Beside each vibration limit, as it is typed, the maximum at which it is reached as the
+    // Tavo panel shows X-v and Z-v (in g): the limit is on a scale of its own.
+    for (auto [box, note] :
+         {std::pair{txtXvLimit, &lblXvLimitNote}, {txtZvLimit, &lblZvLimitNote}}) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(box), &row, &column, &rows, &columns);
+        *note = qobject_cast<QLabel*>(grid->itemAtPosition(row, 3)->widget());
+        (*note)->setToolTip(tavo::VibrationLimitRule());
+        QLabel* l = *note;
+        connect(box, &QLineEdit::textChanged, l, [l](const QString& text) {
+            const auto v = typedNumber(text);
+            l->setText(v ? tavo::VibrationLimitNote(*v) : QString());
+        });
     }
     auto* buttons = new QHBoxLayout;
     sscmdEnter = new QPushButton(QStringLiteral("OK"), this);

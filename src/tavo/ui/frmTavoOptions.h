@@ -10,6 +10,7 @@
 
 struct AppState;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -27,6 +28,10 @@ class frmTavoOptions : public QDialog {
     QLineEdit* txtTolPT = nullptr;
     QLineEdit* txtXvLimit = nullptr;
     QLineEdit* txtZvLimit = nullptr;
+    // After each limit, the maximum in g (as the Tavo panel shows X-v and Z-v) at which the
+    // limit typed is reached.
+    QLabel* lblXvLimitNote = nullptr;
+    QLabel* lblZvLimitNote = nullptr;
     QPushButton* sscmdEnter = nullptr; // "OK"
     QPushButton* sscmdExit = nullptr;  // "Close"
 

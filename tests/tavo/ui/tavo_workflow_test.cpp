@@ -93,8 +93,9 @@ const char* const kModelTag[] = {"K42HXZ", "K44HXZ", "K48HX", "K42"};
 constexpr int kModelChannels[] = {8, 6, 8, 6};
 constexpr int kModelTemps[] = {6, 4, 8, 6};
 
-// A run of a logger model: its temperature channels as writeRun makes them, then X-v at 0.15 g
-// and Z-v at 1.2 g (raw, per 1000 as the judgement reads them).
+// A run of a logger model: its temperature channels as writeRun makes them, then X-v at raw 150
+// and Z-v at raw 1200: 0.15 and 1.2 on the scale of the vibration limits, 0.05 g and 0.40 g as
+// the maxima show them.
 void writeModelRun(const QString& path, int model, double peak, double lateBy = 0) {
     writeRun(path, peak, lateBy);
     auto set = std::make_unique<ProfileSet>();
@@ -382,9 +383,11 @@ TEST_F(TavoWindow, EveryVerdictAndFigureIsVisibleForEachModelPair) {
             EXPECT_EQ(!p.lblTavoOKNG[8]->text().isEmpty(), vibration);
             EXPECT_EQ(!p.lblTavoVibOKNG->text().isEmpty(), vibration);
             if (vibration) {
-                EXPECT_EQ(p.lblTavoOKNG[8]->text(), "OK"); // X-v 0.05 g under its 1 g
-                EXPECT_EQ(p.lblTavoOKNG[9]->text(), "OK"); // Z-v 0.40 g under its 1 g
-                EXPECT_EQ(p.lblTavoVibOKNG->text(), "OK");
+                // Limits of 1, reached at 0.33 g as the maxima show: X-v 0.05 g under it, Z-v
+                // 0.40 g over it.
+                EXPECT_EQ(p.lblTavoOKNG[8]->text(), "OK");
+                EXPECT_EQ(p.lblTavoOKNG[9]->text(), "NG");
+                EXPECT_EQ(p.lblTavoVibOKNG->text(), "NG");
                 EXPECT_TRUE(p.lblMaxTempTarg[8]->isVisible());
             }
             for (QLabel* l : shownResults(p)) {
@@ -1450,14 +1453,8 @@ TEST_F(TavoWindow, TavoOptionsChangedJudgeAgainstTheLimitsShown) {
         {"High-Low from unset", {0, 0, 0, 2, 2}, {10, 10, 8, 2, 2}, "", "OK", "OK", "OK"},
         {"High-Low from 2 to 10", {2, 2, 2, 2, 2}, {10, 10, 10, 2, 2}, "NG", "OK", "OK", "OK"},
         {"High-Low from 10 to 2", {10, 10, 10, 2, 2}, {2, 2, 2, 2, 2}, "OK", "NG", "OK", "OK"},
-        // The Z-v maximum shown is 0.40 g: under a limit of 0.5 g, at one of 0.4 g.
-        {"Z-v from 0.5 to 0.4",
-         {10, 10, 10, 2, 0.5f},
-         {10, 10, 10, 2, 0.4f},
-         "OK",
-         "OK",
-         "OK",
-         "NG"},
+        // The Z-v maximum shown is 0.40 g (raw 1200): under a limit of 2, on one of 1.2.
+        {"Z-v from 2 to 1.2", {10, 10, 10, 2, 2}, {10, 10, 10, 2, 1.2f}, "OK", "OK", "OK", "NG"},
         {"X-v and Z-v from unset", {10, 10, 10, 0, 0}, {10, 10, 10, 2, 2}, "OK", "OK", "", "OK"},
     };
     AppState& s = t.s();
