@@ -110,6 +110,29 @@ struct BandBuild {
     std::array<double, 3> tolerances{}; // before, around and after the peak time, degrees
 };
 
+// What a step of the comparison cut its sets from, so that other Tavo start and end
+// temperatures cut them again exactly as the step did: the profile it was given in slot 1, its
+// time base, its channels, the peak time it found and the window it cut.
+struct StepSource {
+    std::unique_ptr<ProfileSet> profile; // none: the step has not cut
+    double dt = 0;                       // sampling interval of the profile, seconds
+    int n = 0;                           // record length of the settings
+    int offset = 0;                      // StartSampleOffset
+    QString peak;                        // the average peak time as its label showed it
+    int channels = 0;    // channels cut from the profile: the board's or the fixture's temperatures
+    int pcbChannels = 0; // Ref PCB channels steps 2 and 3 re-cut
+    std::array<int, 2> vibration{}; // X-v and Z-v channels of a Tavo run; 0: none
+    QString before, after;          // the window cut, seconds before and after the peak time
+};
+
+// The sources of steps 1 (Ref PCB), 2 (Ref Tavo) and 3 (Cur Tavo), and the Tavo start and end
+// temperatures (whole degrees) the sets in the store were cut with.
+struct StepSources {
+    std::array<StepSource, 3> steps;
+    int16_t startTemp = 0;
+    int16_t endTemp = 0;
+};
+
 struct TavoState {
     bool TavoMode = false;
     bool PcbRole = false;
@@ -141,4 +164,5 @@ struct TavoState {
     // The bands as last built: around the Ref Tavo set (slots 4, 5) and the Ref PCB set (8, 9).
     BandBuild RefTavoBand;
     BandBuild RefPcbBand;
+    std::unique_ptr<StepSources> Sources = std::make_unique<StepSources>();
 };

@@ -201,6 +201,7 @@ void frmTavoOptions::sscmdEnter_Click() {
     }
 
     OptionsRecord& o = s_.Options;
+    const bool otherTemperatures = o.TavoStartTemp != values[0] || o.TavoEndTemp != values[1];
     o.TavoStartTemp = values[0];
     o.TavoEndTemp = values[1];
     o.TolBeforePT = values[2];
@@ -229,8 +230,9 @@ void frmTavoOptions::sscmdEnter_Click() {
     L.lblTolPT = QString::number(o.TolPT);
     L.lblXvLimit = floatText(o.XvLimit);
     L.lblZvLimit = floatText(o.ZvLimit);
-    // What the panel shows as judged is judged against the limits it shows.
-    if (limitsOf() != before) {
+    // What the panel shows as judged is judged against the limits it shows, on sets cut with
+    // the temperatures shown.
+    if (limitsOf() != before || otherTemperatures) {
         tavo::TavoLimitsChanged(s_);
         if (limitsChanged)
             limitsChanged();

@@ -218,6 +218,17 @@ class TavoWindow : public ::testing::Test {
         stepsOneToThree(refPcb, refTavo, curTavo);
         ASSERT_EQ(name(2), QFileInfo(curTavo).fileName());
     }
+    // The K42HXZ runs of a comparison, Ref PCB, Ref Tavo and Cur Tavo: the current run peaks 6
+    // degrees over the reference.
+    std::array<QString, 3> writeComparisonRuns() {
+        const std::array<QString, 3> runs{file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"),
+                                          file("AB12_K42HXZ_Tavo_200519_1010.qpx"),
+                                          file("AB12_K42HXZ_Tavo_200519_1100.qpx")};
+        writeModelRun(runs[0], 0, 245);
+        writeModelRun(runs[1], 0, 230);
+        writeModelRun(runs[2], 0, 236, 3);
+        return runs;
+    }
     // The next picker is closed without "File Load".
     void pickerCloses() {
         t.dialogs->answerModal([this](QDialog&) {
@@ -1381,21 +1392,33 @@ struct TavoLimits {
     float xv, zv;                  // vibration limits, g
 };
 
-// The Tavo options as a user sets them: the panel's "Tavo Options", the boxes, OK.
-void setTavoOptions(frmGraph& g, const TavoLimits& l) {
+// The Tavo options as a user sets them: the panel's "Tavo Options", the boxes `type` fills, OK.
+void typeTavoOptions(frmGraph& g, const std::function<void(frmTavoOptions&)>& type) {
     g.ssframeTavo->SSCommand12->click();
     frmTavoOptions* w = nullptr;
     for (frmTavoOptions* o : g.findChildren<frmTavoOptions*>())
         if (o->isVisible())
             w = o;
     ASSERT_NE(w, nullptr);
-    w->txtTolBeforePT->setText(QString::number(l.before));
-    w->txtTolPT->setText(QString::number(l.around));
-    w->txtTolAfterPT->setText(QString::number(l.after));
-    w->txtXvLimit->setText(QString::number(double(l.xv)));
-    w->txtZvLimit->setText(QString::number(double(l.zv)));
+    type(*w);
     w->sscmdEnter->click();
     ASSERT_FALSE(w->isVisible());
+}
+void setTavoOptions(frmGraph& g, const TavoLimits& l) {
+    typeTavoOptions(g, [&l](frmTavoOptions& w) {
+        w.txtTolBeforePT->setText(QString::number(l.before));
+        w.txtTolPT->setText(QString::number(l.around));
+        w.txtTolAfterPT->setText(QString::number(l.after));
+        w.txtXvLimit->setText(QString::number(double(l.xv)));
+        w.txtZvLimit->setText(QString::number(double(l.zv)));
+    });
+}
+// ... the Tavo start and end temperatures.
+void setTavoTemperatures(frmGraph& g, int start, int end) {
+    typeTavoOptions(g, [&](frmTavoOptions& w) {
+        w.txtTimeBeforePT->setText(QString::number(start));
+        w.txtTimeAfterPT->setText(QString::number(end));
+    });
 }
 
 // What the panel, the picture and the page show of a judgement.
@@ -1431,6 +1454,53 @@ Judged judgedNow(frmGraph& g, AppState& s) {
     return j;
 }
 
+// What the steps cut: the three sets, their window and peak times, and the steps named.
+struct Cut {
+    ProfileSet refPcb, refTavo, curTavo;
+    QString before, after;
+    std::array<float, 6> stored{};
+    std::array<QString, 3> peaks;
+    std::array<QString, 5> names;
+    bool operator==(const Cut&) const = default;
+};
+Cut cutNow(const frmGraph& g, const AppState& s) {
+    const TavoState& t = s.Tavo;
+    const tavo::TavoPanel& p = *g.ssframeTavo;
+    Cut c{s.Store[SlotRefPcb],
+          s.Store[SlotRefTavo],
+          s.Store[SlotCurTavo],
+          p.lblTimeBeforePT->text(),
+          p.lblTimeAfterPT->text(),
+          {t.RefPcbTimeBeforePt, t.RefPcbTimeAfterPt, t.RefTavoTimeBeforePt, t.RefTavoTimeAfterPt,
+           t.CurTavoTimeBeforePt, t.CurTavoTimeAfterPt},
+          {p.lblPCBAvePTTime->text(), p.lblAvePTTime->text(), p.lblTargAvePTTime->text()},
+          {}};
+    for (size_t i = 0; i < 5; ++i)
+        c.names[i] = p.lblTavoFileName[i]->text();
+    return c;
+}
+void expectSameJudgement(const Judged& a, const Judged& b) {
+    EXPECT_EQ(a.verdicts, b.verdicts);
+    EXPECT_EQ(a.total, b.total);
+    EXPECT_EQ(a.vibration, b.vibration);
+    EXPECT_EQ(a.graph, b.graph);
+    EXPECT_TRUE(a.ngZones == b.ngZones);
+    EXPECT_TRUE(a.tavoHigh == b.tavoHigh);
+    EXPECT_TRUE(a.tavoLow == b.tavoLow);
+    EXPECT_TRUE(a.pcbHigh == b.pcbHigh);
+    EXPECT_TRUE(a.pcbLow == b.pcbLow);
+    EXPECT_TRUE(a.picture == b.picture);
+    EXPECT_TRUE(a.pageTexts == b.pageTexts);
+    EXPECT_TRUE(a.pageLines == b.pageLines);
+}
+QStringList ngZonesOf(const Judged& j) {
+    QStringList z;
+    for (int i = 1; i <= 24; ++i)
+        if (j.ngZones[i])
+            z << QStringLiteral("Z%1").arg(i);
+    return z;
+}
+
 } // namespace
 
 // A comparison judged, then Tavo Options sets other limits: from a fresh installation's unset 0,
@@ -1461,12 +1531,7 @@ TEST_F(TavoWindow, TavoOptionsChangedJudgeAgainstTheLimitsShown) {
     // The page carries the time it was printed: one time for every page compared.
     s.clock.setFixed(QDateTime(QDate(2020, 5, 19), QTime(15, 30)));
     tavo::TavoPanel& p = *g->ssframeTavo;
-    const QString refPcb = file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx");
-    const QString refTavo = file("AB12_K42HXZ_Tavo_200519_1010.qpx");
-    const QString curTavo = file("AB12_K42HXZ_Tavo_200519_1100.qpx");
-    writeModelRun(refPcb, 0, 245);
-    writeModelRun(refTavo, 0, 230);
-    writeModelRun(curTavo, 0, 236, 3); // 6 degrees over the reference at its peak
+    const auto [refPcb, refTavo, curTavo] = writeComparisonRuns();
     auto stepsOneToThreeAndDisplayAll = [&] {
         stepsOneToThree(refPcb, refTavo, curTavo);
         ASSERT_EQ(name(2), QFileInfo(curTavo).fileName());
@@ -1509,20 +1574,127 @@ TEST_F(TavoWindow, TavoOptionsChangedJudgeAgainstTheLimitsShown) {
         EXPECT_EQ(changed.verdicts[9], c.zvTo);
 
         stepsOneToThreeAndDisplayAll();
-        const Judged again = judgedNow(*g, s);
-        EXPECT_EQ(changed.verdicts, again.verdicts);
-        EXPECT_EQ(changed.total, again.total);
-        EXPECT_EQ(changed.vibration, again.vibration);
-        EXPECT_EQ(changed.graph, again.graph);
-        EXPECT_TRUE(changed.ngZones == again.ngZones);
-        EXPECT_TRUE(changed.tavoHigh == again.tavoHigh);
-        EXPECT_TRUE(changed.tavoLow == again.tavoLow);
-        EXPECT_TRUE(changed.pcbHigh == again.pcbHigh);
-        EXPECT_TRUE(changed.pcbLow == again.pcbLow);
-        EXPECT_TRUE(changed.picture == again.picture);
-        EXPECT_TRUE(changed.pageTexts == again.pageTexts);
-        EXPECT_TRUE(changed.pageLines == again.pageLines);
+        expectSameJudgement(changed, judgedNow(*g, s));
     }
+}
+
+// Steps 1 to 3 cut at one pair of Tavo start and end temperatures, then Tavo Options sets the
+// other pair: the sets are cut again from the runs the steps loaded, so Display All judges and
+// draws, on the panel, the picture and the page, exactly as steps 1 to 3 run again at the new
+// temperatures do: the same window and peak times, graph span, zone marks and verdicts. Both
+// ways round. The sets were once kept as cut at the temperatures before: the graph spanned the
+// old window and other zones were marked NG.
+TEST_F(TavoWindow, TavoTemperaturesChangedCutTheStepsAgainAsARerunWould) {
+    struct Case {
+        const char* name;
+        int fromStart, fromEnd, toStart, toEnd;
+    };
+    const Case cases[] = {
+        {"from 0/0 to 100/150", 0, 0, 100, 150},
+        {"from 100/150 to 0/0", 100, 150, 0, 0},
+    };
+    AppState& s = t.s();
+    s.clock.setFixed(QDateTime(QDate(2020, 5, 19), QTime(15, 30)));
+    tavo::TavoPanel& p = *g->ssframeTavo;
+    const auto [refPcb, refTavo, curTavo] = writeComparisonRuns();
+    s.Options.TolBeforePT = s.Options.TolPT = s.Options.TolAfterPT = 2;
+    s.Options.XvLimit = s.Options.ZvLimit = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.Options.TavoStartTemp = int16_t(c.fromStart);
+        s.Options.TavoEndTemp = int16_t(c.fromEnd);
+        s.Tavo.TavoPanelReady = false;
+        g->OptTavo_Click();
+        for (QCheckBox* b : {p.chkRefGraph, p.chkTargetGraph, p.chkTolGraph})
+            b->setChecked(true);
+        stepsOneToThree(refPcb, refTavo, curTavo);
+        ASSERT_EQ(name(2), QFileInfo(curTavo).fileName());
+        p.sscmdDispAllGraph->click();
+        const Judged before = judgedNow(*g, s);
+        const Cut cutBefore = cutNow(*g, s);
+
+        setTavoTemperatures(*g, c.toStart, c.toEnd);
+        EXPECT_TRUE(t.dialogs->messages().empty());
+        EXPECT_EQ(p.lblTavoTotalOKNG->text(), ""); // nothing judged at the old temperatures stays
+        p.sscmdDispAllGraph->click();
+        const Judged changed = judgedNow(*g, s);
+        const Cut cutChanged = cutNow(*g, s);
+
+        stepsOneToThree(refPcb, refTavo, curTavo);
+        p.sscmdDispAllGraph->click();
+        const Judged again = judgedNow(*g, s);
+        const Cut cutAgain = cutNow(*g, s);
+        EXPECT_TRUE(cutChanged == cutAgain);
+        EXPECT_EQ(cutChanged.before, cutAgain.before);
+        EXPECT_EQ(cutChanged.after, cutAgain.after);
+        EXPECT_EQ(cutChanged.peaks, cutAgain.peaks);
+        EXPECT_EQ(ngZonesOf(changed), ngZonesOf(again));
+        expectSameJudgement(changed, again);
+        // The temperatures matter to these runs: the window, the picture and the zones differ.
+        EXPECT_NE(cutBefore.after, cutChanged.after);
+        EXPECT_FALSE(before.picture == changed.picture);
+        EXPECT_NE(ngZonesOf(before), ngZonesOf(changed));
+    }
+}
+
+// A step 4 prediction belongs to the sets as they were cut: other temperatures that cut them
+// again leave no Cur PCB named (step 4 is to be run again, as after steps 1 to 3), and its grid
+// goes with it. Other temperatures that cut the same windows leave it as it is.
+TEST_F(TavoWindow, TavoTemperaturesThatMoveTheWindowUnnameThePrediction) {
+    AppState& s = t.s();
+    runToStepFour(0, 0, true); // cut at 50 and 100 'C
+    ASSERT_FALSE(name(3).isEmpty());
+    ASSERT_TRUE(s.Analysis.PwiResults[PwiRecCurPcb].Stored);
+    const Cut cut = cutNow(*g, s);
+    // Every channel of the Ref PCB run is above 10 'C from its first sample on, and reaches
+    // 50 'C 34 s into it.
+    setTavoTemperatures(*g, 10, 100);
+    EXPECT_TRUE(t.dialogs->messages().empty());
+    EXPECT_NE(cutNow(*g, s).before, cut.before);
+    EXPECT_EQ(name(3), "");
+    EXPECT_FALSE(s.Analysis.PwiResults[PwiRecCurPcb].Stored);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(name(i).isEmpty()) << i;
+
+    g->ssframeTavo->sscmdTarget2PCB->click();
+    ASSERT_FALSE(name(3).isEmpty());
+    const Cut at10 = cutNow(*g, s);
+    setTavoTemperatures(*g, 20, 100); // ... and above 20 'C as well
+    EXPECT_TRUE(cutNow(*g, s) == at10);
+    EXPECT_FALSE(name(3).isEmpty());
+}
+
+// Temperatures at which the Ref PCB run gives no usable window (the end temperature above its
+// peak): the steps are refused as step 1 refuses that run, the user is told which steps to run
+// again, and nothing is judged against sets cut at other temperatures.
+TEST_F(TavoWindow, TavoTemperaturesThatLeaveNoWindowRefuseTheStepsAndJudgeNothing) {
+    AppState& s = t.s();
+    runToStepFour(0, 0, false);
+    tavo::TavoPanel& p = *g->ssframeTavo;
+    for (QCheckBox* b :
+         {p.chkRefGraph, p.chkTargetGraph, p.chkTolGraph, p.chkRefPCB, p.chkTargetPCB, p.chkTolPCB})
+        b->setChecked(true);
+    p.sscmdDispAllGraph->click();
+    ASSERT_EQ(p.lblTavoTotalOKNG->text(), "OK");
+    const QString refPcb = name(0);
+
+    setTavoTemperatures(*g, 50, 300);
+    const auto m = t.dialogs->messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].title, "Error Message");
+    EXPECT_TRUE(m[0].text.startsWith("P.T Time Has Some Problems !\n" + refPcb + "\n"))
+        << m[0].text.toStdString();
+    EXPECT_TRUE(m[0].text.contains("Tavo Start Temp 50 'C and Tavo End Temp 300 'C"));
+    EXPECT_TRUE(m[0].text.endsWith("steps 1 to 3 are to be run again.")) << m[0].text.toStdString();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(name(i), "") << i;
+    p.sscmdDispAllGraph->click();
+    for (size_t i = 0; i < 10; ++i)
+        EXPECT_EQ(p.lblTavoOKNG[i]->text(), "") << i;
+    EXPECT_EQ(p.lblTavoTotalOKNG->text(), "");
+    EXPECT_EQ(p.lblTavoVibOKNG->text(), "");
+    EXPECT_EQ(t.dialogs->messages().size(), 1u); // said once: nothing is left to cut
+    EXPECT_TRUE((s.Tavo.ZoneNgFlags == OneBased<bool, 24>{}));
 }
 
 namespace {
