@@ -1697,6 +1697,87 @@ TEST_F(TavoWindow, TavoTemperaturesThatLeaveNoWindowRefuseTheStepsAndJudgeNothin
     EXPECT_TRUE((s.Tavo.ZoneNgFlags == OneBased<bool, 24>{}));
 }
 
+// What slots 4 and 5 held before step 2 is nothing of the Ref Tavo band step 2 builds there: a
+// comparison file with X-v and Z-v of its own as File4 and File5, or a simulation of an
+// eight-channel board, whose seventh and eighth temperatures lie where a K42HXZ fixture has X-v
+// and Z-v. The band holds no sample on those channels, and shown alone it draws and prints its
+// temperature channels only. Step 2 once left those samples on the band's X-v and Z-v channels:
+// the picture and the page drew them, with their maxima in g.
+TEST_F(TavoWindow, StepTwoLeavesNothingOfWhatSlotsFourAndFiveHeldOnTheBand) {
+    AppState& s = t.s();
+    tavo::TavoPanel& p = *g->ssframeTavo;
+    const auto [k42hxzBoard, refTavo, curTavo] = writeComparisonRuns();
+    const QString k48hxBoard = file("AB12_K48HX_PCB_Ref_200519_1000.qpx");
+    writeModelRun(k48hxBoard, 2, 245);
+    // A K42HXZ run whose X-v and Z-v stand far over the fixture's.
+    const QString loud = file("AB12_K42HXZ_Tavo_200519_1200.qpx");
+    writeModelRun(loud, 0, 240);
+    {
+        auto set = std::make_unique<ProfileSet>();
+        ASSERT_TRUE(ReadProfileDataFile(loud, *set, 8).ok);
+        for (int i = 1; i <= 1000; ++i) {
+            (*set)[7].Samples[i] = int16_t(2000 + i);
+            (*set)[8].Samples[i] = int16_t(2500 + i);
+        }
+        ASSERT_TRUE(WriteProfileDataFile(loud, *set, 8).ok);
+    }
+    struct Case {
+        const char* name;
+        int board;
+        std::function<void()> fillSlotFour;
+    };
+    const Case cases[] = {
+        {"a comparison file as File4 and File5", 0,
+         [&] {
+             TakeIntoComparisonRow(t, *g->graph, 3, loud);
+             TakeIntoComparisonRow(t, *g->graph, 4, loud);
+         }},
+        {"a simulation of a K48HX board", 2,
+         [&] {
+             g->OptSimulation->setChecked(true);
+             g->OptSimulation_Click();
+             pickerLoads(k48hxBoard);
+             g->ssframeSimulation->sscmdLoadOrigPCB->click();
+             g->ssframeSimulation->cboCVDelta->setCurrentIndex(20);
+             g->ssframeSimulation->sscmdDispSimGraph->click();
+             ASSERT_TRUE(g->ssframeSimulation->simulated());
+             g->OptTavo->setChecked(true);
+             g->OptTavo_Click();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g->OptPCBProfile[size_t(c.board)]->setChecked(true);
+        c.fillSlotFour();
+        ASSERT_FALSE(s.Store.at(SlotRefTavoHigh, 8).holdsNoSample());
+        stepsOneToThree(c.board == 0 ? k42hxzBoard : k48hxBoard, refTavo, curTavo);
+        ASSERT_EQ(name(2), QFileInfo(curTavo).fileName());
+        for (int slot : {SlotRefTavoHigh, SlotRefTavoLow})
+            for (int ch : {7, 8}) {
+                const auto& samples = s.Store.at(slot, ch).Samples;
+                EXPECT_TRUE(std::all_of(samples.begin(), samples.begin() + 1000,
+                                        [](int16_t v) { return v == SampleNone; }))
+                    << slot << " " << ch;
+            }
+
+        p.chkRefGraph->setChecked(false);
+        p.chkTargetGraph->setChecked(false);
+        p.chkTolGraph->setChecked(true);
+        p.sscmdDispAllGraph->click();
+        std::set<int> drawn;
+        for (const DrawnCurve& curve : s.Graph.Drawn.curves) {
+            EXPECT_TRUE(curve.slot == SlotRefTavoHigh || curve.slot == SlotRefTavoLow)
+                << curve.slot;
+            drawn.insert(curve.channel);
+        }
+        EXPECT_EQ(drawn, (std::set<int>{1, 2, 3, 4, 5, 6}));
+        const QString page = pageText(*printedPage(*g, s));
+        EXPECT_TRUE(page.contains(QStringLiteral("|High T/P |S1|")));
+        for (const char* vibration : {"|X-v|", "|Z-v|"})
+            EXPECT_FALSE(page.contains(QString::fromLatin1(vibration))) << vibration;
+    }
+}
+
 namespace {
 // A paste with limits all round (a fresh installation's have none).
 SpecRecord pasteWithLimits() {
@@ -2376,6 +2457,47 @@ TEST_F(SimulationWindow, FileOpenShowsTheRecipeOfTheFileOpened) {
             ASSERT_EQ(s.Store.at(SlotCurTavo, ch).Samples[i],
                       s.Store.at(SlotRefTavo, ch).Samples[i])
                 << ch << " " << i;
+}
+
+// File Open and Tavo Clear in the Simulation view leave none of its grids, and the view's first
+// PWI reference, "OrigPCB", is the one chosen, as on entering the view: on the PWI panel and for
+// the page. They could choose the hidden "Ref PCB" instead, so that neither of the view's two was
+// chosen and the page named the Ref PCB grid until the next simulation.
+TEST_F(SimulationWindow, FileOpenAndTavoClearChooseTheViewsFirstPwiReference) {
+    AppState& s = t.s();
+    const QString other = file("AB12_K42HXZ_PCB_0303.qpx");
+    writeRun(other, 240);
+    struct Case {
+        const char* name;
+        std::function<void()> clear;
+    };
+    const Case cases[] = {
+        {"File Open",
+         [&] {
+             t.dialogs->answerFile(other);
+             g->mnuFileOpen_Click();
+             ASSERT_EQ(s.SlotFileName[1], other);
+         }},
+        {"Tavo Clear", [&] { g->ssframeTavo->sscmdTavoClear->click(); }},
+    };
+    g->ssframeTavo->chkTavoPWI->setChecked(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadBaseline();
+        g->ssframeSimulation->chkSimGraph->setChecked(true);
+        g->ssframeSimulation->sscmdDispSimGraph->click();
+        ASSERT_TRUE(g->ssframePWI->OptPWIRef[PwiRecSimPcb]->isChecked());
+        c.clear();
+        ASSERT_TRUE(g->OptSimulation->isChecked());
+        const PwiPanel& pwi = *g->ssframePWI;
+        EXPECT_TRUE(pwi.OptPWIRef[PwiRecOrigPcb]->isChecked());
+        EXPECT_TRUE(pwi.OptPWIRef[PwiRecOrigPcb]->isVisibleTo(g->ssframePWI));
+        EXPECT_FALSE(pwi.OptPWIRef[PwiRecRefPcb]->isChecked());
+        EXPECT_FALSE(s.Analysis.PwiResults[PwiRecOrigPcb].Stored);
+        EXPECT_EQ(pwi.valueLabel(1, 1)->text(), "");
+        g->KeepShownTexts();
+        EXPECT_EQ(s.Analysis.Texts.ShownPwiRef, PwiRecOrigPcb);
+    }
 }
 
 // Leaving the view gives slot 1 back the profile it held before the first simulation since,
