@@ -73,37 +73,85 @@ QString caption(const AppState& s) {
     return s.Tavo.Hooks.fileNameCaption ? s.Tavo.Hooks.fileNameCaption() : s.SlotFileName[1];
 }
 
-// Average peak time of slot 1 over channels 1..channels. refPcb: the Ref PCB columns (the time
-// of the maximum is the peak time; its mean uses the settings' channel mask).
-double AveragePeakTime(AppState& s, const Timebase& tb, int channels, bool refPcb) {
-    auto& g = s.Graph;
-    const QString optMask = s.Options.ChannelMask.text();
-    const QString dataMask = s.DataChannelMask;
-    channels = std::clamp(channels, 0, 8);
-    if (s.Options.BondMode != 0) {
+// The peak times of a step's profile: by the slope method ("Bond"), each channel's slope peak
+// time and their latest; by the drop method, each channel's peak time (the Ref PCB step takes the
+// time of the maximum as it is) and their mean. Only channels that count enter.
+struct PeakTimes {
+    double average = 0;
+    std::array<int16_t, 8> slope{};
+    std::array<float, 8> time{};
+};
+PeakTimes peakTimesOf(const StepSource& in, bool bond) {
+    const ProfileSet& p1 = *in.profile;
+    const int channels = std::clamp(in.channels, 0, 8);
+    PeakTimes r;
+    r.time = in.maxTime;
+    if (bond) {
         int16_t latest = 0;
-        for (int c = 1; c <= channels; ++c) {
-            s.Tavo.SlopePeakTime[c] = 0;
-            if (counts(s, c, optMask) && g.ChannelMaxTime[c] != 0)
-                s.Tavo.SlopePeakTime[c] =
-                    SlopePeakTime(s.Store.at(SlotMain, c), tb.dt, tb.dtSet, s.ProfileSampleCount);
-        }
         for (int c = 1; c <= channels; ++c)
-            if (counts(s, c, dataMask) && s.Tavo.SlopePeakTime[c] > latest)
-                latest = s.Tavo.SlopePeakTime[c];
-        return latest;
-    }
-    if (!refPcb) {
+            if (in.countsBySettings[size_t(c - 1)] && in.maxTime[size_t(c - 1)] != 0)
+                r.slope[size_t(c - 1)] =
+                    SlopePeakTime(p1[c], in.dt, in.dtSet, in.profileSampleCount);
         for (int c = 1; c <= channels; ++c)
-            if (counts(s, c, dataMask) && g.ChannelMaxTime[c] != 0)
-                g.ChannelMaxTime[c] = DropPeakTime(s.Store.at(SlotMain, c), g.ChannelMaxTemp[c],
-                                                   g.ChannelMaxTime[c], tb.dt, tb.n);
+            if (in.countsByStep[size_t(c - 1)] && r.slope[size_t(c - 1)] > latest)
+                latest = r.slope[size_t(c - 1)];
+        r.average = latest;
+        return r;
     }
+    if (!in.refPcb)
+        for (int c = 1; c <= channels; ++c)
+            if (in.countsByStep[size_t(c - 1)] && r.time[size_t(c - 1)] != 0)
+                r.time[size_t(c - 1)] = DropPeakTime(p1[c], in.maxTemp[size_t(c - 1)],
+                                                     r.time[size_t(c - 1)], in.dt, in.n);
     std::vector<double> times;
     for (int c = 1; c <= channels; ++c)
-        if (counts(s, c, refPcb ? optMask : dataMask) && g.ChannelMaxTime[c] != 0)
-            times.push_back(g.ChannelMaxTime[c]);
-    return MeanPeakTime(times);
+        if ((in.refPcb ? in.countsBySettings : in.countsByStep)[size_t(c - 1)] &&
+            r.time[size_t(c - 1)] != 0)
+            times.push_back(r.time[size_t(c - 1)]);
+    r.average = MeanPeakTime(times);
+    return r;
+}
+
+// What a step is given to cut from: slot 1 as it stands, its time base and channels, and what
+// its peak time is found from. refPcb: the Ref PCB step's columns.
+StepSource takeSource(const AppState& s, const Timebase& tb, int channels, bool refPcb,
+                      int pcbChannels = 0, std::array<int, 2> vibration = {}) {
+    StepSource in;
+    in.profile = std::make_unique<ProfileSet>(s.Store[SlotMain]);
+    in.dt = tb.dt;
+    in.dtSet = tb.dtSet;
+    in.n = tb.n;
+    in.offset = tb.offset;
+    in.profileSampleCount = s.ProfileSampleCount;
+    in.channels = std::clamp(channels, 0, 8);
+    in.pcbChannels = pcbChannels;
+    in.vibration = vibration;
+    in.refPcb = refPcb;
+    const QString optMask = s.Options.ChannelMask.text();
+    for (int c = 1; c <= 8; ++c) {
+        in.maxTemp[size_t(c - 1)] = s.Graph.ChannelMaxTemp[c];
+        in.maxTime[size_t(c - 1)] = s.Graph.ChannelMaxTime[c];
+        in.countsBySettings[size_t(c - 1)] = counts(s, c, optMask);
+        in.countsByStep[size_t(c - 1)] = counts(s, c, s.DataChannelMask);
+    }
+    return in;
+}
+
+// The step's average peak time by the method the settings choose, into its label and its source
+// (whole seconds, as the label shows it). The slope peak times are kept, and the drop method's
+// peak times replace the times of the maxima, for what reads them after the step.
+double findPeak(AppState& s, StepSource& in, QString& label) {
+    const bool bond = s.Options.BondMode != 0;
+    const PeakTimes pt = peakTimesOf(in, bond);
+    for (int c = 1; c <= in.channels; ++c) {
+        if (bond)
+            s.Tavo.SlopePeakTime[c] = pt.slope[size_t(c - 1)];
+        else
+            s.Graph.ChannelMaxTime[c] = pt.time[size_t(c - 1)];
+    }
+    label = num::format(pt.average, QStringLiteral("0"));
+    in.peak = label;
+    return pt.average;
 }
 
 // What keeps a profile's window around its peak time from being used: the comparison needs
@@ -218,22 +266,6 @@ struct CutWindow {
     bool usable() const { return tb() > 6 && ta() > 6; }
 };
 
-// What a step is given to cut from: slot 1 as it stands, its time base and channels and the
-// peak time the step found (as its label reads).
-StepSource takeSource(const AppState& s, const Timebase& tb, const QString& peak, int channels,
-                      int pcbChannels = 0, std::array<int, 2> vibration = {}) {
-    StepSource in;
-    in.profile = std::make_unique<ProfileSet>(s.Store[SlotMain]);
-    in.dt = tb.dt;
-    in.n = tb.n;
-    in.offset = tb.offset;
-    in.peak = peak;
-    in.channels = channels;
-    in.pcbChannels = pcbChannels;
-    in.vibration = vibration;
-    return in;
-}
-
 // The step's source is kept with the window it cut, for other Tavo temperatures later.
 void keepSource(AppState& s, int step, StepSource&& in, const CutWindow& w) {
     in.before = w.before;
@@ -244,10 +276,11 @@ void keepSource(AppState& s, int step, StepSource&& in, const CutWindow& w) {
 // The Ref PCB step's stretch: from the last sample before the peak at which a channel is still
 // below the Tavo start temperature to the first sample after it at which all are below the end
 // temperature. Open (0 and less) and missing samples never hold it back.
-CutWindow refPcbWindow(const StepSource& in, int16_t startTemp, int16_t endTemp) {
+CutWindow refPcbWindow(const StepSource& in, const QString& peak, int16_t startTemp,
+                       int16_t endTemp) {
     const ProfileSet& p1 = *in.profile;
     const int nCh = in.channels;
-    const double Tp = num::Val(in.peak);
+    const double Tp = num::Val(peak);
     const double startLimit = startTemp * 10.0;
     const double endLimit = endTemp * 10.0;
     CutWindow w;
@@ -286,18 +319,18 @@ CutWindow refPcbWindow(const StepSource& in, int16_t startTemp, int16_t endTemp)
 // after the peak): before the peak, the reference's time, or the step's peak time T when it comes
 // earlier in its record (the references move left); after the peak, the reference's time, or
 // what the step's data holds past T when that is less.
-CutWindow tavoStepWindow(const StepSource& in, double tbRef, double taRef) {
-    const double T = num::Val(in.peak);
+CutWindow tavoStepWindow(const StepSource& in, const QString& peak, double tbRef, double taRef) {
+    const double T = num::Val(peak);
     CutWindow w;
     w.shift = float(T) < float(tbRef);
-    w.before = w.shift ? in.peak : format1(tbRef);
+    w.before = w.shift ? peak : format1(tbRef);
     const int e = DataEnd(*in.profile, in.channels, in.n, in.n + 1);
     w.after = T + taRef > e * in.dt ? PlainNumber(e * in.dt - T) : format1(taRef);
     return w;
 }
 
-bool startsInRun(const StepSource& in, const CutWindow& w) {
-    return (num::Val(in.peak) - w.tb()) / in.dt + in.offset >= 0;
+bool startsInRun(const StepSource& in, const QString& peak, const CutWindow& w) {
+    return (num::Val(peak) - w.tb()) / in.dt + in.offset >= 0;
 }
 QString startsBeforeRun() {
     return QStringLiteral("The window before its peak would start before the run's first "
@@ -306,10 +339,10 @@ QString startsBeforeRun() {
 
 // Why a window cannot be cut; nothing when it can. The Cur Tavo window must also begin inside
 // its run.
-QString windowRefusal(const StepSource& in, const CutWindow& w, bool curTavo) {
+QString windowRefusal(const StepSource& in, const QString& peak, const CutWindow& w, bool curTavo) {
     if (!w.usable())
         return windowProblem(w.tb(), w.ta());
-    if (curTavo && !startsInRun(in, w))
+    if (curTavo && !startsInRun(in, peak, w))
         return startsBeforeRun();
     return {};
 }
@@ -500,16 +533,21 @@ bool BandsFollowTolerances(AppState& s) {
     return rebuilt;
 }
 
-bool SetsFollowTemperatures(AppState& s) {
+bool SetsFollowTavoOptions(AppState& s) {
     TavoState& t = s.Tavo;
     StepSources& src = *t.Sources;
     const OptionsRecord& o = s.Options;
     auto& L = t.Labels;
-    if (src.startTemp == o.TavoStartTemp && src.endTemp == o.TavoEndTemp)
-        return true;
-    if (L.lblTavoFileName[0].isEmpty() || !src.steps[0].profile) {
+    const bool bond = o.BondMode != 0;
+    const auto cutAsShown = [&] {
         src.startTemp = o.TavoStartTemp;
         src.endTemp = o.TavoEndTemp;
+        src.bond = bond;
+    };
+    if (src.startTemp == o.TavoStartTemp && src.endTemp == o.TavoEndTemp && src.bond == bond)
+        return true;
+    if (L.lblTavoFileName[0].isEmpty() || !src.steps[0].profile) {
+        cutAsShown();
         return true;
     }
     // The steps named, each built on the one before: the Ref PCB, then the Ref Tavo, then the
@@ -519,34 +557,51 @@ bool SetsFollowTemperatures(AppState& s) {
            src.steps[size_t(last + 1)].profile)
         ++last;
 
-    // Every window is worked out before anything is cut. Each step starts from the window the
-    // step before it stored (as 32-bit floats).
+    // Every peak time and window is worked out before anything is cut. Each step starts from
+    // the window the step before it stored (as 32-bit floats).
+    std::array<QString, 3> peak;
     std::array<CutWindow, 3> w;
     int refused = -1;
     QString why;
     for (int k = 0; k <= last && refused < 0; ++k) {
         const StepSource& in = src.steps[size_t(k)];
-        w[size_t(k)] =
-            k == 0 ? refPcbWindow(in, o.TavoStartTemp, o.TavoEndTemp)
-                   : tavoStepWindow(in, float(w[size_t(k - 1)].tb()), float(w[size_t(k - 1)].ta()));
-        why = windowRefusal(in, w[size_t(k)], k == 2);
+        const size_t i = size_t(k);
+        peak[i] = in.peak;
+        if (src.bond != bond) {
+            const double T = peakTimesOf(in, bond).average;
+            peak[i] = num::format(T, QStringLiteral("0"));
+            if (k == 0 ? T == 0 : num::Val(peak[i]) == 0) {
+                refused = k;
+                why = noPeak();
+                break;
+            }
+        }
+        w[i] = k == 0 ? refPcbWindow(in, peak[i], o.TavoStartTemp, o.TavoEndTemp)
+                      : tavoStepWindow(in, peak[i], float(w[i - 1].tb()), float(w[i - 1].ta()));
+        why = windowRefusal(in, peak[i], w[i], k == 2);
         if (!why.isEmpty())
             refused = k;
     }
     const int cutTo = refused < 0 ? last : refused - 1;
     bool changed = refused >= 0;
-    for (int k = 0; k <= cutTo; ++k)
-        changed = changed || w[size_t(k)].before != src.steps[size_t(k)].before ||
-                  w[size_t(k)].after != src.steps[size_t(k)].after;
-    src.startTemp = o.TavoStartTemp;
-    src.endTemp = o.TavoEndTemp;
+    for (int k = 0; k <= cutTo; ++k) {
+        const StepSource& in = src.steps[size_t(k)];
+        changed = changed || peak[size_t(k)] != in.peak || w[size_t(k)].before != in.before ||
+                  w[size_t(k)].after != in.after;
+    }
+    cutAsShown();
     if (!changed)
         return true;
 
-    // The sets are cut again as the steps would cut them now, step by step.
+    // The sets are cut again as the steps would cut them now, step by step; each step's peak
+    // time goes on its label as the step puts it there, refused or not.
+    QString* peakLabel[] = {&L.lblPCBAvePTTime, &L.lblAvePTTime, &L.lblTargAvePTTime};
+    if (refused >= 0)
+        *peakLabel[refused] = peak[size_t(refused)];
     for (int k = 0; k <= cutTo; ++k) {
         StepSource& in = src.steps[size_t(k)];
         const CutWindow& cw = w[size_t(k)];
+        in.peak = *peakLabel[k] = peak[size_t(k)];
         if (k == 0) {
             cutRefPcb(s, in, cw);
         } else {
@@ -566,7 +621,7 @@ bool SetsFollowTemperatures(AppState& s) {
         return true;
     }
 
-    // A step whose run gives no window at these temperatures is not done, nor any built on it.
+    // A step whose run gives no window with these options is not done, nor any built on it.
     const QString file = L.lblTavoFileName[size_t(refused)];
     UnnameSteps(s, refused, 4);
     if (refused <= 1)
@@ -580,10 +635,11 @@ bool SetsFollowTemperatures(AppState& s) {
     if (s.Dialogs)
         s.Dialogs->msgBox(
             QStringLiteral("P.T Time Has Some Problems !\n") + file + u'\n' + why +
-                QStringLiteral("\nTavo Start Temp %1 'C and Tavo End Temp %2 'C leave no window "
-                               "to compare: %3 to be run again.")
+                QStringLiteral("\nAt Tavo Start Temp %1 'C and Tavo End Temp %2 'C, %3 Bond, this "
+                               "run gives no window to compare: %4 to be run again.")
                     .arg(o.TavoStartTemp)
                     .arg(o.TavoEndTemp)
+                    .arg(bond ? QStringLiteral("with") : QStringLiteral("without"))
                     .arg(stepsText(refused + 1, last + 1) +
                          (refused == last ? QStringLiteral(" is") : QStringLiteral(" are"))),
             dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Error Message"));
@@ -592,7 +648,7 @@ bool SetsFollowTemperatures(AppState& s) {
 
 bool TavoLimitsChanged(AppState& s) {
     ClearVerdicts(s, Verdicts::OfTheJudgement);
-    SetsFollowTemperatures(s);
+    SetsFollowTavoOptions(s);
     return BandsFollowTolerances(s);
 }
 
@@ -606,12 +662,10 @@ bool BuildRefPcbSet(AppState& s) {
     const Timebase tb(s);
     const int nCh = std::clamp<int>(s.PcbTempChannelCount, 0, 8);
 
-    const double T = AveragePeakTime(s, tb, nCh, true);
-    L.lblPCBAvePTTime = num::format(T, QStringLiteral("0"));
-    if (T == 0 || tb.dt <= 0)
+    StepSource in = takeSource(s, tb, nCh, true);
+    if (findPeak(s, in, L.lblPCBAvePTTime) == 0 || tb.dt <= 0)
         return refuse(s, 0, 0, tb0, ta0, noPeak());
-    StepSource in = takeSource(s, tb, L.lblPCBAvePTTime, nCh);
-    const CutWindow w = refPcbWindow(in, s.Options.TavoStartTemp, s.Options.TavoEndTemp);
+    const CutWindow w = refPcbWindow(in, in.peak, s.Options.TavoStartTemp, s.Options.TavoEndTemp);
     if (!w.usable())
         return refuse(s, 0, 0, tb0, ta0, windowProblem(w.tb(), w.ta()));
 
@@ -620,6 +674,7 @@ bool BuildRefPcbSet(AppState& s) {
     keepSource(s, 0, std::move(in), w);
     s.Tavo.Sources->startTemp = s.Options.TavoStartTemp;
     s.Tavo.Sources->endTemp = s.Options.TavoEndTemp;
+    s.Tavo.Sources->bond = s.Options.BondMode != 0;
     if (const auto name = FileNamePart(caption(s)))
         L.lblTavoFileName[0] = *name;
     UnnameSteps(s, 1, 4);
@@ -669,14 +724,14 @@ bool BuildRefTavoSet(AppState& s) {
     }
 
     const double tbRef = s.Tavo.RefPcbTimeBeforePt, taRef = s.Tavo.RefPcbTimeAfterPt;
-    L.lblAvePTTime = num::format(AveragePeakTime(s, tb, tch, false), QStringLiteral("0"));
-    if (num::Val(L.lblAvePTTime) == 0 || tb.dt <= 0)
-        return refuse(s, 1, 4, tb0, ta0, noPeak());
     std::array<int, 2> vibration{};
     if (lay.vibration)
         vibration = {lay.xvChannel, lay.zvChannel};
-    StepSource in = takeSource(s, tb, L.lblAvePTTime, tch, pcbCh, vibration);
-    const CutWindow w = tavoStepWindow(in, tbRef, taRef);
+    StepSource in = takeSource(s, tb, tch, false, pcbCh, vibration);
+    findPeak(s, in, L.lblAvePTTime);
+    if (num::Val(in.peak) == 0 || tb.dt <= 0)
+        return refuse(s, 1, 4, tb0, ta0, noPeak());
+    const CutWindow w = tavoStepWindow(in, in.peak, tbRef, taRef);
     if (!w.usable())
         return refuse(s, 1, 4, tb0, ta0, windowProblem(w.tb(), w.ta()));
 
@@ -730,15 +785,15 @@ bool BuildCurTavoSet(AppState& s) {
     // Every current set starts from the reference window of the Ref Tavo step, so building it
     // again never moves the references further.
     const double tbRef = s.Tavo.RefTavoTimeBeforePt, taRef = s.Tavo.RefTavoTimeAfterPt;
-    L.lblTargAvePTTime = num::format(AveragePeakTime(s, tb, tch, false), QStringLiteral("0"));
-    if (num::Val(L.lblTargAvePTTime) == 0 || tb.dt <= 0)
-        return refuse(s, 2, 2, tb0, ta0, noPeak());
     std::array<int, 2> vibration{};
     if (lay.vibration)
         vibration = {lay.xvChannel, lay.zvChannel};
-    StepSource in = takeSource(s, tb, L.lblTargAvePTTime, tch, pcbCh, vibration);
-    const CutWindow w = tavoStepWindow(in, tbRef, taRef);
-    if (const QString why = windowRefusal(in, w, true); !why.isEmpty())
+    StepSource in = takeSource(s, tb, tch, false, pcbCh, vibration);
+    findPeak(s, in, L.lblTargAvePTTime);
+    if (num::Val(in.peak) == 0 || tb.dt <= 0)
+        return refuse(s, 2, 2, tb0, ta0, noPeak());
+    const CutWindow w = tavoStepWindow(in, in.peak, tbRef, taRef);
+    if (const QString why = windowRefusal(in, in.peak, w, true); !why.isEmpty())
         return refuse(s, 2, 2, tb0, ta0, why);
 
     // Every test that can refuse the step has been passed: the sets are cut in place.
@@ -876,9 +931,9 @@ void showSets(AppState& s, std::pair<bool, int> first, std::pair<bool, int> seco
 void JudgeTavoProfile(AppState& s, const JudgeChecks& k) {
     auto& L = s.Tavo.Labels;
     ClearVerdicts(s, Verdicts::OfTheJudgement);
-    // Judged against the temperatures and tolerances Tavo Options shows, whatever the sets and
-    // bands were cut and built with.
-    SetsFollowTemperatures(s);
+    // Judged against the Tavo options shown, whatever the sets and bands were cut and built
+    // with.
+    SetsFollowTavoOptions(s);
     BandsFollowTolerances(s);
 
     Judge j{s, s.sampleInterval(s.Options.SampleTimeIdx),

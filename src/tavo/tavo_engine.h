@@ -39,18 +39,19 @@ bool ConvertCurTavoToPcb(AppState& s);
 // still named. True when a band was built again.
 bool BandsFollowTolerances(AppState& s);
 
-// The sets of steps 1 to 3 follow the Tavo start and end temperatures of the settings: sets cut
-// with others are cut again from the profiles the steps were given, exactly as the steps would
-// cut them now, as far as the steps are named. What was predicted from or judged against the
-// sets as they were (the Cur PCB profile) is no longer named. A step whose run gives no usable
-// window at these temperatures is refused as the step would refuse it, with the steps built on
-// it, and the user is told which steps to run again; false then.
-bool SetsFollowTemperatures(AppState& s);
+// The sets of steps 1 to 3 follow the Tavo options they were cut by, the start and end
+// temperatures and the peak-time method ("Bond"): sets cut with others are cut again from the
+// profiles the steps were given, exactly as the steps would cut them now, as far as the steps
+// are named. What was predicted from or judged against the sets as they were (the Cur PCB
+// profile) is no longer named. A step whose run gives no peak time or no usable window with
+// these options is refused as the step would refuse it, with the steps built on it, and the
+// user is told which steps to run again; false then.
+bool SetsFollowTavoOptions(AppState& s);
 
-// The Tavo options stored other limits (Tavo start and end temperatures, tolerances, X-v or Z-v
-// limit): nothing judged against those before stays shown, the sets follow the temperatures,
-// the bands the tolerances, and the panel is told its texts changed. True when a band was built
-// again.
+// The Tavo options stored other limits (Tavo start and end temperatures, peak-time method,
+// tolerances, X-v or Z-v limit): nothing judged against those before stays shown, the sets
+// follow the temperatures and the method, the bands the tolerances, and the panel is told its
+// texts changed. True when a band was built again.
 bool TavoLimitsChanged(AppState& s);
 
 // The file names of steps first..last (0 Ref PCB .. 4 loaded Cur PCB) go: the step is to be done

@@ -201,7 +201,9 @@ void frmTavoOptions::sscmdEnter_Click() {
     }
 
     OptionsRecord& o = s_.Options;
-    const bool otherTemperatures = o.TavoStartTemp != values[0] || o.TavoEndTemp != values[1];
+    // The sets of steps 1 to 3 are cut by the temperatures and the peak-time method.
+    const bool otherCut = o.TavoStartTemp != values[0] || o.TavoEndTemp != values[1] ||
+                          (o.BondMode != 0) != chkBond->isChecked();
     o.TavoStartTemp = values[0];
     o.TavoEndTemp = values[1];
     o.TolBeforePT = values[2];
@@ -230,9 +232,9 @@ void frmTavoOptions::sscmdEnter_Click() {
     L.lblTolPT = QString::number(o.TolPT);
     L.lblXvLimit = floatText(o.XvLimit);
     L.lblZvLimit = floatText(o.ZvLimit);
-    // What the panel shows as judged is judged against the limits it shows, on sets cut with
-    // the temperatures shown.
-    if (limitsOf() != before || otherTemperatures) {
+    // What the panel shows as judged is judged against the limits it shows, on sets cut as the
+    // options shown cut them.
+    if (limitsOf() != before || otherCut) {
         tavo::TavoLimitsChanged(s_);
         if (limitsChanged)
             limitsChanged();

@@ -3,8 +3,8 @@
 // High-Low tolerances, the two vibration limits and the peak-time method. Shown without being
 // modal; OK stores the values in the settings record and options.cfg and refreshes the Tavo
 // panel's tolerance and limit texts. Other limits take effect at once: the sets of steps 1 to 3
-// are cut again at the start and end temperatures, the bands follow the tolerances and no
-// verdict judged against the limits before stays shown.
+// are cut again by the start and end temperatures and the peak-time method, the bands follow
+// the tolerances and no verdict judged against the limits before stays shown.
 
 #include <QDialog>
 #include <functional>

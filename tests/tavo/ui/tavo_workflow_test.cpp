@@ -43,6 +43,7 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 
 namespace {
@@ -219,14 +220,15 @@ class TavoWindow : public ::testing::Test {
         ASSERT_EQ(name(2), QFileInfo(curTavo).fileName());
     }
     // The K42HXZ runs of a comparison, Ref PCB, Ref Tavo and Cur Tavo: the current run peaks 6
-    // degrees over the reference.
-    std::array<QString, 3> writeComparisonRuns() {
+    // degrees over the reference. The Tavo runs peak at 230 and 236 'C, or `hotter` degrees
+    // more.
+    std::array<QString, 3> writeComparisonRuns(double hotter = 0) {
         const std::array<QString, 3> runs{file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"),
                                           file("AB12_K42HXZ_Tavo_200519_1010.qpx"),
                                           file("AB12_K42HXZ_Tavo_200519_1100.qpx")};
         writeModelRun(runs[0], 0, 245);
-        writeModelRun(runs[1], 0, 230);
-        writeModelRun(runs[2], 0, 236, 3);
+        writeModelRun(runs[1], 0, 230 + hotter);
+        writeModelRun(runs[2], 0, 236 + hotter, 3);
         return runs;
     }
     // The next picker is closed without "File Load".
@@ -1413,11 +1415,13 @@ void setTavoOptions(frmGraph& g, const TavoLimits& l) {
         w.txtZvLimit->setText(QString::number(double(l.zv)));
     });
 }
-// ... the Tavo start and end temperatures.
-void setTavoTemperatures(frmGraph& g, int start, int end) {
+// ... the Tavo start and end temperatures, and the peak-time method when given.
+void setTavoTemperatures(frmGraph& g, int start, int end, std::optional<bool> bond = {}) {
     typeTavoOptions(g, [&](frmTavoOptions& w) {
         w.txtTimeBeforePT->setText(QString::number(start));
         w.txtTimeAfterPT->setText(QString::number(end));
+        if (bond)
+            w.chkBond->setChecked(*bond);
     });
 }
 
@@ -1578,31 +1582,39 @@ TEST_F(TavoWindow, TavoOptionsChangedJudgeAgainstTheLimitsShown) {
     }
 }
 
-// Steps 1 to 3 cut at one pair of Tavo start and end temperatures, then Tavo Options sets the
-// other pair: the sets are cut again from the runs the steps loaded, so Display All judges and
-// draws, on the panel, the picture and the page, exactly as steps 1 to 3 run again at the new
-// temperatures do: the same window and peak times, graph span, zone marks and verdicts. Both
-// ways round. The sets were once kept as cut at the temperatures before: the graph spanned the
-// old window and other zones were marked NG.
-TEST_F(TavoWindow, TavoTemperaturesChangedCutTheStepsAgainAsARerunWould) {
+// Steps 1 to 3 cut with one pair of Tavo start and end temperatures and one peak-time method,
+// then Tavo Options sets others: the sets are cut again from the runs the steps loaded, so
+// Display All judges and draws, on the panel, the picture and the page, exactly as steps 1 to 3
+// run again with the new options do: the same window and peak times, graph span, zone marks and
+// verdicts. Both ways round. The sets were once kept as cut with the options before: the graph
+// spanned the old window and other zones were marked NG.
+TEST_F(TavoWindow, TavoOptionsOfTheCutChangedCutTheStepsAgainAsARerunWould) {
     struct Case {
         const char* name;
-        int fromStart, fromEnd, toStart, toEnd;
+        int fromStart, fromEnd;
+        bool fromBond;
+        int toStart, toEnd;
+        bool toBond;
     };
     const Case cases[] = {
-        {"from 0/0 to 100/150", 0, 0, 100, 150},
-        {"from 100/150 to 0/0", 100, 150, 0, 0},
+        {"temperatures from 0/0 to 100/150", 0, 0, false, 100, 150, false},
+        {"temperatures from 100/150 to 0/0", 100, 150, false, 0, 0, false},
+        {"Bond on at 100/150", 100, 150, false, 100, 150, true},
+        {"Bond off and from 100/150 to 0/0", 100, 150, true, 0, 0, false},
     };
     AppState& s = t.s();
     s.clock.setFixed(QDateTime(QDate(2020, 5, 19), QTime(15, 30)));
     tavo::TavoPanel& p = *g->ssframeTavo;
-    const auto [refPcb, refTavo, curTavo] = writeComparisonRuns();
+    // Runs that fall more than 10 'C in 10 s after their peaks, so that both peak-time methods
+    // find one.
+    const auto [refPcb, refTavo, curTavo] = writeComparisonRuns(20);
     s.Options.TolBeforePT = s.Options.TolPT = s.Options.TolAfterPT = 2;
     s.Options.XvLimit = s.Options.ZvLimit = 2;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         s.Options.TavoStartTemp = int16_t(c.fromStart);
         s.Options.TavoEndTemp = int16_t(c.fromEnd);
+        s.Options.BondMode = c.fromBond ? -1 : 0;
         s.Tavo.TavoPanelReady = false;
         g->OptTavo_Click();
         for (QCheckBox* b : {p.chkRefGraph, p.chkTargetGraph, p.chkTolGraph})
@@ -1613,9 +1625,9 @@ TEST_F(TavoWindow, TavoTemperaturesChangedCutTheStepsAgainAsARerunWould) {
         const Judged before = judgedNow(*g, s);
         const Cut cutBefore = cutNow(*g, s);
 
-        setTavoTemperatures(*g, c.toStart, c.toEnd);
+        setTavoTemperatures(*g, c.toStart, c.toEnd, c.toBond);
         EXPECT_TRUE(t.dialogs->messages().empty());
-        EXPECT_EQ(p.lblTavoTotalOKNG->text(), ""); // nothing judged at the old temperatures stays
+        EXPECT_EQ(p.lblTavoTotalOKNG->text(), ""); // nothing judged with the old options stays
         p.sscmdDispAllGraph->click();
         const Judged changed = judgedNow(*g, s);
         const Cut cutChanged = cutNow(*g, s);
@@ -1630,10 +1642,9 @@ TEST_F(TavoWindow, TavoTemperaturesChangedCutTheStepsAgainAsARerunWould) {
         EXPECT_EQ(cutChanged.peaks, cutAgain.peaks);
         EXPECT_EQ(ngZonesOf(changed), ngZonesOf(again));
         expectSameJudgement(changed, again);
-        // The temperatures matter to these runs: the window, the picture and the zones differ.
-        EXPECT_NE(cutBefore.after, cutChanged.after);
+        // The options matter to these runs: the cut and the picture differ.
+        EXPECT_FALSE(cutBefore == cutChanged);
         EXPECT_FALSE(before.picture == changed.picture);
-        EXPECT_NE(ngZonesOf(before), ngZonesOf(changed));
     }
 }
 
@@ -1664,37 +1675,61 @@ TEST_F(TavoWindow, TavoTemperaturesThatMoveTheWindowUnnameThePrediction) {
     EXPECT_FALSE(name(3).isEmpty());
 }
 
-// Temperatures at which the Ref PCB run gives no usable window (the end temperature above its
-// peak): the steps are refused as step 1 refuses that run, the user is told which steps to run
-// again, and nothing is judged against sets cut at other temperatures.
-TEST_F(TavoWindow, TavoTemperaturesThatLeaveNoWindowRefuseTheStepsAndJudgeNothing) {
+// Tavo options with which a run gives no peak time or no usable window (an end temperature above
+// the Ref PCB run's peak; Bond for a Ref Tavo run that never falls 10 'C within 10 s): the step
+// is refused as it would refuse that run, with the steps built on it, the user is told which
+// steps to run again, and nothing is judged against sets cut with other options.
+TEST_F(TavoWindow, TavoOptionsThatLeaveNoWindowRefuseTheStepsAndJudgeNothing) {
+    struct Case {
+        const char* name;
+        int end;
+        bool bond;
+        int refused; // the step refused, counted from 0
+        const char* why;
+        const char* steps;
+    };
+    const Case cases[] = {
+        {"end temperature over the Ref PCB peak", 300, false, 0,
+         "The run ends too soon after its peak",
+         "At Tavo Start Temp 50 'C and Tavo End Temp 300 'C, without Bond, this run gives no "
+         "window to compare: steps 1 to 3 are to be run again."},
+        {"Bond, a Ref Tavo run of no slope peak", 100, true, 1, "No peak time was found",
+         "At Tavo Start Temp 50 'C and Tavo End Temp 100 'C, with Bond, this run gives no window "
+         "to compare: steps 2 and 3 are to be run again."},
+    };
     AppState& s = t.s();
-    runToStepFour(0, 0, false);
     tavo::TavoPanel& p = *g->ssframeTavo;
-    for (QCheckBox* b :
-         {p.chkRefGraph, p.chkTargetGraph, p.chkTolGraph, p.chkRefPCB, p.chkTargetPCB, p.chkTolPCB})
-        b->setChecked(true);
-    p.sscmdDispAllGraph->click();
-    ASSERT_EQ(p.lblTavoTotalOKNG->text(), "OK");
-    const QString refPcb = name(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.Options.TavoStartTemp = 50;
+        s.Options.TavoEndTemp = 100;
+        s.Options.BondMode = 0;
+        t.dialogs->clear();
+        runToStepFour(0, 0, false);
+        for (QCheckBox* b : {p.chkRefGraph, p.chkTargetGraph, p.chkTolGraph, p.chkRefPCB,
+                             p.chkTargetPCB, p.chkTolPCB})
+            b->setChecked(true);
+        p.sscmdDispAllGraph->click();
+        ASSERT_EQ(p.lblTavoTotalOKNG->text(), "OK");
+        const QString file = name(c.refused);
 
-    setTavoTemperatures(*g, 50, 300);
-    const auto m = t.dialogs->messages();
-    ASSERT_EQ(m.size(), 1u);
-    EXPECT_EQ(m[0].title, "Error Message");
-    EXPECT_TRUE(m[0].text.startsWith("P.T Time Has Some Problems !\n" + refPcb + "\n"))
-        << m[0].text.toStdString();
-    EXPECT_TRUE(m[0].text.contains("Tavo Start Temp 50 'C and Tavo End Temp 300 'C"));
-    EXPECT_TRUE(m[0].text.endsWith("steps 1 to 3 are to be run again.")) << m[0].text.toStdString();
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(name(i), "") << i;
-    p.sscmdDispAllGraph->click();
-    for (size_t i = 0; i < 10; ++i)
-        EXPECT_EQ(p.lblTavoOKNG[i]->text(), "") << i;
-    EXPECT_EQ(p.lblTavoTotalOKNG->text(), "");
-    EXPECT_EQ(p.lblTavoVibOKNG->text(), "");
-    EXPECT_EQ(t.dialogs->messages().size(), 1u); // said once: nothing is left to cut
-    EXPECT_TRUE((s.Tavo.ZoneNgFlags == OneBased<bool, 24>{}));
+        setTavoTemperatures(*g, 50, c.end, c.bond);
+        const auto m = t.dialogs->messages();
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_EQ(m[0].title, "Error Message");
+        EXPECT_TRUE(m[0].text.startsWith("P.T Time Has Some Problems !\n" + file + "\n" + c.why))
+            << m[0].text.toStdString();
+        EXPECT_TRUE(m[0].text.endsWith(QString::fromLatin1(c.steps))) << m[0].text.toStdString();
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(name(i).isEmpty(), i >= c.refused) << i;
+        p.sscmdDispAllGraph->click();
+        for (size_t i = 0; i < 10; ++i)
+            EXPECT_EQ(p.lblTavoOKNG[i]->text(), "") << i;
+        EXPECT_EQ(p.lblTavoTotalOKNG->text(), "");
+        EXPECT_EQ(p.lblTavoVibOKNG->text(), "");
+        EXPECT_EQ(t.dialogs->messages().size(), 1u); // said once: nothing is left to cut
+        EXPECT_TRUE((s.Tavo.ZoneNgFlags == OneBased<bool, 24>{}));
+    }
 }
 
 // What slots 4 and 5 held before step 2 is nothing of the Ref Tavo band step 2 builds there: a
