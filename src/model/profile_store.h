@@ -18,6 +18,13 @@ constexpr int16_t SampleInvalidMin = 3500; // this and above: open sensor or no 
 constexpr int SamplesPerChannel = 8008;
 // Accelerations (X-v, Z-v) are kept in units of 1/3000 g.
 constexpr double VibrationUnitsPerG = 3000.0;
+// The X-v and Z-v limits of the Tavo options are kept, in options.cfg too, on a scale of 1000
+// raw units: a limit L is reached at a raw value of 1000 x L, which the maxima show as L / 3 g.
+constexpr double VibrationUnitsPerLimit = 1000.0;
+// The maximum, in g as the maxima are shown, at which a vibration limit is reached.
+inline double VibrationLimitAsShownG(double limit) {
+    return limit * VibrationUnitsPerLimit / VibrationUnitsPerG;
+}
 
 inline bool IsValidSample(int v) {
     return v < SampleInvalidMin;

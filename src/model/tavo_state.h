@@ -110,6 +110,41 @@ struct BandBuild {
     std::array<double, 3> tolerances{}; // before, around and after the peak time, degrees
 };
 
+// What a step of the comparison cut its sets from, so that other Tavo options (start and end
+// temperatures, peak-time method) cut them again exactly as the step did: the profile it was
+// given in slot 1, its time base, its channels, what it found the peak time from, the peak time
+// and the window it cut.
+struct StepSource {
+    std::unique_ptr<ProfileSet> profile; // none: the step has not cut
+    double dt = 0;                       // sampling interval of the profile, seconds
+    double dtSet = 0;                    // ... of the settings, the slope method's stride
+    int n = 0;                           // record length of the settings
+    int offset = 0;                      // StartSampleOffset
+    int profileSampleCount = 0;          // samples of the profile, where the slope method ends
+    int channels = 0;    // channels cut from the profile: the board's or the fixture's temperatures
+    int pcbChannels = 0; // Ref PCB channels steps 2 and 3 re-cut
+    std::array<int, 2> vibration{}; // X-v and Z-v channels of a Tavo run; 0: none
+    // Each channel's maximum and its time as the drawing of the profile found them, and whether
+    // it counts for the peak time by the settings' channel mask and by the step's.
+    std::array<int16_t, 8> maxTemp{};
+    std::array<float, 8> maxTime{};
+    std::array<bool, 8> countsBySettings{};
+    std::array<bool, 8> countsByStep{};
+    bool refPcb = false;   // the Ref PCB step: the time of each maximum is its peak time
+    QString peak;          // the average peak time as its label showed it
+    QString before, after; // the window cut, seconds before and after the peak time
+};
+
+// The sources of steps 1 (Ref PCB), 2 (Ref Tavo) and 3 (Cur Tavo), and the Tavo options the sets
+// in the store were cut with: the start and end temperatures (whole degrees) and the peak-time
+// method ("Bond": the slope method).
+struct StepSources {
+    std::array<StepSource, 3> steps;
+    int16_t startTemp = 0;
+    int16_t endTemp = 0;
+    bool bond = false;
+};
+
 struct TavoState {
     bool TavoMode = false;
     bool PcbRole = false;
@@ -141,4 +176,5 @@ struct TavoState {
     // The bands as last built: around the Ref Tavo set (slots 4, 5) and the Ref PCB set (8, 9).
     BandBuild RefTavoBand;
     BandBuild RefPcbBand;
+    std::unique_ptr<StepSources> Sources = std::make_unique<StepSources>();
 };

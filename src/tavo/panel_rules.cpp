@@ -2,6 +2,8 @@
 
 #include "model/app_state.h"
 #include "model/data_folder.h"
+#include "model/profile_store.h"
+#include "platform/numeric.h"
 #include "tavo/tavo_engine.h"
 
 #include <QDir>
@@ -53,6 +55,19 @@ void ForgetJudgedResults(AppState& s) {
     if (h.clearPwiTable)
         h.clearPwiTable();
     ClearVerdicts(s, Verdicts::AndPwi);
+}
+
+QString VibrationLimitNote(double limit) {
+    if (!VibrationLimitSet(float(limit)))
+        return {};
+    return QStringLiteral("NG at Max %1 g")
+        .arg(num::format(VibrationLimitAsShownG(limit), QStringLiteral("##0.00")));
+}
+
+QString VibrationLimitRule() {
+    return QStringLiteral("The X-v and Z-v limits are compared with the vibration / 1000, the "
+                          "maxima show it / 3000 in g: a limit L is reached at a maximum of "
+                          "L/3 g as shown, and a maximum at or over it is NG.");
 }
 
 void ResetTavoLabels(AppState& s) {

@@ -80,6 +80,14 @@ void ForgetCurrentSets(AppState& s);
 // the steps built on it.
 void ForgetStepsOfSlot(AppState& s, int slot);
 
+// How a vibration limit compares with the X-v and Z-v maxima beside it: the judgement reads the
+// raw value / 1000 against the limit, the maxima show it / 3000 in g, so a limit L is reached at
+// a maximum of L / 3 g as shown. "NG at Max 0.33 g" for a limit of 1; nothing for a limit not
+// set (nothing is judged against it).
+QString VibrationLimitNote(double limit);
+// The same in a sentence, for the note's tip.
+QString VibrationLimitRule();
+
 // Cm/min change of a list index of the speed-change list ("+30" at 0, "0" at 30, "-30" at 60).
 inline int SpeedDeltaOfIndex(int index) {
     return index < 0 ? 0 : 30 - index;

@@ -35,6 +35,8 @@ struct Timebase {
           dtSet(s.sampleInterval(s.Options.SampleTimeIdx)),
           n(std::clamp(s.sampleCount(s.Options.SampleCountIdx), 0, SamplesPerChannel)),
           offset(s.Graph.StartSampleOffset) {}
+    // The time base a step cut with.
+    explicit Timebase(const StepSource& in) : dt(in.dt), dtSet(in.dt), n(in.n), offset(in.offset) {}
 };
 
 void notify(AppState& s) {
@@ -71,37 +73,85 @@ QString caption(const AppState& s) {
     return s.Tavo.Hooks.fileNameCaption ? s.Tavo.Hooks.fileNameCaption() : s.SlotFileName[1];
 }
 
-// Average peak time of slot 1 over channels 1..channels. refPcb: the Ref PCB columns (the time
-// of the maximum is the peak time; its mean uses the settings' channel mask).
-double AveragePeakTime(AppState& s, const Timebase& tb, int channels, bool refPcb) {
-    auto& g = s.Graph;
-    const QString optMask = s.Options.ChannelMask.text();
-    const QString dataMask = s.DataChannelMask;
-    channels = std::clamp(channels, 0, 8);
-    if (s.Options.BondMode != 0) {
+// The peak times of a step's profile: by the slope method ("Bond"), each channel's slope peak
+// time and their latest; by the drop method, each channel's peak time (the Ref PCB step takes the
+// time of the maximum as it is) and their mean. Only channels that count enter.
+struct PeakTimes {
+    double average = 0;
+    std::array<int16_t, 8> slope{};
+    std::array<float, 8> time{};
+};
+PeakTimes peakTimesOf(const StepSource& in, bool bond) {
+    const ProfileSet& p1 = *in.profile;
+    const int channels = std::clamp(in.channels, 0, 8);
+    PeakTimes r;
+    r.time = in.maxTime;
+    if (bond) {
         int16_t latest = 0;
-        for (int c = 1; c <= channels; ++c) {
-            s.Tavo.SlopePeakTime[c] = 0;
-            if (counts(s, c, optMask) && g.ChannelMaxTime[c] != 0)
-                s.Tavo.SlopePeakTime[c] =
-                    SlopePeakTime(s.Store.at(SlotMain, c), tb.dt, tb.dtSet, s.ProfileSampleCount);
-        }
         for (int c = 1; c <= channels; ++c)
-            if (counts(s, c, dataMask) && s.Tavo.SlopePeakTime[c] > latest)
-                latest = s.Tavo.SlopePeakTime[c];
-        return latest;
-    }
-    if (!refPcb) {
+            if (in.countsBySettings[size_t(c - 1)] && in.maxTime[size_t(c - 1)] != 0)
+                r.slope[size_t(c - 1)] =
+                    SlopePeakTime(p1[c], in.dt, in.dtSet, in.profileSampleCount);
         for (int c = 1; c <= channels; ++c)
-            if (counts(s, c, dataMask) && g.ChannelMaxTime[c] != 0)
-                g.ChannelMaxTime[c] = DropPeakTime(s.Store.at(SlotMain, c), g.ChannelMaxTemp[c],
-                                                   g.ChannelMaxTime[c], tb.dt, tb.n);
+            if (in.countsByStep[size_t(c - 1)] && r.slope[size_t(c - 1)] > latest)
+                latest = r.slope[size_t(c - 1)];
+        r.average = latest;
+        return r;
     }
+    if (!in.refPcb)
+        for (int c = 1; c <= channels; ++c)
+            if (in.countsByStep[size_t(c - 1)] && r.time[size_t(c - 1)] != 0)
+                r.time[size_t(c - 1)] = DropPeakTime(p1[c], in.maxTemp[size_t(c - 1)],
+                                                     r.time[size_t(c - 1)], in.dt, in.n);
     std::vector<double> times;
     for (int c = 1; c <= channels; ++c)
-        if (counts(s, c, refPcb ? optMask : dataMask) && g.ChannelMaxTime[c] != 0)
-            times.push_back(g.ChannelMaxTime[c]);
-    return MeanPeakTime(times);
+        if ((in.refPcb ? in.countsBySettings : in.countsByStep)[size_t(c - 1)] &&
+            r.time[size_t(c - 1)] != 0)
+            times.push_back(r.time[size_t(c - 1)]);
+    r.average = MeanPeakTime(times);
+    return r;
+}
+
+// What a step is given to cut from: slot 1 as it stands, its time base and channels, and what
+// its peak time is found from. refPcb: the Ref PCB step's columns.
+StepSource takeSource(const AppState& s, const Timebase& tb, int channels, bool refPcb,
+                      int pcbChannels = 0, std::array<int, 2> vibration = {}) {
+    StepSource in;
+    in.profile = std::make_unique<ProfileSet>(s.Store[SlotMain]);
+    in.dt = tb.dt;
+    in.dtSet = tb.dtSet;
+    in.n = tb.n;
+    in.offset = tb.offset;
+    in.profileSampleCount = s.ProfileSampleCount;
+    in.channels = std::clamp(channels, 0, 8);
+    in.pcbChannels = pcbChannels;
+    in.vibration = vibration;
+    in.refPcb = refPcb;
+    const QString optMask = s.Options.ChannelMask.text();
+    for (int c = 1; c <= 8; ++c) {
+        in.maxTemp[size_t(c - 1)] = s.Graph.ChannelMaxTemp[c];
+        in.maxTime[size_t(c - 1)] = s.Graph.ChannelMaxTime[c];
+        in.countsBySettings[size_t(c - 1)] = counts(s, c, optMask);
+        in.countsByStep[size_t(c - 1)] = counts(s, c, s.DataChannelMask);
+    }
+    return in;
+}
+
+// The step's average peak time by the method the settings choose, into its label and its source
+// (whole seconds, as the label shows it). The slope peak times are kept, and the drop method's
+// peak times replace the times of the maxima, for what reads them after the step.
+double findPeak(AppState& s, StepSource& in, QString& label) {
+    const bool bond = s.Options.BondMode != 0;
+    const PeakTimes pt = peakTimesOf(in, bond);
+    for (int c = 1; c <= in.channels; ++c) {
+        if (bond)
+            s.Tavo.SlopePeakTime[c] = pt.slope[size_t(c - 1)];
+        else
+            s.Graph.ChannelMaxTime[c] = pt.time[size_t(c - 1)];
+    }
+    label = num::format(pt.average, QStringLiteral("0"));
+    in.peak = label;
+    return pt.average;
 }
 
 // What keeps a profile's window around its peak time from being used: the comparison needs
@@ -203,36 +253,223 @@ int verdictIndex(int c, int tempChannels, int channels) {
     return c <= tempChannels ? c - 1 : c + 9 - channels;
 }
 
-// The peak time and window of a Tavo step against the reference window (tbRef before and
-// taRef after the peak). The panel's TB and TA texts show the reference's window while the
-// step's average peak time T goes into peakLabel; none when there is no peak time. Then before
-// the peak: the reference's time, or T when the step's peak comes earlier in its record
-// (shift); after the peak: the reference's time, or what the step's data holds past T when that
-// is less. Both go into the TB and TA texts, which the step reads back.
-struct StepWindow {
-    double peak = 0;
-    bool shift = false;
-    double before = 0;
-    double after = 0;
+// The window a step cuts, as the panel's TB and TA texts show it: seconds before and after the
+// peak time. The step reads back the numbers of those texts, so the value used is the value
+// shown.
+struct CutWindow {
+    QString before, after;
+    long long start = 1, end = 0; // the Ref PCB step: first and last sample of its stretch
+    bool shift = false; // a Tavo step: its peak comes earlier in its record than the references'
+    double tb() const { return num::Val(before); }
+    double ta() const { return num::Val(after); }
+    // The comparison needs more than 6 s on each side of the peak.
+    bool usable() const { return tb() > 6 && ta() > 6; }
 };
-std::optional<StepWindow> stepWindow(AppState& s, const Timebase& tb, int tempChannels,
-                                     double tbRef, double taRef, QString& peakLabel) {
-    auto& L = s.Tavo.Labels;
-    L.lblTimeBeforePT = format1(tbRef);
-    L.lblTimeAfterPT = format1(taRef);
-    peakLabel = num::format(AveragePeakTime(s, tb, tempChannels, false), QStringLiteral("0"));
-    StepWindow w;
-    w.peak = num::Val(peakLabel);
-    if (w.peak == 0 || tb.dt <= 0)
-        return std::nullopt;
-    const double T = w.peak;
-    w.shift = float(T) < float(tbRef);
-    L.lblTimeBeforePT = w.shift ? peakLabel : format1(tbRef);
-    w.before = num::Val(L.lblTimeBeforePT);
-    const int e = DataEnd(s.Store[SlotMain], tempChannels, tb.n, tb.n + 1);
-    L.lblTimeAfterPT = T + taRef > e * tb.dt ? PlainNumber(e * tb.dt - T) : format1(taRef);
-    w.after = num::Val(L.lblTimeAfterPT);
+
+// The step's source is kept with the window it cut, for other Tavo temperatures later.
+void keepSource(AppState& s, int step, StepSource&& in, const CutWindow& w) {
+    in.before = w.before;
+    in.after = w.after;
+    s.Tavo.Sources->steps[size_t(step)] = std::move(in);
+}
+
+// The Ref PCB step's stretch: from the last sample before the peak at which a channel is still
+// below the Tavo start temperature to the first sample after it at which all are below the end
+// temperature. Open (0 and less) and missing samples never hold it back.
+CutWindow refPcbWindow(const StepSource& in, const QString& peak, int16_t startTemp,
+                       int16_t endTemp) {
+    const ProfileSet& p1 = *in.profile;
+    const int nCh = in.channels;
+    const double Tp = num::Val(peak);
+    const double startLimit = startTemp * 10.0;
+    const double endLimit = endTemp * 10.0;
+    CutWindow w;
+    for (long long j = 1; j <= Tp / in.dt && j <= SamplesPerChannel; ++j) {
+        bool all = true;
+        for (int c = 1; c <= nCh && all; ++c) {
+            const int v = SampleAt(p1[c], j);
+            all = v >= startLimit || v <= 0;
+        }
+        if (all) {
+            w.start = j;
+            break;
+        }
+    }
+    w.before = PlainNumber(Tp - double(w.start) * in.dt);
+
+    w.end = DataEnd(p1, nCh, in.n, in.n);
+    const long long first = SampleIndex(Tp / in.dt);
+    long long k = 0;
+    for (double x = Tp / in.dt; x <= in.n; x += 1.0, ++k) {
+        bool all = true;
+        for (int c = 1; c <= nCh && all; ++c) {
+            const int v = SampleAt(p1[c], first + k);
+            all = v < endLimit || v >= SampleInvalidMin;
+        }
+        if (all) {
+            w.end = first + k;
+            break;
+        }
+    }
+    w.after = PlainNumber(double(w.end) * in.dt - Tp);
     return w;
+}
+
+// A Tavo step's window against the reference window it starts from (tbRef before and taRef
+// after the peak): before the peak, the reference's time, or the step's peak time T when it comes
+// earlier in its record (the references move left); after the peak, the reference's time, or
+// what the step's data holds past T when that is less.
+CutWindow tavoStepWindow(const StepSource& in, const QString& peak, double tbRef, double taRef) {
+    const double T = num::Val(peak);
+    CutWindow w;
+    w.shift = float(T) < float(tbRef);
+    w.before = w.shift ? peak : format1(tbRef);
+    const int e = DataEnd(*in.profile, in.channels, in.n, in.n + 1);
+    w.after = T + taRef > e * in.dt ? PlainNumber(e * in.dt - T) : format1(taRef);
+    return w;
+}
+
+bool startsInRun(const StepSource& in, const QString& peak, const CutWindow& w) {
+    return (num::Val(peak) - w.tb()) / in.dt + in.offset >= 0;
+}
+QString startsBeforeRun() {
+    return QStringLiteral("The window before its peak would start before the run's first "
+                          "sample.");
+}
+
+// Why a window cannot be cut; nothing when it can. The Cur Tavo window must also begin inside
+// its run.
+QString windowRefusal(const StepSource& in, const QString& peak, const CutWindow& w, bool curTavo) {
+    if (!w.usable())
+        return windowProblem(w.tb(), w.ta());
+    if (curTavo && !startsInRun(in, peak, w))
+        return startsBeforeRun();
+    return {};
+}
+
+// Step 1's cut: the stretch into slot 6, its band, the kept copy and the window it leaves for
+// step 2.
+void cutRefPcb(AppState& s, const StepSource& in, const CutWindow& w) {
+    auto& L = s.Tavo.Labels;
+    const Timebase tb(in);
+    L.lblTimeBeforePT = w.before;
+    L.lblTimeAfterPT = w.after;
+    ProfileSet& w6 = s.Store[SlotRefPcb];
+    for (int c = 1; c <= in.channels; ++c)
+        AlignedWindowCopy((*in.profile)[c], w6[c], double(w.start + tb.offset),
+                          double(w.end + tb.offset), 1, tb.n);
+    buildBand(s, s.Tavo.RefPcbBand, w6, SlotRefPcbHigh, SlotRefPcbLow, w.tb(), tb, in.channels,
+              BandPartition::Rounded);
+    s.SlotFileName[SlotRefPcb] = kBlank;
+    s.SlotFileName[SlotRefPcbHigh] = kBlank;
+    s.SlotFileName[SlotRefPcbLow] = kBlank;
+    s.Tavo.Backup->RefPcb = w6;
+    s.Tavo.RefPcbTimeBeforePt = float(w.tb());
+    s.Tavo.RefPcbTimeAfterPt = float(w.ta());
+}
+
+// What the cut of a Tavo step works with: its time base, its peak time and window. The window
+// goes on the panel, and slot 3 is no longer the Simulation view's baseline.
+struct TavoCut {
+    Timebase tb;
+    double T, TB, TA;
+    TavoCut(AppState& s, const StepSource& in, const CutWindow& w)
+        : tb(in), T(num::Val(in.peak)), TB(w.tb()), TA(w.ta()) {
+        s.Tavo.Labels.lblTimeBeforePT = w.before;
+        s.Tavo.Labels.lblTimeAfterPT = w.after;
+        takeSimulationSlots(s);
+    }
+};
+
+// Step 2's cut. Both reference sets share one window: the Ref PCB set is re-cut from its kept
+// copy, moved left when this profile's peak comes earlier in its record than the Ref PCB window
+// allows.
+void cutRefTavo(AppState& s, const StepSource& in, const CutWindow& w, double tbRef, double taRef) {
+    const TavoCut k(s, in, w);
+    const Timebase& tb = k.tb;
+    const double T = k.T, TB = k.TB, TA = k.TA;
+    const int pcbCh = in.pcbChannels, tch = in.channels;
+    const ProfileSet& pcbBackup = s.Tavo.Backup->RefPcb;
+    ProfileSet& w6 = s.Store[SlotRefPcb];
+    for (int c = 1; c <= pcbCh; ++c)
+        AlignedWindowCopy(pcbBackup[c], w6[c], w.shift ? (tbRef - T) / tb.dt + 1 : 1.0,
+                          (tbRef + taRef) / tb.dt, 1, tb.n);
+    long long t0 = SampleIndex(TB / tb.dt);
+    for (int c = 1; c <= pcbCh; ++c)
+        AlignedWindowCopy(pcbBackup[c], w6[c], tbRef / tb.dt, (tbRef + TA) / tb.dt, t0 < 1 ? 1 : t0,
+                          tb.n);
+    buildBand(s, s.Tavo.RefPcbBand, w6, SlotRefPcbHigh, SlotRefPcbLow, TB, tb, pcbCh,
+              BandPartition::Rounded);
+
+    ProfileSet& w3 = s.Store[SlotRefTavo];
+    for (int c = 1; c <= tch; ++c)
+        AlignedWindowCopy((*in.profile)[c], w3[c], (T - TB) / tb.dt + tb.offset + 1,
+                          (T + TA) / tb.dt + tb.offset, 1, tb.n);
+    // The fixture's vibration is judged against its own limits, never against a band.
+    buildBand(s, s.Tavo.RefTavoBand, w3, SlotRefTavoHigh, SlotRefTavoLow, TB, tb, tch,
+              BandPartition::Exclusive, in.vibration);
+    for (int c : in.vibration)
+        if (c >= 1 && c <= 8)
+            for (int j = 1; j <= tb.n; ++j)
+                w3[c].Samples[j] = SampleNone;
+
+    for (int slot : {SlotRefPcbHigh, SlotRefPcbLow, SlotRefTavo, SlotRefTavoHigh, SlotRefTavoLow})
+        s.SlotFileName[slot] = kBlank;
+    copySamples(w3, s.Tavo.Backup->RefTavo, tch, tb.n);
+    s.Tavo.Backup->RefPcbAtRefTavo = w6;
+    s.Tavo.RefTavoTimeBeforePt = float(TB);
+    s.Tavo.RefTavoTimeAfterPt = float(TA);
+}
+
+// Step 3's cut: both references re-cut from what the Ref Tavo step kept, their bands, and the
+// current profile's window into slot 2.
+void cutCurTavo(AppState& s, const StepSource& in, const CutWindow& w, double tbRef, double taRef) {
+    const TavoCut k(s, in, w);
+    const Timebase& tb = k.tb;
+    const double T = k.T, TB = k.TB, TA = k.TA;
+    const int pcbCh = in.pcbChannels, tch = in.channels;
+    ProfileSet& w6 = s.Store[SlotRefPcb];
+    ProfileSet& w3 = s.Store[SlotRefTavo];
+    const double a = w.shift ? (tbRef - T) / tb.dt + 1 : 1.0;
+    const double b = (tbRef + taRef) / tb.dt;
+    for (int c = 1; c <= pcbCh; ++c)
+        AlignedWindowCopy(s.Tavo.Backup->RefPcbAtRefTavo[c], w6[c], a, b, 1, tb.n);
+    for (int c = 1; c <= tch; ++c)
+        AlignedWindowCopy(s.Tavo.Backup->RefTavo[c], w3[c], a, b, 1, tb.n);
+    const long long cut = SampleIndex(TB / tb.dt);
+    for (int c = 1; c <= pcbCh; ++c)
+        AlignedWindowCopy(w6[c], w6[c], TB / tb.dt, (TB + TA) / tb.dt, cut, tb.n);
+    for (int c = 1; c <= tch; ++c)
+        AlignedWindowCopy(w3[c], w3[c], TB / tb.dt, (TB + TA) / tb.dt, cut, tb.n);
+    buildBand(s, s.Tavo.RefPcbBand, w6, SlotRefPcbHigh, SlotRefPcbLow, TB, tb, pcbCh,
+              BandPartition::Rounded);
+    buildBand(s, s.Tavo.RefTavoBand, w3, SlotRefTavoHigh, SlotRefTavoLow, TB, tb, tch,
+              BandPartition::Rounded);
+
+    std::vector<int> copied;
+    for (int c = 1; c <= tch; ++c)
+        copied.push_back(c);
+    for (int c : in.vibration)
+        if (c != 0)
+            copied.push_back(c);
+    for (int c : copied)
+        AlignedWindowCopy((*in.profile)[c], s.Store[SlotCurTavo][c],
+                          (T - TB) / tb.dt + tb.offset + 1, (T + TA) / tb.dt + tb.offset, 1, tb.n);
+
+    for (int slot : {SlotCurTavo, SlotRefPcbHigh, SlotRefPcbLow, SlotRefTavoHigh, SlotRefTavoLow})
+        s.SlotFileName[slot] = kBlank;
+    s.Tavo.CurTavoTimeBeforePt = float(TB);
+    s.Tavo.CurTavoTimeAfterPt = float(TA);
+}
+
+// "steps 1 to 3", "steps 2 and 3", "step 3": steps first..last, counted from 1.
+QString stepsText(int first, int last) {
+    if (first == last)
+        return QStringLiteral("step %1").arg(first);
+    return QStringLiteral("steps %1 %2 %3")
+        .arg(first)
+        .arg(last == first + 1 ? "and" : "to")
+        .arg(last);
 }
 
 } // namespace
@@ -296,8 +533,122 @@ bool BandsFollowTolerances(AppState& s) {
     return rebuilt;
 }
 
+bool SetsFollowTavoOptions(AppState& s) {
+    TavoState& t = s.Tavo;
+    StepSources& src = *t.Sources;
+    const OptionsRecord& o = s.Options;
+    auto& L = t.Labels;
+    const bool bond = o.BondMode != 0;
+    const auto cutAsShown = [&] {
+        src.startTemp = o.TavoStartTemp;
+        src.endTemp = o.TavoEndTemp;
+        src.bond = bond;
+    };
+    if (src.startTemp == o.TavoStartTemp && src.endTemp == o.TavoEndTemp && src.bond == bond)
+        return true;
+    if (L.lblTavoFileName[0].isEmpty() || !src.steps[0].profile) {
+        cutAsShown();
+        return true;
+    }
+    // The steps named, each built on the one before: the Ref PCB, then the Ref Tavo, then the
+    // Cur Tavo.
+    int last = 0;
+    while (last < 2 && !L.lblTavoFileName[size_t(last + 1)].isEmpty() &&
+           src.steps[size_t(last + 1)].profile)
+        ++last;
+
+    // Every peak time and window is worked out before anything is cut. Each step starts from
+    // the window the step before it stored (as 32-bit floats).
+    std::array<QString, 3> peak;
+    std::array<CutWindow, 3> w;
+    int refused = -1;
+    QString why;
+    for (int k = 0; k <= last && refused < 0; ++k) {
+        const StepSource& in = src.steps[size_t(k)];
+        const size_t i = size_t(k);
+        peak[i] = in.peak;
+        if (src.bond != bond) {
+            const double T = peakTimesOf(in, bond).average;
+            peak[i] = num::format(T, QStringLiteral("0"));
+            if (k == 0 ? T == 0 : num::Val(peak[i]) == 0) {
+                refused = k;
+                why = noPeak();
+                break;
+            }
+        }
+        w[i] = k == 0 ? refPcbWindow(in, peak[i], o.TavoStartTemp, o.TavoEndTemp)
+                      : tavoStepWindow(in, peak[i], float(w[i - 1].tb()), float(w[i - 1].ta()));
+        why = windowRefusal(in, peak[i], w[i], k == 2);
+        if (!why.isEmpty())
+            refused = k;
+    }
+    const int cutTo = refused < 0 ? last : refused - 1;
+    bool changed = refused >= 0;
+    for (int k = 0; k <= cutTo; ++k) {
+        const StepSource& in = src.steps[size_t(k)];
+        changed = changed || peak[size_t(k)] != in.peak || w[size_t(k)].before != in.before ||
+                  w[size_t(k)].after != in.after;
+    }
+    cutAsShown();
+    if (!changed)
+        return true;
+
+    // The sets are cut again as the steps would cut them now, step by step; each step's peak
+    // time goes on its label as the step puts it there, refused or not.
+    QString* peakLabel[] = {&L.lblPCBAvePTTime, &L.lblAvePTTime, &L.lblTargAvePTTime};
+    if (refused >= 0)
+        *peakLabel[refused] = peak[size_t(refused)];
+    for (int k = 0; k <= cutTo; ++k) {
+        StepSource& in = src.steps[size_t(k)];
+        const CutWindow& cw = w[size_t(k)];
+        in.peak = *peakLabel[k] = peak[size_t(k)];
+        if (k == 0) {
+            cutRefPcb(s, in, cw);
+        } else {
+            const double tbRef = float(w[size_t(k - 1)].tb()), taRef = float(w[size_t(k - 1)].ta());
+            if (k == 1)
+                cutRefTavo(s, in, cw, tbRef, taRef);
+            else
+                cutCurTavo(s, in, cw, tbRef, taRef);
+        }
+        in.before = cw.before;
+        in.after = cw.after;
+    }
+    // The Cur PCB profile was predicted from, or is judged against, the sets as they were cut.
+    UnnameSteps(s, 3, 4);
+    if (refused < 0) {
+        notify(s);
+        return true;
+    }
+
+    // A step whose run gives no window with these options is not done, nor any built on it.
+    const QString file = L.lblTavoFileName[size_t(refused)];
+    UnnameSteps(s, refused, 4);
+    if (refused <= 1)
+        for (auto* a : {&L.lblMaxTempT, &L.lblMaxSecT})
+            for (auto& text : *a)
+                text.clear();
+    for (auto* a : {&L.lblMaxTempTarg, &L.lblMaxSecTarg})
+        for (auto& text : *a)
+            text.clear();
+    notify(s);
+    if (s.Dialogs)
+        s.Dialogs->msgBox(
+            QStringLiteral("P.T Time Has Some Problems !\n") + file + u'\n' + why +
+                QStringLiteral("\nAt Tavo Start Temp %1 'C and Tavo End Temp %2 'C, %3 Bond, this "
+                               "run gives no window to compare: %4 to be run again.")
+                    .arg(o.TavoStartTemp)
+                    .arg(o.TavoEndTemp)
+                    .arg(bond ? QStringLiteral("with") : QStringLiteral("without"))
+                    .arg(stepsText(refused + 1, last + 1) +
+                         (refused == last ? QStringLiteral(" is") : QStringLiteral(" are"))),
+            dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Error Message"));
+    return false;
+}
+
 bool TavoLimitsChanged(AppState& s) {
     ClearVerdicts(s, Verdicts::OfTheJudgement);
+    SetsFollowTavoOptions(s);
     return BandsFollowTolerances(s);
 }
 
@@ -310,68 +661,22 @@ bool BuildRefPcbSet(AppState& s) {
     L.sscmdConvRefTolGraphEnabled = true;
     const Timebase tb(s);
     const int nCh = std::clamp<int>(s.PcbTempChannelCount, 0, 8);
-    const ProfileSet& p1 = s.Store[SlotMain];
 
-    const double T = AveragePeakTime(s, tb, nCh, true);
-    L.lblPCBAvePTTime = num::format(T, QStringLiteral("0"));
-    const double Tp = num::Val(L.lblPCBAvePTTime);
-    const int dataEnd = DataEnd(p1, nCh, tb.n, tb.n);
-    if (T == 0 || tb.dt <= 0)
+    StepSource in = takeSource(s, tb, nCh, true);
+    if (findPeak(s, in, L.lblPCBAvePTTime) == 0 || tb.dt <= 0)
         return refuse(s, 0, 0, tb0, ta0, noPeak());
-
-    // The stretch runs from the last sample before the peak at which a channel is still below
-    // the Tavo start temperature to the first sample after it at which all are below the end
-    // temperature. Open (0 and less) and missing samples never hold it back.
-    const double startLimit = s.Options.TavoStartTemp * 10.0;
-    const double endLimit = s.Options.TavoEndTemp * 10.0;
-    long long windowStart = 1;
-    for (long long j = 1; j <= Tp / tb.dt && j <= SamplesPerChannel; ++j) {
-        bool all = true;
-        for (int c = 1; c <= nCh && all; ++c) {
-            const int v = SampleAt(p1[c], j);
-            all = v >= startLimit || v <= 0;
-        }
-        if (all) {
-            windowStart = j;
-            break;
-        }
-    }
-    L.lblTimeBeforePT = PlainNumber(Tp - double(windowStart) * tb.dt);
-
-    long long windowEnd = dataEnd;
-    const long long first = SampleIndex(Tp / tb.dt);
-    long long k = 0;
-    for (double x = Tp / tb.dt; x <= tb.n; x += 1.0, ++k) {
-        bool all = true;
-        for (int c = 1; c <= nCh && all; ++c) {
-            const int v = SampleAt(p1[c], first + k);
-            all = v < endLimit || v >= SampleInvalidMin;
-        }
-        if (all) {
-            windowEnd = first + k;
-            break;
-        }
-    }
-    L.lblTimeAfterPT = PlainNumber(double(windowEnd) * tb.dt - Tp);
-    if (!WindowUsable(L))
-        return refuse(s, 0, 0, tb0, ta0,
-                      windowProblem(num::Val(L.lblTimeBeforePT), num::Val(L.lblTimeAfterPT)));
+    const CutWindow w = refPcbWindow(in, in.peak, s.Options.TavoStartTemp, s.Options.TavoEndTemp);
+    if (!w.usable())
+        return refuse(s, 0, 0, tb0, ta0, windowProblem(w.tb(), w.ta()));
 
     // Every test that can refuse the step has been passed: the sets are cut in place.
-    ProfileSet& w6 = s.Store[SlotRefPcb];
-    for (int c = 1; c <= nCh; ++c)
-        AlignedWindowCopy(p1[c], w6[c], double(windowStart + tb.offset),
-                          double(windowEnd + tb.offset), 1, tb.n);
-    buildBand(s, s.Tavo.RefPcbBand, w6, SlotRefPcbHigh, SlotRefPcbLow, num::Val(L.lblTimeBeforePT),
-              tb, nCh, BandPartition::Rounded);
-    s.SlotFileName[SlotRefPcb] = kBlank;
-    s.SlotFileName[SlotRefPcbHigh] = kBlank;
-    s.SlotFileName[SlotRefPcbLow] = kBlank;
-    s.Tavo.Backup->RefPcb = w6;
+    cutRefPcb(s, in, w);
+    keepSource(s, 0, std::move(in), w);
+    s.Tavo.Sources->startTemp = s.Options.TavoStartTemp;
+    s.Tavo.Sources->endTemp = s.Options.TavoEndTemp;
+    s.Tavo.Sources->bond = s.Options.BondMode != 0;
     if (const auto name = FileNamePart(caption(s)))
         L.lblTavoFileName[0] = *name;
-    s.Tavo.RefPcbTimeBeforePt = float(num::Val(L.lblTimeBeforePT));
-    s.Tavo.RefPcbTimeAfterPt = float(num::Val(L.lblTimeAfterPT));
     UnnameSteps(s, 1, 4);
 
     ClearTavoJudgeLabels(s);
@@ -407,7 +712,6 @@ bool BuildRefTavoSet(AppState& s) {
         s.DataChannelMask = lay.mask;
     const int tch = lay.tempChannels;
     const int pcbCh = std::clamp<int>(s.PcbTempChannelCount, 0, 8);
-    const ProfileSet& p1 = s.Store[SlotMain];
 
     // The maxima as the drawing found them, before the peak-time search replaces the times.
     for (int i = 0; i < std::clamp<int>(s.TavoChannelCount, 0, 8); ++i) {
@@ -419,57 +723,24 @@ bool BuildRefTavoSet(AppState& s) {
         L.lblMaxSecT[size_t(i)] = num::format(s.Graph.ChannelMaxTime[c], QStringLiteral("####0.0"));
     }
 
-    // Both reference sets share one window: the Ref PCB set is re-cut from its kept copy, moved
-    // left when this profile's peak comes earlier in its record than the Ref PCB window allows.
     const double tbRef = s.Tavo.RefPcbTimeBeforePt, taRef = s.Tavo.RefPcbTimeAfterPt;
-    const auto win = stepWindow(s, tb, tch, tbRef, taRef, L.lblAvePTTime);
-    if (!win)
-        return refuse(s, 1, 4, tb0, ta0, noPeak());
-    if (!WindowUsable(L))
-        return refuse(s, 1, 4, tb0, ta0, windowProblem(win->before, win->after));
-    const double T = win->peak, TB = win->before, TA = win->after;
-    const bool shift = win->shift;
-
-    // Every test that can refuse the step has been passed: the sets are cut in place, slot 3 no
-    // longer the Simulation view's baseline.
-    takeSimulationSlots(s);
-    const ProfileSet& pcbBackup = s.Tavo.Backup->RefPcb;
-    ProfileSet& w6 = s.Store[SlotRefPcb];
-    for (int c = 1; c <= pcbCh; ++c)
-        AlignedWindowCopy(pcbBackup[c], w6[c], shift ? (tbRef - T) / tb.dt + 1 : 1.0,
-                          (tbRef + taRef) / tb.dt, 1, tb.n);
-    long long t0 = SampleIndex(TB / tb.dt);
-    for (int c = 1; c <= pcbCh; ++c)
-        AlignedWindowCopy(pcbBackup[c], w6[c], tbRef / tb.dt, (tbRef + TA) / tb.dt, t0 < 1 ? 1 : t0,
-                          tb.n);
-    buildBand(s, s.Tavo.RefPcbBand, w6, SlotRefPcbHigh, SlotRefPcbLow, TB, tb, pcbCh,
-              BandPartition::Rounded);
-
-    ProfileSet& w3 = s.Store[SlotRefTavo];
-    for (int c = 1; c <= tch; ++c)
-        AlignedWindowCopy(p1[c], w3[c], (T - TB) / tb.dt + tb.offset + 1,
-                          (T + TA) / tb.dt + tb.offset, 1, tb.n);
-    // The fixture's vibration is judged against its own limits, never against a band.
     std::array<int, 2> vibration{};
     if (lay.vibration)
         vibration = {lay.xvChannel, lay.zvChannel};
-    buildBand(s, s.Tavo.RefTavoBand, w3, SlotRefTavoHigh, SlotRefTavoLow, TB, tb, tch,
-              BandPartition::Exclusive, vibration);
-    for (int c : vibration)
-        if (c >= 1 && c <= 8)
-            for (int j = 1; j <= tb.n; ++j)
-                w3[c].Samples[j] = SampleNone;
+    StepSource in = takeSource(s, tb, tch, false, pcbCh, vibration);
+    findPeak(s, in, L.lblAvePTTime);
+    if (num::Val(in.peak) == 0 || tb.dt <= 0)
+        return refuse(s, 1, 4, tb0, ta0, noPeak());
+    const CutWindow w = tavoStepWindow(in, in.peak, tbRef, taRef);
+    if (!w.usable())
+        return refuse(s, 1, 4, tb0, ta0, windowProblem(w.tb(), w.ta()));
 
-    for (int slot : {SlotRefPcbHigh, SlotRefPcbLow, SlotRefTavo, SlotRefTavoHigh, SlotRefTavoLow})
-        s.SlotFileName[slot] = kBlank;
-    copySamples(w3, s.Tavo.Backup->RefTavo, tch, tb.n);
-    s.Tavo.Backup->RefPcbAtRefTavo = w6;
-
+    // Every test that can refuse the step has been passed: the sets are cut in place.
+    cutRefTavo(s, in, w, tbRef, taRef);
+    keepSource(s, 1, std::move(in), w);
     if (const auto name = FileNamePart(caption(s)))
         L.lblTavoFileName[1] = *name;
     s.Tavo.TavoMode = false;
-    s.Tavo.RefTavoTimeBeforePt = float(TB);
-    s.Tavo.RefTavoTimeAfterPt = float(TA);
     UnnameSteps(s, 2, 4);
     ClearTavoJudgeLabels(s);
     notify(s);
@@ -498,7 +769,6 @@ bool BuildCurTavoSet(AppState& s) {
     const int tch = lay.tempChannels;
     const int nt = lay.channels;
     const int pcbCh = std::clamp<int>(s.PcbTempChannelCount, 0, 8);
-    const ProfileSet& p1 = s.Store[SlotMain];
 
     // The maxima of the run on their lines: X-v and Z-v in g.
     for (int c = 1; c <= nt; ++c) {
@@ -515,54 +785,20 @@ bool BuildCurTavoSet(AppState& s) {
     // Every current set starts from the reference window of the Ref Tavo step, so building it
     // again never moves the references further.
     const double tbRef = s.Tavo.RefTavoTimeBeforePt, taRef = s.Tavo.RefTavoTimeAfterPt;
-    const auto win = stepWindow(s, tb, tch, tbRef, taRef, L.lblTargAvePTTime);
-    if (!win)
+    std::array<int, 2> vibration{};
+    if (lay.vibration)
+        vibration = {lay.xvChannel, lay.zvChannel};
+    StepSource in = takeSource(s, tb, tch, false, pcbCh, vibration);
+    findPeak(s, in, L.lblTargAvePTTime);
+    if (num::Val(in.peak) == 0 || tb.dt <= 0)
         return refuse(s, 2, 2, tb0, ta0, noPeak());
-    if (!(win->before > 6) || !(win->after > 6))
-        return refuse(s, 2, 2, tb0, ta0, windowProblem(win->before, win->after));
-    if ((win->peak - win->before) / tb.dt + tb.offset < 0)
-        return refuse(s, 2, 2, tb0, ta0,
-                      QStringLiteral("The window before its peak would start before the run's "
-                                     "first sample."));
-    const double T = win->peak, TB = win->before, TA = win->after;
-    const bool shift = win->shift;
+    const CutWindow w = tavoStepWindow(in, in.peak, tbRef, taRef);
+    if (const QString why = windowRefusal(in, in.peak, w, true); !why.isEmpty())
+        return refuse(s, 2, 2, tb0, ta0, why);
 
-    // Every test that can refuse the step has been passed: the sets are cut in place, slot 3 no
-    // longer the Simulation view's baseline.
-    takeSimulationSlots(s);
-    ProfileSet& w6 = s.Store[SlotRefPcb];
-    ProfileSet& w3 = s.Store[SlotRefTavo];
-    const double a = shift ? (tbRef - T) / tb.dt + 1 : 1.0;
-    const double b = (tbRef + taRef) / tb.dt;
-    for (int c = 1; c <= pcbCh; ++c)
-        AlignedWindowCopy(s.Tavo.Backup->RefPcbAtRefTavo[c], w6[c], a, b, 1, tb.n);
-    for (int c = 1; c <= tch; ++c)
-        AlignedWindowCopy(s.Tavo.Backup->RefTavo[c], w3[c], a, b, 1, tb.n);
-    const long long cut = SampleIndex(TB / tb.dt);
-    for (int c = 1; c <= pcbCh; ++c)
-        AlignedWindowCopy(w6[c], w6[c], TB / tb.dt, (TB + TA) / tb.dt, cut, tb.n);
-    for (int c = 1; c <= tch; ++c)
-        AlignedWindowCopy(w3[c], w3[c], TB / tb.dt, (TB + TA) / tb.dt, cut, tb.n);
-    buildBand(s, s.Tavo.RefPcbBand, w6, SlotRefPcbHigh, SlotRefPcbLow, TB, tb, pcbCh,
-              BandPartition::Rounded);
-    buildBand(s, s.Tavo.RefTavoBand, w3, SlotRefTavoHigh, SlotRefTavoLow, TB, tb, tch,
-              BandPartition::Rounded);
-
-    std::vector<int> copied;
-    for (int c = 1; c <= tch; ++c)
-        copied.push_back(c);
-    if (lay.vibration) {
-        copied.push_back(lay.xvChannel);
-        copied.push_back(lay.zvChannel);
-    }
-    for (int c : copied)
-        AlignedWindowCopy(p1[c], s.Store[SlotCurTavo][c], (T - TB) / tb.dt + tb.offset + 1,
-                          (T + TA) / tb.dt + tb.offset, 1, tb.n);
-
-    for (int slot : {SlotCurTavo, SlotRefPcbHigh, SlotRefPcbLow, SlotRefTavoHigh, SlotRefTavoLow})
-        s.SlotFileName[slot] = kBlank;
-    s.Tavo.CurTavoTimeBeforePt = float(TB);
-    s.Tavo.CurTavoTimeAfterPt = float(TA);
+    // Every test that can refuse the step has been passed: the sets are cut in place.
+    cutCurTavo(s, in, w, tbRef, taRef);
+    keepSource(s, 2, std::move(in), w);
     if (const auto name = FileNamePart(caption(s)))
         L.lblTavoFileName[2] = *name;
     notify(s);
@@ -640,15 +876,15 @@ struct Judge {
         return j > 1;
     }
 
-    // Walks one vibration channel against its limit in g, the unit of the maxima shown beside
-    // it, inclusive.
+    // Walks one vibration channel against its limit, inclusive. The limit is on its own scale of
+    // 1000 raw units, the one stored limits have always had, not in g as the maxima beside it.
     bool vibration(const ChannelRecord& ch, float limit, bool marksZones, QString& label) {
         long long j = 1;
         for (; j <= len; ++j) {
             const int v = SampleAt(ch, j);
             if (v == SampleNone)
                 break;
-            if (float(v) / float(VibrationUnitsPerG) >= limit) {
+            if (float(v) / float(VibrationUnitsPerLimit) >= limit) {
                 label = QStringLiteral("NG");
                 if (marksZones)
                     markZone(j);
@@ -695,7 +931,9 @@ void showSets(AppState& s, std::pair<bool, int> first, std::pair<bool, int> seco
 void JudgeTavoProfile(AppState& s, const JudgeChecks& k) {
     auto& L = s.Tavo.Labels;
     ClearVerdicts(s, Verdicts::OfTheJudgement);
-    // Judged against the tolerances the panel shows, whatever the bands were built with.
+    // Judged against the Tavo options shown, whatever the sets and bands were cut and built
+    // with.
+    SetsFollowTavoOptions(s);
     BandsFollowTolerances(s);
 
     Judge j{s, s.sampleInterval(s.Options.SampleTimeIdx),

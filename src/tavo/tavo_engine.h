@@ -26,7 +26,8 @@ bool BuildRefTavoSet(AppState& s);
 bool BuildCurTavoSet(AppState& s);
 
 // "Display All Graph": judges the Cur Tavo set against the Ref Tavo band and the Cur PCB set
-// against the Ref PCB band, marks NG oven zones, chooses the shown sets and redraws.
+// against the Ref PCB band, marks NG oven zones, chooses the shown sets and redraws. The sets
+// and bands judged are those the Tavo options shown give.
 void JudgeTavoProfile(AppState& s, const JudgeChecks& checks);
 
 // Step 4: predicts the Cur PCB profile into slots 7 and 1 and saves it as a data file (and, in
@@ -38,9 +39,19 @@ bool ConvertCurTavoToPcb(AppState& s);
 // still named. True when a band was built again.
 bool BandsFollowTolerances(AppState& s);
 
-// The Tavo options stored other limits (tolerances, X-v or Z-v limit): nothing judged against
-// those before stays shown, the bands follow the new tolerances and the panel is told its texts
-// changed. True when a band was built again.
+// The sets of steps 1 to 3 follow the Tavo options they were cut by, the start and end
+// temperatures and the peak-time method ("Bond"): sets cut with others are cut again from the
+// profiles the steps were given, exactly as the steps would cut them now, as far as the steps
+// are named. What was predicted from or judged against the sets as they were (the Cur PCB
+// profile) is no longer named. A step whose run gives no peak time or no usable window with
+// these options is refused as the step would refuse it, with the steps built on it, and the
+// user is told which steps to run again; false then.
+bool SetsFollowTavoOptions(AppState& s);
+
+// The Tavo options stored other limits (Tavo start and end temperatures, peak-time method,
+// tolerances, X-v or Z-v limit): nothing judged against those before stays shown, the sets
+// follow the temperatures and the method, the bands the tolerances, and the panel is told its
+// texts changed. True when a band was built again.
 bool TavoLimitsChanged(AppState& s);
 
 // The file names of steps first..last (0 Ref PCB .. 4 loaded Cur PCB) go: the step is to be done

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -212,12 +213,12 @@ TEST(Judgement, TheBandIsReadOneSampleAhead) {
     }
 }
 
-// A vibration limit is in g, as the maxima beside it are shown (3000 raw units to the g), and a
-// sample on the limit is over it.
-TEST(Judgement, VibrationLimitIsInclusiveInG) {
+// A vibration limit is on the scale options.cfg keeps it in, 1000 raw units (not the 3000 to
+// the g of the maxima shown beside it), and a sample on the limit is over it.
+TEST(Judgement, VibrationLimitIsInclusiveAtRawOverAThousand) {
     JudgeFixture f;
-    f.s.Store.at(SlotCurTavo, 7).Samples[50] = 1499; // X-v just under 0.5 g
-    f.s.Store.at(SlotCurTavo, 8).Samples[50] = 1500; // Z-v = 0.5 g with a 0.5 g limit
+    f.s.Store.at(SlotCurTavo, 7).Samples[50] = 499; // X-v just under its 0.5 limit
+    f.s.Store.at(SlotCurTavo, 8).Samples[50] = 500; // Z-v on its 0.5 limit: 1000 x the limit
     tavo::JudgeTavoProfile(f.s, f.tavoChecks);
     EXPECT_EQ(f.s.Tavo.Labels.lblTavoOKNG[8], "OK");
     EXPECT_EQ(f.s.Tavo.Labels.lblTavoOKNG[9], "NG");
@@ -226,23 +227,26 @@ TEST(Judgement, VibrationLimitIsInclusiveInG) {
 }
 
 // X-v (channel 7 of the K42HXZ fixture, label 8) is held to XvLimit and Z-v (channel 8, label 9)
-// to ZvLimit, in the Tavo judgement and in the PCB judgement's check of the fixture run alike.
+// to ZvLimit, each at 1000 x its limit, in the Tavo judgement and in the PCB judgement's check of
+// the fixture run alike.
 TEST(Judgement, EachVibrationChannelHasItsOwnLimit) {
     struct Case {
         const char* name;
         float xvLimit, zvLimit;
-        int xv, zv; // raw values at sample 50 (3000 to the g)
+        int xv, zv; // raw values at sample 50
         const char* xvVerdict;
         const char* zvVerdict;
     };
     const Case cases[] = {
-        {"X-v on its low limit, Z-v under its high one", 0.5f, 1.0f, 1500, 2999, "NG", "OK"},
-        {"X-v under its low limit, Z-v on its high one", 0.5f, 1.0f, 1499, 3000, "OK", "NG"},
-        {"X-v under its high limit, Z-v on its low one", 1.0f, 0.5f, 2999, 1500, "OK", "NG"},
-        {"X-v on its high limit, Z-v under its low one", 1.0f, 0.5f, 3000, 1499, "NG", "OK"},
-        {"both between the limits", 0.5f, 1.0f, 1499, 2999, "OK", "OK"},
-        // Over the limit read as thousandths of a g, under it in g.
-        {"both at a third of their limits", 0.6f, 0.9f, 600, 900, "OK", "OK"},
+        {"X-v on its low limit, Z-v under its high one", 0.5f, 2.0f, 500, 1999, "NG", "OK"},
+        {"X-v under its low limit, Z-v on its high one", 0.5f, 2.0f, 499, 2000, "OK", "NG"},
+        {"X-v under its high limit, Z-v on its low one", 2.0f, 0.5f, 1999, 500, "OK", "NG"},
+        {"X-v on its high limit, Z-v under its low one", 2.0f, 0.5f, 2000, 499, "NG", "OK"},
+        {"both between the limits", 0.5f, 2.0f, 499, 1999, "OK", "OK"},
+        // A limit read in g (3000 to the g) would pass both: 0.2 g and 0.3 g as the maxima show.
+        {"both at a third of their limits in g", 0.6f, 0.9f, 600, 900, "NG", "NG"},
+        // A limit above 1 is reached too: 1.2 at raw 1200, shown as a maximum of 0.40 g.
+        {"Z-v on a limit above 1", 1.0f, 1.2f, 999, 1200, "OK", "NG"},
     };
     for (bool pcb : {false, true}) {
         for (const Case& c : cases) {
@@ -274,6 +278,26 @@ TEST(Judgement, EachVibrationChannelHasItsOwnLimit) {
             EXPECT_EQ(L.lblTavoTotalOKNG, "OK") << c.name; // vibration stays out of the total
         }
     }
+}
+
+// The note beside a vibration limit names the maximum, as the panel shows X-v and Z-v (raw /
+// 3000, two decimals), at which the limit is reached: a sample of that maximum is NG, one raw
+// unit less is OK. A limit not set judges nothing and has no note.
+TEST(Judgement, TheLimitNoteNamesTheMaximumShownWhereNgBegins) {
+    for (float limit : {0.5f, 1.0f, 1.2f, 1.5f, 2.0f, 4.0f}) {
+        SCOPED_TRACE(limit);
+        const int onLimit = int(std::lround(limit * 1000));
+        EXPECT_EQ(tavo::VibrationLimitNote(limit),
+                  "NG at Max " + QString::number(onLimit / 3000.0, 'f', 2) + " g");
+        for (int raw : {onLimit - 1, onLimit}) {
+            JudgeFixture f;
+            f.s.Options.XvLimit = limit;
+            f.s.Store.at(SlotCurTavo, 7).Samples[50] = int16_t(raw);
+            tavo::JudgeTavoProfile(f.s, f.tavoChecks);
+            EXPECT_EQ(f.s.Tavo.Labels.lblTavoOKNG[8], raw == onLimit ? "NG" : "OK") << raw;
+        }
+    }
+    EXPECT_EQ(tavo::VibrationLimitNote(0), "");
 }
 
 TEST(Judgement, NoJudgedChannelGivesNoTotal) {
@@ -328,8 +352,8 @@ TEST(Judgement, PcbJudgementReadsTheFixtureVibrationChannels) {
         f.s.Store.at(SlotRefPcbHigh, c).fillSamples(1550);
         f.s.Store.at(SlotRefPcbLow, c).fillSamples(1450);
     }
-    f.s.Store.at(SlotCurTavo, 8).Samples[5] = 1800; // the fixture's Z-v, 0.6 g
-    f.s.Store.at(SlotCurTavo, 6).Samples[5] = 1800; // a fixture temperature, not vibration
+    f.s.Store.at(SlotCurTavo, 8).Samples[5] = 900; // the fixture's Z-v, over its 0.5 limit
+    f.s.Store.at(SlotCurTavo, 6).Samples[5] = 900; // a fixture temperature, not vibration
     tavo::JudgeTavoProfile(f.s, {false, false, false, true, true, false});
     EXPECT_EQ(L.lblTavoOKNG[0], "OK");
     EXPECT_EQ(L.lblTavoOKNG[8], "OK");

@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/numeric.h"
 #include "platform/ui/window_rules.h"
+#include "tavo/panel_rules.h"
 #include "tavo/tavo_engine.h"
 
 #include <QCheckBox>
@@ -102,6 +103,20 @@ frmTavoOptions::frmTavoOptions(AppState& state, QWidget* parent)
         grid->addWidget(new QLabel(row.after, this), r, 3);
         ++r;
     }
+    // Beside each vibration limit, as it is typed, the maximum at which it is reached as the
+    // Tavo panel shows X-v and Z-v (in g): the limit is on a scale of its own.
+    for (auto [box, note] :
+         {std::pair{txtXvLimit, &lblXvLimitNote}, {txtZvLimit, &lblZvLimitNote}}) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(box), &row, &column, &rows, &columns);
+        *note = qobject_cast<QLabel*>(grid->itemAtPosition(row, 3)->widget());
+        (*note)->setToolTip(tavo::VibrationLimitRule());
+        QLabel* l = *note;
+        connect(box, &QLineEdit::textChanged, l, [l](const QString& text) {
+            const auto v = typedNumber(text);
+            l->setText(v ? tavo::VibrationLimitNote(*v) : QString());
+        });
+    }
     auto* buttons = new QHBoxLayout;
     sscmdEnter = new QPushButton(QStringLiteral("OK"), this);
     sscmdEnter->setObjectName(QStringLiteral("sscmdEnter"));
@@ -186,6 +201,9 @@ void frmTavoOptions::sscmdEnter_Click() {
     }
 
     OptionsRecord& o = s_.Options;
+    // The sets of steps 1 to 3 are cut by the temperatures and the peak-time method.
+    const bool otherCut = o.TavoStartTemp != values[0] || o.TavoEndTemp != values[1] ||
+                          (o.BondMode != 0) != chkBond->isChecked();
     o.TavoStartTemp = values[0];
     o.TavoEndTemp = values[1];
     o.TolBeforePT = values[2];
@@ -214,8 +232,9 @@ void frmTavoOptions::sscmdEnter_Click() {
     L.lblTolPT = QString::number(o.TolPT);
     L.lblXvLimit = floatText(o.XvLimit);
     L.lblZvLimit = floatText(o.ZvLimit);
-    // What the panel shows as judged is judged against the limits it shows.
-    if (limitsOf() != before) {
+    // What the panel shows as judged is judged against the limits it shows, on sets cut as the
+    // options shown cut them.
+    if (limitsOf() != before || otherCut) {
         tavo::TavoLimitsChanged(s_);
         if (limitsChanged)
             limitsChanged();

@@ -2,14 +2,16 @@
 // "Tavo Options": the start and end temperatures of the reference PCB window, the three
 // High-Low tolerances, the two vibration limits and the peak-time method. Shown without being
 // modal; OK stores the values in the settings record and options.cfg and refreshes the Tavo
-// panel's tolerance and limit texts. Other limits take effect at once: the bands follow the
-// tolerances and no verdict judged against the limits before stays shown.
+// panel's tolerance and limit texts. Other limits take effect at once: the sets of steps 1 to 3
+// are cut again by the start and end temperatures and the peak-time method, the bands follow
+// the tolerances and no verdict judged against the limits before stays shown.
 
 #include <QDialog>
 #include <functional>
 
 struct AppState;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -27,6 +29,10 @@ class frmTavoOptions : public QDialog {
     QLineEdit* txtTolPT = nullptr;
     QLineEdit* txtXvLimit = nullptr;
     QLineEdit* txtZvLimit = nullptr;
+    // After each limit, the maximum in g (as the Tavo panel shows X-v and Z-v) at which the
+    // limit typed is reached.
+    QLabel* lblXvLimitNote = nullptr;
+    QLabel* lblZvLimitNote = nullptr;
     QPushButton* sscmdEnter = nullptr; // "OK"
     QPushButton* sscmdExit = nullptr;  // "Close"
 

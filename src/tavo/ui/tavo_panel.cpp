@@ -3,9 +3,11 @@
 #include "analysis/ui/analysis_ui.h"
 #include "graph/ui/graph_ui.h"
 #include "model/app_state.h"
+#include "platform/numeric.h"
 #include "platform/twips.h"
 #include "platform/ui/panel_widgets.h"
 #include "platform/ui/window_rules.h"
+#include "tavo/panel_rules.h"
 #include "tavo/ui/frmTavoOptions.h"
 #include "tavo/ui/pwi_panel_visibility.h"
 
@@ -177,6 +179,18 @@ void TavoPanel::buildResults() {
         ui::setBackColor(l, QColor(255, 255, 255));
     // Below the edge of the shorter PWI panel ("View PWI"), between the buttons of the last row.
     lblZvLimit = result("lblZvLimit", QStringLiteral("Z-v Limit (g)"), 4560, 3390, 600, 255);
+    // Each limit's note: right of the X-v limit, under the Z-v limit, between the PWI box and
+    // "View PWI" (the row of the Z-v limit is full).
+    auto note = [this](const char* name, const QRect& at) {
+        auto* l = new ElidedLabel(this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setGeometry(at);
+        l->setToolTip(VibrationLimitRule());
+        return l;
+    };
+    lblXvLimitNote = note("lblXvLimitNote", twips::rect(7080, 660, 1620, 300));
+    lblZvLimitNote = note("lblZvLimitNote", twips::rect(4740, 3660, 1820, 300));
+    lblZvLimitNote->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     for (auto [l, name] : {std::pair{&lblTimeBeforePT, "lblTimeBeforePT"},
                            {&lblTimeAfterPT, "lblTimeAfterPT"},
@@ -247,6 +261,8 @@ void TavoPanel::ShowTavoLabels() {
     put(lblTolAfterPT, t.lblTolAfterPT);
     put(lblXvLimit, t.lblXvLimit);
     put(lblZvLimit, t.lblZvLimit);
+    put(lblXvLimitNote, VibrationLimitNote(num::Val(t.lblXvLimit)));
+    put(lblZvLimitNote, VibrationLimitNote(num::Val(t.lblZvLimit)));
     put(lblPCBAvePTTime, t.lblPCBAvePTTime);
     put(lblAvePTTime, t.lblAvePTTime);
     put(lblTargAvePTTime, t.lblTargAvePTTime);

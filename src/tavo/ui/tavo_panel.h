@@ -86,6 +86,10 @@ class TavoPanel : public QGroupBox {
     std::array<QLabel*, 10> lblMaxSecTarg{};
     QLabel* lblXvLimit = nullptr;
     QLabel* lblZvLimit = nullptr;
+    // Beside each limit, the maximum (in g, as the X-v and Z-v rows show it) at which the limit
+    // is reached: the limit is on a scale of its own.
+    ElidedLabel* lblXvLimitNote = nullptr;
+    ElidedLabel* lblZvLimitNote = nullptr;
     QLabel* lblTavoTotalOKNG = nullptr;
     QLabel* lblTavoVibOKNG = nullptr;
     QLabel* lblTavoMaxPWI = nullptr; // written by the PWI analysis

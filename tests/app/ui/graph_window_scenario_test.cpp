@@ -106,9 +106,10 @@ constexpr int kSampleTimeIdx[] = {2, 3, 4, 3};
 constexpr int kCountIdx[] = {3, 4, 5, 4};
 
 // A reflow run of a checker model: 25 degrees rising to `peak` at 300 s (+ lateBy), falling to
-// 40 degrees at 500 s; the vibration channels of the K42HXZ and K44HXZ at 0.15 g and 1.2 g. The
-// oven of 2500 mm has five zones of 170..250 'C, or, for an `oven` of 0 and more, 5 to 8 zones
-// whose set points differ from oven to oven.
+// 40 degrees at 500 s; the vibration channels of the K42HXZ and K44HXZ at 0.15 g and 0.40 g as
+// the maxima show them (0.45 and 1.2 on the vibration limits' scale). The oven of 2500 mm has
+// five zones of 170..250 'C, or, for an `oven` of 0 and more, 5 to 8 zones whose set points
+// differ from oven to oven.
 void writeRun(const QString& path, int model, double peak, double lateBy, int oven) {
     auto set = std::make_unique<ProfileSet>();
     const double dt = model == 2 ? 2.0 : model == 0 ? 0.5 : 1.0;

@@ -34,6 +34,35 @@ TEST(GraphWindowTavo, TavoOptionsButtonOpensTheDialogAndItsOkReachesThePanel) {
     EXPECT_EQ(t.s().Options.TolPT, 4);
 }
 
+// Each vibration limit says, where it is typed and where the panel shows it, at which maximum
+// (in g, as the panel shows X-v and Z-v) it is reached: a third of the limit. A limit not set
+// says nothing.
+TEST(GraphWindowTavo, EachVibrationLimitSaysAtWhichMaximumShownItIsReached) {
+    TestState t;
+    auto g = StartedGraphWindow(t);
+    g->OptTavo->setChecked(true);
+    g->OptTavo_Click();
+    g->ssframeTavo->SSCommand12->click();
+    auto* w = g->findChild<frmTavoOptions*>();
+    ASSERT_NE(w, nullptr);
+    w->txtXvLimit->setText("1.2");
+    w->txtZvLimit->setText("0.75");
+    EXPECT_EQ(w->lblXvLimitNote->text(), "NG at Max 0.40 g");
+    EXPECT_EQ(w->lblZvLimitNote->text(), "NG at Max 0.25 g");
+    w->txtXvLimit->setText("0");
+    EXPECT_EQ(w->lblXvLimitNote->text(), "");
+    w->txtXvLimit->setText("abc");
+    EXPECT_EQ(w->lblXvLimitNote->text(), "");
+    w->txtXvLimit->setText("3");
+    w->sscmdEnter->click();
+    const tavo::TavoPanel& p = *g->ssframeTavo;
+    EXPECT_EQ(p.lblXvLimit->text(), "3");
+    EXPECT_EQ(p.lblXvLimitNote->text(), "NG at Max 1.00 g");
+    EXPECT_EQ(p.lblZvLimitNote->text(), "NG at Max 0.25 g");
+    for (QLabel* note : {p.lblXvLimitNote, p.lblZvLimitNote})
+        EXPECT_TRUE(note->toolTip().contains("L/3 g")) << note->objectName().toStdString();
+}
+
 TEST(GraphWindowTavo, EngineStepsShowOnThePanel) {
     TestState t;
     auto g = StartedGraphWindow(t);

@@ -44,6 +44,7 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 
 namespace {
@@ -94,8 +95,9 @@ const char* const kModelTag[] = {"K42HXZ", "K44HXZ", "K48HX", "K42"};
 constexpr int kModelChannels[] = {8, 6, 8, 6};
 constexpr int kModelTemps[] = {6, 4, 8, 6};
 
-// A run of a logger model: its temperature channels as writeRun makes them, then X-v at 0.15 g
-// and Z-v at 1.2 g (raw, per 1000 as the judgement reads them).
+// A run of a logger model: its temperature channels as writeRun makes them, then X-v at raw 150
+// and Z-v at raw 1200: 0.15 and 1.2 on the scale of the vibration limits, 0.05 g and 0.40 g as
+// the maxima show them.
 void writeModelRun(const QString& path, int model, double peak, double lateBy = 0) {
     writeRun(path, peak, lateBy);
     auto set = std::make_unique<ProfileSet>();
@@ -217,6 +219,18 @@ class TavoWindow : public ::testing::Test {
         g->OptTavoProfile[2]->setChecked(true);
         stepsOneToThree(refPcb, refTavo, curTavo);
         ASSERT_EQ(name(2), QFileInfo(curTavo).fileName());
+    }
+    // The K42HXZ runs of a comparison, Ref PCB, Ref Tavo and Cur Tavo: the current run peaks 6
+    // degrees over the reference. The Tavo runs peak at 230 and 236 'C, or `hotter` degrees
+    // more.
+    std::array<QString, 3> writeComparisonRuns(double hotter = 0) {
+        const std::array<QString, 3> runs{file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"),
+                                          file("AB12_K42HXZ_Tavo_200519_1010.qpx"),
+                                          file("AB12_K42HXZ_Tavo_200519_1100.qpx")};
+        writeModelRun(runs[0], 0, 245);
+        writeModelRun(runs[1], 0, 230 + hotter);
+        writeModelRun(runs[2], 0, 236 + hotter, 3);
+        return runs;
     }
     // The next picker is closed without "File Load".
     void pickerCloses() {
@@ -383,9 +397,11 @@ TEST_F(TavoWindow, EveryVerdictAndFigureIsVisibleForEachModelPair) {
             EXPECT_EQ(!p.lblTavoOKNG[8]->text().isEmpty(), vibration);
             EXPECT_EQ(!p.lblTavoVibOKNG->text().isEmpty(), vibration);
             if (vibration) {
-                EXPECT_EQ(p.lblTavoOKNG[8]->text(), "OK"); // X-v 0.05 g under its 1 g
-                EXPECT_EQ(p.lblTavoOKNG[9]->text(), "OK"); // Z-v 0.40 g under its 1 g
-                EXPECT_EQ(p.lblTavoVibOKNG->text(), "OK");
+                // Limits of 1, reached at 0.33 g as the maxima show: X-v 0.05 g under it, Z-v
+                // 0.40 g over it.
+                EXPECT_EQ(p.lblTavoOKNG[8]->text(), "OK");
+                EXPECT_EQ(p.lblTavoOKNG[9]->text(), "NG");
+                EXPECT_EQ(p.lblTavoVibOKNG->text(), "NG");
                 EXPECT_TRUE(p.lblMaxTempTarg[8]->isVisible());
             }
             for (QLabel* l : shownResults(p)) {
@@ -1405,21 +1421,35 @@ struct TavoLimits {
     float xv, zv;                  // vibration limits, g
 };
 
-// The Tavo options as a user sets them: the panel's "Tavo Options", the boxes, OK.
-void setTavoOptions(frmGraph& g, const TavoLimits& l) {
+// The Tavo options as a user sets them: the panel's "Tavo Options", the boxes `type` fills, OK.
+void typeTavoOptions(frmGraph& g, const std::function<void(frmTavoOptions&)>& type) {
     g.ssframeTavo->SSCommand12->click();
     frmTavoOptions* w = nullptr;
     for (frmTavoOptions* o : g.findChildren<frmTavoOptions*>())
         if (o->isVisible())
             w = o;
     ASSERT_NE(w, nullptr);
-    w->txtTolBeforePT->setText(QString::number(l.before));
-    w->txtTolPT->setText(QString::number(l.around));
-    w->txtTolAfterPT->setText(QString::number(l.after));
-    w->txtXvLimit->setText(QString::number(double(l.xv)));
-    w->txtZvLimit->setText(QString::number(double(l.zv)));
+    type(*w);
     w->sscmdEnter->click();
     ASSERT_FALSE(w->isVisible());
+}
+void setTavoOptions(frmGraph& g, const TavoLimits& l) {
+    typeTavoOptions(g, [&l](frmTavoOptions& w) {
+        w.txtTolBeforePT->setText(QString::number(l.before));
+        w.txtTolPT->setText(QString::number(l.around));
+        w.txtTolAfterPT->setText(QString::number(l.after));
+        w.txtXvLimit->setText(QString::number(double(l.xv)));
+        w.txtZvLimit->setText(QString::number(double(l.zv)));
+    });
+}
+// ... the Tavo start and end temperatures, and the peak-time method when given.
+void setTavoTemperatures(frmGraph& g, int start, int end, std::optional<bool> bond = {}) {
+    typeTavoOptions(g, [&](frmTavoOptions& w) {
+        w.txtTimeBeforePT->setText(QString::number(start));
+        w.txtTimeAfterPT->setText(QString::number(end));
+        if (bond)
+            w.chkBond->setChecked(*bond);
+    });
 }
 
 // What the panel, the picture and the page show of a judgement.
@@ -1455,6 +1485,53 @@ Judged judgedNow(frmGraph& g, AppState& s) {
     return j;
 }
 
+// What the steps cut: the three sets, their window and peak times, and the steps named.
+struct Cut {
+    ProfileSet refPcb, refTavo, curTavo;
+    QString before, after;
+    std::array<float, 6> stored{};
+    std::array<QString, 3> peaks;
+    std::array<QString, 5> names;
+    bool operator==(const Cut&) const = default;
+};
+Cut cutNow(const frmGraph& g, const AppState& s) {
+    const TavoState& t = s.Tavo;
+    const tavo::TavoPanel& p = *g.ssframeTavo;
+    Cut c{s.Store[SlotRefPcb],
+          s.Store[SlotRefTavo],
+          s.Store[SlotCurTavo],
+          p.lblTimeBeforePT->text(),
+          p.lblTimeAfterPT->text(),
+          {t.RefPcbTimeBeforePt, t.RefPcbTimeAfterPt, t.RefTavoTimeBeforePt, t.RefTavoTimeAfterPt,
+           t.CurTavoTimeBeforePt, t.CurTavoTimeAfterPt},
+          {p.lblPCBAvePTTime->text(), p.lblAvePTTime->text(), p.lblTargAvePTTime->text()},
+          {}};
+    for (size_t i = 0; i < 5; ++i)
+        c.names[i] = p.lblTavoFileName[i]->text();
+    return c;
+}
+void expectSameJudgement(const Judged& a, const Judged& b) {
+    EXPECT_EQ(a.verdicts, b.verdicts);
+    EXPECT_EQ(a.total, b.total);
+    EXPECT_EQ(a.vibration, b.vibration);
+    EXPECT_EQ(a.graph, b.graph);
+    EXPECT_TRUE(a.ngZones == b.ngZones);
+    EXPECT_TRUE(a.tavoHigh == b.tavoHigh);
+    EXPECT_TRUE(a.tavoLow == b.tavoLow);
+    EXPECT_TRUE(a.pcbHigh == b.pcbHigh);
+    EXPECT_TRUE(a.pcbLow == b.pcbLow);
+    EXPECT_TRUE(a.picture == b.picture);
+    EXPECT_TRUE(a.pageTexts == b.pageTexts);
+    EXPECT_TRUE(a.pageLines == b.pageLines);
+}
+QStringList ngZonesOf(const Judged& j) {
+    QStringList z;
+    for (int i = 1; i <= 24; ++i)
+        if (j.ngZones[i])
+            z << QStringLiteral("Z%1").arg(i);
+    return z;
+}
+
 } // namespace
 
 // A comparison judged, then Tavo Options sets other limits: from a fresh installation's unset 0,
@@ -1477,26 +1554,15 @@ TEST_F(TavoWindow, TavoOptionsChangedJudgeAgainstTheLimitsShown) {
         {"High-Low from unset", {0, 0, 0, 2, 2}, {10, 10, 8, 2, 2}, "", "OK", "OK", "OK"},
         {"High-Low from 2 to 10", {2, 2, 2, 2, 2}, {10, 10, 10, 2, 2}, "NG", "OK", "OK", "OK"},
         {"High-Low from 10 to 2", {10, 10, 10, 2, 2}, {2, 2, 2, 2, 2}, "OK", "NG", "OK", "OK"},
-        // The Z-v maximum shown is 0.40 g: under a limit of 0.5 g, at one of 0.4 g.
-        {"Z-v from 0.5 to 0.4",
-         {10, 10, 10, 2, 0.5f},
-         {10, 10, 10, 2, 0.4f},
-         "OK",
-         "OK",
-         "OK",
-         "NG"},
+        // The Z-v maximum shown is 0.40 g (raw 1200): under a limit of 2, on one of 1.2.
+        {"Z-v from 2 to 1.2", {10, 10, 10, 2, 2}, {10, 10, 10, 2, 1.2f}, "OK", "OK", "OK", "NG"},
         {"X-v and Z-v from unset", {10, 10, 10, 0, 0}, {10, 10, 10, 2, 2}, "OK", "OK", "", "OK"},
     };
     AppState& s = t.s();
     // The page carries the time it was printed: one time for every page compared.
     s.clock.setFixed(QDateTime(QDate(2020, 5, 19), QTime(15, 30)));
     tavo::TavoPanel& p = *g->ssframeTavo;
-    const QString refPcb = file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx");
-    const QString refTavo = file("AB12_K42HXZ_Tavo_200519_1010.qpx");
-    const QString curTavo = file("AB12_K42HXZ_Tavo_200519_1100.qpx");
-    writeModelRun(refPcb, 0, 245);
-    writeModelRun(refTavo, 0, 230);
-    writeModelRun(curTavo, 0, 236, 3); // 6 degrees over the reference at its peak
+    const auto [refPcb, refTavo, curTavo] = writeComparisonRuns();
     auto stepsOneToThreeAndDisplayAll = [&] {
         stepsOneToThree(refPcb, refTavo, curTavo);
         ASSERT_EQ(name(2), QFileInfo(curTavo).fileName());
@@ -1539,19 +1605,238 @@ TEST_F(TavoWindow, TavoOptionsChangedJudgeAgainstTheLimitsShown) {
         EXPECT_EQ(changed.verdicts[9], c.zvTo);
 
         stepsOneToThreeAndDisplayAll();
+        expectSameJudgement(changed, judgedNow(*g, s));
+    }
+}
+
+// Steps 1 to 3 cut with one pair of Tavo start and end temperatures and one peak-time method,
+// then Tavo Options sets others: the sets are cut again from the runs the steps loaded, so
+// Display All judges and draws, on the panel, the picture and the page, exactly as steps 1 to 3
+// run again with the new options do: the same window and peak times, graph span, zone marks and
+// verdicts. Both ways round. The sets were once kept as cut with the options before: the graph
+// spanned the old window and other zones were marked NG.
+TEST_F(TavoWindow, TavoOptionsOfTheCutChangedCutTheStepsAgainAsARerunWould) {
+    struct Case {
+        const char* name;
+        int fromStart, fromEnd;
+        bool fromBond;
+        int toStart, toEnd;
+        bool toBond;
+    };
+    const Case cases[] = {
+        {"temperatures from 0/0 to 100/150", 0, 0, false, 100, 150, false},
+        {"temperatures from 100/150 to 0/0", 100, 150, false, 0, 0, false},
+        {"Bond on at 100/150", 100, 150, false, 100, 150, true},
+        {"Bond off and from 100/150 to 0/0", 100, 150, true, 0, 0, false},
+    };
+    AppState& s = t.s();
+    s.clock.setFixed(QDateTime(QDate(2020, 5, 19), QTime(15, 30)));
+    tavo::TavoPanel& p = *g->ssframeTavo;
+    // Runs that fall more than 10 'C in 10 s after their peaks, so that both peak-time methods
+    // find one.
+    const auto [refPcb, refTavo, curTavo] = writeComparisonRuns(20);
+    s.Options.TolBeforePT = s.Options.TolPT = s.Options.TolAfterPT = 2;
+    s.Options.XvLimit = s.Options.ZvLimit = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.Options.TavoStartTemp = int16_t(c.fromStart);
+        s.Options.TavoEndTemp = int16_t(c.fromEnd);
+        s.Options.BondMode = c.fromBond ? -1 : 0;
+        s.Tavo.TavoPanelReady = false;
+        g->OptTavo_Click();
+        for (QCheckBox* b : {p.chkRefGraph, p.chkTargetGraph, p.chkTolGraph})
+            b->setChecked(true);
+        stepsOneToThree(refPcb, refTavo, curTavo);
+        ASSERT_EQ(name(2), QFileInfo(curTavo).fileName());
+        p.sscmdDispAllGraph->click();
+        const Judged before = judgedNow(*g, s);
+        const Cut cutBefore = cutNow(*g, s);
+
+        setTavoTemperatures(*g, c.toStart, c.toEnd, c.toBond);
+        EXPECT_TRUE(t.dialogs->messages().empty());
+        EXPECT_EQ(p.lblTavoTotalOKNG->text(), ""); // nothing judged with the old options stays
+        p.sscmdDispAllGraph->click();
+        const Judged changed = judgedNow(*g, s);
+        const Cut cutChanged = cutNow(*g, s);
+
+        stepsOneToThree(refPcb, refTavo, curTavo);
+        p.sscmdDispAllGraph->click();
         const Judged again = judgedNow(*g, s);
-        EXPECT_EQ(changed.verdicts, again.verdicts);
-        EXPECT_EQ(changed.total, again.total);
-        EXPECT_EQ(changed.vibration, again.vibration);
-        EXPECT_EQ(changed.graph, again.graph);
-        EXPECT_TRUE(changed.ngZones == again.ngZones);
-        EXPECT_TRUE(changed.tavoHigh == again.tavoHigh);
-        EXPECT_TRUE(changed.tavoLow == again.tavoLow);
-        EXPECT_TRUE(changed.pcbHigh == again.pcbHigh);
-        EXPECT_TRUE(changed.pcbLow == again.pcbLow);
-        EXPECT_TRUE(changed.picture == again.picture);
-        EXPECT_TRUE(changed.pageTexts == again.pageTexts);
-        EXPECT_TRUE(changed.pageLines == again.pageLines);
+        const Cut cutAgain = cutNow(*g, s);
+        EXPECT_TRUE(cutChanged == cutAgain);
+        EXPECT_EQ(cutChanged.before, cutAgain.before);
+        EXPECT_EQ(cutChanged.after, cutAgain.after);
+        EXPECT_EQ(cutChanged.peaks, cutAgain.peaks);
+        EXPECT_EQ(ngZonesOf(changed), ngZonesOf(again));
+        expectSameJudgement(changed, again);
+        // The options matter to these runs: the cut and the picture differ.
+        EXPECT_FALSE(cutBefore == cutChanged);
+        EXPECT_FALSE(before.picture == changed.picture);
+    }
+}
+
+// A step 4 prediction belongs to the sets as they were cut: other temperatures that cut them
+// again leave no Cur PCB named (step 4 is to be run again, as after steps 1 to 3), and its grid
+// goes with it. Other temperatures that cut the same windows leave it as it is.
+TEST_F(TavoWindow, TavoTemperaturesThatMoveTheWindowUnnameThePrediction) {
+    AppState& s = t.s();
+    runToStepFour(0, 0, true); // cut at 50 and 100 'C
+    ASSERT_FALSE(name(3).isEmpty());
+    ASSERT_TRUE(s.Analysis.PwiResults[PwiRecCurPcb].Stored);
+    const Cut cut = cutNow(*g, s);
+    // Every channel of the Ref PCB run is above 10 'C from its first sample on, and reaches
+    // 50 'C 34 s into it.
+    setTavoTemperatures(*g, 10, 100);
+    EXPECT_TRUE(t.dialogs->messages().empty());
+    EXPECT_NE(cutNow(*g, s).before, cut.before);
+    EXPECT_EQ(name(3), "");
+    EXPECT_FALSE(s.Analysis.PwiResults[PwiRecCurPcb].Stored);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(name(i).isEmpty()) << i;
+
+    g->ssframeTavo->sscmdTarget2PCB->click();
+    ASSERT_FALSE(name(3).isEmpty());
+    const Cut at10 = cutNow(*g, s);
+    setTavoTemperatures(*g, 20, 100); // ... and above 20 'C as well
+    EXPECT_TRUE(cutNow(*g, s) == at10);
+    EXPECT_FALSE(name(3).isEmpty());
+}
+
+// Tavo options with which a run gives no peak time or no usable window (an end temperature above
+// the Ref PCB run's peak; Bond for a Ref Tavo run that never falls 10 'C within 10 s): the step
+// is refused as it would refuse that run, with the steps built on it, the user is told which
+// steps to run again, and nothing is judged against sets cut with other options.
+TEST_F(TavoWindow, TavoOptionsThatLeaveNoWindowRefuseTheStepsAndJudgeNothing) {
+    struct Case {
+        const char* name;
+        int end;
+        bool bond;
+        int refused; // the step refused, counted from 0
+        const char* why;
+        const char* steps;
+    };
+    const Case cases[] = {
+        {"end temperature over the Ref PCB peak", 300, false, 0,
+         "The run ends too soon after its peak",
+         "At Tavo Start Temp 50 'C and Tavo End Temp 300 'C, without Bond, this run gives no "
+         "window to compare: steps 1 to 3 are to be run again."},
+        {"Bond, a Ref Tavo run of no slope peak", 100, true, 1, "No peak time was found",
+         "At Tavo Start Temp 50 'C and Tavo End Temp 100 'C, with Bond, this run gives no window "
+         "to compare: steps 2 and 3 are to be run again."},
+    };
+    AppState& s = t.s();
+    tavo::TavoPanel& p = *g->ssframeTavo;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.Options.TavoStartTemp = 50;
+        s.Options.TavoEndTemp = 100;
+        s.Options.BondMode = 0;
+        t.dialogs->clear();
+        runToStepFour(0, 0, false);
+        for (QCheckBox* b : {p.chkRefGraph, p.chkTargetGraph, p.chkTolGraph, p.chkRefPCB,
+                             p.chkTargetPCB, p.chkTolPCB})
+            b->setChecked(true);
+        p.sscmdDispAllGraph->click();
+        ASSERT_EQ(p.lblTavoTotalOKNG->text(), "OK");
+        const QString file = name(c.refused);
+
+        setTavoTemperatures(*g, 50, c.end, c.bond);
+        const auto m = t.dialogs->messages();
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_EQ(m[0].title, "Error Message");
+        EXPECT_TRUE(m[0].text.startsWith("P.T Time Has Some Problems !\n" + file + "\n" + c.why))
+            << m[0].text.toStdString();
+        EXPECT_TRUE(m[0].text.endsWith(QString::fromLatin1(c.steps))) << m[0].text.toStdString();
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(name(i).isEmpty(), i >= c.refused) << i;
+        p.sscmdDispAllGraph->click();
+        for (size_t i = 0; i < 10; ++i)
+            EXPECT_EQ(p.lblTavoOKNG[i]->text(), "") << i;
+        EXPECT_EQ(p.lblTavoTotalOKNG->text(), "");
+        EXPECT_EQ(p.lblTavoVibOKNG->text(), "");
+        EXPECT_EQ(t.dialogs->messages().size(), 1u); // said once: nothing is left to cut
+        EXPECT_TRUE((s.Tavo.ZoneNgFlags == OneBased<bool, 24>{}));
+    }
+}
+
+// What slots 4 and 5 held before step 2 is nothing of the Ref Tavo band step 2 builds there: a
+// comparison file with X-v and Z-v of its own as File4 and File5, or a simulation of an
+// eight-channel board, whose seventh and eighth temperatures lie where a K42HXZ fixture has X-v
+// and Z-v. The band holds no sample on those channels, and shown alone it draws and prints its
+// temperature channels only. Step 2 once left those samples on the band's X-v and Z-v channels:
+// the picture and the page drew them, with their maxima in g.
+TEST_F(TavoWindow, StepTwoLeavesNothingOfWhatSlotsFourAndFiveHeldOnTheBand) {
+    AppState& s = t.s();
+    tavo::TavoPanel& p = *g->ssframeTavo;
+    const auto [k42hxzBoard, refTavo, curTavo] = writeComparisonRuns();
+    const QString k48hxBoard = file("AB12_K48HX_PCB_Ref_200519_1000.qpx");
+    writeModelRun(k48hxBoard, 2, 245);
+    // A K42HXZ run whose X-v and Z-v stand far over the fixture's.
+    const QString loud = file("AB12_K42HXZ_Tavo_200519_1200.qpx");
+    writeModelRun(loud, 0, 240);
+    {
+        auto set = std::make_unique<ProfileSet>();
+        ASSERT_TRUE(ReadProfileDataFile(loud, *set, 8).ok);
+        for (int i = 1; i <= 1000; ++i) {
+            (*set)[7].Samples[i] = int16_t(2000 + i);
+            (*set)[8].Samples[i] = int16_t(2500 + i);
+        }
+        ASSERT_TRUE(WriteProfileDataFile(loud, *set, 8).ok);
+    }
+    struct Case {
+        const char* name;
+        int board;
+        std::function<void()> fillSlotFour;
+    };
+    const Case cases[] = {
+        {"a comparison file as File4 and File5", 0,
+         [&] {
+             TakeIntoComparisonRow(t, *g->graph, 3, loud);
+             TakeIntoComparisonRow(t, *g->graph, 4, loud);
+         }},
+        {"a simulation of a K48HX board", 2,
+         [&] {
+             g->OptSimulation->setChecked(true);
+             g->OptSimulation_Click();
+             pickerLoads(k48hxBoard);
+             g->ssframeSimulation->sscmdLoadOrigPCB->click();
+             g->ssframeSimulation->cboCVDelta->setCurrentIndex(20);
+             g->ssframeSimulation->sscmdDispSimGraph->click();
+             ASSERT_TRUE(g->ssframeSimulation->simulated());
+             g->OptTavo->setChecked(true);
+             g->OptTavo_Click();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g->OptPCBProfile[size_t(c.board)]->setChecked(true);
+        c.fillSlotFour();
+        ASSERT_FALSE(s.Store.at(SlotRefTavoHigh, 8).holdsNoSample());
+        stepsOneToThree(c.board == 0 ? k42hxzBoard : k48hxBoard, refTavo, curTavo);
+        ASSERT_EQ(name(2), QFileInfo(curTavo).fileName());
+        for (int slot : {SlotRefTavoHigh, SlotRefTavoLow})
+            for (int ch : {7, 8}) {
+                const auto& samples = s.Store.at(slot, ch).Samples;
+                EXPECT_TRUE(std::all_of(samples.begin(), samples.begin() + 1000,
+                                        [](int16_t v) { return v == SampleNone; }))
+                    << slot << " " << ch;
+            }
+
+        p.chkRefGraph->setChecked(false);
+        p.chkTargetGraph->setChecked(false);
+        p.chkTolGraph->setChecked(true);
+        p.sscmdDispAllGraph->click();
+        std::set<int> drawn;
+        for (const DrawnCurve& curve : s.Graph.Drawn.curves) {
+            EXPECT_TRUE(curve.slot == SlotRefTavoHigh || curve.slot == SlotRefTavoLow)
+                << curve.slot;
+            drawn.insert(curve.channel);
+        }
+        EXPECT_EQ(drawn, (std::set<int>{1, 2, 3, 4, 5, 6}));
+        const QString page = pageText(*printedPage(*g, s));
+        EXPECT_TRUE(page.contains(QStringLiteral("|High T/P |S1|")));
+        for (const char* vibration : {"|X-v|", "|Z-v|"})
+            EXPECT_FALSE(page.contains(QString::fromLatin1(vibration))) << vibration;
     }
 }
 
@@ -2234,6 +2519,47 @@ TEST_F(SimulationWindow, FileOpenShowsTheRecipeOfTheFileOpened) {
             ASSERT_EQ(s.Store.at(SlotCurTavo, ch).Samples[i],
                       s.Store.at(SlotRefTavo, ch).Samples[i])
                 << ch << " " << i;
+}
+
+// File Open and Tavo Clear in the Simulation view leave none of its grids, and the view's first
+// PWI reference, "OrigPCB", is the one chosen, as on entering the view: on the PWI panel and for
+// the page. They could choose the hidden "Ref PCB" instead, so that neither of the view's two was
+// chosen and the page named the Ref PCB grid until the next simulation.
+TEST_F(SimulationWindow, FileOpenAndTavoClearChooseTheViewsFirstPwiReference) {
+    AppState& s = t.s();
+    const QString other = file("AB12_K42HXZ_PCB_0303.qpx");
+    writeRun(other, 240);
+    struct Case {
+        const char* name;
+        std::function<void()> clear;
+    };
+    const Case cases[] = {
+        {"File Open",
+         [&] {
+             t.dialogs->answerFile(other);
+             g->mnuFileOpen_Click();
+             ASSERT_EQ(s.SlotFileName[1], other);
+         }},
+        {"Tavo Clear", [&] { g->ssframeTavo->sscmdTavoClear->click(); }},
+    };
+    g->ssframeTavo->chkTavoPWI->setChecked(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadBaseline();
+        g->ssframeSimulation->chkSimGraph->setChecked(true);
+        g->ssframeSimulation->sscmdDispSimGraph->click();
+        ASSERT_TRUE(g->ssframePWI->OptPWIRef[PwiRecSimPcb]->isChecked());
+        c.clear();
+        ASSERT_TRUE(g->OptSimulation->isChecked());
+        const PwiPanel& pwi = *g->ssframePWI;
+        EXPECT_TRUE(pwi.OptPWIRef[PwiRecOrigPcb]->isChecked());
+        EXPECT_TRUE(pwi.OptPWIRef[PwiRecOrigPcb]->isVisibleTo(g->ssframePWI));
+        EXPECT_FALSE(pwi.OptPWIRef[PwiRecRefPcb]->isChecked());
+        EXPECT_FALSE(s.Analysis.PwiResults[PwiRecOrigPcb].Stored);
+        EXPECT_EQ(pwi.valueLabel(1, 1)->text(), "");
+        g->KeepShownTexts();
+        EXPECT_EQ(s.Analysis.Texts.ShownPwiRef, PwiRecOrigPcb);
+    }
 }
 
 // Leaving the view gives slot 1 back the profile it held before the first simulation since,
