@@ -23,6 +23,11 @@
 #include <QSignalBlocker>
 
 void frmGraph::ShowViewPanels(QGroupBox* shown, bool pwiRefOrig) {
+    // A limit typed into the Temp Zone panel counts, or is refused, while the panel is still on
+    // the screen: a panel that goes holds nothing typed, and no refusal of a box of it is said
+    // over another view.
+    if (shown != ssframeTempZone && ssframeTempZone->isVisible())
+        analysis->TakeTypedZoneLimits();
     pwiVisibility->set(tavo::PwiPanelState::Hidden);
     for (QGroupBox* f : std::initializer_list<QGroupBox*>{ssframeTime, ssframeTavo, ssframePWI,
                                                           ssframeTempZone, ssframeSimulation})
@@ -42,15 +47,17 @@ void frmGraph::OptCursorInform_Click() {
     s_.Tavo.TavoMode = false;
     // The twelve range boxes go into the settings, all of them or none. A refused box is named by
     // the panel's own caption, and the view stays on the panel with the box selected.
-    if (QLineEdit* box = analysis->StoreTempZoneLimits(this)) {
+    QLineEdit* box = analysis->StoreTempZoneLimits(this, [this] {
         // The Temp Zone view stays (or comes back, when another view was shown since the box was
-        // typed into), with the refused box ready for a new value.
+        // typed into) before the refusal is said, with the refused box ready for a new value.
         {
             const QSignalBlocker block(OptTempZone);
             OptTempZone->setChecked(true);
         }
         if (ssframeTempZone->isHidden())
             OptTempZone_Click();
+    });
+    if (box) {
         box->setFocus();
         box->selectAll();
         return;

@@ -10,6 +10,7 @@
 #include "model/settings_header.h"
 #include "report/print_page.h"
 #include "report/report_sections.h"
+#include "support/reflow_run.h"
 #include "support/test_state.h"
 #include "support/ui/shown_controls.h"
 #include "tavo/ui/frmTavoFileLoad.h"
@@ -26,46 +27,6 @@
 namespace {
 
 const char* const kModel[] = {"K42HXZ", "K44HXZ", "K48HX", "K42"};
-
-// A reference run of checker `model`, 1 s a sample: its temperature channels rising to 200 + 5 c
-// degrees (channel c) at 300 s and falling to 40 by 500 s, the vibration pair of the K42HXZ and
-// K44HXZ at 0.15 g and 0.4 g; the channels the model has not, none. Its name carries the tag of
-// model `named`.
-QString writeRunOf(TestState& t, int model, int named) {
-    const DeviceModelInfo& m = DeviceModelTable(model);
-    auto set = std::make_unique<ProfileSet>();
-    for (int ch = 1; ch <= 8; ++ch) {
-        ChannelRecord& r = set->Channels[ch];
-        r.fillSamples(SampleNone);
-        r.SampleTimeIdx = 3;
-        r.SampleCountIdx = 4;
-        r.ChannelMask = DeviceModelMask(model);
-        r.LineSpeed = 60;
-        r.LineLength = 2500;
-        r.ZoneCountMinus1 = 4;
-        for (int z = 1; z <= 5; ++z) {
-            r.ZoneLength[z] = 500;
-            r.ZoneUpperTemp[z] = float(150 + 20 * z);
-            r.ZoneLowerTemp[z] = float(140 + 20 * z);
-        }
-        if (ch > m.channelCount)
-            continue;
-        const double peak = 200 + 5 * ch;
-        for (int i = 1; i <= 1000; ++i) {
-            const double s = i - 1;
-            const double deg = s <= 300   ? 25 + (peak - 25) * s / 300
-                               : s <= 500 ? peak - (peak - 40) * (s - 300) / 200
-                                          : 40;
-            r.Samples[i] = ch <= m.tempChannelCount       ? int16_t(std::lround(deg * 10))
-                           : ch == m.tempChannelCount + 1 ? int16_t(450)
-                                                          : int16_t(1200);
-        }
-    }
-    const QString path =
-        t.path(QStringLiteral("AB12_%1_PCB_Ref_200519_1020.qpx").arg(kModel[named]));
-    EXPECT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
-    return path;
-}
 
 // A graph window started with `model` chosen (its options.cfg says so), shown at one size, at
 // one time.
@@ -163,7 +124,7 @@ TEST(GraphWindowModelChoice, TheTempZoneTableListsTheFileAsTheModelChosenReadsIt
         }
         ASSERT_TRUE(WriteProfileDataFile(t.path(QStringLiteral("before.qpx")), *before, 8).ok);
         open(t, *g, t.path(QStringLiteral("before.qpx")));
-        const QString run = writeRunOf(t, 2, 2);
+        const QString run = WriteReflowRun(t, 2, 2);
         g->OptPCBProfile[size_t(c.readWith)]->click();
         open(t, *g, run);
         g->OptTempZone->click();
@@ -211,7 +172,7 @@ TEST(GraphWindowModelChoice, TavoClearShowsTheVerdictBoxesOfTheChannelsTheModelR
                      ", " + kModel[c.chosen] + " chosen");
         TestState t;
         auto g = startedWith(t, c.readWith);
-        const QString run = writeRunOf(t, c.recorded, c.recorded);
+        const QString run = WriteReflowRun(t, c.recorded, c.recorded);
         open(t, *g, run);
         g->OptPCBProfile[size_t(c.chosen)]->click();
         storeComparison(t, *g);
@@ -243,7 +204,7 @@ TEST(GraphWindowModelChoice, AfterTavoClearTheRunShowsAsTheModelChosenMeanwhileR
         TestState t;
         auto g = startedWith(t, c.readWith);
         // The Load Original PCB picker lists the runs named for the model chosen.
-        const QString run = writeRunOf(t, 2, c.readWith);
+        const QString run = WriteReflowRun(t, 2, c.readWith);
         open(t, *g, run);
         g->OptSimulation->click();
         t.dialogs->answerModal([](QDialog& d) {

@@ -879,6 +879,76 @@ TEST(GraphWindowPanels, ARefusedLimitBoxKeepsTheTempZoneView) {
     }
 }
 
+namespace {
+// Dialogs that note, at each message, whether the Temp Zone panel is the panel on the screen.
+class PanelWatchingDialogs : public ScriptedDialogService {
+  public:
+    frmGraph* g = nullptr;
+    std::vector<bool> tempZoneShown;
+    dlg::Answer message(const dlg::Message& m, QWidget* parent) override {
+        if (g)
+            tempZoneShown.push_back(g->ssframeTempZone->isVisible() &&
+                                    !g->ssframeTavo->isVisible() && !g->ssframeTime->isVisible());
+        return ScriptedDialogService::message(m, parent);
+    }
+};
+} // namespace
+
+// A limit typed into the Temp Zone panel counts, or is refused, while the panel is on the screen.
+// Another view shown without the box being left first (chosen from code, or by a click that takes
+// no focus) takes what the box holds, or refuses it over the Temp Zone panel; a box of a panel not
+// shown is refused over that panel, shown again first. The refusal once waited until the Time
+// Analysis view was chosen later, and was said over the Full Tavo panel of a box not on the
+// screen; a limit typed and left so counted only then.
+TEST(GraphWindowPanels, ALimitIsTakenOrRefusedWhileItsPanelIsShown) {
+    struct Case {
+        const char* name;
+        const char* typed;
+        bool typedWhileShown; // else into the box of the hidden panel, by code
+        const char* then;     // the view chosen next
+        std::optional<int> stored;
+    };
+    const Case cases[] = {
+        {"refused as Full Tavo is chosen", "abc", true, "OptTavo", std::nullopt},
+        {"refused as Tavo PWI is chosen", "abc", true, "OptPWI", std::nullopt},
+        {"refused as Simulation is chosen", "12x", true, "OptSimulation", std::nullopt},
+        {"taken as Full Tavo is chosen", "175", true, "OptTavo", 175},
+        {"a hidden box refused as Time Analysis is chosen", "abc", false, "OptCursorInform",
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestState t;
+        auto dialogs = std::make_shared<PanelWatchingDialogs>();
+        t.dialogs = dialogs;
+        t.s().Dialogs = dialogs;
+        auto g = StartedGraphWindow(t);
+        dialogs->g = g.get();
+        g->show();
+        const int inUse = t.s().Options.TempRangeLow[2];
+        QLineEdit* box = g->ssframeTempZone->txtTempA[1];
+        if (c.typedWhileShown)
+            g->OptTempZone->click();
+        ASSERT_EQ(box->isVisible(), c.typedWhileShown);
+        box->setText(QString::fromLatin1(c.typed));
+        g->findChild<QRadioButton*>(QString::fromLatin1(c.then))->click();
+        // The Time Analysis view chosen afterwards has nothing left to refuse.
+        if (std::string(c.then) != "OptCursorInform")
+            g->OptCursorInform->click();
+
+        const auto msgs = messages(t);
+        EXPECT_EQ(t.s().Options.TempRangeLow[2], c.stored.value_or(inUse));
+        if (c.stored) {
+            EXPECT_TRUE(msgs.empty());
+            continue;
+        }
+        ASSERT_EQ(msgs.size(), 1u);
+        EXPECT_TRUE(msgs[0].text.startsWith(QStringLiteral("Preheat 1 lower limit")));
+        EXPECT_TRUE(dialogs->tempZoneShown.at(0));
+        EXPECT_EQ(box->text(), QString::number(inUse));
+    }
+}
+
 // The Temp Zone table is worked out with the settings' limits; a limit typed and stored through
 // the Time Analysis view must show in its box when the view is opened again, not the paste's.
 TEST(GraphWindowPanels, TempZoneBoxesShowTheLimitsItsTableWasWorkedOutWith) {
