@@ -237,8 +237,12 @@ class frmGraph : public QMainWindow {
     void buildToolbar();
     // frmGraph_views.cpp
     void ShowViewPanels(QGroupBox* shown, bool pwiRefOrig);
-    void LegendRebuild(int channelCount);
+    // The "Full Tavo" view; its first use lays the legend out by `legendMask`.
+    void ShowFullTavoView(const QString& legendMask);
+    void LegendRebuild(int channelCount, const QString& mask);
     void TickLine(int line, bool on);
+    // The X-v and Z-v lines as the Tavo panel's first use shows them for `tavoModel`.
+    void ShowVibrationLines(int tavoModel);
     void TavoModelStep(int model);
     // frmGraph_redraw.cpp
     void Form_Load();

@@ -687,6 +687,9 @@ TEST(GraphWindowCommands, PopUpWindowOpensOnceAndMaximisesTheGraph) {
     EXPECT_FALSE(t.s().PopupShown);
 }
 
+// The PCB model ticks the boxes of its temperature channels in its mask; the X-v and Z-v boxes
+// are ticked as a start with that model ticks them, by the Tavo logger's model: with a K48HX
+// Tavo logger neither, whatever the board model.
 TEST(GraphWindowPanels, PcbModelChoiceTicksItsLegendBoxes) {
     struct Case {
         int model;
@@ -694,23 +697,30 @@ TEST(GraphWindowPanels, PcbModelChoiceTicksItsLegendBoxes) {
         int channels, temps;
         std::vector<int> ticked;
     };
-    const Case cases[] = {{0, "11111111", 8, 6, {0, 1, 2, 3, 4, 5, 8, 9}},
-                          {1, "11111100", 6, 4, {0, 1, 2, 3, 8, 9}},
+    const Case cases[] = {{0, "11111111", 8, 6, {0, 1, 2, 3, 4, 5}},
+                          {1, "11111100", 6, 4, {0, 1, 2, 3}},
                           {2, "11111111", 8, 8, {0, 1, 2, 3, 4, 5, 6, 7}},
                           {3, "11111100", 6, 6, {0, 1, 2, 3, 4, 5}}};
-    TestState t;
-    auto g = StartedGraphWindow(t);
-    for (const Case& c : cases) {
-        g->OptPCBProfile[c.model]->setChecked(true);
-        g->OptPCBProfile_Click(c.model); // also as a repeated click
-        EXPECT_EQ(t.s().Options.ChannelMask.text(), c.mask);
-        EXPECT_EQ(t.s().PcbChannelCount, c.channels);
-        EXPECT_EQ(t.s().PcbTempChannelCount, c.temps);
-        for (int i = 0; i < 10; ++i) {
-            const bool want = std::find(c.ticked.begin(), c.ticked.end(), i) != c.ticked.end();
-            EXPECT_EQ(g->graph->chkColor[i]->isChecked(), want) << c.model << " box " << i;
-            EXPECT_EQ(g->ssframeTavo->chkSensor[i]->isChecked(), want);
-            EXPECT_EQ(t.s().Options.CurveShow(1, i + 1) != 0, want);
+    for (int tavoModel : {0, 1, 2}) {
+        const bool vibration = tavoModel != 2;
+        TestState t;
+        auto g = StartedGraphWindow(t);
+        g->OptTavoProfile[size_t(tavoModel)]->setChecked(true);
+        for (const Case& c : cases) {
+            g->OptPCBProfile[c.model]->setChecked(true);
+            g->OptPCBProfile_Click(c.model); // also as a repeated click
+            EXPECT_EQ(t.s().Options.ChannelMask.text(), c.mask);
+            EXPECT_EQ(t.s().PcbChannelCount, c.channels);
+            EXPECT_EQ(t.s().PcbTempChannelCount, c.temps);
+            for (int i = 0; i < 10; ++i) {
+                const bool want =
+                    i >= 8 ? vibration
+                           : std::find(c.ticked.begin(), c.ticked.end(), i) != c.ticked.end();
+                EXPECT_EQ(g->graph->chkColor[i]->isChecked(), want)
+                    << "Tavo " << tavoModel << ", PCB " << c.model << ", box " << i;
+                EXPECT_EQ(g->ssframeTavo->chkSensor[i]->isChecked(), want);
+                EXPECT_EQ(t.s().Options.CurveShow(1, i + 1) != 0, want);
+            }
         }
     }
 }
