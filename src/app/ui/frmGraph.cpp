@@ -433,6 +433,7 @@ void frmGraph::connectParts() {
         lblTotalSamples->setText(count);
     };
     s_.Device.GraphHooks.startTempText = [this] { return txtStartTemp->text(); };
+    s_.Device.GraphHooks.measuredRunEmptied = [this] { ShowMeasuredRunEmptied(); };
     // The factory window's keys into the shell, the analysis, the export and the Tavo options.
     s_.Device.FactoryHooks.showProductInform = [this](QWidget* opener) {
         ShowProductInform(opener);
