@@ -61,8 +61,11 @@ ZoneTableTexts AnalyzeTempZones(const AnalysisInputs& in, const LegendGreyed& gr
 
     for (int c = 1; c <= channels; ++c) {
         bool part = usable && maskOn(mask, c) && c <= tempChannels;
+        // The view measures what was recorded: a channel without a single sample (no file
+        // open, or a run the checker's programming emptied) shows nothing, not windows of 0.0.
         if (view)
-            part = part && in.options->CurveShow(1, c) != 0 && !greyed[c - 1];
+            part = part && in.options->CurveShow(1, c) != 0 && !greyed[c - 1] &&
+                   !(*in.profile)[c].holdsNoSample();
         if (!part) {
             rows[c - 1] = blankRow();
             continue;

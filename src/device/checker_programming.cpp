@@ -167,10 +167,12 @@ bool CheckerProgramming::follow(const Request& r, const Taken& t) {
     FactoryFieldsWritten(s_);
 
     // The measured run no longer matches the checker. Its file name goes too, so that no later
-    // save writes the emptied set over the user's file.
+    // save writes the emptied set over the user's file. Every channel goes, also those beyond
+    // the model's count that a run read by another model's channels filled: nothing of the run
+    // is left for a later model choice to draw.
     DeviceState& d = s_.Device;
     const int n = std::clamp<int>(s_.PcbChannelCount, 0, 8);
-    for (int ch = 1; ch <= n; ++ch) {
+    for (int ch = 1; ch <= 8; ++ch) {
         s_.Store.at(SlotMain, ch).fillSamples(SampleNone);
         d.ChannelSum[ch] = 0;
         s_.Graph.ChannelMaxTemp[ch] = 0;
@@ -211,6 +213,8 @@ bool CheckerProgramming::follow(const Request& r, const Taken& t) {
     if (g.setFileLabels)
         g.setFileLabels(QString(), QString());
     s_.ProfileLoaded = false;
+    if (g.measuredRunEmptied)
+        g.measuredRunEmptied();
     return fileOk;
 }
 

@@ -52,6 +52,9 @@ struct GraphWindowHooks {
     std::function<void(const QString& sampleTime, const QString& totalSamples)> setSampleLabels;
     // The text of the start-temperature box `txtStartTemp` (degrees C).
     std::function<QString()> startTempText;
+    // The measured run of slot 1 was emptied (its samples, readings and file name gone): the
+    // window shows nothing of it any more.
+    std::function<void()> measuredRunEmptied;
 };
 
 // Keys of the factory window that open windows of other parts of the program. The shell sets

@@ -133,6 +133,15 @@ INSTANTIATE_TEST_SUITE_P(
                  [](AnalysisFixture& f, LegendGreyed&) { f.s.Options.CurveShow(1, 2) = 0; }, false},
         PartCase{"ViewLegendGreyed", ZoneRunKind::View, 2,
                  [](AnalysisFixture&, LegendGreyed& g) { g[1] = true; }, false},
+        // No file open, or the run emptied by programming the checker, while the legend box
+        // still looks in use: nothing was measured, so no 0.0 and +0.0.
+        PartCase{"ViewChannelWithoutSamples", ZoneRunKind::View, 2,
+                 [](AnalysisFixture& f, LegendGreyed&) {
+                     f.s.Store.at(1, 2).fillSamples(SampleNone);
+                     f.s.Graph.ChannelMaxTemp[2] = 0;
+                     f.s.Graph.ChannelMaxTime[2] = 0;
+                 },
+                 false},
         PartCase{"RunIgnoresHiddenCurve", ZoneRunKind::RunButton, 2,
                  [](AnalysisFixture& f, LegendGreyed& g) {
                      f.s.Options.CurveShow(1, 2) = 0;

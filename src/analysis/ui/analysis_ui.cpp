@@ -30,10 +30,10 @@ AnalysisUi::AnalysisUi(AppState& state, GraphUi& graph, QWidget* parent)
       OptPWIRef(ssframePWI->OptPWIRef), s_(state), graph_(graph) {
     connect(ssframePWI, &PwiPanel::referenceChosen, this, &AnalysisUi::OptPWIRef_Click);
     connect(ssframeTempZone, &TempZonePanel::runClicked, this, &AnalysisUi::SSCommand7_Click);
-    for (QLineEdit* box : ssframeTempZone->txtTempA)
-        connect(box, &QLineEdit::editingFinished, this, &AnalysisUi::tempZoneLimitEntered);
-    for (QLineEdit* box : ssframeTempZone->txtTempB)
-        connect(box, &QLineEdit::editingFinished, this, &AnalysisUi::tempZoneLimitEntered);
+    // A limit box entered (Enter, or leaving the box) counts at once.
+    for (const auto* boxes : {&ssframeTempZone->txtTempA, &ssframeTempZone->txtTempB})
+        for (QLineEdit* box : *boxes)
+            connect(box, &QLineEdit::editingFinished, this, [this] { TakeTypedZoneLimits(); });
     legendGreyed = [this](int ch) {
         if (ch < 1 || ch > 10 || !graph_.picLine[size_t(ch - 1)])
             return false;
@@ -323,7 +323,8 @@ void AnalysisUi::RunTempZoneView() {
                                                          analysis::ZoneRunKind::View, s_.Analysis));
 }
 
-QLineEdit* AnalysisUi::StoreTempZoneLimits(QWidget* messageParent) {
+QLineEdit* AnalysisUi::StoreTempZoneLimits(QWidget* messageParent,
+                                           const std::function<void()>& beforeRefusal) {
     OptionsRecord& o = s_.Options;
     static const char* windows[6] = {"Temp Rising", "Preheat 1", "Preheat 2",
                                      "Caldro",      "Cooling",   "Peak Temp"};
@@ -343,6 +344,8 @@ QLineEdit* AnalysisUi::StoreTempZoneLimits(QWidget* messageParent) {
                 // The box shows its stored value again before the message takes the focus, so
                 // that it and the figures worked out from the stored value agree.
                 box->setText(num::whole(right ? stored[k].high : stored[k].low));
+                if (beforeRefusal)
+                    beforeRefusal();
                 s_.Dialogs->msgBox(e.refusal, dlg::Buttons::Ok, dlg::Icon::Exclamation,
                                    QStringLiteral("Alarm Message"), messageParent);
                 return box;
@@ -359,9 +362,9 @@ QLineEdit* AnalysisUi::StoreTempZoneLimits(QWidget* messageParent) {
     return nullptr;
 }
 
-void AnalysisUi::tempZoneLimitEntered() {
+bool AnalysisUi::TakeTypedZoneLimits() {
     if (storingZoneLimits_ || ssframeTempZone->isHidden())
-        return;
+        return true;
     storingZoneLimits_ = true;
     const OptionsRecord before = s_.Options;
     QLineEdit* refused = StoreTempZoneLimits(ssframeTempZone->window());
@@ -369,11 +372,12 @@ void AnalysisUi::tempZoneLimitEntered() {
     if (refused) {
         refused->setFocus();
         refused->selectAll();
-        return;
+        return false;
     }
     // What the table shows is worked out with the limits the boxes show.
     if (!(s_.Options == before))
         RunTempZoneView();
+    return true;
 }
 
 void AnalysisUi::SSCommand7_Click() {

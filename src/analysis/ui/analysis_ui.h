@@ -61,8 +61,15 @@ class AnalysisUi : public QObject {
     void RunTempZoneView(); // what the "Temp Zone" view runs after showing its panel
     // The Temp Zone panel's twelve limit boxes into the settings, all or none. A box that is not
     // a number or does not fit is refused by the panel's caption and shows its stored value
-    // again. The box refused; none when the limits were stored.
-    QLineEdit* StoreTempZoneLimits(QWidget* messageParent);
+    // again; `beforeRefusal`, when set, runs between the two (to show the panel the message
+    // speaks of). The box refused; none when the limits were stored.
+    QLineEdit* StoreTempZoneLimits(QWidget* messageParent,
+                                   const std::function<void()>& beforeRefusal = {});
+    // What is typed into the limit boxes of the shown Temp Zone panel counts as leaving a box
+    // makes it count: the table and lines are worked out with the limits the boxes show, or a
+    // box that cannot be stored is refused (its message said why, the box selected). False
+    // after a refusal. A hidden panel holds nothing typed: it was taken as the panel went.
+    bool TakeTypedZoneLimits();
     void SSCommand7_Click();              // the panel's "Run"
     void ShowSpecEditor();                // the "PWI Options" window, with the graph window
     void ShowSpecEditor(QWidget& opener); // ... on screen with the window that opened it
@@ -96,9 +103,6 @@ class AnalysisUi : public QObject {
     std::function<bool(int channel)> legendGreyed;
 
   private:
-    // A limit box of the Temp Zone panel was entered (Enter, or leaving the box): the table and
-    // lines are worked out with the limits the boxes show.
-    void tempZoneLimitEntered();
     void applyPasteSelection();
     void ForgetPasteFigures();
     void showTavoPwiVerdict(const QString& maxPwi, const QString& verdict, const QColor& colour);

@@ -236,24 +236,7 @@ void frmGraph::buildChoices(QBoxLayout* into) {
     txtStartTemp = new QLineEdit(central);
     txtStartTemp->setObjectName(QStringLiteral("txtStartTemp"));
     txtStartTemp->setMaximumWidth(80);
-    // A start temperature that cannot be stored is refused as the box is left, by its name, and
-    // the box shows the stored value again, so no reader takes it for 0.
-    connect(txtStartTemp, &QLineEdit::editingFinished, this, [this] {
-        const settings::StartTempEntry e = settings::StartTempFromBox(txtStartTemp->text());
-        if (e.x10) {
-            // Another start temperature lines the curves up anew, and what is worked out from
-            // where they start follows, as a fresh start with it would show them.
-            if (s_.GraphInitDone && txtStartTemp->text() != startTempDrawn_) {
-                startTempDrawn_ = txtStartTemp->text();
-                graph->StartTempChanged();
-                ShowResultsOfNewProfile();
-            }
-            return;
-        }
-        txtStartTemp->setText(settings::StartTempText(s_.Options.StartTempX10));
-        s_.Dialogs->msgBox(e.refusal, dlg::Buttons::Ok, dlg::Icon::Exclamation,
-                           QStringLiteral("Alarm Message"), this);
-    });
+    connect(txtStartTemp, &QLineEdit::editingFinished, this, [this] { txtStartTemp_Entered(); });
     pasteRow->addWidget(txtStartTemp, 1, 1, Qt::AlignLeft);
     choices->addLayout(pasteRow);
     choices->addStretch(1);
@@ -298,6 +281,32 @@ void frmGraph::buildStatusLine(QBoxLayout* into) {
     info->addWidget(lblMaxIntTemp);
     info->addWidget(new QLabel(QStringLiteral("Battery (V)"), central));
     info->addWidget(lblBatVolt);
+}
+
+bool frmGraph::txtStartTemp_Entered() {
+    // A start temperature that cannot be stored is refused as the box is left, by its name, and
+    // the box shows the stored value again, so no reader takes it for 0.
+    const settings::StartTempEntry e = settings::StartTempFromBox(txtStartTemp->text());
+    if (e.x10) {
+        // Another start temperature lines the curves up anew, and what is worked out from where
+        // they start follows, as a fresh start with it would show them.
+        if (s_.GraphInitDone && txtStartTemp->text() != startTempDrawn_) {
+            startTempDrawn_ = txtStartTemp->text();
+            graph->StartTempChanged();
+            ShowResultsOfNewProfile();
+        }
+        return true;
+    }
+    txtStartTemp->setText(settings::StartTempText(s_.Options.StartTempX10));
+    s_.Dialogs->msgBox(e.refusal, dlg::Buttons::Ok, dlg::Icon::Exclamation,
+                       QStringLiteral("Alarm Message"), this);
+    return false;
+}
+
+bool frmGraph::TakeTypedValues() {
+    // The boxes whose text counts once it is left: a toolbar button takes no focus, so a print
+    // from it would otherwise print what the box held before it was typed into.
+    return txtStartTemp_Entered() && analysis->TakeTypedZoneLimits();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -426,6 +435,7 @@ void frmGraph::connectParts() {
         lblTotalSamples->setText(count);
     };
     s_.Device.GraphHooks.startTempText = [this] { return txtStartTemp->text(); };
+    s_.Device.GraphHooks.measuredRunEmptied = [this] { ShowMeasuredRunEmptied(); };
     // The factory window's keys into the shell, the analysis, the export and the Tavo options.
     s_.Device.FactoryHooks.showProductInform = [this](QWidget* opener) {
         ShowProductInform(opener);
@@ -437,7 +447,8 @@ void frmGraph::connectParts() {
         analysis->ShowSpecEditor(opener ? *opener : *this);
     };
     s_.Device.FactoryHooks.showExcelConvert = [this](QWidget* opener) {
-        OpenExcelConvert(s_, lblFileTime->text(), opener ? opener : this);
+        if (TakeTypedValues())
+            OpenExcelConvert(s_, lblFileTime->text(), opener ? opener : this);
     };
 }
 

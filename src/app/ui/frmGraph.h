@@ -132,6 +132,7 @@ class frmGraph : public QMainWindow {
     void mnuFilePrint_Click();
     void mnuFilePrinterSetting_Click();
     void mnuFileSaveGraph_Click();
+    void mnuFileExcelConv_Click();
     void mnuLineStyle_Click();
     // Copies what the window and its panels show into the state, where the printed page reads it.
     void KeepShownTexts();
@@ -225,13 +226,25 @@ class frmGraph : public QMainWindow {
     void ShowResultsOfNewProfile();
     // The panels of the view option chosen, after a handler of another view ran from code.
     void ShowChosenView();
+    // Program Checker emptied slot 1: nothing of the run stays on the window.
+    void ShowMeasuredRunEmptied();
+    // What is typed into a box of the window and not yet entered counts as leaving the box makes
+    // it count, before anything is printed or written from what the window shows. False when a
+    // box refused it (its message said why): the output waits for a value the box takes.
+    bool TakeTypedValues();
+    // The start-temperature box entered (Enter, or leaving it); false when it was refused.
+    bool txtStartTemp_Entered();
     // frmGraph_menus.cpp
     void buildMenus();
     void buildToolbar();
     // frmGraph_views.cpp
     void ShowViewPanels(QGroupBox* shown, bool pwiRefOrig);
-    void LegendRebuild(int channelCount);
+    // The "Full Tavo" view; its first use lays the legend out by `legendMask`.
+    void ShowFullTavoView(const QString& legendMask);
+    void LegendRebuild(int channelCount, const QString& mask);
     void TickLine(int line, bool on);
+    // The X-v and Z-v lines as the Tavo panel's first use shows them for `tavoModel`.
+    void ShowVibrationLines(int tavoModel);
     void TavoModelStep(int model);
     // frmGraph_redraw.cpp
     void Form_Load();

@@ -12,7 +12,6 @@
 #include "live/ui/frmRealDisplay.h"
 #include "model/app_state.h"
 #include "platform/ui/window_rules.h"
-#include "report/ui/frmExcelConvert.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,7 +36,7 @@ void frmGraph::buildMenus() {
     add(mnuFile, mnuFileSaveAs, "mnuFileSaveAs", QStringLiteral("Save As"),
         [this] { mnuFileSaveAs_Click(); });
     add(mnuFile, mnuFileExcelConv, "mnuFileExcelConv", QStringLiteral("Convert to Excel Data"),
-        [this] { OpenExcelConvert(s_, lblFileTime->text(), this); });
+        [this] { mnuFileExcelConv_Click(); });
     add(mnuFile, mnuFilePrint, "mnuFilePrint", QStringLiteral("Print"),
         [this] { mnuFilePrint_Click(); });
     add(mnuFile, mnuFilePrinterSetting, "mnuFilePrinterSetting", QStringLiteral("Printer Setting"),

@@ -12,6 +12,7 @@
 #include "platform/ui/palette_qt.h"
 #include "platform/ui/panel_widgets.h"
 #include "platform/ui/picture_box.h"
+#include "report/ui/frmExcelConvert.h"
 #include "report/ui/frmStyle.h"
 #include "report/ui/print_commands.h"
 #include "tavo/ui/tavo_panel.h"
@@ -113,20 +114,36 @@ void frmGraph::KeepShownTexts() {
         w.View = GraphView::TimeAnalysis;
 }
 
+// Every output of what the window shows first takes what is typed into a box, as leaving the box
+// would: the page, the workbook and the bitmap hold what the window shows, never the value the
+// box held before.
+
 void frmGraph::mnuFilePrint_Click() {
+    if (!TakeTypedValues())
+        return;
     KeepShownTexts();
     cmndlgPrint();
     report::PrintReport(s_, *printer_, report::TavoPanelTextsOf(s_), this);
 }
 
 void frmGraph::mnuFilePrinterSetting_Click() {
+    if (!TakeTypedValues())
+        return;
     KeepShownTexts();
     cmndlgPrint();
     report::PrinterSetting(s_, *printer_, report::TavoPanelTextsOf(s_), this);
 }
 
 void frmGraph::mnuFileSaveGraph_Click() {
+    if (!TakeTypedValues())
+        return;
     report::SaveGraph(s_, graph->picGraph->image(), this);
+}
+
+void frmGraph::mnuFileExcelConv_Click() {
+    if (!TakeTypedValues())
+        return;
+    OpenExcelConvert(s_, lblFileTime->text(), this);
 }
 
 void frmGraph::mnuLineStyle_Click() {

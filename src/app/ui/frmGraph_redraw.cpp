@@ -4,6 +4,7 @@
 
 #include "analysis/ui/analysis_ui.h"
 #include "analysis/ui/temp_zone_panel.h"
+#include "app/data_file_commands.h"
 #include "graph/legend_format.h"
 #include "graph/ui/graph_ui.h"
 #include "model/app_state.h"
@@ -242,4 +243,30 @@ void frmGraph::RedrawTick() {
     s_.Tavo.DisplayAllMode = false;
     s_.Graph.ViewResetPending = false;
     s_.Analysis.SuppressPwiRefClick = false;
+}
+
+void frmGraph::ShowMeasuredRunEmptied() {
+    // The run no longer matches the checker and its file is named no more: no curve, maximum,
+    // reading, cursor read-out or zone table of it stays, as a start with the settings the checker
+    // now holds shows the window before a file is opened. A comparison that stands stays drawn.
+    // The empty set is presented as the start-up presents it: as the profile shown, which holds
+    // no sample, so that its legend boxes are greyed and its time axis spans what it holds.
+    s_.ProfileLoaded = true;
+    // Its channels are the model's, as at a start; while a comparison stands they stay those
+    // its sets were read with, until Tavo Clear lets go of it.
+    if (ComparisonStands())
+        slot1ByModelBefore_ = true;
+    else
+        takeLayout(datafile::ChooseOpenLayout(s_));
+    s_.Graph.CursorStep = 0;
+    guarded([this] { graph->ClearTimeAnalysis(); });
+    s_.Graph.ZoneLineTemp.fill(0);
+    guarded([this] { graph->DrawFullProfileGraph(); });
+    guarded([this] { graph->DrawProfileCurves(); });
+    graph->HScroll1->setEnabled(false);
+    graph->VScroll1->setEnabled(false);
+    ShowReadout(lblMaxIntTemp, graph::IntTempReadout(s_.ProfileMaxIntTemp));
+    ShowReadout(lblBatVolt, graph::BatteryReadout(s_.ProfileBatteryMv));
+    guarded([this] { graph->EnableCursorLines(); });
+    ShowResultsOfNewProfile();
 }

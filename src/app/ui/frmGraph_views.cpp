@@ -23,6 +23,11 @@
 #include <QSignalBlocker>
 
 void frmGraph::ShowViewPanels(QGroupBox* shown, bool pwiRefOrig) {
+    // A limit typed into the Temp Zone panel counts, or is refused, while the panel is still on
+    // the screen: a panel that goes holds nothing typed, and no refusal of a box of it is said
+    // over another view.
+    if (shown != ssframeTempZone && ssframeTempZone->isVisible())
+        analysis->TakeTypedZoneLimits();
     pwiVisibility->set(tavo::PwiPanelState::Hidden);
     for (QGroupBox* f : std::initializer_list<QGroupBox*>{ssframeTime, ssframeTavo, ssframePWI,
                                                           ssframeTempZone, ssframeSimulation})
@@ -42,15 +47,17 @@ void frmGraph::OptCursorInform_Click() {
     s_.Tavo.TavoMode = false;
     // The twelve range boxes go into the settings, all of them or none. A refused box is named by
     // the panel's own caption, and the view stays on the panel with the box selected.
-    if (QLineEdit* box = analysis->StoreTempZoneLimits(this)) {
+    QLineEdit* box = analysis->StoreTempZoneLimits(this, [this] {
         // The Temp Zone view stays (or comes back, when another view was shown since the box was
-        // typed into), with the refused box ready for a new value.
+        // typed into) before the refusal is said, with the refused box ready for a new value.
         {
             const QSignalBlocker block(OptTempZone);
             OptTempZone->setChecked(true);
         }
         if (ssframeTempZone->isHidden())
             OptTempZone_Click();
+    });
+    if (box) {
         box->setFocus();
         box->selectAll();
         return;
@@ -62,6 +69,10 @@ void frmGraph::OptCursorInform_Click() {
 }
 
 void frmGraph::OptTavo_Click() {
+    ShowFullTavoView(s_.Options.ChannelMask.text());
+}
+
+void frmGraph::ShowFullTavoView(const QString& legendMask) {
     OptionsRecord& o = s_.Options;
     ShowViewPanels(ssframeTavo, false);
     ssframeTavo->ShowFullTavoButtons();
@@ -75,16 +86,21 @@ void frmGraph::OptTavo_Click() {
     ssframeTavo->ShowTavoLabels();
     ssframeTavo->ClearTavoPwiLabels();
 
-    LegendRebuild(s_.PcbTempChannelCount);
-    const bool vibration = HasVibration(o.TavoModel);
+    LegendRebuild(s_.PcbTempChannelCount, legendMask);
+    ShowVibrationLines(o.TavoModel);
+    TavoModelStep(o.TavoModel);
+}
+
+void frmGraph::ShowVibrationLines(int tavoModel) {
+    OptionsRecord& o = s_.Options;
+    const bool vibration = HasVibration(tavoModel);
     s_.Graph.SuppressCheckEvents = true;
     for (int line : {9, 10}) {
         TickLine(line, vibration);
-        for (int row : {1, 2, 7})
-            o.CurveShow(row, line) = vibration ? -1 : 0;
+        for (int row = 1; row <= 7; ++row)
+            o.CurveShow(row, line) = vibration && (row <= 2 || row == 7) ? -1 : 0;
     }
     s_.Graph.SuppressCheckEvents = false;
-    TavoModelStep(o.TavoModel);
 }
 
 void frmGraph::OptPWI_Click() {
@@ -114,8 +130,7 @@ void frmGraph::TickLine(int line, bool on) {
     ssframeTavo->chkSensor[size_t(line - 1)]->setChecked(on);
 }
 
-void frmGraph::LegendRebuild(int channelCount) {
-    const QString mask = s_.Options.ChannelMask.text();
+void frmGraph::LegendRebuild(int channelCount, const QString& mask) {
     s_.Graph.SuppressCheckEvents = true;
     for (int line = 1; line <= 10; ++line) {
         TickLine(line, false);
@@ -152,18 +167,13 @@ void frmGraph::OptPCBProfile_Click(int index) {
     OptPCBProfile[size_t(index)]->setChecked(true);
     s_.PcbChannelCount = int16_t(model.channelCount);
     s_.PcbTempChannelCount = int16_t(model.tempChannelCount);
-    LegendRebuild(s_.PcbTempChannelCount);
+    LegendRebuild(s_.PcbTempChannelCount, o.ChannelMask.text());
     // The PWI grid keeps the rows of the channels the model has, as the legend keeps their boxes.
     ssframePWI->clearRowsAbove(s_.PcbTempChannelCount);
-    if (HasVibration(index)) {
-        s_.Graph.SuppressCheckEvents = true;
-        for (int line : {9, 10}) {
-            TickLine(line, true);
-            for (int r : {1, 2, 7})
-                o.CurveShow(r, line) = -1;
-        }
-        s_.Graph.SuppressCheckEvents = false;
-    }
+    // The X-v and Z-v lines as a start with this model shows them: the start lays them out by the
+    // Tavo logger's model, so a board model with vibration channels chosen beside a Tavo logger
+    // without them shows no X-v or Z-v curve read from what the file holds there.
+    ShowVibrationLines(o.TavoModel);
     // The factory window shows the channels of the model chosen.
     FactoryFieldsFollowSettings(s_);
     // The profile shown is presented as a start with that model presents it.
@@ -173,6 +183,8 @@ void frmGraph::OptPCBProfile_Click(int index) {
 void frmGraph::OptTavoProfile_Click(int index) {
     s_.Options.TavoModel = int16_t(index);
     TavoModelStep(index);
+    // The X-v and Z-v lines as a start with this model shows them.
+    ShowVibrationLines(index);
     ShowChosenLines();
 }
 
@@ -203,11 +215,10 @@ void frmGraph::sscmdTavoClear_Click() {
     // Nothing of the comparison stays, nor the channels the comparison window counted connected
     // (those slot 1 holds samples of, fewer than the model's for a run of another model): the
     // panel starts afresh with the channels of the model chosen, as a start opening the file
-    // shown does.
-    s_.Options.ChannelMask = DeviceModelMask(s_.Options.PcbModel);
+    // shown does. The settings keep their channel mask, the one Program Checker proposes.
     s_.Tavo.TavoPanelReady = false;
     s_.Tavo.TavoClearing = true;
-    OptTavo_Click();
+    ShowFullTavoView(DeviceModelMask(s_.Options.PcbModel));
     analysis->ClearPwiRecords();
     analysis->ClearPwiTable();
     ForgetEarlierComparison();

@@ -4,18 +4,25 @@
 
 #include "analysis/ui/temp_zone_panel.h"
 #include "app/ui/frmGraph.h"
+#include "device/serial_protocol.h"
+#include "device/ui/frmChecker.h"
 #include "graph/ui/frmColor.h"
 #include "graph/ui/graph_ui.h"
 #include "model/device_models.h"
 #include "model/settings_header.h"
 #include "report/print_page.h"
 #include "report/report_sections.h"
+#include "support/memory_line.h"
+#include "support/reflow_run.h"
 #include "support/test_state.h"
 #include "support/ui/shown_controls.h"
 #include "tavo/ui/frmTavoFileLoad.h"
 #include "tavo/ui/simulation_view.h"
 #include "tavo/ui/tavo_panel.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -27,53 +34,9 @@ namespace {
 
 const char* const kModel[] = {"K42HXZ", "K44HXZ", "K48HX", "K42"};
 
-// A reference run of checker `model`, 1 s a sample: its temperature channels rising to 200 + 5 c
-// degrees (channel c) at 300 s and falling to 40 by 500 s, the vibration pair of the K42HXZ and
-// K44HXZ at 0.15 g and 0.4 g; the channels the model has not, none. Its name carries the tag of
-// model `named`.
-QString writeRunOf(TestState& t, int model, int named) {
-    const DeviceModelInfo& m = DeviceModelTable(model);
-    auto set = std::make_unique<ProfileSet>();
-    for (int ch = 1; ch <= 8; ++ch) {
-        ChannelRecord& r = set->Channels[ch];
-        r.fillSamples(SampleNone);
-        r.SampleTimeIdx = 3;
-        r.SampleCountIdx = 4;
-        r.ChannelMask = DeviceModelMask(model);
-        r.LineSpeed = 60;
-        r.LineLength = 2500;
-        r.ZoneCountMinus1 = 4;
-        for (int z = 1; z <= 5; ++z) {
-            r.ZoneLength[z] = 500;
-            r.ZoneUpperTemp[z] = float(150 + 20 * z);
-            r.ZoneLowerTemp[z] = float(140 + 20 * z);
-        }
-        if (ch > m.channelCount)
-            continue;
-        const double peak = 200 + 5 * ch;
-        for (int i = 1; i <= 1000; ++i) {
-            const double s = i - 1;
-            const double deg = s <= 300   ? 25 + (peak - 25) * s / 300
-                               : s <= 500 ? peak - (peak - 40) * (s - 300) / 200
-                                          : 40;
-            r.Samples[i] = ch <= m.tempChannelCount       ? int16_t(std::lround(deg * 10))
-                           : ch == m.tempChannelCount + 1 ? int16_t(450)
-                                                          : int16_t(1200);
-        }
-    }
-    const QString path =
-        t.path(QStringLiteral("AB12_%1_PCB_Ref_200519_1020.qpx").arg(kModel[named]));
-    EXPECT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
-    return path;
-}
-
-// A graph window started with `model` chosen (its options.cfg says so), shown at one size, at
-// one time.
-std::unique_ptr<frmGraph> startedWith(TestState& t, int model) {
-    OptionsRecord o;
-    ApplyFailureDefaults(o);
-    o.PcbModel = int16_t(model);
-    o.DataDir = t.dir.path(); // where the file pickers look
+// A graph window started with the settings `o` in its options.cfg, shown at one size, at one
+// time.
+std::unique_ptr<frmGraph> startedWithSettings(TestState& t, const OptionsRecord& o) {
     t.s().Options = o;
     t.s().clock.setFixed(QDateTime(QDate(2020, 5, 19), QTime(15, 30)));
     WriteSettingsFile(t.s());
@@ -84,6 +47,16 @@ std::unique_ptr<frmGraph> startedWith(TestState& t, int model) {
     g->resize(1366, 740);
     g->show();
     return g;
+}
+
+// ... with `model` chosen and the Tavo logger `tavoModel`.
+std::unique_ptr<frmGraph> startedWith(TestState& t, int model, int tavoModel = 0) {
+    OptionsRecord o;
+    ApplyFailureDefaults(o);
+    o.PcbModel = int16_t(model);
+    o.TavoModel = int16_t(tavoModel);
+    o.DataDir = t.dir.path(); // where the file pickers look
+    return startedWithSettings(t, o);
 }
 
 // The start-up ticks the legend's lines by the models; the lines shown since are the user's
@@ -163,7 +136,7 @@ TEST(GraphWindowModelChoice, TheTempZoneTableListsTheFileAsTheModelChosenReadsIt
         }
         ASSERT_TRUE(WriteProfileDataFile(t.path(QStringLiteral("before.qpx")), *before, 8).ok);
         open(t, *g, t.path(QStringLiteral("before.qpx")));
-        const QString run = writeRunOf(t, 2, 2);
+        const QString run = WriteReflowRun(t, 2, 2);
         g->OptPCBProfile[size_t(c.readWith)]->click();
         open(t, *g, run);
         g->OptTempZone->click();
@@ -211,7 +184,7 @@ TEST(GraphWindowModelChoice, TavoClearShowsTheVerdictBoxesOfTheChannelsTheModelR
                      ", " + kModel[c.chosen] + " chosen");
         TestState t;
         auto g = startedWith(t, c.readWith);
-        const QString run = writeRunOf(t, c.recorded, c.recorded);
+        const QString run = WriteReflowRun(t, c.recorded, c.recorded);
         open(t, *g, run);
         g->OptPCBProfile[size_t(c.chosen)]->click();
         storeComparison(t, *g);
@@ -243,7 +216,7 @@ TEST(GraphWindowModelChoice, AfterTavoClearTheRunShowsAsTheModelChosenMeanwhileR
         TestState t;
         auto g = startedWith(t, c.readWith);
         // The Load Original PCB picker lists the runs named for the model chosen.
-        const QString run = writeRunOf(t, 2, c.readWith);
+        const QString run = WriteReflowRun(t, 2, c.readWith);
         open(t, *g, run);
         g->OptSimulation->click();
         t.dialogs->answerModal([](QDialog& d) {
@@ -266,4 +239,125 @@ TEST(GraphWindowModelChoice, AfterTavoClearTheRunShowsAsTheModelChosenMeanwhileR
         fresh->OptTempZone->click();
         expectSameSight(sightOf(*g, t.s()), sightOf(*fresh, freshState.s()));
     }
+}
+
+// A model chosen while a run is shown presents it as a program started with the models then
+// chosen presents it once it has opened the run, the X-v and Z-v lines included: the start lays
+// them out by the Tavo logger's model. A K42 run whose records 7 and 8 hold temperatures, read
+// with a K48HX Tavo logger, then the K42HXZ board chosen, once showed X-v and Z-v maxima of
+// 0.80 g read from those temperatures, where a start with those models shows neither line.
+TEST(GraphWindowModelChoice, TheVibrationLinesShowAsAStartWithTheModelsChosenShowsThem) {
+    struct Case {
+        const char* name;
+        int recorded, named; // the run's checker, and the model its name carries
+        int pcb, tavo;       // the models the window starts with
+        bool choosesTavo;    // the Tavo logger's model is chosen, else the board's
+        int chosen;
+    };
+    const Case cases[] = {
+        {"a K42 board with temperatures in records 7 and 8, then the K42HXZ board", 2, 3, 3, 2,
+         false, 0},
+        {"a K42HXZ run, then the K48HX Tavo logger", 0, 0, 0, 0, true, 2},
+        {"a K42HXZ run read as K48HX, then the K44HXZ Tavo logger", 0, 0, 2, 2, true, 1},
+        {"a K44HXZ run read as K48HX, then the K44HXZ board", 1, 1, 2, 0, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestState t;
+        auto g = startedWith(t, c.pcb, c.tavo);
+        const QString run = WriteReflowRun(t, c.recorded, c.named);
+        open(t, *g, run);
+        (c.choosesTavo ? static_cast<QRadioButton*>(g->OptTavoProfile[size_t(c.chosen)])
+                       : g->OptPCBProfile[size_t(c.chosen)])
+            ->click();
+        QApplication::processEvents();
+
+        TestState freshState;
+        auto fresh = startedWith(freshState, c.choosesTavo ? c.pcb : c.chosen,
+                                 c.choosesTavo ? c.chosen : c.tavo);
+        open(freshState, *fresh, run);
+        QApplication::processEvents();
+        expectSameSight(sightOf(*g, t.s()), sightOf(*fresh, freshState.s()));
+    }
+}
+
+namespace {
+// A run of the K42HXZ checker with its logger's readings (34.5 'C inside, 2.950 V).
+QString writeRunWithReadings(TestState& t) {
+    const QString path = WriteReflowRun(t, 0, 0);
+    auto set = std::make_unique<ProfileSet>();
+    EXPECT_TRUE(ReadProfileDataFile(path, *set, 8).ok);
+    for (int ch = 1; ch <= 8; ++ch) {
+        (*set)[ch].MaxIntTempX10 = 345;
+        (*set)[ch].BatteryMilliVolt = 2950;
+    }
+    EXPECT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
+    return path;
+}
+
+// The checker programmed from its window: every command acknowledged, the sampling time
+// `sampleTimeIdx`, the channel boxes as the window proposes them but those in `unticked`.
+void programChecker(AppState& s, frmGraph& g, int sampleTimeIdx, std::vector<int> unticked = {}) {
+    MemoryLine& line = UseMemoryLine(s);
+    line.answer = [](const QByteArray&) { return MemoryLine::Answer{QByteArray(1, proto::ACK)}; };
+    frmChecker* w = ShowProgramChecker(s, &g);
+    ASSERT_NE(w, nullptr);
+    w->cboSampleTime->setCurrentIndex(sampleTimeIdx);
+    for (int box : unticked)
+        w->sschkChannel[size_t(box)]->setChecked(false);
+    EXPECT_EQ(w->sscmdStartTx_Click(), program::CheckerProgramming::Result::Done);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+} // namespace
+
+// Program Checker's OK empties the run shown, which no longer matches the checker: nothing of it
+// stays on the window or the page (its curves, the maxima beside the legend, Int. Temp and
+// Battery, the cursor read-outs, the Temp Zone table), as a program started with the settings
+// the checker now holds shows them before a file is opened. Only "File:" once went blank; the
+// rest showed the run that was removed.
+TEST(GraphWindowModelChoice, ProgramCheckerOkLeavesNothingOfTheRunItEmptied) {
+    for (const char* view : {"OptTempZone", "OptCursorInform", "OptPWI"}) {
+        SCOPED_TRACE(view);
+        TestState t;
+        auto g = startedWith(t, 0);
+        open(t, *g, writeRunWithReadings(t));
+        g->findChild<QRadioButton*>(QString::fromLatin1(view))->click();
+        ASSERT_FALSE(g->lblMaxIntTemp->text().isEmpty());
+        ASSERT_FALSE(g->graph->lblMaxTemp[0]->text().isEmpty());
+        programChecker(t.s(), *g, 4);
+        QApplication::processEvents();
+        const Sight emptied = sightOf(*g, t.s());
+
+        TestState freshState;
+        auto fresh = startedWithSettings(freshState, t.s().Options);
+        fresh->findChild<QRadioButton*>(QString::fromLatin1(view))->click();
+        QApplication::processEvents();
+        expectSameSight(emptied, sightOf(*fresh, freshState.s()));
+        for (QLabel* l :
+             std::initializer_list<QLabel*>{g->lblFileName, g->lblMaxIntTemp, g->lblBatVolt,
+                                            g->graph->lblMaxTemp[0], g->graph->lblMaxSec[0]})
+            EXPECT_TRUE(l->text().isEmpty()) << l->objectName().toStdString();
+        EXPECT_TRUE(t.s().Graph.Drawn.curves.empty());
+    }
+}
+
+// Tavo Clear shows the verdict boxes and the legend by the channels of the model chosen without
+// writing them into the settings: the channels the checker was programmed with stay, and Program
+// Checker proposes them again. Tavo Clear once wrote the model's channels over them.
+TEST(GraphWindowModelChoice, TavoClearKeepsTheChannelsTheCheckerWasProgrammedWith) {
+    TestState t;
+    auto g = startedWith(t, 2, 2);
+    open(t, *g, WriteReflowRun(t, 2, 2));
+    programChecker(t.s(), *g, 3, {4, 5, 6, 7});
+    ASSERT_EQ(t.s().Options.ChannelMask.text(), "11110000");
+    g->ssframeTavo->sscmdTavoClear->click();
+    EXPECT_EQ(t.s().Options.ChannelMask.text(), "11110000");
+    for (size_t k = 0; k < 8; ++k) {
+        EXPECT_FALSE(g->ssframeTavo->lblTavoOKNG[k]->isHidden()) << k;
+        EXPECT_TRUE(g->graph->chkColor[k]->isChecked()) << k;
+    }
+    frmChecker* w = ShowProgramChecker(t.s(), g.get());
+    for (size_t k = 0; k < 8; ++k)
+        EXPECT_EQ(w->sschkChannel[k]->isChecked(), k < 4) << k;
+    w->close();
 }

@@ -698,6 +698,9 @@ TEST(GraphWindowCommands, PopUpWindowOpensOnceAndMaximisesTheGraph) {
     EXPECT_FALSE(t.s().PopupShown);
 }
 
+// The PCB model ticks the boxes of its temperature channels in its mask; the X-v and Z-v boxes
+// are ticked as a start with that model ticks them, by the Tavo logger's model: with a K48HX
+// Tavo logger neither, whatever the board model.
 TEST(GraphWindowPanels, PcbModelChoiceTicksItsLegendBoxes) {
     struct Case {
         int model;
@@ -705,23 +708,30 @@ TEST(GraphWindowPanels, PcbModelChoiceTicksItsLegendBoxes) {
         int channels, temps;
         std::vector<int> ticked;
     };
-    const Case cases[] = {{0, "11111111", 8, 6, {0, 1, 2, 3, 4, 5, 8, 9}},
-                          {1, "11111100", 6, 4, {0, 1, 2, 3, 8, 9}},
+    const Case cases[] = {{0, "11111111", 8, 6, {0, 1, 2, 3, 4, 5}},
+                          {1, "11111100", 6, 4, {0, 1, 2, 3}},
                           {2, "11111111", 8, 8, {0, 1, 2, 3, 4, 5, 6, 7}},
                           {3, "11111100", 6, 6, {0, 1, 2, 3, 4, 5}}};
-    TestState t;
-    auto g = StartedGraphWindow(t);
-    for (const Case& c : cases) {
-        g->OptPCBProfile[c.model]->setChecked(true);
-        g->OptPCBProfile_Click(c.model); // also as a repeated click
-        EXPECT_EQ(t.s().Options.ChannelMask.text(), c.mask);
-        EXPECT_EQ(t.s().PcbChannelCount, c.channels);
-        EXPECT_EQ(t.s().PcbTempChannelCount, c.temps);
-        for (int i = 0; i < 10; ++i) {
-            const bool want = std::find(c.ticked.begin(), c.ticked.end(), i) != c.ticked.end();
-            EXPECT_EQ(g->graph->chkColor[i]->isChecked(), want) << c.model << " box " << i;
-            EXPECT_EQ(g->ssframeTavo->chkSensor[i]->isChecked(), want);
-            EXPECT_EQ(t.s().Options.CurveShow(1, i + 1) != 0, want);
+    for (int tavoModel : {0, 1, 2}) {
+        const bool vibration = tavoModel != 2;
+        TestState t;
+        auto g = StartedGraphWindow(t);
+        g->OptTavoProfile[size_t(tavoModel)]->setChecked(true);
+        for (const Case& c : cases) {
+            g->OptPCBProfile[c.model]->setChecked(true);
+            g->OptPCBProfile_Click(c.model); // also as a repeated click
+            EXPECT_EQ(t.s().Options.ChannelMask.text(), c.mask);
+            EXPECT_EQ(t.s().PcbChannelCount, c.channels);
+            EXPECT_EQ(t.s().PcbTempChannelCount, c.temps);
+            for (int i = 0; i < 10; ++i) {
+                const bool want =
+                    i >= 8 ? vibration
+                           : std::find(c.ticked.begin(), c.ticked.end(), i) != c.ticked.end();
+                EXPECT_EQ(g->graph->chkColor[i]->isChecked(), want)
+                    << "Tavo " << tavoModel << ", PCB " << c.model << ", box " << i;
+                EXPECT_EQ(g->ssframeTavo->chkSensor[i]->isChecked(), want);
+                EXPECT_EQ(t.s().Options.CurveShow(1, i + 1) != 0, want);
+            }
         }
     }
 }
@@ -887,6 +897,76 @@ TEST(GraphWindowPanels, ARefusedLimitBoxKeepsTheTempZoneView) {
         EXPECT_TRUE(g->ssframeTime->isHidden()) << c.typed;
         EXPECT_EQ(box->selectedText(), box->text()) << c.typed;
         EXPECT_EQ(t.s().Options, before) << c.typed;
+    }
+}
+
+namespace {
+// Dialogs that note, at each message, whether the Temp Zone panel is the panel on the screen.
+class PanelWatchingDialogs : public ScriptedDialogService {
+  public:
+    frmGraph* g = nullptr;
+    std::vector<bool> tempZoneShown;
+    dlg::Answer message(const dlg::Message& m, QWidget* parent) override {
+        if (g)
+            tempZoneShown.push_back(g->ssframeTempZone->isVisible() &&
+                                    !g->ssframeTavo->isVisible() && !g->ssframeTime->isVisible());
+        return ScriptedDialogService::message(m, parent);
+    }
+};
+} // namespace
+
+// A limit typed into the Temp Zone panel counts, or is refused, while the panel is on the screen.
+// Another view shown without the box being left first (chosen from code, or by a click that takes
+// no focus) takes what the box holds, or refuses it over the Temp Zone panel; a box of a panel not
+// shown is refused over that panel, shown again first. The refusal once waited until the Time
+// Analysis view was chosen later, and was said over the Full Tavo panel of a box not on the
+// screen; a limit typed and left so counted only then.
+TEST(GraphWindowPanels, ALimitIsTakenOrRefusedWhileItsPanelIsShown) {
+    struct Case {
+        const char* name;
+        const char* typed;
+        bool typedWhileShown; // else into the box of the hidden panel, by code
+        const char* then;     // the view chosen next
+        std::optional<int> stored;
+    };
+    const Case cases[] = {
+        {"refused as Full Tavo is chosen", "abc", true, "OptTavo", std::nullopt},
+        {"refused as Tavo PWI is chosen", "abc", true, "OptPWI", std::nullopt},
+        {"refused as Simulation is chosen", "12x", true, "OptSimulation", std::nullopt},
+        {"taken as Full Tavo is chosen", "175", true, "OptTavo", 175},
+        {"a hidden box refused as Time Analysis is chosen", "abc", false, "OptCursorInform",
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestState t;
+        auto dialogs = std::make_shared<PanelWatchingDialogs>();
+        t.dialogs = dialogs;
+        t.s().Dialogs = dialogs;
+        auto g = StartedGraphWindow(t);
+        dialogs->g = g.get();
+        g->show();
+        const int inUse = t.s().Options.TempRangeLow[2];
+        QLineEdit* box = g->ssframeTempZone->txtTempA[1];
+        if (c.typedWhileShown)
+            g->OptTempZone->click();
+        ASSERT_EQ(box->isVisible(), c.typedWhileShown);
+        box->setText(QString::fromLatin1(c.typed));
+        g->findChild<QRadioButton*>(QString::fromLatin1(c.then))->click();
+        // The Time Analysis view chosen afterwards has nothing left to refuse.
+        if (std::string(c.then) != "OptCursorInform")
+            g->OptCursorInform->click();
+
+        const auto msgs = messages(t);
+        EXPECT_EQ(t.s().Options.TempRangeLow[2], c.stored.value_or(inUse));
+        if (c.stored) {
+            EXPECT_TRUE(msgs.empty());
+            continue;
+        }
+        ASSERT_EQ(msgs.size(), 1u);
+        EXPECT_TRUE(msgs[0].text.startsWith(QStringLiteral("Preheat 1 lower limit")));
+        EXPECT_TRUE(dialogs->tempZoneShown.at(0));
+        EXPECT_EQ(box->text(), QString::number(inUse));
     }
 }
 

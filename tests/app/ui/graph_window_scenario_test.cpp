@@ -6,13 +6,16 @@
 // lines, the views, a simulation of a changed recipe and its Store, a stored simulation as the
 // comparison window's File2, leaving the Simulation view, Save As, Product Information left open
 // over the steps that follow and its OK, step 4 twice within one minute (on the test clock), the
-// factory window opened and left open; half the walks as a fresh installation, whose pastes have
+// factory window opened and left open, Program Checker's OK (the checker on a line in memory
+// acknowledging every command); half the walks as a fresh installation, whose pastes have
 // no limits, nor the Tavo comparison. The Tavo panel's buttons are pressed in a view that shows
 // it. After every step the window and the page printed from it are checked:
 //   - every read-out, grid, label, verdict, legend entry and curve of the window and its panels,
 //     and the page, are what a program started afresh shows once it has opened the file slot 1
 //     holds (by the checker model chosen, however the walk came to it), with the same settings,
-//     in the same view and zoom; the differences the walk means to keep are listed by name (a
+//     in the same view and zoom (the legend's lines as the start lays them out by the models,
+//     but for those the comparison window set); the differences the walk means to keep are
+//     listed by name (a
 //     Tavo comparison, a simulation or comparison files and what they show, the recipe typed
 //     into the Simulation view, the cursor lines, the mouse's read-outs);
 //   - every verdict, figure and file name shown or printed was worked out from, or names, a
@@ -47,6 +50,8 @@
 #include "analysis/ui/pwi_panel.h"
 #include "app/ui/frmGraph.h"
 #include "app/ui/frmInform.h"
+#include "device/serial_protocol.h"
+#include "device/ui/frmChecker.h"
 #include "device/ui/frmMain.h"
 #include "graph/curve_mapping.h"
 #include "graph/legend_format.h"
@@ -61,6 +66,7 @@
 #include "platform/ui/panel_widgets.h"
 #include "platform/ui/picture_box.h"
 #include "report/report_sections.h"
+#include "support/memory_line.h"
 #include "support/short_temporary_dir.h"
 #include "support/test_state.h"
 #include "support/ui/shown_controls.h"
@@ -339,6 +345,10 @@ class Walk {
         QApplication::processEvents();
         // No live run in a walk: the live-run window is not opened.
         g_->ssframeTavo->runLiveWindow = [] {};
+        // The checker Program Checker talks to: a line in memory that acknowledges every command.
+        UseMemoryLine(s()).answer = [](const QByteArray&) {
+            return MemoryLine::Answer{QByteArray(1, proto::ACK)};
+        };
         // The speed change a frame is drawn with, which the Simulation view's list may have left
         // since.
         g_->graph->cvDeltaIndex = [this, asked = g_->graph->cvDeltaIndex] {
@@ -621,7 +631,25 @@ class Walk {
             {"Steps 1 to 4 and Display All", Kind::Workflow, 3, [this] { return judgeAll(); }},
             {"Simulate, Store and File2", Kind::Simulation, 2,
              [this] { return storeAndCompare(); }},
+            {"Program Checker OK", Kind::Main, 2, [this] { return programChecker(); }},
         };
+    }
+
+    // Program Checker's OK, its window opened as the factory window's key opens it: a sampling
+    // time and a record length chosen, the channel boxes as the window proposes them.
+    QString programChecker() {
+        QWidget* opener = factory_ ? static_cast<QWidget*>(factory_.data()) : g_.get();
+        frmChecker* w = ShowProgramChecker(s(), g_.get(), opener);
+        if (!w)
+            return QStringLiteral("no window");
+        w->cboSampleTime->setCurrentIndex(addedPick(w->cboSampleTime->count()));
+        w->cboTotalSamples->setCurrentIndex(addedPick(w->cboTotalSamples->count()));
+        const QString chosen =
+            QStringLiteral("%1, %2 samples")
+                .arg(w->cboSampleTime->currentText(), w->cboTotalSamples->currentText());
+        const bool done = w->sscmdStartTx_Click() == program::CheckerProgramming::Result::Done;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return chosen + (done ? QString() : QStringLiteral(" (not done)"));
     }
 
     // A simulation of a baseline loaded in the Simulation view, stored, and set as File2 of the
@@ -928,6 +956,7 @@ class Walk {
         lastOpenAnswer_.clear();
         dialogs_->clear();
         const QString slot1Before = s().SlotFileName[1];
+        const int pcbModelBefore = s().Options.PcbModel;
         picked_.clear();
         pickerLoaded_ = false;
         // A user presses the Tavo panel's buttons where the panel is shown: a view that shows it
@@ -985,16 +1014,27 @@ class Walk {
             for (int slot = 1; slot <= 9; ++slot)
                 if (fingerprint_[size_t(slot)] != before[size_t(slot)])
                     simulatedPrints_.insert(fingerprint_[size_t(slot)]);
-        // A simulation's edits stay in the recipe until a profile is loaded (or the view left).
+        // A simulation's edits stay in the recipe until a profile is loaded (or the view left);
+        // Program Checker empties slot 1 and loads none.
         if (std::string(chosen->name) == "Simulate")
             recipeTyped_ = true;
-        else if (fingerprint_[1] != before[1] || s().SlotFileName[1] != slot1Before)
+        else if ((fingerprint_[1] != before[1] || s().SlotFileName[1] != slot1Before) &&
+                 std::string(chosen->name) != "Program Checker OK")
             recipeTyped_ = false;
         if (std::string(chosen->name) == "Display All Graph" ||
             std::string(chosen->name) == "Steps 1 to 4 and Display All") {
             judgedNames_ = s().Tavo.Labels.lblTavoFileName;
             judgedPrints_ = fingerprint_;
         }
+        // The legend's lines: the comparison window sets them (its opening takes every row from
+        // the legend boxes); another PCB model chosen and Tavo Clear lay them out afresh by the
+        // models (a click on the model chosen already does nothing).
+        const std::string name = chosen->name;
+        if (name == "Set Color File2" || name == "Simulate, Store and File2")
+            linesChosen_ = true;
+        else if ((name == "Ref PCB model" && s().Options.PcbModel != pcbModelBefore) ||
+                 name == "Tavo Clear")
+            linesChosen_ = false;
         // File Open replaced slot 1: no step of an earlier workflow is left to run on.
         const bool opened = std::string(chosen->name) == "File Open" && openedNow() &&
                             s().SlotFileName[1] != slot1Before;
@@ -1305,6 +1345,7 @@ class Walk {
     std::vector<ZoomClick> zoomClicks_; // since the picture last showed the whole profile
     bool zoomOfCombined_ = false;       // ... and that picture was a combined view
     bool recipeTyped_ = false;          // the Simulation view's recipe holds a walk's edits
+    bool linesChosen_ = false;          // the comparison window set the legend's lines
 
     static QRadioButton* viewOption(frmGraph& g) {
         for (QRadioButton* v :
@@ -1401,6 +1442,7 @@ class Walk {
         for (QCheckBox* b : panelChoices(*g_))
             key += char('0' + b->isChecked());
         key += QByteArray::number(g_->ssframeSimulation->cvDeltaIndex()) + '|';
+        key += char('0' + linesChosen_) + QByteArray::number(st.Options.TavoModel);
         for (int row = 1; row <= 7; ++row)
             for (int line = 1; line <= 10; ++line)
                 key += char('0' + (st.Options.CurveShow(row, line) != 0));
@@ -1449,13 +1491,16 @@ class Walk {
         const auto walked = panelChoices(*g_), started = panelChoices(*g);
         for (size_t i = 0; i < walked.size(); ++i)
             started[i]->setChecked(walked[i]->isChecked());
-        // The curve lines shown: the start-up lays them out by the models, the user (and the
-        // models chosen since) by the legend; a fresh start shows those the walk shows.
-        for (int row = 1; row <= 7; ++row)
-            for (int line = 1; line <= 10; ++line)
-                f.Options.CurveShow(row, line) = st.Options.CurveShow(row, line);
-        for (int k = 0; k < 10; ++k)
-            g->graph->showLegendTick(k, f.Options.CurveShow(1, k + 1) != 0);
+        // The curve lines shown: the start-up lays them out by the models, and so does a model
+        // chosen since; the comparison window by the user's choice, which a fresh start then
+        // shows as the walk shows it.
+        if (linesChosen_) {
+            for (int row = 1; row <= 7; ++row)
+                for (int line = 1; line <= 10; ++line)
+                    f.Options.CurveShow(row, line) = st.Options.CurveShow(row, line);
+            for (int k = 0; k < 10; ++k)
+                g->graph->showLegendTick(k, f.Options.CurveShow(1, k + 1) != 0);
+        }
         auto typeStartTemp = [&g](const QString& t) {
             if (g->txtStartTemp->text() == t)
                 return;

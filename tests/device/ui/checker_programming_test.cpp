@@ -227,6 +227,26 @@ TEST_F(ProgramCheckerWindow, SixChannelPcbModelSendsSixCharacters) {
     EXPECT_EQ(s().Options.ChannelMask.text(), "111111  ");
 }
 
+// The run emptied is emptied whole: a six-channel model's OK also empties channels 7 and 8 that a
+// run read by an eight-channel model's channels filled, so that no later model choice draws
+// them; the graph window hears that the run is gone.
+TEST_F(ProgramCheckerWindow, OkEmptiesEveryChannelOfTheRunAndSaysSo) {
+    setModels(3, 6);
+    s().Options.ChannelMask = QStringLiteral("111111");
+    for (int ch = 1; ch <= 8; ++ch)
+        s().Store.at(SlotMain, ch).fillSamples(int16_t(1000 + ch));
+    int emptied = 0;
+    s().Device.GraphHooks.measuredRunEmptied = [&] {
+        ++emptied;
+        EXPECT_TRUE(s().SlotFileName[1].isEmpty());
+    };
+    frmChecker w(s(), nullptr);
+    EXPECT_EQ(w.sscmdStartTx_Click(), Result::Done);
+    for (int ch = 1; ch <= 8; ++ch)
+        EXPECT_TRUE(s().Store.at(SlotMain, ch).holdsNoSample()) << ch;
+    EXPECT_EQ(emptied, 1);
+}
+
 TEST_F(ProgramCheckerWindow, AcknowledgementOnTheFifthSendIsASuccess) {
     sim.setFault('S', {FK::Silence, 4});
     frmChecker w(s(), nullptr);
