@@ -45,7 +45,8 @@ void readFreedMemory() {
 }
 void overflowASignedNumber() {
     volatile int largest = INT_MAX;
-    std::exit(largest + 1 > 0 ? 5 : 6);
+    const volatile int past = largest + 1;
+    std::exit(past);
 }
 #endif
 
@@ -56,6 +57,8 @@ const Ending kEndings[] = {
     {"ATestCrashes", [] { ::raise(SIGSEGV); }},
     {"ItIsAskedToEnd", [] { ::raise(SIGTERM); }},
     {"ItIsInterrupted", [] { ::raise(SIGINT); }},
+    // Its output went to a program that has ended (| head).
+    {"ItWritesToAPipeNoOneReads", [] { ::raise(SIGPIPE); }},
 #ifdef RUN_UNDER_A_SANITIZER
     {"TheSanitizerEndsItAfterAMemoryFault", readFreedMemory, "heap-use-after-free"},
     {"TheSanitizerEndsItAfterUndefinedBehaviour", overflowASignedNumber, "signed integer overflow"},

@@ -10,14 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-// Present when a sanitizer's runtime is linked in: it calls the function given before it ends the
-// process after a report.
-extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
 
 namespace {
 
@@ -107,16 +105,37 @@ void onEndingSignal(int signal) {
     errno = saved;
 }
 
+// A sanitizer's runtime calls the function given to its __sanitizer_set_death_callback before it
+// ends the process after a report. Each runtime loaded keeps its own: GCC links the address and
+// the undefined-behaviour sanitizers as two libraries, and the second ends the process its own way.
+void removeAtTheSanitizersEnd() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* object, size_t, void*) {
+            void* loaded =
+                ::dlopen(object->dlpi_name && *object->dlpi_name ? object->dlpi_name : nullptr,
+                         RTLD_NOW | RTLD_NOLOAD);
+            if (!loaded)
+                return 0;
+            using SetDeathCallback = void (*)(void (*)());
+            if (const auto set = reinterpret_cast<SetDeathCallback>(
+                    ::dlsym(loaded, "__sanitizer_set_death_callback")))
+                set(removeOwnFolders);
+            ::dlclose(loaded);
+            return 0;
+        },
+        nullptr);
+}
+
 void removeAtEveryEnd() {
     static std::atomic<bool> done{false};
     if (done.exchange(true))
         return;
     std::atexit(removeOwnFolders);
-    if (__sanitizer_set_death_callback)
-        __sanitizer_set_death_callback(removeOwnFolders);
+    removeAtTheSanitizersEnd();
     // Only where nothing else answers the signal: a sanitizer's own handler (which reports, then
     // ends through the callback above) and a handler a test sets stay.
-    for (const int signal : {SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSEGV, SIGHUP, SIGINT, SIGTERM}) {
+    for (const int signal :
+         {SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSEGV, SIGHUP, SIGINT, SIGPIPE, SIGTERM}) {
         struct sigaction now {};
         if (::sigaction(signal, nullptr, &now) != 0 || now.sa_handler != SIG_DFL ||
             (now.sa_flags & SA_SIGINFO))
