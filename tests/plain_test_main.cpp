@@ -1,4 +1,4 @@
-#include "support/own_runtime_folder.h"
+#include "support/run_folder.h"
 #include "support/run_selected_tests.h"
 
 #include <QCoreApplication>
@@ -7,7 +7,7 @@
 // The tests of the plain library run without a window system: a QCoreApplication gives the
 // serial link and the timers their event loop, and nothing here may need more.
 int main(int argc, char** argv) {
-    const OwnRuntimeFolder runtime;
+    const TestRunFolder run;
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RunSelectedTests();

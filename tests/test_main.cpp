@@ -1,4 +1,4 @@
-#include "support/own_runtime_folder.h"
+#include "support/run_folder.h"
 #include "support/run_selected_tests.h"
 
 #include <QApplication>
@@ -12,7 +12,7 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    const OwnRuntimeFolder runtime;
+    const TestRunFolder run;
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     // A run meant for one screen size (RURODERU_TEST_SCREEN=1366x768) refuses to check anything

@@ -699,7 +699,7 @@ TEST(SingleInstance, AFullRuntimeFolderIsNamedAsFull) {
             said += QFileInfo::exists(path) ? "\n(a lock file is left)" : "";
             return said;
         });
-        if (run.notPermitted)
+        if (run.noMount)
             GTEST_SKIP() << "no file system can be mounted here: " << run.why.toStdString();
         ASSERT_TRUE(run.result.has_value()) << run.why.toStdString();
         const QString box = "Tavo Ruroderu cannot start !\nIt keeps a lock file so that only one "

@@ -157,8 +157,7 @@ FullFileSystemRun RunOnAFullFileSystem(const QString& folder, FullOf full,
         run.result = said->mid(1);
     } else {
         run.why = QString::fromLocal8Bit(said->mid(1));
-        run.notPermitted = said->front() == 'M' && (said->contains(std::strerror(EPERM)) ||
-                                                    said->contains(std::strerror(EACCES)));
+        run.noMount = said->front() == 'M';
     }
     return run;
 }

@@ -39,14 +39,16 @@ files::SaveCalls FullDiskCalls(FullAt at, size_t room = 0);
 // small tmpfs with no free inodes (no file can be made in it) or no free blocks (a file can be
 // made, but no byte written), in a child process whose mounts are its own (as root, or else in a
 // user namespace of its own). What `work` returns comes back as bytes; nullopt with `why` set
-// when the child could not run it, and `notPermitted` when this host lets no process here mount
-// anything. The `held` files (a name in the folder and its bytes) are there before it fills up,
-// as files saved before the disk ran full.
+// when the child could not run it, and `noMount` when the file system could not be mounted at
+// all, whatever the reason (a host that lets no process here mount anything answers "operation
+// not permitted"; a root that is no mount point, as in a chroot, "invalid argument"): the test
+// that needs it has nothing to check there. The `held` files (a name in the folder and its bytes)
+// are there before it fills up, as files saved before the disk ran full.
 enum class FullOf { Inodes, Blocks };
 struct FullFileSystemRun {
     std::optional<QByteArray> result;
     QString why;
-    bool notPermitted = false;
+    bool noMount = false;
 };
 struct FileOnDisk {
     QString name;

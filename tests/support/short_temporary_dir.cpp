@@ -38,7 +38,7 @@ QString folderTemplate() {
 }
 } // namespace
 
-ShortTemporaryDir::ShortTemporaryDir() : QTemporaryDir(folderTemplate()) {
+ShortTemporaryDir::ShortTemporaryDir() : TemporaryDirRemovedAtAnyEnd(folderTemplate()) {
     if (!isValid())
         ADD_FAILURE() << "No temporary folder could be made: " << errorString().toStdString();
 }

@@ -6,10 +6,11 @@
 // folder when its path is short, else under the first short system temporary folder that can be
 // written, so that it and the sub-folders the tests make in it always fit. Like any QTemporaryDir
 // it is made with a name of its own (parallel test processes never share one) and removed with
-// everything in it when it goes.
+// everything in it when it goes, or at any end of the program before that.
+
+#include "support/run_folder.h"
 
 #include <QString>
-#include <QTemporaryDir>
 #include <functional>
 
 // The template of a temporary folder ("<root>/ruroderu-XXXXXX") in the first of the temporary
@@ -18,7 +19,7 @@
 QString TemporaryFolderTemplate(const std::function<bool(const QString& root)>& fits,
                                 const char* noneFits);
 
-class ShortTemporaryDir : public QTemporaryDir {
+class ShortTemporaryDir : public TemporaryDirRemovedAtAnyEnd {
   public:
     // The longest path of the folder the tests are given: room for sub-folders within the
     // record's 100 characters.

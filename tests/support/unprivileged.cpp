@@ -42,7 +42,7 @@ QString reachableTemplate() {
 }
 } // namespace
 
-ReachableTemporaryDir::ReachableTemporaryDir() : QTemporaryDir(reachableTemplate()) {
+ReachableTemporaryDir::ReachableTemporaryDir() : TemporaryDirRemovedAtAnyEnd(reachableTemplate()) {
     if (!isValid() ||
         !QFile::setPermissions(path(), QFile::permissions(path()) | QFileDevice::ReadOther |
                                            QFileDevice::ExeOther))

@@ -4,8 +4,9 @@
 // first; the folders it must reach need to let others through (root's temporary folders let
 // nobody in). What the work returns comes back as bytes.
 
+#include "support/run_folder.h"
+
 #include <QByteArray>
-#include <QTemporaryDir>
 #include <functional>
 #include <optional>
 
@@ -21,7 +22,7 @@ bool GiveToTheUserOfTheWork(const QString& path);
 // path lets others through, else in a system temporary folder that does (a TMPDIR inside root's
 // home, as on a build machine that checks out there, lets nobody in). Others may pass through
 // it and read it; what they may write is for the test to say.
-class ReachableTemporaryDir : public QTemporaryDir {
+class ReachableTemporaryDir : public TemporaryDirRemovedAtAnyEnd {
   public:
     ReachableTemporaryDir();
 };

@@ -97,8 +97,10 @@ Answer answerOf(const QMessageBox& box, Buttons buttons) {
 
 // The boxes open, and what the end of the program asked of them.
 struct QtDialogService::Ending {
+    // Kept as plain objects: a box is forgotten from its `destroyed`, when it is a QDialog no
+    // longer, and a QPointer<QDialog> read then would take it for one.
     struct Open {
-        QPointer<QDialog> box;
+        QPointer<QObject> box;
         bool waited = false; // its asker waits for it in a loop of its own
         bool holdsTheEnd = false;
     };
@@ -110,7 +112,7 @@ struct QtDialogService::Ending {
     bool waiting() const {
         return std::any_of(open.begin(), open.end(), [](const Open& o) { return o.waited; });
     }
-    void forget(const QDialog* box) {
+    void forget(const QObject* box) {
         std::erase_if(open, [box](const Open& o) { return !o.box || o.box == box; });
     }
     // The end runs on the event loop, after what the askers of the boxes do with no answer.
@@ -181,7 +183,7 @@ void QtDialogService::giveWayToTheEnd(std::function<void()> end) {
     e->end = std::move(end);
     // The innermost first, each after the toolkit's own questions inside it. A box's asker may
     // open the next one as it closes: that one is not shown at all now.
-    std::vector<QPointer<QDialog>> boxes;
+    std::vector<QPointer<QObject>> boxes;
     for (const Ending::Open& o : e->open)
         boxes.push_back(o.box);
     const auto ours = [&e](const QDialog* inner) {
@@ -189,13 +191,15 @@ void QtDialogService::giveWayToTheEnd(std::function<void()> end) {
                            [inner](const Ending::Open& o) { return o.box == inner; });
     };
     for (auto it = boxes.rbegin(); it != boxes.rend(); ++it) {
-        if (!*it)
+        auto* box = qobject_cast<QDialog*>(it->data());
+        if (!box)
             continue;
-        for (const QPointer<QDialog>& inner : toolkitBoxesIn(**it, ours))
+        const QPointer<QDialog> alive(box);
+        for (const QPointer<QDialog>& inner : toolkitBoxesIn(*box, ours))
             if (inner)
                 closeAsEscapeDoes(*inner);
-        if (*it)
-            (*it)->reject();
+        if (alive)
+            alive->reject();
     }
     Ending::postEnd(e);
 }
@@ -251,9 +255,9 @@ void QtDialogService::showMessage(const Message& m, QWidget* parent, QObject* li
             return;
         closed(answerOf(*box, m.buttons));
     });
-    QObject::connect(box, &QObject::destroyed, [=, weak = std::weak_ptr<Ending>(e)] {
+    QObject::connect(box, &QObject::destroyed, [=, weak = std::weak_ptr<Ending>(e)](QObject* gone) {
         if (const std::shared_ptr<Ending> e = weak.lock())
-            e->forget(box);
+            e->forget(gone);
         if (!std::exchange(*told, true) && alive)
             closed(std::nullopt);
     });

@@ -215,7 +215,7 @@ TEST(SavesOnAFullDisk, EachSaveNamesTheFileAndKeepsTheOldOne) {
             const std::function<bool()> save = c.prepare(u);
             const FullFileSystemRun run = RunOnAFullFileSystem(
                 u.fullFolder, full, [&] { return runSave(u, save); }, u.held);
-            if (run.notPermitted)
+            if (run.noMount)
                 GTEST_SKIP() << "no file system can be mounted here: " << run.why.toStdString();
             ASSERT_TRUE(run.result.has_value()) << run.why.toStdString();
             EXPECT_EQ(run.result->toStdString(),

@@ -2186,15 +2186,17 @@ void setReadings(const QString& path, int intTempX10, int batteryMv) {
     ASSERT_TRUE(WriteProfileDataFile(path, *set, read.recordsRead).ok);
 }
 
+// The texts on the line of the page where a text starting with `start` stands, left to right.
 QString pageLineWith(const report::RecordingPage& page, const QString& start) {
-    const report::PageItem* first = nullptr;
-    for (const report::PageItem& t : page.texts())
-        if (t.text.startsWith(start))
-            first = &t;
-    if (!first)
+    // The page gives its texts as a copy: one copy for both walks, held while they run.
+    const auto texts = page.texts();
+    const auto first = std::find_if(texts.begin(), texts.end(), [&](const report::PageItem& t) {
+        return t.text.startsWith(start);
+    });
+    if (first == texts.end())
         return {};
     QString line;
-    for (const report::PageItem& t : page.texts())
+    for (const report::PageItem& t : texts)
         if (t.y1 == first->y1)
             line += t.text;
     return line;
