@@ -719,7 +719,7 @@ bool BuildRefTavoSet(AppState& s) {
         if (!maskOn(s.DataChannelMask, c) || !shown(s, 1, c) || greyed(s, i))
             continue;
         L.lblMaxTempT[size_t(i)] =
-            formatMax(s.Graph.ChannelMaxTemp[c], c <= tch ? 10 : 3000, "##0.0");
+            formatMax(s.Graph.ChannelMaxTemp[c], c <= tch ? 10 : VibrationUnitsPerG, "##0.0");
         L.lblMaxSecT[size_t(i)] = num::format(s.Graph.ChannelMaxTime[c], QStringLiteral("####0.0"));
     }
 
@@ -776,8 +776,9 @@ bool BuildCurTavoSet(AppState& s) {
         const int j = VibrationLineOf(s.Options.TavoModel, nt, c) - 1;
         if (!maskOn(s.DataChannelMask, c) || !shown(s, 1, j + 1) || greyed(s, j))
             continue;
-        L.lblMaxTempTarg[size_t(j)] = temp ? formatMax(s.Graph.ChannelMaxTemp[c], 10, "##0.0")
-                                           : formatMax(s.Graph.ChannelMaxTemp[c], 3000, "##0.00");
+        L.lblMaxTempTarg[size_t(j)] =
+            temp ? formatMax(s.Graph.ChannelMaxTemp[c], 10, "##0.0")
+                 : formatMax(s.Graph.ChannelMaxTemp[c], VibrationUnitsPerG, "##0.00");
         L.lblMaxSecTarg[size_t(j)] =
             num::format(s.Graph.ChannelMaxTime[c], QStringLiteral("####0.0"));
     }
