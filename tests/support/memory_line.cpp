@@ -6,6 +6,8 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <map>
+#include <memory>
 
 class MemoryLine::Device : public QIODevice {
   public:
@@ -120,6 +122,22 @@ QByteArray MemoryLine::frame(const QByteArray& text) {
     // The checker's own framing, not the program's, so that the two are tested against each
     // other.
     return QByteArray::fromStdString(CheckerSim::frame(text.toStdString()));
+}
+
+std::function<MemoryLine::Answer(const QByteArray& frame)> CheckerThatHoldsWhatItIsSent() {
+    auto held = std::make_shared<std::map<char, QByteArray>>();
+    return [held](const QByteArray& frame) {
+        const QByteArray text = frame.mid(1, frame.size() - 4); // STX, text, sum, ETX
+        const char letter = text.isEmpty() ? '\0' : text.at(0);
+        if (letter == 's' || letter == 'c' || letter == 't' || letter == 'o') {
+            const auto it = held->find(letter);
+            return MemoryLine::Answer{
+                MemoryLine::frame(QByteArray(1, letter) + (it == held->end() ? "" : it->second))};
+        }
+        if (letter == 'S' || letter == 'C' || letter == 'T' || letter == 'O')
+            (*held)[char(letter - 'A' + 'a')] = text.mid(1);
+        return MemoryLine::Answer{QByteArray(1, proto::ACK)};
+    };
 }
 
 MemoryLine& UseMemoryLine(AppState& s, int replyTimeoutMs) {

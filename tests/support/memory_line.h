@@ -70,6 +70,11 @@ class MemoryLine : public SerialLine {
     int generation_ = 0; // bytes on their way when the line closes never arrive
 };
 
+// A checker that takes every setting it is sent and answers each query with what it holds:
+// "S", "C", "T" and "O" acknowledged, "s", "c", "t" and "o" answered with the value last sent
+// (with the letter alone before any), every other command acknowledged.
+std::function<MemoryLine::Answer(const QByteArray& frame)> CheckerThatHoldsWhatItIsSent();
+
 // Makes the program's link one over a new line in memory, its port open and its reply time-out
 // short, on a manual clock (put in the state first unless it has one), and returns the line.
 MemoryLine& UseMemoryLine(AppState& s, int replyTimeoutMs = 20);

@@ -295,11 +295,11 @@ QString writeRunWithReadings(TestState& t) {
     return path;
 }
 
-// The checker programmed from its window: every command acknowledged, the sampling time
+// The checker programmed from its window, which takes every setting it is sent: the sampling time
 // `sampleTimeIdx`, the channel boxes as the window proposes them but those in `unticked`.
 void programChecker(AppState& s, frmGraph& g, int sampleTimeIdx, std::vector<int> unticked = {}) {
     MemoryLine& line = UseMemoryLine(s);
-    line.answer = [](const QByteArray&) { return MemoryLine::Answer{QByteArray(1, proto::ACK)}; };
+    line.answer = CheckerThatHoldsWhatItIsSent();
     frmChecker* w = ShowProgramChecker(s, &g);
     ASSERT_NE(w, nullptr);
     w->cboSampleTime->setCurrentIndex(sampleTimeIdx);

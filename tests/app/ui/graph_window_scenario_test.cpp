@@ -345,10 +345,8 @@ class Walk {
         QApplication::processEvents();
         // No live run in a walk: the live-run window is not opened.
         g_->ssframeTavo->runLiveWindow = [] {};
-        // The checker Program Checker talks to: a line in memory that acknowledges every command.
-        UseMemoryLine(s()).answer = [](const QByteArray&) {
-            return MemoryLine::Answer{QByteArray(1, proto::ACK)};
-        };
+        // The checker Program Checker talks to: a line in memory that takes every setting.
+        UseMemoryLine(s()).answer = CheckerThatHoldsWhatItIsSent();
         // The speed change a frame is drawn with, which the Simulation view's list may have left
         // since.
         g_->graph->cvDeltaIndex = [this, asked = g_->graph->cvDeltaIndex] {
