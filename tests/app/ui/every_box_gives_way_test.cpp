@@ -21,6 +21,7 @@
 #include "support/checker_sim.h"
 #include "support/patience.h"
 #include "support/short_temporary_dir.h"
+#include "support/ui/toolkit_dialogs.h"
 #include "tavo/ui/frmLoadProject.h"
 #include "tavo/ui/frmRegisterModel.h"
 #include "tavo/ui/frmTavoFileLoad.h"
@@ -132,18 +133,6 @@ QByteArray writeRunFile(const QString& path, int16_t level) {
     }
     EXPECT_TRUE(WriteProfileDataFile(path, *set, 8).ok) << path.toStdString();
     return readAll(path);
-}
-
-// Presses the button of a toolkit dialog that takes what it shows (Open, Save, Print).
-void pressAccept(QDialog* d) {
-    auto* buttons = d->findChild<QDialogButtonBox*>();
-    ASSERT_TRUE(buttons) << "the dialog is not the toolkit's own";
-    for (QAbstractButton* b : buttons->buttons())
-        if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) {
-            b->click();
-            return;
-        }
-    ADD_FAILURE() << "the dialog has no button that takes what it shows";
 }
 
 // The toolkit's own question inside the dialog shown now (a file dialog's "... already exists.
@@ -279,7 +268,7 @@ class ProgramRun {
                 auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
                 ASSERT_TRUE(name) << "the file dialog is not the toolkit's own";
                 name->setText(path);
-                pressAccept(d);
+                PressAccept(*d);
             });
     }
     // The live-run window, opened from the graph window.
@@ -599,7 +588,7 @@ const Row kRows[] = {
                  ASSERT_GE(toFile, 0);
                  printers->setCurrentIndex(toFile);
                  name->setText(QDir(r.runs()).filePath("page.pdf"));
-                 pressAccept(d);
+                 PressAccept(*d);
              });
          r.signalAt("page.pdf already exists", [] { return toolkitQuestion("already exists"); });
      },

@@ -3,6 +3,7 @@
 #include "platform/ui/dialogs_qt.h"
 #include "support/patience.h"
 #include "support/scripted_dialogs.h"
+#include "support/ui/toolkit_dialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -212,17 +213,6 @@ struct AskingDialog {
     std::function<void(QDialog&, const QString& existing)> take;
 };
 
-void pressAccept(QDialog& d) {
-    auto* buttons = d.findChild<QDialogButtonBox*>();
-    ASSERT_TRUE(buttons) << "the dialog is not the toolkit's own";
-    for (QAbstractButton* b : buttons->buttons())
-        if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) {
-            b->click();
-            return;
-        }
-    ADD_FAILURE() << "the dialog has no button that takes what it shows";
-}
-
 const AskingDialog kAskingDialogs[] = {
     {"a save dialog's \"already exists. Do you want to replace it?\"",
      [](DialogService& d, const QString& existing) {
@@ -231,7 +221,7 @@ const AskingDialog kAskingDialogs[] = {
      },
      [](QDialog& d, const QString& existing) {
          d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(existing);
-         pressAccept(d);
+         PressAccept(d);
      }},
     {"a printer dialog's \"already exists. Do you want to overwrite it?\"",
      [](DialogService& d, const QString&) {
@@ -244,7 +234,7 @@ const AskingDialog kAskingDialogs[] = {
          ASSERT_TRUE(printers && name) << "the printer dialog is not the toolkit's own";
          printers->setCurrentIndex(printers->findText(QStringLiteral("Print to File (PDF)")));
          name->setText(existing);
-         pressAccept(d);
+         PressAccept(d);
      }},
 };
 } // namespace
