@@ -50,6 +50,7 @@ CommandEnd SendUntil(AppState& s, const QByteArray& text, char expect, bool refu
     // that runs then short: the command gives up at the bound, wherever its cycle has got.
     const CycleBounds bounds(link, 0, sends);
     const TransactionBound bound(link, start + giveUpMs);
+    const AckAnswers acks(link, expect == proto::ACK);
     link.answers = {};
 
     // How long the command has gone without a usable reply, told once a second.

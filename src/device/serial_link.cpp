@@ -9,11 +9,37 @@
 #include <QEventLoop>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
 // A time long enough ago that a quiet time counted from it has passed.
 constexpr qint64 LongAgo = std::numeric_limits<qint64>::min() / 2;
+
+bool isStrayKind(char c) {
+    return c == proto::NAK || c == proto::ACK || c == proto::ETX;
+}
+
+// The whole, checked frame of a reply that holds one among bytes of the kinds a stray byte is
+// (ACK, NAK, ETX) before or after it; empty when it holds none, or anything else.
+std::optional<QByteArray> WholeFrameAmongStrays(const QByteArray& reply) {
+    const qsizetype stx = reply.indexOf(proto::STX);
+    if (stx < 0 || (stx == 0 && reply.back() == proto::ETX))
+        return std::nullopt; // no frame, or one that is the whole reply already
+    for (qsizetype i = 0; i < stx; ++i)
+        if (!isStrayKind(reply[i]))
+            return std::nullopt;
+    const qsizetype etx = reply.indexOf(proto::ETX, stx);
+    if (etx < 0)
+        return std::nullopt;
+    for (qsizetype i = etx + 1; i < reply.size(); ++i)
+        if (!isStrayKind(reply[i]))
+            return std::nullopt;
+    QByteArray frame = reply.mid(stx, etx - stx + 1);
+    if (proto::JudgeReply(frame).kind != proto::ReplyKind::Data)
+        return std::nullopt;
+    return frame;
+}
 
 // Holds a flag up for the life of a scope.
 struct Raised {
@@ -70,6 +96,11 @@ bool SerialLink::open() {
         return false;
     askingSince_ = clock_->nowMs();
     rxFrame_.clear();
+    // Another checker, or another cable, may be behind the port now: its delays are its own.
+    frameSendsAt_.clear();
+    repliesAt_.clear();
+    pendingControlAt_ = -1;
+    longestDelayMs_ = 0;
     return true;
 }
 
@@ -122,12 +153,37 @@ void SerialLink::onLineFailed() {
     wake();
 }
 
+void SerialLink::countPendingControl() {
+    if (pendingControlAt_ >= 0)
+        repliesAt_.push_back(pendingControlAt_);
+    pendingControlAt_ = -1;
+}
+
+qsizetype SerialLink::repliesHeard(qint64 now) const {
+    return repliesAt_.size() +
+           (pendingControlAt_ >= 0 && now - pendingControlAt_ >= resendQuietMs() ? 1 : 0);
+}
+
+qint64 SerialLink::owedDelayMs(qint64 now) const {
+    // The checker answers in order, dropping a reply at most: the k-th reply answers the k-th
+    // send or a later one, so it came no later after its send than after the k-th.
+    std::vector<qint64> replies = repliesAt_;
+    if (pendingControlAt_ >= 0 && now - pendingControlAt_ >= resendQuietMs())
+        replies.push_back(pendingControlAt_);
+    qint64 longest = longestDelayMs_;
+    for (size_t k = 0; k < replies.size() && k < frameSendsAt_.size(); ++k)
+        longest = std::max(longest, replies[k] - frameSendsAt_[k]);
+    return longest;
+}
+
 void SerialLink::noteInput(const QByteArray& chunk) {
     if (chunk.isEmpty())
         return;
     askingSince_ = -1;
-    lastByteMs_ = clock_->nowMs();
+    const qint64 now = clock_->nowMs();
+    lastByteMs_ = now;
     heardSinceSend_ = true;
+    const int replyLengthMs = resendQuietMs();
     if (settling_ && markerAnsweredAt_ < 0)
         markerHeard_ = chunk.count(proto::NAK) == chunk.size() && markerHeard_ != Heard::Other
                            ? Heard::NakOnly
@@ -140,11 +196,18 @@ void SerialLink::noteInput(const QByteArray& chunk) {
             owed_ = Owed::Unknown;
         // The frames that come whole, known by their letter: the marker's reply among them.
         if (c == proto::STX) {
+            // An ACK or NAK that a frame follows within a reply's length is a stray byte before
+            // that frame, not a reply of its own.
+            if (pendingControlAt_ >= 0 && now - pendingControlAt_ >= replyLengthMs)
+                countPendingControl();
+            pendingControlAt_ = -1;
             rxFrame_ = QByteArray(1, c);
         } else if (!rxFrame_.isEmpty()) {
             rxFrame_ += c;
             if (c == proto::ETX) {
                 const proto::Judgement j = proto::JudgeReply(rxFrame_);
+                if (j.kind == proto::ReplyKind::Data)
+                    repliesAt_.push_back(now);
                 if (settling_ && markerAnsweredAt_ < 0 && j.kind == proto::ReplyKind::Data &&
                     !j.payload.isEmpty()) {
                     markerAnsweredAt_ = int(markerSent_.indexOf(j.payload[0]));
@@ -159,6 +222,13 @@ void SerialLink::noteInput(const QByteArray& chunk) {
             if (c == proto::ETX || c == proto::ACK || c == proto::NAK ||
                 rxFrame_.size() > proto::MaxReplyLength)
                 rxFrame_.clear();
+        }
+        // An ACK or NAK alone is a reply unless a frame follows it at once; two within a reply's
+        // length of each other count once.
+        if (c == proto::ACK || c == proto::NAK) {
+            if (pendingControlAt_ >= 0 && now - pendingControlAt_ >= replyLengthMs)
+                countPendingControl();
+            pendingControlAt_ = now;
         }
     }
 }
@@ -191,7 +261,17 @@ void SerialLink::onReadyRead() {
             break;
         d.ReplyBuffer.remove(0, end + 1);
     }
-    if (d.ReplyBuffer.size() > proto::MaxReplyLength) {
+    // A whole, checked frame after stray ACKs, NAKs or ETXs (or before them) is the reply.
+    bool strays = false;
+    if (const std::optional<QByteArray> frame = WholeFrameAmongStrays(d.ReplyBuffer)) {
+        d.ReplyBuffer = *frame;
+        d.ReplyComplete = true;
+        strays = true;
+    }
+    qsizetype lead = 0;
+    while (lead < d.ReplyBuffer.size() && isStrayKind(d.ReplyBuffer[lead]))
+        ++lead;
+    if (d.ReplyBuffer.size() - lead > proto::MaxReplyLength) {
         // Never a reply of ours: drop it so that the buffer cannot grow with line noise.
         d.ReplyBuffer.clear();
         d.ReplyComplete = true;
@@ -203,12 +283,16 @@ void SerialLink::onReadyRead() {
     }
     if (d.ReplyComplete && awaitingReply_) {
         // What comes from here on is not this reply. Only a clean one leaves nothing owed: a
-        // NAK or a damaged frame may be noise in the place of the reply, which may still come.
+        // NAK or a damaged frame may be noise in the place of the reply, which may still come,
+        // and a stray byte before a reply is noise on the line.
         awaitingReply_ = false;
-        if (cleanIfAnswered_ && (d.ReplyBuffer == QByteArray(1, proto::ACK) ||
-                                 proto::JudgeReply(d.ReplyBuffer).kind == proto::ReplyKind::Data)) {
+        if (cleanIfAnswered_ && !strays &&
+            (d.ReplyBuffer == QByteArray(1, proto::ACK) ||
+             proto::JudgeReply(d.ReplyBuffer).kind == proto::ReplyKind::Data)) {
             owed_ = Owed::Nothing;
             staleLetters_.clear();
+            if (lastFrameSentMs_ >= 0)
+                longestDelayMs_ = std::max(longestDelayMs_, clock_->nowMs() - lastFrameSentMs_);
         }
     }
     if (d.ReplyComplete) {
@@ -302,13 +386,52 @@ SerialLink::Step SerialLink::awaitQuietLine(int quietMs, qint64 since, qint64 un
 }
 
 SerialLink::Step SerialLink::settleByQuietLine() {
-    const int quietMs =
-        int(std::min<qint64>(longestResendGapMs_, std::numeric_limits<int>::max() / 2)) +
-        resendQuietMs();
-    const Step st =
-        awaitQuietLine(quietMs, LongAgo, clock_->nowMs() + quietMs + std::max(replyTimeoutMs, 1));
-    if (st != Step::Done)
-        return st;
+    DeviceState& d = s_.Device;
+    const int replyLengthMs = resendQuietMs();
+    const qint64 quietMs =
+        std::min<qint64>(longestResendGapMs_, std::numeric_limits<int>::max() / 4) + replyLengthMs;
+    const qint64 start = clock_->nowMs();
+    const qint64 sends = qint64(frameSendsAt_.size());
+    const qint64 lastSend = frameSendsAt_.empty() ? LongAgo : frameSendsAt_.back();
+    ClockTimer timer(*clock_);
+    wakeAtTimeout(timer, nullptr);
+    {
+        const Raised draining(draining_);
+        for (;;) {
+            d.InputChunk = takeInput();
+            if (const Step st = stopOrFailure(); st != Step::Done)
+                return st;
+            const qint64 now = clock_->nowMs();
+            // Every send answered, or the last one too long ago for its answer to come: later
+            // than the longest delay seen, by as much as a reply time-out of jitter.
+            const qint64 answeredBy =
+                repliesHeard(now) >= sends
+                    ? start
+                    : std::max(start, lastSend + owedDelayMs(now) + replyTimeoutMs);
+            const qint64 readyAt = std::max(lastByteMs_ + quietMs, answeredBy);
+            if (now >= readyAt)
+                break;
+            if (outOfTime())
+                return Step::OutOfTime;
+            // A line whose noise never stops gives up a reply time-out after the quiet wanted.
+            const qint64 noisyUntil =
+                std::max(start + quietMs, answeredBy) + std::max(replyTimeoutMs, 1);
+            if (now >= noisyUntil)
+                return Step::NotQuiet;
+            qint64 until = std::min(readyAt, noisyUntil);
+            if (giveUpAtMs >= 0)
+                until = std::min<qint64>(until, giveUpAtMs);
+            // An ACK or NAK alone counts as a reply once no frame has followed it.
+            if (pendingControlAt_ >= 0 && pendingControlAt_ + replyLengthMs > now)
+                until = std::min(until, pendingControlAt_ + replyLengthMs);
+            timer.start(int(std::max<qint64>(1, until - now)));
+            waitForWake();
+        }
+    }
+    // As many replies as sends: each answered its own send, in order, and says how late the line
+    // answers.
+    if (const qint64 now = clock_->nowMs(); repliesHeard(now) == sends)
+        longestDelayMs_ = owedDelayMs(now);
     // Every send of the frame owed has been answered, or will not be. A marker's later send that
     // may still be answered before the recording began keeps its letter.
     settling_ = false;
@@ -450,6 +573,13 @@ SerialLink::Step SerialLink::SendCommandFrame(bool paced, bool& sent) {
     if (outOfTime())
         return Step::OutOfTime;
     d.InputChunk = takeInput();
+    // A NAK that came after the last send's wait ran out, before this send: its answer.
+    if (lastSendUnanswered_ && answers.unanswered > 0 && !d.InputChunk.isEmpty() &&
+        d.InputChunk.count(proto::NAK) == d.InputChunk.size()) {
+        --answers.unanswered;
+        ++answers.refused;
+    }
+    lastSendUnanswered_ = false;
     if (settling_ && markerAnsweredAt_ >= 0)
         markerAnswered(); // its reply came while the link was idle
     if (settling_ || (owed_ != Owed::Nothing && frame_ != owedFrame_)) {
@@ -479,6 +609,12 @@ SerialLink::Step SerialLink::SendCommandFrame(bool paced, bool& sent) {
         longestResendGapMs_ = frame_ == lastSentFrame_ && lastFrameSentMs_ >= 0
                                   ? std::max(longestResendGapMs_, now - lastFrameSentMs_)
                                   : 0;
+        if (frame_ != lastSentFrame_) {
+            frameSendsAt_.clear();
+            repliesAt_.clear();
+            pendingControlAt_ = -1;
+        }
+        frameSendsAt_.push_back(now);
         lastSentFrame_ = frame_;
         lastFrameSentMs_ = now;
         owedFrame_ = frame_;
@@ -515,15 +651,64 @@ SerialLink::Step SerialLink::ReceiveReply() {
     }
     replyTimer_.stop();
     awaitingReply_ = false;
-    // A wait giveUpAtMs cut short ends where it has got: a reply already in when the bound is
-    // looked at (its last byte and the bound's wake-up handled in one turn) is the send's answer.
-    // A whole time-out is the checker's: a reply that completes as it runs out is asked for again.
+    if (d.ReplyComplete)
+        if (const Step st = awaitFrameAfterStray(); st != Step::Done)
+            return st;
+    // A reply already in when the time-out or the bound is looked at (its last byte and the
+    // wake-up handled in one turn) is the send's answer: it came before the next send.
     const bool cut = waitMs < replyTimeoutMs;
-    if (cut && d.ReplyComplete)
+    if (d.ReplyComplete)
         d.ReplyTimedOut = false;
     replyCut_ = d.ReplyTimedOut && cut && d.ReplyBuffer.isEmpty();
     if (d.ReplyTimedOut)
         d.ReplyBuffer.clear();
+    return Step::Done;
+}
+
+SerialLink::Step SerialLink::awaitFrameAfterStray() {
+    DeviceState& d = s_.Device;
+    auto straysOnly = [](const QByteArray& r) {
+        return !r.isEmpty() && std::all_of(r.begin(), r.end(), isStrayKind);
+    };
+    // A command that an ACK answers takes no frame: its reply is the first of them.
+    if (!straysOnly(d.ReplyBuffer) || ackAnswers)
+        return Step::Done;
+    const QByteArray strays = d.ReplyBuffer;
+    const int replyLengthMs = resendQuietMs();
+    ClockTimer quiet(*clock_);
+    wakeAtTimeout(quiet, nullptr);
+    d.ReplyComplete = false;
+    for (;;) {
+        if (io_.bytesAvailable() > 0)
+            onReadyRead();
+        if (d.ReplyComplete) {
+            if (!straysOnly(d.ReplyBuffer))
+                break;
+            d.ReplyComplete = false; // more stray bytes
+        }
+        const qint64 now = clock_->nowMs();
+        // A frame under way keeps the wait alive until it ends, or until the line is quiet.
+        const qint64 quietAt = lastByteMs_ + replyLengthMs;
+        if (now >= quietAt || outOfTime())
+            break;
+        quiet.start(int(std::max<qint64>(
+            1, (giveUpAtMs >= 0 ? std::min<qint64>(quietAt, giveUpAtMs) : quietAt) - now)));
+        waitForWake();
+        if (const Step st = stopOrFailure(); st != Step::Done)
+            return st;
+    }
+    d.ReplyComplete = true;
+    if (d.ReplyBuffer.isEmpty()) {
+        d.ReplyBuffer = strays;
+    } else if (!straysOnly(d.ReplyBuffer) && d.ReplyBuffer[0] != proto::STX) {
+        // A frame the line damaged after the stray bytes is that, not a refusal; noise after
+        // them leaves them as they came.
+        const qsizetype stx = d.ReplyBuffer.indexOf(proto::STX);
+        if (stx > 0 && straysOnly(d.ReplyBuffer.left(stx)))
+            d.ReplyBuffer.remove(0, stx);
+        else
+            d.ReplyBuffer = strays;
+    }
     return Step::Done;
 }
 
@@ -576,10 +761,12 @@ SerialLink::Outcome SerialLink::TransactCommand() {
                 // neither a refusal nor silence for a whole time-out.
                 if (!replyCut_) {
                     ++answers.sends;
-                    if (!d.ReplyBuffer.isEmpty() && d.ReplyBuffer[0] == proto::NAK)
+                    if (!d.ReplyBuffer.isEmpty() && d.ReplyBuffer[0] == proto::NAK) {
                         ++answers.refused;
-                    else if (!heardSinceSend_)
+                    } else if (!heardSinceSend_) {
                         ++answers.unanswered;
+                        lastSendUnanswered_ = true;
+                    }
                 }
             } else {
                 // The marker before the frame went unanswered, or the line never went quiet for

@@ -25,12 +25,19 @@
 //
 // A checker that records a run (from its "B" to its "E", checkerRecording) is sent polls and "E"
 // alone, as the checker protocol sends it: it may answer nothing else. There the link settles by
-// time instead of a marker: before another frame it drops what comes until the line has been
-// quiet for the longest time between two sends of the frame owed, and a reply time-out's share
-// more (the time a reply takes at the line's speed). A checker that answers each send about as
-// late as the one before, or all at once when it has sampled, has then answered every send; one
-// whose answer to an earlier send comes later still after the line went quiet could be taken for
-// the next poll's, the one risk of that rule.
+// counting and by time instead of a marker: before another frame it drops what comes until the
+// checker has answered every send of the frame owed (as many replies as sends: checked frames,
+// and ACKs or NAKs that no frame follows at once), or until the last send is later than the
+// longest delay seen on the line and a whole reply time-out more; and in either case until the
+// line has been quiet for the longest time between two sends of that frame and a reply's length
+// more. A poll's reply carries no index: a checker that answers late, with jitter up to a reply
+// time-out, has then answered every send before the next poll goes out. What is left is noise
+// that fakes a whole ACK or NAK while a late reply is still owed, which the count takes for that
+// reply; a stray byte just before a reply is not counted.
+//
+// A stray NAK, ETX or (before the reply to a query) ACK may come just before the reply: a reply
+// wait that gets one alone gives the line the time a reply takes to bring a frame after it, and
+// a whole, checked frame after stray bytes of that kind, or before them, is the reply.
 //
 // What no rule can tell is a stray ACK that comes before the checker's own ACK, or NAK, to a
 // setting: it is taken for the ACK. The operations that can ask the checker what it holds do so.
@@ -43,6 +50,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <vector>
 
 class QEventLoop;
 struct AppState;
@@ -128,8 +136,13 @@ class SerialLink : public QObject {
     }
 
     // The checker records a run: it is sent polls and "E" alone, so what it may still owe is
-    // settled by a quiet line, never by a marker (set from its "B" to its "E").
+    // settled by counting its replies and by a quiet line, never by a marker (set from its "B" to
+    // its "E").
     bool checkerRecording = false;
+    // An ACK alone answers the frame being sent (a setting or control command). Otherwise (a
+    // query) an ACK alone may be a stray byte before the reply, which the wait then gives the time
+    // to come, as it does after a NAK or ETX alone. Set for a command by AckAnswers.
+    bool ackAnswers = false;
 
     // Told about once a second while a command waits for a usable reply (checker::SendUntil),
     // with how long it has waited in milliseconds; told 0 once the wait is over.
@@ -186,10 +199,20 @@ class SerialLink : public QObject {
     // its last byte, whichever is later; never past giveUpAtMs, nor past `untilMs` (NotQuiet)
     // when it is not -1.
     Step awaitQuietLine(int quietMs, qint64 since, qint64 untilMs = -1);
-    // In place of a marker while the checker records: the line quiet for the longest time
-    // between two sends of the frame owed and a reply's length more. On a line whose noise never
-    // stops it gives up a reply time-out after that (NotQuiet), as a send left unanswered.
+    // In place of a marker while the checker records: every send of the frame owed answered, or
+    // its last send older than the longest delay seen and a reply time-out, and the line quiet for
+    // the longest time between two sends of that frame and a reply's length more. On a line whose
+    // noise never stops it gives up a reply time-out after that (NotQuiet), as a send left
+    // unanswered.
     Step settleByQuietLine();
+    // Replies heard since the first send of the frame last sent (an ACK or NAK alone counts once
+    // no frame has followed it within a reply's length), and the longest delay they may have had.
+    qsizetype repliesHeard(qint64 now) const;
+    qint64 owedDelayMs(qint64 now) const;
+    void countPendingControl();
+    // After an ACK, NAK or ETX alone in a reply wait: the time a reply takes for a frame to come
+    // after it (a stray byte before the reply).
+    Step awaitFrameAfterStray();
     // After a yield: a stop request made meanwhile is honoured, a line that failed reported.
     Step stopOrFailure();
     bool outOfTime() const;
@@ -254,6 +277,19 @@ class SerialLink : public QObject {
     QByteArray lastSentFrame_;
     qint64 lastFrameSentMs_ = -1;
     qint64 longestResendGapMs_ = 0;
+    // The sends of that frame in a row, when each went out, and the replies heard since the first
+    // of them: checked frames, and ACKs or NAKs alone once no frame has followed them at once
+    // (pendingControlAt_: one that may still be a stray byte before a frame). What settles a
+    // recording checker (settleByQuietLine).
+    std::vector<qint64> frameSendsAt_;
+    std::vector<qint64> repliesAt_;
+    qint64 pendingControlAt_ = -1;
+    // The longest delay from a send to its reply measured since the port opened: a clean reply to
+    // the one send of a frame, or the replies to every send of a frame once as many have come.
+    qint64 longestDelayMs_ = 0;
+    // The last send of the transaction was counted as left unanswered: a NAK found before the
+    // next send goes out is its answer.
+    bool lastSendUnanswered_ = false;
     bool heardSinceSend_ = false; // a byte has come since the last frame was written
     qint64 lastByteMs_ = std::numeric_limits<qint64>::min() / 2; // long ago: the line is quiet
     long long sends_ = 0;
@@ -298,6 +334,22 @@ class TransactionBound {
   private:
     SerialLink& link_;
     long long was_;
+};
+
+// Says whether an ACK alone answers the commands sent (SerialLink::ackAnswers) for the life of a
+// scope.
+class AckAnswers {
+  public:
+    AckAnswers(SerialLink& link, bool answers) : link_(link), was_(link.ackAnswers) {
+        link.ackAnswers = answers;
+    }
+    ~AckAnswers() { link_.ackAnswers = was_; }
+    AckAnswers(const AckAnswers&) = delete;
+    AckAnswers& operator=(const AckAnswers&) = delete;
+
+  private:
+    SerialLink& link_;
+    bool was_;
 };
 
 // Tells `waiting` how long the link's commands wait for a usable reply (SerialLink::onWaiting)

@@ -691,10 +691,11 @@ TEST_F(PacedLink, AReplyInWhenTheBoundIsLookedAtIsTheSendsAnswer) {
 
 // A checker that records a run is sent polls and "E" alone: it may answer nothing else. A poll
 // whose answer to an earlier send may still come once had the link's marker ("s") sent to such
-// a checker before the next poll. Instead the next poll waits for the line to have been quiet
-// for the longest time between two sends of the poll owed and a reply's length more (5 ms at
-// 115200 baud), dropping what comes: the late answers to the earlier sends of a poll are never
-// taken for the next poll's.
+// a checker before the next poll. Instead the next poll waits until every send of the poll owed
+// has been answered, or its last send is older than the longest delay seen and a reply time-out,
+// and the line has been quiet for the longest time between two sends of the poll owed and a
+// reply's length more (5 ms at 115200 baud), dropping what comes: the late answers to the earlier
+// sends of a poll are never taken for the next poll's.
 TEST_F(PacedLink, WhileTheCheckerRecordsTheNextPollWaitsForAQuietLineNotAMarker) {
     const QByteArray q1 = MemoryLine::frame("Q0250143010001000"),
                      q2 = MemoryLine::frame("Q0250143020002000");
@@ -706,10 +707,12 @@ TEST_F(PacedLink, WhileTheCheckerRecordsTheNextPollWaitsForAQuietLineNotAMarker)
          {{q1, 22}, {q1, 22}, {q2}},
          {"Q0001", "Q0001", "Q0002"},
          67},
+        // One answer to two sends: the second may yet come, up to the delay seen (22 ms) and a
+        // whole reply time-out after the last send, at 20.
         {"the second answer dropped by the checker",
          {{q1, 22}, {}, {q2}},
          {"Q0001", "Q0001", "Q0002"},
-         47},
+         62},
         // "Not yet" twice (a send every 6 ms), then the sample at 13.
         {"NAK until sampled",
          {{kNak, 1}, {kNak, 1}, {q1, 1}, {q2}},

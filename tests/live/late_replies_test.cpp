@@ -1,0 +1,378 @@
+// Whole live runs against a recording checker on a line in memory whose replies come late, with
+// jitter, or after a stray byte: every sample the run saves is the checker's value for its index,
+// compared index by index with what the checker holds. The checker here is the test's own: it
+// samples index i at i sampling intervals after its "B", answers the frames it gets in order
+// (each as late as the case says, never before the one before it), and while it records answers
+// polls and "E" alone.
+
+#include "board_run_setup.h"
+#include "device/serial_link.h"
+#include "device/serial_protocol.h"
+#include "live/live_decode.h"
+#include "live/live_run.h"
+#include "model/app_state.h"
+#include "model/profile_store.h"
+#include "support/memory_line.h"
+#include "support/recording_live_view.h"
+#include "support/test_state.h"
+
+#include <QDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <map>
+#include <memory>
+
+namespace {
+
+using Answer = MemoryLine::Answer;
+
+const QByteArray kAck(1, proto::ACK), kNak(1, proto::NAK);
+
+// Delays that look random but are the same on every run.
+class Jitter {
+  public:
+    explicit Jitter(uint32_t seed) : x_(seed) {}
+    // A whole number from `low` to `high`.
+    int between(int low, int high) {
+        x_ = x_ * 1664525u + 1013904223u;
+        return low + int((x_ >> 8) % uint32_t(high - low + 1));
+    }
+
+  private:
+    uint32_t x_;
+};
+
+// What the checker does with a poll for an index it has not sampled yet.
+enum class NotYet { Hold, Nak, Silent };
+
+struct CheckerScript {
+    int sampleCode = 4;  // 2 s
+    int length = 12;     // indexes sampled before the checker's record ends ("E" past them)
+    int coldIndexes = 2; // the first indexes read below the start temperature
+    NotYet notYet = NotYet::Hold;
+    bool naksOthers = true; // a command other than a poll or "E" while it records: NAK, or nothing
+    // Milliseconds from the checker getting to a poll of `index` to its answer, the `answer`-th
+    // (from 0) it gives to a poll of that index.
+    std::function<int(int index, int answer)> delayMs = [](int, int) { return 0; };
+    // A stray byte (ACK, NAK or ETX) this long before every answer to a poll; 0: none.
+    char stray = 0;
+    int strayBeforeMs = 0;
+    bool strayInOnePiece = false; // the stray byte and the answer in one piece
+};
+
+// Raw reading of channel 1..6 at `index`: below the start temperature for the cold indexes, and
+// then another value at every index and on every channel.
+int rawAt(const CheckerScript& c, int index, int channel) {
+    return index < c.coldIndexes ? 600 : 800 + 7 * index + channel;
+}
+
+QByteArray pollReply(const CheckerScript& c, int index) {
+    QByteArray r = "Q02501430";
+    for (int ch = 1; ch <= 6; ++ch)
+        r += QByteArray::number(rawAt(c, index, ch)).rightJustified(4, '0');
+    return r + "01000100";
+}
+
+struct RunOutcome {
+    std::vector<QByteArray> written;           // the texts of the frames the program sent
+    std::map<int, std::vector<int16_t>> saved; // channel 1..6: samples 1.. as saved
+    LiveEnding ending = LiveEnding::None;
+    std::vector<QString> messages;
+    int stops = 0;            // "E" the checker took
+    int pollsAnsweredEnd = 0; // polls the checker answered with its end
+    qint64 tookMs = 0;        // from Start to the run's end
+};
+
+RunOutcome Record(const CheckerScript& c) {
+    TestState ts;
+    AppState& s = ts.s();
+    MemoryLine& line = UseMemoryLine(s, 2000);
+    ManualClock& clock = line.clock();
+    // No stop request comes: the waits need not look for one every 2 ms.
+    s.Device.Link->stopPollMs = 1000;
+    SetUpBoardRun(s);
+    s.Options.TavoModel = 0;
+    for (int l = 1; l <= 10; ++l)
+        s.Options.CurveShow(1, l) = -1;
+    RecordingLiveView view;
+    view.folderPath = QDir::toNativeSeparators(ts.dir.path());
+    view.fileName = QStringLiteral("BOARD7.qpx");
+    view.runTime = QStringLiteral("100000"); // the checker's record ends the run
+
+    RunOutcome out;
+    const int intervalMs = int(s.SampleTimeValue[c.sampleCode + 1] * 1000);
+    bool running = false;
+    qint64 startedAt = 0, lastOut = -1;
+    std::map<int, int> answered;
+    line.answer = [&](const QByteArray& frame) -> Answer {
+        const QByteArray text = frame.mid(1, frame.size() - 4);
+        const char letter = text.isEmpty() ? 0 : text[0];
+        const qint64 now = clock.nowMs();
+        // In order: never before the answer to the frame before.
+        auto at = [&](qint64 ready) {
+            lastOut = std::max(ready, lastOut + 1);
+            return int(lastOut - now);
+        };
+        if (letter == 'E') {
+            running = false;
+            ++out.stops;
+            return {kAck, at(now)};
+        }
+        if (letter != 'Q') {
+            if (running)
+                return c.naksOthers ? Answer{kNak, at(now)} : Answer{};
+            switch (letter) {
+            case 'v':
+                return {MemoryLine::frame("v3600"), at(now)};
+            case 'c':
+                return {MemoryLine::frame("c11111111"), at(now)};
+            case 's':
+                return {MemoryLine::frame("s" + QByteArray::number(c.sampleCode)), at(now)};
+            case 't':
+                return {MemoryLine::frame("t5"), at(now)};
+            case 'B':
+                running = true;
+                startedAt = now;
+                return {kAck, at(now)};
+            default:
+                return {};
+            }
+        }
+        const int index = text.mid(1).toInt();
+        if (!running || index >= c.length) {
+            ++out.pollsAnsweredEnd;
+            return {MemoryLine::frame("E"), at(now)};
+        }
+        const qint64 sampledAt = startedAt + qint64(index) * intervalMs;
+        QByteArray reply;
+        qint64 ready = now;
+        if (now < sampledAt && c.notYet == NotYet::Silent)
+            return {};
+        if (now < sampledAt && c.notYet == NotYet::Nak) {
+            reply = kNak;
+        } else {
+            reply = MemoryLine::frame(pollReply(c, index));
+            ready = std::max(now, sampledAt);
+        }
+        const int delay = at(ready + c.delayMs(index, answered[index]++));
+        if (c.stray == 0)
+            return {reply, delay};
+        if (c.strayInOnePiece)
+            return {QByteArray(1, c.stray) + reply, delay};
+        line.arrive(QByteArray(1, c.stray), std::max(0, delay - c.strayBeforeMs));
+        return {reply, delay};
+    };
+
+    line.close(); // the run opens the port itself
+    const qint64 start = clock.nowMs();
+    EXPECT_EQ(live::StartLiveRun(s, view), live::StartResult::Started);
+    bool ended = false;
+    for (int step = 0; step < 20000 && !ended; ++step) {
+        ended = live::PollLiveSample(s, view) == live::StepResult::Ended;
+        if (!ended)
+            clock.advance(s.Live.LoopIntervalMs);
+    }
+    EXPECT_TRUE(ended);
+    out.tookMs = clock.nowMs() - start;
+    out.ending = s.Live.Ending;
+    for (const QByteArray& f : line.written)
+        out.written.push_back(f.mid(1, f.size() - 4));
+    for (const dlg::Message& m : ts.dialogs->messages())
+        out.messages.push_back(m.text);
+    for (int ch = 1; ch <= 6; ++ch)
+        for (int n = 1; n <= SamplesPerChannel; ++n) {
+            const int16_t v = s.Store.at(SlotMain, ch).Samples[n];
+            if (v == SampleNone)
+                break;
+            out.saved[ch].push_back(v);
+        }
+    return out;
+}
+
+// Values compared by ExpectEachIndexItsOwnValue, for the sweep's count.
+int valuesCompared = 0;
+
+// Every sample saved is the checker's own for its index, from the first index read above the
+// start temperature to the last of the checker's record, and nothing else; between "B" and "E"
+// the program sent polls alone, and the checker took its "E".
+void ExpectEachIndexItsOwnValue(const CheckerScript& c, const RunOutcome& r) {
+    EXPECT_EQ(r.ending, LiveEnding::CheckerEnded);
+    EXPECT_TRUE(r.messages.empty()) << r.messages.front().toStdString();
+    EXPECT_EQ(r.stops, 1);
+    const int samples = c.length - c.coldIndexes;
+    for (int ch = 1; ch <= 6; ++ch) {
+        SCOPED_TRACE("channel " + std::to_string(ch));
+        const auto it = r.saved.find(ch);
+        const std::vector<int16_t> saved =
+            it == r.saved.end() ? std::vector<int16_t>{} : it->second;
+        EXPECT_EQ(int(saved.size()), samples); // none missing, none added after the checker's end
+        for (int n = 1; n <= int(saved.size()) && n <= samples; ++n) {
+            const int index = c.coldIndexes + n - 1;
+            EXPECT_EQ(saved[size_t(n - 1)],
+                      *live::LiveTemperature(int16_t(rawAt(c, index, ch)), false, 1430))
+                << "sample " << n << " (index " << index << ")";
+            ++valuesCompared;
+        }
+    }
+    const auto b = std::find(r.written.begin(), r.written.end(), QByteArray("B"));
+    ASSERT_NE(b, r.written.end());
+    const auto e = std::find(b, r.written.end(), QByteArray("E"));
+    ASSERT_NE(e, r.written.end());
+    for (auto f = b + 1; f != e; ++f)
+        EXPECT_EQ(f->left(1), "Q") << f->data();
+}
+
+struct ModeCase {
+    const char* name;
+    NotYet notYet;
+    bool naksOthers;
+};
+const ModeCase kModes[] = {
+    {"held until sampled", NotYet::Hold, true},
+    {"NAK until sampled", NotYet::Nak, true},
+    {"silent until sampled, NAK to the rest", NotYet::Silent, true},
+    {"silent until sampled and to the rest", NotYet::Silent, false},
+};
+
+// A checker answering every poll 2.1 s after it came, just past the 2-s reply time-out, saw each
+// poll sent twice and the second answer, a few tens of milliseconds later than the first's delay,
+// taken for the next index's: recording began an index late, whole runs were saved shifted by an
+// index to their end, and a sample was added after the checker's end. The next index goes out
+// only once no send of the poll before may still be answered: every send answered, or the last
+// one older than the longest delay seen and a whole reply time-out.
+TEST(LiveRunLateReplies, RepliesLaterThanTheTimeOutWithJitterAreEachStoredForTheirOwnIndex) {
+    for (const ModeCase& m : kModes) {
+        for (uint32_t seed : {1u, 2u, 3u}) {
+            SCOPED_TRACE(std::string(m.name) + ", seed " + std::to_string(seed));
+            auto jitter = std::make_shared<Jitter>(seed);
+            auto first = std::make_shared<std::map<int, int>>();
+            CheckerScript c;
+            c.notYet = m.notYet;
+            c.naksOthers = m.naksOthers;
+            // 2.1 s, +-100 ms; a later answer to a poll of the same index up to a whole reply
+            // time-out later than its first.
+            c.delayMs = [jitter, first](int index, int answer) {
+                if (answer == 0)
+                    return (*first)[index] = 2100 + jitter->between(-100, 100);
+                return (*first)[index] + jitter->between(0, 1990);
+            };
+            ExpectEachIndexItsOwnValue(c, Record(c));
+        }
+    }
+}
+
+// Indexes 10 to 19 of a run sampled every second answered 2.1 s late, the rest at once: samples
+// held the index before's values, one index went missing, and the run stayed shifted to its end.
+TEST(LiveRunLateReplies, ABlockOfLateIndexesLeavesEveryIndexItsOwnValue) {
+    for (const ModeCase& m : kModes) {
+        for (uint32_t seed : {4u, 5u}) {
+            SCOPED_TRACE(std::string(m.name) + ", seed " + std::to_string(seed));
+            auto jitter = std::make_shared<Jitter>(seed);
+            CheckerScript c;
+            c.sampleCode = 3; // 1 s
+            c.length = 30;
+            c.notYet = m.notYet;
+            c.naksOthers = m.naksOthers;
+            c.delayMs = [jitter](int index, int) {
+                return index >= 10 && index < 20 ? 2100 + jitter->between(-100, 100)
+                                                 : jitter->between(0, 30);
+            };
+            ExpectEachIndexItsOwnValue(c, Record(c));
+        }
+    }
+}
+
+// A stray NAK, ACK or ETX just before every reply to a poll (at once, or 20 ms before it) at
+// 0.1-s sampling: the run sent hundreds of polls for index 0, then ended with "The checker answers
+// but has sent no readable sample for 30 s" and nothing recorded, though a whole, valid reply
+// answered every poll. The reply after such a byte is the poll's, as it is a block's.
+TEST(LiveRunLateReplies, AStrayByteBeforeEveryReplyCostsNoSample) {
+    struct Case {
+        const char* name;
+        char stray;
+        int beforeMs;
+        bool onePiece;
+    } cases[] = {
+        {"NAK at once", proto::NAK, 0, false},
+        {"ACK at once", proto::ACK, 0, false},
+        {"ETX at once", proto::ETX, 0, false},
+        {"NAK 20 ms before", proto::NAK, 20, false},
+        {"ACK 20 ms before", proto::ACK, 20, false},
+        {"ETX 20 ms before", proto::ETX, 20, false},
+        {"NAK in the same piece", proto::NAK, 0, true},
+        {"ACK in the same piece", proto::ACK, 0, true},
+    };
+    for (const ModeCase& m : kModes) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(m.name) + ", " + k.name);
+            CheckerScript c;
+            c.sampleCode = 0; // 0.1 s
+            c.length = 40;
+            c.notYet = m.notYet;
+            c.naksOthers = m.naksOthers;
+            c.delayMs = [](int, int) { return 25; };
+            c.stray = k.stray;
+            c.strayBeforeMs = k.beforeMs;
+            c.strayInOnePiece = k.onePiece;
+            ExpectEachIndexItsOwnValue(c, Record(c));
+        }
+    }
+}
+
+// A sweep of how late the checker answers and how much its delays vary, in every way of
+// answering a poll too early: each value saved is its index's. What the waits cost is time alone
+// (the checker keeps recording while the program catches up); the sweep says how much.
+TEST(LiveRunLateReplies, ASweepOfDelaysAndJitterSavesNoWrongValue) {
+    const int delays[] = {500, 1990, 2000, 2010, 2100, 2500, 3900, 4100, 6500};
+    // +- on every answer, and up to as much again on a later answer to a poll of the same index
+    const int spreads[] = {0, 100, 1000, 1990};
+    int runs = 0;
+    valuesCompared = 0;
+    double slowest = 0;
+    for (const ModeCase& m : kModes)
+        for (int delay : delays)
+            for (int spread : spreads) {
+                SCOPED_TRACE(std::string(m.name) + ", " + std::to_string(delay) + " ms +- " +
+                             std::to_string(spread));
+                auto jitter = std::make_shared<Jitter>(uint32_t(delay * 7 + spread));
+                auto first = std::make_shared<std::map<int, int>>();
+                CheckerScript c;
+                c.sampleCode = 3; // 1 s
+                c.length = 14;
+                c.notYet = m.notYet;
+                c.naksOthers = m.naksOthers;
+                c.delayMs = [=](int index, int answer) {
+                    if (answer == 0)
+                        return (*first)[index] =
+                                   std::max(0, delay + jitter->between(-spread, spread));
+                    return (*first)[index] + jitter->between(0, spread);
+                };
+                const RunOutcome r = Record(c);
+                ExpectEachIndexItsOwnValue(c, r);
+                ++runs;
+                // The checker's record: 14 samples a second apart.
+                slowest = std::max(slowest, double(r.tookMs) / (c.length * 1000.0));
+            }
+    std::cout << "[ sweep    ] " << runs << " runs, " << valuesCompared
+              << " values compared; the slowest took " << slowest
+              << " times the checker's record\n";
+}
+
+// The checker that answers its polls at once, on a clean line, is polled once an index, with no
+// wait between the indexes beyond the run's own step.
+TEST(LiveRunLateReplies, ACleanLineSeesOnePollAnIndexAndNoWait) {
+    CheckerScript c;
+    c.sampleCode = 0;
+    c.length = 30;
+    const RunOutcome r = Record(c);
+    ExpectEachIndexItsOwnValue(c, r);
+    int polls = 0;
+    for (const QByteArray& f : r.written)
+        polls += f.startsWith('Q');
+    // The run's first index is polled once more when the start temperature is reached, and each
+    // index once after it, the checker's end the last.
+    EXPECT_LE(polls, c.length + 2 + 1);
+}
+
+} // namespace
