@@ -382,8 +382,11 @@ void PrintHeaderBlock(PrintPage& p, const AppState& s, PageFrame& frame) {
     reading(shown.Battery, QStringLiteral(" V "), graph::BatteryLow(s.ProfileBatteryMv));
     p.tab(75).text(QStringLiteral("Solder Type: ")).println(fixed(o.SolderType));
 
+    // The channels the window shows: those of the profile shown, by the channels it is drawn
+    // with (the checker's settings may name others, programmed since), less the lines the
+    // legend hides or greys.
     p.tab(2).text(QStringLiteral("Channels: "));
-    const QString mask = o.ChannelMask.text();
+    const QString mask = s.DataChannelMask.isEmpty() ? o.ChannelMask.text() : s.DataChannelMask;
     for (int i = 1; i <= 8; ++i)
         if (channelInMask(mask, i) && lineShown(s, 1, i))
             p.text(sensor(i) + u' ');

@@ -105,6 +105,17 @@ TEST_F(ReportFixture, ChannelListLeavesOutGreyedHiddenAndUnusedLines) {
                     .startsWith(QStringLiteral("Channels: S1 S3 S5 S6 Sample")));
 }
 
+// The list names the channels of the profile shown, as the window draws them: a checker
+// programmed since with S7 and S8 off changes the settings' channels, not those of the run shown.
+TEST_F(ReportFixture, ChannelListNamesTheChannelsOfTheProfileShown) {
+    s.Options.ChannelMask = QStringLiteral("11111100");
+    s.DataChannelMask = QStringLiteral("11111111");
+    PageFrame frame;
+    PrintHeaderBlock(page, s, frame);
+    EXPECT_TRUE(lineWith(QStringLiteral("Channels: "))
+                    .startsWith(QStringLiteral("Channels: S1 S2 S3 S4 S5 S6 S7 S8 Sample")));
+}
+
 TEST_F(ReportFixture, FooterNamesMakerModelAndPrintingTime) {
     PrintFooter(page, s, s.clock.now());
     const PageItem& maker = get(QStringLiteral("VORDANEX"));

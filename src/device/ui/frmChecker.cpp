@@ -134,17 +134,23 @@ void frmChecker::Form_Load() {
         cboTotalSamples->addItem(s_.SampleCountName[k]);
     cboTotalSamples->setCurrentIndex(std::clamp<int>(o.SampleCountIdx, 0, 5));
 
+    // The boxes show the channels the checker holds, laid out as OK reads them back: OK pressed
+    // as proposed programs the channels it had.
     for (QCheckBox* b : sschkChannel)
         b->setChecked(false);
     const QString mask = o.ChannelMask.text();
-    const int n = s_.TavoChannelCount;
-    for (int c = 1; c <= n && c <= 8; ++c) {
-        const int box = ChannelBoxIndex(o.TavoModel, n, c);
+    const int n = channelCount();
+    for (int c = 1; c <= n; ++c) {
+        const int box = ChannelBoxIndex(o.PcbModel, n, c);
         if (box >= 0 && box < 10)
             sschkChannel[size_t(box)]->setChecked(mask.size() >= c && mask[c - 1] == u'1');
     }
     lblStatus->setText(QStringLiteral("Ready"));
     loading_ = false;
+}
+
+int frmChecker::channelCount() const {
+    return std::clamp<int>(s_.PcbChannelCount, 0, 8);
 }
 
 void frmChecker::showEvent(QShowEvent* e) {
@@ -203,7 +209,7 @@ program::CheckerProgramming::Result frmChecker::sscmdStartTx_Click() {
         r.startTempX10 = s_.Options.StartTempX10;
     }
     const OptionsRecord& o = s_.Options;
-    const int n = std::clamp<int>(s_.PcbChannelCount, 0, 8);
+    const int n = channelCount();
     for (int c = 1; c <= n; ++c) {
         const int box = ChannelBoxIndex(o.PcbModel, n, c);
         r.mask += box >= 0 && box < 10 && sschkChannel[size_t(box)]->isChecked() ? u'1' : u'0';

@@ -45,6 +45,9 @@ class frmChecker : public QWidget {
     void Form_Load();
     void fillSampleTimes(bool rf, int selection);
     void refuse(const QString& entry, const QString& allowed); // "<entry> is out of range !"
+    // The channels the boxes stand for: those of the board model (PcbModel), whose layout both
+    // ticks the boxes and reads them back, as the factory window and the legend show them.
+    int channelCount() const;
 
     AppState& s_;
     program::CheckerProgramming programming_;

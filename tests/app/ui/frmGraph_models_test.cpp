@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -360,4 +361,51 @@ TEST(GraphWindowModelChoice, TavoClearKeepsTheChannelsTheCheckerWasProgrammedWit
     for (size_t k = 0; k < 8; ++k)
         EXPECT_EQ(w->sschkChannel[k]->isChecked(), k < 4) << k;
     w->close();
+}
+
+// The page names the channels the window shows. A K48HX checker programmed with S7 and S8 off,
+// then a K48HX reference board loaded by "1. Load Ref PCB" and Tavo Clear: the window draws all
+// eight channels of the board, by the model's channels, where the page once listed S1 to S6 by
+// the checker's settings.
+TEST(GraphWindowModelChoice, ThePageNamesTheChannelsTheWindowDraws) {
+    TestState t;
+    auto g = startedWith(t, ModelK48HX, ModelK42HXZ);
+    const QString run = WriteReflowRun(t, ModelK48HX, ModelK48HX);
+    open(t, *g, run);
+    programChecker(t.s(), *g, 3, {6, 7});
+    ASSERT_EQ(t.s().Options.ChannelMask.text(), "11111100");
+    t.dialogs->answerModal([&](QDialog&) {
+        auto set = std::make_unique<ProfileSet>();
+        EXPECT_TRUE(ReadProfileDataFile(run, *set, 8).ok);
+        t.s().Store[SlotMain] = *set;
+        t.s().SlotFileName[SlotMain] = run;
+        g->lblFileName->setText(run);
+        g->graph->ShowLoadedProfile();
+        return int(QDialog::Accepted);
+    });
+    g->OptTavo->click();
+    g->ssframeTavo->sscmdLoadPCB->click();
+    auto expectPageNamesDrawnLines = [&](const char* at) {
+        SCOPED_TRACE(at);
+        std::set<int> drawn;
+        for (const DrawnCurve& c : t.s().Graph.Drawn.curves)
+            if (c.slot == 1 && c.line >= 1 && c.line <= 8)
+                drawn.insert(c.line);
+        const Sight sight = sightOf(*g, t.s());
+        std::set<int> named;
+        bool inLine = false;
+        for (const QString& text : sight.page) {
+            if (text.startsWith(QStringLiteral("Channels: ")))
+                inLine = true;
+            else if (inLine && text.startsWith(QStringLiteral("Sample Time: ")))
+                break;
+            else if (inLine)
+                named.insert(text.mid(1, 1).toInt());
+        }
+        EXPECT_EQ(named, drawn);
+    };
+    expectPageNamesDrawnLines("after step 1");
+    g->ssframeTavo->sscmdTavoClear->click();
+    expectPageNamesDrawnLines("after Tavo Clear");
+    EXPECT_EQ(t.s().Options.ChannelMask.text(), "11111100");
 }

@@ -2338,6 +2338,10 @@ const OnceFailed kWalksThatOnceFailed[] = {
     // A project read the file File Open had read into slot 1 again, by the Tavo model's channels:
     // the walk took slot 1 for File Open's still and compared it with a start opening the file.
     {25000126, 40, Commands::AsWalkedNow},
+    // Program Checker's OK as proposed, a K48HX board beside a K42HXZ Tavo logger: the boxes
+    // were ticked by the logger's layout and read by the board's, S7 and S8 programmed off; after
+    // "1. Load Ref PCB" and Tavo Clear the page listed S1 to S6 of a run the window drew whole.
+    {52700543, 40, Commands::AsWalkedNow},
 };
 
 void walkOnceFailed(size_t first) {

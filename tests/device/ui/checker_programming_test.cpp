@@ -3,6 +3,7 @@
 #include "device/serial_protocol.h"
 #include "device/ui/frmChecker.h"
 #include "link_fixture.h"
+#include "model/device_models.h"
 #include "model/settings_header.h"
 #include "support/full_disk.h"
 
@@ -225,6 +226,47 @@ TEST_F(ProgramCheckerWindow, SixChannelPcbModelSendsSixCharacters) {
     EXPECT_EQ(w.sscmdStartTx_Click(), Result::Done);
     EXPECT_EQ(sim.programmed().mask, "111111");
     EXPECT_EQ(s().Options.ChannelMask.text(), "111111  ");
+}
+
+// OK pressed as the window proposes programs the channels the checker had, whatever the Tavo
+// logger's model beside the board's: the boxes are ticked and read back by one layout. A K48HX
+// board beside a K42HXZ Tavo logger once had its boxes ticked by the logger's layout (S7 and S8
+// on X-v and Z-v) and read by the board's, and OK sent "C11111100": the next run lost S7 and S8.
+TEST_F(ProgramCheckerWindow, OkAsProposedProgramsTheChannelsTheCheckerHad) {
+    struct Case {
+        const char* name;
+        int pcb, tavo;
+        const char* mask;
+        const char* sent; // the "C" command's channels
+    };
+    const Case cases[] = {
+        {"K48HX board, K42HXZ logger", ModelK48HX, ModelK42HXZ, "11111111", "11111111"},
+        {"K48HX board, K42HXZ logger, S3 and S8 off", ModelK48HX, ModelK42HXZ, "11011110",
+         "11011110"},
+        {"K42HXZ board, K48HX logger, S6 off", ModelK42HXZ, ModelK48HX, "11111011", "11111011"},
+        {"K42HXZ board, K44HXZ logger", ModelK42HXZ, ModelK44HXZ, "11111111", "11111111"},
+        {"K44HXZ board, K42HXZ logger", ModelK44HXZ, ModelK42HXZ, "111111  ", "111111"},
+        {"K42 board, K42HXZ logger, S2 off", ModelK42, ModelK42HXZ, "101111  ", "101111"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.clearFrames();
+        s().Options.PcbModel = int16_t(c.pcb);
+        s().Options.TavoModel = int16_t(c.tavo);
+        s().PcbChannelCount = int16_t(DeviceModelTable(c.pcb).channelCount);
+        s().TavoChannelCount = int16_t(TavoChannelCountOf(c.tavo));
+        s().Options.ChannelMask = QString::fromLatin1(c.mask);
+        QPointer<frmChecker> w = new frmChecker(s(), nullptr);
+        EXPECT_EQ(w->sscmdStartTx_Click(), Result::Done);
+        EXPECT_EQ(sim.programmed().mask, c.sent);
+        EXPECT_EQ(s().Options.ChannelMask.text(), QString::fromLatin1(c.mask));
+        // The factory window shows the boxes the checker now holds, as the window proposed them.
+        frmChecker again(s(), nullptr);
+        for (size_t k = 0; k < 10; ++k)
+            EXPECT_EQ(s().Device.Factory.sschkChannel[k], again.sschkChannel[k]->isChecked())
+                << k;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // The run emptied is emptied whole: a six-channel model's OK also empties channels 7 and 8 that a
