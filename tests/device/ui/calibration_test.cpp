@@ -638,3 +638,55 @@ TEST(CalibrationRoundTrip, OldThenNewSetSendsBackExactlyTheCodesRead) {
     EXPECT_EQ(rounds, 5000);
     EXPECT_TRUE(ts.dialogs->messages().empty());
 }
+
+// "New Set" is done only when the checker, asked back, holds every offset sent: one channel that
+// reads back otherwise, the last (Z-v on a vibration model) as much as any other, is "Not
+// programmed!" and keeps nothing as sent.
+TEST(CalibrationRoundTrip, NewSetIsNotProgrammedWhenAnyOneChannelReadsBackOtherwise) {
+    const struct Case {
+        int model, channels, differing; // the channel the checker holds otherwise
+    } cases[] = {
+        {1, 6, 1}, {1, 6, 4}, {1, 6, 5}, {1, 6, 6}, // 6: Z-v
+        {0, 8, 8},                                  // Z-v after six temperature channels
+        {2, 8, 8},                                  // eight temperature channels
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("model " + std::to_string(c.model) + ", channel " +
+                     std::to_string(c.differing) + " of " + std::to_string(c.channels));
+        TestState ts;
+        AppState& s = ts.s();
+        MemoryLine& line = UseMemoryLine(s);
+        s.Options.TavoModel = c.model;
+        s.TavoChannelCount = c.channels;
+        for (int ch = 1; ch <= 8; ++ch)
+            s.Device.SentOffsets[ch] = 3;
+        QByteArray held;
+        line.answer = [&](const QByteArray& frame) {
+            const QByteArray text = frame.mid(1, frame.size() - 4);
+            if (text == "o") {
+                QByteArray reply = held;
+                // One code more in the field of the differing channel.
+                const int at = 4 * (c.differing - 1);
+                reply.replace(at, 4,
+                              QByteArray::number(reply.mid(at, 4).toInt() + 1).rightJustified(4, '0'));
+                return MemoryLine::Answer{MemoryLine::frame("o" + reply)};
+            }
+            held = text.mid(1);
+            return MemoryLine::Answer{QByteArray(1, proto::ACK)};
+        };
+        frmCalib w(s, nullptr);
+        const auto plans = calib::ChannelPlans(c.model, c.channels);
+        for (const calib::ChannelPlan& p : plans)
+            w.txtTempOffset[size_t(p.column)]->setText(
+                p.kind == Kind::Temperature ? QStringLiteral("1.2") : QStringLiteral("0.05"));
+        EXPECT_FALSE(w.SSCommand1_Click());
+        ASSERT_EQ(held.size(), 4 * c.channels);
+        EXPECT_EQ(w.lblStatus->text(), "Not programmed!");
+        for (int ch = 1; ch <= 8; ++ch)
+            EXPECT_EQ(s.Device.SentOffsets[ch], 3) << ch;
+        const auto m = ts.dialogs->messages();
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_TRUE(m[0].text.contains(QStringLiteral("but does not hold it")))
+            << m[0].text.toStdString();
+    }
+}
