@@ -1759,6 +1759,75 @@ TEST_F(TavoWindow, TavoOptionsThatLeaveNoWindowRefuseTheStepsAndJudgeNothing) {
     }
 }
 
+// Tavo options that refuse a step leave the panel's window texts, the peak times and the sets
+// exactly as the steps run again with those options leave them: the steps before the refused one
+// cut again, the refused step's sets and those built on it as they were, never cut with the
+// window refused.
+TEST_F(TavoWindow, TavoOptionsThatRefuseAStepLeaveTheCutAsTheStepsRunAgainDo) {
+    struct Case {
+        const char* name;
+        int end;
+        bool bond;
+        int refused; // the step refused, counted from 0
+    };
+    const Case cases[] = {
+        {"end temperature over the Ref PCB peak", 300, false, 0},
+        {"Bond, a Ref Tavo run of no slope peak", 100, true, 1},
+    };
+    AppState& s = t.s();
+    const QString refPcb = file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx");
+    const QString refTavo = file("AB12_K42HXZ_Tavo_200519_1010.qpx");
+    const QString curTavo = file("AB12_K42HXZ_Tavo_200519_1100.qpx");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.Options.TavoStartTemp = 50;
+        s.Options.TavoEndTemp = 100;
+        s.Options.BondMode = 0;
+        t.dialogs->clear();
+        runToStepFour(0, 0, false);
+        ASSERT_EQ(name(2), QFileInfo(curTavo).fileName());
+        const Cut before = cutNow(*g, s);
+
+        setTavoTemperatures(*g, 50, c.end, c.bond);
+        ASSERT_EQ(t.dialogs->messages().size(), 1u);
+        const Cut refused = cutNow(*g, s);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(refused.names[size_t(i)].isEmpty(), i >= c.refused) << i;
+
+        // The steps run again up to the one refused, which refuses the run again; the steps
+        // after it have nothing to run on.
+        tavo::TavoPanel& p = *g->ssframeTavo;
+        const std::pair<QPushButton*, QString> steps[] = {{p.sscmdLoadPCB, refPcb},
+                                                          {p.sscmdConvRefTolGraph, refTavo},
+                                                          {p.sscmdConvCurTargetGraph, curTavo}};
+        t.dialogs->clear();
+        for (int k = 0; k <= c.refused; ++k) {
+            pickerLoads(steps[k].second);
+            steps[k].first->click();
+        }
+        ASSERT_EQ(t.dialogs->messages().size(), 1u);
+        EXPECT_TRUE(t.dialogs->messages()[0].text.startsWith("P.T Time Has Some Problems !"));
+        const Cut again = cutNow(*g, s);
+        EXPECT_EQ(refused.before, again.before);
+        EXPECT_EQ(refused.after, again.after);
+        EXPECT_EQ(refused.peaks, again.peaks);
+        EXPECT_EQ(refused.names, again.names);
+        EXPECT_EQ(refused.stored, again.stored);
+        EXPECT_TRUE(refused.refPcb == again.refPcb);
+        EXPECT_TRUE(refused.refTavo == again.refTavo);
+        EXPECT_TRUE(refused.curTavo == again.curTavo);
+        // A refused first step leaves the panel's window as it was: nothing was cut again.
+        if (c.refused == 0) {
+            EXPECT_EQ(refused.before, before.before);
+            EXPECT_EQ(refused.after, before.after);
+        }
+        // The set of the refused step and those of the steps after it are as cut before.
+        const ProfileSet Cut::*sets[] = {&Cut::refPcb, &Cut::refTavo, &Cut::curTavo};
+        for (int k = c.refused; k < 3; ++k)
+            EXPECT_TRUE(refused.*sets[k] == before.*sets[k]) << k;
+    }
+}
+
 // What slots 4 and 5 held before step 2 is nothing of the Ref Tavo band step 2 builds there: a
 // comparison file with X-v and Z-v of its own as File4 and File5, or a simulation of an
 // eight-channel board, whose seventh and eighth temperatures lie where a K42HXZ fixture has X-v
