@@ -720,6 +720,14 @@ TEST_F(PacedLink, WhileTheCheckerRecordsTheNextPollWaitsForAQuietLineNotAMarker)
          24},
         // Both answers held until the sample is taken, at 30.
         {"held, then all at once", {{q1, 30}, {q1, 10}, {q2}}, {"Q0001", "Q0001", "Q0002"}, 55},
+        // Sent at 0, at its time-out (20) and twice more after a NAK each (26, 32): the gaps are
+        // uneven. Each answer comes 7 ms after its send, the first and last 21 ms (the first's a
+        // NAK just past the time-out): the last at 53, then quiet for the longest gap (20) and
+        // a reply's length more. Sized by the last gap (6), the quiet would have ended at 64.
+        {"a time-out, then two NAK-paced resends",
+         {{kNak, 21}, {kNak, 7}, {q1, 7}, {q1, 21}, {q2}},
+         {"Q0001", "Q0001", "Q0001", "Q0001", "Q0002"},
+         78},
     };
     for (const ScriptCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -745,6 +753,28 @@ TEST_F(PacedLink, WhileTheCheckerRecordsNoiseWithoutEndCostsThePollOneTimeOut) {
     EXPECT_EQ(transact("Q0002"), Outcome::GaveUp);
     EXPECT_EQ(line->clock().nowMs() - start, 30);
     EXPECT_EQ(line->written.size(), 2u);
+}
+
+// "E" at a run's end follows a poll whose answers the link settles by a quiet line. On a line
+// whose noise leaves it quiet for a little less than that wants, for longer than one wait gives
+// it, "E" is not given up after the first wait: each wait that the noise overran counts as a send
+// left unanswered and the next begins, until the command's bound, so the checker is told to stop
+// once the noise does.
+TEST_F(PacedLink, WhileTheCheckerRecordsNoiseThatNeverQuiteStopsHoldsEOnlyUntilItStops) {
+    link().replyTimeoutMs = 2000;
+    link().checkerRecording = true;
+    line->script({{}, {MemoryLine::frame("Q0250143010001000")}});
+    ASSERT_EQ(transact("Q0001"), Outcome::Data); // sent at 0 and 2000: 2005 ms of quiet wanted
+    const qint64 start = line->clock().nowMs();
+    // Noise every 2 s for 15 s: never quiet for 2005 ms.
+    for (int k = 1; k <= 7; ++k)
+        line->arrive("\x7f", 2000 * k);
+    line->script({{kAck}});
+    EXPECT_EQ(checker::SendUntil(s(), "E", proto::ACK, false), checker::CommandEnd::Answered);
+    ASSERT_EQ(line->written.size(), 3u);
+    EXPECT_EQ(line->written.back(), proto::FrameCommand("E"));
+    EXPECT_GE(line->writtenAt.back() - start, 14000 + 2005);
+    EXPECT_LT(line->writtenAt.back() - start, 36000);
 }
 
 // A marker whose later send may still be answered leaves its letter owed, and a reply of that
@@ -787,6 +817,17 @@ TEST_F(PacedLink, AMarkersSendsCountAsTheCommandsByWhatCameInTheirWaits) {
              return n == 1 ? Answer{kNak, 1} : Answer{};
          },
          1, 5},
+        // In one read: an answer of no use, no refusal.
+        {"noise and a NAK in one piece",
+         [](int) {
+             return Answer{"\x7f" + kNak, 1};
+         },
+         0, 0},
+        {"a NAK and noise in one piece",
+         [](int) {
+             return Answer{kNak + "\x7f", 1};
+         },
+         0, 0},
     };
     d().GiveUpCycles = 1; // a bound of six 20-ms waits
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 // it taking milliseconds.
 
 #include "board_run_setup.h"
+#include "device/checker_commands.h"
 #include "device/serial_link.h"
 #include "device/serial_protocol.h"
 #include "live/live_decode.h"
@@ -459,6 +460,82 @@ TEST_F(LiveRunRules, ATavoRunWithoutAFileNameTakesTheAbortEnding) {
     live::EndOfRun(s(), view);
     EXPECT_EQ(view.statuses.back(), "Display End!");
     EXPECT_FALSE(QDir(ts.dir.path()).exists("VORDANEX"));
+}
+
+// However a run ends, the link leaves the recording checker's rule with it: a later command
+// (the end's battery query, a download, Program Checker, calibration) that follows a send the
+// checker answered with NAK is preceded by a marker, whose reply noise cannot fake, not by the
+// quiet line a recording checker is settled with.
+TEST_F(LiveRunRules, EveryEndOfARunLeavesTheLinkSettlingByAMarker) {
+    const struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        LiveEnding ending;
+    } cases[] = {
+        {"the run time", [&] { view.runTime = QStringLiteral("0"); }, LiveEnding::RunTime},
+        {"the checker's end", [&] { poll = [](int) { return Answer{MemoryLine::frame("E")}; }; },
+         LiveEnding::CheckerEnded},
+        {"Stop", [&] { live::RequestStop(s(), view); }, LiveEnding::Stopped},
+        {"a silent checker", [&] { poll = nullptr; }, LiveEnding::Silent},
+        {"Close",
+         [&] {
+             poll = nullptr;
+             clock->at(10, [this] { link().requestStop(); });
+         },
+         LiveEnding::Abandoned},
+        {"a line that fails",
+         [&] {
+             poll = [this](int) {
+                 line->fail();
+                 return Answer{};
+             };
+         },
+         LiveEnding::LineFailed},
+        {"a checker too warm to start",
+         [&] {
+             s().Live.LiveRecordingStarted = false;
+             poll = [](int) { return Answer{MemoryLine::frame(sample(1000, 612))}; };
+         },
+         LiveEnding::Refused},
+        {"a Tavo run without a file name",
+         [&] {
+             s().Tavo.TavoMode = true;
+             view.fileName = QStringLiteral("*.qpx");
+             live::RequestStop(s(), view);
+         },
+         LiveEnding::NoFileName},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        line = &UseMemoryLine(s(), 2000); // a link that owes nothing
+        line->answer = [this](const QByteArray& frame) { return answer(frame); };
+        poll = [](int) { return Answer{MemoryLine::frame(sample(1000))}; };
+        recording(c.ending == LiveEnding::Refused ? 0 : 3);
+        link().checkerRecording = true; // as Start leaves it
+        c.arrange();
+        ASSERT_TRUE(runToTheEnd());
+        EXPECT_EQ(s().Live.Ending, c.ending);
+        if (!link().isOpen())
+            link().open();
+        // Whatever the end left owed settled by a first command, the same one is refused once.
+        EXPECT_EQ(checker::SendUntil(s(), "v", 'v', true, nullptr, 1),
+                  checker::CommandEnd::Answered);
+        const size_t sent = line->written.size();
+        line->script({{QByteArray(1, proto::NAK)}});
+        EXPECT_EQ(checker::SendUntil(s(), "v", 'v', true, nullptr, 1),
+                  checker::CommandEnd::Answered);
+        EXPECT_EQ(checker::SendUntil(s(), "c", 'c', true), checker::CommandEnd::Answered);
+        std::vector<QByteArray> texts;
+        for (size_t k = sent; k < line->written.size(); ++k)
+            texts.push_back(line->written[k].mid(1, line->written[k].size() - 4));
+        EXPECT_EQ(texts, (std::vector<QByteArray>{"v", "v", "s", "c"}));
+        // As the fixture began.
+        s().Tavo.TavoMode = false;
+        view.fileName = QStringLiteral("BOARD7.qpx");
+        view.runTime = QStringLiteral("250");
+        s().Live.LiveStopRequest = false;
+        ts.dialogs->clear();
+    }
 }
 
 // ---- start and end ------------------------------------------------------------------------------
