@@ -193,3 +193,61 @@ TEST(GraphWindowPrinting, ALimitTypedThatCannotBeStoredStopsTheOutput) {
         EXPECT_FALSE(QFile::exists(t.path(QStringLiteral("page.pdf"))));
     }
 }
+
+// The start temperature typed and not entered counts before any output as the limits do: a value
+// the box takes lines the curves up at it first, so the page and the bitmap show the window as
+// it stands once the box is left; one it refuses is named, the box shows the stored value again,
+// and nothing is asked, printed or written.
+TEST(GraphWindowPrinting, EveryOutputTakesTheStartTemperatureTypedIntoItsBoxFirst) {
+    const struct Route {
+        const char* key;
+        const char* output; // what it writes
+    } routes[] = {{"btnPrint", "page.pdf"}, {"btnSave", "graph.bmp"}};
+    for (const Route& r : routes)
+        for (const char* typed : {"100", "12x"}) {
+            SCOPED_TRACE(std::string(r.key) + ", " + typed);
+            const bool taken = std::string(typed) != "12x";
+            TestState t;
+            auto g = tempZoneViewOfARun(t);
+            const QString stored = g->txtStartTemp->text();
+            const int offsetBefore = t.s().Graph.StartSampleOffset;
+            g->txtStartTemp->setText(QString::fromLatin1(typed));
+            t.dialogs->clear();
+            t.dialogs->answerFile(t.path(QStringLiteral("graph.bmp")));
+            g->Toolbar1_ButtonClick(QString::fromLatin1(r.key));
+
+            const QString output = t.path(QString::fromLatin1(r.output));
+            if (!taken) {
+                // The refusal is all that is asked: no printer question, no file name.
+                EXPECT_EQ(t.dialogs->asked().size(), 1u);
+                const auto m = t.dialogs->messages();
+                ASSERT_EQ(m.size(), 1u);
+                EXPECT_EQ(m[0].text, "Start Temp is not a number !");
+                EXPECT_EQ(g->txtStartTemp->text(), stored);
+                EXPECT_EQ(t.s().Graph.StartSampleOffset, offsetBefore);
+                EXPECT_FALSE(QFile::exists(output));
+                continue;
+            }
+            for (const auto& m : t.dialogs->messages())
+                EXPECT_FALSE(m.text.startsWith(QStringLiteral("Start Temp"))) << m.text.toStdString();
+            ASSERT_TRUE(QFile::exists(output));
+            // The curves start where the run reaches 100 'C, as leaving the box lines them up:
+            // leaving it now changes nothing of what was put out.
+            const int offset = t.s().Graph.StartSampleOffset;
+            EXPECT_GT(offset, offsetBefore);
+            const QImage shown = g->graph->picGraph->image();
+            const QString zoneTime = g->ssframeTempZone->lblTSec[0][0]->text();
+            emit g->txtStartTemp->editingFinished();
+            EXPECT_EQ(t.s().Graph.StartSampleOffset, offset);
+            EXPECT_TRUE(g->graph->picGraph->image() == shown);
+            EXPECT_EQ(g->ssframeTempZone->lblTSec[0][0]->text(), zoneTime);
+            if (std::string(r.key) == "btnSave") {
+                QImage saved;
+                ASSERT_TRUE(saved.load(output, "BMP"));
+                EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
+                          shown.convertToFormat(QImage::Format_RGB32));
+            } else {
+                EXPECT_EQ(t.s().Report.Window.StartTemp, "100");
+            }
+        }
+}
