@@ -98,11 +98,13 @@ CommandEnd SendUntil(AppState& s, const QByteArray& text, char expect, bool refu
             if (!d.ReplyBuffer.isEmpty() && d.ReplyBuffer[0] == expect &&
                 proto::ReplyFieldsReadable(d.ReplyBuffer, fields))
                 return CommandEnd::Answered;
-            // A cycle of NAKs (the checker took the frame for damaged) and a field the line
-            // damaged are the line's doing, as a bad checksum is; a whole reply to something
-            // else is the checker's.
+            // A cycle of NAKs (the checker took the frame for damaged), a field the line damaged
+            // and an ACK alone to a command that no ACK answers (a stray byte whose reply did not
+            // follow) are the line's doing, as a bad checksum is; a whole reply to something else
+            // is the checker's.
             if (!patience.otherRepliesDamaged && !d.TransactionFailed &&
-                (d.ReplyBuffer.isEmpty() || d.ReplyBuffer[0] != expect) && ++others >= otherAnswers)
+                (d.ReplyBuffer.isEmpty() || d.ReplyBuffer[0] != expect) &&
+                d.ReplyBuffer != QByteArray(1, proto::ACK) && ++others >= otherAnswers)
                 return CommandEnd::Refused;
             break;
         }

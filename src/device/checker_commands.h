@@ -52,9 +52,10 @@ long long GiveUpAfterMs(AppState& s, Patience patience = {});
 // it waits, the link's onWaiting is told how long, once a second. When a cycle of sends ends in
 // a NAK: with a `fallback` that text is taken as the reply; with `refusedEnds` the command ends
 // Refused when the checker refused it (RefusedTheCommand), and goes out again otherwise. A
-// checker that keeps answering something else (another letter, an ACK to a query) is given up
-// as Refused after six times as many replies as the patience has cycles, unless the patience
-// takes such replies for damage.
+// checker that keeps answering something else (a whole frame of another letter) is given up as
+// Refused after six times as many replies as the patience has cycles, unless the patience takes
+// such replies for damage; an ACK alone to a command that no ACK answers is a stray byte whose
+// reply did not follow, the line's doing.
 CommandEnd SendUntil(AppState& s, const QByteArray& text, char expect, bool refusedEnds,
                      const char* fallback = nullptr, int fields = 0, Patience patience = {});
 

@@ -24,14 +24,12 @@ bool isStrayKind(char c) {
 // (ACK, NAK, ETX) before or after it; empty when it holds none, or anything else.
 std::optional<QByteArray> WholeFrameAmongStrays(const QByteArray& reply) {
     const qsizetype stx = reply.indexOf(proto::STX);
-    if (stx < 0 || (stx == 0 && reply.back() == proto::ETX))
-        return std::nullopt; // no frame, or one that is the whole reply already
+    const qsizetype etx = stx < 0 ? -1 : reply.indexOf(proto::ETX, stx);
+    if (etx < 0 || (stx == 0 && etx == reply.size() - 1))
+        return std::nullopt; // no whole frame, or one that is the whole reply already
     for (qsizetype i = 0; i < stx; ++i)
         if (!isStrayKind(reply[i]))
             return std::nullopt;
-    const qsizetype etx = reply.indexOf(proto::ETX, stx);
-    if (etx < 0)
-        return std::nullopt;
     for (qsizetype i = etx + 1; i < reply.size(); ++i)
         if (!isStrayKind(reply[i]))
             return std::nullopt;

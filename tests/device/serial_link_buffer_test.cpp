@@ -400,6 +400,94 @@ TEST_F(LinkOverMemory, ACommandIsRefusedOnlyWhenEveryAnsweredSendWasANakAndFewWe
     }
 }
 
+// A stray ACK, NAK or ETX just before (or after) every whole, checked reply: 18 sends of a block,
+// each answered with a stray ACK and the block, ended the download "Refused!" ("it kept answering
+// something else (ACK)"), and a stray NAK before every block gave up after 36 s saying that the
+// checker "answered every send with NAK". The block after such a byte is the reply, on the
+// eighteenth send as on the first; an ACK alone to a query is the line's, as a NAK alone is, and
+// no burst of them ends the command.
+TEST_F(LinkOverMemory, AWholeReplyAfterAStrayByteIsTheReply) {
+    const QByteArray text = "R" + QByteArray("0600").repeated(8);
+    const QByteArray block = MemoryLine::frame(text);
+    enum class Way { OnePiece, AtOnce, Before3ms, AfterInOnePiece, AloneFor30Sends };
+    const struct Case {
+        const char* name;
+        Way way;
+        size_t sends;
+    } ways[] = {
+        {"in one piece with the block", Way::OnePiece, 1},
+        {"at once before the block", Way::AtOnce, 1},
+        {"3 ms before the block", Way::Before3ms, 1},
+        {"after the block, in one piece", Way::AfterInOnePiece, 1},
+        {"alone for 30 sends, then 3 ms before the block", Way::AloneFor30Sends, 31},
+    };
+    for (const char stray : {proto::ACK, proto::NAK, proto::ETX}) {
+        for (const Case& c : ways) {
+            SCOPED_TRACE(std::string(c.name) + ", byte " + std::to_string(int(stray)));
+            line = &UseMemoryLine(s(), 2000);
+            const QByteArray byte(1, stray);
+            int n = 0;
+            line->answer = [&](const QByteArray&) {
+                ++n;
+                switch (c.way) {
+                case Way::OnePiece:
+                    return Answer{byte + block, 1};
+                case Way::AfterInOnePiece:
+                    return Answer{block + byte, 1};
+                case Way::AtOnce:
+                    line->arrive(byte, 1);
+                    return Answer{block, 1};
+                case Way::Before3ms:
+                    line->arrive(byte, 1);
+                    return Answer{block, 4};
+                case Way::AloneFor30Sends:
+                    if (n <= 30)
+                        return Answer{byte, 1};
+                    line->arrive(byte, 1);
+                    return Answer{block, 4};
+                }
+                return Answer{};
+            };
+            EXPECT_EQ(checker::SendUntil(s(), "R3005", 'R', false, nullptr, 8),
+                      checker::CommandEnd::Answered);
+            EXPECT_EQ(line->written.size(), c.sends);
+            EXPECT_EQ(d().ReplyBuffer, text);
+            line->answer = nullptr;
+        }
+    }
+}
+
+// A checker that NAKs every send just before its 2-s time-out: the NAK that came as the time-out
+// ran out (handled in one turn with it) was dropped as if it came after it, and a checker that
+// refused every send ended "No reply!", "the line is damaging the replies". A NAK that comes
+// before the next send goes out is that send's answer, however close to the time-out.
+TEST_F(LinkOverMemory, ANakJustBeforeTheTimeOutIsThatSendsAnswer) {
+    d().GiveUpCycles = 1; // a bound of 12 s
+    const struct Case {
+        const char* name;
+        int delayMs;
+        bool unheard; // in when the time-out is handled, its own event not yet
+    } cases[] = {
+        {"at 1.95 s", 1950, false},
+        {"at 1.995 s", 1995, false},
+        {"as the time-out runs out", 2000, false},
+        {"as the time-out runs out, in one turn with it", 2000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        line = &UseMemoryLine(s(), 2000);
+        line->answer = [&](const QByteArray&) { return Answer{kNak, c.delayMs, 1, 0, c.unheard}; };
+        EXPECT_EQ(checker::SendUntil(s(), "c", 'c', false), checker::CommandEnd::Damaged);
+        EXPECT_GE(link().answers.sends, 5);
+        EXPECT_EQ(link().answers.refused, link().answers.sends);
+        EXPECT_EQ(link().answers.unanswered, 0);
+        EXPECT_EQ(checker::GaveUpStatus(s(), checker::CommandEnd::Damaged), "Refused!");
+        EXPECT_TRUE(checker::CommandFailureText(s(), checker::CommandEnd::Damaged, "c")
+                        .startsWith("Checker on RS-232 Port 1 refused the command !"));
+        line->answer = nullptr;
+    }
+}
+
 } // namespace
 
 // A state given no port to talk through has a link all the same: it opens nothing and says so,
