@@ -400,6 +400,17 @@ TEST_F(LinkOverMemory, ACommandIsRefusedOnlyWhenEveryAnsweredSendWasANakAndFewWe
     }
 }
 
+// A damaged reply among NAKs is an answer of no use, not a send left unanswered: NAK, a damaged
+// frame and six NAKs are no refusal, and the ACK that follows them is taken.
+TEST_F(LinkOverMemory, ADamagedReplyAmongNaksIsNoSendLeftUnanswered) {
+    QByteArray damaged = MemoryLine::frame("A");
+    damaged[damaged.size() - 2] = damaged[damaged.size() - 2] == '0' ? '1' : '0';
+    line->script({{kNak}, {damaged}, {kNak}, {kNak}, {kNak}, {kNak}, {kNak}, {kNak}, {kAck}});
+    EXPECT_EQ(checker::SendUntil(s(), "O0015", proto::ACK, true), checker::CommandEnd::Answered);
+    EXPECT_EQ(line->written.size(), 9u);
+    EXPECT_EQ(d().ReplyBuffer, kAck);
+}
+
 // A stray ACK, NAK or ETX just before (or after) every whole, checked reply: 18 sends of a block,
 // each answered with a stray ACK and the block, ended the download "Refused!" ("it kept answering
 // something else (ACK)"), and a stray NAK before every block gave up after 36 s saying that the
