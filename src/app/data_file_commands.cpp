@@ -100,21 +100,51 @@ OpenOutcome OpenIntoSlot1(AppState& s, const QString& path) {
     OpenOutcome out{true, {}};
     out.channelsHeld = std::min(r.recordsRead, channels);
     s.SlotFileRecords = int16_t(out.channelsHeld);
+    NoteSlot1FileRun(s);
     out.incomplete = !HoldsWholeProfile(r, channels, std::clamp<int>(s.DataTempChannelCount, 0, 8));
     return out;
 }
 
-OpenOutcome RewriteSlot1File(const AppState& s) {
-    DataFileResult r =
-        RewriteProfileDataFile(s.SlotFileName[1], s.Store[SlotMain], s.SlotFileRecords);
-    return {r.ok, r.error};
+Slot1FileCheck CheckSlot1File(const AppState& s, const QString& path) {
+    Slot1FileCheck c;
+    auto file = std::make_unique<ProfileSet>();
+    const DataFileResult read = ReadProfileDataFile(path, *file, 8);
+    if (!read.ok) {
+        c.identity = files::identityOf(path);
+        return c;
+    }
+    c.identity = read.identity;
+    // Every record read is the run's: one that differs in any of them is another run.
+    const int records = std::clamp<int>(s.SlotFileRecords, 0, 8);
+    c.otherRun = read.recordsRead < records ||
+                 SampleFingerprint(*file, records) != Slot1FileRunSamples(s);
+    return c;
+}
+
+QString ReplaceOtherRunText(const QString& path) {
+    return QStringLiteral("%1\nholds another run than the one shown: it was written since the run "
+                          "shown was opened or saved.\nReplace it with the run shown ?")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+OpenOutcome SaveSlot1Over(AppState& s, const QString& path, const Slot1FileCheck& check) {
+    // Over the run read, the records it did not read stay; over another run, nothing of it does.
+    const DataFileResult r =
+        check.otherRun ? WriteProfileDataFile(path, s.Store[SlotMain], 8, check.identity,
+                                              s.DataFileSaveCalls)
+                       : RewriteProfileDataFile(path, s.Store[SlotMain], s.SlotFileRecords,
+                                                check.identity, s.DataFileSaveCalls);
+    OpenOutcome out{r.ok, r.error};
+    out.changed = r.changed;
+    // The file of slot 1 holds slot 1's run now (a save to another name of it puts a new file
+    // under that name alone).
+    if (r.ok && files::sameFile(path, s.SlotFileName[SlotMain]))
+        NoteSlot1FileRun(s);
+    return out;
 }
 
 OpenOutcome WriteSlot1(const AppState& s, const QString& path) {
-    // Over the file slot 1 came from, the records it did not read stay, as Save keeps them.
-    DataFileResult r = files::sameFile(path, s.SlotFileName[1])
-                           ? RewriteProfileDataFile(path, s.Store[SlotMain], s.SlotFileRecords)
-                           : WriteProfileDataFile(path, s.Store[SlotMain], 8);
+    const DataFileResult r = WriteProfileDataFile(path, s.Store[SlotMain], 8);
     return {r.ok, r.error};
 }
 

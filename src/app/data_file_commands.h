@@ -3,6 +3,8 @@
 // file pattern Open uses, where its dialog starts, the run's date read from a file name, and
 // the reading and writing themselves.
 
+#include "platform/files.h"
+
 #include <QString>
 #include <optional>
 
@@ -49,6 +51,8 @@ struct OpenOutcome {
                              // channels alone are whole): the rest have no samples (or, when
                              // not ok, there is not one whole record)
     bool notAFile = false;   // the path is a pipe, a device or a folder (error says which)
+    bool changed = false;    // a save found another file there than the one its check read:
+                             // nothing was written
 };
 // Reads a data file into slot 1 by the current layout. The records go into a scratch copy of
 // the set, committed only when the read and the folder store both succeed, so a failure leaves
@@ -58,12 +62,28 @@ struct OpenOutcome {
 // is incomplete when the layout reads more than it holds.
 OpenOutcome OpenIntoSlot1(AppState& s, const QString& path);
 
-// Save: writes slot 1 back to the file it came from (SlotFileName(1)): the records it read from
-// there, and the file's own bytes after them as they stand. Replaced in one step.
-OpenOutcome RewriteSlot1File(const AppState& s);
+// What the file slot 1 came from holds when it is saved over (path: SlotFileName(1) or another
+// name of it): the run slot 1 read from it (the samples of every record read, as the program's
+// own saves write them back) or another run put under its name since. A file that is not there
+// or cannot be read holds no other run: the save makes it, or fails with the reason.
+struct Slot1FileCheck {
+    bool otherRun = false;
+    files::FileIdentity identity; // of the file looked at
+};
+Slot1FileCheck CheckSlot1File(const AppState& s, const QString& path);
 
-// Save As: writes all eight channels of slot 1 to a file, replacing it in one step; over the
-// file slot 1 came from (by any name that leads to it), as Save writes it.
+// What the user is asked before the run shown replaces another run in its file.
+QString ReplaceOtherRunText(const QString& path);
+
+// Save, and Save As over the file slot 1 came from: while the file holds the run read, the
+// records read from slot 1 and the file's own bytes after them as they stand; over another run
+// (once the user said so), the run shown whole: all eight records of slot 1, nothing of the
+// other run. Replaced in one step, and only while the file there is the one the check looked
+// at (else nothing is written and the outcome says `changed`). Saved into the file of slot 1
+// itself, that file holds the run of slot 1 from then on.
+OpenOutcome SaveSlot1Over(AppState& s, const QString& path, const Slot1FileCheck& check);
+
+// Save As to any other file: all eight channels of slot 1, replacing it in one step.
 OpenOutcome WriteSlot1(const AppState& s, const QString& path);
 
 } // namespace datafile

@@ -274,7 +274,8 @@ FileCheck CheckOpenedFile(const AppState& s, const OpenedRun& opened) {
                             sameRun(shown, *opened.samples, std::min(shownRecords, opened.records));
     FileCheck c;
     c.shown = stillShown;
-    if (!QFileInfo::exists(opened.path)) {
+    c.identity = files::identityOf(opened.path);
+    if (!c.identity.there) {
         c.holds = stillShown ? FileHolds::RunShown : FileHolds::RunAside;
         return c;
     }
@@ -285,6 +286,7 @@ FileCheck CheckOpenedFile(const AppState& s, const OpenedRun& opened) {
         c.error = read.error;
         return c;
     }
+    c.identity = read.identity;
     auto holds = [&](const ProfileSet& run, int records) {
         return read.recordsRead >= records && sameRun(*file, run, records);
     };
@@ -321,11 +323,17 @@ QString OtherRunText(const QString& path, FileCheck::Advice advice) {
 }
 
 DataFileResult StoreProductValuesInFile(const AppState& s, const ProductValues& v,
-                                        const QString& path) {
+                                        const QString& path, const FileCheck& file) {
     auto set = std::make_unique<ProfileSet>();
     DataFileResult read = ReadProfileDataFile(path, *set, 8);
     if (!read.ok)
         return read;
+    if (read.identity != file.identity) {
+        DataFileResult other;
+        other.changed = true;
+        other.error = files::changedSinceReadText();
+        return other;
+    }
     if (read.recordsRead == 0) {
         DataFileResult none;
         none.error = QStringLiteral("no whole channel record in the file");
@@ -334,7 +342,17 @@ DataFileResult StoreProductValuesInFile(const AppState& s, const ProductValues& 
     OptionsRecord as = s.Options;
     takeProductValues(as, v);
     settings::CopySettingsToHeader(as, (*set)[1], settings::ProductInformCopy);
-    return RewriteProfileDataFile(path, *set, 1);
+    return RewriteProfileDataFile(path, *set, 1, file.identity, s.DataFileSaveCalls);
+}
+
+DataFileResult StoreProductValuesWithRunShown(const AppState& s, const ProductValues& v,
+                                              const QString& path, const FileCheck& file) {
+    auto set = std::make_unique<ProfileSet>(s.Store[SlotMain]);
+    OptionsRecord as = s.Options;
+    takeProductValues(as, v);
+    settings::CopySettingsToHeader(as, (*set)[1], settings::ProductInformCopy);
+    return RewriteProfileDataFile(path, *set, s.SlotFileRecords, file.identity,
+                                  s.DataFileSaveCalls);
 }
 
 std::optional<int16_t> SumZoneLengths(const std::vector<QString>& entries) {

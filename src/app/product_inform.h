@@ -4,6 +4,8 @@
 // and the checked values are then spread over the settings record, the header of the measured
 // profile (slot 1, channel 1) and the factory window's read-outs.
 
+#include "platform/files.h"
+
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -123,6 +125,8 @@ struct FileCheck {
     bool shown = true; // slot 1 still shows the run the window was opened for, under its name
     // Which advice OtherRunText gives.
     enum Advice { SaveShownElsewhere, OpenAgain, OpenIt } advice = OpenIt;
+    // The file looked at (none when nothing was there): the write goes only over that file.
+    files::FileIdentity identity;
 };
 // A file that is not there holds no other run: while slot 1 still shows the run, "OK" writes it
 // there anew.
@@ -135,9 +139,18 @@ QString OtherRunText(const QString& path, FileCheck::Advice advice);
 // Writes the entries into the header of a data file that slot 1 no longer holds: its records
 // are read back and only the first one's header takes the entries, as the settings would give
 // them to it (texts, line, zone count and the zones in use; the fans stay). The rest of the file
-// is written back as it stands, the whole replaced in one step.
+// is written back as it stands, the whole replaced in one step, and only over the file the check
+// looked at (`file.identity`): another put there since is left as it is (the result says
+// `changed`).
 DataFileResult StoreProductValuesInFile(const AppState& s, const ProductValues& v,
-                                        const QString& path);
+                                        const QString& path, const FileCheck& file);
+
+// What "OK" writes into the file the window was opened for while that file holds the run shown:
+// slot 1 as StoreProductValues leaves it (its first header taking the entries), the records read
+// and the file's bytes after them, only over the file the check looked at. Nothing of the state
+// is changed: the window stores the entries once the file took them.
+DataFileResult StoreProductValuesWithRunShown(const AppState& s, const ProductValues& v,
+                                              const QString& path, const FileCheck& file);
 
 // The window's zone-count button adds the zone lengths up into the line length: each partial
 // sum kept as a 16-bit value; nothing when a partial sum leaves the range.

@@ -283,6 +283,7 @@ MemoryDownload::Result MemoryDownload::run(const QString& folder, const QString&
     filePath_ = *path;
     s_.SlotFileName[1] = *path;
     s_.SlotFileRecords = int16_t(N);
+    NoteSlot1FileRun(s_);
     if (d.GraphHooks.setFileLabels)
         d.GraphHooks.setFileLabels(*path, RunTimeOf(*path));
     link.close();

@@ -90,6 +90,7 @@ Outcome OpenQpdDataFile(AppState& s, QWidget* parent) {
     datafolder::RememberFolderOf(s.Options, path);
     s.SlotFileName[1] = path;
     s.SlotFileRecords = int16_t(r.recordsRead);
+    NoteSlot1FileRun(s);
     if (auto& labels = s.Device.GraphHooks.setFileLabels) {
         labels(path, RunTimeOf(path));
     }

@@ -1,6 +1,21 @@
 #include "model/app_state.h"
 
 #include <QDir>
+#include <algorithm>
+
+void NoteSlot1FileRun(AppState& s) {
+    const int records = std::clamp<int>(s.SlotFileRecords, 0, 8);
+    s.SlotFileRun = AppState::FileRun{s.SlotFileName[SlotMain], records,
+                                      SampleFingerprint(s.Store[SlotMain], records)};
+}
+
+uint64_t Slot1FileRunSamples(const AppState& s) {
+    const int records = std::clamp<int>(s.SlotFileRecords, 0, 8);
+    if (s.SlotFileRun && s.SlotFileRun->path == s.SlotFileName[SlotMain] &&
+        s.SlotFileRun->records == records)
+        return s.SlotFileRun->samples;
+    return SampleFingerprint(s.Store[SlotMain], records);
+}
 
 void FillSampleTables(AppState& s) {
     static const char* timeNames[] = {"0.1s", "0.2s", "0.5s", "1s", "2s", "5s", "10s"};

@@ -15,10 +15,13 @@
 #include "model/tavo_state.h"
 #include "platform/bytes.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/steady_clock.h"
 
 #include <QString>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 class DialogService;
 
@@ -45,6 +48,15 @@ struct AppState {
     // Records of the file SlotFileName(1) that slot 1 holds, counted from the first. A rewrite
     // of that file writes these from slot 1 and keeps the file's own bytes after them.
     int16_t SlotFileRecords = 8;
+    // The run that file held when slot 1 read it or the program last wrote slot 1 there: a
+    // fingerprint of the samples of those records, under that name. A save over the file tells
+    // by it whether the file still holds that run or another was put there since.
+    struct FileRun {
+        QString path;
+        int records = 0;
+        uint64_t samples = 0;
+    };
+    std::optional<FileRun> SlotFileRun;
     bool ProfileLoaded = false;
     int16_t DataChannelCount = 0;
     int16_t DataTempChannelCount = 0;
@@ -75,6 +87,9 @@ struct AppState {
     // Monotonic time of time-outs, silences and paces; tests put a clock of their own here
     // before the serial link is made.
     std::shared_ptr<SteadyClock> SteadyTime = std::make_shared<SystemSteadyClock>();
+    // The system calls the saves of a data file shown (File Save, Save As, Product
+    // Informations) make; tests hand in calls that let another program write in between.
+    files::SaveCalls DataFileSaveCalls = files::systemSaveCalls();
 
     // Sampling interval of a code, in seconds; 0 for a code outside the table.
     double sampleInterval(int sampleTimeIdx) const {
@@ -86,6 +101,13 @@ struct AppState {
                                                           : 0;
     }
 };
+
+// Slot 1 holds what the file SlotFileName(1) holds (records 1..SlotFileRecords): it was just read
+// from there, or written there.
+void NoteSlot1FileRun(AppState& s);
+// The fingerprint of the run the file of slot 1 held when it was read or last written; that of
+// the samples slot 1 holds when nothing was noted of that file.
+uint64_t Slot1FileRunSamples(const AppState& s);
 
 // Fills the four sample tables.
 void FillSampleTables(AppState& s);

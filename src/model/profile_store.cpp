@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <optional>
 #include <array>
 
 using namespace bytes;
@@ -112,6 +113,7 @@ DataFileResult ReadProfileDataFile(const QString& path, ProfileSet& into, int ch
         res.notAFile = r.notAFile;
         return res;
     }
+    res.identity = r.identity;
     const int whole = int(r.data.size() / ChannelRecord::RecordSize);
     const auto* base = reinterpret_cast<const uint8_t*>(r.data.constData());
     for (int ch = 1; ch <= whole; ++ch)
@@ -176,11 +178,17 @@ QByteArray encodeRecords(const ProfileSet& set, int channels) {
     return out;
 }
 
-DataFileResult writeWhole(const QString& path, const QByteArray& bytes, int channels) {
+DataFileResult writeWhole(const QString& path, const QByteArray& bytes, int channels,
+                          const files::FileIdentity* onlyOver = nullptr,
+                          const files::SaveCalls& calls = files::systemSaveCalls()) {
     DataFileResult res;
     QString err;
-    if (!files::writeFileAtomically(path, bytes, &err)) {
+    std::optional<files::ReplaceOnly> only;
+    if (onlyOver)
+        only = files::ReplaceOnly{*onlyOver};
+    if (!files::writeFileAtomically(path, bytes, &err, calls, only ? &*only : nullptr)) {
         res.error = err;
+        res.changed = only && only->changed;
         return res;
     }
     res.ok = true;
@@ -216,9 +224,18 @@ bool DataFileHoldsExactly(const QString& path, const ProfileSet& set, int channe
     return held.ok && held.data == encodeRecords(set, channels);
 }
 
-DataFileResult RewriteProfileDataFile(const QString& path, const ProfileSet& set, int records) {
-    if (!QFileInfo::exists(path))
-        return WriteProfileDataFile(path, set, 8);
+namespace {
+DataFileResult rewrite(const QString& path, const ProfileSet& set, int records,
+                       const files::FileIdentity* onlyOver, const files::SaveCalls& calls) {
+    if (!QFileInfo::exists(path)) {
+        if (onlyOver && onlyOver->there) {
+            DataFileResult gone;
+            gone.changed = true;
+            gone.error = files::changedSinceReadText();
+            return gone;
+        }
+        return writeWhole(path, encodeRecords(set, 8), 8, onlyOver, calls);
+    }
     records = std::clamp(records, 0, 8);
     const files::ReadResult old = files::readFile(path);
     if (!old.ok) {
@@ -226,10 +243,39 @@ DataFileResult RewriteProfileDataFile(const QString& path, const ProfileSet& set
         res.error = old.error; // nothing written: the unread records would be lost
         return res;
     }
+    // The bytes kept after the records written are those of the file the check read.
+    if (onlyOver && old.identity != *onlyOver) {
+        DataFileResult other;
+        other.changed = true;
+        other.error = files::changedSinceReadText();
+        return other;
+    }
     return writeWhole(path,
                       encodeRecords(set, records) +
                           old.data.mid(qsizetype(records) * ChannelRecord::RecordSize),
-                      records);
+                      records, onlyOver, calls);
+}
+} // namespace
+
+DataFileResult RewriteProfileDataFile(const QString& path, const ProfileSet& set, int records) {
+    return rewrite(path, set, records, nullptr, files::systemSaveCalls());
+}
+
+DataFileResult RewriteProfileDataFile(const QString& path, const ProfileSet& set, int records,
+                                      const files::FileIdentity& onlyOver,
+                                      const files::SaveCalls& calls) {
+    return rewrite(path, set, records, &onlyOver, calls);
+}
+
+DataFileResult WriteProfileDataFile(const QString& path, const ProfileSet& set, int channels,
+                                    const files::FileIdentity& onlyOver,
+                                    const files::SaveCalls& calls) {
+    if (channels < 1 || channels > 8) {
+        DataFileResult res;
+        res.error = QStringLiteral("channel count out of range");
+        return res;
+    }
+    return writeWhole(path, encodeRecords(set, channels), channels, &onlyOver, calls);
 }
 
 uint64_t SampleFingerprint(const ProfileSet& set, int channels) {

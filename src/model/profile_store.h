@@ -3,6 +3,7 @@
 // (*.qpx: 1..8 records of 17012 bytes, channel 1 first, no header).
 
 #include "platform/bytes.h"
+#include "platform/files.h"
 
 #include <QByteArray>
 #include <QString>
@@ -121,6 +122,8 @@ struct DataFileResult {
     bool partRecord = false; // a piece of a record follows the whole ones read
     QString error;           // reason when !ok
     bool notAFile = false;   // the path is a pipe, a device or a folder (error says which)
+    files::FileIdentity identity; // of the file read
+    bool changed = false; // a guarded write found another file than the one read (nothing written)
 };
 
 // Reads up to `channels` records of a data file into channels 1..n of `into`. Channels the file
@@ -172,3 +175,13 @@ bool DataFileHoldsExactly(const QString& path, const ProfileSet& set, int channe
 // anything past the last record) as they stand, so that no save loses what it did not read. A
 // file that is gone gets all eight records. Replaced in one step.
 DataFileResult RewriteProfileDataFile(const QString& path, const ProfileSet& set, int records);
+
+// The same writes, replacing only the file a check read (`onlyOver`, the identity its read
+// gave; one of no file when nothing was there): when the file the rewrite reads, or the one
+// there right before the replace, is another, nothing is written and the result says `changed`.
+DataFileResult WriteProfileDataFile(const QString& path, const ProfileSet& set, int channels,
+                                    const files::FileIdentity& onlyOver,
+                                    const files::SaveCalls& calls);
+DataFileResult RewriteProfileDataFile(const QString& path, const ProfileSet& set, int records,
+                                      const files::FileIdentity& onlyOver,
+                                      const files::SaveCalls& calls);

@@ -150,7 +150,29 @@ bool writeAll(const SaveCalls& calls, int fd, const QByteArray& data, int& error
     return true;
 }
 
+FileIdentity identityOfStat(const struct stat& st) {
+    FileIdentity id;
+    id.there = true;
+    id.device = st.st_dev;
+    id.number = st.st_ino;
+    id.size = st.st_size;
+    id.writtenSeconds = int64_t(st.st_mtim.tv_sec);
+    id.writtenNanoseconds = st.st_mtim.tv_nsec;
+    return id;
+}
+
 } // namespace
+
+FileIdentity identityOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return identityOfStat(st);
+}
+
+QString changedSinceReadText() {
+    return QStringLiteral("it was written by another program after it was read");
+}
 
 QString reasonOf(int error) {
     QString text = QString::fromLocal8Bit(std::strerror(error));
@@ -242,6 +264,7 @@ ReadResult readFile(const QString& path, qint64 maxBytes) {
         ::close(fd);
         return notAFile(st.st_mode);
     }
+    r.identity = identityOfStat(st);
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     QFile f;
     if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
@@ -285,6 +308,11 @@ bool writeFileAtomically(const QString& path, const QByteArray& data, QString* e
 
 bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error,
                          const SaveCalls& calls) {
+    return writeFileAtomically(path, data, error, calls, nullptr);
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error,
+                         const SaveCalls& calls, ReplaceOnly* only) {
     const QString target = saveTarget(path);
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
@@ -341,6 +369,20 @@ bool writeFileAtomically(const QString& path, const QByteArray& data, QString* e
         return fail(errno, true);
     if (calls.close(fd) != 0 && errno != EINTR)
         return fail(errno, false);
+    // The file read is looked at again at the last moment: what another program put there since
+    // is not replaced.
+    if (only) {
+        struct stat now {};
+        const FileIdentity there = ::stat(targetName.constData(), &now) == 0 ? identityOfStat(now)
+                                                                             : FileIdentity{};
+        if (there != only->file) {
+            only->changed = true;
+            ::unlink(tempName.constData());
+            ::close(held);
+            setError(error, changedSinceReadText());
+            return false;
+        }
+    }
     if (::rename(tempName.constData(), targetName.constData()) != 0)
         return fail(errno, false);
     ::close(held);

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <cstdint>
 #include <optional>
 #include <sys/file.h>
 #include <sys/types.h>
@@ -33,6 +34,21 @@ QString kindOfEntry(const QString& path);
 // "/data/run.qpx is a named pipe, not a file".
 QString notAFileText(const QString& path, const QString& kind);
 
+// What tells a file from another put under its name since: the file itself (its device and
+// number), its size and its last-write time to the nanosecond. A path where nothing is has the
+// identity of no file.
+struct FileIdentity {
+    bool there = false;
+    dev_t device = 0;
+    ino_t number = 0;
+    off_t size = 0;
+    int64_t writtenSeconds = 0;
+    long writtenNanoseconds = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+// The identity of the file a path leads to (a symbolic link followed).
+FileIdentity identityOf(const QString& path);
+
 struct ReadResult {
     bool ok = false;
     QByteArray data;
@@ -40,6 +56,7 @@ struct ReadResult {
     // The path is there but is no plain file (a named pipe, a device, a folder): error says what
     // it is. Such a path is never opened for reading, so a pipe with no writer cannot block.
     bool notAFile = false;
+    FileIdentity identity; // of the file read, as it stood when it was opened
 };
 // Reads at most maxBytes of a file (all of it when maxBytes < 0).
 ReadResult readFile(const QString& path, qint64 maxBytes = -1);
@@ -70,6 +87,19 @@ SaveCalls systemSaveCalls();
 bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error = nullptr);
 bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error,
                          const SaveCalls& calls);
+
+// A save that may replace only the file a check read: right before the rename the target is
+// looked at again, and when it is no longer that file (another program renamed or wrote another
+// over it, removed it, or made one where none was) nothing is replaced, `changed` is set and the
+// error says that the file was written since it was read.
+struct ReplaceOnly {
+    FileIdentity file;
+    bool changed = false;
+};
+bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error,
+                         const SaveCalls& calls, ReplaceOnly* only);
+// The reason a guarded save gives when the file changed after it was read.
+QString changedSinceReadText();
 
 // Name of the temporary file a save of `path` starts with `.` and ends with; the part between is
 // random. Kept here so that the clean-up recognises only files of ours.

@@ -1179,6 +1179,7 @@ bool ConvertCurTavoToPcb(AppState& s) {
     takePrediction();
     s.SlotFileName[SlotMain] = path;
     s.SlotFileRecords = int16_t(pcbCh);
+    NoteSlot1FileRun(s);
 
     if (s.Tavo.TavoMode) {
         const QDateTime again = s.clock.now();

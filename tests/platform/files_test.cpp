@@ -1,5 +1,6 @@
 #include "platform/files.h"
 #include "support/full_disk.h"
+#include "support/other_writer.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,9 +10,11 @@
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -513,4 +516,63 @@ TEST(Files, TwoNamesOfOneFileAreTheSameFile) {
         EXPECT_EQ(files::sameFile(c.b, file), c.same) << c.name;
     }
     EXPECT_TRUE(files::sameFile(dir.filePath("gone.qpx"), dir.filePath("sub/../gone.qpx")));
+}
+
+// A save that replaces what it read once replaced whatever was there at its rename: another
+// program's run renamed over the file after the read was written over, or its header took what
+// was typed for the run read. A guarded save looks at the file again right before the replace
+// and replaces only the file it was told of: another file under the name, one written in place
+// since, one removed, or one made where none was are left as they are, and it says why.
+TEST(Files, AGuardedSaveReplacesOnlyTheFileItRead) {
+    const QByteArray read("the run read");
+    const QByteArray other("another program's run");
+    const struct {
+        const char* name;
+        bool thereWhenRead;
+        std::function<void(const QString&)> meanwhile; // before the save starts
+        bool renameAtReplace;                          // another program's rename at the end
+        bool saved;
+        std::optional<QByteArray> after; // nothing: no file there
+    } cases[] = {
+        {"nothing changed", true, {}, false, true, QByteArray("new")},
+        {"nothing was there and nothing is", false, {}, false, true, QByteArray("new")},
+        {"another file renamed over it before the replace", true, {}, true, false, other},
+        {"written in place since",
+         true,
+         [&](const QString& p) {
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append));
+             f.write("!");
+         },
+         false, false, read + "!"},
+        {"removed since", true, [](const QString& p) { QFile::remove(p); }, false, false,
+         std::nullopt},
+        {"made where none was", false,
+         [&](const QString& p) { ASSERT_TRUE(files::writeFileAtomically(p, other)); }, false,
+         false, other},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("run.qpx");
+        if (c.thereWhenRead)
+            ASSERT_TRUE(files::writeFileAtomically(path, read));
+        const files::ReadResult r = files::readFile(path);
+        ASSERT_EQ(r.ok, c.thereWhenRead);
+        files::ReplaceOnly only{c.thereWhenRead ? r.identity : files::FileIdentity{}};
+        EXPECT_EQ(only.file, files::identityOf(path));
+        if (c.meanwhile)
+            c.meanwhile(path);
+        const files::SaveCalls calls =
+            c.renameAtReplace ? OtherWriterAtReplace(path, other) : files::systemSaveCalls();
+        QString error;
+        EXPECT_EQ(files::writeFileAtomically(path, "new", &error, calls, &only), c.saved);
+        EXPECT_EQ(only.changed, !c.saved);
+        EXPECT_EQ(error, c.saved ? QString() : files::changedSinceReadText());
+        if (c.after)
+            EXPECT_EQ(files::readFile(path).data, *c.after);
+        else
+            EXPECT_FALSE(QFileInfo::exists(path));
+        EXPECT_EQ(othersIn(dir.path(), {"run.qpx"}), QStringList());
+    }
 }

@@ -191,6 +191,7 @@ class frmGraph : public QMainWindow {
     void Form_Activate();
     // frmGraph_files.cpp
     bool RecordedWithChosenModel(const QString& path, int chosenModel);
+    bool SaveSlot1Over(const QString& path, const QString& title);
     // A file just read into slot 1 (with the channel mask it was read by) is shown as File Open
     // shows it: its name and time, no comparison of before, the whole profile drawn.
     void ShowOpenedFile(const QString& path, const QString& channelMask);

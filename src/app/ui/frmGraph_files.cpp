@@ -8,6 +8,7 @@
 #include "model/data_folder.h"
 #include "model/run_time.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/ui/panel_widgets.h"
 #include "tavo/kind_tags.h"
 #include "tavo/ui/simulation_view.h"
@@ -176,13 +177,25 @@ void frmGraph::mnuFileSave_Click() {
                            dlg::Icon::Exclamation, QStringLiteral("File Save"), this);
         return;
     }
-    const datafile::OpenOutcome out = datafile::RewriteSlot1File(s_);
+    if (SaveSlot1Over(path, QStringLiteral("File Save")))
+        ShowFileWritten(path);
+}
+
+// The run shown into the file it came from. Another run put there since is replaced only when
+// the user says so, and then by the run shown whole; No writes nothing.
+bool frmGraph::SaveSlot1Over(const QString& path, const QString& title) {
+    const datafile::Slot1FileCheck check = datafile::CheckSlot1File(s_, path);
+    if (check.otherRun &&
+        s_.Dialogs->msgBox(datafile::ReplaceOtherRunText(path), dlg::Buttons::YesNo,
+                           dlg::Icon::Exclamation, title, this) != dlg::Answer::Yes)
+        return false;
+    const datafile::OpenOutcome out = datafile::SaveSlot1Over(s_, path, check);
     if (!out.ok) {
         s_.Dialogs->msgBox(DataFileNotSavedText(path, out.error), dlg::Buttons::Ok,
-                           dlg::Icon::Critical, QStringLiteral("File Save"), this);
-        return;
+                           dlg::Icon::Critical, title, this);
+        return false;
     }
-    ShowFileWritten(path);
+    return true;
 }
 
 void frmGraph::ShowFileWritten(const QString& path) {
@@ -212,6 +225,12 @@ void frmGraph::mnuFileSaveAs_Click() {
         return;
     cmnDlgFileName_ = *chosen;
     // The store's file name stays: a later Save still writes to the opened or recorded file.
+    // Over that file (by any name that leads to it) Save As writes as Save does.
+    if (files::sameFile(*chosen, s_.SlotFileName[1])) {
+        if (SaveSlot1Over(*chosen, QStringLiteral("File Save As")))
+            ShowFileWritten(*chosen);
+        return;
+    }
     const datafile::OpenOutcome out = datafile::WriteSlot1(s_, *chosen);
     if (!out.ok) {
         s_.Dialogs->msgBox(DataFileNotSavedText(*chosen, out.error), dlg::Buttons::Ok,

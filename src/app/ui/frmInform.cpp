@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 // Layout positions are kept in twips as the window was drawn; 15 twips to the pixel.
@@ -474,6 +475,24 @@ bool frmInform::sscmdEnter_Click() {
         file = inform::CheckOpenedFile(s_, opened_);
     else if (!s_.SlotFileName[SlotMain].isEmpty())
         file.holds = inform::FileHolds::RunAside;
+    // The file takes the entries first, and only while it is the file just looked at: a run
+    // another program put there after the check, up to the moment of the replace, keeps the
+    // entries out of the file and out of the settings, as one the check found does.
+    std::optional<DataFileResult> written;
+    if (!path.isEmpty() &&
+        (file.holds == inform::FileHolds::RunShown || file.holds == inform::FileHolds::RunAside)) {
+        written = file.holds == inform::FileHolds::RunShown
+                      ? inform::StoreProductValuesWithRunShown(s_, *check.values, path, file)
+                      : inform::StoreProductValuesInFile(s_, *check.values, path, file);
+        if (written->changed) {
+            const inform::FileCheck now = inform::CheckOpenedFile(s_, opened_);
+            file.holds = inform::FileHolds::OtherRun;
+            file.advice = now.holds == inform::FileHolds::OtherRun ? now.advice
+                          : file.shown ? inform::FileCheck::SaveShownElsewhere
+                                       : inform::FileCheck::OpenIt;
+            written.reset();
+        }
+    }
     // A file that cannot be read fails below, as its write would; what describes the run shown
     // is stored first, as for any file that fails.
     const bool describesRunShown = file.holds == inform::FileHolds::RunShown ||
@@ -499,15 +518,11 @@ bool frmInform::sscmdEnter_Click() {
     }
     if (file.holds == inform::FileHolds::Unreadable)
         return failed(path, file.error);
-    if (!path.isEmpty()) {
-        // Slot 1 into the file while it is that file's run; else the entries into the file's own
-        // first header, the rest of it as it stands.
-        const DataFileResult w =
-            file.holds == inform::FileHolds::RunShown
-                ? RewriteProfileDataFile(path, s_.Store[SlotMain], s_.SlotFileRecords)
-                : inform::StoreProductValuesInFile(s_, *check.values, path);
-        if (!w.ok)
-            return failed(path, w.error);
+    if (written) {
+        if (!written->ok)
+            return failed(path, written->error);
+        if (file.holds == inform::FileHolds::RunShown)
+            NoteSlot1FileRun(s_);
         graph_.ShowFileWritten(path);
     }
     close();

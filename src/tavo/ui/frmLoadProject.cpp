@@ -228,6 +228,7 @@ bool frmLoadProject::readIntoSlot1(QLineEdit* box, const QString& noneChosen) {
     s_.Store[SlotMain] = *scratch;
     s_.SlotFileName[SlotMain] = path;
     s_.SlotFileRecords = int16_t(read.recordsRead);
+    NoteSlot1FileRun(s_);
     if (s_.Device.GraphHooks.setFileLabels)
         s_.Device.GraphHooks.setFileLabels(path, RunTimeOf(path));
     if (s_.Tavo.Hooks.showLoadedProfile)

@@ -234,6 +234,7 @@ void frmTavoFileLoad::sscmdFileLoad_Click() {
     s_.Store[SlotMain] = *scratch;
     s_.SlotFileName[SlotMain] = path;
     s_.SlotFileRecords = int16_t(r.recordsRead);
+    NoteSlot1FileRun(s_);
     s_.ActiveSlot = 0;
     if (s_.Device.GraphHooks.setFileLabels)
         s_.Device.GraphHooks.setFileLabels(path, RunTimeOf(path));

@@ -454,6 +454,80 @@ TEST(GraphWindowFile, SaveAsOverTheFileOpenedKeepsTheRecordsOpenDidNotRead) {
     }
 }
 
+// Another program puts another run under the name of the run shown (a rename over it). File
+// Save once wrote the records it had read over that run and kept the rest of it: the file then
+// held a run that never was (channels 1-6 of one, 7-8 of the other), and the other run was gone;
+// with all eight read it was overwritten whole without a word. Save, and Save As over that file,
+// ask first: No writes nothing, Yes writes the run shown whole and nothing of the other run.
+TEST(GraphWindowFile, SaveOverAnotherProgramsRunAsksAndWritesTheRunShownWhole) {
+    const struct {
+        const char* name;
+        int pcbModel; // the option chosen: 0 reads eight records, 1 six
+        bool saveAs;
+        dlg::Answer answer;
+    } cases[] = {
+        {"Save, six read, No", 1, false, dlg::Answer::No},
+        {"Save, six read, Yes", 1, false, dlg::Answer::Yes},
+        {"Save, eight read, No", 0, false, dlg::Answer::No},
+        {"Save, eight read, Yes", 0, false, dlg::Answer::Yes},
+        {"Save As to its name, six read, No", 1, true, dlg::Answer::No},
+        {"Save As to its name, six read, Yes", 1, true, dlg::Answer::Yes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestState t;
+        auto g = StartedGraphWindow(t);
+        g->OptPCBProfile[c.pcbModel]->setChecked(true);
+        const QString path = openedDataFile(t, *g, QStringLiteral("run.qpx"), 50);
+        const int read = t.s().SlotFileRecords;
+        ASSERT_EQ(read, c.pcbModel == 0 ? 8 : 6);
+        // The other program's run, renamed over the file.
+        const QString staged = t.path(QStringLiteral("other.tmp"));
+        writeDataFile(staged, 70);
+        ASSERT_EQ(::rename(QFile::encodeName(staged).constData(),
+                           QFile::encodeName(path).constData()),
+                  0);
+        const QByteArray othersRun = t.readFile(QStringLiteral("run.qpx"));
+        t.dialogs->clear();
+        t.dialogs->answerMessage(c.answer);
+        if (c.saveAs) {
+            t.dialogs->answerFile(path);
+            g->mnuFileSaveAs_Click();
+        } else {
+            g->mnuFileSave_Click();
+        }
+        const auto msgs = messages(t);
+        ASSERT_EQ(msgs.size(), 1u);
+        EXPECT_EQ(msgs[0].text, path + QStringLiteral("\nholds another run than the one shown: it "
+                                                      "was written since the run shown was opened "
+                                                      "or saved.\nReplace it with the run shown ?"));
+        EXPECT_EQ(msgs[0].buttons, dlg::Buttons::YesNo);
+        EXPECT_EQ(msgs[0].title, c.saveAs ? "File Save As" : "File Save");
+        if (c.answer == dlg::Answer::No) {
+            EXPECT_EQ(t.readFile(QStringLiteral("run.qpx")), othersRun);
+            continue;
+        }
+        auto back = std::make_unique<ProfileSet>();
+        const DataFileResult r = ReadProfileDataFile(path, *back);
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.recordsRead, 8);
+        EXPECT_EQ(QFileInfo(path).size(), 8 * 17012);
+        for (int ch = 1; ch <= 8; ++ch) {
+            if (ch <= read) {
+                EXPECT_EQ(back->Channels[ch].Samples[1], 50 + ch) << ch;
+                EXPECT_EQ(back->Channels[ch].Customer.trimmed(), "Customer 50") << ch;
+            } else {
+                EXPECT_TRUE(back->Channels[ch].holdsNoSample()) << ch;
+                EXPECT_EQ(back->Channels[ch].Customer.trimmed(), "") << ch;
+            }
+        }
+        // The file holds the run shown now: the next Save asks nothing.
+        t.dialogs->clear();
+        g->mnuFileSave_Click();
+        EXPECT_TRUE(messages(t).empty());
+    }
+}
+
 TEST(GraphWindowFile, SaveAndSaveAsWithoutAFileWarn) {
     TestState t;
     auto g = StartedGraphWindow(t);

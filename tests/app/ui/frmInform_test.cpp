@@ -6,6 +6,7 @@
 #include "device/factory_fields.h"
 #include "device/ui/frmMain.h"
 #include "support/full_disk.h"
+#include "support/other_writer.h"
 #include "support/test_state.h"
 #include "tavo/ui/frmTavoOptions.h"
 #include "tavo/ui/simulation_view.h"
@@ -771,6 +772,59 @@ TEST(ProductDialog, OkAfterTheFileWasWrittenSinceStoresNothingOfTheRunGone) {
         EXPECT_EQ(o.SolderType.trimmed(), shownAgain ? "SAC61" : "SAC52");
         EXPECT_EQ(f.s().Store.at(1, 1).SolderType.trimmed(), o.SolderType.trimmed());
         EXPECT_EQ(f.stored().SolderType.trimmed(), o.SolderType.trimmed());
+        EXPECT_EQ(f.stored().StartMeasAirTempX10, 335);
+    }
+}
+
+// Another program's rename that lands after OK's check and before its write (13 ms apart) once
+// got this window's entries into the other run's header without a word, or was overwritten by
+// the run shown. The file is looked at again right before the replace: what another program put
+// there is left as it is, and OK refuses as it does when the check finds another run, storing
+// nothing of the entries; whether slot 1 shows the file's run or another run now.
+TEST(ProductDialog, AnotherRunPutThereRightBeforeTheWriteIsLeftAsItIs) {
+    for (bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "the file's run shown" : "another run shown");
+        Fixture f;
+        const QString name = QStringLiteral("RUN_K42HXZ_PCB_200519_1000.qpx");
+        const QString path = writeRunOnOven(f, name, 60, 4, 300);
+        f.t.dialogs->answerFile(path);
+        f.g->mnuFileOpen_Click();
+        frmInform* d = f.g->ShowProductInform();
+        if (!shown) {
+            const QString aside =
+                writeRunOnOven(f, QStringLiteral("ASIDE_K42HXZ_PCB_200519_1100.qpx"), 70, 4, 300);
+            f.t.dialogs->answerFile(aside);
+            f.g->mnuFileOpen_Click();
+            ASSERT_EQ(f.s().SlotFileName[1], aside);
+        }
+        // The other program's run: other samples, another customer.
+        auto other = std::make_unique<ProfileSet>();
+        ASSERT_TRUE(ReadProfileDataFile(path, *other).ok);
+        for (int ch = 1; ch <= 8; ++ch)
+            other->Channels[ch].Samples[10] = 999;
+        other->Channels[1].Customer = QStringLiteral("RACE");
+        const QString staged = f.t.path(QStringLiteral("other.qpx"));
+        ASSERT_TRUE(WriteProfileDataFile(staged, *other, 8).ok);
+        const QByteArray othersRun = f.t.readFile(QStringLiteral("other.qpx"));
+        f.s().DataFileSaveCalls = OtherWriterAtReplace(path, othersRun);
+
+        const OptionsRecord before = f.s().Options;
+        d->txtCustomer->setText(QStringLiteral("MINE"));
+        d->txtStartMeasAirTemp->setText(QStringLiteral("33.5"));
+        EXPECT_FALSE(d->sscmdEnter_Click());
+        EXPECT_EQ(OtherWrites(), 1);
+        EXPECT_EQ(f.t.readFile(name), othersRun);
+        const auto msgs = f.t.dialogs->messages();
+        ASSERT_EQ(msgs.size(), 1u);
+        EXPECT_TRUE(msgs[0].text.startsWith(
+            path + QStringLiteral("\nholds another run than the one Product Informations was "
+                                  "opened for")))
+            << msgs[0].text.toStdString();
+        EXPECT_EQ(msgs[0].title, "Alarm Message");
+        // Nothing of the entries is stored; the program's own values are.
+        EXPECT_EQ(f.s().Options.Customer, before.Customer);
+        EXPECT_EQ(f.stored().Customer.trimmed(), before.Customer.trimmed());
+        EXPECT_NE(f.s().Store.at(1, 1).Customer.trimmed(), "MINE");
         EXPECT_EQ(f.stored().StartMeasAirTempX10, 335);
     }
 }
