@@ -2,6 +2,7 @@
 
 #include "device/serial_link.h"
 #include "graph/legend_format.h"
+#include "live/run_questions.h"
 #include "model/app_state.h"
 #include "model/run_time.h"
 #include "model/settings_header.h"
@@ -26,9 +27,9 @@ void RunMaxima(AppState& s, RunEndReadouts& r) {
         const int i = VibrationLineOf(model, count, c) - 1;
         if (i < 0)
             continue;
-        // A run that recorded nothing (refused, or never at its start temperature) has no
-        // maxima of its own.
-        const bool on = s.Live.LiveRecordingStarted && c <= s.DataChannelMask.size() &&
+        // A run that recorded nothing (refused, never at its start temperature, or ended before
+        // its first sample) has no maxima of its own.
+        const bool on = RunRecordedSamples(s) && c <= s.DataChannelMask.size() &&
                         s.DataChannelMask[c - 1] == u'1' && s.Options.CurveShow(1, i + 1) != 0;
         QString temp, time;
         if (on) {
@@ -115,7 +116,7 @@ bool saved(AppState& s, LiveView& v) {
 
 // The current Tavo chain; false where it stops (nothing saved, or a step that could not run).
 bool currentTavoChain(AppState& s, LiveView& v) {
-    if (!saved(s, v) || !s.ProfileLoaded || !s.Live.LiveRecordingStarted)
+    if (!saved(s, v) || !s.ProfileLoaded || !RunRecordedSamples(s))
         return false;
     if (!tavo::BuildCurTavoSet(s))
         return false;

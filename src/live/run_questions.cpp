@@ -3,11 +3,34 @@
 #include "model/app_state.h"
 #include "platform/numeric.h"
 
+#include <limits>
+
 namespace live {
+
+bool RunRecordedSamples(const AppState& s) {
+    if (!s.Live.LiveRecordingStarted)
+        return false;
+    // Start empties every channel of slot 1; a sample recorded is no "no sample".
+    for (int c = 1; c <= 8; ++c)
+        if (s.Store.at(SlotMain, c).Samples[1] != SampleNone)
+            return true;
+    return false;
+}
+
+QString RunTimeRefusal(const QString& typed) {
+    const QString name = QStringLiteral("Full Run Time");
+    const num::BoxEntry e =
+        num::boxEntry(typed, name, 0, std::numeric_limits<double>::max(), false, QStringLiteral("s"));
+    if (e.value && *e.value > 0)
+        return {};
+    if (!e.value && e.refusal.endsWith(QStringLiteral(" is not a number !")))
+        return e.refusal;
+    return name + QStringLiteral(" is out of range !\nAllowed: more than 0 s");
+}
 
 bool RunUnsaved(const AppState& s) {
     const LiveState& L = s.Live;
-    return L.LiveRunEnded && L.LiveRecordingStarted && L.RunFile.isEmpty() && !L.RunLetGo;
+    return L.LiveRunEnded && RunRecordedSamples(s) && L.RunFile.isEmpty() && !L.RunLetGo;
 }
 
 QString UnsavedRunQuestion(const AppState& s, RunGoes why) {

@@ -13,6 +13,15 @@ struct AppState;
 
 namespace live {
 
+// Whether the run in slot 1 has recorded a sample. A run that reached its start temperature and
+// ended before its first sample (stopped at once) holds none: nothing of it is shown as measured
+// or saved as a run.
+bool RunRecordedSamples(const AppState& s);
+
+// What Start says of a Full Run Time that is no positive number of seconds, naming the box and
+// what it takes, as the other boxes do; empty for one it takes.
+QString RunTimeRefusal(const QString& typed);
+
 // A run has ended with samples recorded, has not been saved since, and the user has not let it go.
 bool RunUnsaved(const AppState& s);
 

@@ -1,4 +1,5 @@
 #include "live/live_run.h"
+#include "live/run_questions.h"
 
 #include "device/factory_fields.h"
 #include "device/memory_download.h"
@@ -45,8 +46,9 @@ SaveResult SaveLiveRun(AppState& s, LiveView& v) {
     };
 
     // Nothing recorded is nothing to save, whatever the name box holds (its "*.qpx" placeholder
-    // too): said as such, not as a file that cannot be found.
-    if (!L.LiveRecordingStarted) {
+    // too): said as such, not as a file that cannot be found. A run that reached its start
+    // temperature and ended before its first sample recorded nothing either.
+    if (!RunRecordedSamples(s)) {
         finish();
         s.Dialogs->msgBox(QStringLiteral("No data was recorded !"), dlg::Buttons::Ok,
                           dlg::Icon::Exclamation, QStringLiteral("File Save"));
@@ -144,6 +146,7 @@ SaveResult SaveLiveRun(AppState& s, LiveView& v) {
     s.ProfileLoaded = true;
     s.SlotFileName[SlotMain] = path;
     s.SlotFileRecords = int16_t(records);
+    NoteSlot1FileRun(s);
     v.fileLabels(path, RunTimeOf(path));
     finish();
     if (!reportOk) {

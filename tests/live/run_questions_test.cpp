@@ -3,6 +3,7 @@
 // time typed during a run is read, and quoted, as the run reads it.
 
 #include "board_run_setup.h"
+#include "live/run_end.h"
 #include "live/run_questions.h"
 #include "model/app_state.h"
 #include "platform/files.h"
@@ -61,16 +62,23 @@ TEST_F(RunQuestions, OnlyARunNotSavedIsAskedAboutInTheWordsOfWhatTakesItsPlace) 
     } cases[] = {
         {"recording", [](LiveState& L) { L.LiveRunEnded = false; }},
         {"nothing recorded", [](LiveState& L) { L.LiveRecordingStarted = false; }},
+        {"ended before its first sample",
+         [this](LiveState&) {
+             for (int c = 1; c <= 8; ++c)
+                 s().Store.at(SlotMain, c).fillSamples(SampleNone);
+         }},
         {"saved", [](LiveState& L) { L.RunFile = QStringLiteral("/runs/BOARD7.qpx"); }},
         {"let go", [](LiveState& L) { L.RunLetGo = true; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LiveState kept = s().Live;
+        auto samples = std::make_unique<ProfileSet>(s().Store[SlotMain]);
         c.arrange(s().Live);
         EXPECT_FALSE(live::RunUnsaved(s()));
         EXPECT_TRUE(live::UnsavedRunQuestion(s(), RunGoes::NextRunStarts).isEmpty());
         s().Live = kept;
+        s().Store[SlotMain] = *samples;
     }
 }
 
@@ -115,6 +123,48 @@ TEST_F(RunQuestions, TheAnswerSavesKeepsOrLetsTheRunGo) {
         // A run that stays is asked about again; one that went is not.
         EXPECT_EQ(live::RunUnsaved(s()), !c.goes);
     }
+}
+
+// A run that reached its start temperature and ended before its first sample (a run time of 0
+// once did so at once) was saved as a full-size run of no samples and called "Save End!", and
+// its maxima stood at 0.0 'C at 0 s as if measured. It recorded nothing: Save says so and writes
+// nothing, and it has no maxima.
+TEST_F(RunQuestions, ARunEndedBeforeItsFirstSampleIsNeitherSavedNorShownAsMeasured) {
+    for (int c = 1; c <= 8; ++c)
+        s().Store.at(SlotMain, c).fillSamples(SampleNone);
+    ASSERT_TRUE(s().Live.LiveRecordingStarted);
+    EXPECT_FALSE(live::RunRecordedSamples(s()));
+    EXPECT_EQ(live::SaveLiveRun(s(), view), live::SaveResult::NotRecorded);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], "No data was recorded !");
+    EXPECT_TRUE(QDir(ts.dir.path()).entryList({"*.qpx"}, QDir::Files).isEmpty());
+    EXPECT_TRUE(s().Live.RunFile.isEmpty());
+    live::RunEndReadouts r;
+    live::RunMaxima(s(), r);
+    for (size_t i = 0; i < r.maxTemp.size(); ++i) {
+        EXPECT_EQ(r.maxTemp[i], "") << i;
+        EXPECT_EQ(r.maxSec[i], "") << i;
+    }
+    // One sample of one channel is a run recorded.
+    s().Store.at(SlotMain, 3).Samples[1] = 1020;
+    EXPECT_TRUE(live::RunRecordedSamples(s()));
+}
+
+// Start takes a Full Run Time that is a positive number of seconds; anything else is refused
+// naming the box and what it takes.
+TEST(RunTimeAtStart, OnlyAPositiveNumberOfSecondsIsTaken) {
+    const QString range = QStringLiteral("Full Run Time is out of range !\nAllowed: more than 0 s");
+    const QString none = QStringLiteral("Full Run Time is not a number !");
+    const struct {
+        const char* typed;
+        QString refusal;
+    } cases[] = {
+        {"600", {}},  {" 250 ", {}}, {"0.5", {}},    {"1e3", {}},    {"0", range},
+        {"0.0", range}, {"-1", range}, {"1e999", range}, {"abc", none}, {"", none},
+        {"60abc", none}, {"1,5", none},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(live::RunTimeRefusal(QString::fromLatin1(c.typed)), c.refusal) << c.typed;
 }
 
 // The run-time question once quoted the box as typed ("a Full Run Time of 60abc s"), while the

@@ -333,6 +333,15 @@ void frmRealDisplay::sscmdStart_Click() {
     // Nothing while Start still talks to the checker or a run records.
     if (busy_ > 0 || recording())
         return;
+    // A run time that is no positive number of seconds would end the run before its first
+    // sample: refused, naming the box, before anything is asked of the checker.
+    if (const QString refusal = live::RunTimeRefusal(txtRealRunTime->text()); !refusal.isEmpty()) {
+        s_.Dialogs->msgBox(refusal, dlg::Buttons::Ok, dlg::Icon::Exclamation,
+                           QStringLiteral("Alarm Message"), this);
+        txtRealRunTime->setFocus();
+        txtRealRunTime->selectAll();
+        return;
+    }
     // The next run takes the place of the one recorded: that goes only when the user says so.
     if (!runMayGo(live::RunGoes::NextRunStarts))
         return;

@@ -205,6 +205,42 @@ TEST_F(LiveStartAndEnd, StartAsksBeforeItThrowsAnUnsavedRunAway) {
     }
 }
 
+// A Full Run Time of "0" or "abc" once started the run and ended it at once, "Display End! (run
+// time reached)", with 0.0 'C at 0 s in the legend for every channel as if measured, and Save
+// wrote a full-size file of no samples as "Save End!". Start refuses a run time that is no
+// positive number of seconds, naming the box and what it takes, and asks nothing of the checker.
+TEST_F(LiveStartAndEnd, StartRefusesARunTimeThatIsNoPositiveNumberOfSeconds) {
+    const struct {
+        const char* typed;
+        const char* refusal;
+    } cases[] = {
+        {"0", "Full Run Time is out of range !\nAllowed: more than 0 s"},
+        {" 0 ", "Full Run Time is out of range !\nAllowed: more than 0 s"},
+        {"-5", "Full Run Time is out of range !\nAllowed: more than 0 s"},
+        {"abc", "Full Run Time is not a number !"},
+        {"60abc", "Full Run Time is not a number !"},
+        {"", "Full Run Time is not a number !"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ts.dialogs->clear();
+        const int startsBefore = sim.programmed().starts;
+        auto w = openWindow();
+        w->txtRealRunTime->setText(QString::fromLatin1(c.typed));
+        w->sscmdStart_Click();
+        const std::vector<dlg::Message> m = ts.dialogs->messages();
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_EQ(m[0].text, QString::fromLatin1(c.refusal));
+        EXPECT_EQ(m[0].title, "Alarm Message");
+        EXPECT_EQ(sim.programmed().starts, startsBefore);
+        EXPECT_FALSE(s().Live.LiveRunActive);
+        EXPECT_EQ(w->lblStatus->text(), "Ready");
+        EXPECT_TRUE(w->sscmdStart->isEnabled());
+        EXPECT_NE(w->sscmdSave_Click(), live::SaveResult::Saved);
+        EXPECT_TRUE(s().Live.LastSavedFile.isEmpty());
+    }
+}
+
 // A file dialog held open by a person reading it: the tests' clock moves on meanwhile.
 class NameDialogHeldOpen : public ScriptedDialogService {
   public:
