@@ -690,3 +690,57 @@ TEST(CalibrationRoundTrip, NewSetIsNotProgrammedWhenAnyOneChannelReadsBackOtherw
             << m[0].text.toStdString();
     }
 }
+
+// An "o" reply cut short by its last field (Z-v on a vibration model) is line damage, to "Old ?"
+// and to "New Set"'s read-back alike: the offsets are asked for again, never read as 0 where the
+// field is missing.
+TEST(CalibrationRoundTrip, AnOffsetReplyWithoutItsLastFieldIsAskedAgain) {
+    const struct Case {
+        int model, channels;
+    } cases[] = {{1, 6}, {0, 8}, {2, 8}};
+    for (const Case& c : cases) {
+        for (const bool newSet : {false, true}) {
+            SCOPED_TRACE("model " + std::to_string(c.model) + (newSet ? ", New Set" : ", Old ?"));
+            TestState ts;
+            AppState& s = ts.s();
+            MemoryLine& line = UseMemoryLine(s);
+            s.Options.TavoModel = c.model;
+            s.TavoChannelCount = c.channels;
+            // The checker holds 1.2 'C (or 0.05 g) on every channel but the last, which holds 0.
+            const auto plans = calib::ChannelPlans(c.model, c.channels);
+            QByteArray held;
+            for (size_t i = 0; i + 1 < plans.size(); ++i)
+                held += plans[i].kind == Kind::Temperature ? "0012" : "0009";
+            held += "0000";
+            if (!newSet)
+                held.replace(held.size() - 4, 4, "0005");
+            int asked = 0;
+            line.answer = [&](const QByteArray& frame) {
+                const QByteArray text = frame.mid(1, frame.size() - 4);
+                if (text == "o")
+                    return MemoryLine::Answer{
+                        MemoryLine::frame("o" + (asked++ == 0 ? held.chopped(4) : held))};
+                held = text.mid(1);
+                return MemoryLine::Answer{QByteArray(1, proto::ACK)};
+            };
+            frmCalib w(s, nullptr);
+            const size_t last = size_t(plans.back().column);
+            if (newSet) {
+                for (const calib::ChannelPlan& p : plans)
+                    w.txtTempOffset[size_t(p.column)]->setText(
+                        p.kind == Kind::Temperature ? QStringLiteral("1.2") : QStringLiteral("0.05"));
+                w.txtTempOffset[last]->setText(plans.back().kind == Kind::Temperature
+                                                   ? QStringLiteral("0.0")
+                                                   : QStringLiteral("0.00"));
+                EXPECT_TRUE(w.SSCommand1_Click());
+            } else {
+                EXPECT_TRUE(w.SSCommand3_Click());
+                EXPECT_EQ(w.txtTempOffset[last]->text(),
+                          plans.back().kind == Kind::Temperature ? "0.5" : "0.03");
+            }
+            EXPECT_EQ(asked, 2);
+            EXPECT_EQ(w.lblStatus->text(), "Tx End !");
+            EXPECT_TRUE(ts.dialogs->messages().empty());
+        }
+    }
+}
