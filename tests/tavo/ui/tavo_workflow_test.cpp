@@ -1557,6 +1557,16 @@ TEST_F(TavoWindow, TavoOptionsChangedJudgeAgainstTheLimitsShown) {
         // The Z-v maximum shown is 0.40 g (raw 1200): under a limit of 2, on one of 1.2.
         {"Z-v from 2 to 1.2", {10, 10, 10, 2, 2}, {10, 10, 10, 2, 1.2f}, "OK", "OK", "OK", "NG"},
         {"X-v and Z-v from unset", {10, 10, 10, 0, 0}, {10, 10, 10, 2, 2}, "OK", "OK", "", "OK"},
+        // Each limit counts alone.
+        {"High-Low before the peak alone", {10, 10, 10, 2, 2}, {2, 10, 10, 2, 2}, "OK", "NG", "OK",
+         "OK"},
+        {"High-Low around the peak alone", {10, 10, 10, 2, 2}, {10, 2, 10, 2, 2}, "OK", "NG", "OK",
+         "OK"},
+        {"High-Low after the peak alone", {10, 10, 10, 2, 2}, {10, 10, 2, 2, 2}, "OK", "NG", "OK",
+         "OK"},
+        // The X-v maximum (raw 150) is judged as 0.15 against its limit: under 2, over 0.1.
+        {"X-v alone from 2 to 0.1", {10, 10, 10, 2, 2}, {10, 10, 10, 0.1f, 2}, "OK", "OK", "OK",
+         "OK"},
     };
     AppState& s = t.s();
     // The page carries the time it was printed: one time for every page compared.
@@ -1603,6 +1613,8 @@ TEST_F(TavoWindow, TavoOptionsChangedJudgeAgainstTheLimitsShown) {
         const Judged changed = judgedNow(*g, s);
         EXPECT_EQ(changed.total, c.totalTo);
         EXPECT_EQ(changed.verdicts[9], c.zvTo);
+        if (c.to.xv != c.from.xv && c.from.xv != 0)
+            EXPECT_EQ(changed.verdicts[8], c.to.xv < 0.15f ? "NG" : "OK");
 
         stepsOneToThreeAndDisplayAll();
         expectSameJudgement(changed, judgedNow(*g, s));
@@ -1628,6 +1640,9 @@ TEST_F(TavoWindow, TavoOptionsOfTheCutChangedCutTheStepsAgainAsARerunWould) {
         {"temperatures from 100/150 to 0/0", 100, 150, false, 0, 0, false},
         {"Bond on at 100/150", 100, 150, false, 100, 150, true},
         {"Bond off and from 100/150 to 0/0", 100, 150, true, 0, 0, false},
+        // Each temperature counts alone.
+        {"start temperature alone from 0 to 100", 0, 150, false, 100, 150, false},
+        {"end temperature alone from 100 to 150", 100, 100, false, 100, 150, false},
     };
     AppState& s = t.s();
     s.clock.setFixed(QDateTime(QDate(2020, 5, 19), QTime(15, 30)));
