@@ -98,6 +98,7 @@ bool SerialLink::open() {
     frameSendsAt_.clear();
     repliesAt_.clear();
     pendingControlAt_ = -1;
+    frameReplied_ = false;
     longestDelayMs_ = 0;
     return true;
 }
@@ -204,8 +205,10 @@ void SerialLink::noteInput(const QByteArray& chunk) {
             rxFrame_ += c;
             if (c == proto::ETX) {
                 const proto::Judgement j = proto::JudgeReply(rxFrame_);
-                if (j.kind == proto::ReplyKind::Data)
+                if (j.kind == proto::ReplyKind::Data) {
                     repliesAt_.push_back(now);
+                    frameReplied_ = true;
+                }
                 if (settling_ && markerAnsweredAt_ < 0 && j.kind == proto::ReplyKind::Data &&
                     !j.payload.isEmpty()) {
                     markerAnsweredAt_ = int(markerSent_.indexOf(j.payload[0]));
@@ -222,8 +225,11 @@ void SerialLink::noteInput(const QByteArray& chunk) {
                 rxFrame_.clear();
         }
         // An ACK or NAK alone is a reply unless a frame follows it at once; two within a reply's
-        // length of each other count once.
-        if (c == proto::ACK || c == proto::NAK) {
+        // length of each other count once. One after a checked frame of the sends counted is none:
+        // a checker says "not yet" before it has the sample, never after it has sent it; after
+        // it, an ACK or NAK alone is noise (or a NAK to a frame the line damaged, which the wait
+        // for the last send's answer covers).
+        if ((c == proto::ACK || c == proto::NAK) && !frameReplied_) {
             if (pendingControlAt_ >= 0 && now - pendingControlAt_ >= replyLengthMs)
                 countPendingControl();
             pendingControlAt_ = now;
@@ -611,6 +617,7 @@ SerialLink::Step SerialLink::SendCommandFrame(bool paced, bool& sent) {
             frameSendsAt_.clear();
             repliesAt_.clear();
             pendingControlAt_ = -1;
+            frameReplied_ = false;
         }
         frameSendsAt_.push_back(now);
         lastSentFrame_ = frame_;

@@ -27,13 +27,14 @@
 // alone, as the checker protocol sends it: it may answer nothing else. There the link settles by
 // counting and by time instead of a marker: before another frame it drops what comes until the
 // checker has answered every send of the frame owed (as many replies as sends: checked frames,
-// and ACKs or NAKs that no frame follows at once), or until the last send is later than the
+// and before the first of them ACKs or NAKs that no frame follows at once: a checker says "not
+// yet" only before it sends the sample), or until the last send is later than the
 // longest delay seen on the line and a whole reply time-out more; and in either case until the
 // line has been quiet for the longest time between two sends of that frame and a reply's length
 // more. A poll's reply carries no index: a checker that answers late, with jitter up to a reply
 // time-out, has then answered every send before the next poll goes out. What is left is noise
-// that fakes a whole ACK or NAK while a late reply is still owed, which the count takes for that
-// reply; a stray byte just before a reply is not counted.
+// that fakes a whole ACK or NAK before a poll's first frame while a late reply is still owed,
+// which the count takes for that reply; a stray byte just before a reply is not counted.
 //
 // A stray NAK, ETX or (before the reply to a query) ACK may come just before the reply: a reply
 // wait that gets one alone gives the line the time a reply takes to bring a frame after it, and
@@ -284,6 +285,7 @@ class SerialLink : public QObject {
     std::vector<qint64> frameSendsAt_;
     std::vector<qint64> repliesAt_;
     qint64 pendingControlAt_ = -1;
+    bool frameReplied_ = false; // a checked frame is among those replies
     // The longest delay from a send to its reply measured since the port opened: a clean reply to
     // the one send of a frame, or the replies to every send of a frame once as many have come.
     qint64 longestDelayMs_ = 0;

@@ -59,6 +59,11 @@ struct CheckerScript {
     char stray = 0;
     int strayBeforeMs = 0;
     bool strayInOnePiece = false; // the stray byte and the answer in one piece
+    // Line noise: one ACK or NAK alone, this long after the checker got the first poll of an
+    // index (whatever it then does with the poll).
+    char noise = 0;
+    int noiseIndex = -1;
+    int noiseAfterMs = 0;
 };
 
 // Raw reading of channel 1..6 at `index`: below the start temperature for the cold indexes, and
@@ -155,6 +160,8 @@ RunOutcome Record(const CheckerScript& c) {
             reply = MemoryLine::frame(pollReply(c, index));
             ready = std::max(now, sampledAt);
         }
+        if (index == c.noiseIndex && answered[index] == 0 && c.noise != 0)
+            line.arrive(QByteArray(1, c.noise), c.noiseAfterMs);
         const int delay = at(ready + c.delayMs(index, answered[index]++));
         if (c.stray == 0)
             return {reply, delay};
@@ -357,6 +364,33 @@ TEST(LiveRunLateReplies, ASweepOfDelaysAndJitterSavesNoWrongValue) {
     std::cout << "[ sweep    ] " << runs << " runs, " << valuesCompared
               << " values compared; the slowest took " << slowest
               << " times the checker's record\n";
+}
+
+// Noise that fakes a whole ACK or NAK alone while a poll's late answer is still owed was counted
+// as that answer: the next index went out and took the late one, and the run stayed shifted to
+// its end. A checker says "not yet" before it has sent the sample, never after: an ACK or NAK
+// alone after a poll's frame counts as no reply.
+TEST(LiveRunLateReplies, NoiseLikeAnAckOrNakAfterAPollsFirstAnswerShiftsNoSample) {
+    const int after[] = {2300, 2600, 3100, 3600, 4000, 4500, 5500};
+    for (const ModeCase& m : kModes) {
+        if (m.notYet == NotYet::Nak)
+            continue; // its NAKs come before the sample's frame
+        for (const char noise : {proto::NAK, proto::ACK})
+            for (int ms : after) {
+                SCOPED_TRACE(std::string(m.name) + ", byte " + std::to_string(int(noise)) + " at " +
+                             std::to_string(ms) + " ms");
+                CheckerScript c;
+                c.length = 12;
+                c.notYet = m.notYet;
+                c.naksOthers = m.naksOthers;
+                // 2.1 s late, the answer to a poll sent again 1.9 s later still.
+                c.delayMs = [](int, int answer) { return answer == 0 ? 2100 : 4000; };
+                c.noise = noise;
+                c.noiseIndex = 5;
+                c.noiseAfterMs = ms;
+                ExpectEachIndexItsOwnValue(c, Record(c));
+            }
+    }
 }
 
 // The checker that answers its polls at once, on a clean line, is polled once an index, with no
