@@ -173,7 +173,12 @@ bool CheckerProgramming::follow(const Request& r, const Taken& t) {
     DeviceState& d = s_.Device;
     const int n = std::clamp<int>(s_.PcbChannelCount, 0, 8);
     for (int ch = 1; ch <= 8; ++ch) {
-        s_.Store.at(SlotMain, ch).fillSamples(SampleNone);
+        ChannelRecord& record = s_.Store.at(SlotMain, ch);
+        record.fillSamples(SampleNone);
+        // The logger's readings of the run go with it: no later redraw reads them back from the
+        // set's header.
+        record.MaxIntTempX10 = 0;
+        record.BatteryMilliVolt = 0;
         d.ChannelSum[ch] = 0;
         s_.Graph.ChannelMaxTemp[ch] = 0;
         s_.Graph.ChannelMaxTime[ch] = 0;

@@ -247,8 +247,9 @@ void frmGraph::RedrawTick() {
 
 void frmGraph::ShowMeasuredRunEmptied() {
     // The run no longer matches the checker and its file is named no more: no curve, maximum,
-    // reading, cursor read-out or zone table of it stays, as a start with the settings the checker
-    // now holds shows the window before a file is opened. A comparison that stands stays drawn.
+    // reading, cursor or mouse read-out or zone table of it stays, as a start with the settings
+    // the checker now holds shows the window before a file is opened. A comparison that stands
+    // stays drawn.
     // The empty set is presented as the start-up presents it: as the profile shown, which holds
     // no sample, so that its legend boxes are greyed and its time axis spans what it holds.
     s_.ProfileLoaded = true;
@@ -260,6 +261,7 @@ void frmGraph::ShowMeasuredRunEmptied() {
         takeLayout(datafile::ChooseOpenLayout(s_));
     s_.Graph.CursorStep = 0;
     guarded([this] { graph->ClearTimeAnalysis(); });
+    guarded([this] { graph->Form_MouseMove(); });
     s_.Graph.ZoneLineTemp.fill(0);
     guarded([this] { graph->DrawFullProfileGraph(); });
     guarded([this] { graph->DrawProfileCurves(); });

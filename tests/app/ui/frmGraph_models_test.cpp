@@ -409,3 +409,47 @@ TEST(GraphWindowModelChoice, ThePageNamesTheChannelsTheWindowDraws) {
     expectPageNamesDrawnLines("after Tavo Clear");
     EXPECT_EQ(t.s().Options.ChannelMask.text(), "11111100");
 }
+
+// After Program Checker's OK no later redraw brings back anything of the run it emptied: Zoom
+// 100% and a new size show the window as a start with the settings the checker now holds shows
+// it before a file is opened. Zoom 100% once brought back the run's Int. Temp and Battery on the
+// window and the page ("Internal Temp: 34.5 'C (OK)") from the set's header, and the mouse
+// read-out beside the window boxes stayed.
+TEST(GraphWindowModelChoice, ProgramCheckerOkLeavesNothingForALaterRedrawToBringBack) {
+    for (const char* view : {"OptTavo", "OptTempZone", "OptCursorInform"}) {
+        SCOPED_TRACE(view);
+        TestState t;
+        auto g = startedWith(t, 0);
+        open(t, *g, writeRunWithReadings(t));
+        g->findChild<QRadioButton*>(QString::fromLatin1(view))->click();
+        g->graph->lblSec->setText(QStringLiteral("120.0"));
+        g->graph->lblTemp->setText(QStringLiteral("180.0"));
+        programChecker(t.s(), *g, 4);
+        QApplication::processEvents();
+        EXPECT_TRUE(g->graph->lblSec->text().isEmpty());
+        EXPECT_TRUE(g->graph->lblTemp->text().isEmpty());
+
+        TestState freshState;
+        auto fresh = startedWithSettings(freshState, t.s().Options);
+        fresh->findChild<QRadioButton*>(QString::fromLatin1(view))->click();
+        QApplication::processEvents();
+        for (const char* redraw : {"as emptied", "Zoom 100%", "a new size"}) {
+            SCOPED_TRACE(redraw);
+            for (frmGraph* w : {g.get(), fresh.get()}) {
+                if (std::string(redraw) == "Zoom 100%") {
+                    w->mnuViewZoom100->trigger();
+                    w->Timer2_Timer();
+                } else if (std::string(redraw) == "a new size") {
+                    w->resize(1300, 720);
+                }
+            }
+            QApplication::processEvents();
+            const Sight emptied = sightOf(*g, t.s());
+            expectSameSight(emptied, sightOf(*fresh, freshState.s()));
+            EXPECT_TRUE(g->lblMaxIntTemp->text().isEmpty());
+            EXPECT_TRUE(g->lblBatVolt->text().isEmpty());
+            EXPECT_TRUE(emptied.page.filter(QStringLiteral("34.5")).isEmpty());
+            EXPECT_TRUE(emptied.page.filter(QStringLiteral("2.95")).isEmpty());
+        }
+    }
+}
