@@ -159,14 +159,6 @@ double findPeak(AppState& s, StepSource& in, QString& label) {
 QString noPeak() {
     return QStringLiteral("No peak time was found: no channel in use reaches a peak.");
 }
-QString windowProblem(double before, double after) {
-    if (!(before > 6))
-        return QStringLiteral("The run has only %1 s before its peak; more than 6 s are needed.")
-            .arg(PlainNumber(before).trimmed());
-    return QStringLiteral("The run ends too soon after its peak: %1 s after it are recorded, "
-                          "more than 6 s are needed.")
-        .arg(PlainNumber(after).trimmed());
-}
 
 // A refused step: the user is told which file and what is missing, the window texts go back to
 // the last good window and the step's own name (and those of the steps after it) is blanked, so
@@ -260,11 +252,39 @@ struct CutWindow {
     QString before, after;
     long long start = 1, end = 0; // the Ref PCB step: first and last sample of its stretch
     bool shift = false; // a Tavo step: its peak comes earlier in its record than the references'
+    // The Ref PCB step: the Tavo start temperature its channels reach before the peak, where that
+    // starts the window rather than the run's first sample, and the end temperature they are all
+    // below after the peak, where that ends it rather than the run's last sample.
+    std::optional<int> startTemp, endTemp;
     double tb() const { return num::Val(before); }
     double ta() const { return num::Val(after); }
     // The comparison needs more than 6 s on each side of the peak.
     bool usable() const { return tb() > 6 && ta() > 6; }
 };
+
+// Why a window is too short, by what bounds it: the run's own samples, or the Tavo start or end
+// temperature the Ref PCB step cuts at.
+QString windowProblem(const CutWindow& w) {
+    const QString before = PlainNumber(w.tb()).trimmed(), after = PlainNumber(w.ta()).trimmed();
+    if (!(w.tb() > 6)) {
+        if (w.startTemp)
+            return QStringLiteral("Its channels reach the Tavo start temperature of %1 'C only %2 s "
+                                  "before its peak (the window starts where all of them have "
+                                  "reached it); more than 6 s are needed.")
+                .arg(*w.startTemp)
+                .arg(before);
+        return QStringLiteral("The run has only %1 s before its peak; more than 6 s are needed.")
+            .arg(before);
+    }
+    if (w.endTemp)
+        return QStringLiteral("Its channels are all below the Tavo end temperature of %1 'C %2 s "
+                              "after its peak (the window ends there); more than 6 s are needed.")
+            .arg(*w.endTemp)
+            .arg(after);
+    return QStringLiteral("The run ends too soon after its peak: %1 s after it are recorded, "
+                          "more than 6 s are needed.")
+        .arg(after);
+}
 
 // The step's source is kept with the window it cut, for other Tavo temperatures later.
 void keepSource(AppState& s, int step, StepSource&& in, const CutWindow& w) {
@@ -292,6 +312,8 @@ CutWindow refPcbWindow(const StepSource& in, const QString& peak, int16_t startT
         }
         if (all) {
             w.start = j;
+            if (j > 1)
+                w.startTemp = startTemp;
             break;
         }
     }
@@ -308,6 +330,7 @@ CutWindow refPcbWindow(const StepSource& in, const QString& peak, int16_t startT
         }
         if (all) {
             w.end = first + k;
+            w.endTemp = endTemp;
             break;
         }
     }
@@ -341,7 +364,7 @@ QString startsBeforeRun() {
 // its run.
 QString windowRefusal(const StepSource& in, const QString& peak, const CutWindow& w, bool curTavo) {
     if (!w.usable())
-        return windowProblem(w.tb(), w.ta());
+        return windowProblem(w);
     if (curTavo && !startsInRun(in, peak, w))
         return startsBeforeRun();
     return {};
@@ -614,10 +637,30 @@ bool SetsFollowTavoOptions(AppState& s) {
         in.before = cw.before;
         in.after = cw.after;
     }
-    // The Cur PCB profile was predicted from, or is judged against, the sets as they were cut.
+    // The Cur PCB profile was predicted from, or is judged against, the sets as they were cut:
+    // the user hears that it is to be predicted or loaded again.
+    const QString curPcb =
+        !L.lblTavoFileName[3].isEmpty() ? L.lblTavoFileName[3] : L.lblTavoFileName[4];
+    const QString curPcbAgain =
+        curPcb.isEmpty()
+            ? QString()
+            : QStringLiteral("The Cur PCB %1 belongs to the sets as they were cut: it is to be "
+                             "predicted (step 4) or loaded again.")
+                  .arg(curPcb);
+    const QString options = QStringLiteral("At Tavo Start Temp %1 'C and Tavo End Temp %2 'C, %3 "
+                                           "Bond, ")
+                                .arg(o.TavoStartTemp)
+                                .arg(o.TavoEndTemp)
+                                .arg(bond ? QStringLiteral("with") : QStringLiteral("without"));
     UnnameSteps(s, 3, 4);
     if (refused < 0) {
         notify(s);
+        if (!curPcbAgain.isEmpty() && s.Dialogs)
+            s.Dialogs->msgBox(options + QStringLiteral("the sets of %1 are cut again.\n")
+                                            .arg(stepsText(1, last + 1)) +
+                                  curPcbAgain,
+                              dlg::Buttons::Ok, dlg::Icon::Exclamation,
+                              QStringLiteral("Alarm Message"));
         return true;
     }
 
@@ -634,14 +677,12 @@ bool SetsFollowTavoOptions(AppState& s) {
     notify(s);
     if (s.Dialogs)
         s.Dialogs->msgBox(
-            QStringLiteral("P.T Time Has Some Problems !\n") + file + u'\n' + why +
-                QStringLiteral("\nAt Tavo Start Temp %1 'C and Tavo End Temp %2 'C, %3 Bond, this "
-                               "run gives no window to compare: %4 to be run again.")
-                    .arg(o.TavoStartTemp)
-                    .arg(o.TavoEndTemp)
-                    .arg(bond ? QStringLiteral("with") : QStringLiteral("without"))
+            QStringLiteral("P.T Time Has Some Problems !\n") + file + u'\n' + why + u'\n' +
+                options +
+                QStringLiteral("this run gives no window to compare: %1 to be run again.")
                     .arg(stepsText(refused + 1, last + 1) +
-                         (refused == last ? QStringLiteral(" is") : QStringLiteral(" are"))),
+                         (refused == last ? QStringLiteral(" is") : QStringLiteral(" are"))) +
+                (curPcbAgain.isEmpty() ? QString() : u'\n' + curPcbAgain),
             dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Error Message"));
     return false;
 }
@@ -667,7 +708,7 @@ bool BuildRefPcbSet(AppState& s) {
         return refuse(s, 0, 0, tb0, ta0, noPeak());
     const CutWindow w = refPcbWindow(in, in.peak, s.Options.TavoStartTemp, s.Options.TavoEndTemp);
     if (!w.usable())
-        return refuse(s, 0, 0, tb0, ta0, windowProblem(w.tb(), w.ta()));
+        return refuse(s, 0, 0, tb0, ta0, windowProblem(w));
 
     // Every test that can refuse the step has been passed: the sets are cut in place.
     cutRefPcb(s, in, w);
@@ -733,7 +774,7 @@ bool BuildRefTavoSet(AppState& s) {
         return refuse(s, 1, 4, tb0, ta0, noPeak());
     const CutWindow w = tavoStepWindow(in, in.peak, tbRef, taRef);
     if (!w.usable())
-        return refuse(s, 1, 4, tb0, ta0, windowProblem(w.tb(), w.ta()));
+        return refuse(s, 1, 4, tb0, ta0, windowProblem(w));
 
     // Every test that can refuse the step has been passed: the sets are cut in place.
     cutRefTavo(s, in, w, tbRef, taRef);

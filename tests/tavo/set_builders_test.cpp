@@ -80,8 +80,10 @@ TEST(RefPcbSet, AShortWindowIsRefusedAndTheOldReferenceStays) {
     EXPECT_FALSE(tavo::BuildRefPcbSet(f.s));
     EXPECT_EQ(f.messages(), QStringList{"P.T Time Has Some Problems !\n"
                                         "CD7_K42HXZ_PCB_Ref_240316_1000.qpx\n"
-                                        "The run has only 5 s before its peak; more than 6 s "
-                                        "are needed."});
+                                        "Its channels reach the Tavo start temperature of 100 "
+                                        "'C only 5 s before its peak (the window starts where "
+                                        "all of them have reached it); more than 6 s are "
+                                        "needed."});
     EXPECT_EQ(f.t.dialogs->messages()[0].title, "Error Message");
     EXPECT_EQ(f.s.Tavo.Labels.lblTavoFileName[0], "");
     EXPECT_EQ(f.s.Tavo.Labels.lblTimeBeforePT, "185");

@@ -1699,10 +1699,19 @@ TEST_F(TavoWindow, TavoTemperaturesThatMoveTheWindowUnnameThePrediction) {
     ASSERT_FALSE(name(3).isEmpty());
     ASSERT_TRUE(s.Analysis.PwiResults[PwiRecCurPcb].Stored);
     const Cut cut = cutNow(*g, s);
+    const QString predicted = name(3);
     // Every channel of the Ref PCB run is above 10 'C from its first sample on, and reaches
     // 50 'C 34 s into it.
     setTavoTemperatures(*g, 10, 100);
-    EXPECT_TRUE(t.dialogs->messages().empty());
+    // The user hears that the prediction is to be made again: its name once went without a word.
+    const auto m = t.dialogs->messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, "At Tavo Start Temp 10 'C and Tavo End Temp 100 'C, without Bond, the "
+                         "sets of steps 1 to 3 are cut again.\nThe Cur PCB " +
+                             predicted +
+                             " belongs to the sets as they were cut: it is to be predicted (step "
+                             "4) or loaded again.");
+    t.dialogs->clear();
     EXPECT_NE(cutNow(*g, s).before, cut.before);
     EXPECT_EQ(name(3), "");
     EXPECT_FALSE(s.Analysis.PwiResults[PwiRecCurPcb].Stored);
@@ -1722,20 +1731,28 @@ TEST_F(TavoWindow, TavoTemperaturesThatMoveTheWindowUnnameThePrediction) {
 // is refused as it would refuse that run, with the steps built on it, the user is told which
 // steps to run again, and nothing is judged against sets cut with other options.
 TEST_F(TavoWindow, TavoOptionsThatLeaveNoWindowRefuseTheStepsAndJudgeNothing) {
+    // The reason says what bounds the window: an end temperature over the peak once read "The
+    // run ends too soon after its peak: 0 s after it are recorded" of a run that goes on long
+    // after it, a start temperature just under it "The run has only 3 s before its peak".
     struct Case {
         const char* name;
-        int end;
+        int start, end;
         bool bond;
         int refused; // the step refused, counted from 0
         const char* why;
         const char* steps;
     };
     const Case cases[] = {
-        {"end temperature over the Ref PCB peak", 300, false, 0,
-         "The run ends too soon after its peak",
+        {"end temperature over the Ref PCB peak", 50, 300, false, 0,
+         "Its channels are all below the Tavo end temperature of 300 'C 0 s after its peak (the "
+         "window ends there); more than 6 s are needed.",
          "At Tavo Start Temp 50 'C and Tavo End Temp 300 'C, without Bond, this run gives no "
          "window to compare: steps 1 to 3 are to be run again."},
-        {"Bond, a Ref Tavo run of no slope peak", 100, true, 1, "No peak time was found",
+        {"start temperature just under the Ref PCB peak", 244, 100, false, 0,
+         "Its channels reach the Tavo start temperature of 244 'C only",
+         "At Tavo Start Temp 244 'C and Tavo End Temp 100 'C, without Bond, this run gives no "
+         "window to compare: steps 1 to 3 are to be run again."},
+        {"Bond, a Ref Tavo run of no slope peak", 50, 100, true, 1, "No peak time was found",
          "At Tavo Start Temp 50 'C and Tavo End Temp 100 'C, with Bond, this run gives no window "
          "to compare: steps 2 and 3 are to be run again."},
     };
@@ -1754,14 +1771,20 @@ TEST_F(TavoWindow, TavoOptionsThatLeaveNoWindowRefuseTheStepsAndJudgeNothing) {
         p.sscmdDispAllGraph->click();
         ASSERT_EQ(p.lblTavoTotalOKNG->text(), "OK");
         const QString file = name(c.refused);
+        const QString predicted = name(3);
 
-        setTavoTemperatures(*g, 50, c.end, c.bond);
+        setTavoTemperatures(*g, c.start, c.end, c.bond);
         const auto m = t.dialogs->messages();
         ASSERT_EQ(m.size(), 1u);
         EXPECT_EQ(m[0].title, "Error Message");
         EXPECT_TRUE(m[0].text.startsWith("P.T Time Has Some Problems !\n" + file + "\n" + c.why))
             << m[0].text.toStdString();
-        EXPECT_TRUE(m[0].text.endsWith(QString::fromLatin1(c.steps))) << m[0].text.toStdString();
+        // ... and that the Cur PCB predicted from the sets as they were is to be made again.
+        EXPECT_TRUE(m[0].text.endsWith(QString::fromLatin1(c.steps) + "\nThe Cur PCB " +
+                                       predicted +
+                                       " belongs to the sets as they were cut: it is to be "
+                                       "predicted (step 4) or loaded again."))
+            << m[0].text.toStdString();
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(name(i).isEmpty(), i >= c.refused) << i;
         p.sscmdDispAllGraph->click();
