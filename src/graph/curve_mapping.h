@@ -40,6 +40,23 @@ inline double windowStepX(const PlotGeometry& g, long long i, long long span) {
 double windowValueY(const PlotGeometry& g, const ViewWindow& w, double v, double top,
                     double headroom);
 
+// The values a curve shows inside a view window: from `low` up to, not including, `high`. A
+// value below rests on the bottom axis and one at or above on the top edge, the pen lifted. A
+// raised curve (acceleration, one major division higher) is cut where its own height meets the
+// edges, a tenth of the window lower than a temperature: a small negative acceleration is on
+// the plot, not below it. The screen rounds both bounds to whole values, the page likewise.
+struct ValueRange {
+    double low = 0;
+    double high = 0;
+};
+inline ValueRange windowValueRange(const ViewWindow& w, bool raised) {
+    const double span = double(w.tempMax) - double(w.tempMin);
+    const double top = w.tempMin + span * 11 / 10;
+    if (!raised)
+        return {w.tempMin, top};
+    return {w.tempMin - span / 10, top - span / 10};
+}
+
 // Whole twips of a position on the screen: nearest, halves to even, held within the range of a
 // whole number.
 inline int wholeTwips(double v) {

@@ -37,6 +37,8 @@ struct DrawnCurve {
     int row = 0;
     int offset = 0;
     double interval = 0; // seconds per sample the curve was drawn with
+    // Drawn on the acceleration rule, one major division higher (the whole-profile and live
+    // frames); a view window draws acceleration on its own mapping and records it as false.
     bool acceleration = false;
     Band band = Band::None;
     // Drawn by the frame as the active set (the page's active-set rule), rather than as one of

@@ -208,12 +208,46 @@ std::vector<QRectF> PrintPage::textsWithin(const QRectF& area) const {
 
 void PrintPage::curveToClearOf(const std::vector<QRectF>& texts, double x2, double y2,
                                std::optional<Rgb> color) {
-    for (const QRectF& r : texts)
-        if (r.contains(CurrentX, CurrentY) || r.contains(x2, y2)) {
-            movedTo(x2, y2);
-            return;
-        }
-    line(CurrentX, CurrentY, x2, y2, color);
+    const double x1 = CurrentX, y1 = CurrentY;
+    const double dx = x2 - x1, dy = y2 - y1;
+    // The stretches of the step (0 at its start, 1 at its end) that run through a text: a step
+    // may cross a label with both its ends outside it, as a zoomed window's few samples do.
+    std::vector<std::pair<double, double>> inside;
+    for (const QRectF& r : texts) {
+        double t0 = 0, t1 = 1;
+        // Clipped against each side in turn; an empty stretch means the step misses the box.
+        auto side = [&](double p, double q) {
+            if (p == 0)
+                return q >= 0;
+            const double t = q / p;
+            if (p < 0)
+                t0 = std::max(t0, t);
+            else
+                t1 = std::min(t1, t);
+            return t0 <= t1;
+        };
+        if (side(-dx, x1 - r.left()) && side(dx, r.right() - x1) && side(-dy, y1 - r.top()) &&
+            side(dy, r.bottom() - y1))
+            inside.emplace_back(t0, t1);
+    }
+    if (inside.empty()) {
+        line(x1, y1, x2, y2, color);
+        return;
+    }
+    std::sort(inside.begin(), inside.end());
+    auto piece = [&](double a, double b) {
+        if (b - a > 0 && std::hypot(dx, dy) * (b - a) > Hair)
+            line(x1 + a * dx, y1 + a * dy, x1 + b * dx, y1 + b * dy, color);
+    };
+    double start = 0;
+    for (const auto& [a, b] : inside) {
+        if (a > start)
+            piece(start, a);
+        start = std::max(start, b);
+    }
+    if (start < 1)
+        piece(start, 1);
+    movedTo(x2, y2);
 }
 
 void PrintPage::pointClearOfText(double x, double y, std::optional<Rgb> color) {

@@ -119,10 +119,10 @@ class PrintPage {
     // The boxes of the texts printed so far within an area, widened by the clearance of the pen
     // in force: what a curve drawn there keeps off.
     std::vector<QRectF> textsWithin(const QRectF& area) const;
-    // A step of a curve from the position to (x2, y2), left out where either end falls in one of
+    // A step of a curve from the position to (x2, y2), left out where it runs through one of
     // `texts` (textsWithin the plot), so a curve leaves a gap round a label on the plot (the g
-    // scale, a zone's name) instead of striking through it. The position moves to the end point
-    // either way.
+    // scale, a zone's name) instead of striking through it, whether or not an end of the step
+    // falls in the label. The position moves to the end point either way.
     void curveToClearOf(const std::vector<QRectF>& texts, double x2, double y2,
                         std::optional<Rgb> color = {});
     // A point that is left out where it would fall on a printed text.

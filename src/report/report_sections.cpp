@@ -1253,7 +1253,8 @@ namespace {
 struct CurveRule {
     bool invalidFirst = false;
     bool wholeY = false;
-    double factor = 1.1; // 1.0 raises a vibration curve by one major division
+    // A vibration curve raised by one major division, cut at the plot's edges at that height.
+    bool raised = false;
 };
 
 void drawCurve(PrintPage& p, AppState& s, int slot, int channel, int row, int line, long first,
@@ -1261,13 +1262,18 @@ void drawCurve(PrintPage& p, AppState& s, int slot, int channel, int row, int li
     OptionsRecord& o = s.Options;
     const Box b = boxOf(s);
     const long length = s.sampleCount(o.SampleCountIdx);
-    const double lo = num::roundHalfEven(b.vMin);
-    const double hi = num::roundHalfEven(b.vMin + (b.vMax - b.vMin) * 11 / 10);
-    auto whole = [&](double y) { return rule.wholeY ? num::roundHalfEven(y) : y; };
     // The graph's own mapping on the page's box. The page's plot spans its full width, as its
     // axes and ticks do: its window ends at ten elevenths of it, well left of the g labels.
     const graph::PlotGeometry page{b.W, b.H, 0};
     const graph::ViewWindow view{float(b.tStart), float(b.tEnd), float(b.vMin), float(b.vMax)};
+    // The values on the plot at the height the curve is drawn at, bounds rounded as the
+    // screen's.
+    const graph::ValueRange range = graph::windowValueRange(
+        {0, 0, float(b.vMin), float(b.vMax)}, rule.raised);
+    const double lo = num::roundHalfEven(range.low);
+    const double hi = num::roundHalfEven(range.high);
+    const double headroom = rule.raised ? 1.0 : 1.1;
+    auto whole = [&](double y) { return rule.wholeY ? num::roundHalfEven(y) : y; };
     const Rgb colour = RgbFromRecord(o.CurveColor(row, line));
     // The labels standing on the plot itself, right of the temperature axis and above the time
     // axis: the g scale, the zones' names.
@@ -1293,7 +1299,7 @@ void drawCurve(PrintPage& p, AppState& s, int slot, int channel, int row, int li
             p.CurrentY = whole(b.T);
             continue;
         }
-        const double y = whole(graph::windowValueY(page, view, v, b.T, rule.factor));
+        const double y = whole(graph::windowValueY(page, view, v, b.T, headroom));
         if (i == first) {
             p.CurrentX = x;
             p.CurrentY = y;
@@ -1329,7 +1335,7 @@ void printScreenCurves(PrintPage& p, AppState& s, bool activeSet) {
         CurveRule rule;
         rule.invalidFirst = !activeSet;
         rule.wholeY = !activeSet;
-        rule.factor = c.acceleration ? 1.0 : 1.1;
+        rule.raised = c.acceleration;
         drawCurve(p, s, c.slot, c.channel, c.row, c.line, first, last, rule);
     }
 }
@@ -1369,7 +1375,7 @@ void PrintActiveSetCurves(PrintPage& p, AppState& s) {
         s.Graph.ViewFirstSample = int16_t(first);
         s.Graph.ViewLastSample = int16_t(last);
         CurveRule rule;
-        rule.factor = acceleration && !simulation ? 1.0 : 1.1;
+        rule.raised = acceleration && !simulation;
         drawCurve(p, s, slot, ch, row, line, first, last, rule);
     }
 }
@@ -1462,7 +1468,7 @@ void PrintProfileCurves(PrintPage& p, AppState& s) {
             CurveRule rule;
             rule.invalidFirst = true;
             rule.wholeY = true;
-            rule.factor = vibration && (row == 1 || row == 2 || row == 7) ? 1.0 : 1.1;
+            rule.raised = vibration && (row == 1 || row == 2 || row == 7);
             drawCurve(p, s, slot, c, row, line, first, last, rule);
         }
     }

@@ -1,5 +1,8 @@
 #include "report/print_page.h"
 
+#include <QRectF>
+#include <cmath>
+#include <string>
 #include <gtest/gtest.h>
 
 using report::PageItem;
@@ -88,4 +91,48 @@ TEST(PrintPage, LinesMoveThePositionToTheirEndAndTakeThePen) {
     EXPECT_EQ(l[0].style, report::DrawDotted);
     EXPECT_EQ(l[1].x1, 250);
     EXPECT_EQ(l[1].color, Rgb(0, 0, 255));
+}
+
+// A curve's step keeps off a label on the plot wherever it runs through it, not only where one of
+// its ends falls in it: a steep or long step (a zoomed window's few samples) that crossed a g
+// label with both ends outside once struck through it. What lies outside the label is drawn, and
+// the position moves to the step's end.
+TEST(PrintPage, ACurveStepLeavesAGapWhereverItRunsThroughALabel) {
+    const QRectF label(1000, 1000, 400, 200);
+    struct Case {
+        const char* name;
+        double x1, y1, x2, y2;
+        double drawn; // length drawn
+    };
+    const Case cases[] = {
+        {"across, ends outside", 800, 1100, 1600, 1100, 400},
+        {"steeply down through it", 1200, 800, 1200, 1400, 400},
+        {"diagonally through it", 900, 900, 1500, 1300, 0}, // checked below: two pieces
+        {"from inside", 1200, 1100, 1200, 1500, 300},
+        {"wholly inside", 1100, 1050, 1300, 1150, 0},
+        {"missing it", 800, 700, 1600, 700, 800},
+    };
+    for (const Case& c : cases) {
+        RecordingPage p;
+        p.CurrentX = c.x1;
+        p.CurrentY = c.y1;
+        p.curveToClearOf({label}, c.x2, c.y2);
+        EXPECT_DOUBLE_EQ(p.CurrentX, c.x2) << c.name;
+        EXPECT_DOUBLE_EQ(p.CurrentY, c.y2) << c.name;
+        double length = 0;
+        for (const PageItem& l : p.lines()) {
+            length += std::hypot(l.x2 - l.x1, l.y2 - l.y1);
+            // No piece reaches into the label.
+            for (int k = 1; k < 20; ++k) {
+                const double x = l.x1 + (l.x2 - l.x1) * k / 20, y = l.y1 + (l.y2 - l.y1) * k / 20;
+                EXPECT_FALSE(label.adjusted(1, 1, -1, -1).contains(x, y)) << c.name;
+            }
+        }
+        if (std::string(c.name) == "diagonally through it") {
+            EXPECT_EQ(p.lines().size(), 2u) << c.name;
+            EXPECT_GT(length, 100) << c.name;
+        } else {
+            EXPECT_NEAR(length, c.drawn, 1e-6) << c.name;
+        }
+    }
 }

@@ -41,6 +41,9 @@ void GraphUi::DrawProfileCurves() {
     plan.view = w;
     plan.recordLength = rl;
     plan.tempChannels = tempChannels;
+    // The frame's g scale says where acceleration stands: one major division up in the
+    // whole-profile frame, on the window's own mapping in a view window (its active set's too).
+    plan.raiseAcceleration = g.Drawn.frame != DrawnPicture::Frame::View;
     for (int slot = 1; slot <= 9; ++slot) {
         const ProfileSet& set = s_.Store[slot];
         // Each set's own alignment; the shown profile's offset, which its maxima and readouts
@@ -83,7 +86,8 @@ void GraphUi::DrawProfileCurves() {
                                                                           : DrawnCurve::Band::None;
         for (const ChannelCurve& c : shown.curves)
             g.Drawn.curves.push_back(
-                {slot, c.channel, c.line, row, offset, d, c.acceleration, band, false});
+                {slot, c.channel, c.line, row, offset, d,
+                 c.acceleration && plan.raiseAcceleration, band, false});
         plan.sets.push_back(std::move(shown));
     }
 

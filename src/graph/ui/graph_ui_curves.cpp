@@ -73,17 +73,26 @@ void paintWholeProfileCurves(PictureBox& p, const WholeProfilePlan& plan) {
     auto rows = wholeProfileRows(g, plan.peak, false);
     auto raised = wholeProfileRows(g, plan.peak, true);
     const int zeroRow = px(g.SH * (10.0 / 11.0) * (1000.0 / 1060.0));
+    // Temperatures are drawn wherever they lie. An acceleration curve is cut at the plot's edges
+    // at the height it is drawn at, as in a view window and on the page.
+    const ValueRange lifted = windowValueRange({0, 0, 0, float(plan.peak)}, true);
+    const WindowClip cut(nearest(lifted.low), nearest(lifted.high), g);
 
     for (const ChannelCurve& curve : plan.curves) {
         p.ForeColor = curve.pen;
         const auto& samples = (*plan.set)[curve.channel].Samples;
         auto& rowOf = curve.acceleration ? raised : rows;
         const bool endsAtNoSample = curve.channel > plan.tempChannels;
+        const bool cutAtEdges = curve.acceleration && plan.peak > 0;
         // One sample: false when the curve ends there.
         auto sample = [&](int s, int x) {
             const int v = samples[s];
             if (endsAtNoSample && v == SampleNone)
                 return false;
+            if (cutAtEdges && v < SampleInvalidMin && (v < cut.low || v >= cut.high)) {
+                path.moveTo(x, v < cut.low ? cut.bottomRow : 0);
+                return true;
+            }
             if (s == plan.first || v == 0 || v >= SampleInvalidMin) {
                 // An invalid sample lifts the pen onto its own position; 0 is a valid
                 // acceleration, and an acceleration curve starting at 0 starts on its zero line.
@@ -103,7 +112,8 @@ void paintWholeProfileCurves(PictureBox& p, const WholeProfilePlan& plan) {
             const int n = c.last - c.first + 1;
             int lo = 0, hi = 0;
             extremes(v, n, lo, hi);
-            if (c.first > plan.first && (lo > 0 || hi < 0) && hi < SampleInvalidMin) {
+            if (c.first > plan.first && (lo > 0 || hi < 0) && hi < SampleInvalidMin &&
+                (!cutAtEdges || (lo >= cut.low && hi < cut.high))) {
                 path.columnTo(c.x, rowOf(v[0]), rowOf(hi), rowOf(lo), rowOf(v[n - 1]));
                 continue;
             }
@@ -177,11 +187,13 @@ void paintShownSets(PictureBox& p, const ShownSetsPlan& plan) {
     p.ForeColor = Black;
     const PlotGeometry& g = plan.geometry;
     const ViewWindow& w = plan.view;
-    const double top = w.tempMin + (double(w.tempMax) - w.tempMin) * 11 / 10;
-    const WindowClip clip(nearest(w.tempMin), nearest(top), g);
+    const ValueRange plain = windowValueRange(w, false);
+    const ValueRange lifted = windowValueRange(w, true);
+    const WindowClip clip(nearest(plain.low), nearest(plain.high), g);
+    const WindowClip raisedClip(nearest(lifted.low), nearest(lifted.high), g);
     // A band set's envelope is not clipped: its values may lie anywhere.
     auto rows = windowRows(g, w, clip.low, clip.high, false);
-    auto raised = windowRows(g, w, clip.low, clip.high, true);
+    auto raised = windowRows(g, w, raisedClip.low, raisedClip.high, true);
     const int zeroRow = px(int(nearest(g.SH * (10.0 / 11.0) * (1000.0 / 1060.0))));
 
     // Sets of one window (all of them unless their start alignments differ) share their columns.
@@ -225,16 +237,17 @@ void paintShownSets(PictureBox& p, const ShownSetsPlan& plan) {
             p.ForeColor = curve.pen;
             const auto& samples = (*set.set)[curve.channel].Samples;
             const bool banded = band && !curve.acceleration;
-            auto& rowOf = curve.acceleration ? raised : rows;
+            const bool lift = curve.acceleration && plan.raiseAcceleration;
+            const WindowClip& cut = lift ? raisedClip : clip;
+            auto& rowOf = lift ? raised : rows;
             for (const ColumnRun& c : runs) {
                 const int16_t* v = &samples[c.first + 1];
                 const int n = c.last - c.first + 1;
                 int lo = 0, hi = 0;
                 extremes(v, n, lo, hi);
-                // Acceleration of 0 g has a row of its own.
-                const bool joined = path.started() && lo >= clip.low && hi < clip.high &&
-                                    hi < SampleInvalidMin &&
-                                    (!curve.acceleration || lo > 0 || hi < 0);
+                // Raised acceleration of 0 g has a row of its own.
+                const bool joined = path.started() && lo >= cut.low && hi < cut.high &&
+                                    hi < SampleInvalidMin && (!lift || lo > 0 || hi < 0);
                 if (joined && banded) {
                     const int* e = &envelope[size_t(c.first - begin)];
                     int elo = 0, ehi = 0;
@@ -255,15 +268,15 @@ void paintShownSets(PictureBox& p, const ShownSetsPlan& plan) {
                     }
                     int y;
                     bool move = !path.started();
-                    if (value < clip.low) {
-                        y = clip.bottomRow;
+                    if (value < cut.low) {
+                        y = cut.bottomRow;
                         move = true;
-                    } else if (value >= clip.high) {
+                    } else if (value >= cut.high) {
                         y = 0;
                         move = true;
                     } else if (banded) {
                         y = rowOf(envelope[size_t(c.first + k - begin)]);
-                    } else if (curve.acceleration && value == 0) {
+                    } else if (lift && value == 0) {
                         y = zeroRow;
                     } else {
                         y = rowOf(value);

@@ -71,7 +71,10 @@ struct ViewPlan {
 void paintViewCurves(PictureBox& p, const ViewPlan& plan);
 
 // Every shown set in the current window: band sets plot the envelope of their temperature
-// channels, acceleration channels lie one major division higher.
+// channels. Acceleration channels lie one major division higher in the whole-profile frame,
+// whose g scale labels that height; a view window labels its g scale on its own mapping and draws
+// every set's acceleration there, as it draws the active set's, so that the same values stand at
+// the same height whichever set holds them.
 struct ShownSet {
     enum class Band { None, High, Low };
     const ProfileSet* set = nullptr;
@@ -84,6 +87,7 @@ struct ShownSetsPlan {
     ViewWindow view;
     int recordLength = 0;
     int tempChannels = 0;
+    bool raiseAcceleration = true; // false in a view window
     std::vector<ShownSet> sets;
 };
 void paintShownSets(PictureBox& p, const ShownSetsPlan& plan);

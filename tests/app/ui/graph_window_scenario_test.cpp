@@ -113,7 +113,8 @@ constexpr int kCountIdx[] = {3, 4, 5, 4};
 
 // A reflow run of a checker model: 25 degrees rising to `peak` at 300 s (+ lateBy), falling to
 // 40 degrees at 500 s; the vibration channels of the K42HXZ and K44HXZ at 0.15 g and 0.40 g as
-// the maxima show them (0.45 and 1.2 on the vibration limits' scale). The oven of 2500 mm has
+// the maxima show them (0.45 and 1.2 on the vibration limits' scale), X-v dipping to a small
+// negative acceleration (-0.01 g) every seventh sample. The oven of 2500 mm has
 // five zones of 170..250 'C, or, for an `oven` of 0 and more, 5 to 8 zones whose set points
 // differ from oven to oven.
 void writeRun(const QString& path, int model, double peak, double lateBy, int oven) {
@@ -148,8 +149,9 @@ void writeRun(const QString& path, int model, double peak, double lateBy, int ov
                          : t <= 500 ? peak - (peak - 40) * (t - 300) / 200
                                     : 40;
             deg += ch * 0.3;
+            const int xv = i % 7 == 0 ? -30 : 450;
             r.Samples[i] = ch <= temps ? int16_t(std::lround(deg * 10))
-                                       : int16_t(ch == temps + 1 ? 450 : 3600 / 3);
+                                       : int16_t(ch == temps + 1 ? xv : 3600 / 3);
         }
     }
     ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
@@ -2005,6 +2007,25 @@ class Walk {
         const graph::PlotGeometry box{W, H, 0};
         const graph::ViewWindow view{st.Graph.ViewTimeStart, st.Graph.ViewTimeEnd,
                                      st.Graph.ViewTempMin, st.Graph.ViewTempMax};
+        // The texts a curve keeps off, widened by the clearance of the curves' pen.
+        std::vector<QRectF> labels;
+        for (const report::PageItem& t : texts)
+            labels.push_back(page.boxOf(t).adjusted(-16, -16, 16, 16));
+        auto nearLabel = [&](double x, double y) {
+            return std::any_of(labels.begin(), labels.end(),
+                               [&](const QRectF& r) { return r.contains(x, y); });
+        };
+        // Vibration stands where the frame's g scale labels it, for every set alike: one major
+        // division up in the whole-profile frame, on the window's own mapping in a view window.
+        for (const DrawnCurve& c : pic.curves)
+            if (c.line >= 9 && c.acceleration != (pic.frame == DrawnPicture::Frame::Whole)) {
+                fail(QStringLiteral("line %1 of slot %2 is drawn at another height than the "
+                                    "frame's g scale labels")
+                         .arg(c.line)
+                         .arg(c.slot) +
+                     at);
+                return;
+            }
         std::map<std::pair<int, int>, std::vector<const DrawnCurve*>> byColour; // (row, line)
         for (const DrawnCurve& c : pic.curves)
             byColour[{c.row, c.line}].push_back(&c);
@@ -2027,23 +2048,36 @@ class Walk {
                      at);
                 return;
             }
-            bool matches = false;
-            for (const DrawnCurve* c : found->second) {
-                const auto [first, last] = windowOf(*c);
+            // Both ends of the line: a sample at the height its curve is drawn at, or where the
+            // plot's edge cuts a sample beyond it at that height (a line starts there). A step
+            // running through a label on the plot stops at the label's edge instead.
+            auto onCurve = [&](const DrawnCurve& c, double x, double y) {
+                if (nearLabel(x, y))
+                    return true;
+                const auto [first, last] = windowOf(c);
                 if (last <= first)
-                    continue;
+                    return false;
                 const long k =
-                    std::lround((l.x2 - box.plotLeftX()) / box.plotWidth() * double(last - first));
+                    std::lround((x - box.plotLeftX()) / box.plotWidth() * double(last - first));
                 const long i = first + k;
                 if (i < 0 || i >= SamplesPerChannel)
-                    continue;
-                const int v = st.Store.at(c->slot, c->channel).Samples[size_t(i + 1)];
-                const double y = graph::windowValueY(box, view, v, T, c->acceleration ? 1.0 : 1.1);
-                if (std::fabs(y - l.y2) <= 1.0)
+                    return false;
+                const int v = st.Store.at(c.slot, c.channel).Samples[size_t(i + 1)];
+                const graph::ValueRange range = graph::windowValueRange(view, c.acceleration);
+                const double want =
+                    v < num::roundHalfEven(range.low)     ? T + H * 1000 / 1060
+                    : v >= num::roundHalfEven(range.high) ? T
+                                                          : graph::windowValueY(
+                                                                box, view, v, T,
+                                                                c.acceleration ? 1.0 : 1.1);
+                return std::fabs(want - y) <= 1.0;
+            };
+            bool matches = false;
+            for (const DrawnCurve* c : found->second)
+                if (onCurve(*c, l.x1, l.y1) && onCurve(*c, l.x2, l.y2))
                     matches = true;
-            }
             if (!matches) {
-                fail(QStringLiteral("the page's line %1 of row %2 ends off every curve the screen "
+                fail(QStringLiteral("the page's line %1 of row %2 runs off every curve the screen "
                                     "drew in that colour")
                          .arg(rl->second)
                          .arg(rl->first) +
