@@ -231,4 +231,29 @@ PwiGrid ComputePwiGrid(const AnalysisInputs& in, const LegendGreyed& greyed, Ana
     return grid;
 }
 
+std::array<QString, 8> StoredPwiSpreads(const PwiResultRecord& r, int rows) {
+    std::array<QString, 8> out;
+    if (!r.Stored)
+        return out;
+    if (rows >= r.Channels)
+        return r.Spread;
+    for (int item = 1; item <= 8; ++item) {
+        // As the rows show their values, and as the analysis spreads what its rows show.
+        const QString shownPattern = item <= 6 ? QStringLiteral("#0.0") : QStringLiteral("#0.00");
+        bool any = false;
+        double largest = 0, smallest = 0;
+        for (int c = 1; c <= std::min(rows, 8); ++c) {
+            const float value = r.ItemValue.at(size_t(c - 1)).at(size_t(item - 1));
+            const double v = num::Val(num::format(value, shownPattern));
+            largest = any ? std::max(largest, v) : v;
+            smallest = any ? std::min(smallest, v) : v;
+            any = true;
+        }
+        if (any)
+            out[size_t(item - 1)] = num::format(
+                largest - smallest, item <= 6 ? QStringLiteral("###0.0") : QStringLiteral("##0.00"));
+    }
+    return out;
+}
+
 } // namespace analysis

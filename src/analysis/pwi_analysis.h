@@ -12,6 +12,7 @@
 #include <optional>
 
 struct AnalysisState;
+struct PwiResultRecord;
 struct SpecRecord;
 
 namespace analysis {
@@ -65,5 +66,11 @@ bool PwiChannelAnalysed(const AnalysisInputs& in, int channel, const LegendGreye
 // (channels 1..tempChannelCount, see PwiInputsOf), writes the working arrays of the windows and
 // slopes, ShownMaxPwiItem / ShownMaxPwiChannel into `work`, and returns the grid texts.
 PwiGrid ComputePwiGrid(const AnalysisInputs& in, const LegendGreyed& greyed, AnalysisState& work);
+
+// The spread line ("d") of a stored grid shown again with its first `rows` rows, item 1..8 at
+// 0..7: the spreads stored with it when it shows every row it was stored with; with fewer rows
+// (a model of fewer channels chosen since), the largest less the smallest value the rows shown
+// show. Blank for a grid not stored.
+std::array<QString, 8> StoredPwiSpreads(const PwiResultRecord& r, int rows);
 
 } // namespace analysis

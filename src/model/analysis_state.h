@@ -46,6 +46,9 @@ struct PwiResultRecord {
     // with those channels, whatever profile or model is chosen since.
     QString SourceName;
     int16_t Channels = 0;
+    // The spread line ("d") as it stood over these rows, item 1..8 at 0..7: a grid shown again
+    // comes with the spreads of its own rows, never those of the grid shown before it.
+    std::array<QString, 8> Spread;
 
     float& value(int channel, int item) { return ItemValue.at(channel - 1).at(item - 1); }
     int16_t& pwi(int channel, int item) { return ItemPwi.at(channel - 1).at(item - 1); }

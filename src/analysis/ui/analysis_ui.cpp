@@ -179,6 +179,8 @@ void AnalysisUi::StorePwiResults(int index, const QString& source) {
     r.PwiNg = lblTavoPWIOKNG && lblTavoPWIOKNG->text() == QStringLiteral("NG") ? -1 : 0;
     r.MaxPwiItem = s_.Analysis.ShownMaxPwiItem;
     r.MaxPwiChannel = s_.Analysis.ShownMaxPwiChannel;
+    for (int item = 1; item <= 8; ++item)
+        r.Spread[size_t(item - 1)] = ssframePWI->spreadLabel(item)->text();
     r.Stored = true;
 }
 
@@ -206,6 +208,10 @@ void AnalysisUi::ShowPwiResults(int index) {
             setTextColor(p, QColor::fromRgb(r.color(c, k)));
         }
     }
+    // The spread line of these rows: a grid without one leaves none of the grid shown before.
+    const std::array<QString, 8> spreads = analysis::StoredPwiSpreads(r, channels);
+    for (int item = 1; item <= 8; ++item)
+        ssframePWI->spreadLabel(item)->setText(spreads[size_t(item - 1)]);
     const bool ng = r.PwiNg == -1;
     if (r.Stored)
         showTavoPwiVerdict(num::whole(r.MaxPwi), ng ? QStringLiteral("NG") : QStringLiteral("OK"),

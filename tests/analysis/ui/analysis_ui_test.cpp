@@ -139,6 +139,54 @@ TEST(PwiStoredGrid, StoreAndShowTouchOnlyTheTemperatureChannelsClearTouchesAll) 
     EXPECT_FLOAT_EQ(f.s.Analysis.PwiResults[1].value(4, 2), 0.0f);
 }
 
+// A stored grid shown again comes with the spread line ("d") of its own rows: switching from the
+// predicted board's grid to the reference board's shows the reference's spreads, and a grid never
+// stored shows none. The line once kept the spreads of whichever grid was analysed last.
+TEST(PwiStoredGrid, EachGridShownAgainShowsTheSpreadsOfItsOwnRows) {
+    UiFixture f;
+    // A grid as an analysis leaves it: rows, and the spreads of those rows.
+    auto analysed = [&](const std::array<const char*, 4>& peaks, const char* peakSpread,
+                        const char* riseSpread, int index) {
+        f.ui.ClearPwiTable();
+        for (int c = 1; c <= 4; ++c) {
+            f.ui.ssframePWI->valueLabel(PwiItemPeak, c)->setText(QString::fromLatin1(peaks[c - 1]));
+            f.ui.ssframePWI->valueLabel(PwiItemMaxRise, c)->setText(QStringLiteral("1.50"));
+        }
+        f.ui.ssframePWI->valueLabel(PwiItemMaxRise, 2)->setText(QStringLiteral("1.75"));
+        for (int item = 1; item <= 8; ++item)
+            f.ui.ssframePWI->spreadLabel(item)->setText(QString());
+        f.ui.ssframePWI->spreadLabel(PwiItemPeak)->setText(QString::fromLatin1(peakSpread));
+        f.ui.ssframePWI->spreadLabel(PwiItemMaxRise)->setText(QString::fromLatin1(riseSpread));
+        f.ui.StorePwiResults(index);
+    };
+    analysed({"245.1", "240.0", "236.7", "228.3"}, "16.8", "0.25", PwiRecRefPcb);
+    analysed({"240.5", "238.0", "235.0", "236.0"}, "5.5", "0.25", PwiRecCurPcb);
+
+    struct Case {
+        int index;
+        const char* peak; // the spread line under Peak Temp and Max Rising Slope
+        const char* rise;
+    };
+    const Case cases[] = {{PwiRecRefPcb, "16.8", "0.25"},
+                          {PwiRecCurPcb, "5.5", "0.25"},
+                          {PwiRecRefPcb, "16.8", "0.25"},
+                          {PwiRecOrigPcb, "", ""}}; // never stored
+    for (const Case& c : cases) {
+        f.ui.ssframePWI->OptPWIRef[size_t(c.index)]->setChecked(true);
+        f.ui.ShowPwiResults(c.index);
+        EXPECT_EQ(f.ui.ssframePWI->spreadLabel(PwiItemPeak)->text(), c.peak) << c.index;
+        EXPECT_EQ(f.ui.ssframePWI->spreadLabel(PwiItemMaxRise)->text(), c.rise) << c.index;
+        EXPECT_EQ(f.ui.ssframePWI->spreadLabel(PwiItemT2)->text(), "") << c.index;
+    }
+
+    // A model of fewer channels chosen since: the spread of the rows shown, as they show them.
+    f.s.PcbTempChannelCount = 3;
+    f.ui.ShowPwiResults(PwiRecRefPcb);
+    EXPECT_EQ(f.ui.ssframePWI->valueLabel(PwiItemPeak, 4)->text(), "");
+    EXPECT_EQ(f.ui.ssframePWI->spreadLabel(PwiItemPeak)->text(), "8.4"); // 245.1 - 236.7
+    EXPECT_EQ(f.ui.ssframePWI->spreadLabel(PwiItemMaxRise)->text(), "0.25");
+}
+
 TEST(PwiStoredGrid, MarkingNeedsAnItem) {
     UiFixture f;
     f.s.Analysis.ShownMaxPwiItem = 0;
