@@ -47,6 +47,20 @@ SimulationView::SimulationView(AppState& state, GraphUi& graph, AnalysisUi& anal
     setAutoFillBackground(true);
     buildZoneGrid();
     buildCommands();
+    for (QCheckBox* box : {chkSimGraph, chkOriginalGraph})
+        connect(box, &QCheckBox::toggled, this, [this] { showGraphsNotice(); });
+    showGraphsNotice();
+}
+
+// "Simulate and Display" draws only the graphs ticked: with neither ticked (as at a start) it
+// leaves the picture and the maxima empty, and the panel's caption says why, as the analysis
+// panels say beside theirs that a paste has no limits.
+void SimulationView::showGraphsNotice() {
+    const QString caption = QStringLiteral("Simulation");
+    const bool none = !chkSimGraph->isChecked() && !chkOriginalGraph->isChecked();
+    setTitle(none ? caption + QStringLiteral("   \u2013   no graph ticked: Simulate and Display "
+                                             "shows no curve")
+                  : caption);
 }
 
 SimulationView::~SimulationView() = default;

@@ -86,6 +86,7 @@ class SimulationView : public QGroupBox {
     void LeaveView();
 
   private:
+    void showGraphsNotice();
     void buildZoneGrid();
     void buildCommands();
     void fillRecipeBoxes();

@@ -2259,6 +2259,39 @@ TEST_F(SimulationWindow, UnchangedRecipeSimulatesTheBaselineAndStoresIt) {
 // A stored simulation of a board with vibration channels holds its temperature channels alone;
 // File Open once said "Data file is incomplete ! It holds 6 of 8 channels." of it. It opens
 // as the program wrote it, and File Save keeps it so.
+// "Simulate and Display" draws only the graphs ticked under it. With neither ticked, as at a
+// start, it leaves the picture and the maxima empty: the panel's caption says why while that
+// stands, as the analysis panels say beside theirs that a paste has no limits. It once said
+// nothing.
+TEST_F(SimulationWindow, NoGraphTickedIsSaidBesideThePanelsCaption) {
+    AppState& s = t.s();
+    auto* sim = g->ssframeSimulation;
+    const QString said = QStringLiteral("no graph ticked: Simulate and Display shows no curve");
+    ASSERT_FALSE(sim->chkSimGraph->isChecked());
+    ASSERT_FALSE(sim->chkOriginalGraph->isChecked());
+    EXPECT_TRUE(sim->title().startsWith(QStringLiteral("Simulation")));
+    EXPECT_TRUE(sim->title().contains(said)) << sim->title().toStdString();
+
+    loadBaseline();
+    sim->sscmdDispSimGraph->click();
+    EXPECT_EQ(s.ShownSlotMask, "000000000");
+    EXPECT_TRUE(s.Graph.Drawn.curves.empty());
+    EXPECT_TRUE(sim->title().contains(said));
+
+    struct Case {
+        bool simulated, original, saying;
+    };
+    const Case cases[] = {
+        {true, false, false}, {false, true, false}, {true, true, false}, {false, false, true}};
+    for (const Case& c : cases) {
+        sim->chkSimGraph->setChecked(c.simulated);
+        sim->chkOriginalGraph->setChecked(c.original);
+        EXPECT_EQ(sim->title().contains(said), c.saying) << c.simulated << c.original;
+        if (!c.saying)
+            EXPECT_EQ(sim->title(), "Simulation");
+    }
+}
+
 TEST_F(SimulationWindow, AStoredSimulationOpensWithoutAWarning) {
     AppState& s = t.s();
     ASSERT_EQ(s.PcbChannelCount, 8);
