@@ -141,6 +141,14 @@ void TavoPanel::sscmdConvCurTargetGraph_Click() {
 
     if (t.TavoClearing)
         return;
+    // The current run is cut to the references' window: without both it is refused before the
+    // picker loads and draws anything.
+    if (t.Labels.lblTavoFileName[0].isEmpty() || t.Labels.lblTavoFileName[1].isEmpty()) {
+        s_.Dialogs->msgBox(QStringLiteral("Ref PCB or Ref Tavo File is not Loaded !"),
+                           dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Alarm"),
+                           window());
+        return;
+    }
     ClearZoneNgFlags(s_);
     FlagsDown down{&t.TavoMode, &t.CurTavoRole, &t.PcbRole};
     t.TavoMode = t.CurTavoRole = true;

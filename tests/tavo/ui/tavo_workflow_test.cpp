@@ -593,6 +593,28 @@ TEST_F(TavoWindow, RunButtonsRaiseTavoModeOnlyForTheReferenceTavoRun) {
     EXPECT_FALSE(s.Tavo.TavoMode);
 }
 
+// "3. Load Current Tavo Profile" without the references is refused before its picker opens:
+// nothing is loaded or drawn. It once loaded and drew the file and only then refused.
+TEST_F(TavoWindow, StepThreeWithoutTheReferencesIsRefusedBeforeAnythingIsLoaded) {
+    AppState& s = t.s();
+    writeRun(file("AB12_K42HXZ_Tavo_200519_1100.qpx"), 231, 3);
+    const ProfileSet before = s.Store[SlotMain];
+    const QString shown = g->lblFileName->text();
+    bool pickerOpened = false;
+    t.dialogs->answerModal([&](QDialog&) {
+        pickerOpened = true;
+        return int(QDialog::Rejected);
+    });
+    g->ssframeTavo->sscmdConvCurTargetGraph->click();
+    EXPECT_FALSE(pickerOpened);
+    const auto m = t.dialogs->messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, "Ref PCB or Ref Tavo File is not Loaded !");
+    EXPECT_TRUE(s.Store[SlotMain] == before);
+    EXPECT_EQ(g->lblFileName->text(), shown);
+    EXPECT_EQ(name(2), "");
+}
+
 TEST_F(TavoWindow, WithoutTheLiveWindowARunIsRefusedWithAMessage) {
     g->ssframeTavo->runLiveWindow = nullptr;
     g->ssframeTavo->sscmdRunCurTavo->click();
