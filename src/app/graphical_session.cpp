@@ -100,6 +100,7 @@ QString quoted(const QString& name, const QString& value) {
 struct XName {
     QString problem;       // why it names no display; empty when it names one
     bool tooLarge = false; // its display or screen number is beyond what the toolkit takes
+    bool negative = false; // its screen number has a minus sign, which the toolkit takes too
     QString host;          // empty or "unix" for a display of this host
     int number = 0;
     int screen = 0;
@@ -123,6 +124,14 @@ XName parseX(const QString& display) {
         d = d.mid(slash + 1); // "unix/:0": the transport
     const auto colon = d.lastIndexOf(u':');
     const QStringList parts = d.mid(colon + 1).split(u'.');
+    // The X library reads a screen's number with its sign: the toolkit crashes on a negative
+    // screen, and "-0" is screen 0 under a name that asks for none there is.
+    if (colon >= 0 && parts.size() == 2 && digitsOnly(parts[0]) && parts[1].startsWith(u'-') &&
+        digitsOnly(parts[1].mid(1))) {
+        n.negative = true;
+        n.problem = QStringLiteral("the screen number %1 is negative").arg(parts[1]);
+        return n;
+    }
     if (colon < 0 || parts.size() > 2 || !digitsOnly(parts[0]) ||
         (parts.size() == 2 && !digitsOnly(parts[1]))) {
         n.problem = QStringLiteral("an X display is named as :0, :0.1 or host:0");
@@ -257,7 +266,7 @@ QString RefusalBeforeStart(const Environment& env) {
     if (env.display.isEmpty() || !triesX(env))
         return {};
     const XName name = parseX(env.display);
-    if (!name.tooLarge)
+    if (!name.tooLarge && !name.negative)
         return {};
     return needsASession() + QStringLiteral("DISPLAY names none it can open:\n  ") +
            noDisplaysName(env, name) + QStringLiteral(".\n") + whereToStart();

@@ -44,8 +44,9 @@ QString FailureText(const Environment& env, const SocketProbe& answers = SocketA
 
 // What the program says, before the toolkit starts, of a DISPLAY the toolkit would try that names
 // a display or screen number too large for it (the X library takes 4294967296 for display or
-// screen 0, and a screen of 2147483648 or more for a negative one, on which the toolkit crashes):
-// that it names no display, and why. Empty when the toolkit may be started.
+// screen 0, and a screen of 2147483648 or more for a negative one, on which the toolkit crashes),
+// or a negative screen number ("-1", and "-0" too): that it names no display, and why. Empty when
+// the toolkit may be started.
 QString RefusalBeforeStart(const Environment& env);
 
 constexpr int kNoSessionStatus = 1;

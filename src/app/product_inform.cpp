@@ -16,6 +16,9 @@ namespace inform {
 namespace {
 
 constexpr double FieldMax = 32767; // a 16-bit field
+// A zone's set temperature, as the zone grids and the page show it: three digits.
+constexpr double SetPointMin = 0;
+constexpr double SetPointMax = 999;
 const QString Mm = QStringLiteral("mm");
 const QString Degrees = QStringLiteral("'C");
 
@@ -126,16 +129,25 @@ ProductCheck CheckProductEntries(const ProductEntries& t) {
         if (const auto top = c.whole(ProductBox::TopFan, z, t.topFan[i], zoneBox("Top Fan", z), 0,
                                      FieldMax, fan))
             v.fanTop[i] = *top;
-        // Set temperatures are kept in whole degrees, as the factory window shows them.
-        if (const auto upper = c.number(ProductBox::Upper, z, t.upper[i], zoneBox("Top('C)", z))) {
-            v.upperShown[i] = shownWhole(*upper);
-            v.upper[i] = float(num::Val(v.upperShown[i]));
-        }
-        if (const auto lower =
-                c.number(ProductBox::Lower, z, t.lower[i], zoneBox("Bottom('C)", z))) {
-            v.lowerShown[i] = shownWhole(*lower);
-            v.lower[i] = float(num::Val(v.lowerShown[i]));
-        }
+        // Set temperatures are kept in whole degrees, as the factory window shows them, and
+        // only those the zone grids and the page show whole (three digits).
+        auto setPoint = [&](ProductBox box, const QString& typed, const char* name,
+                            QString& shown, float& kept) {
+            const QString boxName = zoneBox(name, z);
+            const auto value = c.number(box, z, typed, boxName);
+            if (!value)
+                return;
+            const QString whole = shownWhole(*value);
+            const double stored = num::Val(whole);
+            if (stored < SetPointMin || stored > SetPointMax) {
+                c.refuse(box, z, num::rangeRefusal(boxName, SetPointMin, SetPointMax, Degrees));
+                return;
+            }
+            shown = whole;
+            kept = float(stored);
+        };
+        setPoint(ProductBox::Upper, t.upper[i], "Top('C)", v.upperShown[i], v.upper[i]);
+        setPoint(ProductBox::Lower, t.lower[i], "Bottom('C)", v.lowerShown[i], v.lower[i]);
         if (const auto bottom = c.whole(ProductBox::BottomFan, z, t.bottomFan[i],
                                         zoneBox("Bottom Fan", z), 0, FieldMax, fan))
             v.fanBottom[i] = *bottom;

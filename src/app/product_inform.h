@@ -87,7 +87,8 @@ struct ProductCheck {
 // or the first refusal. A text box holding a character the records cannot hold (they keep one
 // byte a character) is refused naming the characters; a box that holds no number as "<box> is
 // not a number !"; a number outside what its field takes as "<box> is out of range !" with the
-// allowed range and unit. The line speed is held at 200 above it, and 0 stands for 100.
+// allowed range and unit. The line speed is held at 200 above it, and 0 stands for 100. A zone's
+// set temperatures take 0 to 999 'C, what the zone grids and the page show whole.
 ProductCheck CheckProductEntries(const ProductEntries& typed);
 
 // Stores checked values: the settings record, the header of slot 1 (fans in the settings only),

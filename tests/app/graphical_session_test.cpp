@@ -385,9 +385,9 @@ TEST(GraphicalSession, MessagesFromSeveralThreadsAreAllGivenOutOnce) {
         EXPECT_EQ(next[t], each) << t;
 }
 
-// A display or screen number no int holds is refused before the toolkit starts, where the toolkit
-// would try an X display: the X library took 4294967296 for display or screen 0, and the toolkit
-// crashed on a screen of 2147483648 and more. Every other name is left to the toolkit, whose
+// A display or screen number no int holds, or a negative screen, is refused before the toolkit
+// starts, where the toolkit would try an X display: the X library took 4294967296 for display or
+// screen 0, and the toolkit crashed on a screen of 2147483648 and more, and on -1. Every other name is left to the toolkit, whose
 // failure is then said as above; and so is DISPLAY when a window system is asked for that is
 // no X display.
 TEST(GraphicalSession, ANumberTooLargeIsRefusedBeforeTheToolkitStarts) {
@@ -415,6 +415,15 @@ TEST(GraphicalSession, ANumberTooLargeIsRefusedBeforeTheToolkitStarts) {
         {"the X display asked for by name",
          {"xcb", ":0.4294967296", {}, {}},
          "the screen number 4294967296 is too large"},
+        // The toolkit crashed on a negative screen, and took "-0" for screen 0.
+        {"a screen of -1", {{}, ":94.-1", {}, {}}, "the screen number -1 is negative"},
+        {"a screen of -2", {{}, ":94.-2", {}, {}}, "the screen number -2 is negative"},
+        {"the most negative screen an int holds",
+         {{}, ":94.-2147483648", {}, {}},
+         "the screen number -2147483648 is negative"},
+        {"a negative screen of this host", {{}, "unix:94.-1", {}, {}},
+         "the screen number -1 is negative"},
+        {"a screen of -0", {{}, ":94.-0", {}, {}}, "the screen number -0 is negative"},
         {"the largest screen an int holds", {{}, ":94.2147483647", {}, {}}, {}},
         {"a plain display", {{}, ":0", {}, {}}, {}},
         {"a name that is no display's", {{}, "foo", {}, {}}, {}},

@@ -79,6 +79,16 @@ TEST(ProductEntries, EveryBoxIsRefusedByItsNameWithWhatItTakes) {
          ProductBox::Upper, 2, "Top('C) of Z2 is not a number !"},
         {"a set temperature with a word in it", [](ProductEntries& t) { t.lower[0] = "2x0"; },
          ProductBox::Lower, 1, "Bottom('C) of Z1 is not a number !"},
+        // The zone grids and the page show three digits: 9999 once showed as "999".
+        {"a set temperature of four digits", [](ProductEntries& t) { t.upper[2] = "9999"; },
+         ProductBox::Upper, 3, "Top('C) of Z3 is out of range !\nAllowed: 0 to 999 'C"},
+        {"a set temperature of five digits", [](ProductEntries& t) { t.upper[0] = "99999"; },
+         ProductBox::Upper, 1, "Top('C) of Z1 is out of range !\nAllowed: 0 to 999 'C"},
+        {"a set temperature that rounds past three digits",
+         [](ProductEntries& t) { t.lower[1] = "999.5"; }, ProductBox::Lower, 2,
+         "Bottom('C) of Z2 is out of range !\nAllowed: 0 to 999 'C"},
+        {"a negative set temperature", [](ProductEntries& t) { t.lower[3] = "-20"; },
+         ProductBox::Lower, 4, "Bottom('C) of Z4 is out of range !\nAllowed: 0 to 999 'C"},
         {"an air temperature beyond its tenths",
          [](ProductEntries& t) { t.startMeasAirTemp = "3300"; }, ProductBox::StartMeasAirTemp, 0,
          "Start Measuring Air Temp is out of range !\nAllowed: -3276.8 to 3276.7 'C"},
@@ -201,6 +211,11 @@ TEST(ProductEntries, NumbersAreTakenAsTheirFieldsStoreThem) {
          [](const ProductValues& v) {
              EXPECT_EQ(v.upperShown[0], "246");
              EXPECT_EQ(v.upper[0], 246.0f);
+         }},
+        {"a set temperature of 999 fits", [](ProductEntries& t) { t.lower[3] = "998.6"; },
+         [](const ProductValues& v) {
+             EXPECT_EQ(v.lowerShown[3], "999");
+             EXPECT_EQ(v.lower[3], 999.0f);
          }},
         {"the line length adds the lengths as typed",
          [](ProductEntries& t) { t.length[1] = "450.4"; },

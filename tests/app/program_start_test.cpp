@@ -237,9 +237,9 @@ TEST(ProgramWithoutASession, SaysWhichScreensTheDisplayHas) {
     EXPECT_TRUE(program.untouched());
 }
 
-// A screen or display number that no int holds: the toolkit took 2147483648 for a negative
-// screen and crashed (status 139), and 4294967296 wrapped round to screen 0 of the display,
-// before the program could say anything. The program's own reading of DISPLAY refuses such a
+// A screen or display number that no int holds, or a negative screen: the toolkit took
+// 2147483648 for a negative screen and crashed (status 139), as on "-1", and 4294967296 wrapped
+// round to screen 0 of the display, as "-0" did, before the program could say anything. The program's own reading of DISPLAY refuses such a
 // number by name, with status 1, before the toolkit starts, before it takes its lock or writes
 // a file; a display that answers is there to be taken.
 TEST(ProgramWithoutASession, RefusesAScreenNumberTooLargeBeforeTheToolkitStarts) {
@@ -255,6 +255,12 @@ TEST(ProgramWithoutASession, RefusesAScreenNumberTooLargeBeforeTheToolkitStarts)
         {display + ".4294967295", "the screen number 4294967295 is too large"},
         {display + ".4294967296", "the screen number 4294967296 is too large"},
         {":" + wrapsToIt, "the display number " + wrapsToIt + " is too large"},
+        // A negative screen crashed the toolkit too; "-0" started on screen 0.
+        {display + ".-1", "the screen number -1 is negative"},
+        {display + ".-2", "the screen number -2 is negative"},
+        {display + ".-2147483648", "the screen number -2147483648 is negative"},
+        {"unix" + display + ".-1", "the screen number -1 is negative"},
+        {display + ".-0", "the screen number -0 is negative"},
     };
     for (const auto& [name, why] : cases) {
         SCOPED_TRACE(name.toStdString());

@@ -336,28 +336,43 @@ QLineEdit* AnalysisUi::StoreTempZoneLimits(QWidget* messageParent,
                                      "Caldro",      "Cooling",   "Peak Temp"};
     const auto stored = analysis::ZoneViewLimits(o);
     std::array<analysis::ZoneLimit, 6> typed{};
+    const QString degrees = QStringLiteral("'C");
     for (size_t k = 0; k < 6; ++k) {
+        // The cooling window is entered from above: its left box holds the upper end.
+        auto nameOf = [&](bool right) {
+            const bool upper = k == 4 ? !right : right;
+            return QString::fromLatin1(windows[k]) +
+                   (upper ? QStringLiteral(" upper limit") : QStringLiteral(" lower limit"));
+        };
+        auto refuse = [&](bool right, const QString& refusal) {
+            QLineEdit* box = (right ? ssframeTempZone->txtTempB : ssframeTempZone->txtTempA)[k];
+            // The box shows its stored value again before the message takes the focus, so that
+            // it and the figures worked out from the stored value agree.
+            box->setText(num::whole(right ? stored[k].high : stored[k].low));
+            if (beforeRefusal)
+                beforeRefusal();
+            s_.Dialogs->msgBox(refusal, dlg::Buttons::Ok, dlg::Icon::Exclamation,
+                               QStringLiteral("Alarm Message"), messageParent);
+            return box;
+        };
         for (bool right : {false, true}) {
             QLineEdit* box = (right ? ssframeTempZone->txtTempB : ssframeTempZone->txtTempA)[k];
-            // The cooling window is entered from above: its left box holds the upper end.
-            const bool upper = k == 4 ? !right : right;
-            const QString name =
-                QString::fromLatin1(windows[k]) +
-                (upper ? QStringLiteral(" upper limit") : QStringLiteral(" lower limit"));
             const num::BoxEntry e =
-                num::boxEntry(box->text(), name, -3276, 3276, true, QStringLiteral("'C"));
-            if (!e.value) {
-                // The box shows its stored value again before the message takes the focus, so
-                // that it and the figures worked out from the stored value agree.
-                box->setText(num::whole(right ? stored[k].high : stored[k].low));
-                if (beforeRefusal)
-                    beforeRefusal();
-                s_.Dialogs->msgBox(e.refusal, dlg::Buttons::Ok, dlg::Icon::Exclamation,
-                                   QStringLiteral("Alarm Message"), messageParent);
-                return box;
-            }
+                num::boxEntry(box->text(), nameOf(right), -3276, 3276, true, degrees);
+            if (!e.value)
+                return refuse(right, e.refusal);
             (right ? typed[k].high : typed[k].low) = int16_t(*e.value);
         }
+        // A window's ends the wrong way round take in no temperature at all: the left box is
+        // refused with the range the right one leaves it, as the specification window refuses
+        // such a pair. The caldro window has a lower end only; an end of 0 is one not set.
+        const int low = typed[k].low, high = typed[k].high;
+        if (k == 3 || low == 0 || high == 0)
+            continue;
+        if (k == 4 && low < high)
+            return refuse(false, num::rangeRefusal(nameOf(false), high, 3276, degrees));
+        if (k != 4 && low > high)
+            return refuse(false, num::rangeRefusal(nameOf(false), -3276, high, degrees));
     }
     for (int k = 1; k <= 5; ++k) {
         o.TempRangeLow[k] = typed[size_t(k - 1)].low;

@@ -934,6 +934,60 @@ TEST(GraphWindowPanels, ALimitBoxThatIsNotANumberIsRefusedByNameAndKeepsItsValue
     EXPECT_EQ(msgs[0].icon, dlg::Icon::Exclamation);
 }
 
+// A window's limits typed the wrong way round (217 ~ 200) were taken without a word, and the Temp
+// Zone view showed 0.0 s and +0.0 for every channel. They are refused as a box without a number
+// is: by the panel's caption, with the range the other end leaves, the box showing its stored
+// value again and nothing stored. The cooling window runs from its upper end down; the caldro
+// window has a lower end only, and an end of 0 is one not set.
+TEST(GraphWindowPanels, LimitsTheWrongWayRoundAreRefusedByName) {
+    const struct {
+        const char* name;
+        int window; // 0..5, as the panel's rows
+        const char* left;
+        const char* right;
+        const char* refusal; // empty: taken
+    } cases[] = {
+        {"a rising window reversed", 1, "217", "200",
+         "Preheat 1 lower limit is out of range !\nAllowed: -3276 to 200 'C"},
+        {"the peak window reversed", 5, "250", "230",
+         "Peak Temp lower limit is out of range !\nAllowed: -3276 to 230 'C"},
+        {"the cooling window reversed", 4, "150", "180",
+         "Cooling upper limit is out of range !\nAllowed: 180 to 3276 'C"},
+        {"a rising window in order", 1, "150", "200", ""},
+        {"a window of one temperature", 2, "200", "200", ""},
+        {"the cooling window in order", 4, "180", "150", ""},
+        {"a window switched off", 0, "0", "-5", ""},
+        {"an upper end not set", 1, "175", "0", ""},
+        {"the caldro window's lower end alone", 3, "217", "0", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestState t;
+        auto g = StartedGraphWindow(t);
+        OptionsRecord& o = t.s().Options;
+        const OptionsRecord before = o;
+        g->ssframeTempZone->txtTempA[c.window]->setText(QString::fromLatin1(c.left));
+        g->ssframeTempZone->txtTempB[c.window]->setText(QString::fromLatin1(c.right));
+        g->OptCursorInform_Click();
+        const auto msgs = messages(t);
+        const int k = c.window + 1;
+        const int16_t storedLow = k == 6 ? o.PeakTempLow : o.TempRangeLow[k];
+        const int16_t storedHigh = k == 6 ? o.PeakTempHigh : o.TempRangeHigh[k];
+        if (!*c.refusal) {
+            EXPECT_TRUE(msgs.empty()) << msgs.front().text.toStdString();
+            EXPECT_EQ(storedLow, QString::fromLatin1(c.left).toInt());
+            EXPECT_EQ(storedHigh, QString::fromLatin1(c.right).toInt());
+            continue;
+        }
+        ASSERT_EQ(msgs.size(), 1u);
+        EXPECT_EQ(msgs[0].text, QString::fromLatin1(c.refusal));
+        EXPECT_EQ(msgs[0].title, "Alarm Message");
+        EXPECT_EQ(msgs[0].icon, dlg::Icon::Exclamation);
+        EXPECT_TRUE(o == before);
+        EXPECT_EQ(g->ssframeTempZone->txtTempA[c.window]->text(), QString::number(storedLow));
+    }
+}
+
 // The refusals once named "T1 lower limit", a name the panel never shows, and the Time Analysis
 // view was shown all the same. Each box is named by the panel's caption with the range it takes,
 // the Temp Zone view stays and the refused box is selected.

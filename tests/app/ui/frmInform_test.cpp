@@ -257,6 +257,7 @@ TEST(ProductDialog, OutOfRangeEntriesAreRefusedAndNothingIsStored) {
          [](frmInform& d, frmGraph&) { d.txtStartMeasAirTemp->setText("3300"); }},
         {"start temperature", [](frmInform&, frmGraph& g) { g.txtStartTemp->setText("4000"); }},
         {"line speed", [](frmInform& d, frmGraph&) { d.txtLineSpeed->setText("-40000"); }},
+        {"zone set temperature", [](frmInform& d, frmGraph&) { d.txtUpper[0]->setText("9999"); }},
     };
     for (const Case& c : cases) {
         const QString text = okRefusesAndStoresNothing(c.type);
