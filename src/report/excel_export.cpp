@@ -352,6 +352,17 @@ void RemoveStaleExportScratch(const QString& tempDir) {
         if (lockFile && QFileInfo(folder).isDir())
             continue; // seen with its folder
         const QString lockPath = scratchLockOf(folder);
+        // An export killed as it made its lock leaves it empty: no export can be read from it,
+        // and none ever takes it over. One that stayed empty a minute is no export's in the
+        // making; it goes, after its folder.
+        const QFileInfo lockInfo(lockPath);
+        if (lockInfo.isFile() && !lockInfo.isSymLink() && lockInfo.size() == 0 &&
+            lockInfo.lastModified().secsTo(QDateTime::currentDateTime()) > 60) {
+            if (f.isDir())
+                QDir(folder).removeRecursively();
+            QFile::remove(lockPath);
+            continue;
+        }
         // An export makes its folder only once it holds its lock: a folder without a lock was
         // left by an export killed as it ended, or had its lock taken away. A lock still held is
         // a running export's, its folder made or about to be.

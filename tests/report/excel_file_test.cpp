@@ -252,6 +252,35 @@ TEST(ExportScratch, FoldersOfGoneExportsAreRemovedOthersKept) {
     EXPECT_TRUE(QFileInfo::exists(other));
 }
 
+// An export killed while it made its scratch lock left that lock empty, and later exports never
+// removed it (an empty lock names no export to be found gone). An empty lock older than the
+// moment of its making goes, with a folder beside it; one just made may be an export's that is
+// writing it, and stays.
+TEST(ExportScratch, AnEmptyLockAKilledExportLeftIsRemoved) {
+    QTemporaryDir temp;
+    const QString prefix = QDir(temp.path()).filePath(QString::fromLatin1(ExportScratchPrefix));
+    const QString lockSuffix = QString::fromLatin1(ExportScratchLockSuffix);
+    auto emptyLock = [&](const QString& name, bool old) {
+        const QString path = prefix + name + lockSuffix;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        if (old)
+            makeOld(path);
+        return path;
+    };
+    const QString lone = emptyLock(QStringLiteral("kill01"), true);
+    const QString withFolder = emptyLock(QStringLiteral("kill02"), true);
+    const QString folder = scratchFolder(temp.path(), QStringLiteral("kill02"), 0);
+    const QString fresh = emptyLock(QStringLiteral("make01"), false);
+
+    RemoveStaleExportScratch(temp.path());
+    EXPECT_FALSE(QFileInfo::exists(lone));
+    EXPECT_FALSE(QFileInfo::exists(withFolder));
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(QFileInfo::exists(fresh));
+}
+
 TEST_F(ExcelFile, AnExportClearsEarlierScratchAndLeavesNoneOfItsOwn) {
     QTemporaryDir temp;
     const QByteArray oldTemp = qgetenv("TMPDIR");
