@@ -90,6 +90,10 @@ class DialogService {
     // command that saves under a name the user did not just type asks by this one rule.
     bool mayReplace(const QString& path, const QString& title, QWidget* parent = nullptr);
 
+    // The program was told to end (a signal) and the boxes give way to that end: what asked one
+    // goes on as without an answer. False where nothing ends the program so.
+    virtual bool givingWayToTheEnd() const { return false; }
+
     // Shorthand for the common message box.
     dlg::Answer msgBox(const QString& text, dlg::Buttons buttons, dlg::Icon icon,
                        const QString& title, QWidget* parent = nullptr) {

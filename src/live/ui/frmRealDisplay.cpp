@@ -514,11 +514,21 @@ bool frmRealDisplay::runMayGo(live::RunGoes why) {
     if (question.isEmpty())
         return true;
     // The program's end waits for the answer: only the user lets a recorded run go.
-    return live::AnswerUnsavedRun(
-        s_, *this,
+    const dlg::Answer a =
         s_.Dialogs->message({question, QStringLiteral("Tavo Ruroderu"), dlg::Icon::Question,
                              dlg::Buttons::YesNoCancel, why == live::RunGoes::ProgramEnds},
-                            this));
+                            this);
+    if (live::AnswerUnsavedRun(s_, *this, a))
+        return true;
+    // The end was asked for again while its Yes was saving the run, and what that save asked
+    // (another run under the run's name: replace it?) gave way: the end has had its one question,
+    // and goes on as No to saving rather than asking it a second time.
+    if (why == live::RunGoes::ProgramEnds && a == dlg::Answer::Yes &&
+        s_.Dialogs->givingWayToTheEnd()) {
+        s_.Live.RunLetGo = true;
+        return true;
+    }
+    return false;
 }
 
 bool frmRealDisplay::finishClose() {

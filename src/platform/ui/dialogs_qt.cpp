@@ -208,6 +208,10 @@ void QtDialogService::endTakesOver() {
     ending_->givingWay = false;
 }
 
+bool QtDialogService::givingWayToTheEnd() const {
+    return ending_->givingWay;
+}
+
 int QtDialogService::run(QDialog& box, bool holdsTheEnd) {
     const std::shared_ptr<Ending> e = ending_;
     if (holdsTheEnd) {

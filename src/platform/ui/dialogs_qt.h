@@ -31,6 +31,7 @@ class QtDialogService : public DialogService {
     // The end's own steps begin (the main window's close): the boxes they show are shown, and
     // wait until they are answered or the program is told to end again.
     void endTakesOver();
+    bool givingWayToTheEnd() const override;
 
   protected:
     int runModal(QDialog& dialog, const QString& windowName) override;

@@ -241,6 +241,67 @@ TEST_F(LiveStartAndEnd, StartRefusesARunTimeThatIsNoPositiveNumberOfSeconds) {
     }
 }
 
+// The end of the program as a second signal meets it: the end's question is answered Yes, and
+// the signal comes while the save that Yes started asks whether to replace another run under the
+// run's name. That box gives way (as No), and so does every box after it.
+class SignalWhileTheEndSaves : public ScriptedDialogService {
+  public:
+    bool givingWay = false;
+    dlg::Answer message(const dlg::Message& m, QWidget* parent) override {
+        const dlg::Answer a = ScriptedDialogService::message(m, parent);
+        if (givingWay && !m.holdsTheEnd)
+            return dlg::unanswered(m.buttons);
+        if (m.text.endsWith(QStringLiteral(" holds another run. Replace it?"))) {
+            givingWay = true;
+            return dlg::unanswered(m.buttons);
+        }
+        return a;
+    }
+    std::optional<QString> saveFile(const dlg::FileRequest& r, QWidget* parent) override {
+        if (givingWay)
+            return std::nullopt;
+        return ScriptedDialogService::saveFile(r, parent);
+    }
+    bool givingWayToTheEnd() const override { return givingWay; }
+};
+
+// A signal while the end's Yes saved the run, over another run's file of the same minute, closed
+// the replace question as No (the other run kept, rightly), but the end then asked its question
+// a second time and waited. It has had its one question: it goes on as No to saving, and the
+// window closes for the end.
+TEST_F(LiveStartAndEnd, TheEndsQuestionIsAskedOnceWhenItsSaveGivesWay) {
+    auto dialogs = std::make_shared<SignalWhileTheEndSaves>();
+    ts.dialogs = dialogs;
+    s().Dialogs = dialogs;
+    setProfile(12);
+    QWidget graphWindow;
+    graphWindow.show();
+    auto w = openWindow(LiveRole::RefPcb, "BOARD7.qpx", &graphWindow);
+    w->sscmdStart_Click();
+    ASSERT_TRUE(runEnded(*w));
+    ASSERT_TRUE(live::RunUnsaved(s()));
+    const QString other = files::join(
+        w->folder(), QStringLiteral("BOARD7") +
+                         live::DataFileStamp(s().Tavo.TavoMode, s().Options.TavoModel,
+                                             s().Options.PcbModel, s().clock.now()) +
+                         QStringLiteral(".qpx"));
+    ASSERT_TRUE(files::writeFileAtomically(other, "another run"));
+    dialogs->clear();
+    dialogs->answerMessage(dlg::Answer::Yes);
+    graphWindow.close(); // the program's end, as the signal's end closes the graph window
+    EXPECT_FALSE(graphWindow.isVisible());
+    int endQuestions = 0, replaceQuestions = 0;
+    for (const dlg::Message& m : dialogs->messages()) {
+        endQuestions += m.text.endsWith(QStringLiteral("before the program ends?")) ? 1 : 0;
+        replaceQuestions += m.text.endsWith(QStringLiteral("Replace it?")) ? 1 : 0;
+    }
+    EXPECT_EQ(endQuestions, 1);
+    EXPECT_EQ(replaceQuestions, 1);
+    EXPECT_TRUE(w->closed());
+    EXPECT_FALSE(live::RunUnsaved(s()));
+    EXPECT_EQ(files::readFile(other).data, QByteArray("another run"));
+}
+
 // A file dialog held open by a person reading it: the tests' clock moves on meanwhile.
 class NameDialogHeldOpen : public ScriptedDialogService {
   public:
