@@ -396,3 +396,43 @@ TEST(OpenedRunFile, TheEntriesGoOnlyWhereTheFileHoldsTheRunTheyDescribe) {
         }
     }
 }
+
+// Every record read tells the run: another run that differs from it in the last record read
+// alone, by one sample, is another run, and so is one that differs in the one record a file was
+// read as far as; a record not read tells nothing. The check once compared one record fewer.
+TEST(OpenedRunFile, EveryRecordReadTellsTheRun) {
+    const struct {
+        const char* name;
+        int recordsRead;
+        int changedRecord; // of the file written since, by one sample
+        FileHolds holds;
+    } cases[] = {
+        {"the last of six read", 6, 6, FileHolds::OtherRun},
+        {"the first of six read", 6, 1, FileHolds::OtherRun},
+        {"past the six read", 6, 7, FileHolds::RunShown},
+        {"the one record read", 1, 1, FileHolds::OtherRun},
+        {"past the one record read", 1, 2, FileHolds::RunShown},
+        {"the last of eight read", 8, 8, FileHolds::OtherRun},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestState t;
+        auto set = std::make_unique<ProfileSet>();
+        for (int ch = 1; ch <= 8; ++ch) {
+            set->Channels[ch].fillSamples(SampleNone);
+            for (int i = 1; i <= 50; ++i)
+                set->Channels[ch].Samples[i] = int16_t(100 + ch + i);
+        }
+        const QString path = t.path(QStringLiteral("run.qpx"));
+        ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
+        t.s().Store[1] = *set;
+        for (int ch = c.recordsRead + 1; ch <= 8; ++ch)
+            t.s().Store.at(1, ch).fillSamples(SampleNone);
+        t.s().SlotFileName[1] = path;
+        t.s().SlotFileRecords = int16_t(c.recordsRead);
+        const OpenedRun opened = RunShown(t.s());
+        set->Channels[c.changedRecord].Samples[50] += 1;
+        ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
+        EXPECT_EQ(int(CheckOpenedFile(t.s(), opened).holds), int(c.holds));
+    }
+}
