@@ -1,16 +1,25 @@
 #include "platform/ui/folder_lists.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStorageInfo>
 #include <algorithm>
 
 namespace folders {
 
 QStringList DriveRoots() {
-    QStringList roots;
+    QStringList mounted;
     for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
         if (v.isValid() && v.isReady())
-            roots << v.rootPath();
+            mounted << v.rootPath();
+    return DriveRootsOf(mounted);
+}
+
+QStringList DriveRootsOf(const QStringList& mountPoints) {
+    QStringList roots;
+    for (const QString& m : mountPoints)
+        if (QFileInfo(m).isDir())
+            roots << m;
     roots.removeDuplicates();
     std::sort(roots.begin(), roots.end(), [](const QString& a, const QString& b) {
         return a.size() != b.size() ? a.size() < b.size() : a < b;

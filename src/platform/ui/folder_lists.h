@@ -9,6 +9,9 @@
 namespace folders {
 
 QStringList DriveRoots();
+// The drives of a mount table's mount points: the folders alone (a file mounted on its own, as a
+// container mounts /etc/hosts, is no drive), each once, the shortest first.
+QStringList DriveRootsOf(const QStringList& mountPoints);
 QStringList SubFolders(const QString& folder); // ".." first unless the folder is a root
 QStringList MatchingFiles(const QString& folder, const QString& pattern);
 

@@ -2,6 +2,7 @@
 // own tests check what each of them puts in it (start folder, patterns, names).
 
 #include "platform/ui/file_picker.h"
+#include "platform/ui/folder_lists.h"
 #include "platform/ui/panel_widgets.h"
 #include "support/ui/window_checks.h"
 
@@ -179,4 +180,20 @@ TEST_F(FilePickerTest, ANameTooLongForItsListKeepsItsEndInSight) {
     const QListWidget& folders = *picker->folders();
     ASSERT_FALSE(folders.findItems(folderName, Qt::MatchExactly).isEmpty());
     EXPECT_EQ(folders.findItems(folderName, Qt::MatchExactly)[0]->toolTip(), folderName);
+}
+
+// A file mounted on its own (containers mount /etc/hosts, /etc/resolv.conf so) was listed as a
+// drive: choosing it changed nothing but the folder box. Only folders are drives.
+TEST(DriveList, OnlyFoldersOfTheMountTableAreDrives) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("media"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = dir.filePath(QStringLiteral("hosts"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QStringList roots = folders::DriveRootsOf(
+        {folder, QStringLiteral("/"), file, dir.filePath(QStringLiteral("gone")), folder});
+    EXPECT_EQ(roots, (QStringList{QStringLiteral("/"), folder}));
 }
