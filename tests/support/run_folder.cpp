@@ -200,6 +200,13 @@ TestRunFolder::TestRunFolder() {
     else
         std::perror("No runtime folder of its own for the test program");
     qputenv("TMPDIR", path_);
+    // The toolkit keeps its own settings (the file dialog's history of folders, QtProject.conf)
+    // in the user's configuration folder: the tests' go into the run's folder and with it.
+    const QByteArray config = path_ + "/config";
+    if (::mkdir(config.constData(), 0700) == 0)
+        qputenv("XDG_CONFIG_HOME", config);
+    else
+        std::perror("No configuration folder of its own for the test program");
 }
 
 TestRunFolder::~TestRunFolder() {

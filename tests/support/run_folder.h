@@ -6,8 +6,9 @@
 // tests' temporary folders behind). Only a SIGKILL (a test run's time limit) is past helping.
 //
 // The folder becomes the temporary folder (TMPDIR) of the program and of everything it starts,
-// so every QTemporaryDir of the tests is made in it; the runtime folder (XDG_RUNTIME_DIR) is made
-// in it too. Made before the application object looks for a runtime folder: without one set, the
+// so every QTemporaryDir of the tests is made in it; the runtime folder (XDG_RUNTIME_DIR) and the
+// configuration folder (XDG_CONFIG_HOME, where the toolkit keeps its file dialog's history) are
+// made in it too, so no test writes into the user's home. Made before the application object looks for a runtime folder: without one set, the
 // toolkit warns and falls back on a folder of the user's in /tmp that nothing removes; with the
 // user's own, a lock the tests take there could meet a running copy's of the program, and the test
 // programs that run side by side would meet each other's.

@@ -289,3 +289,39 @@ TEST(QtDialogEnd, TheToolkitsOwnQuestionInsideADialogGivesWay) {
         EXPECT_EQ(f.readAll(), "a run before");
     }
 }
+
+// The toolkit's file dialog keeps a history of the folders it was in (QtProject.conf) in the
+// user's configuration folder. The tests' dialogs keep theirs in the test program's own folder,
+// which goes with it: the suite once left it in the home of whoever ran it, pointing at
+// temporary folders long removed.
+TEST(ToolkitFileDialog, KeepsItsHistoryInTheTestsOwnFolderNotTheUsersHome) {
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    ASSERT_FALSE(config.isEmpty()) << "the test program has no configuration folder of its own";
+    const QString runFolder = QDir::tempPath();
+    EXPECT_TRUE(QFileInfo(config).absoluteFilePath().startsWith(runFolder + u'/'))
+        << config.toStdString() << " is not inside " << runFolder.toStdString();
+
+    QTemporaryDir folder;
+    const QString existing = QDir(folder.path()).filePath(QStringLiteral("run.qpx"));
+    {
+        QFile f(existing);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("a run");
+    }
+    QtDialogService service;
+    DialogService& d = service;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(patience::WaitUntil([] {
+            auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            return w && w->isVisible();
+        }));
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        box->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(existing);
+        PressAccept(*box);
+    });
+    const auto chosen = d.openFile({"Open", folder.path(), {}, "Data File(*.qpx)|*.qpx"});
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(QFileInfo(*chosen).fileName(), QStringLiteral("run.qpx"));
+    EXPECT_TRUE(QFileInfo::exists(QDir(config).filePath(QStringLiteral("QtProject.conf"))))
+        << "the dialog's history did not go into the test program's configuration folder";
+}
