@@ -192,8 +192,9 @@ void frmGraph::ShowChosenLines() {
     // Before the start-up has drawn anything there is no picture to follow.
     if (!s_.GraphInitDone)
         return;
-    // A line the legend no longer shows is neither drawn nor described beside the graph.
-    graph->RepaintFrame();
+    // A line the legend no longer shows is neither drawn nor described beside the graph; one it
+    // shows now has its maximum beside it, zoomed or not.
+    graph->RepaintWithWholeProfileMaxima();
     for (size_t k = 0; k < 10; ++k)
         if (!graph->chkColor[k]->isChecked()) {
             graph->lblMaxTemp[k]->clear();

@@ -125,6 +125,9 @@ class GraphUi : public QObject {
     void RepaintFrame();
     // After another start temperature: the curves start where it puts them, zoomed or not.
     void StartTempChanged();
+    // RepaintFrame after the lines shown changed (another model): a zoomed picture keeps its
+    // window, and the maxima beside the legend are the whole profile's for the lines now shown.
+    void RepaintWithWholeProfileMaxima();
 
     // Commands of the View and Graph menus.
     void mnuViewZoomIn();

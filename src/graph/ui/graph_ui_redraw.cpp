@@ -422,6 +422,12 @@ void GraphUi::RepaintAtCurrentSize() {
 // curves start: a fresh start with this start temperature, zoomed alike, shows no other offset
 // nor maxima.
 void GraphUi::StartTempChanged() {
+    RepaintWithWholeProfileMaxima();
+}
+
+// A view window draws no maxima of its own: they are those the whole profile works out for the
+// lines shown now, as a fresh start zoomed alike shows them.
+void GraphUi::RepaintWithWholeProfileMaxima() {
     if (lastFrame_ == Frame::View)
         asDrawn([this] {
             alignWholeProfile();

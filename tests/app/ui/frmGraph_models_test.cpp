@@ -10,6 +10,7 @@
 #include "graph/ui/graph_ui.h"
 #include "model/device_models.h"
 #include "model/settings_header.h"
+#include "platform/ui/picture_box.h"
 #include "report/print_page.h"
 #include "report/report_sections.h"
 #include "support/memory_line.h"
@@ -254,6 +255,7 @@ TEST(GraphWindowModelChoice, TheVibrationLinesShowAsAStartWithTheModelsChosenSho
         int pcb, tavo;       // the models the window starts with
         bool choosesTavo;    // the Tavo logger's model is chosen, else the board's
         int chosen;
+        bool zoomed = false; // the picture is zoomed in before the model is chosen
     };
     const Case cases[] = {
         {"a K42 board with temperatures in records 7 and 8, then the K42HXZ board", 2, 3, 3, 2,
@@ -261,6 +263,23 @@ TEST(GraphWindowModelChoice, TheVibrationLinesShowAsAStartWithTheModelsChosenSho
         {"a K42HXZ run, then the K48HX Tavo logger", 0, 0, 0, 0, true, 2},
         {"a K42HXZ run read as K48HX, then the K44HXZ Tavo logger", 0, 0, 2, 2, true, 1},
         {"a K44HXZ run read as K48HX, then the K44HXZ board", 1, 1, 2, 0, false, 1},
+        // A zoomed picture keeps its window; the maxima beside the legend are the whole
+        // profile's, those of the X-v and Z-v lines the model shows now among them.
+        {"zoomed: a K42HXZ run beside the K48HX Tavo logger, then the K42HXZ Tavo logger", 0, 0,
+         0, 2, true, 0, true},
+        {"zoomed: a K44HXZ run beside the K48HX Tavo logger, then the K44HXZ Tavo logger", 1, 1,
+         1, 2, true, 1, true},
+        {"zoomed: a K42HXZ run, then the K48HX Tavo logger", 0, 0, 0, 0, true, 2, true},
+    };
+    // Zoom In, then a click in the middle of the picture.
+    auto zoomIn = [](frmGraph& g) {
+        QApplication::processEvents();
+        if (!g.mnuViewZoomIn->isEnabled())
+            ADD_FAILURE() << "Zoom In is not offered";
+        g.mnuViewZoomIn->trigger();
+        const PictureBox& pic = *g.graph->picGraph;
+        g.graph->picGraph_MouseDown(1, 0, pic.ScaleWidth() / 2, pic.ScaleHeight() * 0.4);
+        QApplication::processEvents();
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -268,6 +287,8 @@ TEST(GraphWindowModelChoice, TheVibrationLinesShowAsAStartWithTheModelsChosenSho
         auto g = startedWith(t, c.pcb, c.tavo);
         const QString run = WriteReflowRun(t, c.recorded, c.named);
         open(t, *g, run);
+        if (c.zoomed)
+            zoomIn(*g);
         (c.choosesTavo ? static_cast<QRadioButton*>(g->OptTavoProfile[size_t(c.chosen)])
                        : g->OptPCBProfile[size_t(c.chosen)])
             ->click();
@@ -278,6 +299,11 @@ TEST(GraphWindowModelChoice, TheVibrationLinesShowAsAStartWithTheModelsChosenSho
                                  c.choosesTavo ? c.chosen : c.tavo);
         open(freshState, *fresh, run);
         QApplication::processEvents();
+        if (c.zoomed) {
+            zoomIn(*fresh);
+            ASSERT_EQ(t.s().Graph.ViewTimeStart, freshState.s().Graph.ViewTimeStart);
+            ASSERT_EQ(t.s().Graph.ViewTimeEnd, freshState.s().Graph.ViewTimeEnd);
+        }
         expectSameSight(sightOf(*g, t.s()), sightOf(*fresh, freshState.s()));
     }
 }

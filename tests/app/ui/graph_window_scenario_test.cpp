@@ -2376,6 +2376,10 @@ const OnceFailed kWalksThatOnceFailed[] = {
     // were ticked by the logger's layout and read by the board's, S7 and S8 programmed off; after
     // "1. Load Ref PCB" and Tavo Clear the page listed S1 to S6 of a run the window drew whole.
     {52700543, 40, Commands::AsWalkedNow},
+    // A Tavo model with X-v and Z-v chosen while the picture was zoomed: the legend showed both
+    // lines, with no maxima beside them.
+    {53800004, 100, Commands::AsWalkedNow},
+    {52700340, 40, Commands::AsWalkedNow},
 };
 
 void walkOnceFailed(size_t first) {
@@ -2449,6 +2453,9 @@ TEST(GraphWindowScenario, WalksThatOnceFailedHold20) {
 }
 TEST(GraphWindowScenario, WalksThatOnceFailedHold21) {
     walkOnceFailed(40);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold22) {
+    walkOnceFailed(42);
 }
 
 // One walk replayed, on demand: RURODERU_SCENARIO_SEED (RURODERU_SCENARIO_KEPT=1 for a walk
