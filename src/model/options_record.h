@@ -185,7 +185,7 @@ int16_t ValidSolderPasteIdx(int16_t v);
 
 // The Tavo comparison's limits, which a fresh installation leaves at 0: the High-Low band (all
 // three tolerances 0 would make the band the reference profile itself) and each vibration limit
-// (a limit of 0 g or less makes every sample NG). Nothing is judged against a limit not set.
+// (a limit of 0 or less makes every sample NG). Nothing is judged against a limit not set.
 bool TavoBandSet(double tolBefore, double tolPt, double tolAfter);
 bool TavoBandSet(const OptionsRecord& o);
 bool VibrationLimitSet(float limit);

@@ -22,9 +22,9 @@ constexpr double VibrationUnitsPerG = 3000.0;
 // The X-v and Z-v limits of the Tavo options are kept, in options.cfg too, on a scale of 1000
 // raw units: a limit L is reached at a raw value of 1000 x L, which the maxima show as L / 3 g.
 constexpr double VibrationUnitsPerLimit = 1000.0;
-// The maximum, in g as the maxima are shown, at which a vibration limit is reached.
-inline double VibrationLimitAsShownG(double limit) {
-    return limit * VibrationUnitsPerLimit / VibrationUnitsPerG;
+// Whether a raw X-v or Z-v value reaches a vibration limit: at or over 1000 x the limit.
+inline bool VibrationReachesLimit(int raw, float limit) {
+    return float(raw) / float(VibrationUnitsPerLimit) >= limit;
 }
 
 inline bool IsValidSample(int v) {

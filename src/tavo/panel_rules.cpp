@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <cmath>
 
 namespace tavo {
 
@@ -57,17 +58,31 @@ void ForgetJudgedResults(AppState& s) {
     ClearVerdicts(s, Verdicts::AndPwi);
 }
 
+int VibrationLimitFirstNgRaw(float limit) {
+    if (!VibrationLimitSet(limit) || double(limit) * VibrationUnitsPerLimit > 32767)
+        return 0;
+    // 1000 x the limit, settled on the judgement's own comparison of the raw value.
+    int raw = int(std::ceil(double(limit) * VibrationUnitsPerLimit));
+    while (raw > 0 && VibrationReachesLimit(raw - 1, limit))
+        --raw;
+    while (!VibrationReachesLimit(raw, limit))
+        ++raw;
+    return raw;
+}
+
 QString VibrationLimitNote(double limit) {
     if (!VibrationLimitSet(float(limit)))
         return {};
-    return QStringLiteral("NG at Max %1 g")
-        .arg(num::format(VibrationLimitAsShownG(limit), QStringLiteral("##0.00")));
+    const int raw = VibrationLimitFirstNgRaw(float(limit));
+    if (raw == 0)
+        return QStringLiteral("No raw value reaches it");
+    return QStringLiteral("NG from raw %1").arg(raw);
 }
 
 QString VibrationLimitRule() {
-    return QStringLiteral("The X-v and Z-v limits are compared with the vibration / 1000, the "
-                          "maxima show it / 3000 in g: a limit L is reached at a maximum of "
-                          "L/3 g as shown, and a maximum at or over it is NG.");
+    return QStringLiteral("The X-v and Z-v limits are not in g: a limit L is reached at a raw "
+                          "value of 1000 x L, which the maxima show (raw / 3000 g, rounded) as "
+                          "about L/3 g. A raw value at or over it is NG, one below is OK.");
 }
 
 void ResetTavoLabels(AppState& s) {

@@ -80,11 +80,15 @@ void ForgetCurrentSets(AppState& s);
 // the steps built on it.
 void ForgetStepsOfSlot(AppState& s, int slot);
 
-// How a vibration limit compares with the X-v and Z-v maxima beside it: the judgement reads the
-// raw value / 1000 against the limit, the maxima show it / 3000 in g, so a limit L is reached at
-// a maximum of L / 3 g as shown. "NG at Max 0.33 g" for a limit of 1; nothing for a limit not
+// How a vibration limit compares with the X-v and Z-v values: the judgement reads the raw value
+// / 1000 against the limit, the maxima show it / 3000 in g, rounded, so a maximum shown cannot
+// tell which side of the limit it is. The note names the first raw value judged NG instead:
+// "NG from raw 200" for a limit of 0.2 (199, shown as 0.07 g, is OK); nothing for a limit not
 // set (nothing is judged against it).
 QString VibrationLimitNote(double limit);
+// The smallest raw value the judgement finds at or over `limit`; 0 for a limit not set or one
+// no recorded value (16 bits) reaches.
+int VibrationLimitFirstNgRaw(float limit);
 // The same in a sentence, for the note's tip.
 QString VibrationLimitRule();
 

@@ -926,7 +926,7 @@ struct Judge {
             const int v = SampleAt(ch, j);
             if (v == SampleNone)
                 break;
-            if (float(v) / float(VibrationUnitsPerLimit) >= limit) {
+            if (VibrationReachesLimit(v, limit)) {
                 label = QStringLiteral("NG");
                 if (marksZones)
                     markZone(j);

@@ -1,3 +1,4 @@
+#include "platform/numeric.h"
 #include "support/full_disk.h"
 #include "tavo/panel_rules.h"
 #include "tavo/peak_window.h"
@@ -280,24 +281,36 @@ TEST(Judgement, EachVibrationChannelHasItsOwnLimit) {
     }
 }
 
-// The note beside a vibration limit names the maximum, as the panel shows X-v and Z-v (raw /
-// 3000, two decimals), at which the limit is reached: a sample of that maximum is NG, one raw
-// unit less is OK. A limit not set judges nothing and has no note.
-TEST(Judgement, TheLimitNoteNamesTheMaximumShownWhereNgBegins) {
-    for (float limit : {0.5f, 1.0f, 1.2f, 1.5f, 2.0f, 4.0f}) {
-        SCOPED_TRACE(limit);
-        const int onLimit = int(std::lround(limit * 1000));
-        EXPECT_EQ(tavo::VibrationLimitNote(limit),
-                  "NG at Max " + QString::number(onLimit / 3000.0, 'f', 2) + " g");
-        for (int raw : {onLimit - 1, onLimit}) {
+// The note beside a vibration limit names the first raw value judged NG: that value is NG, one
+// raw unit less is OK. A maximum shown in g (raw / 3000, two decimals) cannot say it: at a limit
+// of 0.2 raw 199 shows as 0.07 g and is OK, so the note names no maximum in g. A limit not set
+// judges nothing and has no note.
+TEST(Judgement, TheLimitNoteNamesTheFirstRawValueJudgedNg) {
+    struct Case {
+        float limit;
+        int firstNg;
+    };
+    const Case cases[] = {{0.2f, 200}, {0.5f, 500}, {1.0f, 1000}, {1.2f, 1200},
+                          {1.5f, 1500}, {0.0667f, 67}, {0.3333f, 334}, {4.0f, 4000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limit);
+        const QString note = tavo::VibrationLimitNote(c.limit);
+        EXPECT_EQ(note, "NG from raw " + QString::number(c.firstNg));
+        for (int raw : {c.firstNg - 1, c.firstNg}) {
             JudgeFixture f;
-            f.s.Options.XvLimit = limit;
+            f.s.Options.XvLimit = c.limit;
+            f.s.Store.at(SlotCurTavo, 7).fillSamples(10);
             f.s.Store.at(SlotCurTavo, 7).Samples[50] = int16_t(raw);
             tavo::JudgeTavoProfile(f.s, f.tavoChecks);
-            EXPECT_EQ(f.s.Tavo.Labels.lblTavoOKNG[8], raw == onLimit ? "NG" : "OK") << raw;
+            EXPECT_EQ(f.s.Tavo.Labels.lblTavoOKNG[8], raw == c.firstNg ? "NG" : "OK") << raw;
         }
     }
+    // The case a maximum in g got wrong: raw 199 shows as the 0.07 g a limit of 0.2 is a third
+    // of, and is OK.
+    EXPECT_EQ(num::format(199 / VibrationUnitsPerG, QStringLiteral("##0.00")), "0.07");
+    EXPECT_FALSE(tavo::VibrationLimitNote(0.2).contains("0.07"));
     EXPECT_EQ(tavo::VibrationLimitNote(0), "");
+    EXPECT_EQ(tavo::VibrationLimitNote(40), "No raw value reaches it");
 }
 
 TEST(Judgement, NoJudgedChannelGivesNoTotal) {

@@ -103,8 +103,8 @@ frmTavoOptions::frmTavoOptions(AppState& state, QWidget* parent)
         grid->addWidget(new QLabel(row.after, this), r, 3);
         ++r;
     }
-    // Beside each vibration limit, as it is typed, the maximum at which it is reached as the
-    // Tavo panel shows X-v and Z-v (in g): the limit is on a scale of its own.
+    // Beside each vibration limit, as it is typed, the first raw value judged NG: the limit is on
+    // a scale of its own, not the g of the X-v and Z-v maxima.
     for (auto [box, note] :
          {std::pair{txtXvLimit, &lblXvLimitNote}, {txtZvLimit, &lblZvLimitNote}}) {
         int row = 0, column = 0, rows = 0, columns = 0;
@@ -185,7 +185,7 @@ void frmTavoOptions::sscmdEnter_Click() {
         const auto v = typedNumber(real[i].box->text());
         if (!v || *v < 0 || *v > double(std::numeric_limits<float>::max())) {
             bad = real[i].box;
-            why = QString::fromLatin1(real[i].name) + QStringLiteral(": a number of 0 g or more");
+            why = QString::fromLatin1(real[i].name) + QStringLiteral(": a number of 0 or more");
         } else {
             limits[i] = float(*v);
         }

@@ -169,7 +169,7 @@ void TavoPanel::buildResults() {
         return figure(this, QString::fromLatin1(name), twips::rect(x + captionWidth, y, w, h));
     };
     lblGraphOKNG = result("lblGraphOKNG", QStringLiteral("Graph"), 1680, 660);
-    lblXvLimit = result("lblXvLimit", QStringLiteral("X-v Limit (g)"), 4500, 660);
+    lblXvLimit = result("lblXvLimit", QStringLiteral("X-v Limit"), 4500, 660);
     lblTavoTotalOKNG = result("lblTavoTotalOKNG", QStringLiteral("Total"), 1680, 1380);
     lblTavoVibOKNG = result("lblTavoVibOKNG", QStringLiteral("Vibration"), 4500, 1380);
     lblTavoMaxPWI = result("lblTavoMaxPWI", QStringLiteral("Max PWI"), 3780, 1920, 1100, 300, 900);
@@ -178,7 +178,7 @@ void TavoPanel::buildResults() {
     for (QLabel* l : {lblTavoMaxPWI, lblTavoPWIOKNG})
         ui::setBackColor(l, QColor(255, 255, 255));
     // Below the edge of the shorter PWI panel ("View PWI"), between the buttons of the last row.
-    lblZvLimit = result("lblZvLimit", QStringLiteral("Z-v Limit (g)"), 4560, 3390, 600, 255);
+    lblZvLimit = result("lblZvLimit", QStringLiteral("Z-v Limit"), 4560, 3390, 600, 255);
     // Each limit's note: right of the X-v limit, under the Z-v limit, between the PWI box and
     // "View PWI" (the row of the Z-v limit is full).
     auto note = [this](const char* name, const QRect& at) {

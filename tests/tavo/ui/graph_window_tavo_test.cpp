@@ -34,10 +34,9 @@ TEST(GraphWindowTavo, TavoOptionsButtonOpensTheDialogAndItsOkReachesThePanel) {
     EXPECT_EQ(t.s().Options.TolPT, 4);
 }
 
-// Each vibration limit says, where it is typed and where the panel shows it, at which maximum
-// (in g, as the panel shows X-v and Z-v) it is reached: a third of the limit. A limit not set
-// says nothing.
-TEST(GraphWindowTavo, EachVibrationLimitSaysAtWhichMaximumShownItIsReached) {
+// Each vibration limit says, where it is typed and where the panel shows it, from which raw value
+// it is NG (the limit is not in g, so its caption says none). A limit not set says nothing.
+TEST(GraphWindowTavo, EachVibrationLimitSaysFromWhichRawValueItIsNg) {
     TestState t;
     auto g = StartedGraphWindow(t);
     g->OptTavo->setChecked(true);
@@ -47,8 +46,8 @@ TEST(GraphWindowTavo, EachVibrationLimitSaysAtWhichMaximumShownItIsReached) {
     ASSERT_NE(w, nullptr);
     w->txtXvLimit->setText("1.2");
     w->txtZvLimit->setText("0.75");
-    EXPECT_EQ(w->lblXvLimitNote->text(), "NG at Max 0.40 g");
-    EXPECT_EQ(w->lblZvLimitNote->text(), "NG at Max 0.25 g");
+    EXPECT_EQ(w->lblXvLimitNote->text(), "NG from raw 1200");
+    EXPECT_EQ(w->lblZvLimitNote->text(), "NG from raw 750");
     w->txtXvLimit->setText("0");
     EXPECT_EQ(w->lblXvLimitNote->text(), "");
     w->txtXvLimit->setText("abc");
@@ -57,10 +56,16 @@ TEST(GraphWindowTavo, EachVibrationLimitSaysAtWhichMaximumShownItIsReached) {
     w->sscmdEnter->click();
     const tavo::TavoPanel& p = *g->ssframeTavo;
     EXPECT_EQ(p.lblXvLimit->text(), "3");
-    EXPECT_EQ(p.lblXvLimitNote->text(), "NG at Max 1.00 g");
-    EXPECT_EQ(p.lblZvLimitNote->text(), "NG at Max 0.25 g");
+    EXPECT_EQ(p.lblXvLimitNote->text(), "NG from raw 3000");
+    EXPECT_EQ(p.lblZvLimitNote->text(), "NG from raw 750");
     for (QLabel* note : {p.lblXvLimitNote, p.lblZvLimitNote})
-        EXPECT_TRUE(note->toolTip().contains("L/3 g")) << note->objectName().toStdString();
+        EXPECT_TRUE(note->toolTip().contains("not in g")) << note->objectName().toStdString();
+    QStringList captions;
+    for (const QLabel* l : p.findChildren<QLabel*>())
+        if (l->text().contains("v Limit"))
+            captions << l->text();
+    captions.sort();
+    EXPECT_EQ(captions, QStringList({"X-v Limit", "Z-v Limit"}));
 }
 
 TEST(GraphWindowTavo, EngineStepsShowOnThePanel) {

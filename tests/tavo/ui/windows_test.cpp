@@ -163,9 +163,9 @@ TEST(TavoOptions, RefusesAnEntryThatIsNoNumberOrOutOfRangeNamingTheBox) {
         {&frmTavoOptions::txtTolPT, "40000", "High-Low Limit -5 ~ P.T ~ +5 sec: a whole number"},
         {&frmTavoOptions::txtTolPT, "1e3x", "High-Low Limit -5 ~ P.T ~ +5 sec: a whole number"},
         {&frmTavoOptions::txtTimeAfterPT, "x", "Tavo End Temp: a whole number"},
-        {&frmTavoOptions::txtXvLimit, "-1", "X-v Limit: a number of 0 g or more"},
-        {&frmTavoOptions::txtZvLimit, "-0.5", "Z-v Limit: a number of 0 g or more"},
-        {&frmTavoOptions::txtZvLimit, "g", "Z-v Limit: a number of 0 g or more"},
+        {&frmTavoOptions::txtXvLimit, "-1", "X-v Limit: a number of 0 or more"},
+        {&frmTavoOptions::txtZvLimit, "-0.5", "Z-v Limit: a number of 0 or more"},
+        {&frmTavoOptions::txtZvLimit, "g", "Z-v Limit: a number of 0 or more"},
     };
     for (const Case& c : cases) {
         TavoFixture f;
@@ -182,7 +182,7 @@ TEST(TavoOptions, RefusesAnEntryThatIsNoNumberOrOutOfRangeNamingTheBox) {
             << m[0].toStdString();
         EXPECT_FALSE(QFile::exists(f.t.path("options.cfg"))) << c.text;
     }
-    // A limit of 0 g is a limit.
+    // A limit of 0 is a limit.
     TavoFixture zero;
     frmTavoOptions z(zero.s);
     z.txtXvLimit->setText("0");
