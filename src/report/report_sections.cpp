@@ -1280,7 +1280,10 @@ void drawCurve(PrintPage& p, AppState& s, int slot, int channel, int row, int li
     const double axis = b.W * 40 / 1040;
     const std::vector<QRectF> labels =
         p.textsWithin(QRectF(axis, b.T, b.W - axis, b.H * 1000 / 1060));
-    for (long i = std::max(0L, first); i <= last; ++i) {
+    // A window may start before the record (a typed start below 0): the curve starts at the
+    // first sample there is, as the screen's does, and joins nothing printed before it.
+    const long start = std::max(0L, first);
+    for (long i = start; i <= last; ++i) {
         if (i > length)
             break;
         const double x = graph::windowX(page, i - first, last - first);
@@ -1300,7 +1303,7 @@ void drawCurve(PrintPage& p, AppState& s, int slot, int channel, int row, int li
             continue;
         }
         const double y = whole(graph::windowValueY(page, view, v, b.T, headroom));
-        if (i == first) {
+        if (i == start) {
             p.CurrentX = x;
             p.CurrentY = y;
         } else if (o.PrintWhiteBlack != 0) {

@@ -1,5 +1,6 @@
 #include "report_fixture.h"
 
+#include "graph/curve_mapping.h"
 #include "graph/graph_scale.h"
 #include "platform/numeric.h"
 
@@ -939,6 +940,52 @@ TEST_F(ReportFixture, ProfileCurvesAlignEachShownSetWhenStartSynchronised) {
     // Printing draws, and changes nothing of what the screen's curves and readouts count from.
     EXPECT_EQ(s.Graph.StartSampleOffset, 0);
     EXPECT_EQ(s.Graph.SlotStartOffset[2], 100);
+}
+
+// A window typed to start before the record (Window Disp from -50 s): each curve starts at its
+// first sample, where the screen's does, and joins nothing printed before it to that sample.
+TEST_F(ReportFixture, AWindowStartingBeforeTheRecordStartsEachCurveAtItsFirstSample) {
+    s.Graph.ViewTimeStart = -50;
+    s.Graph.ViewTimeEnd = 450;
+    const double W = s.Report.PrintGraphWidth;
+    // Window -50..500 s in 1 s samples: sample 0 stands 50 positions of 550 along the plot.
+    const graph::PlotGeometry plot{W, s.Report.PrintGraphHeight, 0};
+    const double sampleZero = graph::windowX(plot, 50, 550);
+    enum class Route { ActiveSet, ShownSets, ScreenCurves };
+    for (Route route : {Route::ActiveSet, Route::ShownSets, Route::ScreenCurves}) {
+        page.items.clear();
+        page.CurrentY = 9000;
+        PrintGraphAxes(page, s);
+        if (route == Route::ScreenCurves) {
+            s.Graph.Drawn.restart(DrawnPicture::Frame::View, 1, false);
+            s.Graph.Drawn.show(1, 0);
+            for (int line = 1; line <= 6; ++line)
+                s.Graph.Drawn.curves.push_back(
+                    {1, line, line, 1, 0, 1.0, false, DrawnCurve::Band::None, line % 2 == 0});
+        }
+        // Whatever the page printed last leaves the pen far from the plot.
+        page.CurrentX = 0;
+        page.CurrentY = 0;
+        const size_t before = page.items.size();
+        if (route == Route::ShownSets)
+            PrintProfileCurves(page, s);
+        else
+            PrintActiveSetCurves(page, s);
+        if (route == Route::ScreenCurves)
+            PrintProfileCurves(page, s);
+        int drawn = 0;
+        for (size_t k = before; k < page.items.size(); ++k) {
+            const PageItem& l = page.items[k];
+            if (l.kind != PageItem::Line)
+                continue;
+            ++drawn;
+            // Forwards along the samples, from sample 0 on.
+            EXPECT_LT(l.x1, l.x2) << int(route);
+            EXPECT_GE(l.x1, sampleZero - 1e-6) << int(route);
+            EXPECT_GT(std::min(l.y1, l.y2), s.Report.PrintGraphTop - 1e-6) << int(route);
+        }
+        EXPECT_GT(drawn, 400) << int(route);
+    }
 }
 
 TEST_F(ReportFixture, WholePageRunsEverySectionInOrder) {

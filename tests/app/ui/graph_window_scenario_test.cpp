@@ -2380,6 +2380,9 @@ const OnceFailed kWalksThatOnceFailed[] = {
     // lines, with no maxima beside them.
     {53800004, 100, Commands::AsWalkedNow},
     {52700340, 40, Commands::AsWalkedNow},
+    // Zoom Out over the whole record started the window a hair before 0 s: the page's first curve
+    // began at the pen's last position, off the plot, instead of at its first sample.
+    {61100022, 40, Commands::AsWalkedNow},
 };
 
 void walkOnceFailed(size_t first) {
@@ -2456,6 +2459,9 @@ TEST(GraphWindowScenario, WalksThatOnceFailedHold21) {
 }
 TEST(GraphWindowScenario, WalksThatOnceFailedHold22) {
     walkOnceFailed(42);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold23) {
+    walkOnceFailed(44);
 }
 
 // One walk replayed, on demand: RURODERU_SCENARIO_SEED (RURODERU_SCENARIO_KEPT=1 for a walk
