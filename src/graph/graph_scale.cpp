@@ -223,6 +223,12 @@ ViewWindow zoomWindow(const ViewWindow& w, double mouseTime, double mouseTemp, b
                 n.timeEnd = float(recordEnd);
                 n.timeStart = float(recordEnd - 10 * tStep);
             }
+            // A window as long as the record or longer starts at 0, not a rounding below it
+            // (where sample 0 would stand a position late).
+            if (n.timeStart < 0) {
+                n.timeStart = 0;
+                n.timeEnd = float(10 * tStep);
+            }
         } else {
             n.timeStart = 0;
             n.timeEnd = float(10 * tStep);
@@ -236,6 +242,10 @@ ViewWindow zoomWindow(const ViewWindow& w, double mouseTime, double mouseTemp, b
             if (n.tempMax > 5000) {
                 n.tempMax = 5000;
                 n.tempMin = float(5000 - 10 * vStep);
+            }
+            if (n.tempMin < 0) {
+                n.tempMin = 0;
+                n.tempMax = float(10 * vStep);
             }
         } else {
             n.tempMin = 0;

@@ -183,6 +183,25 @@ TEST(Zoom, WindowIsKeptInsideTheRecordAndBelowFiveHundredDegrees) {
     EXPECT_FLOAT_EQ(out.tempMin, 2000);
 }
 
+// Zoomed out to a window as long as the record (or the 500 degrees) or longer, a click near the
+// end moves it back inside: it starts at 0, never a rounding below, where the curves would start a
+// sample late against the axis.
+TEST(Zoom, AWindowAsLongAsTheRecordStartsAtZero) {
+    int checked = 0;
+    for (int k = 1; k < 500; ++k) {
+        // A 500 s window zoomed out round a point in its later half, on a 1000 s record.
+        const ViewWindow w{250.3f, 750.3f, 1000, 3500};
+        const double mouse = 500.5 + k * 0.123;
+        const ViewWindow out = zoomWindow(w, mouse, 2600 + k * 0.45, false, 1000);
+        EXPECT_GE(out.timeStart, 0.0f) << mouse;
+        EXPECT_NEAR(out.timeEnd - out.timeStart, 1000, 1e-3) << mouse;
+        EXPECT_GE(out.tempMin, 0.0f) << mouse;
+        EXPECT_NEAR(out.tempMax - out.tempMin, 5000, 1e-3) << mouse;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 499);
+}
+
 TEST(Zoom, InThenOutGivesTheSpansBack) {
     const ViewWindow w{0, 800, 0, 3000};
     const ViewWindow in = zoomWindow(w, 400, 1500, true, 800);
