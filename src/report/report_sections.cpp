@@ -69,6 +69,15 @@ void drawTableFrame(PrintPage& p, double top, double rule, double bottom, double
     p.lineStep(right, top, 0, h);
 }
 
+// Whether a box of the Temp Zone view holds a limit other than 0 (the upper box of "Caldro",
+// which the view hides, aside).
+bool zoneBoxesHoldAWindow(const AnalysisTexts& a) {
+    for (size_t k = 0; k < a.TempA.size(); ++k)
+        if (num::Val(a.TempA[k]) != 0 || (k != 3 && num::Val(a.TempB[k]) != 0))
+            return true;
+    return false;
+}
+
 void underlinedHeading(PrintPage& p, const QString& title) {
     p.setFontUnderline(true);
     p.tab(25).println(title);
@@ -650,8 +659,9 @@ void PrintZoneAnalysisSection(PrintPage& p, const AppState& s, const TavoPanelTe
     p.endLine();
 
     // A paste without limits (a fresh installation's) has no windows to print: the row of its
-    // limits says so instead, as the Temp Zone and PWI panels say it.
-    const QString none = NoLimitsStatement(s);
+    // limits says so instead, as the Temp Zone and PWI panels say it. A window typed into the
+    // view's boxes is the view's own, which its table was worked out for: the row names it.
+    const QString none = zoneBoxesHoldAWindow(a) ? QString() : NoLimitsStatement(s);
     if (none.isEmpty()) {
         p.tab(6).text(range(a.TempA[0], a.TempB[0], unit));
         p.tab(20).text(range(a.TempA[1], a.TempB[1], unit));

@@ -324,6 +324,41 @@ TEST_F(ReportFixture, APasteWithoutLimitsIsNamedSoAndPrintsNoLimits) {
     }
 }
 
+// A window typed into the Temp Zone view's boxes counts for its table even where the paste has
+// none; the page once printed the table worked out for it under "Solder paste #1 has no limits
+// yet" and named no window. The hidden upper box of "Caldro" makes no window.
+TEST_F(ReportFixture, AWindowTypedForAPasteWithoutLimitsIsNamedOnThePage) {
+    s.Specs[1] = SpecRecord{};
+    struct Case {
+        int box;
+        const char *low, *high;
+        const char* printed; // the window named, or nullptr: the paste's notice instead
+        int column;
+    };
+    const Case cases[] = {{1, "150", "180", "150~180 'C", 20},
+                          {3, "217", "0", "217~ 'C", 48},
+                          {5, "0", "250", "0~250 'C", 92},
+                          {3, "0", "260", nullptr, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        auto& a = s.Analysis.Texts;
+        for (int k = 0; k < 6; ++k)
+            a.TempA[size_t(k)] = a.TempB[size_t(k)] = QStringLiteral("0");
+        a.TempA[size_t(c.box)] = QString::fromLatin1(c.low);
+        a.TempB[size_t(c.box)] = QString::fromLatin1(c.high);
+        page.items.clear();
+        PrintZoneAnalysisSection(page, s, tavo, PageFrame{});
+        const QString text = printedLines().join(u'|');
+        EXPECT_EQ(text.contains(QStringLiteral("Solder paste #1 has no limits yet")), !c.printed)
+            << text.toStdString();
+        if (!c.printed)
+            continue;
+        const report::PageItem* window = find(QString::fromLatin1(c.printed));
+        ASSERT_NE(window, nullptr) << text.toStdString();
+        EXPECT_EQ(col(*window), c.column);
+    }
+}
+
 TEST_F(ReportFixture, TavoPwiSectionCopiesThePanelWithColours) {
     auto& a = s.Analysis.Texts;
     // The paste's windows as the PWI panel shows them; the Temp Zone view's boxes hold others.
