@@ -363,11 +363,13 @@ QLineEdit* AnalysisUi::StoreTempZoneLimits(QWidget* messageParent,
                 return refuse(right, e.refusal);
             (right ? typed[k].high : typed[k].low) = int16_t(*e.value);
         }
-        // A window's ends the wrong way round take in no temperature at all: the left box is
-        // refused with the range the right one leaves it, as the specification window refuses
-        // such a pair. The caldro window has a lower end only; an end of 0 is one not set.
+        // A window's ends typed the wrong way round take in no temperature at all: the left box
+        // is refused with the range the right one leaves it, as the specification window refuses
+        // such a pair. The caldro window has a lower end only; an end of 0 is one not set. A pair
+        // the boxes show as the settings hold it (a paste's own limits from its file) is nothing
+        // typed: it stands, whichever view the paste was chosen in, or no view could be left.
         const int low = typed[k].low, high = typed[k].high;
-        if (k == 3 || low == 0 || high == 0)
+        if (k == 3 || low == 0 || high == 0 || (low == stored[k].low && high == stored[k].high))
             continue;
         if (k == 4 && low < high)
             return refuse(false, num::rangeRefusal(nameOf(false), high, 3276, degrees));

@@ -988,6 +988,90 @@ TEST(GraphWindowPanels, LimitsTheWrongWayRoundAreRefusedByName) {
     }
 }
 
+// A paste's file may hold its cooling window lower end first (200 ~ 233), a pair the
+// specification window never takes: the Temp Zone view shows it as it stands and its table never
+// enters that window. Leaving the view refused those untouched boxes as if typed the wrong way
+// round, again after every refusal, and so did a limit entered in any other box; yet the same
+// paste chosen in the Time Analysis view was taken without a word, so that the view shown
+// depended on the order of two clicks. The paste's own pair stands wherever it is chosen; an end
+// the user types the wrong way round is still refused, and the box shows the paste's value again.
+TEST(GraphWindowPanels, APastesOwnLimitsTheWrongWayRoundStandUntilAnEndIsTyped) {
+    const struct {
+        const char* name;
+        int startPaste; // the list position options.cfg holds
+        std::function<void(frmGraph&)> steps;
+        std::vector<std::string> refusals;
+        int preheat1High;
+    } cases[] = {
+        {"Time Analysis from the Temp Zone view", 1,
+         [](frmGraph& g) {
+             g.OptTempZone->click();
+             g.OptCursorInform->click();
+         },
+         {}, 173},
+        {"a limit entered in another box", 1,
+         [](frmGraph& g) {
+             g.OptTempZone->click();
+             g.ssframeTempZone->txtTempB[1]->setText(QStringLiteral("190"));
+             emit g.ssframeTempZone->txtTempB[1]->editingFinished();
+             g.OptCursorInform->click();
+         },
+         {}, 190},
+        {"the paste chosen in the Time Analysis view, then Temp Zone and back", 0,
+         [](frmGraph& g) {
+             g.OptCursorInform->click();
+             g.cboSolderPaste->setCurrentIndex(1);
+             g.cboSolderPaste_Click();
+             g.OptTempZone->click();
+             g.OptCursorInform->click();
+         },
+         {}, 173},
+        {"a cooling end typed still the wrong way round", 1,
+         [](frmGraph& g) {
+             g.OptTempZone->click();
+             g.ssframeTempZone->txtTempA[4]->setText(QStringLiteral("210"));
+             g.OptCursorInform->click();
+             EXPECT_TRUE(g.OptTempZone->isChecked());
+             EXPECT_EQ(g.ssframeTempZone->txtTempA[4]->text(), "200");
+             g.OptCursorInform->click();
+         },
+         {"Cooling upper limit is out of range !\nAllowed: 233 to 3276 'C"}, 173},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestState t;
+        AppState& s = t.s();
+        for (int n = 1; n <= 2; ++n) {
+            s.Specs[n].SolderPasteName = QStringLiteral("PASTE%1").arg(n);
+            for (int k = 1; k <= 6; ++k) {
+                s.Specs[n].TempRangeLow[k] = int16_t(100 + 20 * k);
+                s.Specs[n].TempRangeHigh[k] = int16_t(133 + 20 * k);
+            }
+        }
+        // Paste #1's cooling window in the order the view takes, #2's lower end first.
+        std::swap(s.Specs[1].TempRangeLow[5], s.Specs[1].TempRangeHigh[5]);
+        ASSERT_TRUE(WriteSpecsFile(s));
+        OptionsRecord o;
+        o.SolderPasteIdx = int16_t(c.startPaste);
+        t.writeFile("options.cfg", encodeOptions(o));
+        auto g = StartedGraphWindow(t);
+        g->show();
+        c.steps(*g);
+        std::vector<std::string> said;
+        for (const dlg::Message& m : messages(t))
+            said.push_back(m.text.toStdString());
+        EXPECT_EQ(said, c.refusals);
+        EXPECT_TRUE(g->OptCursorInform->isChecked());
+        EXPECT_FALSE(g->ssframeTime->isHidden());
+        EXPECT_TRUE(g->ssframeTempZone->isHidden());
+        const OptionsRecord& now = s.Options;
+        EXPECT_EQ(now.SolderPasteIdx, 1);
+        EXPECT_EQ(now.TempRangeLow[5], 200);
+        EXPECT_EQ(now.TempRangeHigh[5], 233);
+        EXPECT_EQ(now.TempRangeHigh[2], c.preheat1High);
+    }
+}
+
 // The refusals once named "T1 lower limit", a name the panel never shows, and the Time Analysis
 // view was shown all the same. Each box is named by the panel's caption with the range it takes,
 // the Temp Zone view stays and the refused box is selected.

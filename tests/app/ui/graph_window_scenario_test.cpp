@@ -2383,6 +2383,10 @@ const OnceFailed kWalksThatOnceFailed[] = {
     // Zoom Out over the whole record started the window a hair before 0 s: the page's first curve
     // began at the pen's last position, off the plot, instead of at its first sample.
     {61100022, 40, Commands::AsWalkedNow},
+    // A paste whose cooling window its file holds lower end first, chosen in the Time Analysis
+    // view: a start with that paste could not leave the Temp Zone view, its untouched boxes
+    // refused as typed the wrong way round.
+    {61105034, 40, Commands::AsWalkedNow},
 };
 
 void walkOnceFailed(size_t first) {
