@@ -130,6 +130,11 @@ bool ChannelRecord::holdsNoSample() const {
     return std::all_of(Samples.begin(), Samples.end(), [](int16_t v) { return v == SampleNone; });
 }
 
+bool ProfileSet::holdsNoSample() const {
+    return std::all_of(Channels.begin(), Channels.end(),
+                       [](const ChannelRecord& c) { return c.holdsNoSample(); });
+}
+
 bool HoldsWholeProfile(const DataFileResult& read, int channels, int tempChannels) {
     if (!read.ok)
         return false;

@@ -80,6 +80,8 @@ struct ProfileSet {
     ChannelRecord& operator[](int channel) { return Channels[channel]; }
     const ChannelRecord& operator[](int channel) const { return Channels[channel]; }
     bool operator==(const ProfileSet&) const = default;
+    // No channel holds a sample: nothing read, downloaded or recorded into it.
+    bool holdsNoSample() const;
 };
 
 // A fingerprint of the samples of channels 1..channels of a set: two sets with the same samples

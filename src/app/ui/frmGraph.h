@@ -229,6 +229,8 @@ class frmGraph : public QMainWindow {
     void ShowChosenView();
     // Program Checker emptied slot 1: nothing of the run stays on the window.
     void ShowMeasuredRunEmptied();
+    // The legend as the start lays it out by the settings' models and channel mask.
+    void ShowStartLegend();
     // What is typed into a box of the window and not yet entered counts as leaving the box makes
     // it count, before anything is printed or written from what the window shows. False when a
     // box refused it (its message said why): the output waits for a value the box takes.

@@ -135,19 +135,27 @@ void frmGraph::FirstTimeSetup() {
         s_.Store.at(SlotMain, ch).fillSamples(SampleNone);
     s_.ShownSlotMask = QStringLiteral("100000000");
 
-    // Legend: every line drawn in its colour on the box as it is and unticked, then the lines in
-    // use on white, enabled and ticked (the vibration pair whatever the mask says).
-    for (int i = 0; i < 10; ++i) {
-        guarded([&] {
-            graph->setLegendLine(i, colorFromRecord(o.CurveColor(1, i + 1)),
-                                 graph->legendGreyed(i));
-        });
-        graph->chkColor[i]->setChecked(false);
-    }
     s_.DataChannelCount = s_.PcbChannelCount;
     s_.DataTempChannelCount = s_.PcbTempChannelCount;
     s_.DataChannelMask = o.ChannelMask.text();
     s_.DataModel = o.PcbModel;
+    ShowStartLegend();
+    guarded([&] {
+        lblSampleTime->setText(s_.SampleTimeName[o.SampleTimeIdx + 1]);
+        lblTotalSamples->setText(s_.SampleCountName[o.SampleCountIdx + 1]);
+    });
+    s_.GraphInitDone = true;
+    s_.ActiveSlot = 0;
+}
+
+void frmGraph::ShowStartLegend() {
+    const OptionsRecord& o = s_.Options;
+    // Every line drawn in its colour on white and unticked, then the lines in use enabled and
+    // ticked (the vibration pair whatever the mask says): the ticks show the lines in use.
+    for (int i = 0; i < 10; ++i) {
+        guarded([&] { graph->setLegendLine(i, colorFromRecord(o.CurveColor(1, i + 1)), false); });
+        graph->chkColor[i]->setChecked(false);
+    }
     std::vector<int> inUse;
     const QString mask = o.ChannelMask.text();
     for (int i = 0; i < std::min<int>(s_.PcbTempChannelCount, 8); ++i)
@@ -158,15 +166,8 @@ void frmGraph::FirstTimeSetup() {
     for (int i : inUse) {
         graph->chkColor[i]->setEnabled(true);
         graph->sscmdColor[i]->setEnabled(true);
-        guarded([&] { graph->setLegendLine(i, colorFromRecord(o.CurveColor(1, i + 1)), false); });
         graph->chkColor[i]->setChecked(true);
     }
-    guarded([&] {
-        lblSampleTime->setText(s_.SampleTimeName[o.SampleTimeIdx + 1]);
-        lblTotalSamples->setText(s_.SampleCountName[o.SampleCountIdx + 1]);
-    });
-    s_.GraphInitDone = true;
-    s_.ActiveSlot = 0;
 }
 
 void frmGraph::RedrawTick() {
@@ -177,6 +178,10 @@ void frmGraph::RedrawTick() {
     // below starts every step afresh.
     if (!s_.Tavo.DisplayAllMode && !s_.Graph.ViewResetPending)
         ForgetEarlierComparison();
+    // Slot 1 is a profile shown once it holds one: the start's empty set stays drawn as the start
+    // draws it (the whole record, 0 to 300 'C, its legend boxes as the settings lay them out),
+    // whatever redraws it later.
+    s_.ProfileLoaded = !s_.Store[SlotMain].holdsNoSample();
     guarded([this] { graph->DrawFullProfileGraph(); });
     guarded([this] { graph->DrawProfileCurves(); });
     graph->HScroll1->setEnabled(false);
@@ -221,7 +226,6 @@ void frmGraph::RedrawTick() {
         lblSampleTime->setText(s_.SampleTimeName[o.SampleTimeIdx + 1]);
         lblTotalSamples->setText(s_.SampleCountName[o.SampleCountIdx + 1]);
     });
-    s_.ProfileLoaded = true;
 
     ShowReadout(lblMaxIntTemp, graph::IntTempReadout(s_.ProfileMaxIntTemp));
     ShowReadout(lblBatVolt, graph::BatteryReadout(s_.ProfileBatteryMv));
@@ -250,15 +254,18 @@ void frmGraph::ShowMeasuredRunEmptied() {
     // reading, cursor or mouse read-out or zone table of it stays, as a start with the settings
     // the checker now holds shows the window before a file is opened. A comparison that stands
     // stays drawn.
-    // The empty set is presented as the start-up presents it: as the profile shown, which holds
-    // no sample, so that its legend boxes are greyed and its time axis spans what it holds.
-    s_.ProfileLoaded = true;
+    // The empty set is presented as the start-up presents it: no profile shown, the whole
+    // record's frame from 0 to 300 'C, the legend boxes of the channels in use as the settings
+    // lay them out.
+    s_.ProfileLoaded = false;
     // Its channels are the model's, as at a start; while a comparison stands they stay those
     // its sets were read with, until Tavo Clear lets go of it.
-    if (ComparisonStands())
+    if (ComparisonStands()) {
         slot1ByModelBefore_ = true;
-    else
+    } else {
         takeLayout(datafile::ChooseOpenLayout(s_));
+        ShowStartLegend();
+    }
     s_.Graph.CursorStep = 0;
     guarded([this] { graph->ClearTimeAnalysis(); });
     guarded([this] { graph->Form_MouseMove(); });

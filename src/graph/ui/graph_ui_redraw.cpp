@@ -72,10 +72,15 @@ void GraphUi::paintWholeProfile(double zoneShift) {
     forgetOverlays();
     const bool curves = activeSetShown();
     WholeProfilePlan plan;
-    if (curves)
+    if (curves) {
         plan = settleActiveSet();
-    else
+    } else {
         showMaxima({});
+        // Slot 1 before it holds a profile: its legend as the start shows it, whatever picture
+        // (a comparison's, a judgement's) painted the boxes before.
+        if (slot == SlotMain && !s_.ProfileLoaded)
+            showActiveLegend({});
+    }
     g.Drawn.restart(DrawnPicture::Frame::Whole, slot, s_.Tavo.DisplayAllMode);
     if (curves)
         g.Drawn.show(slot, s_.DataModel);

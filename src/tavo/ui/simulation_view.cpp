@@ -387,9 +387,21 @@ void SimulationView::sscmdDispSimGraph_Click() {
 }
 
 void SimulationView::LeaveView() {
-    const bool holdsSimulation = slot1Simulated_ && beforeSimulation_ &&
-                                 *slot1Simulated_ == SampleFingerprint(s_.Store[SlotMain]);
+    const bool simulatedHere = slot1Simulated_ && beforeSimulation_;
+    const bool holdsSimulation =
+        simulatedHere && *slot1Simulated_ == SampleFingerprint(s_.Store[SlotMain]);
     slot1Simulated_.reset();
+    if (simulatedHere && !holdsSimulation && s_.ActiveSlot != 0) {
+        // Slot 1 was emptied while the simulation was shown (Program Checker's OK): the run the
+        // simulation was shown over is gone with it, and the simulation stays in this view. The
+        // other views show slot 1 as it is now.
+        beforeSimulation_.reset();
+        s_.ShownSlotMask = QStringLiteral("100000000");
+        s_.ActiveSlot = 0;
+        graph_.DrawFullProfileGraph();
+        graph_.DrawProfileCurves();
+        return;
+    }
     if (!holdsSimulation) {
         // A picture drawn while this view was chosen marks the zones at the speed change chosen
         // here and leaves out the acceleration scale: it is painted again by the others' rule.

@@ -10,6 +10,7 @@
 #include "graph/ui/graph_ui.h"
 #include "model/device_models.h"
 #include "model/settings_header.h"
+#include "platform/numeric.h"
 #include "platform/ui/picture_box.h"
 #include "report/print_page.h"
 #include "report/report_sections.h"
@@ -477,5 +478,111 @@ TEST(GraphWindowModelChoice, ProgramCheckerOkLeavesNothingForALaterRedrawToBring
             EXPECT_TRUE(emptied.page.filter(QStringLiteral("34.5")).isEmpty());
             EXPECT_TRUE(emptied.page.filter(QStringLiteral("2.95")).isEmpty());
         }
+    }
+}
+
+// The window Program Checker's OK empties is the window a start shows before a file is opened,
+// through every later redraw: the frame spans the checker's whole record from 0 to 300 'C, no
+// legend box is greyed, and the page's "Channels:" line names the channels in use. The emptied
+// set was once drawn as a profile holding nothing: a frame of 0 to 100 s and 0 to 50 'C, every
+// box greyed and no channel named; a start's own Zoom 100% drew the same.
+TEST(GraphWindowModelChoice, ProgramCheckerOkShowsTheFrameAndLegendOfAStart) {
+    TestState t;
+    auto g = startedWith(t, 0);
+    open(t, *g, writeRunWithReadings(t));
+    g->OptTempZone->click();
+    programChecker(t.s(), *g, 4);
+    QApplication::processEvents();
+    const OptionsRecord& o = t.s().Options;
+
+    // What the checker now holds: its whole record, at its sample time, the frame the start
+    // draws once its window stands.
+    const double record = num::Val(t.s().SampleCountName[o.SampleCountIdx + 1]) *
+                          num::Val(t.s().SampleTimeName[o.SampleTimeIdx + 1]);
+    ASSERT_GT(record, 100);
+    {
+        TestState standing;
+        auto w = startedWithSettings(standing, o);
+        w->Timer1_Timer();
+        ASSERT_DOUBLE_EQ(standing.s().Graph.ViewTimeEnd, record);
+        ASSERT_DOUBLE_EQ(standing.s().Graph.ViewTempMax, 3000);
+    }
+    // A start's first redraw, in the same view.
+    TestState startState;
+    auto start = startedWithSettings(startState, o);
+    start->OptTempZone->click();
+    QApplication::processEvents();
+
+    for (const char* redraw : {"as emptied", "Zoom 100%", "a new size"}) {
+        SCOPED_TRACE(redraw);
+        for (frmGraph* w : {g.get(), start.get()}) {
+            if (std::string(redraw) == "Zoom 100%") {
+                w->mnuViewZoom100->trigger();
+                w->Timer2_Timer();
+            } else if (std::string(redraw) == "a new size") {
+                w->resize(1300, 720);
+            }
+        }
+        QApplication::processEvents();
+        for (AppState* st : {&t.s(), &startState.s()}) {
+            SCOPED_TRACE(st == &t.s() ? "emptied" : "start");
+            EXPECT_DOUBLE_EQ(st->Graph.ViewTimeStart, 0);
+            EXPECT_DOUBLE_EQ(st->Graph.ViewTimeEnd, record);
+            EXPECT_DOUBLE_EQ(st->Graph.ViewTempMin, 0);
+            EXPECT_DOUBLE_EQ(st->Graph.ViewTempMax, 3000);
+        }
+        for (int k = 0; k < 10; ++k) {
+            EXPECT_FALSE(g->graph->legendGreyed(k)) << k;
+            EXPECT_EQ(g->graph->chkColor[size_t(k)]->isChecked(), k != 6 && k != 7) << k;
+        }
+        const Sight sight = sightOf(*g, t.s());
+        QStringList named;
+        bool inLine = false;
+        for (const QString& text : sight.page) {
+            if (text.startsWith(QStringLiteral("Channels: ")))
+                inLine = true;
+            else if (inLine && text.startsWith(QStringLiteral("Sample Time: ")))
+                break;
+            else if (inLine)
+                named << text.section(QLatin1Char(' '), 0, 0);
+        }
+        EXPECT_EQ(named.join(QLatin1Char(',')).toStdString(), "S1,S2,S3,S4,S5,S6");
+        expectSameSight(sight, sightOf(*start, startState.s()));
+    }
+}
+
+// A simulation is shown in the Simulation view alone. Program Checker's OK there empties slot 1,
+// which held the simulated board: another view chosen then shows the emptied slot 1, neither the
+// simulation nor the run it was made from. The simulation stayed on the picture outside its view
+// once, drawn again at every repaint.
+TEST(GraphWindowModelChoice, ASimulationEmptiedByProgramCheckerStaysInItsView) {
+    for (const char* view : {"OptTempZone", "OptPWI", "OptTavo"}) {
+        SCOPED_TRACE(view);
+        TestState t;
+        auto g = startedWith(t, 0);
+        const QString run = writeRunWithReadings(t);
+        open(t, *g, run);
+        g->OptSimulation->click();
+        t.dialogs->answerModal([](QDialog& d) {
+            auto& picker = dynamic_cast<frmTavoFileLoad&>(d);
+            picker.File1->setCurrentRow(0);
+            picker.sscmdFileLoad_Click();
+            return picker.result();
+        });
+        g->ssframeSimulation->sscmdLoadOrigPCB->click();
+        g->ssframeSimulation->chkSimGraph->setChecked(true);
+        g->ssframeSimulation->sscmdDispSimGraph->click();
+        ASSERT_TRUE(g->ssframeSimulation->simulated());
+        ASSERT_FALSE(t.s().Graph.Drawn.curves.empty());
+        programChecker(t.s(), *g, 4);
+        QApplication::processEvents();
+        g->findChild<QRadioButton*>(QString::fromLatin1(view))->click();
+        QApplication::processEvents();
+        g->resize(1300, 720); // a repaint at a new size draws what the picture holds
+        QApplication::processEvents();
+        EXPECT_TRUE(t.s().Graph.Drawn.curves.empty());
+        EXPECT_EQ(t.s().ShownSlotMask, "100000000");
+        EXPECT_TRUE(t.s().Store[SlotMain].holdsNoSample());
+        EXPECT_TRUE(g->lblFileName->text().isEmpty());
     }
 }

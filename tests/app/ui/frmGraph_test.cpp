@@ -105,7 +105,7 @@ TEST(GraphWindowStartUp, FirstTickWithoutSettingsOrSpecsComesUpQuietly) {
     EXPECT_TRUE(g->cboSolderPaste->itemText(9).startsWith("#10 "));
     EXPECT_EQ(g->cboSolderPaste->currentIndex(), 0);
     EXPECT_TRUE(t.s().GraphInitDone);
-    EXPECT_TRUE(t.s().ProfileLoaded);
+    EXPECT_FALSE(t.s().ProfileLoaded); // nothing is shown until slot 1 holds a profile
     EXPECT_EQ(t.s().ShownSlotMask, "100000000");
     EXPECT_EQ(t.s().Store.at(1, 8).Samples[8008], SampleNone);
     EXPECT_EQ(t.s().Options.LineSpeed, 100);

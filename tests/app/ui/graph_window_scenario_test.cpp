@@ -1802,6 +1802,11 @@ class Walk {
         for (int16_t t : gs.ZoneLineTemp)
             if (t != 0)
                 return; // a zone-limit line may cross the strip
+        // Marks fewer than four pixels apart (a long record's whole frame) run together on the
+        // strip: they cannot be told apart there, only on the page.
+        for (size_t i = 1; i < ends.size(); ++i)
+            if (std::fabs(ends[i] - ends[i - 1]) < 4 * perPixel)
+                return;
         const QImage& img = box.image();
         const int row = 2;
         const int left = PictureBox::toPixel(pg.plotLeftX()) + 3;
