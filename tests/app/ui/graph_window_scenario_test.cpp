@@ -2392,6 +2392,10 @@ const OnceFailed kWalksThatOnceFailed[] = {
     // view: a start with that paste could not leave the Temp Zone view, its untouched boxes
     // refused as typed the wrong way round.
     {61105034, 40, Commands::AsWalkedNow},
+    // Program Checker's OK in the Simulation view, then another view: the simulation stayed on
+    // the picture outside its view, drawn again by a later repaint.
+    {61105031, 40, Commands::AsWalkedNow},
+    {60000093, 40, Commands::AsWalkedNow},
 };
 
 void walkOnceFailed(size_t first) {
@@ -2471,6 +2475,9 @@ TEST(GraphWindowScenario, WalksThatOnceFailedHold22) {
 }
 TEST(GraphWindowScenario, WalksThatOnceFailedHold23) {
     walkOnceFailed(44);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold24) {
+    walkOnceFailed(46);
 }
 
 // One walk replayed, on demand: RURODERU_SCENARIO_SEED (RURODERU_SCENARIO_KEPT=1 for a walk
