@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cmath>
 
 using namespace bytes;
 
@@ -257,6 +258,10 @@ int16_t ValidLineLength(int16_t v) {
     return (v < 1 || v > 10000) ? 100 : v;
 }
 
+float ValidZoneSetTemp(float v) {
+    return std::isfinite(v) && v >= 0 && v <= 999 ? v : 0.0f;
+}
+
 int16_t ValidCommPortIdx(int16_t v) {
     return (v < 0 || v > 15) ? 0 : v;
 }
@@ -280,6 +285,14 @@ void ValidateSettingsAfterSpec(OptionsRecord& o) {
     o.LineSpeed = ValidLineSpeed(o.LineSpeed);
     o.ZoneCountMinus1 = ValidZoneCountMinus1(o.ZoneCountMinus1);
     o.LineLength = ValidLineLength(o.LineLength);
+    for (float& v : o.ZoneLowerTemp)
+        v = ValidZoneSetTemp(v);
+    for (float& v : o.ZoneUpperTemp)
+        v = ValidZoneSetTemp(v);
+    for (float& v : o.Zone12LowerTemp)
+        v = ValidZoneSetTemp(v);
+    for (float& v : o.Zone12UpperTemp)
+        v = ValidZoneSetTemp(v);
 }
 
 bool TavoBandSet(double tolBefore, double tolPt, double tolAfter) {

@@ -172,6 +172,10 @@ bool ChannelMaskInRange(const QString& mask);
 int16_t ValidLineSpeed(int16_t v);
 int16_t ValidZoneCountMinus1(int16_t v);
 int16_t ValidLineLength(int16_t v);
+// A zone's set temperature as Product Informations takes it, 0 to 999 'C: one a file brings from
+// outside that range, or no number at all, is 0, a zone not set (the zone grids and the page show
+// a set temperature whole, in three digits).
+float ValidZoneSetTemp(float v);
 
 // The first-time set-up's validation of the record, in its order. copySpec runs between the
 // paste index and the sampling index (it takes the selected specification's windows).

@@ -101,6 +101,10 @@ void CheckHeaderForSettings(ChannelRecord& h, int16_t lineLengthDefault) {
     h.ZoneCountMinus1 = ValidZoneCountMinus1(h.ZoneCountMinus1);
     if (h.LineLength < 1 || h.LineLength > 10000)
         h.LineLength = lineLengthDefault;
+    for (float& v : h.ZoneLowerTemp)
+        v = ValidZoneSetTemp(v);
+    for (float& v : h.ZoneUpperTemp)
+        v = ValidZoneSetTemp(v);
 }
 
 void TakeSlot1HeaderIntoSettings(AppState& s) {

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QtEndian>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <variant>
@@ -551,6 +552,12 @@ TEST(SettingsValidation, TableRowByRow) {
         {"zones 23 kept", [](auto& o) { o.ZoneCountMinus1 = 23; }, [](auto& o) { return o.ZoneCountMinus1 == 23; }},
         {"length 10001 -> 100", [](auto& o) { o.LineLength = 10001; }, [](auto& o) { return o.LineLength == 100; }},
         {"length 10000 kept", [](auto& o) { o.LineLength = 10000; }, [](auto& o) { return o.LineLength == 10000; }},
+        {"zone set 1000 'C -> 0", [](auto& o) { o.ZoneUpperTemp[3] = 1000; }, [](auto& o) { return o.ZoneUpperTemp[3] == 0; }},
+        {"zone set -1 'C -> 0", [](auto& o) { o.ZoneLowerTemp[24] = -1; }, [](auto& o) { return o.ZoneLowerTemp[24] == 0; }},
+        {"zone set NaN -> 0", [](auto& o) { o.Zone12UpperTemp[1] = std::nanf(""); }, [](auto& o) { return o.Zone12UpperTemp[1] == 0; }},
+        {"zone set 3.4e38 -> 0", [](auto& o) { o.Zone12LowerTemp[12] = 3.4e38f; }, [](auto& o) { return o.Zone12LowerTemp[12] == 0; }},
+        {"zone set 999 kept", [](auto& o) { o.ZoneUpperTemp[1] = 999; }, [](auto& o) { return o.ZoneUpperTemp[1] == 999; }},
+        {"zone set 152.5 kept", [](auto& o) { o.ZoneLowerTemp[1] = 152.5f; }, [](auto& o) { return o.ZoneLowerTemp[1] == 152.5f; }},
         {"mask of model 1", [](auto& o) { o.PcbModel = 1; o.ChannelMask = QString("11111111"); },
          [](auto& o) { return o.ChannelMask.text() == "11111100"; }},
         {"mask of model 2", [](auto& o) { o.PcbModel = 2; o.ChannelMask = QString("00000000"); },

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -221,6 +223,29 @@ TEST(HeaderCopies, TheCheckBeforeATakeReplacesWhatIsOutOfRange) {
         const ChannelRecord kept = *h;
         CheckHeaderForSettings(*h, lineLengthDefault);
         EXPECT_TRUE(*h == kept);
+    }
+}
+
+// A zone set temperature a data file brings from outside what Product Informations takes (0 to
+// 999 'C), or no number at all, reads as 0, a zone not set: the zone grids and the page printed
+// such a value as a 39-digit number running over the table and out of the page.
+TEST(Slot1Header, AZoneSetTemperatureOutOfRangeIsTakenAsNotSet) {
+    const std::pair<float, float> cases[] = {
+        {3.4e38f, 0},       {-3.4e38f, 0},    {std::numeric_limits<float>::infinity(), 0},
+        {std::nanf(""), 0}, {1000, 0},        {-0.5f, 0},
+        {999, 999},         {152.5f, 152.5f}, {0, 0}};
+    for (auto [read, taken] : cases) {
+        SCOPED_TRACE(read);
+        TestState t;
+        ChannelRecord& h = t.s().Store.at(1, 1);
+        h.ZoneCountMinus1 = 23;
+        h.ZoneUpperTemp[1] = read;
+        h.ZoneLowerTemp[24] = read;
+        h.ZoneUpperTemp[36] = read;
+        TakeSlot1HeaderIntoSettings(t.s());
+        EXPECT_EQ(t.s().Options.ZoneUpperTemp[1], taken);
+        EXPECT_EQ(t.s().Options.ZoneLowerTemp[24], taken);
+        EXPECT_EQ(h.ZoneUpperTemp[36], taken);
     }
 }
 
