@@ -1259,12 +1259,14 @@ namespace {
 
 // How one printed curve treats its samples. The page's active set tests the window's bottom
 // before an invalid sample and keeps fractions; the shown sets' curves test an invalid sample
-// first and put every y on a whole twip.
+// first, put every y on a whole twip and end a position before the window's last.
 struct CurveRule {
     bool invalidFirst = false;
     bool wholeY = false;
     // A vibration curve raised by one major division, cut at the plot's edges at that height.
     bool raised = false;
+    // The window's last position left out, as the screen leaves it out of the shown sets.
+    bool lastLeftOut = false;
 };
 
 void drawCurve(PrintPage& p, AppState& s, int slot, int channel, int row, int line, long first,
@@ -1293,7 +1295,8 @@ void drawCurve(PrintPage& p, AppState& s, int slot, int channel, int row, int li
     // A window may start before the record (a typed start below 0): the curve starts at the
     // first sample there is, as the screen's does, and joins nothing printed before it.
     const long start = std::max(0L, first);
-    for (long i = start; i <= last; ++i) {
+    const long end = rule.lastLeftOut ? last - 1 : last;
+    for (long i = start; i <= end; ++i) {
         if (i > length)
             break;
         const double x = graph::windowX(page, i - first, last - first);
@@ -1349,6 +1352,7 @@ void printScreenCurves(PrintPage& p, AppState& s, bool activeSet) {
         rule.invalidFirst = !activeSet;
         rule.wholeY = !activeSet;
         rule.raised = c.acceleration;
+        rule.lastLeftOut = !activeSet;
         drawCurve(p, s, c.slot, c.channel, c.row, c.line, first, last, rule);
     }
 }
@@ -1482,6 +1486,7 @@ void PrintProfileCurves(PrintPage& p, AppState& s) {
             rule.invalidFirst = true;
             rule.wholeY = true;
             rule.raised = vibration && (row == 1 || row == 2 || row == 7);
+            rule.lastLeftOut = true;
             drawCurve(p, s, slot, c, row, line, first, last, rule);
         }
     }

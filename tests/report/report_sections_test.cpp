@@ -982,15 +982,15 @@ TEST_F(ReportFixture, ProfileCurvesAlignEachShownSetWhenStartSynchronised) {
 TEST_F(ReportFixture, AWindowStartingBeforeTheRecordStartsEachCurveAtItsFirstSample) {
     s.Graph.ViewTimeStart = -50;
     s.Graph.ViewTimeEnd = 450;
-    const double W = s.Report.PrintGraphWidth;
-    // Window -50..500 s in 1 s samples: sample 0 stands 50 positions of 550 along the plot.
-    const graph::PlotGeometry plot{W, s.Report.PrintGraphHeight, 0};
-    const double sampleZero = graph::windowX(plot, 50, 550);
     enum class Route { ActiveSet, ShownSets, ScreenCurves };
     for (Route route : {Route::ActiveSet, Route::ShownSets, Route::ScreenCurves}) {
         page.items.clear();
         page.CurrentY = 9000;
         PrintGraphAxes(page, s);
+        // Window -50..500 s in 1 s samples: sample 0 stands 50 positions of 550 along the plot.
+        const graph::PlotGeometry plot{s.Report.PrintGraphWidth, s.Report.PrintGraphHeight, 0};
+        const double sampleZero = graph::windowX(plot, 50, 550);
+        ASSERT_GT(sampleZero, s.Report.PrintGraphWidth * 40 / 1040);
         if (route == Route::ScreenCurves) {
             s.Graph.Drawn.restart(DrawnPicture::Frame::View, 1, false);
             s.Graph.Drawn.show(1, 0);
@@ -1020,6 +1020,35 @@ TEST_F(ReportFixture, AWindowStartingBeforeTheRecordStartsEachCurveAtItsFirstSam
             EXPECT_GT(std::min(l.y1, l.y2), s.Report.PrintGraphTop - 1e-6) << int(route);
         }
         EXPECT_GT(drawn, 400) << int(route);
+    }
+}
+
+// In a zoomed window the screen's frame draws the active set to the window's last position and
+// the sets drawn over it to the one before; the page ends each curve where the screen did.
+TEST_F(ReportFixture, EachCurveEndsAtThePositionTheScreensEndsAt) {
+    s.Graph.ViewTimeStart = 0;
+    s.Graph.ViewTimeEnd = 100; // 110 positions of 1 s, all within the record
+    for (const bool activeSet : {true, false}) {
+        page.items.clear();
+        page.CurrentY = 9000;
+        PrintGraphAxes(page, s);
+        const graph::PlotGeometry plot{s.Report.PrintGraphWidth, s.Report.PrintGraphHeight, 0};
+        s.Graph.Drawn.restart(DrawnPicture::Frame::View, 1, false);
+        s.Graph.Drawn.show(1, 0);
+        s.Graph.Drawn.curves.push_back(
+            {1, 1, 1, 1, 0, 1.0, false, DrawnCurve::Band::None, activeSet});
+        const size_t before = page.items.size();
+        PrintActiveSetCurves(page, s);
+        PrintProfileCurves(page, s);
+        double right = 0;
+        int drawn = 0;
+        for (size_t k = before; k < page.items.size(); ++k)
+            if (page.items[k].kind == PageItem::Line) {
+                right = std::max({right, page.items[k].x1, page.items[k].x2});
+                ++drawn;
+            }
+        EXPECT_EQ(drawn, activeSet ? 110 : 109) << activeSet;
+        EXPECT_NEAR(right, graph::windowX(plot, activeSet ? 110 : 109, 110), 1e-6) << activeSet;
     }
 }
 
