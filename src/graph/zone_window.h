@@ -24,4 +24,8 @@ std::vector<bool> zoneNgFlagsOf(const AppState& s);
 // is marked where its own record puts the zones: 0.
 double comparisonZoneShift(const AppState& s);
 
+// The shift `shift` a frame of slot `slot` was drawn with, as a repaint of that frame keeps it:
+// 0 once the slot holds another set than the comparison's own (a file put there since).
+double keptZoneShift(const AppState& s, int slot, double shift);
+
 } // namespace graph

@@ -486,7 +486,7 @@ void GraphUi::RepaintFrame() {
             showDrawnSetNames();
             break;
         case Frame::Whole:
-            paintWholeProfile(g.Drawn.zoneShift);
+            paintWholeProfile(keptZoneShift(s_, g.Drawn.activeSlot, g.Drawn.zoneShift));
             DrawProfileCurves();
             break;
         case Frame::View:

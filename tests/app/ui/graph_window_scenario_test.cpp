@@ -810,11 +810,20 @@ class Walk {
         for (const QString& f : chosen)
             if (QFileInfo::exists(f))
                 written_[f] = s().Options.PcbModel;
+        // The prediction's name stays on the panel after it was written (another PCB model may
+        // have been chosen since): the file counts as written with the model chosen when it last
+        // changed.
         const QString predicted = s().Tavo.Labels.lblTavoFileName[3];
         if (!predicted.isEmpty()) {
             const QString path = QDir(tavo::DataFolderOrProgram(s())).filePath(predicted);
-            if (QFileInfo::exists(path))
-                written_[path] = s().Options.PcbModel;
+            const QFileInfo info(path);
+            if (info.exists()) {
+                const QByteArray stamp = info.lastModified().toString(Qt::ISODateWithMs).toUtf8() +
+                                         ' ' + QByteArray::number(info.size());
+                if (predictionStamp_[path] != stamp || !written_.count(path))
+                    written_[path] = s().Options.PcbModel;
+                predictionStamp_[path] = stamp;
+            }
         }
     }
 
@@ -2232,6 +2241,7 @@ class Walk {
     QStringList allowedWrites_;      // files the step may write over
     QStringList savedTo_;            // files the step's save dialogs chose
     std::map<QString, int> written_; // files the walk wrote, with the PCB model then
+    std::map<QString, QByteArray> predictionStamp_; // a prediction's last-write time and size
 };
 
 int envInt(const char* name, int fallback) {
@@ -2396,6 +2406,12 @@ const OnceFailed kWalksThatOnceFailed[] = {
     // the picture outside its view, drawn again by a later repaint.
     {61105031, 40, Commands::AsWalkedNow},
     {60000093, 40, Commands::AsWalkedNow},
+    // The comparison window put a file in the Cur Tavo's slot: its repaint moved the file's zone
+    // marks by the Cur Tavo's shift.
+    {60000006, 40, Commands::AsWalkedNow},
+    // A prediction's name left on the panel after another PCB model was chosen: the walk counted
+    // the file as written again with that model.
+    {60000092, 40, Commands::AsWalkedNow},
 };
 
 void walkOnceFailed(size_t first) {
@@ -2478,6 +2494,9 @@ TEST(GraphWindowScenario, WalksThatOnceFailedHold23) {
 }
 TEST(GraphWindowScenario, WalksThatOnceFailedHold24) {
     walkOnceFailed(46);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold25) {
+    walkOnceFailed(48);
 }
 
 // One walk replayed, on demand: RURODERU_SCENARIO_SEED (RURODERU_SCENARIO_KEPT=1 for a walk
