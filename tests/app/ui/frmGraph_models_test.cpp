@@ -336,6 +336,17 @@ void programChecker(AppState& s, frmGraph& g, int sampleTimeIdx, std::vector<int
     EXPECT_EQ(w->sscmdStartTx_Click(), program::CheckerProgramming::Result::Done);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+// One of the redraws that follow ("as emptied" is none), done alike in each window.
+void redrawAlike(const char* redraw, std::initializer_list<frmGraph*> windows) {
+    for (frmGraph* w : windows) {
+        if (std::string(redraw) == "Zoom 100%") {
+            w->mnuViewZoom100->trigger();
+            w->Timer2_Timer();
+        } else if (std::string(redraw) == "a new size") {
+            w->resize(1300, 720);
+        }
+    }
+}
 } // namespace
 
 // Program Checker's OK empties the run shown, which no longer matches the checker: nothing of it
@@ -462,14 +473,7 @@ TEST(GraphWindowModelChoice, ProgramCheckerOkLeavesNothingForALaterRedrawToBring
         QApplication::processEvents();
         for (const char* redraw : {"as emptied", "Zoom 100%", "a new size"}) {
             SCOPED_TRACE(redraw);
-            for (frmGraph* w : {g.get(), fresh.get()}) {
-                if (std::string(redraw) == "Zoom 100%") {
-                    w->mnuViewZoom100->trigger();
-                    w->Timer2_Timer();
-                } else if (std::string(redraw) == "a new size") {
-                    w->resize(1300, 720);
-                }
-            }
+            redrawAlike(redraw, {g.get(), fresh.get()});
             QApplication::processEvents();
             const Sight emptied = sightOf(*g, t.s());
             expectSameSight(emptied, sightOf(*fresh, freshState.s()));
@@ -515,14 +519,7 @@ TEST(GraphWindowModelChoice, ProgramCheckerOkShowsTheFrameAndLegendOfAStart) {
 
     for (const char* redraw : {"as emptied", "Zoom 100%", "a new size"}) {
         SCOPED_TRACE(redraw);
-        for (frmGraph* w : {g.get(), start.get()}) {
-            if (std::string(redraw) == "Zoom 100%") {
-                w->mnuViewZoom100->trigger();
-                w->Timer2_Timer();
-            } else if (std::string(redraw) == "a new size") {
-                w->resize(1300, 720);
-            }
-        }
+        redrawAlike(redraw, {g.get(), start.get()});
         QApplication::processEvents();
         for (AppState* st : {&t.s(), &startState.s()}) {
             SCOPED_TRACE(st == &t.s() ? "emptied" : "start");
