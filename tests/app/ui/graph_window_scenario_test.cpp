@@ -2412,6 +2412,9 @@ const OnceFailed kWalksThatOnceFailed[] = {
     // A prediction's name left on the panel after another PCB model was chosen: the walk counted
     // the file as written again with that model.
     {60000092, 40, Commands::AsWalkedNow},
+    // The same after the comparison window's "OK" over a Tavo comparison drawn whole, a run
+    // loaded in the Cur Tavo's row.
+    {63700034, 46, Commands::AsWalkedNow},
 };
 
 void walkOnceFailed(size_t first) {
@@ -2497,6 +2500,9 @@ TEST(GraphWindowScenario, WalksThatOnceFailedHold24) {
 }
 TEST(GraphWindowScenario, WalksThatOnceFailedHold25) {
     walkOnceFailed(48);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold26) {
+    walkOnceFailed(50);
 }
 
 // One walk replayed, on demand: RURODERU_SCENARIO_SEED (RURODERU_SCENARIO_KEPT=1 for a walk

@@ -300,3 +300,45 @@ TEST_F(ComparisonWindow, OkPaintsTheGraphAndLegendInTheStoredColours) {
         s.Options.CurveColor(1, 2) = lineColor(2);
     }
 }
+
+// A whole profile of the Cur Tavo set, its zones moved to line up with the Ref PCB as the Tavo
+// comparison measured: "OK" paints it again with the marks where they were while the comparison
+// stands, and where the picture's own record puts them once a file loaded into the row replaced
+// the set (the comparison let go of, its names cleared as the graph window's hook clears them).
+TEST_F(ComparisonWindow, OkMovesTheZonesOnlyForASetOfATavoComparisonThatStands) {
+    struct Case {
+        const char* what;
+        bool loadIntoTheRow;
+        double shift;
+    };
+    for (const Case c : {Case{"nothing loaded", false, 35}, Case{"the set replaced", true, 0}}) {
+        SCOPED_TRACE(c.what);
+        fillKnownProfile(SlotCurTavo);
+        auto& names = s.Tavo.Labels.lblTavoFileName;
+        names[0] = QStringLiteral("BOARD1_K42HXZ_PCB_Ref_200601_0900.qpx");
+        names[2] = QStringLiteral("BOARD1_K42HXZ_Tavo_200601_0920.qpx");
+        s.SlotFileName[SlotCurTavo].clear(); // the step names no file of the set it made
+        s.Tavo.RefPcbTimeBeforePt = 185;
+        s.Tavo.CurTavoTimeBeforePt = 150;
+        s.Tavo.Hooks.comparisonFileLoaded = [this](int slot) {
+            if (slot == SlotCurTavo)
+                s.Tavo.Labels.lblTavoFileName[2].clear();
+        };
+        s.ShownSlotMask = QStringLiteral("010000000");
+        s.ActiveSlot = int16_t(SlotCurTavo - 1);
+        s.Tavo.TavoMode = true;
+        ui->DrawFullProfileGraph();
+        s.Tavo.TavoMode = false;
+        ASSERT_DOUBLE_EQ(s.Graph.Drawn.zoneShift, 35);
+
+        if (c.loadIntoTheRow)
+            ts.dialogs->answerFile(writeDataFile("other.qpx", "11111111", 1500));
+        open([&c](frmColor& f) {
+            if (c.loadIntoTheRow)
+                f.sscmdFile[SlotCurTavo - 1]->click();
+            f.sscmdStore->click();
+        });
+        EXPECT_EQ(s.Graph.Drawn.activeSlot, SlotCurTavo);
+        EXPECT_DOUBLE_EQ(s.Graph.Drawn.zoneShift, c.shift);
+    }
+}
