@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QToolTip>
 #include <algorithm>
@@ -50,6 +51,28 @@ void makeShowOnly(QLineEdit* box) {
     p.setColor(QPalette::Base, p.color(QPalette::Button));
     box->setPalette(p);
     box->setFocusPolicy(Qt::NoFocus);
+}
+
+int BoxWidthShowingWhole(const QLineEdit& box, const QString& widest) {
+    QStyle* style = box.style();
+    QStyleOptionFrame frame;
+    frame.initFrom(&box);
+    frame.rect = QRect(0, 0, 100, std::max(box.height(), 1));
+    frame.lineWidth =
+        box.hasFrame() ? style->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, &box) : 0;
+    frame.midLineWidth = 0;
+    frame.state |= QStyle::State_Sunken;
+    if (box.isReadOnly())
+        frame.state |= QStyle::State_ReadOnly;
+    const QMargins text = box.textMargins();
+    const int around = frame.rect.width() -
+                       style->subElementRect(QStyle::SE_LineEditContents, &frame, &box).width() +
+                       text.left() + text.right();
+    // The box leaves two pixels each side of its text, and keeps the text, a pixel and the
+    // cursor unscrolled only while they fit.
+    const int margins = 2 * 2;
+    const int cursor = style->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, &box);
+    return box.fontMetrics().horizontalAdvance(widest) + 1 + cursor + margins + around;
 }
 
 namespace {

@@ -23,6 +23,9 @@ QLabel* makeCell(QWidget* parent, const QString& name);
 // A box that shows a figure the user does not type: it takes no typing nor the focus, and its
 // grey face tells it from the boxes that do.
 void makeShowOnly(QLineEdit* box);
+// The width `box` needs to show `widest` whole, as it lays out its text: the text, the pixel and
+// the cursor it keeps beside it, its margins and its frame.
+int BoxWidthShowingWhole(const QLineEdit& box, const QString& widest);
 // A box that proposes a text standing for no name ("*.prj", "*.qpx") gives it up to the first
 // typing: taking the focus while it holds such a text, it selects the whole text.
 void giveUpProposalToTyping(QLineEdit* box);

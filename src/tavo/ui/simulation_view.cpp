@@ -69,21 +69,46 @@ SimulationView::~SimulationView() = default;
 // PWI" lays the PWI panel over that part only; the commands and the choice of curves stand to
 // its right, where it never covers them.
 namespace {
-constexpr int kGridLeft = 600, kColumnPitch = 600, kBoxWidth = 570;
+constexpr int kGridLeft = 600, kBoxWidth = 570;
 constexpr int kRowPitch = 255, kHeaderHeight = 225;
 constexpr int kBlockTop[2] = {240, 240 + kHeaderHeight + 4 * kRowPitch};
-constexpr int kSpeedLeft = 5520;
 constexpr int kCommandsLeft = kPwiPanelWidth + 105;
+// The widest figure a box of the grid shows: a fan is kept in 16 bits; set-points have 3 digits.
+const char* const kWidestFigure = "-32768";
 } // namespace
 
 void SimulationView::buildZoneGrid() {
+    // Only the top set-points take part in the simulation; the bottom set-points and the fans
+    // show the baseline's recipe and cannot be edited here.
+    auto simBox = [this](const QString& name, bool shown, bool editable = false) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(name);
+        e->setVisible(shown);
+        if (!editable)
+            ui::makeShowOnly(e);
+        return e;
+    };
+    for (int z = 1; z <= 24; ++z) {
+        const bool shown = z <= 16; // zones 17..24 exist but are not shown
+        txtFanTopSZ[z - 1] = simBox(QStringLiteral("txtFanTopSZ%1").arg(z - 1), shown);
+        txtTopSZ[z + 15] = simBox(QStringLiteral("txtTopSZ%1").arg(z + 15), shown, true);
+        txtBotSZ[z + 15] = simBox(QStringLiteral("txtBotSZ%1").arg(z + 15), shown);
+        txtFanBotSZ[z - 1] = simBox(QStringLiteral("txtFanBotSZ%1").arg(z - 1), shown);
+    }
+    // Every column is as wide as its widest figure, so that no value is cut to its last digits.
+    const int rowHeight = twips::px(kRowPitch);
+    txtFanTopSZ[0]->resize(txtFanTopSZ[0]->width(), rowHeight);
+    const int boxWidth =
+        std::max(twips::px(kBoxWidth),
+                 ui::BoxWidthShowingWhole(*txtFanTopSZ[0], QString::fromLatin1(kWidestFigure)));
+    const int pitch = boxWidth + 2, left = twips::px(kGridLeft);
     // Each zone's title over its own column, on the header's colour.
     for (int z = 1; z <= 16; ++z) {
         const int block = (z - 1) / 8, k = (z - 1) % 8;
         auto* title = new QLabel(QStringLiteral("Z%1").arg(z), this);
         title->setAlignment(Qt::AlignCenter);
-        title->setGeometry(twips::rect(kGridLeft + kColumnPitch * k, kBlockTop[block], kColumnPitch,
-                                       kHeaderHeight));
+        title->setGeometry(left + pitch * k, twips::px(kBlockTop[block]), pitch,
+                           twips::px(kHeaderHeight));
         ui::setBackColor(title, QColor(255, 224, 192));
     }
     const char* titles[] = {"FAN", "TOP", "BOT", "FAN"};
@@ -93,31 +118,16 @@ void SimulationView::buildZoneGrid() {
             t->setGeometry(twips::rect(120, kBlockTop[block] + kHeaderHeight + kRowPitch * r,
                                        kGridLeft - 120 - 15, kRowPitch));
         }
-    // Only the top set-points take part in the simulation; the bottom set-points and the fans
-    // show the baseline's recipe and cannot be edited here.
-    auto simBox = [this](const QString& name, int x, int y, bool shown, bool editable = false) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(name);
-        e->setGeometry(twips::rect(x, y, kBoxWidth, kRowPitch));
-        e->setVisible(shown);
-        if (!editable)
-            ui::makeShowOnly(e);
-        return e;
-    };
     for (int z = 1; z <= 24; ++z) {
-        const int block = (z - 1) / 8; // zones 17..24 exist but are not shown
-        const int k = (z - 1) % 8;
-        const int x = kGridLeft + kColumnPitch * k;
-        const int y = kBlockTop[std::min(block, 1)] + kHeaderHeight;
-        const bool shown = z <= 16;
-        txtFanTopSZ[z - 1] = simBox(QStringLiteral("txtFanTopSZ%1").arg(z - 1), x, y, shown);
-        txtTopSZ[z + 15] =
-            simBox(QStringLiteral("txtTopSZ%1").arg(z + 15), x, y + kRowPitch, shown, true);
-        txtBotSZ[z + 15] =
-            simBox(QStringLiteral("txtBotSZ%1").arg(z + 15), x, y + 2 * kRowPitch, shown);
-        txtFanBotSZ[z - 1] =
-            simBox(QStringLiteral("txtFanBotSZ%1").arg(z - 1), x, y + 3 * kRowPitch, shown);
+        const int block = std::min((z - 1) / 8, 1);
+        const int x = left + pitch * ((z - 1) % 8);
+        QLineEdit* rows[] = {txtFanTopSZ[z - 1], txtTopSZ[z + 15], txtBotSZ[z + 15],
+                             txtFanBotSZ[z - 1]};
+        for (int r = 0; r < 4; ++r)
+            rows[r]->setGeometry(x, twips::px(kBlockTop[block] + kHeaderHeight + kRowPitch * r),
+                                 boxWidth, rowHeight);
     }
+    gridRight_ = left + pitch * 8;
 }
 
 void SimulationView::buildCommands() {
@@ -133,14 +143,23 @@ void SimulationView::buildCommands() {
         return l;
     };
     using V = SimulationView;
-    // The conveyor-speed change, with the zone grid.
-    label(QString(), QStringLiteral("C/V Speed"), twips::rect(kSpeedLeft, 1080, 1095, 255));
-    lblCV =
-        label(QStringLiteral("lblCV"), QString(), twips::rect(kSpeedLeft + 480, 1350, 615, 255));
-    cboCVDelta = new QComboBox(this);
-    cboCVDelta->setObjectName(QStringLiteral("cboCVDelta"));
-    cboCVDelta->setGeometry(twips::rect(kSpeedLeft + 1320, 1320, 900, 330));
-    label(QString(), QStringLiteral("cm/min"), twips::rect(kSpeedLeft + 2280, 1350, 735, 255));
+    // The conveyor-speed change, right of the zone grid: the line speed, and beneath it the
+    // change and its unit.
+    {
+        const int left = gridRight_ + 6, lineHeight = twips::px(255);
+        QLabel* caption = label(QString(), QStringLiteral("C/V Speed"), QRect());
+        caption->setGeometry(left, twips::px(1080), caption->sizeHint().width(), lineHeight);
+        lblCV = label(QStringLiteral("lblCV"), QString(),
+                      QRect(caption->geometry().right() + 7, twips::px(1080),
+                            caption->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 4,
+                            lineHeight));
+        cboCVDelta = new QComboBox(this);
+        cboCVDelta->setObjectName(QStringLiteral("cboCVDelta"));
+        cboCVDelta->setGeometry(left, twips::px(1380), twips::px(900), twips::px(330));
+        QLabel* unit = label(QString(), QStringLiteral("cm/min"), QRect());
+        unit->setGeometry(cboCVDelta->geometry().right() + 5, twips::px(1410),
+                          unit->sizeHint().width(), lineHeight);
+    }
     // The zone marks stand where the oven's zones pass at the speed chosen here: another speed
     // moves them at once, not at whichever redraw comes next.
     connect(cboCVDelta, &QComboBox::currentIndexChanged, this, [this] { graph_.RepaintFrame(); });

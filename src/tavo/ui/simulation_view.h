@@ -113,6 +113,8 @@ class SimulationView : public QGroupBox {
     std::unique_ptr<ProfileSet> beforeSimulation_;
     QString beforeSimulationFile_;
     std::optional<uint64_t> slot1Simulated_;
+    // Where the zone grid ends, in pixels: the speed change stands to its right.
+    int gridRight_ = 0;
 };
 
 } // namespace tavo

@@ -5,6 +5,7 @@
 // again on screens of 1366x768 and 1920x1080 (tests/CMakeLists.txt).
 
 #include "analysis/ui/analysis_ui.h"
+#include "analysis/ui/pwi_panel.h"
 #include "analysis/ui/temp_zone_panel.h"
 #include "app/ui/frmGraph.h"
 #include "device/ui/frmMain.h"
@@ -269,6 +270,50 @@ TEST_F(WindowRules, TheTempZoneTableShowsItsWidestFiguresWhole) {
     }
     QApplication::processEvents();
     EXPECT_TRUE(ReadsCleanly(*g));
+}
+
+// The Simulation view's grid shows every fan value a recipe can hold whole, in every column: the
+// settings keep a fan in 16 bits, and Product Informations takes up to 32767, which the boxes once
+// showed as "2767". The grid still leaves the speed change and the commands their room.
+TEST_F(WindowRules, TheSimulationGridShowsEveryFanValueWhole) {
+    const QSize screen = QApplication::primaryScreen()->size();
+    if (screen.width() < 1366 || screen.height() < 768) {
+        g->setWindowState(Qt::WindowNoState);
+        g->resize(1366, 740);
+    }
+    OptionsRecord& o = t.s().Options;
+    o.ZoneCountMinus1 = 15;
+    for (int z = 1; z <= 16; ++z) {
+        o.FanTop[z] = 32767;
+        o.FanBottom[z] = -32768;
+        o.ZoneUpperTemp[z] = 999;
+        o.ZoneLowerTemp[z] = 999;
+    }
+    g->OptSimulation->click();
+    QApplication::processEvents();
+    tavo::SimulationView& v = *g->ssframeSimulation;
+    for (size_t z = 0; z < 16; ++z) {
+        SCOPED_TRACE(z + 1);
+        ASSERT_EQ(v.txtFanTopSZ[z]->text(), "32767");
+        ASSERT_EQ(v.txtFanBotSZ[z]->text(), "-32768");
+        for (const QLineEdit* box :
+             {v.txtFanTopSZ[z], v.txtTopSZ[z + 16], v.txtBotSZ[z + 16], v.txtFanBotSZ[z]}) {
+            EXPECT_TRUE(ShowsItsTextWhole(*box));
+            const QRect at(box->mapTo(&v, QPoint(0, 0)), box->size());
+            EXPECT_TRUE(v.rect().contains(at)) << box->objectName().toStdString();
+        }
+    }
+    EXPECT_TRUE(ReadsCleanly(*g));
+    // "View PWI" lays the PWI panel over the whole recipe, not over a part of a box.
+    v.sscmdSimViewPWI->click();
+    EXPECT_TRUE(ReadsCleanly(*g)) << "with the PWI panel shown";
+    const QRect pwi(g->ssframePWI->mapTo(g.get(), QPoint(0, 0)), g->ssframePWI->size());
+    for (const QLineEdit* box : v.findChildren<QLineEdit*>()) {
+        const QRect at(box->mapTo(g.get(), QPoint(0, 0)), box->size());
+        if (box->isVisibleTo(&v) && !box->objectName().isEmpty()) {
+            EXPECT_TRUE(pwi.contains(at)) << box->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(WindowRules, EveryWindowStaysWithItsOpenerAndReadsWhole) {

@@ -21,6 +21,7 @@
 #include <QStorageInfo>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -231,6 +232,31 @@ std::vector<QString> TextFaults(const QWidget& window) {
         }
     }
     return faults;
+}
+
+::testing::AssertionResult ShowsItsTextWhole(const QLineEdit& box) {
+    QStyleOptionFrame frame;
+    frame.initFrom(&box);
+    frame.rect = box.rect();
+    frame.lineWidth =
+        box.hasFrame() ? box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, &box) : 0;
+    frame.midLineWidth = 0;
+    frame.state |= QStyle::State_Sunken;
+    if (box.isReadOnly())
+        frame.state |= QStyle::State_ReadOnly;
+    // The text area as the box paints it: its contents less its text margins, less the two
+    // pixels it leaves at either side of the text.
+    const QRect contents = box.style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &frame, &box)
+                               .marginsRemoved(box.textMargins());
+    const int room = contents.width() - 2 * 2;
+    const int cursor = box.style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, &box);
+    const int need = QFontMetrics(box.font()).horizontalAdvance(box.text()) + 1 + cursor;
+    if (need <= room)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << box.objectName().toStdString() << " \"" << box.text().toStdString() << "\" needs "
+           << need << " px, its text area is " << room << " px (the box " << box.width() << ")";
 }
 
 ::testing::AssertionResult StaysWith(const QWidget& window, const QWidget& opener) {

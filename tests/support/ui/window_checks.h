@@ -7,6 +7,7 @@
 #include <vector>
 
 class QComboBox;
+class QLineEdit;
 class QListWidget;
 class QWidget;
 
@@ -15,6 +16,11 @@ class QWidget;
 // panel further out, so a text sliced by a frame's edge counts), or covered by a sibling. Each
 // fault names the text and what is wrong. Empty when every text reads.
 std::vector<QString> TextFaults(const QWidget& window);
+
+// A box shows the text it holds whole, from its first character to its last: the text's width,
+// with the pixel and the cursor the box keeps beside it, fits the box's text area (the area
+// inside its frame and margins), so the box does not scroll the text to show its end.
+::testing::AssertionResult ShowsItsTextWhole(const QLineEdit& box);
 
 // `window` stays on screen with `opener`: it is a dialog-type window (the kind window managers
 // keep above their owner) whose transient parent is the opener's window.
