@@ -3,6 +3,8 @@
 #include "model/app_state.h"
 #include "platform/numeric.h"
 
+#include <QDir>
+#include <QStringList>
 #include <algorithm>
 
 namespace settings {
@@ -105,6 +107,27 @@ void CheckHeaderForSettings(ChannelRecord& h, int16_t lineLengthDefault) {
         v = ValidZoneSetTemp(v);
     for (float& v : h.ZoneUpperTemp)
         v = ValidZoneSetTemp(v);
+}
+
+QString SamplingOutsideTablesText(const AppState& s, const QString& path, const ChannelRecord& h) {
+    QStringList fields;
+    if (ValidSampleTimeIdx(h.SampleTimeIdx) != h.SampleTimeIdx)
+        fields << QStringLiteral("Its sampling time (code %1) is none of the checker's (0 to 6: %2 "
+                                 "to %3): the run is shown at %4 a sample, and its times may not "
+                                 "be the run's.")
+                      .arg(h.SampleTimeIdx)
+                      .arg(s.SampleTimeName[1], s.SampleTimeName[7],
+                           s.SampleTimeName[ValidSampleTimeIdx(h.SampleTimeIdx) + 1]);
+    if (ValidSampleCountIdx(h.SampleCountIdx) != h.SampleCountIdx)
+        fields << QStringLiteral("Its record length (code %1) is none of the checker's (0 to 5: %2 "
+                                 "to %3 samples): the run is shown as %4 samples.")
+                      .arg(h.SampleCountIdx)
+                      .arg(s.SampleCountName[1], s.SampleCountName[6],
+                           s.SampleCountName[ValidSampleCountIdx(h.SampleCountIdx) + 1]);
+    if (fields.isEmpty())
+        return {};
+    return QStringLiteral("Data file header is out of range !\n") + QDir::toNativeSeparators(path) +
+           u'\n' + fields.join(u'\n');
 }
 
 void TakeSlot1HeaderIntoSettings(AppState& s) {

@@ -93,6 +93,13 @@ void CheckHeaderSampling(ChannelRecord& h);
 inline constexpr int16_t TickLineLengthDefault = 100;
 inline constexpr int16_t LoadedLineLengthDefault = 1000;
 
+// What File Open tells of a data file whose header holds a sampling-time or record-length code
+// outside the checker's tables, before the check replaces it: the file, each such field with the
+// code found, and what the run is shown with instead (the tables' first entries, 0.1s and 8000
+// samples), so that the times shown are not taken for the run's. Empty when both are in the
+// tables.
+QString SamplingOutsideTablesText(const AppState& s, const QString& path, const ChannelRecord& h);
+
 // Takes the header of slot 1, channel 1 into the settings record, checking the header's
 // sampling, mask, line and zone fields on the way (replaced values are written back into the
 // header). Also leaves the header's logger read-outs in ProfileMaxIntTemp / ProfileBatteryMv.

@@ -226,6 +226,43 @@ TEST(HeaderCopies, TheCheckBeforeATakeReplacesWhatIsOutOfRange) {
     }
 }
 
+// A data file whose header holds a sampling-time or record-length code the checker has not is
+// shown at the tables' first entries, which are not the run's: what the user is told names the
+// file, each such field with its code and what the run is shown with.
+TEST(HeaderCopies, SamplingCodesOutsideTheTablesAreNamedWithTheFile) {
+    TestState t;
+    const QString path = QStringLiteral("/runs/AB12_K42HXZ_PCB_241215_1030.qpx");
+    const QString head = QStringLiteral(
+        "Data file header is out of range !\n/runs/AB12_K42HXZ_PCB_241215_1030.qpx\n");
+    const QString time = QStringLiteral(
+        "Its sampling time (code %1) is none of the checker's (0 to 6: 0.1s to 10s): the run is "
+        "shown at 0.1s a sample, and its times may not be the run's.");
+    const QString length =
+        QStringLiteral("Its record length (code %1) is none of the checker's (0 to 5: 8000 to 500 "
+                       "samples): the run is shown as 8000 samples.");
+    const struct {
+        int16_t timeIdx, countIdx;
+        QString text;
+    } cases[] = {
+        {0, 0, QString()},
+        {6, 5, QString()},
+        {2, 4, QString()},
+        {7, 0, head + time.arg(7)},
+        {-1, 3, head + time.arg(-1)},
+        {32767, 0, head + time.arg(32767)},
+        {1, 6, head + length.arg(6)},
+        {4, -32768, head + length.arg(-32768)},
+        {-3, 9, head + time.arg(-3) + u'\n' + length.arg(9)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.timeIdx << " " << c.countIdx);
+        auto h = std::make_unique<ChannelRecord>();
+        h->SampleTimeIdx = c.timeIdx;
+        h->SampleCountIdx = c.countIdx;
+        EXPECT_EQ(SamplingOutsideTablesText(t.s(), path, *h), c.text);
+    }
+}
+
 // A zone set temperature a data file brings from outside what Product Informations takes (0 to
 // 999 'C), or no number at all, reads as 0, a zone not set: the zone grids and the page printed
 // such a value as a 39-digit number running over the table and out of the page.

@@ -7,6 +7,7 @@
 #include "model/app_state.h"
 #include "model/data_folder.h"
 #include "model/run_time.h"
+#include "model/settings_header.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/ui/panel_widgets.h"
@@ -65,7 +66,14 @@ void frmGraph::mnuFileOpen_Click() {
         return;
     }
     cmnDlgFileName_ = *chosen;
+    // The header's sampling codes as the file holds them: showing the run replaces codes
+    // outside the checker's tables by their first entries.
+    const QString outsideTables =
+        settings::SamplingOutsideTablesText(s_, *chosen, s_.Store.at(SlotMain, 1));
     ShowOpenedFile(*chosen, layout.channelMask);
+    if (!outsideTables.isEmpty())
+        s_.Dialogs->msgBox(outsideTables, dlg::Buttons::Ok, dlg::Icon::Exclamation,
+                           QStringLiteral("File Open"), this);
     if (out.incomplete)
         s_.Dialogs->msgBox(QStringLiteral("Data file is incomplete !\nIt holds %1 of %2 channels.")
                                .arg(out.channelsHeld)

@@ -312,6 +312,57 @@ TEST(GraphWindowFile, AFileShorterThanItsChannelsOpensEmptyChannelsAndSaysSo) {
               QFileInfo(cut).lastModified().toString("yyyy-MM-dd  hh:mm:ss"));
 }
 
+// A header whose sampling-time or record-length code is none of the checker's is shown at 0.1 s
+// and 8000 samples, as it always was, but no longer without a word: every time shown would
+// belong to no run. File Open names the file and the field once the run is shown.
+TEST(GraphWindowFile, SamplingCodesOutsideTheTablesAreToldOnOpen) {
+    const struct {
+        int16_t timeIdx, countIdx;
+        const char* told; // nothing when the file is opened without a word
+        const char* sampling;
+        const char* samples;
+    } cases[] = {
+        {9, 0, "Its sampling time (code 9) is none", "0.1s", "8000"},
+        {-1, 4, "Its sampling time (code -1) is none", "0.1s", "1000"},
+        {3, 6, "Its record length (code 6) is none", "1s", "8000"},
+        {6, 5, nullptr, "10s", "500"},
+        {0, 0, nullptr, "0.1s", "8000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.timeIdx << " " << c.countIdx);
+        TestState t;
+        auto g = StartedGraphWindow(t);
+        const QString path = t.path("AB12_K42HXZ_PCB_Ref_201231_1530.qpx");
+        auto set = std::make_unique<ProfileSet>();
+        for (int ch = 1; ch <= 8; ++ch) {
+            set->Channels[ch].fillSamples(SampleNone);
+            set->Channels[ch].Samples[1] = 250;
+            set->Channels[ch].SampleTimeIdx = c.timeIdx;
+            set->Channels[ch].SampleCountIdx = c.countIdx;
+        }
+        ASSERT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
+        t.dialogs->clear();
+        t.dialogs->answerFile(path);
+        g->mnuFileOpen_Click();
+        EXPECT_EQ(g->lblFileName->text(), path);
+        EXPECT_EQ(g->lblSampleTime->text(), c.sampling);
+        EXPECT_EQ(g->lblTotalSamples->text(), c.samples);
+        const auto msgs = messages(t);
+        if (!c.told) {
+            EXPECT_TRUE(msgs.empty());
+            continue;
+        }
+        ASSERT_EQ(msgs.size(), 1u);
+        EXPECT_TRUE(msgs[0].text.startsWith(QStringLiteral("Data file header is out of range !\n") +
+                                            path + u'\n'))
+            << msgs[0].text.toStdString();
+        EXPECT_TRUE(msgs[0].text.contains(QString::fromLatin1(c.told)))
+            << msgs[0].text.toStdString();
+        EXPECT_EQ(msgs[0].title, "File Open");
+        EXPECT_EQ(msgs[0].icon, dlg::Icon::Exclamation);
+    }
+}
+
 // File > Save with a six-channel model chosen after opening an eight-record file once wrote
 // 4095 and blank headers over channels 7 and 8 without a word.
 TEST(GraphWindowFile, SaveWritesBackWhatOpenDidNotRead) {
