@@ -150,10 +150,12 @@ void frmGraph::FirstTimeSetup() {
 
 void frmGraph::ShowStartLegend() {
     const OptionsRecord& o = s_.Options;
-    // Every line drawn in its colour on white and unticked, then the lines in use enabled and
+    // Every line drawn in its colour on white, enabled and unticked, then the lines in use
     // ticked (the vibration pair whatever the mask says): the ticks show the lines in use.
     for (int i = 0; i < 10; ++i) {
         guarded([&] { graph->setLegendLine(i, colorFromRecord(o.CurveColor(1, i + 1)), false); });
+        graph->chkColor[i]->setEnabled(true);
+        graph->sscmdColor[i]->setEnabled(true);
         graph->chkColor[i]->setChecked(false);
     }
     std::vector<int> inUse;
@@ -163,11 +165,8 @@ void frmGraph::ShowStartLegend() {
             inUse.push_back(i);
     inUse.push_back(8);
     inUse.push_back(9);
-    for (int i : inUse) {
-        graph->chkColor[i]->setEnabled(true);
-        graph->sscmdColor[i]->setEnabled(true);
+    for (int i : inUse)
         graph->chkColor[i]->setChecked(true);
-    }
 }
 
 void frmGraph::RedrawTick() {

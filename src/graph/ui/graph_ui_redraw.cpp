@@ -76,10 +76,16 @@ void GraphUi::paintWholeProfile(double zoneShift) {
         plan = settleActiveSet();
     } else {
         showMaxima({});
-        // Slot 1 before it holds a profile: its legend as the start shows it, whatever picture
-        // (a comparison's, a judgement's) painted the boxes before.
-        if (slot == SlotMain && !s_.ProfileLoaded)
+        // Slot 1 before it holds a profile: its legend as the start shows it, every box
+        // enabled, whatever picture (a comparison's, a judgement's, Program Checker's channels)
+        // laid the boxes out before.
+        if (slot == SlotMain && !s_.ProfileLoaded) {
             showActiveLegend({});
+            for (size_t k = 0; k < 10; ++k) {
+                chkColor[k]->setEnabled(true);
+                sscmdColor[k]->setEnabled(true);
+            }
+        }
     }
     g.Drawn.restart(DrawnPicture::Frame::Whole, slot, s_.Tavo.DisplayAllMode);
     if (curves)

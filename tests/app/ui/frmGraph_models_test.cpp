@@ -583,3 +583,30 @@ TEST(GraphWindowModelChoice, ASimulationEmptiedByProgramCheckerStaysInItsView) {
         EXPECT_TRUE(g->lblFileName->text().isEmpty());
     }
 }
+
+// Channels left out at Program Checker's OK: the emptied window's legend is still the start's,
+// every box enabled and none greyed, also once a comparison that stood then is let go (Tavo
+// Clear). The boxes of the channels left out stayed disabled, X-v and Z-v among them.
+TEST(GraphWindowModelChoice, ChannelsLeftOutByProgramCheckerLeaveTheStartsLegend) {
+    const std::vector<int> leftOut[] = {{1}, {6, 7}, {0, 2, 4, 6}};
+    for (bool comparison : {false, true})
+        for (const std::vector<int>& boxes : leftOut) {
+            SCOPED_TRACE(testing::Message() << (comparison ? "comparison, " : "") << "box "
+                                            << boxes.front() << " of " << boxes.size());
+            TestState t;
+            auto g = startedWith(t, 0);
+            open(t, *g, writeRunWithReadings(t));
+            if (comparison) // a name on the Tavo panel makes a comparison stand
+                t.s().Tavo.Labels.lblTavoFileName[1] = QStringLiteral("AB12_K42HXZ_Tavo.qpx");
+            programChecker(t.s(), *g, 4, boxes);
+            QApplication::processEvents();
+            if (comparison)
+                g->ssframeTavo->sscmdTavoClear->click();
+            QApplication::processEvents();
+            for (size_t k = 0; k < 10; ++k) {
+                EXPECT_TRUE(g->graph->chkColor[k]->isEnabled()) << k;
+                EXPECT_TRUE(g->graph->sscmdColor[k]->isEnabled()) << k;
+                EXPECT_FALSE(g->graph->legendGreyed(int(k))) << k;
+            }
+        }
+}

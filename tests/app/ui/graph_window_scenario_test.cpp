@@ -2415,6 +2415,9 @@ const OnceFailed kWalksThatOnceFailed[] = {
     // The same after the comparison window's "OK" over a Tavo comparison drawn whole, a run
     // loaded in the Cur Tavo's row.
     {63700034, 46, Commands::AsWalkedNow},
+    // Program Checker's OK with X-v and Z-v left out while a comparison stood, then Tavo Clear:
+    // their legend boxes stayed disabled, where a start enables every box.
+    {64000045, 40, Commands::AsWalkedNow},
 };
 
 void walkOnceFailed(size_t first) {
