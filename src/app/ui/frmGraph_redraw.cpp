@@ -264,6 +264,9 @@ void frmGraph::ShowMeasuredRunEmptied() {
     } else {
         takeLayout(datafile::ChooseOpenLayout(s_));
         ShowStartLegend();
+        // ... and the X-v and Z-v lines as the start's Full Tavo panel shows them, by the Tavo
+        // model chosen.
+        ShowVibrationLines(s_.Options.TavoModel);
     }
     s_.Graph.CursorStep = 0;
     guarded([this] { graph->ClearTimeAnalysis(); });

@@ -610,3 +610,24 @@ TEST(GraphWindowModelChoice, ChannelsLeftOutByProgramCheckerLeaveTheStartsLegend
             }
         }
 }
+
+// The X-v and Z-v lines of the window Program Checker's OK empties are ticked as a start with the
+// same settings ticks them, by the Tavo model chosen: a Tavo model without vibration leaves them
+// unticked. The emptied window once ticked them whatever the Tavo model.
+TEST(GraphWindowModelChoice, ProgramCheckerOkTicksTheVibrationLinesByTheTavoModel) {
+    for (int tavoModel : {0, 1, 2}) {
+        SCOPED_TRACE(kModel[tavoModel]);
+        TestState t;
+        auto g = startedWith(t, 0, tavoModel);
+        programChecker(t.s(), *g, 4);
+        QApplication::processEvents();
+        TestState startState;
+        auto start = startedWithSettings(startState, t.s().Options);
+        QApplication::processEvents();
+        const bool vibration = HasVibration(tavoModel);
+        for (size_t k : {8u, 9u}) {
+            EXPECT_EQ(start->graph->chkColor[k]->isChecked(), vibration) << k;
+            EXPECT_EQ(g->graph->chkColor[k]->isChecked(), vibration) << k;
+        }
+    }
+}

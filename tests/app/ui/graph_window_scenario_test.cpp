@@ -2418,6 +2418,9 @@ const OnceFailed kWalksThatOnceFailed[] = {
     // Program Checker's OK with X-v and Z-v left out while a comparison stood, then Tavo Clear:
     // their legend boxes stayed disabled, where a start enables every box.
     {64000045, 40, Commands::AsWalkedNow},
+    // Program Checker's OK with a Tavo model without vibration chosen: the emptied window ticked
+    // X-v and Z-v, which a start with that model leaves unticked.
+    {64000081, 40, Commands::AsWalkedNow},
 };
 
 void walkOnceFailed(size_t first) {
@@ -2506,6 +2509,9 @@ TEST(GraphWindowScenario, WalksThatOnceFailedHold25) {
 }
 TEST(GraphWindowScenario, WalksThatOnceFailedHold26) {
     walkOnceFailed(50);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold27) {
+    walkOnceFailed(52);
 }
 
 // One walk replayed, on demand: RURODERU_SCENARIO_SEED (RURODERU_SCENARIO_KEPT=1 for a walk
