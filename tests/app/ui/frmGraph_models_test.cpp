@@ -113,6 +113,18 @@ void expectSameSight(const Sight& walked, const Sight& fresh) {
         }
 }
 
+// The Simulation view chosen and its Load Original PCB picker's first run loaded.
+void loadOriginalPcb(TestState& t, frmGraph& g) {
+    g.OptSimulation->click();
+    t.dialogs->answerModal([](QDialog& d) {
+        auto& picker = dynamic_cast<frmTavoFileLoad&>(d);
+        picker.File1->setCurrentRow(0);
+        picker.sscmdFileLoad_Click();
+        return picker.result();
+    });
+    g.ssframeSimulation->sscmdLoadOrigPCB->click();
+}
+
 struct ModelChange {
     int readWith, chosen;
 };
@@ -221,14 +233,7 @@ TEST(GraphWindowModelChoice, AfterTavoClearTheRunShowsAsTheModelChosenMeanwhileR
         // The Load Original PCB picker lists the runs named for the model chosen.
         const QString run = WriteReflowRun(t, 2, c.readWith);
         open(t, *g, run);
-        g->OptSimulation->click();
-        t.dialogs->answerModal([](QDialog& d) {
-            auto& picker = dynamic_cast<frmTavoFileLoad&>(d);
-            picker.File1->setCurrentRow(0);
-            picker.sscmdFileLoad_Click();
-            return picker.result();
-        });
-        g->ssframeSimulation->sscmdLoadOrigPCB->click();
+        loadOriginalPcb(t, *g);
         g->ssframeSimulation->sscmdDispSimGraph->click();
         ASSERT_TRUE(g->ssframeSimulation->simulated());
         g->OptPCBProfile[size_t(c.chosen)]->click();
@@ -559,14 +564,7 @@ TEST(GraphWindowModelChoice, ASimulationEmptiedByProgramCheckerStaysInItsView) {
         auto g = startedWith(t, 0);
         const QString run = writeRunWithReadings(t);
         open(t, *g, run);
-        g->OptSimulation->click();
-        t.dialogs->answerModal([](QDialog& d) {
-            auto& picker = dynamic_cast<frmTavoFileLoad&>(d);
-            picker.File1->setCurrentRow(0);
-            picker.sscmdFileLoad_Click();
-            return picker.result();
-        });
-        g->ssframeSimulation->sscmdLoadOrigPCB->click();
+        loadOriginalPcb(t, *g);
         g->ssframeSimulation->chkSimGraph->setChecked(true);
         g->ssframeSimulation->sscmdDispSimGraph->click();
         ASSERT_TRUE(g->ssframeSimulation->simulated());
