@@ -113,6 +113,21 @@ void expectSameSight(const Sight& walked, const Sight& fresh) {
         }
 }
 
+// The channels the page's "Channels:" line names ("S1", "S2", ...).
+QStringList channelsNamed(const Sight& sight) {
+    QStringList named;
+    bool inLine = false;
+    for (const QString& text : sight.page) {
+        if (text.startsWith(QStringLiteral("Channels: ")))
+            inLine = true;
+        else if (inLine && text.startsWith(QStringLiteral("Sample Time: ")))
+            break;
+        else if (inLine)
+            named << text.section(QLatin1Char(' '), 0, 0);
+    }
+    return named;
+}
+
 // The Simulation view chosen and its Load Original PCB picker's first run loaded.
 void loadOriginalPcb(TestState& t, frmGraph& g) {
     g.OptSimulation->click();
@@ -436,15 +451,8 @@ TEST(GraphWindowModelChoice, ThePageNamesTheChannelsTheWindowDraws) {
                 drawn.insert(c.line);
         const Sight sight = sightOf(*g, t.s());
         std::set<int> named;
-        bool inLine = false;
-        for (const QString& text : sight.page) {
-            if (text.startsWith(QStringLiteral("Channels: ")))
-                inLine = true;
-            else if (inLine && text.startsWith(QStringLiteral("Sample Time: ")))
-                break;
-            else if (inLine)
-                named.insert(text.mid(1, 1).toInt());
-        }
+        for (const QString& name : channelsNamed(sight))
+            named.insert(name.mid(1, 1).toInt());
         EXPECT_EQ(named, drawn);
     };
     expectPageNamesDrawnLines("after step 1");
@@ -538,16 +546,7 @@ TEST(GraphWindowModelChoice, ProgramCheckerOkShowsTheFrameAndLegendOfAStart) {
             EXPECT_EQ(g->graph->chkColor[size_t(k)]->isChecked(), k != 6 && k != 7) << k;
         }
         const Sight sight = sightOf(*g, t.s());
-        QStringList named;
-        bool inLine = false;
-        for (const QString& text : sight.page) {
-            if (text.startsWith(QStringLiteral("Channels: ")))
-                inLine = true;
-            else if (inLine && text.startsWith(QStringLiteral("Sample Time: ")))
-                break;
-            else if (inLine)
-                named << text.section(QLatin1Char(' '), 0, 0);
-        }
+        const QStringList named = channelsNamed(sight);
         EXPECT_EQ(named.join(QLatin1Char(',')).toStdString(), "S1,S2,S3,S4,S5,S6");
         expectSameSight(sight, sightOf(*start, startState.s()));
     }
