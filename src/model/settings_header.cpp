@@ -1,6 +1,7 @@
 #include "model/settings_header.h"
 
 #include "model/app_state.h"
+#include "platform/dialogs.h"
 #include "platform/numeric.h"
 
 #include <QDir>
@@ -128,6 +129,12 @@ QString SamplingOutsideTablesText(const AppState& s, const QString& path, const 
         return {};
     return QStringLiteral("Data file header is out of range !\n") + QDir::toNativeSeparators(path) +
            u'\n' + fields.join(u'\n');
+}
+
+void TellSamplingOutsideTables(const AppState& s, const QString& text, QWidget* parent) {
+    if (!text.isEmpty() && s.Dialogs)
+        s.Dialogs->msgBox(text, dlg::Buttons::Ok, dlg::Icon::Exclamation,
+                          QStringLiteral("File Open"), parent);
 }
 
 void TakeSlot1HeaderIntoSettings(AppState& s) {

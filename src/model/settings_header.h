@@ -9,6 +9,7 @@
 struct AppState;
 struct ChannelRecord;
 struct OptionsRecord;
+class QWidget;
 
 namespace settings {
 
@@ -99,6 +100,11 @@ inline constexpr int16_t LoadedLineLengthDefault = 1000;
 // samples), so that the times shown are not taken for the run's. Empty when both are in the
 // tables.
 QString SamplingOutsideTablesText(const AppState& s, const QString& path, const ChannelRecord& h);
+
+// Tells the user what SamplingOutsideTablesText found (File Open's title, an exclamation), once
+// the file is loaded and drawn; nothing when it found nothing. Every load of a data file the user
+// picks (File Open, a comparison row, the Tavo pickers, a project) tells it by this one box.
+void TellSamplingOutsideTables(const AppState& s, const QString& text, QWidget* parent);
 
 // Takes the header of slot 1, channel 1 into the settings record, checking the header's
 // sampling, mask, line and zone fields on the way (replaced values are written back into the

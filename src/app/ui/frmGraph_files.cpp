@@ -71,9 +71,7 @@ void frmGraph::mnuFileOpen_Click() {
     const QString outsideTables =
         settings::SamplingOutsideTablesText(s_, *chosen, s_.Store.at(SlotMain, 1));
     ShowOpenedFile(*chosen, layout.channelMask);
-    if (!outsideTables.isEmpty())
-        s_.Dialogs->msgBox(outsideTables, dlg::Buttons::Ok, dlg::Icon::Exclamation,
-                           QStringLiteral("File Open"), this);
+    settings::TellSamplingOutsideTables(s_, outsideTables, this);
     if (out.incomplete)
         s_.Dialogs->msgBox(QStringLiteral("Data file is incomplete !\nIt holds %1 of %2 channels.")
                                .arg(out.channelsHeld)

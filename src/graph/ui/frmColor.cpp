@@ -194,6 +194,8 @@ void frmColor::sscmdFile_Click(int row) {
     for (int ch = res.recordsRead + 1; ch <= 8; ++ch)
         (*scratch)[ch].fillSamples(SampleNone);
     ChannelRecord& h = (*scratch)[1];
+    // Told once the file is taken: the check replaces codes outside the checker's tables.
+    const QString outsideTables = settings::SamplingOutsideTablesText(s_, path, h);
     settings::CheckHeaderSampling(h);
     const auto namedBefore = s_.SlotFileName;
     const QString shownBefore = s_.ShownSlotMask;
@@ -252,6 +254,7 @@ void frmColor::sscmdFile_Click(int row) {
     }
     if (row >= 1 && row <= 4)
         chkFile[row]->setChecked(true);
+    settings::TellSamplingOutsideTables(s_, outsideTables, this);
 }
 
 void frmColor::sscmdStore_Click() {

@@ -3,6 +3,7 @@
 #include "model/app_state.h"
 #include "model/data_folder.h"
 #include "model/run_time.h"
+#include "model/settings_header.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/ui/file_picker.h"
@@ -201,6 +202,18 @@ void frmLoadProject::alarm(const QString& text) {
                        this);
 }
 
+void frmLoadProject::tellOutsideTables() {
+    if (outsideTables_.isEmpty())
+        return;
+    const bool waiting = QApplication::overrideCursor() != nullptr;
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    settings::TellSamplingOutsideTables(s_, outsideTables_, this);
+    outsideTables_.clear();
+    if (waiting)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
 bool frmLoadProject::readIntoSlot1(QLineEdit* box, const QString& noneChosen) {
     if (skippedName(box->text())) {
         alarm(noneChosen);
@@ -225,6 +238,9 @@ bool frmLoadProject::readIntoSlot1(QLineEdit* box, const QString& noneChosen) {
     }
     for (int ch = read.recordsRead + 1; ch <= s_.DataChannelCount; ++ch)
         (*scratch)[ch].fillSamples(SampleNone);
+    // The header's sampling codes as the file holds them, before the profile shown replaces
+    // those outside the checker's tables.
+    outsideTables_ = settings::SamplingOutsideTablesText(s_, path, (*scratch)[1]);
     s_.Store[SlotMain] = *scratch;
     s_.SlotFileName[SlotMain] = path;
     s_.SlotFileRecords = int16_t(read.recordsRead);
@@ -253,6 +269,8 @@ void frmLoadProject::sscmdLoadProject_Click() {
             return;
         t.TavoMode = t.PcbRole = t.RefPcbRole = false;
         tavo::BuildRefPcbSet(s_);
+        // Each file the project names says so for itself, once it is drawn.
+        tellOutsideTables();
         if (t.Labels.lblTavoFileName[0].isEmpty()) {
             alarm(QStringLiteral("Ref PCB Profile is not Loaded !"));
             return;
@@ -276,6 +294,7 @@ void frmLoadProject::sscmdLoadProject_Click() {
         t.Labels.lblTavoFileName[5] = dot < 0 ? project : project.left(dot);
         if (t.Hooks.labelsChanged)
             t.Hooks.labelsChanged();
+        tellOutsideTables();
     } catch (const std::exception&) {
         fileNotFound();
         return;

@@ -46,6 +46,10 @@ class frmLoadProject : public QDialog {
     void fileNotFound(const QString& text = QStringLiteral("File is not found !"));
     // A refusal of the load: the pointer back to normal, the message under "Alarm Message".
     void alarm(const QString& text);
+    // Tells what the file last read holds outside the checker's sampling tables, the pointer
+    // normal while the box is up.
+    void tellOutsideTables();
 
     AppState& s_;
+    QString outsideTables_; // of the file readIntoSlot1 last loaded
 };

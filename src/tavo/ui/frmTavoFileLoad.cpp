@@ -3,6 +3,7 @@
 #include "model/app_state.h"
 #include "model/data_folder.h"
 #include "model/run_time.h"
+#include "model/settings_header.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/ui/file_picker.h"
@@ -231,6 +232,9 @@ void frmTavoFileLoad::sscmdFileLoad_Click() {
     }
     for (int ch = r.recordsRead + 1; ch <= channels; ++ch)
         (*scratch)[ch].fillSamples(SampleNone);
+    // The header's sampling codes as the file holds them, before the profile shown replaces
+    // those outside the checker's tables.
+    outsideTables_ = settings::SamplingOutsideTablesText(s_, path, (*scratch)[1]);
     s_.Store[SlotMain] = *scratch;
     s_.SlotFileName[SlotMain] = path;
     s_.SlotFileRecords = int16_t(r.recordsRead);

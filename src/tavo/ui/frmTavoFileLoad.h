@@ -35,6 +35,9 @@ class frmTavoFileLoad : public QDialog {
     QPushButton* sscmdCancel = nullptr;
 
     tavo::PickerRole role() const { return role_; }
+    // What the file loaded holds outside the checker's sampling tables, for its opener to tell
+    // once the step has drawn it (empty when nothing, or nothing was loaded).
+    const QString& outsideTablesText() const { return outsideTables_; }
 
     void Combo1_Click();
     void File1_Click();
@@ -54,4 +57,5 @@ class frmTavoFileLoad : public QDialog {
     QString tag_;
     QString pattern_;
     bool loaded_ = false;
+    QString outsideTables_;
 };

@@ -5,6 +5,7 @@
 #include "graph/legend_format.h"
 #include "graph/ui/graph_ui.h"
 #include "model/app_state.h"
+#include "model/settings_header.h"
 #include "platform/dialogs.h"
 #include "platform/numeric.h"
 #include "platform/twips.h"
@@ -244,7 +245,8 @@ void SimulationView::sscmdLoadOrigPCB_Click() {
     t.TavoMode = false;
     t.PcbRole = true;
     t.RefPcbRole = false;
-    const bool loaded = RunTavoPicker(s_, true, window());
+    QString outsideTables;
+    const bool loaded = RunTavoPicker(s_, true, window(), &outsideTables);
     t.PcbRole = false;
     t.TavoMode = false;
     t.RefPcbRole = false;
@@ -273,6 +275,7 @@ void SimulationView::sscmdLoadOrigPCB_Click() {
     // is simulated as no change.
     fillRecipeBoxes();
     simulatedSamples_.reset();
+    settings::TellSamplingOutsideTables(s_, outsideTables, window());
 }
 
 bool SimulationView::simulated() const {

@@ -157,7 +157,8 @@ class TavoPanel : public QGroupBox {
     void buildFileNames();
     // Steps 2 and 3 of the Tavo PWI view, usable once their reference is named.
     void enablePwiViewSteps();
-    bool runPicker();
+    // The picker in the role the flags give it; `outsideTables` as RunTavoPicker leaves it.
+    bool runPicker(QString& outsideTables);
     void runLive();
     // The graph window shows the panel's texts.
     void labelsChanged();

@@ -12,7 +12,7 @@
 
 namespace tavo {
 
-bool RunTavoPicker(AppState& s, bool simulationView, QWidget* parent) {
+bool RunTavoPicker(AppState& s, bool simulationView, QWidget* parent, QString* outsideTables) {
     s.Tavo.FileLoadCancelled = false;
     // The picker reads by the channel plan of its role; a picker that loads nothing leaves the
     // plan of the profile still loaded, by which the next redraw lays that profile out.
@@ -24,6 +24,8 @@ bool RunTavoPicker(AppState& s, bool simulationView, QWidget* parent) {
     // Only "File Load" accepts the picker; Cancel, the close box or Escape leave it rejected.
     const bool loaded = result == QDialog::Accepted && !s.Tavo.FileLoadCancelled;
     s.Tavo.FileLoadCancelled = false;
+    if (outsideTables)
+        *outsideTables = loaded ? picker.outsideTablesText() : QString();
     if (!loaded) {
         s.DataModel = model;
         s.DataChannelCount = channels;

@@ -17,8 +17,10 @@ namespace tavo {
 
 // Shows the Tavo file picker modally in the role the workflow flags give it. True when a file
 // was loaded; any other close of the picker counts as a cancel. FileLoadCancelled is clear again
-// on return either way.
-bool RunTavoPicker(AppState& s, bool simulationView, QWidget* parent);
+// on return either way. `outsideTables` (when given) takes what the file loaded holds outside the
+// checker's sampling tables, for the step to tell once it has drawn the file.
+bool RunTavoPicker(AppState& s, bool simulationView, QWidget* parent,
+                   QString* outsideTables = nullptr);
 
 // PWI of slot 1 (AnalysisSlot 0), stored as grid `index` with its reference option selected
 // quietly: 0 Ref PCB, 1 Cur PCB, 3 OrigPCB, 4 SimPCB. The grid keeps the name of the file it was

@@ -6,6 +6,7 @@
 #include "graph/ui/graph_ui.h"
 #include "model/app_state.h"
 #include "model/run_time.h"
+#include "model/settings_header.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "tavo/cur_max_labels.h"
@@ -60,8 +61,9 @@ JudgeChecks TavoPanel::judgeChecks() const {
     return j;
 }
 
-bool TavoPanel::runPicker() {
-    return RunTavoPicker(s_, simulationViewSelected && simulationViewSelected(), window());
+bool TavoPanel::runPicker(QString& outsideTables) {
+    return RunTavoPicker(s_, simulationViewSelected && simulationViewSelected(), window(),
+                         &outsideTables);
 }
 
 void TavoPanel::runLive() {
@@ -86,16 +88,18 @@ void TavoPanel::sscmdLoadPCB_Click() {
     TavoState& t = s_.Tavo;
     ClearZoneNgFlags(s_);
     bool loaded = false;
+    QString outsideTables;
     {
         FlagsDown down{&t.PcbRole, &t.TavoMode, &t.RefPcbRole};
         t.TavoMode = t.PcbRole = t.RefPcbRole = true;
-        loaded = runPicker();
+        loaded = runPicker(outsideTables);
     }
     if (!loaded)
         return;
     BuildRefPcbSet(s_);
     t.Labels.lblTavoFileName[5].clear();
     labelsChanged();
+    settings::TellSamplingOutsideTables(s_, outsideTables, window());
 }
 
 void TavoPanel::sscmdConvRefTolGraph_Click() {
@@ -109,11 +113,12 @@ void TavoPanel::sscmdConvRefTolGraph_Click() {
     }
     ClearZoneNgFlags(s_);
     bool loaded = false;
+    QString outsideTables;
     {
         FlagsDown down{&t.TavoMode, &t.RefTavoRole, &t.PcbRole};
         t.TavoMode = t.RefTavoRole = true;
         t.PcbRole = false;
-        loaded = runPicker();
+        loaded = runPicker(outsideTables);
     }
     if (!loaded)
         return;
@@ -122,6 +127,7 @@ void TavoPanel::sscmdConvRefTolGraph_Click() {
     ShowCurMaxLabels(s_);
     t.Labels.lblTavoFileName[5].clear();
     labelsChanged();
+    settings::TellSamplingOutsideTables(s_, outsideTables, window());
 }
 
 void TavoPanel::sscmdConvCurTargetGraph_Click() {
@@ -153,7 +159,8 @@ void TavoPanel::sscmdConvCurTargetGraph_Click() {
     FlagsDown down{&t.TavoMode, &t.CurTavoRole, &t.PcbRole};
     t.TavoMode = t.CurTavoRole = true;
     t.PcbRole = false;
-    const bool loaded = runPicker();
+    QString outsideTables;
+    const bool loaded = runPicker(outsideTables);
     t.CurTavoRole = false;
     if (!loaded)
         return;
@@ -163,6 +170,7 @@ void TavoPanel::sscmdConvCurTargetGraph_Click() {
     t.TavoMode = false;
     UnnameSteps(s_, 3, 4);
     labelsChanged();
+    settings::TellSamplingOutsideTables(s_, outsideTables, window());
 }
 
 void TavoPanel::sscmdTarget2PCB_Click() {
@@ -212,11 +220,12 @@ void TavoPanel::sscmdLoadVirtualPCB_Click() {
     TavoState& t = s_.Tavo;
     ClearZoneNgFlags(s_);
     bool loaded = false;
+    QString outsideTables;
     {
         FlagsDown down{&t.PcbRole, &t.TavoMode, &t.RefPcbRole};
         t.TavoMode = t.PcbRole = true;
         t.RefPcbRole = false;
-        loaded = runPicker();
+        loaded = runPicker(outsideTables);
     }
     if (!loaded)
         return;
@@ -240,6 +249,7 @@ void TavoPanel::sscmdLoadVirtualPCB_Click() {
     labelsChanged();
     if (chkTavoPWI->isChecked())
         StoreSlot1Pwi(s_, analysis_, 1);
+    settings::TellSamplingOutsideTables(s_, outsideTables, window());
 }
 
 // ---------------------------------------------------------------------------------------------

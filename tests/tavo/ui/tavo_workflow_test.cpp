@@ -20,6 +20,7 @@
 #include "support/ui/window_checks.h"
 #include "tavo/project_file.h"
 #include "tavo/ui/frmLoadProject.h"
+#include "tavo/ui/frmTavoFileLoad.h"
 #include "tavo/ui/frmTavoOptions.h"
 #include "tavo/ui/pwi_panel_visibility.h"
 #include "tavo/ui/simulation_view.h"
@@ -231,6 +232,19 @@ class TavoWindow : public ::testing::Test {
         writeModelRun(runs[1], 0, 230 + hotter);
         writeModelRun(runs[2], 0, 236 + hotter, 3);
         return runs;
+    }
+    // The next picker loads `path` as a user does: the file chosen in its own list, "File Load".
+    void pickerTakes(const QString& path) {
+        t.dialogs->answerModal([path](QDialog& d) {
+            auto& picker = dynamic_cast<frmTavoFileLoad&>(d);
+            const QString name = QFileInfo(path).fileName();
+            const auto listed = picker.File1->findItems(name, Qt::MatchExactly);
+            EXPECT_EQ(listed.size(), 1) << name.toStdString();
+            if (!listed.isEmpty())
+                picker.File1->setCurrentItem(listed[0]);
+            picker.sscmdFileLoad_Click();
+            return picker.result();
+        });
     }
     // The next picker is closed without "File Load".
     void pickerCloses() {
@@ -2177,6 +2191,124 @@ TEST_F(TavoWindow, AFileIntoTheRefTavoRowKeepsThePcbBandThatSharesItsRows) {
                                 [slot](const DrawnCurve& d) { return d.slot == slot; }))
             << slot;
     }
+}
+
+// A data file whose header holds a sampling code the checker has not is shown at 0.1 s and 8000
+// samples whichever way it is loaded, and each load the user picks tells so as File Open does,
+// once the file is drawn: a file of the comparison window, each Tavo picker, the Simulation
+// view's baseline, and each file a project names. The edge codes of the tables load without a
+// word.
+TEST_F(TavoWindow, EveryLoadTellsOfASamplingCodeOutsideTheTables) {
+    AppState& s = t.s();
+    tavo::TavoPanel& p = *g->ssframeTavo;
+    const std::array<QString, 3> runs{file("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"),
+                                      file("AB12_K42HXZ_Tavo_200519_1010.qpx"),
+                                      file("AB12_K42HXZ_Tavo_200519_1100.qpx")};
+    const QString curPcb = file("AB12_K42HXZ_PCB_200519_1200.qpx");
+    ASSERT_TRUE(tavo::WriteProjectFile(
+        file("LINE_A.prj"), {QFileInfo(runs[0]).fileName(), QFileInfo(runs[1]).fileName()}));
+    auto named = [](const QString& label, const QString& path) {
+        return label == QFileInfo(path).fileName();
+    };
+    auto references = [&] {
+        pickerTakes(runs[0]);
+        p.sscmdLoadPCB->click();
+        pickerTakes(runs[1]);
+        p.sscmdConvRefTolGraph->click();
+    };
+    const struct {
+        const char* route;
+        std::vector<QString> files; // what the route loads, in the order it loads them
+        std::function<void()> load;
+        std::function<bool()> loaded;
+    } routes[] = {
+        {"1. Load Ref PCB",
+         {runs[0]},
+         [&] {
+             pickerTakes(runs[0]);
+             p.sscmdLoadPCB->click();
+         },
+         [&] { return named(name(0), runs[0]); }},
+        {"2. Load Ref Tavo", {runs[1]}, references, [&] { return named(name(1), runs[1]); }},
+        {"3. Load Current Tavo Profile",
+         {runs[2]},
+         [&] {
+             references();
+             pickerTakes(runs[2]);
+             p.sscmdConvCurTargetGraph->click();
+         },
+         [&] { return s.SlotFileName[SlotMain] == runs[2]; }},
+        {"Load Cur PCB",
+         {curPcb},
+         [&] {
+             pickerTakes(curPcb);
+             p.sscmdLoadVirtualPCB->click();
+         },
+         [&] { return named(name(4), curPcb); }},
+        {"comparison window, File2",
+         {runs[2]},
+         [&] { TakeAsFile2(t, *g->graph, runs[2]); },
+         [&] { return s.SlotFileName[SlotCurTavo] == QDir::toNativeSeparators(runs[2]); }},
+        {"project",
+         {runs[0], runs[1]},
+         [&] {
+             p.sscmdLoadProject->click();
+             auto* w = qobject_cast<frmLoadProject*>(p.projectWindow());
+             ASSERT_NE(w, nullptr);
+             w->fileProject->setCurrentRow(0);
+             w->fileProject_Click();
+             w->sscmdLoadProject_Click();
+             QApplication::processEvents();
+         },
+         [&] { return named(name(0), runs[0]) && named(name(1), runs[1]); }},
+        {"Load Original PCB",
+         {curPcb},
+         [&] {
+             g->OptSimulation->click();
+             pickerTakes(curPcb);
+             g->ssframeSimulation->sscmdLoadOrigPCB->click();
+         },
+         [&] { return named(g->ssframeSimulation->lblOrigPCBFileName->text(), curPcb); }},
+    };
+    const struct {
+        int16_t timeIdx, countIdx;
+        bool told;
+    } codes[] = {{9, 4, true}, {3, 9, true}, {6, 5, false}, {0, 0, false}};
+    const QString head = QStringLiteral("Data file header is out of range !\n");
+    for (const auto& r : routes)
+        for (const auto& c : codes) {
+            SCOPED_TRACE(testing::Message() << r.route << ", codes " << c.timeIdx << " "
+                                            << c.countIdx);
+            if (!g->OptTavo->isChecked())
+                g->OptTavo->click();
+            writeComparisonRuns();
+            writeRun(curPcb, 245);
+            for (const QString& f : r.files)
+                resample(f, c.timeIdx, c.countIdx);
+            t.dialogs->clear();
+            r.load();
+            EXPECT_TRUE(r.loaded());
+            std::vector<dlg::Message> told;
+            for (const dlg::Message& m : t.dialogs->messages())
+                if (m.text.startsWith(head))
+                    told.push_back(m);
+            if (!c.told) {
+                EXPECT_TRUE(told.empty()) << told.front().text.toStdString();
+                continue;
+            }
+            EXPECT_EQ(told.size(), r.files.size());
+            if (told.size() != r.files.size())
+                continue;
+            for (size_t i = 0; i < told.size(); ++i) {
+                EXPECT_TRUE(told[i].text.startsWith(head + QDir::toNativeSeparators(r.files[i]) +
+                                                    u'\n'))
+                    << told[i].text.toStdString();
+                EXPECT_TRUE(told[i].text.contains(QStringLiteral("(code 9) is none")))
+                    << told[i].text.toStdString();
+                EXPECT_EQ(told[i].title, "File Open");
+                EXPECT_EQ(told[i].icon, dlg::Icon::Exclamation);
+            }
+        }
 }
 
 // ---------------------------------------------------------------------------------------------
