@@ -24,6 +24,8 @@ ScriptedDialogService::Scripted ScriptedDialogService::nextAnswer(const Message&
 }
 
 Answer ScriptedDialogService::message(const Message& m, QWidget*) {
+    if (look_)
+        look_(m);
     const Scripted a = nextAnswer(m);
     if (a.afterMs > 0) {
         QEventLoop reading;

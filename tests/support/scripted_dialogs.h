@@ -55,6 +55,10 @@ class ScriptedDialogService : public DialogService {
         modals_.push_back(std::move(handler));
     }
 
+    // `look` sees each message box the program waits for as it is asked, while what asked it
+    // stands as it was then; an empty one looks no more.
+    void whenAsked(std::function<void(const dlg::Message&)> look) { look_ = std::move(look); }
+
     const std::vector<Asked>& asked() const { return asked_; }
     std::vector<dlg::Message> messages() const;
     void clear() { asked_.clear(); }
@@ -81,4 +85,5 @@ class ScriptedDialogService : public DialogService {
     std::deque<std::optional<Rgb>> colors_;
     std::deque<std::function<bool(QPrinter&)>> printers_;
     std::deque<std::function<int(QDialog&)>> modals_;
+    std::function<void(const dlg::Message&)> look_;
 };

@@ -2220,7 +2220,7 @@ TEST_F(TavoWindow, EveryLoadTellsOfASamplingCodeOutsideTheTables) {
         const char* route;
         std::vector<QString> files; // what the route loads, in the order it loads them
         std::function<void()> load;
-        std::function<bool()> loaded;
+        std::function<bool(size_t)> loaded; // the route's file `i` named where the route shows it
     } routes[] = {
         {"1. Load Ref PCB",
          {runs[0]},
@@ -2228,8 +2228,8 @@ TEST_F(TavoWindow, EveryLoadTellsOfASamplingCodeOutsideTheTables) {
              pickerTakes(runs[0]);
              p.sscmdLoadPCB->click();
          },
-         [&] { return named(name(0), runs[0]); }},
-        {"2. Load Ref Tavo", {runs[1]}, references, [&] { return named(name(1), runs[1]); }},
+         [&](size_t) { return named(name(0), runs[0]); }},
+        {"2. Load Ref Tavo", {runs[1]}, references, [&](size_t) { return named(name(1), runs[1]); }},
         {"3. Load Current Tavo Profile",
          {runs[2]},
          [&] {
@@ -2237,18 +2237,18 @@ TEST_F(TavoWindow, EveryLoadTellsOfASamplingCodeOutsideTheTables) {
              pickerTakes(runs[2]);
              p.sscmdConvCurTargetGraph->click();
          },
-         [&] { return s.SlotFileName[SlotMain] == runs[2]; }},
+         [&](size_t) { return s.SlotFileName[SlotMain] == runs[2]; }},
         {"Load Cur PCB",
          {curPcb},
          [&] {
              pickerTakes(curPcb);
              p.sscmdLoadVirtualPCB->click();
          },
-         [&] { return named(name(4), curPcb); }},
+         [&](size_t) { return named(name(4), curPcb); }},
         {"comparison window, File2",
          {runs[2]},
          [&] { TakeAsFile2(t, *g->graph, runs[2]); },
-         [&] { return s.SlotFileName[SlotCurTavo] == QDir::toNativeSeparators(runs[2]); }},
+         [&](size_t) { return s.SlotFileName[SlotCurTavo] == QDir::toNativeSeparators(runs[2]); }},
         {"project",
          {runs[0], runs[1]},
          [&] {
@@ -2260,7 +2260,7 @@ TEST_F(TavoWindow, EveryLoadTellsOfASamplingCodeOutsideTheTables) {
              w->sscmdLoadProject_Click();
              QApplication::processEvents();
          },
-         [&] { return named(name(0), runs[0]) && named(name(1), runs[1]); }},
+         [&](size_t i) { return i == 0 ? named(name(0), runs[0]) : named(name(1), runs[1]); }},
         {"Load Original PCB",
          {curPcb},
          [&] {
@@ -2268,7 +2268,7 @@ TEST_F(TavoWindow, EveryLoadTellsOfASamplingCodeOutsideTheTables) {
              pickerTakes(curPcb);
              g->ssframeSimulation->sscmdLoadOrigPCB->click();
          },
-         [&] { return named(g->ssframeSimulation->lblOrigPCBFileName->text(), curPcb); }},
+         [&](size_t) { return named(g->ssframeSimulation->lblOrigPCBFileName->text(), curPcb); }},
     };
     const struct {
         int16_t timeIdx, countIdx;
@@ -2281,13 +2281,25 @@ TEST_F(TavoWindow, EveryLoadTellsOfASamplingCodeOutsideTheTables) {
                                             << c.countIdx);
             if (!g->OptTavo->isChecked())
                 g->OptTavo->click();
+            // Nothing the route names stands from the case before.
+            p.sscmdTavoClear->click();
+            ASSERT_EQ(name(0), "");
             writeComparisonRuns();
             writeRun(curPcb, 245);
             for (const QString& f : r.files)
                 resample(f, c.timeIdx, c.countIdx);
             t.dialogs->clear();
+            // Each file is told of once it is loaded and shown, not before.
+            std::vector<bool> shownWhenTold;
+            t.dialogs->whenAsked([&](const dlg::Message& m) {
+                if (m.text.startsWith(head))
+                    shownWhenTold.push_back(r.loaded(shownWhenTold.size()));
+            });
             r.load();
-            EXPECT_TRUE(r.loaded());
+            t.dialogs->whenAsked({});
+            for (size_t i = 0; i < r.files.size(); ++i)
+                EXPECT_TRUE(r.loaded(i)) << i;
+            EXPECT_EQ(std::count(shownWhenTold.begin(), shownWhenTold.end(), false), 0);
             std::vector<dlg::Message> told;
             for (const dlg::Message& m : t.dialogs->messages())
                 if (m.text.startsWith(head))
