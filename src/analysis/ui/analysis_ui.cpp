@@ -364,7 +364,7 @@ QLineEdit* AnalysisUi::StoreTempZoneLimits(QWidget* messageParent,
             (right ? typed[k].high : typed[k].low) = int16_t(*e.value);
         }
         // A window's ends typed the wrong way round take in no temperature at all: the left box
-        // is refused with the range the right one leaves it, as the specification window refuses
+        // is refused with the range the right one leaves it, as the solder paste editor refuses
         // such a pair. The caldro window has a lower end only; an end of 0 is one not set. A pair
         // the boxes show as the settings hold it (a paste's own limits from its file) is nothing
         // typed: it stands, whichever view the paste was chosen in, or no view could be left.

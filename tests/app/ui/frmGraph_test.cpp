@@ -1040,7 +1040,7 @@ TEST(GraphWindowPanels, LimitsTheWrongWayRoundAreRefusedByName) {
 }
 
 // A paste's file may hold its cooling window lower end first (200 ~ 233), a pair the
-// specification window never takes: the Temp Zone view shows it as it stands and its table never
+// solder paste editor never takes: the Temp Zone view shows it as it stands and its table never
 // enters that window. Leaving the view refused those untouched boxes as if typed the wrong way
 // round, again after every refusal, and so did a limit entered in any other box; yet the same
 // paste chosen in the Time Analysis view was taken without a word, so that the view shown
