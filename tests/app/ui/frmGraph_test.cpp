@@ -15,6 +15,7 @@
 #include "platform/ui/picture_box.h"
 #include "report/print_page.h"
 #include "report/report_sections.h"
+#include "support/ui/printed_page.h"
 #include "support/full_disk.h"
 #include "support/named_pipe.h"
 #include "support/patience.h"
@@ -1427,16 +1428,6 @@ TEST(GraphWindowResults, AnotherPasteLeavesNoFigureOfThePasteBefore) {
         EXPECT_EQ(g->ssframeTempZone->lblPeakT[c]->text(), shown[c]) << c;
 }
 
-namespace {
-// The recording page of what the window prints now.
-std::unique_ptr<report::RecordingPage> printed(frmGraph& g, AppState& s) {
-    g.KeepShownTexts();
-    auto page = std::make_unique<report::RecordingPage>();
-    report::PrintRuroderUeport(*page, s, report::TavoPanelTextsOf(s));
-    report::PrintProfileCurves(*page, s);
-    return page;
-}
-} // namespace
 
 // Product Information stores the zones typed, lengths of 0 among them, and so a line length of
 // 0; a picture drawn then marks no zone. Zoom 100%'s redraw tick draws the picture and then takes
@@ -1461,7 +1452,7 @@ TEST(GraphWindowTicks, ATickThatTakesAnotherOvenMarksItsZones) {
     EXPECT_EQ(t.s().Graph.Drawn.zones[0].end, 0);
     EXPECT_NE(t.s().Graph.Drawn.zones[0].label, DrawnZoneMark::Label::None);
     bool named = false;
-    for (const report::PageItem& i : printed(*g, t.s())->texts())
+    for (const report::PageItem& i : PrintedPage(*g, t.s())->texts())
         named = named || i.text == u"Z1";
     EXPECT_TRUE(named);
 }
@@ -1534,7 +1525,7 @@ TEST(GraphWindowResults, AfterAJudgementEveryViewShowsAndPrintsOnlyTheProfileSho
                     EXPECT_EQ(l->text(), "");
                 for (bool f : s.Tavo.ZoneNgFlags)
                     EXPECT_FALSE(f);
-                const auto page = printed(*g, s);
+                const auto page = PrintedPage(*g, s);
                 EXPECT_EQ(s.Report.Window.View, v);
                 for (const report::PageItem& item : page->texts()) {
                     EXPECT_NE(item.text, "NG");
@@ -1614,7 +1605,7 @@ TEST(GraphWindowResults, AZoomedPageMarksTheCursorTimesItLists) {
     g->graph->picGraph_MouseDown(1, 0, xOf(240), y);
     ASSERT_LT(s.Graph.ViewTimeEnd - s.Graph.ViewTimeStart, 400);
 
-    const auto page = printed(*g, s);
+    const auto page = PrintedPage(*g, s);
     const double top = s.Report.PrintGraphTop, bottom = top + s.Report.PrintGraphHeight;
     const double end = s.Graph.ViewTimeStart + 1.1 * (s.Graph.ViewTimeEnd - s.Graph.ViewTimeStart);
     int inWindow = 0;
@@ -2003,7 +1994,7 @@ TEST(GraphWindowFreshInstallation, ThePageSaysThePasteHasNoLimitsAsThePanelsDo) 
         SCOPED_TRACE(c.name);
         c.view->click();
         QString text;
-        for (const report::PageItem& i : printed(*g, s)->texts())
+        for (const report::PageItem& i : PrintedPage(*g, s)->texts())
             text += i.text + u'|';
         EXPECT_FALSE(text.contains(QStringLiteral("0|~|0"))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("0~0"))) << text.toStdString();
@@ -2142,17 +2133,17 @@ TEST(PictureRecord, AFrameWithoutCurvesNamesNoSet) {
     AppState& s = t.s();
     auto g = StartedGraphWindow(t);
     EXPECT_TRUE(s.Graph.Drawn.sets.empty());
-    const auto page = printed(*g, s);
+    const auto page = PrintedPage(*g, s);
     EXPECT_EQ(legendNames(*page, s), 0);
 
     // A run opened and then hidden from the picture: the same.
     t.dialogs->answerFile(writeK42hxzRun(t, "AB12_K42HXZ_PCB_200519_1000.qpx", 0));
     g->mnuFileOpen_Click();
-    EXPECT_EQ(legendNames(*printed(*g, s), s), 8);
+    EXPECT_EQ(legendNames(*PrintedPage(*g, s), s), 8);
     s.ShownSlotMask = QStringLiteral("000000000");
     g->graph->DrawFullProfileGraph();
     EXPECT_TRUE(s.Graph.Drawn.sets.empty());
-    EXPECT_EQ(legendNames(*printed(*g, s), s), 0);
+    EXPECT_EQ(legendNames(*PrintedPage(*g, s), s), 0);
 }
 
 // The vibration pair of a K42HXZ run is drawn on the acceleration rule, on the screen and on the
@@ -2192,7 +2183,7 @@ TEST(PictureRecord, TheVibrationPairIsPrintedOnTheAccelerationRuleWithItsScale) 
             gScale = gScale || i.text == u"g";
         EXPECT_TRUE(gScale) << "row " << row;
     };
-    expectAccelerationRule(*printed(*g, s), 1);
+    expectAccelerationRule(*PrintedPage(*g, s), 1);
 
     // A current Tavo run drawn over it, in its own colours.
     for (int line = 1; line <= 10; ++line)
@@ -2205,7 +2196,7 @@ TEST(PictureRecord, TheVibrationPairIsPrintedOnTheAccelerationRuleWithItsScale) 
     s.ShownSlotMask = QStringLiteral("110000000");
     g->graph->DrawFullProfileGraph();
     g->graph->DrawProfileCurves();
-    expectAccelerationRule(*printed(*g, s), 2);
+    expectAccelerationRule(*PrintedPage(*g, s), 2);
 }
 
 // A picture drawn for slot 1 is painted again for slot 1 whatever set is active since (the
@@ -2348,7 +2339,7 @@ QString writeOvenRun(TestState& t, const QString& name, int zones, float z7, int
 
 QStringList pageTexts(frmGraph& g, AppState& s) {
     QStringList out;
-    for (const report::PageItem& i : printed(g, s)->texts())
+    for (const report::PageItem& i : PrintedPage(g, s)->texts())
         out << i.text.trimmed();
     return out;
 }
@@ -2451,7 +2442,7 @@ TEST(GraphWindowFileInView, AStoredSimulationAsFile2DrawsNoChannelItHoldsNoSampl
         if (c.slot == 2)
             channels.insert(c.channel);
     EXPECT_EQ(channels, (std::set<int>{1, 2, 3, 4, 5, 6}));
-    const auto page = printed(*g, s);
+    const auto page = PrintedPage(*g, s);
     for (const report::PageItem& l : page->lines())
         for (int line : {9, 10})
             EXPECT_NE(l.color, RgbFromRecord(s.Options.CurveColor(2, line))) << line;

@@ -14,6 +14,7 @@
 #include "platform/ui/picture_box.h"
 #include "report/print_page.h"
 #include "report/report_sections.h"
+#include "support/ui/printed_page.h"
 #include "support/test_state.h"
 #include "support/ui/started_graph.h"
 
@@ -81,14 +82,6 @@ Extent onPage(const report::RecordingPage& page, const AppState& s, const Rgb& c
     return e;
 }
 
-std::unique_ptr<report::RecordingPage> printed(frmGraph& g, AppState& s) {
-    g.KeepShownTexts();
-    auto page = std::make_unique<report::RecordingPage>();
-    report::PrintRuroderUeport(*page, s, report::TavoPanelTextsOf(s));
-    report::PrintProfileCurves(*page, s);
-    return page;
-}
-
 // The share of the graph's height of the time axis.
 constexpr double kAxis = 1000.0 / 1060;
 
@@ -137,7 +130,7 @@ TEST(VibrationCurves, SmallNegativeValuesStayOnTheZeroLineOnTheScreenAndThePage)
     const double zero = kAxis * 10 / 11;
     for (int line : {9, 10}) {
         const Extent screen = onScreen(*g, vibrationColour(1, line));
-        const Extent page = onPage(*printed(*g, s), s, vibrationColour(1, line));
+        const Extent page = onPage(*PrintedPage(*g, s), s, vibrationColour(1, line));
         expectSameHeights(screen, page, line == 9 ? "X-v" : "Z-v");
         EXPECT_LT(page.bottom, zero + 0.03) << line; // nowhere near the time axis
         EXPECT_GT(page.top, zero - 0.03) << line;
@@ -151,7 +144,7 @@ TEST(VibrationCurves, SmallNegativeValuesStayOnTheZeroLineOnTheScreenAndThePage)
     g->graph->DrawProfileCurves();
     for (int line : {9, 10}) {
         const Extent screen = onScreen(*g, vibrationColour(2, line));
-        const Extent page = onPage(*printed(*g, s), s, vibrationColour(2, line));
+        const Extent page = onPage(*PrintedPage(*g, s), s, vibrationColour(2, line));
         expectSameHeights(screen, page, line == 9 ? "Cur Tavo X-v" : "Cur Tavo Z-v");
         EXPECT_LT(screen.bottom, zero + 0.03) << line;
         EXPECT_GT(screen.top, zero - 0.03) << line;
@@ -191,7 +184,7 @@ TEST(VibrationCurves, AComparisonSetsVibrationStandsWhereTheFilesOfTheSameValues
             if (w.t0)
                 typeWindow(*g, w.t0, w.t1, w.v0, w.v1);
             screen[k] = onScreen(*g, vibrationColour(k + 1, 9));
-            page[k] = onPage(*printed(*g, s), s, vibrationColour(k + 1, 9));
+            page[k] = onPage(*PrintedPage(*g, s), s, vibrationColour(k + 1, 9));
         }
         expectSameHeights(screen[0], page[0], "the file");
         expectSameHeights(screen[1], page[1], "the comparison");
@@ -220,7 +213,7 @@ TEST(VibrationCurves, TheCurvesOfAZoomedPageLeaveTheGLabelsClear) {
     for (const Window& w : windows) {
         SCOPED_TRACE(std::string(w.t0) + ".." + w.t1 + " s, " + w.v0 + ".." + w.v1 + " 'C");
         typeWindow(*g, w.t0, w.t1, w.v0, w.v1);
-        const auto page = printed(*g, s);
+        const auto page = PrintedPage(*g, s);
         const double W = s.Report.PrintGraphWidth, T = s.Report.PrintGraphTop;
         const double H = s.Report.PrintGraphHeight;
         // The g scale: the labels ending near the plot's right end, inside the plot.

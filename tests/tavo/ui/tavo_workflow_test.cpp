@@ -15,6 +15,7 @@
 #include "platform/ui/palette_qt.h"
 #include "platform/ui/picture_box.h"
 #include "report/report_sections.h"
+#include "support/ui/printed_page.h"
 #include "support/test_state.h"
 #include "support/ui/comparison_window.h"
 #include "support/ui/window_checks.h"
@@ -851,14 +852,6 @@ TEST_F(TavoWindow, ProjectErrorsAreReportedOnceAndLeaveNoFlagRaised) {
 
 namespace {
 
-// The page the window prints now, as the Print command writes it.
-std::unique_ptr<report::RecordingPage> printedPage(frmGraph& g, AppState& s) {
-    g.KeepShownTexts();
-    auto page = std::make_unique<report::RecordingPage>();
-    report::PrintRuroderUeport(*page, s, report::TavoPanelTextsOf(s));
-    report::PrintProfileCurves(*page, s);
-    return page;
-}
 
 QString pageText(const report::RecordingPage& page) {
     QString all;
@@ -904,7 +897,7 @@ void expectNotDrawn(frmGraph& g, AppState& s, int slot) {
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
             screen.insert(img.pixel(x, y) & 0xffffff);
-    const auto page = printedPage(g, s);
+    const auto page = PrintedPage(g, s);
     for (int line = 1; line <= 10; ++line) {
         const Rgb colour = RgbFromRecord(s.Options.CurveColor(slot, line));
         EXPECT_EQ(screen.count(toQColor(colour).rgb() & 0xffffff), 0u) << "line " << line;
@@ -954,7 +947,7 @@ TEST_F(TavoWindow, FileOpenOfAnotherRunLeavesNoStepOfTheWorkflowBefore) {
         EXPECT_EQ(c.slot, 1);
     g->OptTavo->setChecked(true);
     g->OptTavo_Click();
-    const QString page = pageText(*printedPage(*g, s));
+    const QString page = pageText(*PrintedPage(*g, s));
     EXPECT_FALSE(page.contains(QStringLiteral("AB12_K48HX"))) << page.toStdString();
     EXPECT_FALSE(page.contains(QStringLiteral("Graph OK/NG : |OK"))) << page.toStdString();
 }
@@ -994,7 +987,7 @@ void expectSameZoneBoundaries(const frmGraph& g, const AppState& s, const char* 
     SCOPED_TRACE(when);
     const std::vector<double> screen = screenZoneBoundaries(g, s);
     const std::vector<double> page =
-        pageZoneBoundaries(*printedPage(const_cast<frmGraph&>(g), const_cast<AppState&>(s)), s);
+        pageZoneBoundaries(*PrintedPage(const_cast<frmGraph&>(g), const_cast<AppState&>(s)), s);
     const PictureBox& pic = *g.graph->picGraph;
     const graph::PlotGeometry pg{pic.ScaleWidth(), pic.ScaleHeight()};
     const double pixel = 15 * 1.1 * (s.Graph.ViewTimeEnd - s.Graph.ViewTimeStart) / pg.plotWidth();
@@ -1084,7 +1077,7 @@ TEST_F(TavoWindow, AStoredGridKeepsItsFileAndChannels) {
     for (int c = 1; c <= 8; ++c)
         EXPECT_EQ(g->ssframePWI->valueLabel(PwiItemPeak, c)->text().isEmpty(), c > 6) << c;
     {
-        const auto page = printedPage(*g, s);
+        const auto page = PrintedPage(*g, s);
         const QString text = pageText(*page);
         EXPECT_TRUE(text.contains(QStringLiteral("S6|"))) << text.toStdString();
         EXPECT_TRUE(
@@ -1103,7 +1096,7 @@ TEST_F(TavoWindow, AStoredGridKeepsItsFileAndChannels) {
     EXPECT_EQ(g->ssframeTavo->lblTavoMaxPWI->text(), "");
     for (int c = 1; c <= 8; ++c)
         EXPECT_EQ(g->ssframePWI->valueLabel(PwiItemPeak, c)->text(), "") << c;
-    const QString text = pageText(*printedPage(*g, s));
+    const QString text = pageText(*PrintedPage(*g, s));
     EXPECT_FALSE(text.contains(QFileInfo(ref).fileName())) << text.toStdString();
     EXPECT_FALSE(text.contains(maxPwi + QStringLiteral("| % |"))) << text.toStdString();
 }
@@ -1154,7 +1147,7 @@ TEST_F(TavoWindow, AModelChoiceNamesTheSameChannelsInHeaderTableAndLegend) {
     g->OptPWI_Click();
     const std::set<int> eight{1, 2, 3, 4, 5, 6, 7, 8}, six{1, 2, 3, 4, 5, 6};
     {
-        const NamedChannels n = namedChannels(*printedPage(*g, s));
+        const NamedChannels n = namedChannels(*PrintedPage(*g, s));
         EXPECT_EQ(n.header, eight);
         EXPECT_EQ(n.table, eight);
         EXPECT_EQ(n.legend, eight);
@@ -1167,7 +1160,7 @@ TEST_F(TavoWindow, AModelChoiceNamesTheSameChannelsInHeaderTableAndLegend) {
         for (int c = 1; c <= 8; ++c)
             EXPECT_EQ(g->ssframePWI->valueLabel(PwiItemPeak, c)->text().isEmpty(), c > 6)
                 << c << " view again " << viewAgain;
-        const NamedChannels n = namedChannels(*printedPage(*g, s));
+        const NamedChannels n = namedChannels(*PrintedPage(*g, s));
         EXPECT_EQ(n.header, six) << viewAgain;
         EXPECT_EQ(n.table, six) << viewAgain;
         EXPECT_EQ(n.legend, six) << viewAgain;
@@ -1176,7 +1169,7 @@ TEST_F(TavoWindow, AModelChoiceNamesTheSameChannelsInHeaderTableAndLegend) {
     // The grid keeps its eight channels for a model that has them.
     g->OptPCBProfile[2]->setChecked(true);
     g->OptPWI_Click();
-    const NamedChannels n = namedChannels(*printedPage(*g, s));
+    const NamedChannels n = namedChannels(*PrintedPage(*g, s));
     EXPECT_EQ(n.header, eight);
     EXPECT_EQ(n.table, eight);
     EXPECT_EQ(n.legend, eight);
@@ -1214,7 +1207,7 @@ TEST_F(TavoWindow, AfterAProjectAndAJudgementThePageDrawsWhatTheScreenDraws) {
     p.sscmdDispAllGraph->click();
     ASSERT_EQ(s.ActiveSlot, 0);
 
-    const auto page = printedPage(*g, s);
+    const auto page = PrintedPage(*g, s);
     for (int line = 1; line <= 10; ++line) {
         const Rgb colour = RgbFromRecord(s.Options.CurveColor(1, line));
         EXPECT_FALSE(onScreen(*g->graph->picGraph, toQColor(colour))) << line;
@@ -1242,7 +1235,7 @@ TEST_F(TavoWindow, TavoClearLeavesNoCurveThatNothingNames) {
     EXPECT_EQ(s.ShownSlotMask, "100000000");
     for (const DrawnCurve& c : s.Graph.Drawn.curves)
         EXPECT_EQ(c.slot, 1);
-    const auto page = printedPage(*g, s);
+    const auto page = PrintedPage(*g, s);
     for (int row = 2; row <= 7; ++row) {
         if (s.Options.CurveColor(row, 1) == s.Options.CurveColor(1, 1))
             continue;
@@ -1513,7 +1506,7 @@ Judged judgedNow(frmGraph& g, AppState& s) {
     j.pcbHigh = s.Store[SlotRefPcbHigh];
     j.pcbLow = s.Store[SlotRefPcbLow];
     j.picture = g.graph->picGraph->image();
-    const auto page = printedPage(g, s);
+    const auto page = PrintedPage(g, s);
     for (const report::PageItem& t : page->texts())
         j.pageTexts.emplace_back(t.text, t.color);
     for (const report::PageItem& l : page->lines())
@@ -1976,7 +1969,7 @@ TEST_F(TavoWindow, StepTwoLeavesNothingOfWhatSlotsFourAndFiveHeldOnTheBand) {
             drawn.insert(curve.channel);
         }
         EXPECT_EQ(drawn, (std::set<int>{1, 2, 3, 4, 5, 6}));
-        const QString page = pageText(*printedPage(*g, s));
+        const QString page = pageText(*PrintedPage(*g, s));
         EXPECT_TRUE(page.contains(QStringLiteral("|High T/P |S1|")));
         for (const char* vibration : {"|X-v|", "|Z-v|"})
             EXPECT_FALSE(page.contains(QString::fromLatin1(vibration))) << vibration;
@@ -2035,7 +2028,7 @@ TEST_F(TavoWindow, PwiOptionsChangedLeaveNoFigureJudgedAgainstTheLimitsBefore) {
         EXPECT_EQ(g->ssframePWI->pwiLabel(k, 1)->text(), "") << k;
     for (const PwiResultRecord& r : s.Analysis.PwiResults)
         EXPECT_FALSE(r.Stored);
-    EXPECT_FALSE(pageText(*printedPage(*g, s)).contains(maxPwi + QStringLiteral("| % |")));
+    EXPECT_FALSE(pageText(*PrintedPage(*g, s)).contains(maxPwi + QStringLiteral("| % |")));
 
     p.sscmdTarget2PCB->click();
     EXPECT_EQ(p.lblTavoPWIOKNG->text(), "NG");
@@ -2077,7 +2070,7 @@ TEST_F(TavoWindow, ThePwiIsJudgedAgainstThePastesWindowsShown) {
         EXPECT_TRUE(g->ssframePWI->txtTempAP[size_t(k)]->isReadOnly() &&
                     g->ssframePWI->txtTempBP[size_t(k)]->isReadOnly())
             << k;
-    const QString page = pageText(*printedPage(*g, s));
+    const QString page = pageText(*PrintedPage(*g, s));
     EXPECT_TRUE(page.contains(QStringLiteral("|140~180 'C|"))) << page.toStdString();
     EXPECT_FALSE(page.contains(QStringLiteral("150~200"))) << page.toStdString();
 }
@@ -2125,7 +2118,7 @@ TEST_F(TavoWindow, TheTempZoneTableIsWorkedOutWithTheLimitsItsBoxesShow) {
     EXPECT_TRUE(std::find(s.Graph.ZoneLineTemp.begin(), s.Graph.ZoneLineTemp.end(), 175) !=
                 s.Graph.ZoneLineTemp.end());
     EXPECT_EQ(printedLimit(1), "175");
-    EXPECT_TRUE(pageText(*printedPage(*g, s)).contains(QStringLiteral("|175~180 'C|")));
+    EXPECT_TRUE(pageText(*PrintedPage(*g, s)).contains(QStringLiteral("|175~180 'C|")));
     g->OptCursorInform->click();
     g->OptTempZone->click();
     EXPECT_EQ(table(), entered);
@@ -2157,7 +2150,7 @@ TEST_F(TavoWindow, AViewKeepsTheGridShownUnlessItIsTheSimulations) {
         EXPECT_TRUE(g->ssframePWI->OptPWIRef[PwiRecCurPcb]->isChecked());
         EXPECT_EQ(g->ssframePWI->valueLabel(PwiItemPeak, 1)->text(), peak);
     }
-    EXPECT_TRUE(pageText(*printedPage(*g, s))
+    EXPECT_TRUE(pageText(*PrintedPage(*g, s))
                     .contains(QStringLiteral("Cur PCB File Name(PWI) : |") + name(3)));
 
     g->OptSimulation->click();
@@ -2545,7 +2538,7 @@ TEST_F(StoredSimulation, CarriesTheReadingsOfItsBaseline) {
     ASSERT_EQ(s.SlotFileName[SlotMain], out);
     EXPECT_EQ(g->lblMaxIntTemp->text(), "43.1");
     EXPECT_EQ(g->lblBatVolt->text(), "3.72");
-    const auto page = printedPage(*g, s);
+    const auto page = PrintedPage(*g, s);
     const QString line = pageLineWith(*page, QStringLiteral("Internal Temp: "));
     EXPECT_TRUE(line.startsWith("Internal Temp: 43.1 'C (OK)Battery Voltage: 3.72 V (OK)"))
         << line.toStdString();
@@ -2593,7 +2586,7 @@ TEST_F(StoredSimulation, AnOlderOneShowsNoReadingsAndNoAccelerationChannels) {
         EXPECT_EQ(g->graph->lblMaxTemp[0]->text().isEmpty(), false);
         for (const DrawnCurve& d : s.Graph.Drawn.curves)
             EXPECT_LE(d.channel, 6);
-        const auto page = printedPage(*g, s);
+        const auto page = PrintedPage(*g, s);
         const QString line = pageLineWith(*page, QStringLiteral("Internal Temp: "));
         EXPECT_TRUE(line.startsWith("Internal Temp: Battery Voltage: Solder Type:"))
             << line.toStdString();
@@ -2681,7 +2674,7 @@ TEST_F(SimulationWindow, LeavingTheViewLeavesTheSimulationWithIt) {
         ASSERT_FALSE(s.Graph.Drawn.curves.empty());
         for (const DrawnCurve& d : s.Graph.Drawn.curves)
             EXPECT_EQ(d.slot, 1);
-        const auto page = printedPage(*g, s);
+        const auto page = PrintedPage(*g, s);
         for (int row = 2; row <= 3; ++row)
             EXPECT_EQ(curveLinesOf(*page, s, RgbFromRecord(s.Options.CurveColor(row, 1))), 0)
                 << row;
