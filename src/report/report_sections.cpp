@@ -203,7 +203,8 @@ bool printsVibration(const AppState& s) {
     if (screenRecorded(s)) {
         for (const DrawnCurve& c : s.Graph.Drawn.curves)
             if ((c.acceleration || c.line >= 9) && c.slot >= 1 && c.slot <= 9 && c.line <= 10 &&
-                c.row >= 1 && c.row <= 7 && sampleWindow(s, c.interval, c.offset, first, last))
+                c.row >= 1 && c.row <= 7 && lineShown(s, c.row, c.line) &&
+                sampleWindow(s, c.interval, c.offset, first, last))
                 return true;
         return false;
     }
@@ -1333,12 +1334,14 @@ void drawCurve(PrintPage& p, AppState& s, int slot, int channel, int row, int li
 namespace {
 
 // The curves the screen drew, either those its frame drew as the active set or those drawn over
-// it as the shown sets, each from the offset the screen drew it with.
+// it as the shown sets, each from the offset the screen drew it with; of them only the lines the
+// legend names, as it is laid out by the show flags and the legend boxes now, whatever changed
+// them since the screen drew.
 void printScreenCurves(PrintPage& p, AppState& s, bool activeSet) {
     OptionsRecord& o = s.Options;
     for (const DrawnCurve& c : s.Graph.Drawn.curves) {
         if (c.activeSet != activeSet || c.slot < 1 || c.slot > 9 || c.line < 1 || c.line > 10 ||
-            c.row < 1 || c.row > 7)
+            c.row < 1 || c.row > 7 || !lineShown(s, c.row, c.line))
             continue;
         long first = 0, last = 0;
         const bool window = sampleWindow(s, c.interval, c.offset, first, last);

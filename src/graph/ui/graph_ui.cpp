@@ -82,6 +82,7 @@ GraphUi::GraphUi(AppState& state, QWidget* parent) : QObject(parent), s_(state) 
         legend->addWidget(lblMaxTemp[i], i, 3);
         legend->addWidget(lblMaxSec[i], i, 4);
         connect(chkColor[i], &QCheckBox::toggled, this, [this, i] { chkColor_Click(i); });
+        connect(chkColor[i], &QCheckBox::clicked, this, [this, i] { legendBoxClicked(i); });
         connect(sscmdColor[i], &QPushButton::clicked, this, [this, i] { sscmdColor_Click(i); });
     }
 

@@ -147,6 +147,9 @@ class GraphUi : public QObject {
     void VScroll1_Change();
     void sscmdReDisplay_Click();
     void chkColor_Click(int index);
+    // The user's click on legend box `index` (after chkColor_Click has set its line's show flags):
+    // the line shows or goes at once.
+    void legendBoxClicked(int index);
     void sscmdColor_Click(int index);
 
     // Legend box k (0..9): white with the curve's sample line, or greyed (button face).

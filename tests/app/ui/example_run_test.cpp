@@ -14,8 +14,7 @@
 #include "model/profile_store.h"
 #include "platform/ui/panel_widgets.h"
 #include "support/test_state.h"
-#include "support/ui/window_checks.h"
-#include "tavo/ui/frmTavoFileLoad.h"
+#include "support/ui/tavo_picker.h"
 #include "tavo/ui/frmTavoOptions.h"
 #include "tavo/ui/tavo_panel.h"
 
@@ -216,19 +215,6 @@ void type(QLineEdit* box, const char* text) {
     QTest::keyClicks(box, QString::fromLatin1(text));
 }
 
-// The next file window of a Tavo step: `name` double-clicked in its list.
-void nextPickerLoads(TestState& t, const char* name) {
-    t.dialogs->answerModal([name](QDialog& d) {
-        d.show();
-        auto& picker = dynamic_cast<frmTavoFileLoad&>(d);
-        const auto found = picker.File1->findItems(QString::fromLatin1(name), Qt::MatchExactly);
-        EXPECT_EQ(found.size(), 1) << name;
-        if (found.size() == 1)
-            DoubleClickOn(*picker.File1, picker.File1->row(found[0]));
-        return picker.result();
-    });
-}
-
 // With RURODERU_SCREENSHOT_DIR set, the window as the user sees it is kept there for a look.
 void keepPicture(QWidget& w, const char* name) {
     const QString dir = qEnvironmentVariable("RURODERU_SCREENSHOT_DIR");
@@ -316,11 +302,11 @@ TEST(ExampleRun, TheReadmesFirstHourWorksAsWritten) {
 
     // 4. PWI ticked; steps 1 to 3, each file double-clicked in its window; Display All Graph.
     g->ssframeTavo->chkTavoPWI->setChecked(true);
-    nextPickerLoads(t, kExamples[0].name);
+    NextTavoPickerTakes(t, kExamples[0].name);
     g->ssframeTavo->sscmdLoadPCB->click();
-    nextPickerLoads(t, kExamples[1].name);
+    NextTavoPickerTakes(t, kExamples[1].name);
     g->ssframeTavo->sscmdConvRefTolGraph->click();
-    nextPickerLoads(t, kExamples[2].name);
+    NextTavoPickerTakes(t, kExamples[2].name);
     g->ssframeTavo->sscmdConvCurTargetGraph->click();
     const auto& names = g->ssframeTavo->lblTavoFileName;
     EXPECT_EQ(names[0]->text(), kExamples[0].name);

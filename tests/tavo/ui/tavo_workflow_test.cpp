@@ -15,6 +15,7 @@
 #include "platform/ui/palette_qt.h"
 #include "platform/ui/picture_box.h"
 #include "report/report_sections.h"
+#include "support/ui/curve_colours.h"
 #include "support/ui/printed_page.h"
 #include "support/test_state.h"
 #include "support/ui/comparison_window.h"
@@ -878,15 +879,6 @@ bool onScreen(const PictureBox& pic, const QColor& c) {
     return false;
 }
 
-// A colour of its own for every row and line, so that the screen and the page say which set and
-// line they draw.
-void coloursOfTheirOwn(AppState& s) {
-    for (int row = 1; row <= 7; ++row)
-        for (int line = 1; line <= 10; ++line)
-            s.Options.CurveColor(row, line) = RgbToRecord(
-                Rgb(uint8_t(20 + 30 * row), uint8_t(10 + 22 * line), uint8_t(90 + 9 * row + line)));
-}
-
 // Nothing of the set in `slot` (of colour row `slot`) is drawn: no curve in the picture's record,
 // none in its colours on the screen or on the page.
 void expectNotDrawn(frmGraph& g, AppState& s, int slot) {
@@ -1387,7 +1379,7 @@ TEST_F(TavoWindow, ACombinedViewTicksEveryLineASetDraws) {
 TEST_F(TavoWindow, AFile2OverAPredictionLeavesNoCurPcbDrawn) {
     AppState& s = t.s();
     runToStepFour(0, 0, false);
-    coloursOfTheirOwn(s);
+    ColoursOfTheirOwn(s);
     tavo::TavoPanel& p = *g->ssframeTavo;
     for (QCheckBox* b : {p.chkRefGraph, p.chkTargetGraph, p.chkTolGraph})
         b->setChecked(false);
@@ -1422,7 +1414,7 @@ TEST_F(TavoWindow, AFileTakenIntoTheRefTavoBandLeavesNoRestOfItDrawn) {
     for (const Case& c : {Case{2, {4, 5}}, Case{3, {3, 5}}, Case{4, {3, 4}}}) {
         SCOPED_TRACE(c.row);
         runToStepFour(0, 0, false);
-        coloursOfTheirOwn(s);
+        ColoursOfTheirOwn(s);
         ASSERT_FALSE(name(1).isEmpty());
         for (QCheckBox* b : {p.chkTargetGraph, p.chkRefPCB, p.chkTargetPCB, p.chkTolPCB})
             b->setChecked(false);
@@ -3173,7 +3165,7 @@ TEST_F(SimulationWindow, AnotherBaselineLeavesNoGridOfTheOneBefore) {
 TEST_F(SimulationWindow, AFile2OverASimulationLeavesNoBaselineDrawn) {
     AppState& s = t.s();
     loadBaseline();
-    coloursOfTheirOwn(s);
+    ColoursOfTheirOwn(s);
     g->ssframeSimulation->chkSimGraph->setChecked(true);
     g->ssframeSimulation->chkOriginalGraph->setChecked(true);
     g->ssframeSimulation->cboCVDelta->setCurrentIndex(20);
@@ -3197,7 +3189,7 @@ TEST_F(SimulationWindow, AFile2OverASimulationLeavesNoBaselineDrawn) {
 TEST_F(SimulationWindow, AFile2OverABaselineShownAloneLeavesItNotActive) {
     AppState& s = t.s();
     loadBaseline();
-    coloursOfTheirOwn(s);
+    ColoursOfTheirOwn(s);
     g->ssframeSimulation->chkSimGraph->setChecked(false);
     g->ssframeSimulation->chkOriginalGraph->setChecked(true);
     g->ssframeSimulation->sscmdDispSimGraph->click();
