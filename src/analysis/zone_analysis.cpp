@@ -36,6 +36,24 @@ std::array<QString, 6> ZoneLimitTexts(const std::array<ZoneLimit, 6>& limits, bo
     return texts;
 }
 
+std::optional<ZonePairRefusal> RefuseZonePair(size_t k, ZoneLimit typed, ZoneLimit stored) {
+    constexpr int Lowest = -3276, Highest = 3276; // their tenths fit a 16-bit sample
+    const int low = typed.low, high = typed.high;
+    if (k == 3 || low == 0 || high == 0 || (low == stored.low && high == stored.high))
+        return std::nullopt;
+    const bool cooling = k == 4;
+    const int gap = k == 5 ? 0 : 1; // the ends of a window that counts time differ
+    if (cooling ? low >= high + gap : high >= low + gap)
+        return std::nullopt;
+    // The cooling window's left box holds its upper end.
+    const ZonePairRefusal left = cooling ? ZonePairRefusal{false, high + gap, Highest}
+                                         : ZonePairRefusal{false, Lowest, high - gap};
+    const ZonePairRefusal right = cooling ? ZonePairRefusal{true, Lowest, low - gap}
+                                          : ZonePairRefusal{true, low + gap, Highest};
+    const bool rightTyped = low == stored.low;
+    return rightTyped && right.lo <= right.hi ? right : left;
+}
+
 bool WindowNotSet(const OptionsRecord& o, int k) {
     if (k < 1 || k > 5)
         return false;

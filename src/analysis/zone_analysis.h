@@ -43,6 +43,21 @@ std::array<ZoneLimit, 6> ZoneViewLimits(const OptionsRecord& o);
 // ... written as the panel's boxes show them.
 std::array<QString, 6> ZoneLimitTexts(const std::array<ZoneLimit, 6>& limits, bool upper);
 
+// A window's pair typed into the panel's boxes (k: 0..5 as ZoneViewLimits), against the pair the
+// settings hold, when it may not stand: the box refused (the right one, or the left) and the range
+// of whole degrees the other end leaves it. Ends the wrong way round take in no temperature; nor
+// do equal ends of a window that counts time (the rising windows count from Low up to below High,
+// the cooling window from above High to Low), though the peak range is a pair of lines, which may
+// coincide. The box refused is the one typed into, so that it shows the settings' value again and
+// the other keeps what the user typed; the left one when both were, or when no value of the right
+// one would do. The caldro window has a lower end only; an end of 0 is one not set; a pair as the
+// settings hold it (a paste's own limits from its file) is nothing typed.
+struct ZonePairRefusal {
+    bool right = false;
+    int lo = 0, hi = 0;
+};
+std::optional<ZonePairRefusal> RefuseZonePair(size_t k, ZoneLimit typed, ZoneLimit stored);
+
 // Window k (1..5) is left empty by the limits: 0~0, or for the caldro window, which has a lower
 // end only, 0. Such a window shows no figure.
 bool WindowNotSet(const OptionsRecord& o, int k);

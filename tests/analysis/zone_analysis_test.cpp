@@ -215,6 +215,69 @@ TEST(TempZoneView, AWindowLeftEmptyShowsNoFigure) {
         }
 }
 
+// The box refused when a window's typed pair takes in no temperature is the one typed into, with
+// the range the other end leaves it; the other box when no value of that one would do.
+TEST(TempZonePair, TheBoxTypedIntoIsRefusedWithTheRangeTheOtherEndLeaves) {
+    struct Case {
+        const char* name;
+        size_t k;
+        ZoneLimit typed, stored;
+        std::optional<ZonePairRefusal> refusal;
+    };
+    const Case cases[] = {
+        {"upper end typed under the lower",
+         1,
+         {100, 90},
+         {100, 150},
+         ZonePairRefusal{true, 101, 3276}},
+        {"both ends typed the wrong way",
+         1,
+         {200, 90},
+         {100, 150},
+         ZonePairRefusal{false, -3276, 89}},
+        {"equal ends typed into the lower",
+         1,
+         {150, 150},
+         {100, 150},
+         ZonePairRefusal{false, -3276, 149}},
+        {"no upper end above 3276",
+         0,
+         {3276, 3000},
+         {3276, 3276},
+         ZonePairRefusal{false, -3276, 2999}},
+        {"cooling lower end typed over the upper",
+         4,
+         {200, 250},
+         {200, 120},
+         ZonePairRefusal{true, -3276, 199}},
+        {"cooling of one temperature",
+         4,
+         {150, 150},
+         {200, 150},
+         ZonePairRefusal{false, 151, 3276}},
+        {"peak lines that coincide", 5, {240, 240}, {220, 260}, std::nullopt},
+        {"peak reversed in its upper end",
+         5,
+         {220, 200},
+         {220, 260},
+         ZonePairRefusal{true, 220, 3276}},
+        {"a paste's own reversed pair", 1, {150, 100}, {150, 100}, std::nullopt},
+        {"caldro", 3, {217, 100}, {217, 0}, std::nullopt},
+        {"an end not set", 2, {175, 0}, {100, 150}, std::nullopt},
+        {"one degree wide", 2, {149, 150}, {100, 150}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = RefuseZonePair(c.k, c.typed, c.stored);
+        ASSERT_EQ(r.has_value(), c.refusal.has_value());
+        if (!r)
+            continue;
+        EXPECT_EQ(r->right, c.refusal->right);
+        EXPECT_EQ(r->lo, c.refusal->lo);
+        EXPECT_EQ(r->hi, c.refusal->hi);
+    }
+}
+
 TEST(ZoneLimitLines, SharedLimitIsListedOnceAndZeroAndHugeAreSkipped) {
     OptionsRecord o;
     const int low[5] = {100, 150, 0, 217, 200};

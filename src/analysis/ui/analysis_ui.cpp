@@ -363,18 +363,11 @@ QLineEdit* AnalysisUi::StoreTempZoneLimits(QWidget* messageParent,
                 return refuse(right, e.refusal);
             (right ? typed[k].high : typed[k].low) = int16_t(*e.value);
         }
-        // A window's ends typed the wrong way round take in no temperature at all: the left box
-        // is refused with the range the right one leaves it, as the solder paste editor refuses
-        // such a pair. The caldro window has a lower end only; an end of 0 is one not set. A pair
-        // the boxes show as the settings hold it (a paste's own limits from its file) is nothing
-        // typed: it stands, whichever view the paste was chosen in, or no view could be left.
-        const int low = typed[k].low, high = typed[k].high;
-        if (k == 3 || low == 0 || high == 0 || (low == stored[k].low && high == stored[k].high))
-            continue;
-        if (k == 4 && low < high)
-            return refuse(false, num::rangeRefusal(nameOf(false), high, 3276, degrees));
-        if (k != 4 && low > high)
-            return refuse(false, num::rangeRefusal(nameOf(false), -3276, high, degrees));
+        // A window whose typed ends take in no temperature is refused as the solder paste editor
+        // refuses such a pair. A pair as the settings hold it stands, whichever view the paste
+        // was chosen in, or no view could be left.
+        if (const auto r = analysis::RefuseZonePair(k, typed[k], stored[k]))
+            return refuse(r->right, num::rangeRefusal(nameOf(r->right), r->lo, r->hi, degrees));
     }
     for (int k = 1; k <= 5; ++k) {
         o.TempRangeLow[k] = typed[size_t(k - 1)].low;

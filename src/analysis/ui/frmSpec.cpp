@@ -288,13 +288,16 @@ bool frmSpec::readBoxes(SpecRecord& into) {
     // Each pair of boxes is a range. Its ends in the wrong order would turn every PWI of the
     // range inside out, so such a pair is refused too. The cooling window is entered from above:
     // its left box holds the upper temperature. The caldro window has a lower end only. A
-    // temperature window whose left box is 0 is switched off and has no order.
+    // temperature window whose left box is 0 is switched off and has no order. A window that
+    // counts time (rising from Low up to below High, cooling from above High down to Low) holds
+    // no temperature when its ends are equal, and is refused then as well.
     struct Range {
         QLineEdit* first;
         QLineEdit* second;
         QString name;
         bool upperFirst = false;
         bool offAtZero = false;
+        bool countsTime = false;
     };
     std::vector<Range> ranges = {
         {txtMaxRisingLow, txtMaxRisingHigh, QStringLiteral("Max Rising Slope")},
@@ -304,7 +307,7 @@ bool frmSpec::readBoxes(SpecRecord& into) {
         if (k != 3)
             ranges.push_back({txtTempA[k], txtTempB[k],
                               QString::fromLatin1(windows[k]) + QStringLiteral(" Temp Range"),
-                              k == 4, k < 5});
+                              k == 4, k < 5, k < 5});
     for (int k = 0; k < 5; ++k)
         ranges.push_back({txtTimeLengthA[k], txtTimeLengthB[k],
                           QString::fromLatin1(windows[k]) + QStringLiteral(" Time")});
@@ -321,6 +324,15 @@ bool frmSpec::readBoxes(SpecRecord& into) {
             return refuse(r.first, r.name + QStringLiteral(": the upper end ") + text(a) +
                                        QStringLiteral(" is below the lower end ") + text(b) +
                                        QStringLiteral(" !"));
+        if (r.countsTime && a == b)
+            return refuse(r.first, r.name +
+                                       (r.upperFirst ? QStringLiteral(": the upper end ")
+                                                     : QStringLiteral(": the low end ")) +
+                                       text(a) +
+                                       (r.upperFirst ? QStringLiteral(" equals the lower end ")
+                                                     : QStringLiteral(" equals the high end ")) +
+                                       text(b) +
+                                       QStringLiteral(": the window holds no temperature !"));
     }
 
     for (size_t i = 0; i < boxes.size(); ++i)

@@ -522,7 +522,9 @@ TEST(SpecEditor, BadEntriesAreRefusedNamingTheBoxAndNothingIsStored) {
 
 // "999~150" was stored, turning the range's PWI inside out. A pair of boxes whose ends stand in
 // the wrong order is refused by name and nothing is stored; the cooling window's left box holds
-// its upper temperature, so there the order is the other way round.
+// its upper temperature, so there the order is the other way round. "150~150" for a window that
+// counts time was stored too, a window no sample lies in: it is refused as well. Equal ends of
+// the peak, of a time or of a slope are a range of one value, which stands.
 TEST(SpecEditor, RangesWhoseEndsStandInTheWrongOrderAreRefused) {
     struct Case {
         QLineEdit* frmSpec::*box; // null: a box of the arrays
@@ -545,7 +547,19 @@ TEST(SpecEditor, RangesWhoseEndsStandInTheWrongOrderAreRefused) {
          "Max Rising Slope: the low end 3 is above the high end 1 !"},
         {&frmSpec::txtMaxFallingLow, -1, "-1", "-4",
          "Max Falling Slope: the low end -1 is above the high end -4 !"},
-        {nullptr, 1, "150", "150", nullptr},
+        {nullptr, 1, "150", "150",
+         "T2 (Preheat 1) Temp Range: the low end 150 equals the high end 150: the window holds no "
+         "temperature !"},
+        {nullptr, 0, "120", "120",
+         "T1 (Temp Rising) Temp Range: the low end 120 equals the high end 120: the window holds "
+         "no temperature !"},
+        {nullptr, 4, "180", "180",
+         "T5 (Cooling) Temp Range: the upper end 180 equals the lower end 180: the window holds "
+         "no temperature !"},
+        {nullptr, 1, "149", "150", nullptr},
+        {nullptr, 5, "240", "240", nullptr},
+        {nullptr, 7, "60", "60", nullptr},
+        {&frmSpec::txtMaxRisingLow, -1, "2", "2", nullptr},
     };
     for (const Case& c : cases) {
         RefusingEditor f;

@@ -987,48 +987,76 @@ TEST(GraphWindowPanels, ALimitBoxThatIsNotANumberIsRefusedByNameAndKeepsItsValue
 }
 
 // A window's limits typed the wrong way round (217 ~ 200) were taken without a word, and the Temp
-// Zone view showed 0.0 s and +0.0 for every channel. They are refused as a box without a number
-// is: by the panel's caption, with the range the other end leaves, the box showing its stored
-// value again and nothing stored. The cooling window runs from its upper end down; the caldro
-// window has a lower end only, and an end of 0 is one not set.
-TEST(GraphWindowPanels, LimitsTheWrongWayRoundAreRefusedByName) {
+// Zone view showed 0.0 s and +0.0 for every channel. So were equal limits (200 ~ 200, 150 ~ 150)
+// of a window that counts time: no sample lies in it. They are refused as a box without a number
+// is: by the panel's caption, with the range the other end leaves, nothing stored. The box typed
+// into is refused and shows its stored value again: a reversed pair typed into the upper box once
+// refused the lower one, left the boxes showing 100 ~ 90 over a table of 100 ~ 150, and leaving the
+// view asked again. The cooling window runs from its upper end down; the caldro window has a lower
+// end only, an end of 0 is one not set, and the peak range is a pair of lines that may coincide.
+TEST(GraphWindowPanels, LimitsThatTakeInNoTemperatureAreRefusedByName) {
     const struct {
         const char* name;
-        int window; // 0..5, as the panel's rows
-        const char* left;
-        const char* right;
+        int window;          // 0..5, as the panel's rows
+        const char* left;    // null: as the box shows it
+        const char* right;   // null: as the box shows it
         const char* refusal; // empty: taken
+        bool rightRefused;
     } cases[] = {
         {"a rising window reversed", 1, "217", "200",
-         "Preheat 1 lower limit is out of range !\nAllowed: -3276 to 200 'C"},
-        {"the peak window reversed", 5, "250", "230",
-         "Peak Temp lower limit is out of range !\nAllowed: -3276 to 230 'C"},
+         "Preheat 1 lower limit is out of range !\nAllowed: -3276 to 199 'C", false},
+        {"an upper end typed below the lower", 1, nullptr, "90",
+         "Preheat 1 upper limit is out of range !\nAllowed: 101 to 3276 'C", true},
+        {"a lower end typed above the upper", 1, "160", nullptr,
+         "Preheat 1 lower limit is out of range !\nAllowed: -3276 to 149 'C", false},
+        {"the peak window reversed", 5, "270", "230",
+         "Peak Temp lower limit is out of range !\nAllowed: -3276 to 230 'C", false},
         {"the cooling window reversed", 4, "150", "180",
-         "Cooling upper limit is out of range !\nAllowed: 180 to 3276 'C"},
-        {"a rising window in order", 1, "150", "200", ""},
-        {"a window of one temperature", 2, "200", "200", ""},
-        {"the cooling window in order", 4, "180", "150", ""},
-        {"a window switched off", 0, "0", "-5", ""},
-        {"an upper end not set", 1, "175", "0", ""},
-        {"the caldro window's lower end alone", 3, "217", "0", ""},
+         "Cooling upper limit is out of range !\nAllowed: 181 to 3276 'C", false},
+        {"a cooling lower end typed above the upper", 4, nullptr, "210",
+         "Cooling lower limit is out of range !\nAllowed: -3276 to 199 'C", true},
+        {"a window of one temperature", 2, "200", "200",
+         "Preheat 2 lower limit is out of range !\nAllowed: -3276 to 199 'C", false},
+        {"an upper end typed onto the lower", 0, nullptr, "100",
+         "Temp Rising upper limit is out of range !\nAllowed: 101 to 3276 'C", true},
+        {"the cooling window of one temperature", 4, "150", "150",
+         "Cooling upper limit is out of range !\nAllowed: 151 to 3276 'C", false},
+        {"a rising window in order", 1, "150", "200", "", false},
+        {"a rising window one degree wide", 2, "199", "200", "", false},
+        {"the peak range of one temperature", 5, "240", "240", "", false},
+        {"the cooling window in order", 4, "180", "150", "", false},
+        {"a window switched off", 0, "0", "-5", "", false},
+        {"an upper end not set", 1, "175", "0", "", false},
+        {"the caldro window's lower end alone", 3, "217", "0", "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TestState t;
         auto g = StartedGraphWindow(t);
         OptionsRecord& o = t.s().Options;
+        for (int k = 1; k <= 3; ++k) {
+            o.TempRangeLow[k] = 100;
+            o.TempRangeHigh[k] = 150;
+        }
+        o.TempRangeLow[5] = 200; // the cooling window's upper end
+        o.TempRangeHigh[5] = 120;
+        o.PeakTempLow = 220;
+        o.PeakTempHigh = 260;
+        g->OptTempZone->click();
         const OptionsRecord before = o;
-        g->ssframeTempZone->txtTempA[c.window]->setText(QString::fromLatin1(c.left));
-        g->ssframeTempZone->txtTempB[c.window]->setText(QString::fromLatin1(c.right));
-        g->OptCursorInform_Click();
+        QLineEdit* left = g->ssframeTempZone->txtTempA[c.window];
+        QLineEdit* right = g->ssframeTempZone->txtTempB[c.window];
+        const QString typedLeft = c.left ? QString::fromLatin1(c.left) : left->text();
+        const QString typedRight = c.right ? QString::fromLatin1(c.right) : right->text();
+        left->setText(typedLeft);
+        right->setText(typedRight);
+        g->OptCursorInform->click();
         const auto msgs = messages(t);
         const int k = c.window + 1;
-        const int16_t storedLow = k == 6 ? o.PeakTempLow : o.TempRangeLow[k];
-        const int16_t storedHigh = k == 6 ? o.PeakTempHigh : o.TempRangeHigh[k];
         if (!*c.refusal) {
             EXPECT_TRUE(msgs.empty()) << msgs.front().text.toStdString();
-            EXPECT_EQ(storedLow, QString::fromLatin1(c.left).toInt());
-            EXPECT_EQ(storedHigh, QString::fromLatin1(c.right).toInt());
+            EXPECT_EQ(k == 6 ? o.PeakTempLow : o.TempRangeLow[k], typedLeft.toInt());
+            EXPECT_EQ(k == 6 ? o.PeakTempHigh : o.TempRangeHigh[k], typedRight.toInt());
             continue;
         }
         ASSERT_EQ(msgs.size(), 1u);
@@ -1036,7 +1064,17 @@ TEST(GraphWindowPanels, LimitsTheWrongWayRoundAreRefusedByName) {
         EXPECT_EQ(msgs[0].title, "Alarm Message");
         EXPECT_EQ(msgs[0].icon, dlg::Icon::Exclamation);
         EXPECT_TRUE(o == before);
-        EXPECT_EQ(g->ssframeTempZone->txtTempA[c.window]->text(), QString::number(storedLow));
+        EXPECT_TRUE(g->OptTempZone->isChecked());
+        // The box refused shows the value the table is worked out with; the other what was typed.
+        const int16_t storedLow = k == 6 ? o.PeakTempLow : o.TempRangeLow[k];
+        const int16_t storedHigh = k == 6 ? o.PeakTempHigh : o.TempRangeHigh[k];
+        EXPECT_EQ(left->text(), c.rightRefused ? typedLeft : QString::number(storedLow));
+        EXPECT_EQ(right->text(), c.rightRefused ? QString::number(storedHigh) : typedRight);
+        // The boxes now hold a pair that stands: the view is left without another word.
+        g->OptCursorInform->click();
+        EXPECT_EQ(messages(t).size(), 1u);
+        EXPECT_TRUE(g->OptCursorInform->isChecked());
+        EXPECT_TRUE(g->ssframeTempZone->isHidden());
     }
 }
 
@@ -1087,7 +1125,7 @@ TEST(GraphWindowPanels, APastesOwnLimitsTheWrongWayRoundStandUntilAnEndIsTyped) 
              EXPECT_EQ(g.ssframeTempZone->txtTempA[4]->text(), "200");
              g.OptCursorInform->click();
          },
-         {"Cooling upper limit is out of range !\nAllowed: 233 to 3276 'C"}, 173},
+         {"Cooling upper limit is out of range !\nAllowed: 234 to 3276 'C"}, 173},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
