@@ -3,8 +3,6 @@
 #include "model/app_state.h"
 #include "platform/numeric.h"
 
-#include <limits>
-
 namespace live {
 
 bool RunRecordedSamples(const AppState& s) {
@@ -19,13 +17,16 @@ bool RunRecordedSamples(const AppState& s) {
 
 QString RunTimeRefusal(const QString& typed) {
     const QString name = QStringLiteral("Full Run Time");
-    const num::BoxEntry e =
-        num::boxEntry(typed, name, 0, std::numeric_limits<double>::max(), false, QStringLiteral("s"));
+    // A run time past the record's end records the whole record; the box takes any such time up
+    // to a round figure a double still holds, and says so of one beyond it ("1e400").
+    constexpr double Longest = 1e308;
+    const num::BoxEntry e = num::boxEntry(typed, name, 0, Longest, false, QStringLiteral("s"));
     if (e.value && *e.value > 0)
         return {};
     if (!e.value && e.refusal.endsWith(QStringLiteral(" is not a number !")))
         return e.refusal;
-    return name + QStringLiteral(" is out of range !\nAllowed: more than 0 s");
+    return name + QStringLiteral(" is out of range !\nAllowed: more than 0 s, up to ") +
+           QString::number(Longest, 'g', 10) + QStringLiteral(" s");
 }
 
 bool RunUnsaved(const AppState& s) {

@@ -151,17 +151,19 @@ TEST_F(RunQuestions, ARunEndedBeforeItsFirstSampleIsNeitherSavedNorShownAsMeasur
 }
 
 // Start takes a Full Run Time that is a positive number of seconds; anything else is refused
-// naming the box and what it takes.
+// naming the box and what it takes. "1e400" once read "Allowed: more than 0 s", which it is: the
+// refusal names the upper bound too.
 TEST(RunTimeAtStart, OnlyAPositiveNumberOfSecondsIsTaken) {
-    const QString range = QStringLiteral("Full Run Time is out of range !\nAllowed: more than 0 s");
+    const QString range =
+        QStringLiteral("Full Run Time is out of range !\nAllowed: more than 0 s, up to 1e+308 s");
     const QString none = QStringLiteral("Full Run Time is not a number !");
     const struct {
         const char* typed;
         QString refusal;
     } cases[] = {
-        {"600", {}},  {" 250 ", {}}, {"0.5", {}},    {"1e3", {}},    {"0", range},
-        {"0.0", range}, {"-1", range}, {"1e999", range}, {"abc", none}, {"", none},
-        {"60abc", none}, {"1,5", none},
+        {"600", {}},    {" 250 ", {}}, {"0.5", {}},      {"1e3", {}},      {"0", range},
+        {"0.0", range}, {"-1", range}, {"1e999", range}, {"1e400", range}, {"2e308", range},
+        {"1e308", {}},  {"abc", none}, {"", none},       {"60abc", none},  {"1,5", none},
     };
     for (const auto& c : cases)
         EXPECT_EQ(live::RunTimeRefusal(QString::fromLatin1(c.typed)), c.refusal) << c.typed;

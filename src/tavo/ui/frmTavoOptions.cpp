@@ -175,7 +175,9 @@ void frmTavoOptions::sscmdEnter_Click() {
             values[i] = *stored;
         }
     }
-    // A vibration limit is the largest acceleration allowed: below 0 every run would fail it.
+    // A vibration limit is the largest acceleration allowed: below 0 every run would fail it. It
+    // is kept in a float, up to the largest one as the box shows a limit.
+    const QString largest = floatText(std::numeric_limits<float>::max());
     struct Limit {
         QLineEdit* box;
         const char* name;
@@ -183,9 +185,10 @@ void frmTavoOptions::sscmdEnter_Click() {
     const Limit real[] = {{txtXvLimit, "X-v Limit"}, {txtZvLimit, "Z-v Limit"}};
     for (int i = 0; i < 2 && !bad; ++i) {
         const auto v = typedNumber(real[i].box->text());
-        if (!v || *v < 0 || *v > double(std::numeric_limits<float>::max())) {
+        if (!v || *v < 0 || *v > largest.toDouble()) {
             bad = real[i].box;
-            why = QString::fromLatin1(real[i].name) + QStringLiteral(": a number of 0 or more");
+            why = QString::fromLatin1(real[i].name) + QStringLiteral(": a number from 0 to ") +
+                  largest;
         } else {
             limits[i] = float(*v);
         }

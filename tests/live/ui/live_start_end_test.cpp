@@ -214,9 +214,10 @@ TEST_F(LiveStartAndEnd, StartRefusesARunTimeThatIsNoPositiveNumberOfSeconds) {
         const char* typed;
         const char* refusal;
     } cases[] = {
-        {"0", "Full Run Time is out of range !\nAllowed: more than 0 s"},
-        {" 0 ", "Full Run Time is out of range !\nAllowed: more than 0 s"},
-        {"-5", "Full Run Time is out of range !\nAllowed: more than 0 s"},
+        {"0", "Full Run Time is out of range !\nAllowed: more than 0 s, up to 1e+308 s"},
+        {" 0 ", "Full Run Time is out of range !\nAllowed: more than 0 s, up to 1e+308 s"},
+        {"-5", "Full Run Time is out of range !\nAllowed: more than 0 s, up to 1e+308 s"},
+        {"1e400", "Full Run Time is out of range !\nAllowed: more than 0 s, up to 1e+308 s"},
         {"abc", "Full Run Time is not a number !"},
         {"60abc", "Full Run Time is not a number !"},
         {"", "Full Run Time is not a number !"},

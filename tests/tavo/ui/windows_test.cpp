@@ -163,9 +163,12 @@ TEST(TavoOptions, RefusesAnEntryThatIsNoNumberOrOutOfRangeNamingTheBox) {
         {&frmTavoOptions::txtTolPT, "40000", "High-Low Limit -5 ~ P.T ~ +5 sec: a whole number"},
         {&frmTavoOptions::txtTolPT, "1e3x", "High-Low Limit -5 ~ P.T ~ +5 sec: a whole number"},
         {&frmTavoOptions::txtTimeAfterPT, "x", "Tavo End Temp: a whole number"},
-        {&frmTavoOptions::txtXvLimit, "-1", "X-v Limit: a number of 0 or more"},
-        {&frmTavoOptions::txtZvLimit, "-0.5", "Z-v Limit: a number of 0 or more"},
-        {&frmTavoOptions::txtZvLimit, "g", "Z-v Limit: a number of 0 or more"},
+        {&frmTavoOptions::txtXvLimit, "-1", "X-v Limit: a number from 0 to 3.402823e+38"},
+        {&frmTavoOptions::txtZvLimit, "-0.5", "Z-v Limit: a number from 0 to 3.402823e+38"},
+        {&frmTavoOptions::txtZvLimit, "g", "Z-v Limit: a number from 0 to 3.402823e+38"},
+        // Too large for the limit's float: once "a number of 0 or more", which it is.
+        {&frmTavoOptions::txtXvLimit, "1000000000000000000000000000000000000000",
+         "X-v Limit: a number from 0 to 3.402823e+38"},
     };
     for (const Case& c : cases) {
         TavoFixture f;
