@@ -323,14 +323,18 @@ CutWindow refPcbWindow(const StepSource& in, const QString& peak, int16_t startT
     const long long first = SampleIndex(Tp / in.dt);
     long long k = 0;
     for (double x = Tp / in.dt; x <= in.n; x += 1.0, ++k) {
-        bool all = true;
+        bool all = true, reading = false;
         for (int c = 1; c <= nCh && all; ++c) {
             const int v = SampleAt(p1[c], first + k);
             all = v < endLimit || v >= SampleInvalidMin;
+            reading = reading || v < SampleInvalidMin;
         }
         if (all) {
             w.end = first + k;
-            w.endTemp = endTemp;
+            // A sample without a reading on any channel is where the run's data ends, not where
+            // its channels fell under the end temperature.
+            if (reading)
+                w.endTemp = endTemp;
             break;
         }
     }

@@ -66,30 +66,59 @@ TEST(RefPcbSet, WorkedExampleCutsSamples60To330) {
     EXPECT_TRUE(f.messages().isEmpty());
 }
 
+// A Ref PCB run with 6 s or less on a side of its peak is refused with what bounds the window: the
+// Tavo start or end temperature where that cuts it, the run's own first or last sample where the
+// run begins above the start temperature or ends before it falls under the end temperature (a run
+// that starts above 100 'C and peaks 4 s in once read "Its channels reach the Tavo start
+// temperature ... only 4 s before its peak", and one whose data ends soon after its peak, still
+// hot, "Its channels are all below the Tavo end temperature"). The reference already built stays.
 TEST(RefPcbSet, AShortWindowIsRefusedAndTheOldReferenceStays) {
-    TavoFixture f;
-    loadRefPcb(f);
-    ASSERT_TRUE(tavo::BuildRefPcbSet(f.s));
-    const ProfileSet before = f.s.Store[SlotRefPcb];
-    const ProfileSet band = f.s.Store[SlotRefPcbHigh];
-    // A board that reaches the start temperature only 6 s before its peak.
-    for (int c = 1; c <= 6; ++c)
-        f.shape(1, c, {{1, 500}, {239, 990}, {240, 1000}, {246, 2400}, {329, 1500}, {330, 1490}});
-    f.drawMaxima(6);
-    f.s.SlotFileName[1] = QStringLiteral("/data/CD7_K42HXZ_PCB_Ref_240316_1000.qpx");
-    EXPECT_FALSE(tavo::BuildRefPcbSet(f.s));
-    EXPECT_EQ(f.messages(), QStringList{"P.T Time Has Some Problems !\n"
-                                        "CD7_K42HXZ_PCB_Ref_240316_1000.qpx\n"
-                                        "Its channels reach the Tavo start temperature of 100 "
-                                        "'C only 5 s before its peak (the window starts where "
-                                        "all of them have reached it); more than 6 s are "
-                                        "needed."});
-    EXPECT_EQ(f.t.dialogs->messages()[0].title, "Error Message");
-    EXPECT_EQ(f.s.Tavo.Labels.lblTavoFileName[0], "");
-    EXPECT_EQ(f.s.Tavo.Labels.lblTimeBeforePT, "185");
-    EXPECT_EQ(f.s.Store[SlotRefPcb], before);
-    EXPECT_EQ(f.s.Store[SlotRefPcbHigh], band);
-    EXPECT_EQ(f.s.Tavo.Backup->RefPcb, before);
+    struct Case {
+        const char* name;
+        std::initializer_list<std::pair<int, int>> shape;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"reaching the start temperature 5 s before its peak",
+         {{1, 500}, {239, 990}, {240, 1000}, {246, 2400}, {329, 1500}, {330, 1490}},
+         "Its channels reach the Tavo start temperature of 100 'C only 5 s before its peak (the "
+         "window starts where all of them have reached it); more than 6 s are needed."},
+        {"starting above the start temperature and peaking 4 s in",
+         {{1, 1000}, {6, 2400}, {89, 1500}, {90, 1490}},
+         "The run has only 4 s before its peak; more than 6 s are needed."},
+        {"falling under the end temperature 6 s after its peak",
+         {{1, 500}, {60, 1000}, {246, 2400}, {250, 1500}, {251, 1490}, {600, 300}},
+         "Its channels are all below the Tavo end temperature of 150 'C 6 s after its peak (the "
+         "window ends there); more than 6 s are needed."},
+        {"ending 3 s after its peak, above the end temperature",
+         {{1, 500}, {60, 1000}, {246, 2400}, {249, 2300}},
+         "The run ends too soon after its peak: 5 s after it are recorded, more than 6 s are "
+         "needed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TavoFixture f;
+        loadRefPcb(f);
+        ASSERT_TRUE(tavo::BuildRefPcbSet(f.s));
+        const ProfileSet before = f.s.Store[SlotRefPcb];
+        const ProfileSet band = f.s.Store[SlotRefPcbHigh];
+        for (int ch = 1; ch <= 6; ++ch)
+            f.shape(1, ch, c.shape);
+        f.drawMaxima(6);
+        f.s.SlotFileName[1] = QStringLiteral("/data/CD7_K42HXZ_PCB_Ref_240316_1000.qpx");
+        EXPECT_FALSE(tavo::BuildRefPcbSet(f.s));
+        const QStringList said = f.messages();
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_EQ(said[0].toStdString(), std::string("P.T Time Has Some Problems !\n"
+                                                     "CD7_K42HXZ_PCB_Ref_240316_1000.qpx\n") +
+                                             c.why);
+        EXPECT_EQ(f.t.dialogs->messages()[0].title, "Error Message");
+        EXPECT_EQ(f.s.Tavo.Labels.lblTavoFileName[0], "");
+        EXPECT_EQ(f.s.Tavo.Labels.lblTimeBeforePT, "185");
+        EXPECT_EQ(f.s.Store[SlotRefPcb], before);
+        EXPECT_EQ(f.s.Store[SlotRefPcbHigh], band);
+        EXPECT_EQ(f.s.Tavo.Backup->RefPcb, before);
+    }
 }
 
 TEST(RefPcbSet, NoPeakTimeIsRefusedWithAMessage) {
