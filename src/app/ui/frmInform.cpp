@@ -59,6 +59,7 @@ frmInform::frmInform(AppState& state, frmGraph& graph)
       s_(state), graph_(graph) {
     setObjectName(QStringLiteral("frmInform"));
     EnterPressesNoDefaultButton(*this);
+    EscapeClosesIt(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Tavo Ruroderu") + QString(23, u' ') +
                    QStringLiteral("*** Product Informations ***"));

@@ -16,6 +16,7 @@ frmPopUpMenu::frmPopUpMenu(AppState& state, QWidget* graphWindow)
       s_(state), graph_(graphWindow) {
     setObjectName(QStringLiteral("frmPopUpMenu"));
     EnterPressesNoDefaultButton(*this);
+    EscapeClosesIt(*this);
     setWindowTitle(QStringLiteral("Tavo Ruroderu "));
     setAttribute(Qt::WA_DeleteOnClose);
     // 2895 x 1260 twips outside.

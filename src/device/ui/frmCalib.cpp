@@ -51,6 +51,7 @@ frmCalib::frmCalib(AppState& state, QWidget* parent)
       s_(state) {
     setObjectName(QStringLiteral("frmCalib"));
     EnterPressesNoDefaultButton(*this);
+    EscapeClosesIt(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" Tavo Ruroderu         *** Calibration ***"));
 

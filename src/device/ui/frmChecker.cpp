@@ -31,6 +31,7 @@ frmChecker::frmChecker(AppState& state, QWidget* parent)
       s_(state), programming_(state) {
     setObjectName(QStringLiteral("frmChecker"));
     EnterPressesNoDefaultButton(*this);
+    EscapeClosesIt(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Tavo Ruroderu    *** Program Checker ***"));
 

@@ -44,6 +44,7 @@ frmMain::frmMain(AppState& state, QWidget* parent)
       s_(state) {
     setObjectName(QStringLiteral("frmMain"));
     EnterPressesNoDefaultButton(*this);
+    EscapeClosesIt(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Tavo Ruroderu") + QString(22, u' ') +
                    QStringLiteral("*** Factory Informations  ***"));

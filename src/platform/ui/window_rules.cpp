@@ -118,9 +118,29 @@ class EnterEndsWhereItIsPressed : public QObject {
         return true;
     }
 };
+
+// On the window itself, as a dialog's own key handling: what reaches it of Escape closes it.
+class EscapeCloses : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress || watched != parent() ||
+            !static_cast<QKeyEvent*>(e)->matches(QKeySequence::Cancel))
+            return QObject::eventFilter(watched, e);
+        e->accept();
+        static_cast<QWidget*>(watched)->close();
+        return true;
+    }
+};
 } // namespace
 
 void EnterPressesNoDefaultButton(QWidget& window) {
     noDefaultButtons(window);
     window.installEventFilter(new EnterEndsWhereItIsPressed(&window));
+}
+
+void EscapeClosesIt(QWidget& window) {
+    window.installEventFilter(new EscapeCloses(&window));
 }

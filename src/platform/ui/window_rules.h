@@ -35,3 +35,8 @@ void FitCaption(QWidget& window);
 // the default; outside a dialog a focused button ignores Enter altogether. Buttons added to the
 // window later follow the rule from its next showing on.
 void EnterPressesNoDefaultButton(QWidget& window);
+
+// Escape closes `window` as its close box closes it, as Escape closes a dialog: Escape pressed
+// anywhere in it that no box, list or button took. For a window that is no QDialog (a dialog
+// takes Escape as its own Cancel already).
+void EscapeClosesIt(QWidget& window);

@@ -1,8 +1,10 @@
 // Every window the program opens, opened as a user opens it: it stays on screen with the window
 // whose command opened it, its texts read whole, no button looks like its default and Enter in its
 // boxes presses none of them, Enter and a double-click in its lists do what a click does, its
-// lists keep the ends of names in sight and a box that takes no typing looks so. These cases run
-// again on screens of 1366x768 and 1920x1080 (tests/CMakeLists.txt).
+// lists keep the ends of names in sight, a box that takes no typing looks so and Escape closes it
+// (Factory Informations, Product Informations, Program Checker, Calibration and the graph's pop-up
+// once stayed open). These cases run again on screens of 1366x768 and 1920x1080
+// (tests/CMakeLists.txt).
 
 #include "analysis/ui/analysis_ui.h"
 #include "analysis/ui/pwi_panel.h"
@@ -26,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -177,6 +180,7 @@ struct WindowRules : ::testing::Test {
                         live->status(QString::fromLatin1(text));
                         EXPECT_TRUE(ReadsCleanly(d)) << text;
                     }
+                EXPECT_TRUE(ClosesOnEscape(d));
                 modalSeen = true;
                 return int(QDialog::Rejected);
             });
@@ -194,7 +198,11 @@ struct WindowRules : ::testing::Test {
             ASSERT_NE(w, nullptr);
             EXPECT_TRUE(StaysWith(*w, *opener));
             expectWindowRules(*w);
-            w->close();
+            // Escape closes every window as its close box does: a dialog's Cancel.
+            const QPointer<QWidget> open(w);
+            EXPECT_TRUE(ClosesOnEscape(*w));
+            if (open)
+                open->close();
         }
         if (factory)
             factory->close();

@@ -1,6 +1,6 @@
 // The rule of Enter every window of the program follows: no button is the window's default, nor
 // looks like one; a button with the focus takes Enter as it takes Space; Enter in a box ends in
-// the box.
+// the box. And of Escape: it closes a window of its own as it closes a dialog.
 
 #include "platform/ui/window_rules.h"
 #include "support/ui/window_checks.h"
@@ -113,5 +113,42 @@ TEST(EnterRule, EnterInABoxEndsInTheBox) {
         EXPECT_EQ(w.box->text(), "25");
         EXPECT_EQ(first.count() + second.count(), 0);
         EXPECT_TRUE(w.window->isVisible());
+    }
+}
+
+namespace {
+// A window that may refuse to close, as one does while it waits for the checker.
+class Refusing : public QWidget {
+  public:
+    Refusing() : QWidget(nullptr, Qt::Dialog) {}
+    bool refuse = false;
+    int asked = 0;
+
+  protected:
+    void closeEvent(QCloseEvent* e) override {
+        ++asked;
+        e->setAccepted(!refuse);
+    }
+};
+} // namespace
+
+// Factory Informations, Product Informations and Program Checker, windows of their own, stayed
+// open on Escape while every dialog closed. Escape pressed in a box of such a window closes it as
+// its close box does: the window's close runs, and a window that refuses to close stays.
+TEST(EscapeRule, EscapeInABoxClosesAWindowOfItsOwnAsItsCloseBoxDoes) {
+    for (const bool refuse : {false, true}) {
+        SCOPED_TRACE(refuse ? "refusing to close" : "closing");
+        auto* own = new Refusing;
+        own->refuse = refuse;
+        Window w{std::unique_ptr<QWidget>(own)};
+        EscapeClosesIt(*w.window);
+        w.box->setFocus();
+        QTest::keyClick(w.box, Qt::Key_A);
+        EXPECT_TRUE(w.window->isVisible());
+        EXPECT_EQ(own->asked, 0);
+        QTest::keyClick(w.box, Qt::Key_Escape);
+        EXPECT_EQ(own->asked, 1);
+        EXPECT_EQ(w.window->isVisible(), refuse);
+        EXPECT_EQ(w.box->text(), "a"); // what was typed stays in the box for a window left open
     }
 }

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStorageInfo>
@@ -426,4 +427,15 @@ void DoubleClickOn(QListWidget& list, int row) {
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "read-only boxes that look as if they took typing: "
                                          << faults.join(QStringLiteral(", ")).toStdString();
+}
+
+::testing::AssertionResult ClosesOnEscape(QWidget& window) {
+    const QPointer<QWidget> alive(&window);
+    QWidget* at = window.focusWidget() ? window.focusWidget() : &window;
+    const std::string where = at->objectName().toStdString();
+    QTest::keyClick(at, Qt::Key_Escape);
+    if (alive && alive->isVisible())
+        return ::testing::AssertionFailure()
+               << window.objectName().toStdString() << " stays open on Escape in " << where;
+    return ::testing::AssertionSuccess();
 }

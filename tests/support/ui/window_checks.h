@@ -62,3 +62,7 @@ void DoubleClickOn(QListWidget& list, int row);
 // Every box of `window` that takes no typing (read-only) looks so: its face is not the white of
 // the boxes that take typing.
 ::testing::AssertionResult BoxesThatTakeNoTypingLookSo(const QWidget& window);
+
+// Escape pressed where the window's keys go (the box, list or button that has its focus) closes
+// it, as it closes a dialog.
+::testing::AssertionResult ClosesOnEscape(QWidget& window);
