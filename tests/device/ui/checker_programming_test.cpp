@@ -6,6 +6,7 @@
 #include "model/device_models.h"
 #include "model/settings_header.h"
 #include "support/full_disk.h"
+#include "support/readme.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -129,6 +130,29 @@ TEST_F(ProgramCheckerWindow, LoadsTheSettingsIntoTheWindow) {
         EXPECT_EQ(w.sschkChannel[size_t(k)]->isChecked(), k < 4) << k;
     EXPECT_EQ(w.lblStatus->text(), "Ready");
     EXPECT_EQ(w.Label3->text(), "Please connect the checker  to PC !!!");
+}
+
+// The window proposes the settings, what was last programmed or loaded, and asks the checker
+// nothing: a checker programmed elsewhere may hold other settings than the boxes show. The README
+// once told the user the channel boxes were "ticked as the checker holds them".
+TEST_F(ProgramCheckerWindow, ProposesTheSettingsNotWhatTheCheckerHolds) {
+    CheckerSim::Run elsewhere;
+    elsewhere.sampleCode = 0;
+    elsewhere.mask = "11111111";
+    elsewhere.countCode = 5;
+    sim.setRun(elsewhere);
+    frmChecker w(s(), nullptr);
+    EXPECT_EQ(w.cboSampleTime->currentText(), "1s");
+    EXPECT_EQ(w.cboTotalSamples->currentText(), "6000");
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(w.sschkChannel[size_t(k)]->isChecked(), k < 4) << k;
+    EXPECT_TRUE(sent().empty());
+    const QString told = ReadmeSection(QStringLiteral("### Record a run")).join(u' ').simplified();
+    EXPECT_TRUE(told.contains(QStringLiteral("Its boxes, sampling time and record length are "
+                                             "proposed from the settings, what was last "
+                                             "programmed or loaded, not read from the checker")))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("as the checker holds them")));
 }
 
 TEST_F(ProgramCheckerWindow, VibrationModelTicksXvAndZv) {

@@ -18,6 +18,7 @@
 #include "support/checker_sim_process.h"
 #include "support/manual_clock.h"
 #include "support/patience.h"
+#include "support/readme.h"
 #include "support/test_state.h"
 
 #include <QAction>
@@ -29,35 +30,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTextStream>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
 
 namespace {
 
-// The lines of a section of the README, its heading given whole.
-QStringList readmeSection(const QString& heading) {
-    QFile f(QStringLiteral(RURODERU_SOURCE_DIR "/README.md"));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QTextStream in(&f);
-    QStringList lines;
-    bool inSection = false;
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        if (line.startsWith(u'#'))
-            inSection = line == heading;
-        else if (inSection)
-            lines << line;
-    }
-    return lines;
-}
-
 // The arguments the README's "Record a run from the simulated checker" gives checker-sim.
 QStringList readmeCheckerSimArguments() {
     for (const QString& line :
-         readmeSection(QStringLiteral("### Record a run from the simulated checker"))) {
+         ReadmeSection(QStringLiteral("### Record a run from the simulated checker"))) {
         const QString command = line.trimmed().section(u'#', 0, 0).trimmed();
         if (command.startsWith(QStringLiteral("./build/checker-sim ")))
             return command.split(u' ', Qt::SkipEmptyParts).mid(1);
@@ -120,7 +102,7 @@ TEST(RecordingFromTheSimulatedChecker, TheReadmesStepsRecordAndSaveARun) {
     factory->close();
 
     // 2. The view the README names, and the checker's model in the graph window's "Ref PCB" box.
-    const QStringList steps = readmeSection(QStringLiteral("### Record a run"));
+    const QStringList steps = ReadmeSection(QStringLiteral("### Record a run"));
     ASSERT_TRUE(steps.join(u' ').contains(u'"' + g.OptCursorInform->text() + u'"'))
         << "the README's steps name another view than " << g.OptCursorInform->text().toStdString();
     g.OptCursorInform->click();
