@@ -128,15 +128,20 @@ QStringList channelsNamed(const Sight& sight) {
     return named;
 }
 
-// The Simulation view chosen and its Load Original PCB picker's first run loaded.
-void loadOriginalPcb(TestState& t, frmGraph& g) {
-    g.OptSimulation->click();
+// The next Tavo picker loads the first run it lists.
+void pickFirstRun(TestState& t) {
     t.dialogs->answerModal([](QDialog& d) {
         auto& picker = dynamic_cast<frmTavoFileLoad&>(d);
         picker.File1->setCurrentRow(0);
         picker.sscmdFileLoad_Click();
         return picker.result();
     });
+}
+
+// The Simulation view chosen and its Load Original PCB picker's first run loaded.
+void loadOriginalPcb(TestState& t, frmGraph& g) {
+    g.OptSimulation->click();
+    pickFirstRun(t);
     g.ssframeSimulation->sscmdLoadOrigPCB->click();
 }
 
@@ -327,6 +332,52 @@ TEST(GraphWindowModelChoice, TheVibrationLinesShowAsAStartWithTheModelsChosenSho
         }
         expectSameSight(sightOf(*g, t.s()), sightOf(*fresh, freshState.s()));
     }
+}
+
+// A simulation shown over the reference board "1. Load Ref PCB" read, then another view: the
+// board comes back as the step showed it, read without its X-v and Z-v as the workflow reads a
+// reference board (the lines ticked, no maximum beside them), on the window and the page, as
+// when no simulation was made. The sequence a walk once failed at: Load Original PCB twice,
+// "3. Cur Tavo" in the Tavo PWI view, "1. Load Ref PCB", Simulate and the Full Tavo view.
+TEST(GraphWindowModelChoice, LeavingTheSimulationViewShowsTheReferenceBoardAsStepOneShowedIt) {
+    auto walk = [](TestState& t, bool simulate) {
+        auto g = startedWith(t, ModelK42HXZ, ModelK42HXZ);
+        WriteReflowRun(t, ModelK42HXZ, ModelK42HXZ);
+        loadOriginalPcb(t, *g);
+        loadOriginalPcb(t, *g);
+        g->OptPWI->click();
+        g->ssframeTavo->sscmdConvCurTargetGraph->click();
+        pickFirstRun(t);
+        g->ssframeTavo->sscmdLoadPCB->click();
+        if (simulate) {
+            g->OptSimulation->click();
+            g->ssframeSimulation->cboCVDelta->setCurrentIndex(14); // +16 cm/min
+            g->ssframeSimulation->chkSimGraph->setChecked(true);
+            g->ssframeSimulation->sscmdDispSimGraph->click();
+            EXPECT_TRUE(g->ssframeSimulation->simulated());
+        }
+        g->OptTavo->click();
+        QApplication::processEvents();
+        return g;
+    };
+    TestState t, plain;
+    auto g = walk(t, true);
+    auto without = walk(plain, false);
+    for (size_t k : {8u, 9u}) {
+        EXPECT_TRUE(g->graph->chkColor[k]->isChecked()) << k;
+        EXPECT_EQ(g->graph->lblMaxTemp[k]->text(), "") << k;
+    }
+    EXPECT_EQ(g->graph->lblMaxTemp[0]->text(), "205.0");
+    // The two windows differ in their folders alone.
+    Sight simulated = sightOf(*g, t.s()), unsimulated = sightOf(*without, plain.s());
+    for (Sight* sight : {&simulated, &unsimulated}) {
+        TestState& in = sight == &simulated ? t : plain;
+        for (auto& [control, shown] : sight->window)
+            shown.replace(in.dir.path(), QStringLiteral("<folder>"));
+        for (QString& text : sight->page)
+            text.replace(in.dir.path(), QStringLiteral("<folder>"));
+    }
+    expectSameSight(simulated, unsimulated);
 }
 
 namespace {

@@ -1009,6 +1009,13 @@ class Walk {
                 writer_[1] = beforeSimulation_->second;
             }
         }
+        // Leaving the view, the window puts slot 1 back and forgets the simulation: the next one
+        // is made over the set then shown, even one a simulation left and a view put back within
+        // one command (Simulate, Store and File2).
+        if (!g_->OptSimulation->isChecked()) {
+            slot1Simulated_ = 0;
+            beforeSimulation_.reset();
+        }
         // What a simulation wrote: the simulated profile and its zone-corrected twin.
         if (std::string(chosen->name) == "Store Simulation")
             storedSimulations_ << savedTo_;
@@ -2421,6 +2428,11 @@ const OnceFailed kWalksThatOnceFailed[] = {
     // Program Checker's OK with a Tavo model without vibration chosen: the emptied window ticked
     // X-v and Z-v, which a start with that model leaves unticked.
     {64000081, 40, Commands::AsWalkedNow},
+    // Simulate, Store and File2 left the Simulation view within the command: the walk kept the
+    // board it put back as the simulation's own, and after a later simulation over the
+    // reference board "1. Load Ref PCB" read, took that board, put back by another view, for a
+    // file File Open read (its X-v and Z-v, which the step reads no maximum of).
+    {72400156, 100, Commands::AsWalkedNow},
 };
 
 void walkOnceFailed(size_t first) {
