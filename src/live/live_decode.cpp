@@ -1,5 +1,6 @@
 #include "live/live_decode.h"
 
+#include "graph/curve_mapping.h"
 #include "graph/graph_geometry.h"
 #include "model/device_models.h"
 #include "platform/numeric.h"
@@ -115,6 +116,19 @@ int32_t LivePenY(double scaleHeight, int v, int peak, bool vibration) {
     const double top = vibration ? p : 1.1 * p;
     const double y = scaleHeight * (10.0 / 11.0) * (1000.0 / 1060.0) * (top - v) / p;
     return num::toInt32(y).value_or(0);
+}
+
+LivePen LivePenAt(double scaleHeight, int v, int peak, bool vibration) {
+    // The live frame's window: 0 to the full scale, as the whole-profile view's.
+    const graph::ValueRange shown =
+        graph::windowValueRange({0, 0, 0, float(std::max(peak, 1))}, vibration);
+    if (v < graph::nearest(shown.low)) {
+        const graph::PlotGeometry plot{0, scaleHeight};
+        return {num::toInt32(graph::nearest(plot.plotBottomY())).value_or(0), true};
+    }
+    if (v >= graph::nearest(shown.high))
+        return {0, true};
+    return {LivePenY(scaleHeight, v, peak, vibration), false};
 }
 
 } // namespace live

@@ -60,4 +60,14 @@ int DisplayLine(int c, const ChannelPlan& plan, bool tavoMode, int pcbModel);
 int32_t LivePenX(double scaleWidth, int s, int n);
 int32_t LivePenY(double scaleHeight, int v, int peak, bool vibration);
 
+// Where the pen goes for value v: the frame cuts each curve at the plot's edges as the profile
+// graph cuts it, by the range a curve shows at the height it is drawn (graph::windowValueRange).
+// A value outside lifts the pen onto the edge it passed, the top edge or the time axis, and the
+// next value inside is joined to that point.
+struct LivePen {
+    int32_t y = 0;
+    bool cut = false; // outside the plot: nothing is drawn to it
+};
+LivePen LivePenAt(double scaleHeight, int v, int peak, bool vibration);
+
 } // namespace live

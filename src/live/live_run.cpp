@@ -600,7 +600,8 @@ void drawSample(AppState& s, LiveView& v, const ChannelPlan& plan) {
             s.Graph.ChannelMaxTime[k] = 0;
         }
         const int32_t x = LivePenX(SW, sIdx, N);
-        const int32_t y = LivePenY(SH, vk, peak, vib);
+        const LivePen pen = LivePenAt(SH, vk, peak, vib);
+        const int32_t y = pen.y;
         s.Graph.PenX = x;
         s.Graph.PenY = y;
         if (!vib && (vk == 0 || vk > 3499)) {
@@ -612,10 +613,13 @@ void drawSample(AppState& s, LiveView& v, const ChannelPlan& plan) {
         v.readout(line, vib ? num::format(vk / VibrationUnitsPerG, "##0.00")
                             : num::format(vk / 10.0, "##0.0"));
         v.timeText(num::format(sIdx * dt, "###0.0"));
-        if (sIdx > 0)
-            v.plotLine(L.ChannelPenColor[k], L.LastPlotX[k], L.LastPlotY[k], x, y);
-        else
-            v.plotPoint(L.ChannelPenColor[k], x, y);
+        // A value outside the plot draws nothing: the pen rests on the edge it passed.
+        if (!pen.cut) {
+            if (sIdx > 0)
+                v.plotLine(L.ChannelPenColor[k], L.LastPlotX[k], L.LastPlotY[k], x, y);
+            else
+                v.plotPoint(L.ChannelPenColor[k], x, y);
+        }
         L.LastPlotX[k] = x;
         L.LastPlotY[k] = y;
         if (vk > s.Graph.ChannelMaxTemp[k]) {

@@ -106,6 +106,37 @@ TEST(LiveDecode, FrameGeometry) {
     EXPECT_EQ(LivePenY(1060, 3000, 3000, true), 0);
 }
 
+// The live frame cuts a curve where the profile graph cuts it: a temperature from 330.0 'C up
+// and a vibration from 1.00 g up lie above the plot, and the pen rests on its top edge; a
+// vibration below -0.1 g lies below the time axis (at 1000 of 1060 units). A Z-v of 1.00 g was
+// drawn on the picture's top edge, above the frame's top line.
+TEST(LiveDecode, ValuesOutsideThePlotLiftThePenOntoTheEdgeTheyPassed) {
+    struct Row {
+        const char* name;
+        int v;
+        bool vibration;
+        LivePen pen;
+    };
+    const Row rows[] = {
+        {"0 'C", 0, false, {1000, false}},
+        {"329.9 'C", 3299, false, {0, false}},
+        {"330.0 'C", 3300, false, {0, true}},
+        {"349.9 'C", 3499, false, {0, true}},
+        {"-0.1 'C", -1, false, {1000, true}},
+        {"0 g", 0, true, {909, false}},
+        {"0.99 g", 2999, true, {0, false}},
+        {"1.00 g", 3000, true, {0, true}},
+        {"-0.10 g", -300, true, {1000, false}},
+        {"below -0.10 g", -301, true, {1000, true}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const LivePen pen = LivePenAt(1060, r.v, 3000, r.vibration);
+        EXPECT_EQ(pen.cut, r.pen.cut);
+        EXPECT_EQ(pen.y, r.pen.y);
+    }
+}
+
 // A "q" reading that table C lowers to 50 or below was once stored as a temperature (raw 67 with
 // a reference of 140.0 'C stored as 41, 4.1 'C), although the open rule calls such a value an
 // open channel. The open test is on the value that is stored; a reading the correction puts at

@@ -4,6 +4,7 @@
 #include "board_run_setup.h"
 #include "device/serial_link.h"
 #include "device/serial_protocol.h"
+#include "live/live_decode.h"
 #include "live/live_run.h"
 #include "live/run_end.h"
 #include "model/app_state.h"
@@ -86,6 +87,57 @@ TEST_F(LiveStep, TheFirstSampleIsAPointAndTheCurvesStartWithTheSecond) {
     EXPECT_EQ(view.time, "0.5");
     EXPECT_EQ(view.readouts[1], "72.5");
     EXPECT_EQ(view.readouts[9], "0.57"); // X-v in g
+}
+
+// A curve that leaves the plot is cut at its edges as the profile graph cuts it: a Z-v of
+// 1.00 g and a temperature of 339.9 'C lie above the frame, nothing is drawn to them, and the
+// next value inside is joined to the top edge where the pen rested. Z-v at 1.00 g was drawn on the
+// picture's top edge, above the frame's top line.
+TEST_F(LiveStep, ACurveLeavingThePlotIsCutAtItsEdges) {
+    AppState& st = s();
+    for (int line = 1; line <= 10; ++line)
+        st.Options.CurveColor(1, line) = 1000 + line; // a pen of each line's own
+    // X-v at raw 100 (0.57 g) and Z-v at raw `zv`; the six temperatures at `raw`.
+    auto sample = [&](int raw, const char* zv) {
+        QByteArray r = reply(raw);
+        r.replace(r.size() - 4, 4, zv);
+        return r;
+    };
+    live::HandleLiveReply(st, view, sample(1000, "0100")); // the trigger
+    live::HandleLiveReply(st, view, sample(1000, "0174")); // sample 1: Z-v 1.00 g
+    live::HandleLiveReply(st, view, sample(1000, "0174"));
+    live::HandleLiveReply(st, view, sample(1000, "0100")); // Z-v back at 0.57 g
+    live::HandleLiveReply(st, view, sample(3380, "0100")); // 339.9 'C
+    live::HandleLiveReply(st, view, sample(1000, "0100"));
+    ASSERT_EQ(st.Store.at(SlotMain, 8).Samples[1], 3000);
+    ASSERT_EQ(st.Store.at(SlotMain, 1).Samples[4], 3399);
+    auto of = [&](int line) {
+        std::vector<RecordingLiveView::Plotted> drawn;
+        for (const auto& p : view.plotted)
+            if (p.color == 1000 + line)
+                drawn.push_back(p);
+        return drawn;
+    };
+    const double SW = view.scaleWidth, SH = view.scaleHeight;
+    auto x = [&](int sample) { return live::LivePenX(SW, sample, 500); };
+    // Z-v: nothing at samples 0 and 1, then a line from the top edge down to 0.57 g.
+    const auto zv = of(10);
+    ASSERT_EQ(zv.size(), 3u);
+    EXPECT_EQ(zv[0].x0, x(1));
+    EXPECT_EQ(zv[0].y0, 0);
+    EXPECT_EQ(zv[0].x1, x(2));
+    EXPECT_EQ(zv[0].y1, live::LivePenY(SH, 1724, 3000, true));
+    // S1: its point, a line, nothing to 339.9 'C, and from the top edge back down.
+    const auto s1 = of(1);
+    ASSERT_EQ(s1.size(), 4u);
+    EXPECT_EQ(s1[3].x0, x(3));
+    EXPECT_EQ(s1[3].y0, 0);
+    EXPECT_EQ(s1[3].x1, x(4));
+    EXPECT_EQ(s1[3].y1, live::LivePenY(SH, 1020, 3000, false));
+    // X-v, inside throughout, is drawn whole: its point and five lines.
+    EXPECT_EQ(of(9).size(), 5u);
+    for (const auto& p : view.plotted)
+        EXPECT_TRUE(p.y0 >= 0 && p.y1 >= 0 && p.y0 <= SH && p.y1 <= SH);
 }
 
 // Three low readings in a row hold the channel's last value, the fourth zeroes it and greys its

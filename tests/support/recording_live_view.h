@@ -26,6 +26,11 @@ class RecordingLiveView : public live::LiveView {
     std::map<int, bool> legendOpen;  // line 1..10, during the run
     std::map<int, bool> legendUsed;  // line 1..10, at the start
     int points = 0, lines = 0, frames = 0;
+    // Every point and line plotted, in order: a point from and to the same place.
+    struct Plotted {
+        int32_t color, x0, y0, x1, y1;
+    };
+    std::vector<Plotted> plotted;
     bool tx = false, rx = false;
     QString time;
     bool secondsOn = false, loopOn = false, calibOn = false;
@@ -39,8 +44,14 @@ class RecordingLiveView : public live::LiveView {
     void runLegend(int line, bool open, int32_t) override { legendOpen[line] = open; }
     double plotScaleWidth() const override { return scaleWidth; }
     double plotScaleHeight() const override { return scaleHeight; }
-    void plotPoint(int32_t, int32_t, int32_t) override { ++points; }
-    void plotLine(int32_t, int32_t, int32_t, int32_t, int32_t) override { ++lines; }
+    void plotPoint(int32_t color, int32_t x, int32_t y) override {
+        ++points;
+        plotted.push_back({color, x, y, x, y});
+    }
+    void plotLine(int32_t color, int32_t x0, int32_t y0, int32_t x1, int32_t y1) override {
+        ++lines;
+        plotted.push_back({color, x0, y0, x1, y1});
+    }
     void windowBoxes(const QString&, const QString&, const QString&, const QString&) override {}
     void sampleLabels(const QString&, const QString&) override {}
     void clearRunLabels() override {}

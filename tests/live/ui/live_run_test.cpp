@@ -1,6 +1,7 @@
 #include "live_fixture.h"
 
 #include "live/live_decode.h"
+#include "platform/palette.h"
 #include "platform/files.h"
 #include "platform/ui/file_picker.h"
 #include "report/live_reports.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -265,6 +267,38 @@ TEST_F(LiveRun, EarlyEndFromTheCheckerEndsTheRunAndKeepsTheSamples) {
     EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[13], decoded(rawTemp(18)));
     EXPECT_EQ(s().Store.at(SlotMain, 1).Samples[14], SampleNone);
     EXPECT_TRUE(s().Live.LiveRunEnded);
+}
+
+// The live frame cuts its curves at the plot's edges as the profile graph does: a Z-v of 1.00 g
+// through the run (the checker's top reading) lies above the plot and leaves no trace on the
+// picture, where it was drawn along the picture's top edge, above the frame's top line; X-v at
+// 0.57 g is drawn. RURODERU_LIVE_PNG names a file that keeps the picture for a look.
+TEST_F(LiveRun, AVibrationAboveThePlotIsCutAtItsTopEdge) {
+    GraphUi* g = attachGraph();
+    const Rgb xv(3, 120, 201), zv(5, 121, 202);
+    s().Options.CurveColor(1, 9) = RgbToRecord(xv);
+    s().Options.CurveColor(1, 10) = RgbToRecord(zv);
+    CheckerSim::Run r = sim.run();
+    r.series[9].assign(r.series[9].size(), 174); // Z-v: 3000, 1.00 g
+    sim.setRun(r);
+    auto w = openWindow(LiveRole::RefPcb);
+    QImage during;
+    atIndex(*w, 150, [&] { during = g->picGraph->image().convertToFormat(QImage::Format_RGB32); });
+    w->sscmdStart_Click();
+    ASSERT_TRUE(runEnded(*w));
+    ASSERT_FALSE(during.isNull());
+    ASSERT_EQ(s().Store.at(SlotMain, 8).Samples[50], 3000);
+    if (const QString keep = qEnvironmentVariable("RURODERU_LIVE_PNG"); !keep.isEmpty())
+        during.save(keep);
+    auto pixels = [&](const Rgb& c) {
+        int n = 0;
+        for (int y = 0; y < during.height(); ++y)
+            for (int x = 0; x < during.width(); ++x)
+                n += (during.pixel(x, y) & 0xffffff) == (qRgb(c.r, c.g, c.b) & 0xffffff);
+        return n;
+    };
+    EXPECT_GT(pixels(xv), 100);
+    EXPECT_EQ(pixels(zv), 0);
 }
 
 TEST_F(LiveRun, AChannelGoingOpenIsHeldThenZeroed) {
