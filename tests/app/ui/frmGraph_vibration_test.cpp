@@ -8,14 +8,16 @@
 #include "graph/graph_geometry.h"
 #include "graph/ui/graph_ui.h"
 #include "model/app_state.h"
+#include "model/device_models.h"
 #include "model/profile_store.h"
 #include "platform/palette.h"
 #include "platform/ui/palette_qt.h"
 #include "platform/ui/picture_box.h"
 #include "report/print_page.h"
 #include "report/report_sections.h"
-#include "support/ui/printed_page.h"
+#include "support/reflow_run.h"
 #include "support/test_state.h"
+#include "support/ui/printed_page.h"
 #include "support/ui/started_graph.h"
 
 #include <QImage>
@@ -23,6 +25,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -102,7 +106,99 @@ void typeWindow(frmGraph& g, const char* t0, const char* t1, const char* v0, con
     g.graph->sscmdReDisplay_Click();
 }
 
+// The reference run of the K42HXZ (WriteReflowRun), its temperatures scaled by `scale`, its X-v
+// at 0.15 g and Z-v at 0.40 g but for spells far beyond any plot, raw +3000 and -3000 (+1.00 g
+// and -1.00 g).
+QString writeFarVibration(TestState& t, double scale) {
+    const QString path = WriteReflowRun(t, ModelK42HXZ, ModelK42HXZ);
+    auto set = std::make_unique<ProfileSet>();
+    EXPECT_TRUE(ReadProfileDataFile(path, *set, 8).ok);
+    for (int i = 1; i <= 1000; ++i) {
+        for (int ch = 1; ch <= 6; ++ch) {
+            auto& v = set->Channels[ch].Samples[i];
+            v = int16_t(std::lround(v * scale));
+        }
+        if ((i >= 100 && i < 120) || (i >= 200 && i < 220))
+            set->Channels[7].Samples[i] = int16_t(i < 120 ? 3000 : -3000);
+        if ((i >= 150 && i < 170) || (i >= 250 && i < 270))
+            set->Channels[8].Samples[i] = int16_t(i < 170 ? -3000 : 3000);
+    }
+    EXPECT_TRUE(WriteProfileDataFile(path, *set, 8).ok);
+    return path;
+}
+
 } // namespace
+
+// X-v and Z-v far beyond the plot, raw +3000 and -3000, in the whole-profile frame of a 200 'C
+// and of a 300 'C scale: the screen and the page cut both at the plot's edges at the height they
+// are drawn at, so nothing of them stands below the time axis, nor on the page above the graph's
+// top edge. The suite's runs held small accelerations alone, which never reach the edges, and no
+// test guarded the cut.
+TEST(VibrationCurves, ValuesFarBeyondThePlotAreCutAtItsEdgesOnTheScreenAndThePage) {
+    struct Row {
+        const char* name;
+        double scale; // of the run's temperatures, which peak at 230 'C
+        float fullScale;
+    };
+    const Row rows[] = {{"200 'C scale", 0.8, 2000}, {"300 'C scale", 1, 3000}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TestState t;
+        AppState& s = t.s();
+        auto g = StartedGraphWindow(t);
+        t.dialogs->answerFile(writeFarVibration(t, r.scale));
+        g->mnuFileOpen_Click();
+        ASSERT_TRUE(s.ProfileLoaded);
+        colourVibrationLines(s);
+        g->OptTempZone->click();
+        g->graph->DrawFullProfileGraph();
+        g->graph->DrawProfileCurves();
+        ASSERT_EQ(s.Graph.FullScaleTemp, r.fullScale);
+
+        // The screen: rows below the time axis, and columns either side of the plot.
+        const PictureBox& pic = *g->graph->picGraph;
+        const graph::PlotGeometry plot{pic.ScaleWidth(), pic.ScaleHeight()};
+        const int axisRow = PictureBox::toPixel(plot.plotBottomY());
+        const int left = PictureBox::toPixel(plot.plotLeftX()),
+                  right = PictureBox::toPixel(plot.plotRightX());
+        const QImage img = pic.image().convertToFormat(QImage::Format_RGB32);
+        // The page: the graph's box; the legend's samples of the lines stand above it.
+        const auto page = PrintedPage(*g, s);
+        const double T = s.Report.PrintGraphTop, H = s.Report.PrintGraphHeight;
+        const double W = s.Report.PrintGraphWidth, bottom = T + H * 1000 / 1060;
+        for (int line : {9, 10}) {
+            SCOPED_TRACE(line == 9 ? "X-v" : "Z-v");
+            const Rgb c = vibrationColour(1, line);
+            const QRgb want = qRgb(c.r, c.g, c.b) & 0xffffff;
+            int inside = 0, outside = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if ((img.pixel(x, y) & 0xffffff) == want)
+                        ++((y > axisRow + 1 || x < left - 1 || x > right + 1) ? outside : inside);
+            EXPECT_GT(inside, 100);
+            EXPECT_EQ(outside, 0);
+
+            int drawn = 0, beyond = 0;
+            for (const report::PageItem& l : page->lines()) {
+                if (l.color != c)
+                    continue;
+                const bool legendSample = l.y1 == l.y2 && l.y1 < T &&
+                                          std::abs(l.x2 - l.x1 - page->ScaleWidth() / 20) < 1;
+                if (legendSample)
+                    continue;
+                ++drawn;
+                for (double y : {l.y1, l.y2})
+                    if (y < T - 1 || y > bottom + 1)
+                        ++beyond;
+                for (double x : {l.x1, l.x2})
+                    if (x < W * 40 / 1040 - 1 || x > W + 1)
+                        ++beyond;
+            }
+            EXPECT_GT(drawn, 50);
+            EXPECT_EQ(beyond, 0);
+        }
+    }
+}
 
 // The example run's X-v and Z-v hold small values either side of 0 (-52..44, some -0.017 to
 // 0.015 g): on the screen a ripple around the 0.0 g line, and on the page the same. The page once
