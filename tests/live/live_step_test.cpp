@@ -119,21 +119,21 @@ TEST_F(LiveStep, ACurveLeavingThePlotIsCutAtItsEdges) {
         return drawn;
     };
     const double SW = view.scaleWidth, SH = view.scaleHeight;
-    auto x = [&](int sample) { return live::LivePenX(SW, sample, 500); };
+    // The line from the top edge at recorded sample `from` (0-based) to value v at the next.
+    auto fromTheTop = [&](const RecordingLiveView::Plotted& p, int from, int v, bool vibration) {
+        EXPECT_EQ(p.x0, live::LivePenX(SW, from, 500));
+        EXPECT_EQ(p.y0, 0);
+        EXPECT_EQ(p.x1, live::LivePenX(SW, from + 1, 500));
+        EXPECT_EQ(p.y1, live::LivePenY(SH, v, 3000, vibration));
+    };
     // Z-v: nothing at samples 0 and 1, then a line from the top edge down to 0.57 g.
     const auto zv = of(10);
     ASSERT_EQ(zv.size(), 3u);
-    EXPECT_EQ(zv[0].x0, x(1));
-    EXPECT_EQ(zv[0].y0, 0);
-    EXPECT_EQ(zv[0].x1, x(2));
-    EXPECT_EQ(zv[0].y1, live::LivePenY(SH, 1724, 3000, true));
-    // S1: its point, a line, nothing to 339.9 'C, and from the top edge back down.
+    fromTheTop(zv[0], 1, 1724, true);
+    // S1: its point, two lines, nothing to 339.9 'C, and from the top edge back down.
     const auto s1 = of(1);
     ASSERT_EQ(s1.size(), 4u);
-    EXPECT_EQ(s1[3].x0, x(3));
-    EXPECT_EQ(s1[3].y0, 0);
-    EXPECT_EQ(s1[3].x1, x(4));
-    EXPECT_EQ(s1[3].y1, live::LivePenY(SH, 1020, 3000, false));
+    fromTheTop(s1[3], 3, 1020, false);
     // X-v, inside throughout, is drawn whole: its point and five lines.
     EXPECT_EQ(of(9).size(), 5u);
     for (const auto& p : view.plotted)
