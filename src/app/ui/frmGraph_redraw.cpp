@@ -272,8 +272,16 @@ void frmGraph::ShowMeasuredRunEmptied() {
     guarded([this] { graph->ClearTimeAnalysis(); });
     guarded([this] { graph->Form_MouseMove(); });
     s_.Graph.ZoneLineTemp.fill(0);
+    // The Temp Zone table goes with the run, shown or not: a view chosen later works it out for
+    // what slot 1 holds then.
+    ssframeTempZone->clearRows();
     guarded([this] { graph->DrawFullProfileGraph(); });
     guarded([this] { graph->DrawProfileCurves(); });
+    // With no set left on the picture it is the start's own once its window stands: the empty
+    // live-run frame, its zones marked as that frame marks them, which the page prints with the
+    // legend of the channels in use.
+    if (s_.Graph.Drawn.sets.empty())
+        guarded([this] { graph->DrawLiveGraphFrame(); });
     graph->HScroll1->setEnabled(false);
     graph->VScroll1->setEnabled(false);
     ShowReadout(lblMaxIntTemp, graph::IntTempReadout(s_.ProfileMaxIntTemp));

@@ -17,6 +17,7 @@
 #include "support/memory_line.h"
 #include "support/reflow_run.h"
 #include "support/test_state.h"
+#include "support/ui/printed_page.h"
 #include "support/ui/shown_controls.h"
 #include "tavo/ui/frmTavoFileLoad.h"
 #include "tavo/ui/simulation_view.h"
@@ -52,6 +53,14 @@ std::unique_ptr<frmGraph> startedWithSettings(TestState& t, const OptionsRecord&
     return g;
 }
 
+// ... as the window stands once it has opened: its 200-ms tick has drawn its first picture, the
+// empty live-run frame.
+std::unique_ptr<frmGraph> standingWithSettings(TestState& t, const OptionsRecord& o) {
+    auto g = startedWithSettings(t, o);
+    g->Timer1_Timer();
+    return g;
+}
+
 // ... with `model` chosen and the Tavo logger `tavoModel`.
 std::unique_ptr<frmGraph> startedWith(TestState& t, int model, int tavoModel = 0) {
     OptionsRecord o;
@@ -79,36 +88,63 @@ void open(TestState& t, frmGraph& g, const QString& path) {
     g.mnuFileOpen_Click();
 }
 
-// What the window shows and the page prints.
+// The rows of the Temp Zone table, shown or not: the view shows them once it is chosen.
+QStringList zoneTableOf(const TempZonePanel& p) {
+    QStringList rows;
+    for (size_t c = 0; c < 8; ++c) {
+        QStringList row;
+        for (size_t k = 0; k < 5; ++k)
+            row << p.lblTSec[k][c]->text() << p.lblTSlope[k][c]->text();
+        row << p.lblPeakT[c]->text() << p.lblMaxRise[c]->text() << p.lblMaxFall[c]->text();
+        rows << QStringLiteral("S%1: %2").arg(c + 1).arg(row.join(QLatin1Char('|')));
+    }
+    return rows;
+}
+
+// What the window shows, the Temp Zone table it holds, and what the page prints: its texts
+// where they stand, and its lines (the zone marks, the legend's samples, the curves) with their
+// colours, in the order they are printed.
 struct Sight {
     ShownControls window;
+    QStringList zoneTable;
     QStringList page;
 };
 Sight sightOf(frmGraph& g, AppState& s) {
-    g.KeepShownTexts();
-    report::RecordingPage page;
-    report::PrintRuroderUeport(page, s, report::TavoPanelTextsOf(s));
-    report::PrintProfileCurves(page, s);
-    Sight out{ShownControlsOf(g), {}};
-    for (const report::PageItem& t : page.texts())
-        out.page << QStringLiteral("%1 at %2, %3")
-                        .arg(t.text)
-                        .arg(std::lround(t.x1))
-                        .arg(std::lround(t.y1));
+    const auto page = PrintedPage(g, s);
+    Sight out{ShownControlsOf(g), zoneTableOf(*g.ssframeTempZone), {}};
+    for (const report::PageItem& i : page->items) {
+        if (i.kind == report::PageItem::Text)
+            out.page << QStringLiteral("%1 at %2, %3")
+                            .arg(i.text)
+                            .arg(std::lround(i.x1))
+                            .arg(std::lround(i.y1));
+        else if (i.kind == report::PageItem::Line)
+            out.page << QStringLiteral("line %1, %2 to %3, %4 in %5 %6 %7 %8")
+                            .arg(std::lround(i.x1))
+                            .arg(std::lround(i.y1))
+                            .arg(std::lround(i.x2))
+                            .arg(std::lround(i.y2))
+                            .arg(i.color.r)
+                            .arg(i.color.g)
+                            .arg(i.color.b)
+                            .arg(i.width);
+    }
     return out;
 }
 
-// The window and the page agree with a fresh start's but for the mouse's read-outs.
+// The window, its Temp Zone table and the page agree with a fresh start's but for the mouse's
+// read-outs.
 void expectSameSight(const Sight& walked, const Sight& fresh) {
     static const QRegularExpression mouse(QStringLiteral("(^|/)lbl(Sec|Temp)$"));
     const QStringList differ = ShownDifferences(
         walked.window, fresh.window, [](const QString& c) { return mouse.match(c).hasMatch(); });
     EXPECT_TRUE(differ.isEmpty()) << differ.join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(walked.zoneTable, fresh.zoneTable);
     for (qsizetype i = 0; i < std::max(walked.page.size(), fresh.page.size()); ++i)
         if (walked.page.value(i) != fresh.page.value(i)) {
             ADD_FAILURE() << "the page prints \"" << walked.page.value(i).toStdString()
                           << "\" where a fresh start's prints \""
-                          << fresh.page.value(i).toStdString() << "\"";
+                          << fresh.page.value(i).toStdString() << "\" (item " << i << ")";
             return;
         }
 }
@@ -439,7 +475,7 @@ TEST(GraphWindowModelChoice, ProgramCheckerOkLeavesNothingOfTheRunItEmptied) {
         const Sight emptied = sightOf(*g, t.s());
 
         TestState freshState;
-        auto fresh = startedWithSettings(freshState, t.s().Options);
+        auto fresh = standingWithSettings(freshState, t.s().Options);
         fresh->findChild<QRadioButton*>(QString::fromLatin1(view))->click();
         QApplication::processEvents();
         expectSameSight(emptied, sightOf(*fresh, freshState.s()));
@@ -532,7 +568,7 @@ TEST(GraphWindowModelChoice, ProgramCheckerOkLeavesNothingForALaterRedrawToBring
         EXPECT_TRUE(g->graph->lblTemp->text().isEmpty());
 
         TestState freshState;
-        auto fresh = startedWithSettings(freshState, t.s().Options);
+        auto fresh = standingWithSettings(freshState, t.s().Options);
         fresh->findChild<QRadioButton*>(QString::fromLatin1(view))->click();
         QApplication::processEvents();
         for (const char* redraw : {"as emptied", "Zoom 100%", "a new size"}) {
@@ -550,56 +586,65 @@ TEST(GraphWindowModelChoice, ProgramCheckerOkLeavesNothingForALaterRedrawToBring
 }
 
 // The window Program Checker's OK empties is the window a start shows before a file is opened,
-// through every later redraw: the frame spans the checker's whole record from 0 to 300 'C, no
-// legend box is greyed, and the page's "Channels:" line names the channels in use. The emptied
-// set was once drawn as a profile holding nothing: a frame of 0 to 100 s and 0 to 50 'C, every
-// box greyed and no channel named; a start's own Zoom 100% drew the same.
+// once its window stands, through every later redraw, in every view: the picture (the empty
+// live-run frame over the checker's whole record from 0 to 300 'C, its oven zones marked as that
+// frame marks them), no legend box greyed, the page's "Channels:" naming the channels in use and
+// its legend row of the channels' lines, and no row of the run in the Temp Zone table, whether
+// its view is shown or not. The emptied set was once drawn as a profile holding nothing (a frame
+// of 0 to 100 s and 0 to 50 'C, every box greyed, no channel named); then as the whole-profile
+// frame of the start's first redraw, whose top line and zone marks stood elsewhere than a
+// standing start's, and whose page printed no legend row; and the Temp Zone table kept the run's
+// rows until its view was chosen again.
 TEST(GraphWindowModelChoice, ProgramCheckerOkShowsTheFrameAndLegendOfAStart) {
-    TestState t;
-    auto g = startedWith(t, 0);
-    open(t, *g, writeRunWithReadings(t));
-    g->OptTempZone->click();
-    programChecker(t.s(), *g, 4);
-    QApplication::processEvents();
-    const OptionsRecord& o = t.s().Options;
-
-    // What the checker now holds: its whole record, at its sample time, the frame the start
-    // draws once its window stands.
-    const double record = num::Val(t.s().SampleCountName[o.SampleCountIdx + 1]) *
-                          num::Val(t.s().SampleTimeName[o.SampleTimeIdx + 1]);
-    ASSERT_GT(record, 100);
-    {
-        TestState standing;
-        auto w = startedWithSettings(standing, o);
-        w->Timer1_Timer();
-        ASSERT_DOUBLE_EQ(standing.s().Graph.ViewTimeEnd, record);
-        ASSERT_DOUBLE_EQ(standing.s().Graph.ViewTempMax, 3000);
-    }
-    // A start's first redraw, in the same view.
-    TestState startState;
-    auto start = startedWithSettings(startState, o);
-    start->OptTempZone->click();
-    QApplication::processEvents();
-
-    for (const char* redraw : {"as emptied", "Zoom 100%", "a new size"}) {
-        SCOPED_TRACE(redraw);
-        redrawAlike(redraw, {g.get(), start.get()});
+    for (const char* view : {"OptTempZone", "OptCursorInform", "OptTavo", "OptPWI"}) {
+        SCOPED_TRACE(view);
+        TestState t;
+        auto g = startedWith(t, 0);
+        open(t, *g, writeRunWithReadings(t));
+        // The run's rows in the Temp Zone table, then the view chosen.
+        g->OptTempZone->click();
+        ASSERT_FALSE(g->ssframeTempZone->lblPeakT[0]->text().isEmpty());
+        g->findChild<QRadioButton*>(QString::fromLatin1(view))->click();
+        programChecker(t.s(), *g, 4);
         QApplication::processEvents();
-        for (AppState* st : {&t.s(), &startState.s()}) {
-            SCOPED_TRACE(st == &t.s() ? "emptied" : "start");
-            EXPECT_DOUBLE_EQ(st->Graph.ViewTimeStart, 0);
-            EXPECT_DOUBLE_EQ(st->Graph.ViewTimeEnd, record);
-            EXPECT_DOUBLE_EQ(st->Graph.ViewTempMin, 0);
-            EXPECT_DOUBLE_EQ(st->Graph.ViewTempMax, 3000);
+        const OptionsRecord& o = t.s().Options;
+        // What the checker now holds: its whole record, at its sample time.
+        const double record = num::Val(t.s().SampleCountName[o.SampleCountIdx + 1]) *
+                              num::Val(t.s().SampleTimeName[o.SampleTimeIdx + 1]);
+        ASSERT_GT(record, 100);
+
+        // A start with the settings the checker now holds, its window standing, in the same view.
+        TestState startState;
+        auto start = standingWithSettings(startState, o);
+        start->findChild<QRadioButton*>(QString::fromLatin1(view))->click();
+        QApplication::processEvents();
+
+        for (const char* redraw : {"as emptied", "Zoom 100%", "a new size"}) {
+            SCOPED_TRACE(redraw);
+            redrawAlike(redraw, {g.get(), start.get()});
+            QApplication::processEvents();
+            for (AppState* st : {&t.s(), &startState.s()}) {
+                SCOPED_TRACE(st == &t.s() ? "emptied" : "start");
+                EXPECT_DOUBLE_EQ(st->Graph.ViewTimeStart, 0);
+                EXPECT_DOUBLE_EQ(st->Graph.ViewTimeEnd, record);
+                EXPECT_DOUBLE_EQ(st->Graph.ViewTempMin, 0);
+                EXPECT_DOUBLE_EQ(st->Graph.ViewTempMax, 3000);
+            }
+            const DrawnPicture &emptied = t.s().Graph.Drawn, &started = startState.s().Graph.Drawn;
+            EXPECT_EQ(emptied.frame, started.frame);
+            EXPECT_EQ(emptied.zones, started.zones);
+            for (int k = 0; k < 10; ++k) {
+                EXPECT_FALSE(g->graph->legendGreyed(k)) << k;
+                EXPECT_EQ(g->graph->chkColor[size_t(k)]->isChecked(), k != 6 && k != 7) << k;
+            }
+            const Sight sight = sightOf(*g, t.s());
+            const QStringList named = channelsNamed(sight);
+            EXPECT_EQ(named.join(QLatin1Char(',')).toStdString(), "S1,S2,S3,S4,S5,S6");
+            EXPECT_TRUE(sight.zoneTable.filter(QRegularExpression(QStringLiteral(": .*[0-9]")))
+                            .isEmpty())
+                << sight.zoneTable.join(QLatin1Char('\n')).toStdString();
+            expectSameSight(sight, sightOf(*start, startState.s()));
         }
-        for (int k = 0; k < 10; ++k) {
-            EXPECT_FALSE(g->graph->legendGreyed(k)) << k;
-            EXPECT_EQ(g->graph->chkColor[size_t(k)]->isChecked(), k != 6 && k != 7) << k;
-        }
-        const Sight sight = sightOf(*g, t.s());
-        const QStringList named = channelsNamed(sight);
-        EXPECT_EQ(named.join(QLatin1Char(',')).toStdString(), "S1,S2,S3,S4,S5,S6");
-        expectSameSight(sight, sightOf(*start, startState.s()));
     }
 }
 

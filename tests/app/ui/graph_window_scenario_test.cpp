@@ -345,6 +345,8 @@ class Walk {
         }
         g_->show();
         QApplication::processEvents();
+        // The first picture, the window's 200-ms tick draws as it stands.
+        g_->Timer1_Timer();
         // No live run in a walk: the live-run window is not opened.
         g_->ssframeTavo->runLiveWindow = [] {};
         // The checker Program Checker talks to: a line in memory that takes every setting.
@@ -1459,6 +1461,7 @@ class Walk {
             key += char('0' + b->isChecked());
         key += QByteArray::number(g_->ssframeSimulation->cvDeltaIndex()) + '|';
         key += char('0' + linesChosen_) + QByteArray::number(st.Options.TavoModel);
+        key += char('0' + (st.Graph.Drawn.frame == DrawnPicture::Frame::Live));
         for (int row = 1; row <= 7; ++row)
             for (int line = 1; line <= 10; ++line)
                 key += char('0' + (st.Options.CurveShow(row, line) != 0));
@@ -1503,6 +1506,11 @@ class Walk {
         }
         g->show();
         QApplication::processEvents();
+        // The empty live-run frame the window's 200-ms tick draws as it stands, where the walk's
+        // picture is that frame (its start, Program Checker's OK); a redraw of the empty slot 1
+        // since (Zoom 100%, Tavo Clear) draws the whole-profile frame of the start's first tick.
+        if (st.Graph.Drawn.frame == DrawnPicture::Frame::Live)
+            g->Timer1_Timer();
         g->ssframeTavo->runLiveWindow = [] {};
         const auto walked = panelChoices(*g_), started = panelChoices(*g);
         for (size_t i = 0; i < walked.size(); ++i)
