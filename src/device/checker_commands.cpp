@@ -50,7 +50,9 @@ CommandEnd SendUntil(AppState& s, const QByteArray& text, char expect, bool refu
     // that runs then short: the command gives up at the bound, wherever its cycle has got.
     const CycleBounds bounds(link, 0, sends);
     const TransactionBound bound(link, start + giveUpMs);
-    const AckAnswers acks(link, expect == proto::ACK);
+    // A NAK just before the reply is no refusal: each cycle's last send waits its whole reply
+    // wait for the reply after stray bytes.
+    const CommandAnswers answering(link, expect == proto::ACK, true);
     link.answers = {};
 
     // How long the command has gone without a usable reply, told once a second.

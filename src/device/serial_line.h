@@ -46,8 +46,10 @@ class SerialLine {
     virtual void applySettings(const proto::LineSettings& settings) = 0;
     virtual bool isOpen() const = 0;
     virtual void close() { io().close(); }
-    // Drops whatever has arrived and not been read, what the system holds included.
-    virtual void dropInput() { io().readAll(); }
+    // Moves into io() what has arrived and the system holds but io() has not been told of yet
+    // (its event not handled), so that the next read takes it: what the checker sent before a
+    // frame goes out is read as such, never dropped unread nor taken for the new frame's reply.
+    virtual void fetchWaitingInput() {}
     // Puts what was written on the line now rather than on the event loop's next turn.
     virtual void flushOutput() {}
 

@@ -20,6 +20,11 @@ bool isStrayKind(char c) {
     return c == proto::NAK || c == proto::ACK || c == proto::ETX;
 }
 
+// Bytes of the kinds a stray byte is (ACK, NAK, ETX), and nothing else.
+bool straysOnly(const QByteArray& r) {
+    return !r.isEmpty() && std::all_of(r.begin(), r.end(), isStrayKind);
+}
+
 // The whole, checked frame of a reply that holds one among bytes of the kinds a stray byte is
 // (ACK, NAK, ETX) before or after it; empty when it holds none, or anything else.
 std::optional<QByteArray> WholeFrameAmongStrays(const QByteArray& reply) {
@@ -182,6 +187,16 @@ void SerialLink::noteInput(const QByteArray& chunk) {
     const qint64 now = clock_->nowMs();
     lastByteMs_ = now;
     heardSinceSend_ = true;
+    // A NAK, and nothing else, after the last send's wait ran out and before the next frame goes
+    // out (wherever the link reads it: a wait for a quiet line, a marker's wait, the read before
+    // the write): that send's answer, a refusal rather than silence.
+    if (lastSendUnanswered_) {
+        lastSendUnanswered_ = false;
+        if (answers.unanswered > 0 && chunk.count(proto::NAK) == chunk.size()) {
+            --answers.unanswered;
+            ++answers.refused;
+        }
+    }
     const int replyLengthMs = resendQuietMs();
     if (settling_ && markerAnsweredAt_ < 0)
         markerHeard_ = chunk.count(proto::NAK) == chunk.size() && markerHeard_ != Heard::Other
@@ -531,9 +546,17 @@ SerialLink::Step SerialLink::sendMarker(bool paced) {
 SerialLink::Step SerialLink::writeFrame(const QByteArray& frame,
                                         const std::function<void()>& written) {
     DeviceState& d = s_.Device;
-    // Whatever is left from an earlier exchange must not be taken for this reply.
-    d.InputChunk = takeInput();
-    line_->dropInput();
+    // Whatever is left from an earlier exchange must not be taken for this reply: it is read now,
+    // what the system holds of it included, and noted for what it is (a late NAK is the last
+    // send's answer) rather than dropped unread.
+    {
+        const Raised draining(draining_);
+        d.InputChunk = takeInput();
+        line_->fetchWaitingInput();
+        d.InputChunk += takeInput();
+    }
+    // From here on a NAK answers this frame.
+    lastSendUnanswered_ = false;
     heardSinceSend_ = false;
     d.ReplyComplete = false;
     d.ReplyBuffer.clear();
@@ -577,13 +600,6 @@ SerialLink::Step SerialLink::SendCommandFrame(bool paced, bool& sent) {
     if (outOfTime())
         return Step::OutOfTime;
     d.InputChunk = takeInput();
-    // A NAK that came after the last send's wait ran out, before this send: its answer.
-    if (lastSendUnanswered_ && answers.unanswered > 0 && !d.InputChunk.isEmpty() &&
-        d.InputChunk.count(proto::NAK) == d.InputChunk.size()) {
-        --answers.unanswered;
-        ++answers.refused;
-    }
-    lastSendUnanswered_ = false;
     if (settling_ && markerAnsweredAt_ >= 0)
         markerAnswered(); // its reply came while the link was idle
     if (settling_ || (owed_ != Owed::Nothing && frame_ != owedFrame_)) {
@@ -635,12 +651,13 @@ SerialLink::Step SerialLink::SendCommandFrame(bool paced, bool& sent) {
     return st;
 }
 
-SerialLink::Step SerialLink::ReceiveReply() {
+SerialLink::Step SerialLink::ReceiveReply(bool lastOfCycle) {
     DeviceState& d = s_.Device;
     // The reply collected since the send is kept: on a fast line it may already be complete.
     d.PortError = false;
     d.ReplyTimedOut = false;
     const int waitMs = replyWaitMs();
+    const qint64 waitEndsAt = clock_->nowMs() + waitMs;
     replyTimer_.start(waitMs);
     d.LinkAborted = false;
     d.AbortRequest = false;
@@ -649,6 +666,9 @@ SerialLink::Step SerialLink::ReceiveReply() {
             waitForWake();
         if (const Step st = stopOrFailure(); st != Step::Done)
             return st;
+        // What the system holds as the time-out is looked at came before it: read it too.
+        if (d.ReplyTimedOut)
+            line_->fetchWaitingInput();
         if (io_.bytesAvailable() > 0)
             onReadyRead();
         if (d.ReplyComplete || d.ReplyTimedOut)
@@ -656,8 +676,11 @@ SerialLink::Step SerialLink::ReceiveReply() {
     }
     replyTimer_.stop();
     awaitingReply_ = false;
+    // The last send of a cycle decides how the cycle ends: stray bytes alone are its answer only
+    // once its whole wait has gone by without the reply after them.
     if (d.ReplyComplete)
-        if (const Step st = awaitFrameAfterStray(); st != Step::Done)
+        if (const Step st = awaitFrameAfterStray(lastOfCycle && waitOutLastSend ? waitEndsAt : -1);
+            st != Step::Done)
             return st;
     // A reply already in when the time-out or the bound is looked at (its last byte and the
     // wake-up handled in one turn) is the send's answer: it came before the next send.
@@ -670,14 +693,22 @@ SerialLink::Step SerialLink::ReceiveReply() {
     return Step::Done;
 }
 
-SerialLink::Step SerialLink::awaitFrameAfterStray() {
+SerialLink::Step SerialLink::awaitFrameAfterStray(qint64 waitUntil) {
     DeviceState& d = s_.Device;
-    auto straysOnly = [](const QByteArray& r) {
-        return !r.isEmpty() && std::all_of(r.begin(), r.end(), isStrayKind);
+    // What answers the frame: a frame (or anything but stray bytes), and for a command that an
+    // ACK answers, an ACK among stray NAKs or ETXs before or after it: the checker acknowledged
+    // it, whatever noise came with the acknowledgement.
+    auto answered = [&](const QByteArray& r) {
+        return !straysOnly(r) || (ackAnswers && r.contains(proto::ACK));
     };
-    // A command that an ACK answers takes no frame: its reply is the first of them.
-    if (!straysOnly(d.ReplyBuffer) || ackAnswers)
+    auto takeAck = [&] {
+        if (ackAnswers && straysOnly(d.ReplyBuffer) && d.ReplyBuffer.contains(proto::ACK))
+            d.ReplyBuffer = QByteArray(1, proto::ACK);
+    };
+    if (answered(d.ReplyBuffer)) {
+        takeAck();
         return Step::Done;
+    }
     const QByteArray strays = d.ReplyBuffer;
     const int replyLengthMs = resendQuietMs();
     ClockTimer quiet(*clock_);
@@ -687,13 +718,14 @@ SerialLink::Step SerialLink::awaitFrameAfterStray() {
         if (io_.bytesAvailable() > 0)
             onReadyRead();
         if (d.ReplyComplete) {
-            if (!straysOnly(d.ReplyBuffer))
+            if (answered(d.ReplyBuffer))
                 break;
             d.ReplyComplete = false; // more stray bytes
         }
         const qint64 now = clock_->nowMs();
-        // A frame under way keeps the wait alive until it ends, or until the line is quiet.
-        const qint64 quietAt = lastByteMs_ + replyLengthMs;
+        // A frame under way keeps the wait alive until it ends, or until the line is quiet (and
+        // the wait asked for has gone by).
+        const qint64 quietAt = std::max(lastByteMs_ + replyLengthMs, waitUntil);
         if (now >= quietAt || outOfTime())
             break;
         quiet.start(int(std::max<qint64>(
@@ -703,6 +735,11 @@ SerialLink::Step SerialLink::awaitFrameAfterStray() {
             return st;
     }
     d.ReplyComplete = true;
+    takeAck();
+    // A whole reply wait after stray bytes that brought nothing after them: they were the
+    // checker's own answer (a refusal), and the command's later cycles take its NAKs at once.
+    if (waitUntil >= 0 && !answered(d.ReplyBuffer) && !outOfTime())
+        waitOutLastSend = false;
     if (d.ReplyBuffer.isEmpty()) {
         d.ReplyBuffer = strays;
     } else if (!straysOnly(d.ReplyBuffer) && d.ReplyBuffer[0] != proto::STX) {
@@ -759,8 +796,9 @@ SerialLink::Outcome SerialLink::TransactCommand() {
             bool sent = false;
             if (const Step st = SendCommandFrame(paced, sent); st != Step::Done)
                 return ended(st);
+            const int sendsThisCycle = std::clamp(sendsPerCycle, 1, proto::MaxSendsPerCycle);
             if (sent) {
-                if (const Step st = ReceiveReply(); st != Step::Done)
+                if (const Step st = ReceiveReply(sends + 1 == sendsThisCycle); st != Step::Done)
                     return ended(st);
                 // A wait the bound cut short with nothing come is no answer of the checker's:
                 // neither a refusal nor silence for a whole time-out.
@@ -782,7 +820,7 @@ SerialLink::Outcome SerialLink::TransactCommand() {
             ++sends;
             // Every further send follows a time-out or a reply of no use.
             paced = true;
-            if (sends < std::clamp(sendsPerCycle, 1, proto::MaxSendsPerCycle) &&
+            if (sends < sendsThisCycle &&
                 (d.ReplyBuffer.isEmpty() || d.ReplyBuffer[0] == proto::NAK))
                 continue;
             break;

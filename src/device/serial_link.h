@@ -38,10 +38,13 @@
 //
 // A stray NAK, ETX or (before the reply to a query) ACK may come just before the reply: a reply
 // wait that gets one alone gives the line the time a reply takes to bring a frame after it, and
-// a whole, checked frame after stray bytes of that kind, or before them, is the reply.
+// a whole, checked frame after stray bytes of that kind, or before them, is the reply; to a
+// setting, an ACK among stray NAKs is. A cycle's last send gives the reply its whole wait to come
+// after them (waitOutLastSend), so that a stray NAK never ends a cycle in a refusal by itself.
 //
 // What no rule can tell is a stray ACK that comes before the checker's own ACK, or NAK, to a
-// setting: it is taken for the ACK. The operations that can ask the checker what it holds do so.
+// setting (or just after its NAK): it is taken for the ACK. The operations that can ask the
+// checker what it holds do so.
 
 #include "device/serial_line.h"
 #include "platform/steady_clock.h"
@@ -140,10 +143,20 @@ class SerialLink : public QObject {
     // settled by counting its replies and by a quiet line, never by a marker (set from its "B" to
     // its "E").
     bool checkerRecording = false;
-    // An ACK alone answers the frame being sent (a setting or control command). Otherwise (a
-    // query) an ACK alone may be a stray byte before the reply, which the wait then gives the time
-    // to come, as it does after a NAK or ETX alone. Set for a command by AckAnswers.
+    // An ACK answers the frame being sent (a setting or control command), alone or among stray
+    // NAKs or ETXs in the same read or just before it. Otherwise (a query) an ACK alone may be a
+    // stray byte before the reply, which the wait then gives the time to come, as it does after
+    // a NAK or ETX alone. Set for a command by CommandAnswers.
     bool ackAnswers = false;
+    // The last send of a cycle takes stray bytes alone (a NAK) for its answer only once its whole
+    // reply wait has gone by without the reply after them: a NAK that comes just before the
+    // reply must not end the cycle in a refusal, and a checker that drops a reply when the frame
+    // comes again would never give it. The earlier sends go out again after a reply's length.
+    // One such wait that brings nothing after the NAK shows it to be the checker's own: the link
+    // clears the flag, and the command's later cycles take its NAKs at once, so that a refusal
+    // costs one reply wait. Set for a command by CommandAnswers; a caller that paces its own
+    // repeats (the live poll) leaves it clear.
+    bool waitOutLastSend = false;
 
     // Told about once a second while a command waits for a usable reply (checker::SendUntil),
     // with how long it has waited in milliseconds; told 0 once the wait is over.
@@ -188,9 +201,9 @@ class SerialLink : public QObject {
     // reply time-out, or the line did not go quiet in place of one: the frame has not gone out,
     // and the send counts as one without a reply.
     Step SendCommandFrame(bool paced, bool& sent);
-    // One reply wait; a wait cut short at giveUpAtMs ends as a time-out (replyCut_ tells one
-    // in which nothing came).
-    Step ReceiveReply();
+    // One reply wait, for the cycle's last send when `lastOfCycle`; a wait cut short at
+    // giveUpAtMs ends as a time-out (replyCut_ tells one in which nothing came).
+    Step ReceiveReply(bool lastOfCycle);
     // Writes `frame`, tells `written` once it is on its way, and waits until it has left.
     Step writeFrame(const QByteArray& frame, const std::function<void()>& written);
     // The marker before frame_: sent (again) and waited for once, for a reply time-out.
@@ -211,9 +224,10 @@ class SerialLink : public QObject {
     qsizetype repliesHeard(qint64 now) const;
     qint64 owedDelayMs(qint64 now) const;
     void countPendingControl();
-    // After an ACK, NAK or ETX alone in a reply wait: the time a reply takes for a frame to come
-    // after it (a stray byte before the reply).
-    Step awaitFrameAfterStray();
+    // After an ACK, NAK or ETX alone in a reply wait: the time a reply takes for a frame (or, to a
+    // setting, an ACK) to come after it (a stray byte before the reply), and at least until the
+    // clock's `waitUntil` (-1: no more).
+    Step awaitFrameAfterStray(qint64 waitUntil);
     // After a yield: a stop request made meanwhile is honoured, a line that failed reported.
     Step stopOrFailure();
     bool outOfTime() const;
@@ -338,20 +352,26 @@ class TransactionBound {
     long long was_;
 };
 
-// Says whether an ACK alone answers the commands sent (SerialLink::ackAnswers) for the life of a
-// scope.
-class AckAnswers {
+// Says how the commands sent are answered for the life of a scope: whether an ACK answers them
+// (SerialLink::ackAnswers), and whether a cycle's last send waits its whole reply wait out after
+// stray bytes (SerialLink::waitOutLastSend).
+class CommandAnswers {
   public:
-    AckAnswers(SerialLink& link, bool answers) : link_(link), was_(link.ackAnswers) {
-        link.ackAnswers = answers;
+    CommandAnswers(SerialLink& link, bool ackAnswers, bool waitOutLastSend)
+        : link_(link), ack_(link.ackAnswers), waitOut_(link.waitOutLastSend) {
+        link.ackAnswers = ackAnswers;
+        link.waitOutLastSend = waitOutLastSend;
     }
-    ~AckAnswers() { link_.ackAnswers = was_; }
-    AckAnswers(const AckAnswers&) = delete;
-    AckAnswers& operator=(const AckAnswers&) = delete;
+    ~CommandAnswers() {
+        link_.ackAnswers = ack_;
+        link_.waitOutLastSend = waitOut_;
+    }
+    CommandAnswers(const CommandAnswers&) = delete;
+    CommandAnswers& operator=(const CommandAnswers&) = delete;
 
   private:
     SerialLink& link_;
-    bool was_;
+    bool ack_, waitOut_;
 };
 
 // Tells `waiting` how long the link's commands wait for a usable reply (SerialLink::onWaiting)

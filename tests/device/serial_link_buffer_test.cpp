@@ -2,11 +2,15 @@
 // milliseconds. The pseudo-terminal suites (serial_link_test.cpp and the operations' tests) run
 // the same rules through the system's serial port.
 
+#include "device/calibration.h"
 #include "device/checker_commands.h"
+#include "device/checker_programming.h"
+#include "device/memory_download.h"
 #include "device/remote_control.h"
 #include "device/serial_link.h"
 #include "device/serial_protocol.h"
 #include "model/app_state.h"
+#include "platform/files.h"
 #include "support/memory_line.h"
 #include "support/test_state.h"
 
@@ -284,8 +288,10 @@ TEST_F(LinkOverMemory, ACommandGivesUpOnlyWhenNoUsableReplyHasComeForTheSilenceB
         {"a burst of bad checksums, then the block",
          [&](int n) { return Answer{n <= 40 ? badChecksum : block}; }, 'R', false, End::Answered,
          41, 40 * 5},
+        // The first cycle's last send waits its whole 2 s for a reply after the NAK; nothing
+        // comes, and the later cycles take the checker's NAKs at once.
         {"a burst of NAKs, then the block", [&](int n) { return Answer{n <= 150 ? kNak : block}; },
-         'R', false, End::Answered, 151, 150 * 5},
+         'R', false, End::Answered, 151, 150 * 5 + 1995},
         {"a burst of unreadable fields, then the block",
          [&](int n) { return Answer{n <= 30 ? badField : block}; }, 'R', false, End::Answered, 31,
          30 * 5},
@@ -303,11 +309,12 @@ TEST_F(LinkOverMemory, ACommandGivesUpOnlyWhenNoUsableReplyHasComeForTheSilenceB
              return Answer{badChecksum, 1500};
          },
          'R', false, End::Damaged, 24, 36000},
+        // Every 1005 ms, but the sixth send waits its whole 2 s: the 35th at 35 165 ms.
         {"a NAK every second",
          [&](int) {
              return Answer{kNak, 1000};
          },
-         'R', false, End::Damaged, 36, 36000},
+         'R', false, End::Damaged, 35, 36000},
         // Sends 1 to 17 every 1005 ms, damaged replies to 17 080 ms, then ten silent sends from
         // 17 085 ms: the last wait is cut short at the bound (the cycle it is in, at 41 s).
         {"damage for 17 s, then silence",
@@ -318,7 +325,7 @@ TEST_F(LinkOverMemory, ACommandGivesUpOnlyWhenNoUsableReplyHasComeForTheSilenceB
         {"the reply to another command", [&](int) { return Answer{otherLetter}; }, 'R', false,
          End::Refused, 18, 17 * 5},
         {"a setting refused", [&](int) { return Answer{kNak}; }, proto::ACK, true, End::Refused, 6,
-         5 * 5},
+         5 * 5 + 2000},
         {"a setting acknowledged after a burst of bad checksums",
          [&](int n) { return Answer{n <= 40 ? badChecksum : kAck}; }, proto::ACK, true,
          End::Answered, 41, 40 * 5},
@@ -470,24 +477,30 @@ TEST_F(LinkOverMemory, AWholeReplyAfterAStrayByteIsTheReply) {
 
 // A checker that NAKs every send just before its 2-s time-out: the NAK that came as the time-out
 // ran out (handled in one turn with it) was dropped as if it came after it, and a checker that
-// refused every send ended "No reply!", "the line is damaging the replies". A NAK that comes
-// before the next send goes out is that send's answer, however close to the time-out.
+// refused every send ended "No reply!", "the line is damaging the replies". A NAK that the system
+// held, unread, as the time-out was handled was cleared from the port's input before the frame
+// went out again: dropped unread, its send counted as left unanswered. A NAK that comes before the
+// next send goes out is that send's answer, however close to the time-out.
 TEST_F(LinkOverMemory, ANakJustBeforeTheTimeOutIsThatSendsAnswer) {
     d().GiveUpCycles = 1; // a bound of 12 s
     const struct Case {
         const char* name;
         int delayMs;
-        bool unheard; // in when the time-out is handled, its own event not yet
+        bool unheard;  // in when the time-out is handled, its own event not yet
+        bool inSystem; // held by the system when the time-out is handled, the port not yet told
     } cases[] = {
-        {"at 1.95 s", 1950, false},
-        {"at 1.995 s", 1995, false},
-        {"as the time-out runs out", 2000, false},
-        {"as the time-out runs out, in one turn with it", 2000, true},
+        {"at 1.95 s", 1950, false, false},
+        {"at 1.995 s", 1995, false, false},
+        {"as the time-out runs out", 2000, false, false},
+        {"as the time-out runs out, in one turn with it", 2000, true, false},
+        {"as the time-out runs out, held by the system", 2000, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         line = &UseMemoryLine(s(), 2000);
-        line->answer = [&](const QByteArray&) { return Answer{kNak, c.delayMs, 1, 0, c.unheard}; };
+        line->answer = [&](const QByteArray&) {
+            return Answer{kNak, c.delayMs, 1, 0, c.unheard, c.inSystem};
+        };
         EXPECT_EQ(checker::SendUntil(s(), "c", 'c', false), checker::CommandEnd::Damaged);
         EXPECT_GE(link().answers.sends, 5);
         EXPECT_EQ(link().answers.refused, link().answers.sends);
@@ -495,6 +508,189 @@ TEST_F(LinkOverMemory, ANakJustBeforeTheTimeOutIsThatSendsAnswer) {
         EXPECT_EQ(checker::GaveUpStatus(s(), checker::CommandEnd::Damaged), "Refused!");
         EXPECT_TRUE(checker::CommandFailureText(s(), checker::CommandEnd::Damaged, "c")
                         .startsWith("Checker on RS-232 Port 1 refused the command !"));
+        line->answer = nullptr;
+    }
+}
+
+// A stray NAK just before a frame the line damaged, seven times over, then the reply: the
+// damaged frame is the send's answer, of no use, and ends its cycle as a damaged reply does; it is
+// no refusal. Taken for the NAK before it, six sends of "s" (a command a refusal ends) ended
+// refused, though the reply came on the eighth.
+TEST_F(LinkOverMemory, AStrayNakBeforeADamagedFrameIsNoRefusal) {
+    QByteArray damaged = MemoryLine::frame("s2");
+    damaged[damaged.size() - 2] = damaged[damaged.size() - 2] == '0' ? '1' : '0';
+    int n = 0;
+    line->answer = [&](const QByteArray&) {
+        if (++n > 7)
+            return Answer{MemoryLine::frame("s2"), 1};
+        line->arrive(kNak, 1);
+        return Answer{damaged, 4}; // 3 ms after the NAK, within a reply's length (5 ms)
+    };
+    EXPECT_EQ(checker::SendUntil(s(), "s", 's', true), checker::CommandEnd::Answered);
+    EXPECT_EQ(line->written.size(), 8u);
+    EXPECT_EQ(d().ReplyBuffer, "s2");
+}
+
+// Stray NAKs in the same read as the checker's ACK to a setting, or just before it: Program
+// Checker's "S3" ended "Not programmed!" with "The checker refused the command "S3": it answered
+// NAK." ("C": "Partly programmed!"; calibration's "New Set": "Refused!"), though the checker held
+// every setting, and a remote start or stop was given up as a line damaging the replies. The ACK
+// among them is the answer; asked back, the checker says what it holds.
+TEST_F(LinkOverMemory, AnAckAmongStrayNaksIsTheSettingsAnswer) {
+    const QByteArray fiftyNaks = kNak.repeated(50);
+    const struct Way {
+        const char* name;
+        QByteArray naks;
+        int aheadMs; // how long before the ACK; 0: in the same piece
+    } ways[] = {
+        {"a NAK glued before the ACK", kNak, 0},
+        {"a NAK 3 ms before the ACK", kNak, 3},
+        {"50 NAKs glued before the ACK", fiftyNaks, 0},
+        {"50 NAKs 3 ms before the ACK", fiftyNaks, 3},
+    };
+    enum class Op { Program, NewSet, RemoteStart, RemoteStop };
+    const struct Operation {
+        const char* name;
+        Op op;
+    } operations[] = {
+        {"Program Checker", Op::Program},
+        {"calibration New Set", Op::NewSet},
+        {"Remote Start", Op::RemoteStart},
+        {"Remote Stop", Op::RemoteStop},
+    };
+    for (const Way& w : ways) {
+        for (const Operation& o : operations) {
+            SCOPED_TRACE(std::string(w.name) + ", " + o.name);
+            line = &UseMemoryLine(s(), 2000);
+            ts.dialogs->clear();
+            // The checker takes every setting, and its ACK comes with the NAKs.
+            auto holds = CheckerThatHoldsWhatItIsSent();
+            line->answer = [&, holds](const QByteArray& frame) {
+                Answer a = holds(frame);
+                if (a.bytes != kAck)
+                    return a;
+                if (w.aheadMs == 0)
+                    return Answer{w.naks + kAck, 1};
+                line->arrive(w.naks, 1);
+                return Answer{kAck, 1 + w.aheadMs};
+            };
+            switch (o.op) {
+            case Op::Program: {
+                program::CheckerProgramming p(s());
+                QString status;
+                p.onProgress = [&](float, const QString& text) { status = text; };
+                program::Request r;
+                r.sampleTimeIdx = 3;
+                r.sampleCountIdx = 2;
+                r.mask = QStringLiteral("11110000");
+                EXPECT_EQ(p.run(r), program::CheckerProgramming::Result::Done);
+                EXPECT_EQ(status, "Tx End!");
+                break;
+            }
+            case Op::NewSet: {
+                const auto plans = calib::ChannelPlans(2, 8);
+                std::vector<calib::OffsetToSend> offsets(plans.size(), {5, 0.5});
+                EXPECT_EQ(calib::WriteOffsets(s(), false, plans, offsets), calib::Outcome::Done);
+                EXPECT_EQ(s().Device.SentOffsets[1], 5);
+                break;
+            }
+            case Op::RemoteStart:
+            case Op::RemoteStop:
+                link().close(); // the remote commands open the port themselves
+                EXPECT_EQ(o.op == Op::RemoteStart ? RemoteStart(s()) : RemoteStop(s()),
+                          RemoteResult::Done);
+                break;
+            }
+            EXPECT_TRUE(ts.dialogs->messages().empty())
+                << ts.dialogs->messages().front().text.toStdString();
+            // Each setting went out once: its ACK was taken on the first send.
+            for (const QByteArray& f : line->written) {
+                const char letter = f.size() > 1 ? f[1] : 0;
+                if (letter >= 'A' && letter <= 'Z') {
+                    EXPECT_EQ(std::count(line->written.begin(), line->written.end(), f), 1)
+                        << f.mid(1, f.size() - 4).constData();
+                }
+            }
+            line->answer = nullptr;
+        }
+    }
+}
+
+// A checker with one run in its memory, as the download reads it: sampling code 2, channel 1 on
+// alone, record-length code 5 (64 blocks of a series), its replies `delayMs` after each frame.
+std::function<Answer(const QByteArray& frame)> CheckerWithARun(int delayMs) {
+    return [delayMs](const QByteArray& frame) {
+        const QByteArray text = frame.mid(1, frame.size() - 4);
+        const char letter = text.isEmpty() ? 0 : text[0];
+        QByteArray reply;
+        switch (letter) {
+        case 's':
+            reply = "s2";
+            break;
+        case 'c':
+            reply = "c10000000";
+            break;
+        case 't':
+            reply = "t5";
+            break;
+        case 'i':
+            reply = "i0250";
+            break;
+        case 'v':
+            reply = "v3700";
+            break;
+        case 'R': {
+            // Another value in every sample of every series.
+            const int series = text.mid(1, 1).toInt(), block = text.mid(2).toInt();
+            reply = "R";
+            for (int k = 0; k < 8; ++k)
+                reply += QByteArray::number(600 + series * 100 + (block * 8 + k) % 97)
+                             .rightJustified(4, '0');
+            break;
+        }
+        default:
+            return Answer{};
+        }
+        return Answer{MemoryLine::frame(reply), delayMs};
+    };
+}
+
+// A checker that drops a reply it has not sent yet when a new frame comes, on a line that puts a
+// stray NAK 20 ms before its replies: the download ended after 0.3 s with "The checker refused
+// the command "s": it answered NAK.", though its reply followed each NAK within the send's wait.
+// Each cycle's last send waits its whole reply wait for the reply after the NAK, and the download
+// writes the file a clean line writes, whether the NAK comes before every reply or before the
+// reply to "s" alone.
+TEST_F(LinkOverMemory, AStrayNakBeforeTheReplyEndsNoDownload) {
+    const QString folder = ts.dir.path();
+    auto download = [&](const QString& name) {
+        MemoryDownload m(s());
+        return m.run(folder, name);
+    };
+    auto fileOf = [&](const QString& name) {
+        return files::readFile(files::join(folder, name + QStringLiteral(".qpx"))).data;
+    };
+    line = &UseMemoryLine(s(), 2000);
+    line->answer = CheckerWithARun(40);
+    ASSERT_EQ(download(QStringLiteral("clean")), MemoryDownload::Result::Done);
+    const QByteArray clean = fileOf(QStringLiteral("clean"));
+    ASSERT_FALSE(clean.isEmpty());
+
+    for (const bool everyReply : {true, false}) {
+        SCOPED_TRACE(everyReply ? "before every reply" : "before the reply to \"s\" alone");
+        line = &UseMemoryLine(s(), 2000);
+        line->dropsQueuedReplies = true;
+        const auto checker = CheckerWithARun(40);
+        line->answer = [&, checker](const QByteArray& frame) {
+            if (everyReply || frame.mid(1, 1) == "s")
+                line->arrive(kNak, 20);
+            return checker(frame);
+        };
+        ts.dialogs->clear();
+        EXPECT_EQ(download(QStringLiteral("strays")), MemoryDownload::Result::Done);
+        EXPECT_TRUE(ts.dialogs->messages().empty())
+            << ts.dialogs->messages().front().text.toStdString();
+        EXPECT_EQ(fileOf(QStringLiteral("strays")), clean);
         line->answer = nullptr;
     }
 }
@@ -774,15 +970,16 @@ TEST_F(PacedLink, AReplyInWhenTheBoundIsLookedAtIsTheSendsAnswer) {
     link().stopPollMs = 1000000; // nothing but the bound ends the last wait
     d().GiveUpCycles = 1;        // a bound of 12 s
     const qint64 bound = line->clock().nowMs() + 12000;
-    // A send every 7 ms (the NAK at 2, the line quiet for 5 more): the last at 11 998 ms, whose
-    // NAK comes as the bound does, its event not yet handled.
+    // A send every 7 ms (the NAK at 2, the line quiet for 5 more), but the first cycle's sixth,
+    // which waits its whole 2 s for a reply after the NAK: the last at 11 996 ms, whose NAK comes
+    // as the bound does, its event not yet handled.
     line->answer = [&](const QByteArray&) {
         const qint64 now = line->clock().nowMs();
         return now + 7 > bound ? Answer{kNak, int(bound - now), 1, 0, true} : Answer{kNak, 2};
     };
     EXPECT_EQ(checker::SendUntil(s(), "c", 'c', false), checker::CommandEnd::Damaged);
     EXPECT_EQ(line->clock().nowMs(), bound);
-    EXPECT_EQ(line->writtenAt.back(), bound - 2);
+    EXPECT_EQ(line->writtenAt.back(), bound - 4);
     EXPECT_EQ(link().answers.sends, qint64(line->written.size()));
     EXPECT_EQ(link().answers.refused, link().answers.sends);
     EXPECT_EQ(checker::GaveUpStatus(s(), checker::CommandEnd::Damaged), "Refused!");

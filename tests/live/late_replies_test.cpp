@@ -64,6 +64,10 @@ struct CheckerScript {
     char noise = 0;
     int noiseIndex = -1;
     int noiseAfterMs = 0;
+    // Stray NAKs with the checker's ACK to "B" and "E": in the same piece (naksAheadMs 0), or
+    // this long before it.
+    QByteArray naksBeforeAck;
+    int naksAheadMs = 0;
 };
 
 // Raw reading of channel 1..6 at `index`: below the start temperature for the cold indexes, and
@@ -119,10 +123,19 @@ RunOutcome Record(const CheckerScript& c) {
             lastOut = std::max(ready, lastOut + 1);
             return int(lastOut - now);
         };
+        auto ack = [&] {
+            if (c.naksBeforeAck.isEmpty())
+                return Answer{kAck, at(now)};
+            if (c.naksAheadMs == 0)
+                return Answer{c.naksBeforeAck + kAck, at(now)};
+            const int delay = at(now + c.naksAheadMs);
+            line.arrive(c.naksBeforeAck, delay - c.naksAheadMs);
+            return Answer{kAck, delay};
+        };
         if (letter == 'E') {
             running = false;
             ++out.stops;
-            return {kAck, at(now)};
+            return ack();
         }
         if (letter != 'Q') {
             if (running)
@@ -139,7 +152,7 @@ RunOutcome Record(const CheckerScript& c) {
             case 'B':
                 running = true;
                 startedAt = now;
-                return {kAck, at(now)};
+                return ack();
             default:
                 return {};
             }
@@ -390,6 +403,33 @@ TEST(LiveRunLateReplies, NoiseLikeAnAckOrNakAfterAPollsFirstAnswerShiftsNoSample
                 c.noiseAfterMs = ms;
                 ExpectEachIndexItsOwnValue(c, Record(c));
             }
+    }
+}
+
+// Stray NAKs in the same read as the checker's ACK to "B" or "E", or just before it: the start
+// sent "B" for 36 s (the checker starting its run again at each) and then ended with "the line is
+// damaging the replies", and the end did the same with "E". The ACK among them is the answer: the
+// run starts on one "B" and ends on one "E", with every sample its own.
+TEST(LiveRunLateReplies, AnAckAmongStrayNaksStartsAndEndsTheRunAtOnce) {
+    const struct Case {
+        const char* name;
+        QByteArray naks;
+        int aheadMs;
+    } cases[] = {
+        {"a NAK glued before the ACK", kNak, 0},
+        {"a NAK 3 ms before the ACK", kNak, 3},
+        {"50 NAKs glued before the ACK", kNak.repeated(50), 0},
+        {"50 NAKs 3 ms before the ACK", kNak.repeated(50), 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CheckerScript c;
+        c.sampleCode = 3; // 1 s
+        c.naksBeforeAck = k.naks;
+        c.naksAheadMs = k.aheadMs;
+        const RunOutcome r = Record(c);
+        ExpectEachIndexItsOwnValue(c, r);
+        EXPECT_EQ(std::count(r.written.begin(), r.written.end(), QByteArray("B")), 1);
     }
 }
 

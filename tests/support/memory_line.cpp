@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <utility>
 
 class MemoryLine::Device : public QIODevice {
   public:
@@ -20,7 +21,23 @@ class MemoryLine::Device : public QIODevice {
         if (!unheard)
             emit readyRead();
     }
-    void drop() { in_.clear(); }
+    // Bytes the system holds; the port has them once it is told (fetch).
+    void hold(const QByteArray& bytes) { system_ += bytes; }
+    bool fetch() {
+        if (system_.isEmpty())
+            return false;
+        in_ += std::exchange(system_, QByteArray());
+        return true;
+    }
+    // The port is told of what the system holds (its event handled).
+    void release() {
+        if (fetch())
+            emit readyRead();
+    }
+    void drop() {
+        in_.clear();
+        system_.clear();
+    }
 
   protected:
     qint64 readData(char* data, qint64 max) override {
@@ -39,6 +56,7 @@ class MemoryLine::Device : public QIODevice {
   private:
     MemoryLine& owner_;
     QByteArray in_;
+    QByteArray system_;
 };
 
 MemoryLine::MemoryLine(ManualClock& clock)
@@ -76,15 +94,34 @@ void MemoryLine::script(std::initializer_list<Answer> answers) {
 }
 
 void MemoryLine::arrive(const QByteArray& bytes, int afterMs, bool unheard) {
+    deliver(bytes, afterMs, unheard, false, -1);
+}
+
+void MemoryLine::deliver(const QByteArray& bytes, int afterMs, bool unheard, bool inSystem,
+                         int replyOf) {
     const int gen = generation_;
-    auto deliver = [this, bytes, gen, unheard] {
-        if (gen == generation_ && device_->isOpen())
+    auto due = [this, bytes, gen, unheard, inSystem, replyOf] {
+        if (gen != generation_ || !device_->isOpen())
+            return;
+        if (replyOf >= 0 && dropsQueuedReplies && replyOf != framesWritten_)
+            return;
+        if (!inSystem) {
             device_->push(bytes, unheard);
+            return;
+        }
+        // The port is told on the clock's next move, unless the link fetches them first.
+        device_->hold(bytes);
+        clock_.at(
+            0, [this] { device_->release(); }, device_.get());
     };
     if (afterMs <= 0)
-        QMetaObject::invokeMethod(device_.get(), deliver, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(device_.get(), due, Qt::QueuedConnection);
     else
-        clock_.at(afterMs, deliver, device_.get());
+        clock_.at(afterMs, due, device_.get());
+}
+
+void MemoryLine::fetchWaitingInput() {
+    device_->fetch();
 }
 
 void MemoryLine::fail() {
@@ -98,6 +135,7 @@ void MemoryLine::fail() {
 }
 
 void MemoryLine::onWritten(const QByteArray& bytes) {
+    ++framesWritten_;
     written.push_back(bytes);
     writtenAt.push_back(clock_.nowMs());
     Answer a;
@@ -114,7 +152,7 @@ void MemoryLine::onWritten(const QByteArray& bytes) {
     for (int k = 0; k < pieces; ++k) {
         const qsizetype from = k * size;
         const QByteArray piece = k == pieces - 1 ? a.bytes.mid(from) : a.bytes.mid(from, size);
-        arrive(piece, a.delayMs + k * a.pauseMs, a.unheard);
+        deliver(piece, a.delayMs + k * a.pauseMs, a.unheard, a.inSystem, framesWritten_);
     }
 }
 

@@ -28,6 +28,10 @@ class MemoryLine : public SerialLine {
         // The bytes are in, but the line has not said so yet (its event is not handled): the
         // link finds them only when it next looks, as when they and a timer come in one turn.
         bool unheard = false;
+        // The bytes are in the system's buffer, not yet the port's: a read of the port does not
+        // find them until the clock next moves on (their event handled then), unless the link
+        // fetches what the system holds first (fetchWaitingInput).
+        bool inSystem = false;
     };
 
     explicit MemoryLine(ManualClock& clock);
@@ -38,11 +42,16 @@ class MemoryLine : public SerialLine {
     void applySettings(const proto::LineSettings& s) override { settings = s; }
     bool isOpen() const override;
     void close() override;
+    void fetchWaitingInput() override;
 
     // Answers to the frames to come, in order; past the script `answer` decides (silence when it
     // is unset).
     void script(std::initializer_list<Answer> answers);
     std::function<Answer(const QByteArray& frame)> answer;
+    // A checker that drops the replies it has not sent yet when a new frame comes: an answer
+    // that has not arrived when the next frame is written never arrives. Bytes sent with
+    // arrive() are the line's, and come all the same.
+    bool dropsQueuedReplies = false;
     // Bytes the checker sends unasked: on the event loop's next turn, or `afterMs` later on the
     // clock (unheard: see Answer).
     void arrive(const QByteArray& bytes, int afterMs = 0, bool unheard = false);
@@ -64,10 +73,14 @@ class MemoryLine : public SerialLine {
   private:
     class Device;
     void onWritten(const QByteArray& bytes);
+    // `bytes` arrive `afterMs` from now unless the line closes first, or (replyOf >= 0) unless a
+    // checker that drops its queued replies has been sent another frame since the reply's own.
+    void deliver(const QByteArray& bytes, int afterMs, bool unheard, bool inSystem, int replyOf);
     ManualClock& clock_;
     std::unique_ptr<Device> device_;
     std::deque<Answer> script_;
     int generation_ = 0; // bytes on their way when the line closes never arrive
+    int framesWritten_ = 0;
 };
 
 // A checker that takes every setting it is sent and answers each query with what it holds:

@@ -82,9 +82,11 @@ bool SerialPortLine::open(int portNumber, const proto::LineSettings& settings) {
     return true;
 }
 
-void SerialPortLine::dropInput() {
-    port_.readAll();
-    port_.clear(QSerialPort::Input);
+void SerialPortLine::fetchWaitingInput() {
+    // Each turn reads what the system holds into the port's buffer (and says so) without
+    // waiting; a few turns take a burst that came in pieces.
+    for (int turn = 0; turn < 8 && port_.isOpen() && port_.waitForReadyRead(0); ++turn) {
+    }
 }
 
 PortOpenFailure::Reason ClassifyOpenFailure(bool exists, bool accessDenied,

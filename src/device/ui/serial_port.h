@@ -17,7 +17,7 @@ class SerialPortLine : public SerialLine {
     bool open(int portNumber, const proto::LineSettings& settings) override;
     void applySettings(const proto::LineSettings& settings) override;
     bool isOpen() const override { return port_.isOpen(); }
-    void dropInput() override;
+    void fetchWaitingInput() override;
     void flushOutput() override { port_.flush(); }
     QString deviceName() const override { return device_; }
 

@@ -551,14 +551,16 @@ TEST_F(DamagedLineDownload, ABurstOfDamagedRepliesOrNaksOnAnyBlockEndsWithTheChe
         int ms; // the time it takes; -1: not looked at (noise that never ends waits 2 s)
     } cases[] = {
         {"bad checksums, channel 2 block 10", "R3010", {F{FK::BadChecksum, 40}}, 40 * 5},
-        {"NAKs, channel 2 block 10", "R3010", {F{FK::Nak, 150}}, 150 * 5},
+        // The first cycle of NAKs ends in a send that waits its whole 2 s for a reply after the
+        // NAK; nothing comes, and the later cycles take the checker's NAKs at once.
+        {"NAKs, channel 2 block 10", "R3010", {F{FK::Nak, 150}}, 150 * 5 + 1995},
         {"line noise, the first block", "R0000", {F{FK::Garbage, 40}}, -1},
-        {"NAKs, the last block of the reference", "R1063", {F{FK::Nak, 150}}, 150 * 5},
+        {"NAKs, the last block of the reference", "R1063", {F{FK::Nak, 150}}, 150 * 5 + 1995},
         {"one kind after another, then silence just short of the bound, the last block",
          "R9063",
          {F{FK::BadChecksum, 20}, F{FK::Nak, 40}, F{FK::ShortReply, 5}, F{FK::OverLongReply, 5},
-          F{FK::Silence, 17}},
-         70 * 5 + 17 * 2000},
+          F{FK::Silence, 16}},
+         70 * 5 + 1995 + 16 * 2000},
         // After the silent sends the next block goes out once the marker sent before it has
         // been answered: at once.
         {"silence just short of the bound, a middle block",
@@ -806,9 +808,9 @@ TEST_F(DamagedLineDownload, AGiveUpByNaksIsARefusalWhereverTheBoundFalls) {
         {"t", {F{FK::LateNak, -1, 1994}}, 19, true},
         {"v", {F{FK::LateNak, -1, 1994}}, 19, true},
         {"R4020", {F{FK::LateNak, -1, 1994}}, 19, true},
-        // Every 1005 ms: the 36th at 35 175 ms.
-        {"c", {F{FK::LateNak, -1, 1000}}, 36, true},
-        {"R0005", {F{FK::LateNak, -1, 1000}}, 36, true},
+        // Every 1005 ms, but the sixth send waits its whole 2 s: the 35th at 35 165 ms.
+        {"c", {F{FK::LateNak, -1, 1000}}, 35, true},
+        {"R0005", {F{FK::LateNak, -1, 1000}}, 35, true},
         // Every 1804 ms: the 20th at 34 276 ms.
         {"i", {F{FK::LateNak, -1, 1799}}, 20, true},
         // Every 2000 ms: the 18th NAK comes at 35 995 ms, before the bound.
