@@ -340,6 +340,38 @@ TEST(LiveRunLateReplies, AStrayByteBeforeEveryReplyCostsNoSample) {
     }
 }
 
+// Every answer 2.1 s after the checker got to the poll (a poll sent again at the time-out it gets
+// to once it has answered the first, 0.1 s later), with a stray ACK or NAK just before it: counted
+// as a reply of its own, the byte let the next index go out while the poll's second answer was
+// still owed, and that answer was taken for the next index's: the run shifted. A byte that a
+// frame follows within a reply's length is a stray byte before that frame, no reply of its own.
+TEST(LiveRunLateReplies, AStrayByteJustBeforeALateReplyIsNoReplyOfItsOwn) {
+    const struct Case {
+        const char* name;
+        char stray;
+        bool onePiece;
+    } cases[] = {
+        {"NAK at once", proto::NAK, false},
+        {"ACK at once", proto::ACK, false},
+        {"NAK in the same piece", proto::NAK, true},
+        {"ACK in the same piece", proto::ACK, true},
+    };
+    for (const ModeCase& m : kModes) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(m.name) + ", " + k.name);
+            CheckerScript c;
+            c.sampleCode = 3; // 1 s
+            c.length = 14;
+            c.notYet = m.notYet;
+            c.naksOthers = m.naksOthers;
+            c.delayMs = [](int, int answer) { return answer == 0 ? 2100 : 2200; };
+            c.stray = k.stray;
+            c.strayInOnePiece = k.onePiece;
+            ExpectEachIndexItsOwnValue(c, Record(c));
+        }
+    }
+}
+
 // A sweep of how late the checker answers and how much its delays vary, in every way of
 // answering a poll too early: each value saved is its index's. What the waits cost is time alone
 // (the checker keeps recording while the program catches up); the sweep says how much.
