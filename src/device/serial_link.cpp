@@ -223,6 +223,8 @@ void SerialLink::noteInput(const QByteArray& chunk) {
                 if (j.kind == proto::ReplyKind::Data) {
                     repliesAt_.push_back(now);
                     frameReplied_ = true;
+                    if (takingReply_ && heardReply_.isEmpty())
+                        heardReply_ = j.payload;
                 }
                 if (settling_ && markerAnsweredAt_ < 0 && j.kind == proto::ReplyKind::Data &&
                     !j.payload.isEmpty()) {
@@ -847,6 +849,51 @@ SerialLink::Outcome SerialLink::TransactCommand() {
             return Outcome::GaveUp;
         }
     }
+}
+
+SerialLink::Outcome SerialLink::AwaitOwedReply() {
+    DeviceState& d = s_.Device;
+    if (inTransaction_)
+        return Outcome::Busy;
+    d.ReplyBuffer.clear();
+    if (!checkerRecording || owed_ == Owed::Nothing || frameSendsAt_.empty())
+        return Outcome::GaveUp;
+    inTransaction_ = true;
+    struct Done {
+        SerialLink* l;
+        ~Done() {
+            l->inTransaction_ = false;
+            l->takingReply_ = false;
+            l->stopPoll_.stop();
+        }
+    } done{this};
+    stopPoll_.start(stopPollMs);
+    // As a send does: a stop request made while no transaction ran is not this wait's.
+    d.PortError = false;
+    d.LinkAborted = false;
+    d.AbortRequest = false;
+    if (!line_->isOpen() || portFailed_) {
+        reportPortError();
+        return Outcome::PortError;
+    }
+    heardReply_.clear();
+    takingReply_ = true;
+    // The wait the next frame would have before it: what comes in it is dropped but for the
+    // reply taken.
+    switch (settleByQuietLine()) {
+    case Step::Aborted:
+        return Outcome::Aborted;
+    case Step::PortError:
+        return Outcome::PortError;
+    case Step::Done:
+    case Step::OutOfTime:
+    case Step::NotQuiet:
+        break;
+    }
+    if (heardReply_.isEmpty())
+        return Outcome::GaveUp;
+    d.ReplyBuffer = heardReply_;
+    return Outcome::Data;
 }
 
 SerialLink& DeviceLink(AppState& s) {

@@ -93,6 +93,15 @@ class SerialLink : public QObject {
     // request or a port error (or the bounds above).
     Outcome TransactCommand();
 
+    // While the checker records (checkerRecording), after a transaction whose frame (a poll) may
+    // still be answered: waits, sending nothing, for as long as the next frame would wait before
+    // it goes out (until every send of the poll has been answered, or its last send is older than
+    // the longest delay seen and a reply time-out, and the line is quiet), and takes the first
+    // whole, checked frame that comes meanwhile for the poll's reply: Data, with its payload in
+    // ReplyBuffer. GaveUp when none came (or none was owed); Aborted and PortError as for a
+    // transaction. The next frame then goes out at once.
+    Outcome AwaitOwedReply();
+
     // A stop request (the "Close" or "Cancel" of an operation window): honoured at once by a
     // running wait; a request while none runs is discarded by the next send.
     void requestStop();
@@ -306,6 +315,9 @@ class SerialLink : public QObject {
     // The last send of the transaction was counted as left unanswered: a NAK found before the
     // next send goes out is its answer.
     bool lastSendUnanswered_ = false;
+    // AwaitOwedReply runs: the first checked frame heard is the owed reply (heardReply_).
+    bool takingReply_ = false;
+    QByteArray heardReply_;
     bool heardSinceSend_ = false; // a byte has come since the last frame was written
     qint64 lastByteMs_ = std::numeric_limits<qint64>::min() / 2; // long ago: the line is quiet
     long long sends_ = 0;

@@ -15,6 +15,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 
 namespace live {
 
@@ -384,10 +385,12 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
         v.clearRunLabels();
         s.ProfileMaxIntTemp = 0;
 
-        // Start of the checker.
+        // Start of the checker: it samples from here on.
         a = AskChecker(s, "B", ACK);
         if (a != Ask::Ok)
             return failed(a, "B");
+        L.CheckerStartedAtMs =
+            link.answers.firstSentAtMs >= 0 ? link.answers.firstSentAtMs : s.SteadyTime->nowMs();
     }
 
     // Arming. The checker records from here to its "E": it is sent polls and "E" alone.
@@ -400,6 +403,8 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
     L.LineDamageTold = false;
     L.LastSampleAtMs = s.SteadyTime->nowMs();
     L.StatusLate = false;
+    L.StopPressedAtMs = -1;
+    L.UnreadSamples = 0;
     L.RunFile.clear();
     L.RunLetGo = false;
     // Nothing of an earlier run stands as this run's maxima.
@@ -431,8 +436,31 @@ StartResult StartLiveRun(AppState& s, LiveView& v) {
 void RequestStop(AppState& s, LiveView& v) {
     LiveState& L = s.Live;
     L.LiveStopRequest = true;
-    if (L.LiveRunActive && !L.LiveRunEnded)
+    if (L.LiveRunActive && !L.LiveRunEnded) {
         v.status(QString::fromLatin1(status::Stopping));
+        if (L.StopPressedAtMs < 0)
+            L.StopPressedAtMs = s.SteadyTime->nowMs();
+    }
+}
+
+int SamplesNotRead(qint64 startedAtMs, qint64 stoppedAtMs, double intervalSeconds,
+                   int recordLength, int pollIndex) {
+    const qint64 intervalMs = qint64(std::llround(intervalSeconds * 1000.0));
+    if (startedAtMs < 0 || stoppedAtMs < startedAtMs || intervalMs <= 0)
+        return 0;
+    // Index i is sampled i intervals after "B": indexes 0 to the one reached are recorded.
+    const qint64 recorded =
+        std::min<qint64>((stoppedAtMs - startedAtMs) / intervalMs + 1, std::max(0, recordLength));
+    return int(std::max<qint64>(0, recorded - pollIndex));
+}
+
+QString UnreadSamplesText(int unread) {
+    return QStringLiteral("The checker had recorded %1 sample%2 that %3 not read when the run was "
+                          "stopped: the run was behind the checker, and %4 not in this run.")
+        .arg(unread)
+        .arg(unread == 1 ? "" : "s")
+        .arg(unread == 1 ? "was" : "were")
+        .arg(unread == 1 ? "it is" : "they are");
 }
 
 void AbortLiveRun(AppState& s, LiveView& v) {
@@ -639,6 +667,14 @@ void endRun(AppState& s, LiveView& v, const ChannelPlan& plan, LiveEnding ending
     L.Ending = ending;
     // The run time stops with the run, not with the end of what follows.
     v.secondsTimer(false);
+    // Stopped behind the checker: what it had recorded by the Stop and the run had not read.
+    L.UnreadSamples =
+        ending == LiveEnding::Stopped
+            ? SamplesNotRead(L.CheckerStartedAtMs, L.StopPressedAtMs, interval(s),
+                             proto::DeviceSampleCount(s.Options.SampleCountIdx)
+                                 .value_or(s.sampleCount(s.Options.SampleCountIdx)),
+                             L.LivePollIndex)
+            : 0;
     if (L.LiveSampleCount != 0)
         for (int k = 1; k <= plan.count; ++k)
             s.Device.ChannelAverage[k] =
@@ -694,6 +730,11 @@ void endRun(AppState& s, LiveView& v, const ChannelPlan& plan, LiveEnding ending
     // the status says how the run ended once its end has asked the checker for the battery.
     v.lamps(false, false);
     v.status(QString::fromLatin1(status::Waiting));
+    if (L.UnreadSamples > 0)
+        tell(s,
+             QString::fromLatin1(status::DisplayEnd) + QStringLiteral("\n\n") +
+                 UnreadSamplesText(L.UnreadSamples),
+             dlg::Icon::Information, QStringLiteral("Tavo Ruroderu"));
 }
 
 // 9. End test: the record is full, Stop or the checker's "E", or the typed run time is reached.
@@ -780,6 +821,25 @@ enum class PollEnd { Reply, Stopped, Silent, Unreadable, LineFailed, Abandoned }
 // index yet, or the line is noisy) is asked again after a short pause; only silence, or answers
 // without a readable sample, for SilenceLimitMs end the wait, and Stop is seen after at most one
 // reply time-out.
+// Stop came after a send that got no usable reply: no poll goes out again, but the reply may
+// still be on its way. The end waits for it as it would before "E" anyway, and takes it: a
+// reply that comes is the poll's, and recorded by the run's rules.
+PollEnd stoppedAfterPoll(AppState& s, int fields) {
+    switch (DeviceLink(s).AwaitOwedReply()) {
+    case SerialLink::Outcome::Data:
+        return usableReply(s.Device.ReplyBuffer, fields) ? PollEnd::Reply : PollEnd::Stopped;
+    case SerialLink::Outcome::Aborted:
+    case SerialLink::Outcome::Busy:
+        return PollEnd::Abandoned;
+    case SerialLink::Outcome::PortError:
+        return PollEnd::LineFailed;
+    case SerialLink::Outcome::AckNak:
+    case SerialLink::Outcome::GaveUp:
+        break;
+    }
+    return PollEnd::Stopped;
+}
+
 PollEnd askForSample(AppState& s, LiveView& v, int fields) {
     LiveState& L = s.Live;
     SerialLink& link = DeviceLink(s);
@@ -805,7 +865,7 @@ PollEnd askForSample(AppState& s, LiveView& v, int fields) {
         }
         const bool timedOut = d.ReplyTimedOut;
         if (L.LiveStopRequest)
-            return PollEnd::Stopped;
+            return stoppedAfterPoll(s, fields);
         if (link.silentForMs() >= L.SilenceLimitMs)
             return PollEnd::Silent;
         // Answers without a sample end the run only while they keep coming: a checker that has
@@ -819,7 +879,7 @@ PollEnd askForSample(AppState& s, LiveView& v, int fields) {
             link.paceNextSend();
         }
         if (L.LiveStopRequest)
-            return PollEnd::Stopped;
+            return stoppedAfterPoll(s, fields);
     }
 }
 
@@ -917,7 +977,9 @@ StepResult HandleLiveReply(AppState& s, LiveView& v, const QByteArray& reply) {
         return StepResult::Ended;
     case Decoded::Unusable:
         // Nothing counted or drawn; the same index is asked again next step, unless the checker
-        // has sent nothing readable for as long as silence may last.
+        // has sent nothing readable for as long as silence may last, or Stop ends the run.
+        if (L.LiveStopRequest)
+            return endTest(s, v, plan);
         if (noReadableSampleTooLong(s))
             return endWithMessage(s, v, plan, LiveEnding::NoReadableSample,
                                   QStringLiteral("The checker answers but has sent no readable "

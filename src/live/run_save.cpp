@@ -50,8 +50,12 @@ SaveResult SaveLiveRun(AppState& s, LiveView& v) {
     // temperature and ended before its first sample recorded nothing either.
     if (!RunRecordedSamples(s)) {
         finish();
-        s.Dialogs->msgBox(QStringLiteral("No data was recorded !"), dlg::Buttons::Ok,
-                          dlg::Icon::Exclamation, QStringLiteral("File Save"));
+        // Stopped behind the checker, the run holds nothing of what the checker recorded.
+        QString text = QStringLiteral("No data was recorded !");
+        if (L.UnreadSamples > 0)
+            text += QStringLiteral("\n\n") + UnreadSamplesText(L.UnreadSamples);
+        s.Dialogs->msgBox(text, dlg::Buttons::Ok, dlg::Icon::Exclamation,
+                          QStringLiteral("File Save"));
         return SaveResult::NotRecorded;
     }
 

@@ -78,6 +78,14 @@ struct LiveState {
     qint64 LastSampleAtMs = 0;
     // The status shows that the checker is late.
     bool StatusLate = false;
+    // The steady clock's milliseconds at which the checker was sent "B" (-1: not this run), and
+    // at which Stop was first pressed during the run (-1: not pressed): the checker samples from
+    // its "B" on, so the time between them tells how far it had got when the user stopped.
+    qint64 CheckerStartedAtMs = -1;
+    qint64 StopPressedAtMs = -1;
+    // Samples the checker had recorded by the Stop that the run had not read (it was behind the
+    // checker): they are not in the run. 0 for a run that kept up, or that ended otherwise.
+    int32_t UnreadSamples = 0;
     // The run-time box shows the whole record the window proposed as it opened, untouched by the
     // user: Start replaces it with the whole record at the checker's own settings.
     bool RunTimeIsWholeRecord = false;

@@ -68,6 +68,13 @@ struct CheckerScript {
     // this long before it.
     QByteArray naksBeforeAck;
     int naksAheadMs = 0;
+    // The user presses Stop when the checker first gets the poll of this index (-1: never), or
+    // at this time from the run's start (-1: never).
+    int stopOnPoll = -1;
+    qint64 stopAtMs = -1;
+    // From this index on (-1: none) the answers carry an internal temperature of 0, which makes
+    // them no sample.
+    int unusableFrom = -1;
 };
 
 // Raw reading of channel 1..6 at `index`: below the start temperature for the cold indexes, and
@@ -77,7 +84,7 @@ int rawAt(const CheckerScript& c, int index, int channel) {
 }
 
 QByteArray pollReply(const CheckerScript& c, int index) {
-    QByteArray r = "Q02501430";
+    QByteArray r = c.unusableFrom >= 0 && index >= c.unusableFrom ? "Q00001430" : "Q02501430";
     for (int ch = 1; ch <= 6; ++ch)
         r += QByteArray::number(rawAt(c, index, ch)).rightJustified(4, '0');
     return r + "01000100";
@@ -91,9 +98,18 @@ struct RunOutcome {
     int stops = 0;            // "E" the checker took
     int pollsAnsweredEnd = 0; // polls the checker answered with its end
     qint64 tookMs = 0;        // from Start to the run's end
+    // The checker's own account of a run the user stopped: the indexes it had sampled by the
+    // Stop (from its "B"), when its last answer to a poll reached the line, and when the first
+    // "E" went out.
+    int sampledByStop = 0;
+    qint64 lastPollAnswerAt = -1;
+    qint64 firstStopAt = -1;
+    int lastPollIndex = -1; // of the last poll the program sent
+    int unreadSaid = 0;     // what the run says it left unread
+    QString saveSaid;       // what Save after the run said, when `save` was asked for
 };
 
-RunOutcome Record(const CheckerScript& c) {
+RunOutcome Record(const CheckerScript& c, bool save = false) {
     TestState ts;
     AppState& s = ts.s();
     MemoryLine& line = UseMemoryLine(s, 2000);
@@ -134,7 +150,8 @@ RunOutcome Record(const CheckerScript& c) {
         };
         if (letter == 'E') {
             running = false;
-            ++out.stops;
+            if (out.stops++ == 0)
+                out.firstStopAt = now;
             return ack();
         }
         if (letter != 'Q') {
@@ -158,6 +175,9 @@ RunOutcome Record(const CheckerScript& c) {
             }
         }
         const int index = text.mid(1).toInt();
+        out.lastPollIndex = index;
+        if (index == c.stopOnPoll && answered[index] == 0)
+            live::RequestStop(s, view);
         if (!running || index >= c.length) {
             ++out.pollsAnsweredEnd;
             return {MemoryLine::frame("E"), at(now)};
@@ -176,6 +196,7 @@ RunOutcome Record(const CheckerScript& c) {
         if (index == c.noiseIndex && answered[index] == 0 && c.noise != 0)
             line.arrive(QByteArray(1, c.noise), c.noiseAfterMs);
         const int delay = at(ready + c.delayMs(index, answered[index]++));
+        out.lastPollAnswerAt = now + delay;
         if (c.stray == 0)
             return {reply, delay};
         if (c.strayInOnePiece)
@@ -186,6 +207,8 @@ RunOutcome Record(const CheckerScript& c) {
 
     line.close(); // the run opens the port itself
     const qint64 start = clock.nowMs();
+    if (c.stopAtMs >= 0)
+        clock.at(c.stopAtMs, [&] { live::RequestStop(s, view); });
     EXPECT_EQ(live::StartLiveRun(s, view), live::StartResult::Started);
     bool ended = false;
     for (int step = 0; step < 20000 && !ended; ++step) {
@@ -196,10 +219,20 @@ RunOutcome Record(const CheckerScript& c) {
     EXPECT_TRUE(ended);
     out.tookMs = clock.nowMs() - start;
     out.ending = s.Live.Ending;
+    out.unreadSaid = s.Live.UnreadSamples;
+    if (s.Live.StopPressedAtMs >= 0)
+        out.sampledByStop = int((s.Live.StopPressedAtMs - startedAt) / intervalMs) + 1;
     for (const QByteArray& f : line.written)
         out.written.push_back(f.mid(1, f.size() - 4));
     for (const dlg::Message& m : ts.dialogs->messages())
         out.messages.push_back(m.text);
+    if (save) {
+        ts.dialogs->clear();
+        live::SaveLiveRun(s, view);
+        const auto m = ts.dialogs->messages();
+        if (!m.empty())
+            out.saveSaid = m.back().text;
+    }
     for (int ch = 1; ch <= 6; ++ch)
         for (int n = 1; n <= SamplesPerChannel; ++n) {
             const int16_t v = s.Store.at(SlotMain, ch).Samples[n];
@@ -463,6 +496,153 @@ TEST(LiveRunLateReplies, AnAckAmongStrayNaksStartsAndEndsTheRunAtOnce) {
         ExpectEachIndexItsOwnValue(c, r);
         EXPECT_EQ(std::count(r.written.begin(), r.written.end(), QByteArray("B")), 1);
     }
+}
+
+// A run the user stopped: every sample saved is the checker's own for its index, from the first
+// index read above the start temperature to the last index polled (the answer owed to that poll
+// when Stop came is stored), and the checker's "E" went out once, after the checker's last answer
+// to a poll. Returns the samples saved.
+int ExpectAStoppedRunOfItsOwnValues(const CheckerScript& c, const RunOutcome& r) {
+    EXPECT_EQ(r.ending, LiveEnding::Stopped);
+    EXPECT_EQ(r.stops, 1);
+    EXPECT_GT(r.firstStopAt, r.lastPollAnswerAt);
+    const std::vector<int16_t> saved = r.saved.count(1) ? r.saved.at(1) : std::vector<int16_t>{};
+    for (int n = 1; n <= int(saved.size()); ++n) {
+        const int index = c.coldIndexes + n - 1;
+        EXPECT_EQ(saved[size_t(n - 1)],
+                  *live::LiveTemperature(int16_t(rawAt(c, index, 1)), false, 1430))
+            << "sample " << n << " (index " << index << ")";
+    }
+    if (r.lastPollIndex >= c.coldIndexes)
+        EXPECT_EQ(int(saved.size()), r.lastPollIndex - c.coldIndexes + 1);
+    return int(saved.size());
+}
+
+// A checker answering every poll 2.1 s late at 1-s sampling, and the run falling behind it: Stop
+// at 80 s, when the checker had sampled index 80 and the run had read to index 12, said "Display
+// End!" and nothing of the samples it left, and the answer to the poll under way came while "E"
+// waited and was dropped; Stop at 40 s, before the run had read past the start temperature, said
+// "No data was recorded !" while the checker held some 30 samples the run had not read. Stop
+// still ends the run at once; the answer owed to the poll under way is stored, and the end says
+// how many samples the checker had recorded by the Stop that were not read (the time since "B" at
+// the sampling interval, less the indexes read), as does Save when nothing was recorded.
+TEST(LiveRunLateReplies, StopOnARunBehindTheCheckerSaysWhatItLeaves) {
+    const struct Case {
+        const char* name;
+        int coldIndexes;
+        qint64 stopAtMs;
+        bool nothingRecorded;
+    } cases[] = {
+        {"Stop at 80 s", 2, 80000, false},
+        {"Stop at 40 s, before the start temperature was read", 9, 40000, true},
+    };
+    for (const ModeCase& m : kModes) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(m.name) + ", " + k.name);
+            CheckerScript c;
+            c.sampleCode = 3; // 1 s
+            c.length = 500;
+            c.coldIndexes = k.coldIndexes;
+            c.notYet = m.notYet;
+            c.naksOthers = m.naksOthers;
+            c.delayMs = [](int, int) { return 2100; };
+            c.stopAtMs = k.stopAtMs;
+            const RunOutcome r = Record(c, true);
+            const int saved = ExpectAStoppedRunOfItsOwnValues(c, r);
+            EXPECT_EQ(saved == 0, k.nothingRecorded);
+            // Read: the cold indexes, then each sample saved.
+            const int read = std::min(r.lastPollIndex + 1, c.coldIndexes + saved);
+            const int unread = r.sampledByStop - read;
+            EXPECT_GT(unread, 20);
+            EXPECT_EQ(r.unreadSaid, unread);
+            const QString left = QStringLiteral("The checker had recorded %1 samples that were not "
+                                                "read when the run was stopped: the run was "
+                                                "behind the checker, and they are not in this run.")
+                                     .arg(unread);
+            EXPECT_EQ(r.messages, std::vector<QString>{"Display End!\n\n" + left});
+            EXPECT_EQ(r.saveSaid,
+                      k.nothingRecorded ? "No data was recorded !\n\n" + left : QString());
+        }
+    }
+}
+
+// The longest delay seen from a send to its reply tells how long a poll's answer may still come.
+// Learned from late polls and never lowered by prompt ones, it keeps "E" after a Stop from going
+// out while a late answer is owed: sent then, "E" took the poll's answer for its own reply and
+// went out twice. Stop here comes while the first send of a poll answered 2.1 s late waits (the
+// first late one after prompt answers, in the second case).
+TEST(LiveRunLateReplies, EAfterStopWaitsForTheLateAnswerOwedAndGoesOutOnce) {
+    const struct Case {
+        const char* name;
+        std::function<int(int index, int answer)> delayMs;
+    } cases[] = {
+        {"every poll late", [](int, int) { return 2100; }},
+        {"late, then prompt, then late again",
+         [](int index, int) { return index >= 6 && index < 12 ? 20 : 2100; }},
+        {"late with jitter",
+         [](int index, int answer) { return 2050 + (index * 37 + answer * 53) % 150; }},
+    };
+    for (const ModeCase& m : kModes) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(m.name) + ", " + k.name);
+            CheckerScript c;
+            c.sampleCode = 3; // 1 s
+            c.length = 100;
+            c.notYet = m.notYet;
+            c.naksOthers = m.naksOthers;
+            c.delayMs = k.delayMs;
+            c.stopOnPoll = 12;
+            const RunOutcome r = Record(c);
+            ExpectAStoppedRunOfItsOwnValues(c, r);
+            EXPECT_EQ(r.lastPollIndex, 12);
+        }
+    }
+}
+
+// An answer owed at the Stop that is no sample (its internal temperature reads 0) was asked for
+// again, after the Stop, until the checker had sent nothing readable for 30 s. Stop ends the run
+// with what it has: the poll goes out no more.
+TEST(LiveRunLateReplies, AnAnswerOwedAtStopThatIsNoSampleEndsTheRunAtOnce) {
+    CheckerScript c;
+    c.sampleCode = 3; // 1 s
+    c.length = 100;
+    c.delayMs = [](int, int) { return 2100; };
+    c.stopOnPoll = 12;
+    c.unusableFrom = 12;
+    const RunOutcome r = Record(c);
+    EXPECT_EQ(r.ending, LiveEnding::Stopped);
+    EXPECT_EQ(r.stops, 1);
+    EXPECT_EQ(std::count(r.written.begin(), r.written.end(), QByteArray("Q0012")), 1);
+    EXPECT_EQ(r.saved.count(1) ? int(r.saved.at(1).size()) : 0, 12 - c.coldIndexes);
+}
+
+// Samples the checker had recorded by the Stop and the run had not read: index i is sampled i
+// intervals after "B", up to the checker's record.
+TEST(LiveRunLateReplies, SamplesNotReadCountFromBToTheStopAtTheInterval) {
+    const struct Case {
+        const char* name;
+        qint64 started, stopped;
+        double interval;
+        int record, pollIndex, unread;
+    } cases[] = {
+        {"80 s at 1 s, read to index 12", 1000, 81000, 1.0, 512, 13, 68},
+        {"just before index 81 is sampled", 1000, 81999, 1.0, 512, 13, 68},
+        {"as index 81 is sampled", 1000, 82000, 1.0, 512, 13, 69},
+        {"at 0.1 s", 0, 10050, 0.1, 8008, 50, 51},
+        {"the run kept up", 0, 10500, 1.0, 512, 11, 0},
+        {"the run waits for an index not sampled yet", 0, 10500, 1.0, 512, 12, 0},
+        {"past the checker's record", 0, 600000, 1.0, 512, 500, 12},
+        {"no Stop", 0, -1, 1.0, 512, 5, 0},
+        {"no B", -1, 5000, 1.0, 512, 0, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(live::SamplesNotRead(k.started, k.stopped, k.interval, k.record, k.pollIndex),
+                  k.unread);
+    }
+    EXPECT_EQ(live::UnreadSamplesText(1),
+              "The checker had recorded 1 sample that was not read when the run was stopped: the "
+              "run was behind the checker, and it is not in this run.");
 }
 
 // The checker that answers its polls at once, on a clean line, is polled once an index, with no
