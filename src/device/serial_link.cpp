@@ -756,19 +756,28 @@ SerialLink::Step SerialLink::awaitFrameAfterStray(qint64 waitUntil) {
     return Step::Done;
 }
 
+// The link is in a transaction for the life of a scope, a stop request set directly in the state
+// looked at meanwhile.
+struct SerialLink::Transaction {
+    explicit Transaction(SerialLink& link) : l(link) {
+        l.inTransaction_ = true;
+        l.stopPoll_.start(l.stopPollMs);
+    }
+    ~Transaction() {
+        l.inTransaction_ = false;
+        l.awaitingReply_ = false; // a reply still to come is one the transaction left owed
+        l.takingReply_ = false;
+        l.stopPoll_.stop();
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    SerialLink& l;
+};
+
 SerialLink::Outcome SerialLink::TransactCommand() {
     if (inTransaction_)
         return Outcome::Busy;
-    inTransaction_ = true;
-    struct Done {
-        SerialLink* l;
-        ~Done() {
-            l->inTransaction_ = false;
-            l->awaitingReply_ = false; // a reply still to come is one the transaction left owed
-            l->stopPoll_.stop();
-        }
-    } done{this};
-    stopPoll_.start(stopPollMs);
+    const Transaction transaction(*this);
 
     DeviceState& d = s_.Device;
     // Every send of this transaction writes the same frame, whatever a handler that runs during
@@ -777,16 +786,8 @@ SerialLink::Outcome SerialLink::TransactCommand() {
     bool paced = paceNext_;
     paceNext_ = false;
     auto ended = [&d](Step st) {
-        switch (st) {
-        case Step::Aborted:
-            return Outcome::Aborted;
-        case Step::PortError:
-            return Outcome::PortError;
-        case Step::Done:
-        case Step::OutOfTime:
-        case Step::NotQuiet:
-            break;
-        }
+        if (const std::optional<Outcome> o = endedBy(st))
+            return *o;
         d.TransactionFailed = true;
         d.ReplyBuffer.clear();
         return Outcome::GaveUp;
@@ -851,6 +852,20 @@ SerialLink::Outcome SerialLink::TransactCommand() {
     }
 }
 
+std::optional<SerialLink::Outcome> SerialLink::endedBy(Step st) {
+    switch (st) {
+    case Step::Aborted:
+        return Outcome::Aborted;
+    case Step::PortError:
+        return Outcome::PortError;
+    case Step::Done:
+    case Step::OutOfTime:
+    case Step::NotQuiet:
+        break;
+    }
+    return std::nullopt;
+}
+
 SerialLink::Outcome SerialLink::AwaitOwedReply() {
     DeviceState& d = s_.Device;
     if (inTransaction_)
@@ -858,16 +873,7 @@ SerialLink::Outcome SerialLink::AwaitOwedReply() {
     d.ReplyBuffer.clear();
     if (!checkerRecording || owed_ == Owed::Nothing || frameSendsAt_.empty())
         return Outcome::GaveUp;
-    inTransaction_ = true;
-    struct Done {
-        SerialLink* l;
-        ~Done() {
-            l->inTransaction_ = false;
-            l->takingReply_ = false;
-            l->stopPoll_.stop();
-        }
-    } done{this};
-    stopPoll_.start(stopPollMs);
+    const Transaction transaction(*this);
     // As a send does: a stop request made while no transaction ran is not this wait's.
     d.PortError = false;
     d.LinkAborted = false;
@@ -880,16 +886,8 @@ SerialLink::Outcome SerialLink::AwaitOwedReply() {
     takingReply_ = true;
     // The wait the next frame would have before it: what comes in it is dropped but for the
     // reply taken.
-    switch (settleByQuietLine()) {
-    case Step::Aborted:
-        return Outcome::Aborted;
-    case Step::PortError:
-        return Outcome::PortError;
-    case Step::Done:
-    case Step::OutOfTime:
-    case Step::NotQuiet:
-        break;
-    }
+    if (const std::optional<Outcome> o = endedBy(settleByQuietLine()))
+        return *o;
     if (heardReply_.isEmpty())
         return Outcome::GaveUp;
     d.ReplyBuffer = heardReply_;

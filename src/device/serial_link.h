@@ -54,6 +54,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QEventLoop;
@@ -239,6 +240,10 @@ class SerialLink : public QObject {
     Step awaitFrameAfterStray(qint64 waitUntil);
     // After a yield: a stop request made meanwhile is honoured, a line that failed reported.
     Step stopOrFailure();
+    // The outcome a step that ended the waiting makes of it (Aborted, PortError); none for one
+    // after which the caller goes on.
+    static std::optional<Outcome> endedBy(Step st);
+    struct Transaction;
     bool outOfTime() const;
     // A reply wait's length: the reply time-out, or what is left of it before giveUpAtMs.
     int replyWaitMs() const;

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace live {
 
@@ -443,8 +444,8 @@ void RequestStop(AppState& s, LiveView& v) {
     }
 }
 
-int SamplesNotRead(qint64 startedAtMs, qint64 stoppedAtMs, double intervalSeconds,
-                   int recordLength, int pollIndex) {
+int SamplesNotRead(qint64 startedAtMs, qint64 stoppedAtMs, double intervalSeconds, int recordLength,
+                   int pollIndex) {
     const qint64 intervalMs = qint64(std::llround(intervalSeconds * 1000.0));
     if (startedAtMs < 0 || stoppedAtMs < startedAtMs || intervalMs <= 0)
         return 0;
@@ -668,13 +669,12 @@ void endRun(AppState& s, LiveView& v, const ChannelPlan& plan, LiveEnding ending
     // The run time stops with the run, not with the end of what follows.
     v.secondsTimer(false);
     // Stopped behind the checker: what it had recorded by the Stop and the run had not read.
-    L.UnreadSamples =
-        ending == LiveEnding::Stopped
-            ? SamplesNotRead(L.CheckerStartedAtMs, L.StopPressedAtMs, interval(s),
-                             proto::DeviceSampleCount(s.Options.SampleCountIdx)
-                                 .value_or(s.sampleCount(s.Options.SampleCountIdx)),
-                             L.LivePollIndex)
-            : 0;
+    L.UnreadSamples = ending == LiveEnding::Stopped
+                          ? SamplesNotRead(L.CheckerStartedAtMs, L.StopPressedAtMs, interval(s),
+                                           proto::DeviceSampleCount(s.Options.SampleCountIdx)
+                                               .value_or(s.sampleCount(s.Options.SampleCountIdx)),
+                                           L.LivePollIndex)
+                          : 0;
     if (L.LiveSampleCount != 0)
         for (int k = 1; k <= plan.count; ++k)
             s.Device.ChannelAverage[k] =
@@ -824,20 +824,30 @@ enum class PollEnd { Reply, Stopped, Silent, Unreadable, LineFailed, Abandoned }
 // Stop came after a send that got no usable reply: no poll goes out again, but the reply may
 // still be on its way. The end waits for it as it would before "E" anyway, and takes it: a
 // reply that comes is the poll's, and recorded by the run's rules.
-PollEnd stoppedAfterPoll(AppState& s, int fields) {
-    switch (DeviceLink(s).AwaitOwedReply()) {
-    case SerialLink::Outcome::Data:
-        return usableReply(s.Device.ReplyBuffer, fields) ? PollEnd::Reply : PollEnd::Stopped;
+// How a wait of the link that ended the poll's asking ends the poll: Close abandons it, a failed
+// line ends the run; none for a wait after which the poll goes on.
+std::optional<PollEnd> pollEndedBy(SerialLink::Outcome o) {
+    switch (o) {
     case SerialLink::Outcome::Aborted:
     case SerialLink::Outcome::Busy:
         return PollEnd::Abandoned;
     case SerialLink::Outcome::PortError:
         return PollEnd::LineFailed;
+    case SerialLink::Outcome::Data:
     case SerialLink::Outcome::AckNak:
     case SerialLink::Outcome::GaveUp:
         break;
     }
-    return PollEnd::Stopped;
+    return std::nullopt;
+}
+
+PollEnd stoppedAfterPoll(AppState& s, int fields) {
+    const SerialLink::Outcome o = DeviceLink(s).AwaitOwedReply();
+    if (const std::optional<PollEnd> e = pollEndedBy(o))
+        return *e;
+    return o == SerialLink::Outcome::Data && usableReply(s.Device.ReplyBuffer, fields)
+               ? PollEnd::Reply
+               : PollEnd::Stopped;
 }
 
 PollEnd askForSample(AppState& s, LiveView& v, int fields) {
@@ -849,20 +859,11 @@ PollEnd askForSample(AppState& s, LiveView& v, int fields) {
     // poll had one clean answer to one send, the link sends its marker before the next frame.
     const CycleBounds bounds(link, 1, 1);
     for (;;) {
-        switch (link.TransactCommand()) {
-        case SerialLink::Outcome::Aborted:
-        case SerialLink::Outcome::Busy:
-            return PollEnd::Abandoned;
-        case SerialLink::Outcome::PortError:
-            return PollEnd::LineFailed;
-        case SerialLink::Outcome::Data:
-            if (usableReply(d.ReplyBuffer, fields))
-                return PollEnd::Reply;
-            break;
-        case SerialLink::Outcome::AckNak:
-        case SerialLink::Outcome::GaveUp:
-            break;
-        }
+        const SerialLink::Outcome o = link.TransactCommand();
+        if (const std::optional<PollEnd> e = pollEndedBy(o))
+            return *e;
+        if (o == SerialLink::Outcome::Data && usableReply(d.ReplyBuffer, fields))
+            return PollEnd::Reply;
         const bool timedOut = d.ReplyTimedOut;
         if (L.LiveStopRequest)
             return stoppedAfterPoll(s, fields);

@@ -171,8 +171,8 @@ void RequestStop(AppState& s, LiveView& v);
 // Samples the checker had recorded by the Stop that a run which had read up to (not including)
 // index `pollIndex` had not read: index i is sampled i intervals after "B", up to the checker's
 // record length. 0 for a run that kept up, or when "B" or the Stop is not known (-1).
-int SamplesNotRead(qint64 startedAtMs, qint64 stoppedAtMs, double intervalSeconds,
-                   int recordLength, int pollIndex);
+int SamplesNotRead(qint64 startedAtMs, qint64 stoppedAtMs, double intervalSeconds, int recordLength,
+                   int pollIndex);
 // "The checker had recorded n samples that were not read when the run was stopped: ..."
 QString UnreadSamplesText(int unread);
 

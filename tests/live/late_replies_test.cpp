@@ -288,6 +288,19 @@ const ModeCase kModes[] = {
     {"silent until sampled and to the rest", NotYet::Silent, false},
 };
 
+// A checker in the way `m` says, sampling every second for `length` indexes, whose answers come
+// as `delayMs` says.
+CheckerScript OneSecondChecker(const ModeCase& m, int length,
+                               std::function<int(int index, int answer)> delayMs) {
+    CheckerScript c;
+    c.sampleCode = 3; // 1 s
+    c.length = length;
+    c.notYet = m.notYet;
+    c.naksOthers = m.naksOthers;
+    c.delayMs = std::move(delayMs);
+    return c;
+}
+
 // A checker answering every poll 2.1 s after it came, just past the 2-s reply time-out, saw each
 // poll sent twice and the second answer, a few tens of milliseconds later than the first's delay,
 // taken for the next index's: recording began an index late, whole runs were saved shifted by an
@@ -392,12 +405,8 @@ TEST(LiveRunLateReplies, AStrayByteJustBeforeALateReplyIsNoReplyOfItsOwn) {
     for (const ModeCase& m : kModes) {
         for (const Case& k : cases) {
             SCOPED_TRACE(std::string(m.name) + ", " + k.name);
-            CheckerScript c;
-            c.sampleCode = 3; // 1 s
-            c.length = 14;
-            c.notYet = m.notYet;
-            c.naksOthers = m.naksOthers;
-            c.delayMs = [](int, int answer) { return answer == 0 ? 2100 : 2200; };
+            CheckerScript c =
+                OneSecondChecker(m, 14, [](int, int answer) { return answer == 0 ? 2100 : 2200; });
             c.stray = k.stray;
             c.strayInOnePiece = k.onePiece;
             ExpectEachIndexItsOwnValue(c, Record(c));
@@ -513,8 +522,9 @@ int ExpectAStoppedRunOfItsOwnValues(const CheckerScript& c, const RunOutcome& r)
                   *live::LiveTemperature(int16_t(rawAt(c, index, 1)), false, 1430))
             << "sample " << n << " (index " << index << ")";
     }
-    if (r.lastPollIndex >= c.coldIndexes)
+    if (r.lastPollIndex >= c.coldIndexes) {
         EXPECT_EQ(int(saved.size()), r.lastPollIndex - c.coldIndexes + 1);
+    }
     return int(saved.size());
 }
 
@@ -539,13 +549,8 @@ TEST(LiveRunLateReplies, StopOnARunBehindTheCheckerSaysWhatItLeaves) {
     for (const ModeCase& m : kModes) {
         for (const Case& k : cases) {
             SCOPED_TRACE(std::string(m.name) + ", " + k.name);
-            CheckerScript c;
-            c.sampleCode = 3; // 1 s
-            c.length = 500;
+            CheckerScript c = OneSecondChecker(m, 500, [](int, int) { return 2100; });
             c.coldIndexes = k.coldIndexes;
-            c.notYet = m.notYet;
-            c.naksOthers = m.naksOthers;
-            c.delayMs = [](int, int) { return 2100; };
             c.stopAtMs = k.stopAtMs;
             const RunOutcome r = Record(c, true);
             const int saved = ExpectAStoppedRunOfItsOwnValues(c, r);
@@ -585,12 +590,7 @@ TEST(LiveRunLateReplies, EAfterStopWaitsForTheLateAnswerOwedAndGoesOutOnce) {
     for (const ModeCase& m : kModes) {
         for (const Case& k : cases) {
             SCOPED_TRACE(std::string(m.name) + ", " + k.name);
-            CheckerScript c;
-            c.sampleCode = 3; // 1 s
-            c.length = 100;
-            c.notYet = m.notYet;
-            c.naksOthers = m.naksOthers;
-            c.delayMs = k.delayMs;
+            CheckerScript c = OneSecondChecker(m, 100, k.delayMs);
             c.stopOnPoll = 12;
             const RunOutcome r = Record(c);
             ExpectAStoppedRunOfItsOwnValues(c, r);
@@ -603,10 +603,7 @@ TEST(LiveRunLateReplies, EAfterStopWaitsForTheLateAnswerOwedAndGoesOutOnce) {
 // again, after the Stop, until the checker had sent nothing readable for 30 s. Stop ends the run
 // with what it has: the poll goes out no more.
 TEST(LiveRunLateReplies, AnAnswerOwedAtStopThatIsNoSampleEndsTheRunAtOnce) {
-    CheckerScript c;
-    c.sampleCode = 3; // 1 s
-    c.length = 100;
-    c.delayMs = [](int, int) { return 2100; };
+    CheckerScript c = OneSecondChecker(kModes[0], 100, [](int, int) { return 2100; });
     c.stopOnPoll = 12;
     c.unusableFrom = 12;
     const RunOutcome r = Record(c);
