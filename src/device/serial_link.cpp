@@ -188,8 +188,8 @@ void SerialLink::noteInput(const QByteArray& chunk) {
     lastByteMs_ = now;
     heardSinceSend_ = true;
     // A NAK, and nothing else, after the last send's wait ran out and before the next frame goes
-    // out (wherever the link reads it: a wait for a quiet line, a marker's wait, the read before
-    // the write): that send's answer, a refusal rather than silence.
+    // out (wherever the link reads it: a wait for a quiet line, the read before the write): that
+    // send's answer, a refusal rather than silence.
     if (lastSendUnanswered_) {
         lastSendUnanswered_ = false;
         if (answers.unanswered > 0 && chunk.count(proto::NAK) == chunk.size()) {

@@ -100,7 +100,7 @@ class SerialLink : public QObject {
     // the longest delay seen and a reply time-out, and the line is quiet), and takes the first
     // whole, checked frame that comes meanwhile for the poll's reply: Data, with its payload in
     // ReplyBuffer. GaveUp when none came (or none was owed); Aborted and PortError as for a
-    // transaction. The next frame then goes out at once.
+    // transaction. Once the wait is over, the next frame need not wait for it again.
     Outcome AwaitOwedReply();
 
     // A stop request (the "Close" or "Cancel" of an operation window): honoured at once by a
