@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace analysis {
 
@@ -254,6 +255,28 @@ std::array<QString, 8> StoredPwiSpreads(const PwiResultRecord& r, int rows) {
                 largest - smallest, item <= 6 ? QStringLiteral("###0.0") : QStringLiteral("##0.00"));
     }
     return out;
+}
+
+StoredVerdict StoredPwiVerdict(const PwiResultRecord& r, int rows) {
+    if (rows >= r.Channels)
+        return {r.MaxPwi, r.PwiNg == -1, r.MaxPwiItem, r.MaxPwiChannel};
+    StoredVerdict v;
+    const int shown = std::clamp(rows, 0, 8);
+    // A blank cell was stored as 0, which is never the largest: the largest starts at 0 and only
+    // a greater figure takes its place, as in the analysis.
+    for (int item = 1; item <= 8; ++item)
+        for (int c = 1; c <= shown; ++c) {
+            const int p =
+                std::min(std::abs(int(r.ItemPwi.at(size_t(c - 1)).at(size_t(item - 1)))), 32767);
+            if (p > v.maxPwi) {
+                v.maxPwi = int16_t(p);
+                v.maxItem = int16_t(item);
+                v.maxChannel = int16_t(c);
+            }
+        }
+    for (int c = 1; c <= shown; ++c)
+        v.ng = v.ng || r.RowNg.at(size_t(c - 1));
+    return v;
 }
 
 } // namespace analysis

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <optional>
 
 struct AnalysisState;
@@ -72,5 +73,17 @@ PwiGrid ComputePwiGrid(const AnalysisInputs& in, const LegendGreyed& greyed, Ana
 // (a model of fewer channels chosen since), the largest less the smallest value the rows shown
 // show. Blank for a grid not stored.
 std::array<QString, 8> StoredPwiSpreads(const PwiResultRecord& r, int rows);
+
+// The verdict of a stored grid shown again with its first `rows` rows: the one stored with it
+// when it shows every row it was stored with; with fewer rows, as the analysis gives it over
+// those rows alone: the largest figure (the first of equals, items T1..T5, peak, rise, fall,
+// channels ascending), its cell, and NG when one of the rows holds a figure beyond the limit.
+struct StoredVerdict {
+    int16_t maxPwi = 0;
+    bool ng = false;
+    int16_t maxItem = 0; // 0: no cell is marked
+    int16_t maxChannel = 0;
+};
+StoredVerdict StoredPwiVerdict(const PwiResultRecord& r, int rows);
 
 } // namespace analysis

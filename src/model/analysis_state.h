@@ -49,6 +49,9 @@ struct PwiResultRecord {
     // The spread line ("d") as it stood over these rows, item 1..8 at 0..7: a grid shown again
     // comes with the spreads of its own rows, never those of the grid shown before it.
     std::array<QString, 8> Spread;
+    // Channel c at c - 1: its row holds a figure judged beyond the paste's limit (shown red, or
+    // too large to show), so that the verdict of fewer rows than stored can be told again.
+    std::array<bool, 8> RowNg{};
 
     float& value(int channel, int item) { return ItemValue.at(channel - 1).at(item - 1); }
     int16_t& pwi(int channel, int item) { return ItemPwi.at(channel - 1).at(item - 1); }

@@ -137,6 +137,19 @@ void ForgetCurrentSets(AppState& s) {
     ForgetJudgedResults(s);
 }
 
+void ForgetJudgedByModelBefore(AppState& s, ChosenModel which) {
+    TavoLabels& L = s.Tavo.Labels;
+    if (which == ChosenModel::Tavo) {
+        for (auto* a : {&L.lblMaxTempT, &L.lblMaxSecT})
+            for (QString& t : *a)
+                t.clear();
+        for (auto* a : {&L.lblMaxTempTarg, &L.lblMaxSecTarg})
+            for (QString& t : *a)
+                t.clear();
+    }
+    ClearVerdicts(s, Verdicts::OfTheJudgement);
+}
+
 void UnnameSlot(AppState& s, int slot) {
     s.SlotFileName[slot].clear();
     if (s.ShownSlotMask.size() >= slot)

@@ -75,6 +75,13 @@ void UnnameSlot(AppState& s, int slot);
 // named before go with their sets, and so does everything judged from them.
 void ForgetCurrentSets(AppState& s);
 
+// Another checker model chosen: what was judged by the channels of the model before goes, as a
+// start with the models chosen shows none until Display All Graph judges again. Another Tavo
+// model also takes the maxima of the Tavo runs, read by the channels of the model before (X-v
+// and Z-v among them).
+enum class ChosenModel { Pcb, Tavo };
+void ForgetJudgedByModelBefore(AppState& s, ChosenModel which);
+
 // The comparison window put a file into `slot`, one of the sets the Tavo steps 2 and 3 and the
 // simulation build (2 to 5): no name, verdict or simulation of the set it replaced stays, nor of
 // the steps built on it.

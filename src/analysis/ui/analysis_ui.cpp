@@ -181,7 +181,15 @@ void AnalysisUi::StorePwiResults(int index, const QString& source) {
     r.MaxPwiChannel = s_.Analysis.ShownMaxPwiChannel;
     for (int item = 1; item <= 8; ++item)
         r.Spread[size_t(item - 1)] = ssframePWI->spreadLabel(item)->text();
+    // A row with a figure beyond the limit: a judged cell (its value shown) whose PWI is red.
+    const QColor beyond = toQColor(QBColor(12));
+    for (int c = 1; c <= channels; ++c)
+        for (int k = 1; k <= 8; ++k)
+            r.RowNg[size_t(c - 1)] =
+                r.RowNg[size_t(c - 1)] || (!ssframePWI->valueLabel(k, c)->text().isEmpty() &&
+                                           textColor(ssframePWI->pwiLabel(k, c)) == beyond);
     r.Stored = true;
+    gridShown_ = index;
 }
 
 void AnalysisUi::ShowPwiResults(int index) {
@@ -212,19 +220,40 @@ void AnalysisUi::ShowPwiResults(int index) {
     const std::array<QString, 8> spreads = analysis::StoredPwiSpreads(r, channels);
     for (int item = 1; item <= 8; ++item)
         ssframePWI->spreadLabel(item)->setText(spreads[size_t(item - 1)]);
-    const bool ng = r.PwiNg == -1;
+    // The verdict and the marked cell of these rows too: a model of fewer channels chosen since
+    // the grid was stored has them judged over its own channels, as a start with it judges them.
+    const analysis::StoredVerdict verdict = analysis::StoredPwiVerdict(r, channels);
     if (r.Stored)
-        showTavoPwiVerdict(num::whole(r.MaxPwi), ng ? QStringLiteral("NG") : QStringLiteral("OK"),
-                           toQColor(QBColor(ng ? 12 : 9)));
+        showTavoPwiVerdict(num::whole(verdict.maxPwi),
+                           verdict.ng ? QStringLiteral("NG") : QStringLiteral("OK"),
+                           toQColor(QBColor(verdict.ng ? 12 : 9)));
     else
         showTavoPwiVerdict(QString(), QString(), toQColor(QBColor(9)));
-    s_.Analysis.ShownMaxPwiItem = r.MaxPwiItem;
-    s_.Analysis.ShownMaxPwiChannel = r.MaxPwiChannel;
+    s_.Analysis.ShownMaxPwiItem = verdict.maxItem;
+    s_.Analysis.ShownMaxPwiChannel = verdict.maxChannel;
     MarkMaxPwiCell();
+    gridShown_ = index;
+}
+
+void AnalysisUi::ShowRowsOfModel() {
+    if (gridShown_ < 0) {
+        // Nothing stored is shown: the rows the model has not are emptied.
+        ssframePWI->clearRowsAbove(std::clamp<int>(s_.PcbTempChannelCount, 0, 8));
+        return;
+    }
+    // The Tavo panel shows the grid's verdict only where it showed it before: a step that
+    // cleared it keeps it cleared.
+    const bool verdictShown = lblTavoMaxPWI && !lblTavoMaxPWI->text().isEmpty();
+    ShowPwiResults(gridShown_);
+    if (!verdictShown)
+        for (QLabel* l : {lblTavoMaxPWI, lblTavoPWIOKNG})
+            if (l)
+                l->clear();
 }
 
 void AnalysisUi::ClearPwiTable() {
     ssframePWI->clearTable();
+    gridShown_ = -1;
 }
 
 void AnalysisUi::ClearPwiRecords() {

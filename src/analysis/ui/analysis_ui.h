@@ -49,6 +49,11 @@ class AnalysisUi : public QObject {
     // channels it was measured with, every other column blank; a grid that was never stored since
     // the last clear shows as blank, as nothing was computed for it.
     void ShowPwiResults(int index);
+    // The Ref PCB model chosen has its own temperature channels: the stored grid the panel shows
+    // is shown again with the rows of those channels, its verdict (on the Tavo panel, where it
+    // was shown), marked cell and spread line those of the rows shown, as a start with the model
+    // shows them. A grid not stored keeps the rows the model has and empties the others.
+    void ShowRowsOfModel();
     // Stores the grid on the panel, measured from the profile in slot 1, as grid `index`: under
     // `source` (the name of that profile's file; empty: the file slot 1 names) with the PCB
     // model's temperature channels.
@@ -111,4 +116,6 @@ class AnalysisUi : public QObject {
     GraphUi& graph_;
     QPointer<frmSpec> editor_;
     bool storingZoneLimits_ = false; // a refusal's message takes the focus from the box
+    // The stored grid (PwiResults index) the PWI grid shows; -1 since the grid was cleared.
+    int gridShown_ = -1;
 };

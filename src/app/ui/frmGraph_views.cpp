@@ -168,8 +168,10 @@ void frmGraph::OptPCBProfile_Click(int index) {
     s_.PcbChannelCount = int16_t(model.channelCount);
     s_.PcbTempChannelCount = int16_t(model.tempChannelCount);
     LegendRebuild(s_.PcbTempChannelCount, o.ChannelMask.text());
-    // The PWI grid keeps the rows of the channels the model has, as the legend keeps their boxes.
-    ssframePWI->clearRowsAbove(s_.PcbTempChannelCount);
+    // The PWI grid shows the rows of the channels the model has, as the legend keeps their boxes,
+    // and its verdict, marked cell and spreads are those of the rows shown.
+    analysis->ShowRowsOfModel();
+    tavo::ForgetJudgedByModelBefore(s_, tavo::ChosenModel::Pcb);
     // The X-v and Z-v lines as a start with this model shows them: the start lays them out by the
     // Tavo logger's model, so a board model with vibration channels chosen beside a Tavo logger
     // without them shows no X-v or Z-v curve read from what the file holds there.
@@ -183,6 +185,7 @@ void frmGraph::OptPCBProfile_Click(int index) {
 void frmGraph::OptTavoProfile_Click(int index) {
     s_.Options.TavoModel = int16_t(index);
     TavoModelStep(index);
+    tavo::ForgetJudgedByModelBefore(s_, tavo::ChosenModel::Tavo);
     // The X-v and Z-v lines as a start with this model shows them.
     ShowVibrationLines(index);
     ShowChosenLines();
@@ -200,6 +203,8 @@ void frmGraph::ShowChosenLines() {
             graph->lblMaxTemp[k]->clear();
             graph->lblMaxSec[k]->clear();
         }
+    // Nor is it read at a cursor: the Time Analysis readouts list the channels the model has.
+    graph->KeepReadoutRows(s_.PcbTempChannelCount);
     // The Temp Zone view's table has a row for each channel of the model chosen.
     ShowResultsOfNewProfile();
 }

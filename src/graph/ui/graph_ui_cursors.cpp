@@ -13,6 +13,7 @@
 #include "platform/ui/palette_qt.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <cmath>
 
 using namespace graph;
@@ -31,6 +32,15 @@ void GraphUi::ClearTimeAnalysis() {
     for (auto& row : lblTSlope)
         for (auto* l : row)
             l->clear();
+}
+
+void GraphUi::KeepReadoutRows(int channels) {
+    for (int ch = std::max(channels + 1, 1); ch <= 8; ++ch) {
+        for (auto& row : lblTTemp)
+            row[size_t(ch - 1)]->clear();
+        for (auto& row : lblTSlope)
+            row[size_t(ch - 1)]->clear();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

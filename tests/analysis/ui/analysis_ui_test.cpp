@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace {
 QColor fore(const QLabel* l) {
@@ -185,6 +187,118 @@ TEST(PwiStoredGrid, EachGridShownAgainShowsTheSpreadsOfItsOwnRows) {
     EXPECT_EQ(f.ui.ssframePWI->valueLabel(PwiItemPeak, 4)->text(), "");
     EXPECT_EQ(f.ui.ssframePWI->spreadLabel(PwiItemPeak)->text(), "8.4"); // 245.1 - 236.7
     EXPECT_EQ(f.ui.ssframePWI->spreadLabel(PwiItemMaxRise)->text(), "0.25");
+}
+
+namespace {
+// A grid of six rows as the analysis leaves it against a limit of 100: S1 T4 12 and peak 10, S2
+// peak -42, S3 T4 42, S4 a peak figure too large to show (blank, red), S5 peak -78, S6 peak 101
+// (red); the largest 101, NG, marked at the peak of S6.
+void storeSixRows(UiFixture& f, int index) {
+    f.s.PcbTempChannelCount = 6;
+    f.ui.ClearPwiTable();
+    PwiPanel& p = *f.ui.ssframePWI;
+    auto cell = [&](int item, int c, const char* value, const char* pwi, bool red) {
+        p.valueLabel(item, c)->setText(QString::fromLatin1(value));
+        p.pwiLabel(item, c)->setText(QString::fromLatin1(pwi));
+        QPalette colour = p.pwiLabel(item, c)->palette();
+        colour.setColor(QPalette::WindowText, toQColor(QBColor(red ? 12 : 0)));
+        p.pwiLabel(item, c)->setPalette(colour);
+    };
+    for (int c = 1; c <= 6; ++c) {
+        cell(PwiItemT4, c, "60.0", "0", false);
+        cell(PwiItemPeak, c, "240.0", "0", false);
+    }
+    cell(PwiItemT4, 1, "63.6", "12", false);
+    cell(PwiItemPeak, 1, "241.0", "10", false);
+    cell(PwiItemPeak, 2, "235.8", "-42", false);
+    cell(PwiItemT4, 3, "72.6", "42", false);
+    cell(PwiItemPeak, 4, "250.0", "", true);
+    cell(PwiItemPeak, 5, "232.2", "-78", false);
+    cell(PwiItemPeak, 6, "255.1", "101", true);
+    f.s.Analysis.ShownMaxPwiItem = PwiItemPeak;
+    f.s.Analysis.ShownMaxPwiChannel = 6;
+    f.ui.MarkMaxPwiCell();
+    f.tavoMaxPwi.setText(QStringLiteral("101"));
+    f.tavoPwiOkNg.setText(QStringLiteral("NG"));
+    f.ui.StorePwiResults(index);
+}
+
+// The cells marked green, as (item, channel).
+std::vector<std::pair<int, int>> markedCells(const UiFixture& f) {
+    std::vector<std::pair<int, int>> cells;
+    for (int item = 1; item <= 8; ++item)
+        for (int c = 1; c <= 8; ++c)
+            if (back(f.ui.ssframePWI->pwiLabel(item, c)) == toQColor(QBColor(10)))
+                cells.emplace_back(item, c);
+    return cells;
+}
+} // namespace
+
+// A stored grid shown with fewer rows than it was stored with (a model of fewer channels chosen
+// since) gives the verdict of those rows, as an analysis over them alone gives it: the largest of
+// their figures (of equals the first judged), NG when one of them holds a figure beyond the limit
+// (shown or too large to show), and its cell marked. Shown whole, or with more rows than stored,
+// it gives the verdict stored. The Tavo panel once kept the verdict of the rows no longer shown.
+TEST(PwiStoredGrid, AGridShownWithFewerRowsGivesTheVerdictOfThoseRows) {
+    struct Case {
+        int rows;
+        const char* maxPwi;
+        const char* verdict;
+        std::vector<std::pair<int, int>> marked;
+    };
+    const Case cases[] = {
+        {8, "101", "NG", {{PwiItemPeak, 6}}}, // more rows than stored: the six stored
+        {6, "101", "NG", {{PwiItemPeak, 6}}},
+        {5, "78", "NG", {{PwiItemPeak, 5}}}, // S4's figure too large to show
+        {4, "42", "NG", {{PwiItemT4, 3}}},   // T4 of S3 is judged before the peak of S2
+        {3, "42", "OK", {{PwiItemT4, 3}}},
+        {1, "12", "OK", {{PwiItemT4, 1}}},
+        {0, "0", "OK", {}},
+    };
+    UiFixture f;
+    storeSixRows(f, PwiRecRefPcb);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        f.s.PcbTempChannelCount = int16_t(c.rows);
+        f.ui.ShowPwiResults(PwiRecRefPcb);
+        EXPECT_EQ(f.tavoMaxPwi.text(), c.maxPwi);
+        EXPECT_EQ(f.tavoPwiOkNg.text(), c.verdict);
+        EXPECT_EQ(fore(&f.tavoPwiOkNg), toQColor(QBColor(c.verdict[0] == 'N' ? 12 : 9)));
+        EXPECT_EQ(markedCells(f), c.marked);
+    }
+}
+
+// A Ref PCB model chosen shows the stored grid the panel shows again with the rows of the model's
+// channels, its verdict, mark and spreads those of the rows shown, at once; a model of more
+// channels brings back the rows stored. A Tavo panel verdict a step cleared stays cleared, and a
+// grid cleared shows nothing stored again.
+TEST(PwiStoredGrid, AModelChosenShowsTheGridShownWithTheRowsOfItsChannels) {
+    UiFixture f;
+    storeSixRows(f, PwiRecCurPcb);
+    f.s.PcbTempChannelCount = 3;
+    f.ui.ShowRowsOfModel();
+    EXPECT_EQ(f.tavoMaxPwi.text(), "42");
+    EXPECT_EQ(markedCells(f), (std::vector<std::pair<int, int>>{{PwiItemT4, 3}}));
+    EXPECT_EQ(f.ui.ssframePWI->valueLabel(PwiItemPeak, 4)->text(), "");
+    EXPECT_EQ(f.ui.ssframePWI->spreadLabel(PwiItemPeak)->text(), "5.2"); // 241.0 - 235.8
+    f.s.PcbTempChannelCount = 6;
+    f.ui.ShowRowsOfModel();
+    EXPECT_EQ(f.tavoMaxPwi.text(), "101");
+    EXPECT_EQ(f.ui.ssframePWI->valueLabel(PwiItemPeak, 6)->text(), "255.1");
+
+    f.tavoMaxPwi.clear();
+    f.tavoPwiOkNg.clear();
+    f.s.PcbTempChannelCount = 4;
+    f.ui.ShowRowsOfModel();
+    EXPECT_EQ(f.tavoMaxPwi.text(), "");
+    EXPECT_EQ(f.tavoPwiOkNg.text(), "");
+    EXPECT_EQ(markedCells(f), (std::vector<std::pair<int, int>>{{PwiItemT4, 3}}));
+
+    f.ui.ClearPwiTable();
+    f.s.PcbTempChannelCount = 6;
+    f.ui.ShowRowsOfModel();
+    for (int c = 1; c <= 8; ++c)
+        EXPECT_EQ(f.ui.ssframePWI->valueLabel(PwiItemPeak, c)->text(), "") << c;
 }
 
 TEST(PwiStoredGrid, MarkingNeedsAnItem) {
@@ -492,10 +606,13 @@ TEST(SpecEditor, BadEntriesAreRefusedNamingTheBoxAndNothingIsStored) {
     };
     const Case cases[] = {
         {&frmSpec::txtMaxRisingLow, -1, "abc", "Max Rising Slope is not a number !"},
-        {&frmSpec::txtMaxRisingHigh, -1, "1e38", "Max Rising Slope is out of range !\nAllowed: -99.99 to 99.99 'C/sec"},
-        {&frmSpec::txtMaxFallingLow, -1, "-99999", "Max Falling Slope is out of range !\nAllowed: -99.99 to 99.99 'C/sec"},
+        {&frmSpec::txtMaxRisingHigh, -1, "1e38",
+         "Max Rising Slope is out of range !\nAllowed: -99.99 to 99.99 'C/sec"},
+        {&frmSpec::txtMaxFallingLow, -1, "-99999",
+         "Max Falling Slope is out of range !\nAllowed: -99.99 to 99.99 'C/sec"},
         {&frmSpec::txtMaxFallingHigh, -1, "2 .5", "Max Falling Slope is not a number !"},
-        {nullptr, 1, "99999999", "T2 (Preheat 1) Temp Range is out of range !\nAllowed: -3276 to 3276 'C"},
+        {nullptr, 1, "99999999",
+         "T2 (Preheat 1) Temp Range is out of range !\nAllowed: -3276 to 3276 'C"},
         {nullptr, 6, "-1", "T2 (Preheat 1) Time is out of range !\nAllowed: 0 to 32767 sec"},
         {nullptr, 7, "", "T3 (Preheat 2) Time is not a number !"},
         {&frmSpec::txtMaxPWI, -1, "70000", "Maximum PWI is out of range !\nAllowed: 0 to 32767 %"},

@@ -9,17 +9,23 @@
 #include "analysis/ui/frmSpec.h"
 #include "analysis/ui/pwi_panel.h"
 #include "app/ui/frmGraph.h"
+#include "graph/ui/graph_ui.h"
 #include "model/app_state.h"
 #include "model/device_models.h"
 #include "model/profile_store.h"
 #include "platform/ui/panel_widgets.h"
+#include "platform/ui/picture_box.h"
 #include "support/test_state.h"
+#include "support/ui/printed_page.h"
+#include "support/ui/pwi_checks.h"
 #include "support/ui/tavo_picker.h"
 #include "tavo/ui/frmTavoOptions.h"
+#include "tavo/ui/simulation_view.h"
 #include "tavo/ui/tavo_panel.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -231,114 +237,295 @@ template <class W> W* shownWindow(const char* name) {
     return nullptr;
 }
 
-} // namespace
+// The README's first hour in a fresh installation, step by step as the README says it, each
+// step checking what it shows: the examples copied to a folder of the user's own, one opened, the
+// paste's PWI limits and the Tavo limits set, the Tavo comparison of the examples and its
+// prediction, the PWI of the reference board. Nothing asks or refuses anything on the way, and
+// every verdict is shown. Tests that go on from where the hour leaves the window take the steps
+// too.
+class FirstHour {
+  public:
+    FirstHour() {
+        EXPECT_TRUE(QDir().mkpath(own));
+        for (const Example& e : kExamples)
+            EXPECT_TRUE(QFile::copy(examplePath(e.name), QDir(own).filePath(e.name)));
+        g = std::make_unique<frmGraph>(t.s());
+        g->Timer1.stop();
+        g->Timer2_Timer();
+        g->showMaximized();
+        t.dialogs->clear();
+    }
 
-// The README's first hour, step by step, in a fresh installation: the examples copied to a folder
-// of the user's own, one opened, the paste's PWI limits and the Tavo limits set, the Tavo
-// comparison of the examples and its prediction, the PWI of the reference board. Nothing asks or
-// refuses anything on the way, and every verdict is shown.
-TEST(ExampleRun, TheReadmesFirstHourWorksAsWritten) {
+    // Steps 1 and 2: the program opens in the Tavo PWI view, which says where the paste's limits
+    // are set; File > Open, the board's example run.
+    void opensTheBoard() {
+        EXPECT_TRUE(g->OptPWI->isChecked());
+        keepPicture(*g, "first-hour-0-fresh");
+        EXPECT_TRUE(g->ssframePWI->title().endsWith(QStringLiteral(
+            "Solder paste #1 has no limits yet: set in Full Tavo \u203A PWI Options")));
+        t.dialogs->answerFile(QDir(own).filePath(kExamples[0].name));
+        g->mnuFileOpen_Click();
+        EXPECT_TRUE(t.s().ProfileLoaded);
+        keepPicture(*g, "first-hour-1-opened");
+    }
+
+    // Step 3: Full Tavo, PWI Options: paste #1's limits, OK.
+    void setsPwiLimits() {
+        g->OptTavo->click();
+        g->ssframeTavo->sscmdPWIOptions->click();
+        auto* spec = shownWindow<frmSpec>("frmSpec");
+        ASSERT_NE(spec, nullptr);
+        type(spec->txtSolderPasteName, "SAC305");
+        type(spec->txtMaxRisingLow, "0");
+        type(spec->txtMaxRisingHigh, "3");
+        type(spec->txtMaxFallingLow, "-3");
+        type(spec->txtMaxFallingHigh, "0");
+        type(spec->txtTempA[1], "150"); // T2 (Preheat 1)
+        type(spec->txtTempB[1], "200");
+        type(spec->txtTimeLengthA[1], "40");
+        type(spec->txtTimeLengthB[1], "100");
+        type(spec->txtTempA[3], "217"); // T4 (Caldro)
+        type(spec->txtTimeLengthA[3], "30");
+        type(spec->txtTimeLengthB[3], "90");
+        type(spec->txtTempA[5], "225"); // T6 (Peak Temp)
+        type(spec->txtTempB[5], "255");
+        type(spec->txtMaxPWI, "100");
+        keepPicture(*spec, "first-hour-2-pwi-options");
+        spec->sscmdEnter->click();
+        EXPECT_FALSE(spec->isVisible());
+        EXPECT_EQ(g->ssframePWI->title(), "Tavo PWI");
+    }
+
+    // Step 4: Tavo Options: the High-Low tolerances and the vibration limits, OK.
+    void setsTavoLimits() {
+        g->ssframeTavo->SSCommand12->click();
+        auto* tavo = shownWindow<frmTavoOptions>("frmTavoOptions");
+        ASSERT_NE(tavo, nullptr);
+        type(tavo->txtTolBeforePT, "10");
+        type(tavo->txtTolPT, "5");
+        type(tavo->txtTolAfterPT, "10");
+        type(tavo->txtXvLimit, "0.5");
+        type(tavo->txtZvLimit, "0.5");
+        keepPicture(*tavo, "first-hour-3-tavo-options");
+        tavo->sscmdEnter->click();
+        EXPECT_FALSE(tavo->isVisible());
+        EXPECT_EQ(g->ssframeTavo->title(), "Full Tavo");
+    }
+
+    // Step 5: PWI ticked; steps 1 to 3, each file double-clicked in its window; Display All
+    // Graph.
+    void comparesTheTavoRuns() {
+        g->ssframeTavo->chkTavoPWI->setChecked(true);
+        NextTavoPickerTakes(t, kExamples[0].name);
+        g->ssframeTavo->sscmdLoadPCB->click();
+        NextTavoPickerTakes(t, kExamples[1].name);
+        g->ssframeTavo->sscmdConvRefTolGraph->click();
+        NextTavoPickerTakes(t, kExamples[2].name);
+        g->ssframeTavo->sscmdConvCurTargetGraph->click();
+        const auto& names = g->ssframeTavo->lblTavoFileName;
+        EXPECT_EQ(names[0]->text(), kExamples[0].name);
+        EXPECT_EQ(names[1]->text(), kExamples[1].name);
+        EXPECT_EQ(names[2]->text(), kExamples[2].name);
+        g->ssframeTavo->sscmdDispAllGraph->click();
+        keepPicture(*g, "first-hour-4-display-all");
+        EXPECT_EQ(g->ssframeTavo->lblTavoTotalOKNG->text(), "OK");
+        EXPECT_EQ(g->ssframeTavo->lblTavoVibOKNG->text(), "OK");
+    }
+
+    // Step 6: step 4 of the comparison, the predicted board, written beside the examples, and
+    // its PWI.
+    void predictsTheBoard() {
+        g->ssframeTavo->sscmdTarget2PCB->click();
+        keepPicture(*g, "first-hour-5-predicted");
+        const auto& names = g->ssframeTavo->lblTavoFileName;
+        EXPECT_TRUE(names[3]->text().startsWith(QStringLiteral("EXAMPLE_K42HXZ_PCB_")));
+        EXPECT_TRUE(QFileInfo::exists(QDir(own).filePath(names[3]->text())));
+        EXPECT_FALSE(g->ssframeTavo->lblTavoMaxPWI->text().isEmpty());
+        EXPECT_EQ(g->ssframeTavo->lblTavoPWIOKNG->text(), "OK");
+    }
+
+    // Step 7: Tavo PWI: the reference board's grid, under the paste's limits; "Cur PCB" beside
+    // it, the predicted board's.
+    void showsTheTavoPwi() {
+        g->OptPWI->click();
+        keepPicture(*g, "first-hour-6-tavo-pwi");
+        const QStringList refPcb = peakPwi();
+        EXPECT_FALSE(refPcb.contains(QString())) << refPcb.join(u' ').toStdString();
+        g->ssframePWI->OptPWIRef[1]->click();
+        EXPECT_FALSE(peakPwi().contains(QString()));
+        EXPECT_NE(peakPwi(), refPcb);
+    }
+
+    // The whole hour.
+    void walk() {
+        opensTheBoard();
+        setsPwiLimits();
+        setsTavoLimits();
+        comparesTheTavoRuns();
+        predictsTheBoard();
+        showsTheTavoPwi();
+    }
+
     TestState t;
     const QString own = t.path(QStringLiteral("tavo-examples"));
-    ASSERT_TRUE(QDir().mkpath(own));
-    for (const Example& e : kExamples)
-        ASSERT_TRUE(QFile::copy(examplePath(e.name), QDir(own).filePath(e.name)));
-    auto g = std::make_unique<frmGraph>(t.s());
-    g->Timer1.stop();
-    g->Timer2_Timer();
-    g->showMaximized();
-    t.dialogs->clear();
+    std::unique_ptr<frmGraph> g;
 
-    // A fresh installation opens in the Tavo PWI view, which says where the paste's limits are set.
-    EXPECT_TRUE(g->OptPWI->isChecked());
-    keepPicture(*g, "first-hour-0-fresh");
-    EXPECT_TRUE(g->ssframePWI->title().endsWith(
-        QStringLiteral("Solder paste #1 has no limits yet: set in Full Tavo \u203A PWI Options")));
-
-    // 1. File > Open, the board's example run.
-    t.dialogs->answerFile(QDir(own).filePath(kExamples[0].name));
-    g->mnuFileOpen_Click();
-    EXPECT_TRUE(t.s().ProfileLoaded);
-    keepPicture(*g, "first-hour-1-opened");
-
-    // 2. Full Tavo, PWI Options: paste #1's limits, OK.
-    g->OptTavo->click();
-    g->ssframeTavo->sscmdPWIOptions->click();
-    auto* spec = shownWindow<frmSpec>("frmSpec");
-    ASSERT_NE(spec, nullptr);
-    type(spec->txtSolderPasteName, "SAC305");
-    type(spec->txtMaxRisingLow, "0");
-    type(spec->txtMaxRisingHigh, "3");
-    type(spec->txtMaxFallingLow, "-3");
-    type(spec->txtMaxFallingHigh, "0");
-    type(spec->txtTempA[1], "150"); // T2 (Preheat 1)
-    type(spec->txtTempB[1], "200");
-    type(spec->txtTimeLengthA[1], "40");
-    type(spec->txtTimeLengthB[1], "100");
-    type(spec->txtTempA[3], "217"); // T4 (Caldro)
-    type(spec->txtTimeLengthA[3], "30");
-    type(spec->txtTimeLengthB[3], "90");
-    type(spec->txtTempA[5], "225"); // T6 (Peak Temp)
-    type(spec->txtTempB[5], "255");
-    type(spec->txtMaxPWI, "100");
-    keepPicture(*spec, "first-hour-2-pwi-options");
-    spec->sscmdEnter->click();
-    EXPECT_FALSE(spec->isVisible());
-    EXPECT_EQ(g->ssframePWI->title(), "Tavo PWI");
-
-    // 3. Tavo Options: the High-Low tolerances and the vibration limits, OK.
-    g->ssframeTavo->SSCommand12->click();
-    auto* tavo = shownWindow<frmTavoOptions>("frmTavoOptions");
-    ASSERT_NE(tavo, nullptr);
-    type(tavo->txtTolBeforePT, "10");
-    type(tavo->txtTolPT, "5");
-    type(tavo->txtTolAfterPT, "10");
-    type(tavo->txtXvLimit, "0.5");
-    type(tavo->txtZvLimit, "0.5");
-    keepPicture(*tavo, "first-hour-3-tavo-options");
-    tavo->sscmdEnter->click();
-    EXPECT_FALSE(tavo->isVisible());
-    EXPECT_EQ(g->ssframeTavo->title(), "Full Tavo");
-
-    // 4. PWI ticked; steps 1 to 3, each file double-clicked in its window; Display All Graph.
-    g->ssframeTavo->chkTavoPWI->setChecked(true);
-    NextTavoPickerTakes(t, kExamples[0].name);
-    g->ssframeTavo->sscmdLoadPCB->click();
-    NextTavoPickerTakes(t, kExamples[1].name);
-    g->ssframeTavo->sscmdConvRefTolGraph->click();
-    NextTavoPickerTakes(t, kExamples[2].name);
-    g->ssframeTavo->sscmdConvCurTargetGraph->click();
-    const auto& names = g->ssframeTavo->lblTavoFileName;
-    EXPECT_EQ(names[0]->text(), kExamples[0].name);
-    EXPECT_EQ(names[1]->text(), kExamples[1].name);
-    EXPECT_EQ(names[2]->text(), kExamples[2].name);
-    g->ssframeTavo->sscmdDispAllGraph->click();
-    keepPicture(*g, "first-hour-4-display-all");
-    EXPECT_EQ(g->ssframeTavo->lblTavoTotalOKNG->text(), "OK");
-    EXPECT_EQ(g->ssframeTavo->lblTavoVibOKNG->text(), "OK");
-
-    // 5. Step 4: the predicted board, written beside the examples, and its PWI.
-    g->ssframeTavo->sscmdTarget2PCB->click();
-    keepPicture(*g, "first-hour-5-predicted");
-    EXPECT_TRUE(names[3]->text().startsWith(QStringLiteral("EXAMPLE_K42HXZ_PCB_")));
-    EXPECT_TRUE(QFileInfo::exists(QDir(own).filePath(names[3]->text())));
-    EXPECT_FALSE(g->ssframeTavo->lblTavoMaxPWI->text().isEmpty());
-    EXPECT_EQ(g->ssframeTavo->lblTavoPWIOKNG->text(), "OK");
-
-    // 6. Tavo PWI: the reference board's grid, under the paste's limits; "Cur PCB" beside it,
-    // the predicted board's.
-    g->OptPWI->click();
-    keepPicture(*g, "first-hour-6-tavo-pwi");
-    const auto peakPwi = [&] {
+  private:
+    // The peak column's PWI figures of the six channels of the board.
+    QStringList peakPwi() const {
         QStringList column;
         for (int ch = 1; ch <= 6; ++ch)
-            column << g->ssframePWI->pwiLabel(6, ch)->text();
+            column << g->ssframePWI->pwiLabel(PwiItemPeak, ch)->text();
         return column;
+    }
+};
+
+} // namespace
+
+TEST(ExampleRun, TheReadmesFirstHourWorksAsWritten) {
+    FirstHour hour;
+    hour.walk();
+    EXPECT_TRUE(hour.t.dialogs->messages().empty())
+        << hour.t.dialogs->messages()[0].text.toStdString();
+}
+
+namespace {
+
+// What the window shows and the page prints of the PWI, each against the rows shown.
+void expectPwiOfRowsShown(FirstHour& hour, const char* at) {
+    SCOPED_TRACE(at);
+    const QStringList shown = ShownPwiFaults(*hour.g, hour.t.s());
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(u'\n').toStdString();
+    const QStringList printed = PrintedPwiFaults(*PrintedPage(*hour.g, hour.t.s()));
+    EXPECT_TRUE(printed.isEmpty()) << printed.join(u'\n').toStdString();
+}
+
+} // namespace
+
+// After the first hour, another Ref PCB model chosen in the Tavo PWI view shows the stored grids
+// as a start with that model shows them: the rows of the channels it has, and Max PWI, its
+// verdict, the marked cell and the spread line of those rows, on the panel and on the page, at
+// once for the grid shown and for the other grid when it is chosen. K44HXZ once left "Max PWI :
+// 78 % OK" (S6's figure) over a table of S1..S4 whose largest was 42, marked the hidden row S6
+// green, and kept the Cur PCB grid's six-row spreads until Ref and Cur were clicked again.
+TEST(ExampleRun, ARefPcbModelChosenAfterTheFirstHourShowsThePwiOfItsChannels) {
+    struct Case {
+        const char* name;
+        std::vector<int> chosen; // the models chosen, in turn
+        int rows;                // the rows the grids show then
     };
-    const QStringList refPcb = peakPwi();
-    EXPECT_FALSE(refPcb.contains(QString())) << refPcb.join(u' ').toStdString();
-    g->ssframePWI->OptPWIRef[1]->click();
-    EXPECT_FALSE(peakPwi().contains(QString()));
-    EXPECT_NE(peakPwi(), refPcb);
-    EXPECT_TRUE(t.dialogs->messages().empty()) << t.dialogs->messages()[0].text.toStdString();
+    const Case cases[] = {
+        {"K42HXZ again", {ModelK42HXZ}, 6},
+        {"K44HXZ", {ModelK44HXZ}, 4},
+        {"K48HX", {ModelK48HX}, 6},
+        {"K42", {ModelK42}, 6},
+        {"K44HXZ, then K42HXZ", {ModelK44HXZ, ModelK42HXZ}, 6},
+    };
+    for (const Case& c : cases) {
+        for (int shownFirst : {PwiRecRefPcb, PwiRecCurPcb}) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (shownFirst == PwiRecRefPcb ? ", Ref PCB shown" : ", Cur PCB shown"));
+            FirstHour hour;
+            hour.walk();
+            hour.g->ssframePWI->OptPWIRef[size_t(shownFirst)]->click();
+            for (int model : c.chosen)
+                hour.g->OptPCBProfile[size_t(model)]->click();
+            const PwiPanel& grid = *hour.g->ssframePWI;
+            for (int ch = 1; ch <= 8; ++ch)
+                EXPECT_EQ(grid.valueLabel(PwiItemPeak, ch)->text().isEmpty(), ch > c.rows) << ch;
+            expectPwiOfRowsShown(hour, "the grid shown as the model is chosen");
+            const int other = shownFirst == PwiRecRefPcb ? PwiRecCurPcb : PwiRecRefPcb;
+            hour.g->ssframePWI->OptPWIRef[size_t(other)]->click();
+            expectPwiOfRowsShown(hour, "the other grid chosen");
+            EXPECT_TRUE(hour.t.dialogs->messages().empty());
+        }
+    }
+}
+
+// The Simulation view's grids, the baseline board's (OrigPCB) and the simulated one's (SimPCB),
+// follow a Ref PCB model chosen as the Tavo PWI view's do: the rows of its channels, and the
+// verdict, mark and spreads of those rows.
+TEST(ExampleRun, ARefPcbModelChosenInTheSimulationViewShowsThePwiOfItsChannels) {
+    FirstHour hour;
+    hour.opensTheBoard();
+    hour.setsPwiLimits();
+    hour.g->ssframeTavo->chkTavoPWI->setChecked(true);
+    hour.g->OptSimulation->click();
+    auto& sim = *hour.g->ssframeSimulation;
+    NextTavoPickerTakes(hour.t, kExamples[0].name);
+    sim.sscmdLoadOrigPCB->click();
+    sim.cboCVDelta->setCurrentIndex(40);
+    sim.sscmdDispSimGraph->click();
+    ASSERT_TRUE(hour.g->ssframePWI->OptPWIRef[PwiRecSimPcb]->isChecked());
+    ASSERT_FALSE(hour.g->ssframePWI->valueLabel(PwiItemPeak, 6)->text().isEmpty());
+
+    hour.g->OptPCBProfile[ModelK44HXZ]->click();
+    for (int index : {PwiRecSimPcb, PwiRecOrigPcb}) {
+        SCOPED_TRACE(index);
+        if (index == PwiRecOrigPcb)
+            hour.g->ssframePWI->OptPWIRef[size_t(index)]->click();
+        EXPECT_EQ(hour.g->ssframePWI->valueLabel(PwiItemPeak, 5)->text(), "");
+        EXPECT_FALSE(hour.g->ssframePWI->valueLabel(PwiItemPeak, 4)->text().isEmpty());
+        const QStringList faults = ShownPwiFaults(*hour.g, hour.t.s());
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    }
+}
+
+// A checker model chosen after the first hour leaves nothing judged or read by the channels of
+// the model before: the judgement's verdicts go until Display All Graph judges again with the
+// model chosen (the Full Tavo page once printed a Graph OK/NG judged over S5 and S6 under a table
+// of S1..S4), a Tavo model takes the maxima its channels were read by, and the Time Analysis
+// readouts at the cursors keep the rows of the channels the model has.
+TEST(ExampleRun, AModelChosenAfterTheFirstHourKeepsNothingJudgedOrReadByTheModelBefore) {
+    struct Case {
+        const char* name;
+        bool tavo; // the Tavo model, else the Ref PCB model
+        int model;
+        int rows; // the readout rows
+    };
+    const Case cases[] = {{"Ref PCB K44HXZ", false, ModelK44HXZ, 4},
+                          {"Ref PCB K42", false, ModelK42, 6},
+                          {"Tavo K48HX", true, ModelK48HX, 6},
+                          {"Tavo K44HXZ", true, ModelK44HXZ, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FirstHour hour;
+        hour.walk();
+        frmGraph& g = *hour.g;
+        auto& tavo = *g.ssframeTavo;
+        g.OptTavo->click();
+        tavo.sscmdDispAllGraph->click();
+        ASSERT_EQ(tavo.lblTavoTotalOKNG->text(), "OK");
+        ASSERT_FALSE(tavo.lblMaxTempTarg[8]->text().isEmpty());
+        // Display All Graph starts the cursors afresh: t1 placed in the middle of the picture.
+        g.OptCursorInform->click();
+        const PictureBox& pic = *g.graph->picGraph;
+        g.graph->picGraph_MouseMove(0, 0, pic.ScaleWidth() / 2, pic.ScaleHeight() / 2);
+        g.graph->picGraph_MouseDown(1, 0, pic.ScaleWidth() / 2, pic.ScaleHeight() / 2);
+        ASSERT_FALSE(g.graph->lblTTemp[0][5]->text().isEmpty());
+
+        (c.tavo ? g.OptTavoProfile[size_t(c.model)] : g.OptPCBProfile[size_t(c.model)])->click();
+        for (QLabel* l : tavo.lblTavoOKNG)
+            EXPECT_EQ(l->text(), "");
+        for (QLabel* l : {tavo.lblTavoTotalOKNG, tavo.lblTavoVibOKNG, tavo.lblGraphOKNG})
+            EXPECT_EQ(l->text(), "") << l->objectName().toStdString();
+        for (size_t k : {size_t(0), size_t(5), size_t(8), size_t(9)})
+            EXPECT_EQ(tavo.lblMaxTempTarg[k]->text().isEmpty(), c.tavo) << k;
+        for (int ch = 1; ch <= 8; ++ch)
+            EXPECT_EQ(g.graph->lblTTemp[0][size_t(ch - 1)]->text().isEmpty(), ch > c.rows) << ch;
+        const auto page = PrintedPage(g, hour.t.s());
+        const auto texts = page->texts();
+        for (const report::PageItem& verdict : texts) {
+            if (verdict.text != QStringLiteral("  Graph OK/NG : "))
+                continue;
+            for (const report::PageItem& t : texts) {
+                EXPECT_FALSE(t.y1 == verdict.y1 && t.x1 > verdict.x1 && !t.text.isEmpty())
+                    << t.text.toStdString();
+            }
+        }
+
+        // Display All Graph judges with the model chosen.
+        tavo.sscmdDispAllGraph->click();
+        EXPECT_FALSE(tavo.lblTavoTotalOKNG->text().isEmpty());
+    }
 }
