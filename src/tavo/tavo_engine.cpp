@@ -12,7 +12,10 @@
 #include "tavo/peak_window.h"
 #include "tavo/tolerance_band.h"
 
+#include <QStringList>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -256,6 +259,11 @@ struct CutWindow {
     // starts the window rather than the run's first sample, and the end temperature they are all
     // below after the peak, where that ends it rather than the run's last sample.
     std::optional<int> startTemp, endTemp;
+    // The Ref PCB step: its channels are never all at the start temperature at one time before
+    // the peak, so the window starts at the run's first sample; the channels that never reach it
+    // there (none when each does, at other times).
+    bool startNotReached = false;
+    std::vector<int> belowStart;
     double tb() const { return num::Val(before); }
     double ta() const { return num::Val(after); }
     // The comparison needs more than 6 s on each side of the peak.
@@ -304,19 +312,30 @@ CutWindow refPcbWindow(const StepSource& in, const QString& peak, int16_t startT
     const double startLimit = startTemp * 10.0;
     const double endLimit = endTemp * 10.0;
     CutWindow w;
+    // Channel c at c - 1: it reaches the start temperature (or holds no reading) at some sample
+    // before the peak.
+    std::array<bool, 8> reaches{};
+    w.startNotReached = true;
     for (long long j = 1; j <= Tp / in.dt && j <= SamplesPerChannel; ++j) {
         bool all = true;
-        for (int c = 1; c <= nCh && all; ++c) {
+        for (int c = 1; c <= nCh; ++c) {
             const int v = SampleAt(p1[c], j);
-            all = v >= startLimit || v <= 0;
+            const bool at = v >= startLimit || v <= 0;
+            reaches[size_t(c - 1)] = reaches[size_t(c - 1)] || at;
+            all = all && at;
         }
         if (all) {
             w.start = j;
+            w.startNotReached = false;
             if (j > 1)
                 w.startTemp = startTemp;
             break;
         }
     }
+    if (w.startNotReached)
+        for (int c = 1; c <= nCh; ++c)
+            if (!reaches[size_t(c - 1)])
+                w.belowStart.push_back(c);
     w.before = PlainNumber(Tp - double(w.start) * in.dt);
 
     w.end = DataEnd(p1, nCh, in.n, in.n);
@@ -372,6 +391,33 @@ QString windowRefusal(const StepSource& in, const QString& peak, const CutWindow
     if (curTavo && !startsInRun(in, peak, w))
         return startsBeforeRun();
     return {};
+}
+
+// The Ref PCB run's window starts at its first sample because its channels are never all at the
+// Tavo start temperature at one time before the peak (a start temperature some channel reaches
+// only after the peak, or never): the user hears which channels, and where the window starts.
+// Nothing when the start temperature starts the window, or the window is refused.
+QString startTempNotReached(const CutWindow& w, const QString& peak, int startTemp) {
+    if (!w.startNotReached || !w.usable())
+        return {};
+    QStringList names;
+    for (int c : w.belowStart)
+        names << QStringLiteral("S%1").arg(c);
+    QString who;
+    if (names.isEmpty())
+        who = QStringLiteral("Its channels are never all at the Tavo start temperature of %1 'C "
+                             "at one time")
+                  .arg(startTemp);
+    else
+        who = (names.size() == 1 ? names[0]
+                                 : names.mid(0, names.size() - 1).join(QStringLiteral(", ")) +
+                                       QStringLiteral(" and ") + names.last()) +
+              (names.size() == 1 ? QStringLiteral(" does not reach")
+                                 : QStringLiteral(" do not reach")) +
+              QStringLiteral(" the Tavo start temperature of %1 'C").arg(startTemp);
+    return who + QStringLiteral(" before its peak (%1 s): the window starts at the run's first "
+                                "sample, %2 s before the peak.")
+                     .arg(peak.trimmed(), PlainNumber(w.tb()).trimmed());
 }
 
 // Step 1's cut: the stretch into slot 6, its band, the kept copy and the window it leaves for
@@ -617,8 +663,28 @@ bool SetsFollowTavoOptions(AppState& s) {
                   w[size_t(k)].after != in.after;
     }
     cutAsShown();
-    if (!changed)
+    const QString options = QStringLiteral("At Tavo Start Temp %1 'C and Tavo End Temp %2 'C, %3 "
+                                           "Bond, ")
+                                .arg(o.TavoStartTemp)
+                                .arg(o.TavoEndTemp)
+                                .arg(bond ? QStringLiteral("with") : QStringLiteral("without"));
+    // The Ref PCB run cut from its first sample, for a start temperature its channels are not all
+    // at before its peak: said with whatever else is said, or alone, also when the sets are cut
+    // as they were (another start temperature no more reached than the one before).
+    const QString notReached =
+        refused == 0 ? QString() : startTempNotReached(w[0], peak[0], o.TavoStartTemp);
+    const QString startNote =
+        notReached.isEmpty()
+            ? QString()
+            : L.lblTavoFileName[0] + QStringLiteral(" (step 1): ") + notReached + u'\n';
+    if (!changed) {
+        if (!startNote.isEmpty() && s.Dialogs)
+            s.Dialogs->msgBox(options + QStringLiteral("the sets stand as they were cut.\n") +
+                                  startNote.trimmed(),
+                              dlg::Buttons::Ok, dlg::Icon::Exclamation,
+                              QStringLiteral("Alarm Message"));
         return true;
+    }
 
     // The sets are cut again as the steps would cut them now, step by step; each step's peak
     // time goes on its label as the step puts it there, refused or not.
@@ -651,20 +717,16 @@ bool SetsFollowTavoOptions(AppState& s) {
             : QStringLiteral("The Cur PCB %1 belongs to the sets as they were cut: it is to be "
                              "predicted (step 4) or loaded again.")
                   .arg(curPcb);
-    const QString options = QStringLiteral("At Tavo Start Temp %1 'C and Tavo End Temp %2 'C, %3 "
-                                           "Bond, ")
-                                .arg(o.TavoStartTemp)
-                                .arg(o.TavoEndTemp)
-                                .arg(bond ? QStringLiteral("with") : QStringLiteral("without"));
     UnnameSteps(s, 3, 4);
     if (refused < 0) {
         notify(s);
-        if (!curPcbAgain.isEmpty() && s.Dialogs)
-            s.Dialogs->msgBox(options + QStringLiteral("the sets of %1 are cut again.\n")
-                                            .arg(stepsText(1, last + 1)) +
-                                  curPcbAgain,
-                              dlg::Buttons::Ok, dlg::Icon::Exclamation,
-                              QStringLiteral("Alarm Message"));
+        if ((!curPcbAgain.isEmpty() || !startNote.isEmpty()) && s.Dialogs)
+            s.Dialogs->msgBox(
+                (options +
+                 QStringLiteral("the sets of %1 are cut again.\n").arg(stepsText(1, last + 1)) +
+                 startNote + curPcbAgain)
+                    .trimmed(),
+                dlg::Buttons::Ok, dlg::Icon::Exclamation, QStringLiteral("Alarm Message"));
         return true;
     }
 
@@ -686,6 +748,7 @@ bool SetsFollowTavoOptions(AppState& s) {
                 QStringLiteral("this run gives no window to compare: %1 to be run again.")
                     .arg(stepsText(refused + 1, last + 1) +
                          (refused == last ? QStringLiteral(" is") : QStringLiteral(" are"))) +
+                (startNote.isEmpty() ? QString() : u'\n' + startNote.trimmed()) +
                 (curPcbAgain.isEmpty() ? QString() : u'\n' + curPcbAgain),
             dlg::Buttons::Ok, dlg::Icon::Critical, QStringLiteral("Error Message"));
     return false;
@@ -713,6 +776,7 @@ bool BuildRefPcbSet(AppState& s) {
     const CutWindow w = refPcbWindow(in, in.peak, s.Options.TavoStartTemp, s.Options.TavoEndTemp);
     if (!w.usable())
         return refuse(s, 0, 0, tb0, ta0, windowProblem(w));
+    const QString note = startTempNotReached(w, in.peak, s.Options.TavoStartTemp);
 
     // Every test that can refuse the step has been passed: the sets are cut in place.
     cutRefPcb(s, in, w);
@@ -732,6 +796,10 @@ bool BuildRefPcbSet(AppState& s) {
     if (s.Tavo.Hooks.tavoPwiTicked && s.Tavo.Hooks.tavoPwiTicked() && s.Tavo.Hooks.storeRefPcbPwi)
         s.Tavo.Hooks.storeRefPcbPwi();
     notify(s);
+    // The run is cut, but not where the start temperature says: the user hears why.
+    if (!note.isEmpty() && s.Dialogs)
+        s.Dialogs->msgBox(L.lblTavoFileName[0] + u'\n' + note, dlg::Buttons::Ok,
+                          dlg::Icon::Exclamation, QStringLiteral("Alarm Message"));
     return true;
 }
 

@@ -134,6 +134,54 @@ TEST(RefPcbSet, NoPeakTimeIsRefusedWithAMessage) {
     EXPECT_EQ(f.s.Store[SlotRefPcb], before);
 }
 
+// A start temperature its channels are never all at before the peak does not start the window:
+// the rule cuts the stretch from the run's first sample, and the user hears so, with the channels
+// that never reach it there (none named when each does, at another time). The step is done; it
+// was once done without a word, and a start temperature that cut nothing looked as if it had.
+TEST(RefPcbSet, AStartTemperatureNotReachedBeforeThePeakCutsFromTheFirstSampleAndSaysSo) {
+    struct Case {
+        const char* name;
+        int16_t startTemp;
+        int lowPeaks;      // channels from this one on peak at 220.0 (0: none)
+        bool earlyChannel; // S1 peaks at 210.0 at sample 50 and stays below 200.0 after it
+        const char* before;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"no channel reaches it before the peak", 240, 0, false, "244",
+         "S1, S2, S3, S4, S5 and S6 do not reach the Tavo start temperature of 240 'C before its "
+         "peak (245 s): the window starts at the run's first sample, 244 s before the peak."},
+        {"S5 and S6 peak below it", 230, 5, false, "244",
+         "S5 and S6 do not reach the Tavo start temperature of 230 'C before its peak (245 s): "
+         "the window starts at the run's first sample, 244 s before the peak."},
+        {"each reaches it at another time", 205, 0, true, "211",
+         "Its channels are never all at the Tavo start temperature of 205 'C at one time before "
+         "its peak (212 s): the window starts at the run's first sample, 211 s before the peak."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TavoFixture f;
+        f.s.Options.TavoStartTemp = c.startTemp;
+        loadRefPcb(f);
+        for (int ch = c.lowPeaks; ch >= 1 && ch <= 6; ++ch)
+            f.shape(1, ch,
+                    {{1, 500}, {60, 1000}, {246, 2200}, {329, 1500}, {330, 1490}, {600, 300}});
+        if (c.earlyChannel)
+            f.shape(1, 1, {{1, 500}, {50, 2100}, {70, 1500}, {246, 1900}, {330, 1490}, {600, 300}});
+        f.drawMaxima(6);
+        ASSERT_TRUE(tavo::BuildRefPcbSet(f.s));
+        EXPECT_EQ(f.s.Tavo.Labels.lblTimeBeforePT, c.before);
+        for (int j : {1, 100})
+            EXPECT_EQ(f.s.Store.at(SlotRefPcb, 2).Samples[j], f.s.Store.at(1, 2).Samples[j]);
+        ASSERT_EQ(f.messages().size(), 1);
+        EXPECT_EQ(f.messages()[0], QStringLiteral("AB12_K42HXZ_PCB_Ref_240315_0930.qpx\n") +
+                                       QString::fromLatin1(c.said))
+            << f.messages()[0].toStdString();
+        EXPECT_EQ(f.t.dialogs->messages()[0].title, "Alarm Message");
+        EXPECT_EQ(f.s.Tavo.Labels.lblTavoFileName[0], "AB12_K42HXZ_PCB_Ref_240315_0930.qpx");
+    }
+}
+
 TEST(RefTavoSet, WorkedExampleSharesOneWindowWithTheRefPcbSet) {
     TavoFixture f;
     loadRefPcb(f);

@@ -529,3 +529,72 @@ TEST(ExampleRun, AModelChosenAfterTheFirstHourKeepsNothingJudgedOrReadByTheModel
         EXPECT_FALSE(tavo.lblTavoTotalOKNG->text().isEmpty());
     }
 }
+
+namespace {
+
+// Tavo Options: the Tavo start temperature typed, OK.
+void setTavoStartTemp(FirstHour& hour, const char* temp) {
+    hour.g->OptTavo->click();
+    hour.g->ssframeTavo->SSCommand12->click();
+    auto* tavo = shownWindow<frmTavoOptions>("frmTavoOptions");
+    ASSERT_NE(tavo, nullptr);
+    type(tavo->txtTimeBeforePT, temp);
+    tavo->sscmdEnter->click();
+}
+
+} // namespace
+
+// A Tavo start temperature the board's channels are not all at before its peak (220 s) starts no
+// window: the rule cuts the Ref PCB run from its first sample, as at 0 'C, and the user hears so,
+// with the channels that never reach it there; 227 'C, which they all reach 3.5 s before the
+// peak, is refused as too short a window. Taken in Tavo Options after the comparison, or before
+// step 1. 240 'C (S3 to S6 are below it until after the peak) was once taken without a word and
+// cut nothing.
+TEST(ExampleRun, ATavoStartTemperatureTheBoardDoesNotReachBeforeItsPeakIsSaid) {
+    const QString board = QString::fromLatin1(kExamples[0].name);
+    const QString notReached =
+        QStringLiteral("S3, S4, S5 and S6 do not reach the Tavo start temperature of 240 'C before "
+                       "its peak (220 s): the window starts at the run's first sample, 219.5 s "
+                       "before the peak.");
+    struct Case {
+        const char* temp;
+        bool beforeStep1;
+        QString said;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"240", false,
+         QStringLiteral("At Tavo Start Temp 240 'C and Tavo End Temp 0 'C, without Bond, the sets "
+                        "stand as they were cut.\n") +
+             board + QStringLiteral(" (step 1): ") + notReached,
+         false},
+        {"240", true, board + u'\n' + notReached, false},
+        {"227", false, QStringLiteral("P.T Time Has Some Problems !\n") + board, true},
+        {"227", true, QStringLiteral("P.T Time Has Some Problems !\n") + board, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.temp) + (c.beforeStep1 ? " before step 1" : " after step 4"));
+        FirstHour hour;
+        const auto& names = hour.g->ssframeTavo->lblTavoFileName;
+        if (c.beforeStep1) {
+            hour.opensTheBoard();
+            hour.setsPwiLimits();
+            hour.setsTavoLimits();
+            setTavoStartTemp(hour, c.temp);
+            hour.t.dialogs->clear();
+            NextTavoPickerTakes(hour.t, kExamples[0].name);
+            hour.g->ssframeTavo->sscmdLoadPCB->click();
+        } else {
+            hour.walk();
+            hour.t.dialogs->clear();
+            setTavoStartTemp(hour, c.temp);
+        }
+        const auto& said = hour.t.dialogs->messages();
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_TRUE(said[0].text.startsWith(c.said)) << said[0].text.toStdString();
+        EXPECT_EQ(names[0]->text().isEmpty(), c.refused);
+        if (!c.refused) {
+            EXPECT_EQ(hour.t.s().Tavo.Labels.lblTimeBeforePT, "219.5");
+        }
+    }
+}
