@@ -244,6 +244,8 @@ std::array<QString, 8> StoredPwiSpreads(const PwiResultRecord& r, int rows) {
         bool any = false;
         double largest = 0, smallest = 0;
         for (int c = 1; c <= std::min(rows, 8); ++c) {
+            if (r.ValueBlank.at(size_t(c - 1)).at(size_t(item - 1)))
+                continue; // a channel not analysed has no value to spread
             const float value = r.ItemValue.at(size_t(c - 1)).at(size_t(item - 1));
             const double v = num::Val(num::format(value, shownPattern));
             largest = any ? std::max(largest, v) : v;

@@ -52,6 +52,11 @@ struct PwiResultRecord {
     // Channel c at c - 1: its row holds a figure judged beyond the paste's limit (shown red, or
     // too large to show), so that the verdict of fewer rows than stored can be told again.
     std::array<bool, 8> RowNg{};
+    // (channel, item): the cell's value or PWI label was empty when stored (a channel not
+    // analysed, a figure without a range or too large to show); it is shown again empty, not as
+    // a 0 nothing measured.
+    std::array<std::array<bool, 8>, 8> ValueBlank{};
+    std::array<std::array<bool, 8>, 8> PwiBlank{};
 
     float& value(int channel, int item) { return ItemValue.at(channel - 1).at(item - 1); }
     int16_t& pwi(int channel, int item) { return ItemPwi.at(channel - 1).at(item - 1); }

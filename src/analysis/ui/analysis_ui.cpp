@@ -171,6 +171,8 @@ void AnalysisUi::StorePwiResults(int index, const QString& source) {
             const QLabel* p = ssframePWI->pwiLabel(k, c);
             r.value(c, k) = static_cast<float>(num::Val(v->text()));
             r.pwi(c, k) = num::toInt16Clamped(num::Val(p->text()));
+            r.ValueBlank[size_t(c - 1)][size_t(k - 1)] = v->text().isEmpty();
+            r.PwiBlank[size_t(c - 1)][size_t(k - 1)] = p->text().isEmpty();
             const QLabel* test = k <= 5 ? v : p;
             r.color(c, k) = test->text().isEmpty() ? 0u : (textColor(p).rgb() & 0xFFFFFFu);
         }
@@ -210,9 +212,13 @@ void AnalysisUi::ShowPwiResults(int index) {
                 p->clear();
                 continue;
             }
-            v->setText(num::format(r.value(c, k),
-                                   k <= 6 ? QStringLiteral("#0.0") : QStringLiteral("#0.00")));
-            p->setText(num::format(r.pwi(c, k), QStringLiteral("#0")));
+            const size_t i = size_t(c - 1), j = size_t(k - 1);
+            v->setText(r.ValueBlank[i][j]
+                           ? QString()
+                           : num::format(r.value(c, k), k <= 6 ? QStringLiteral("#0.0")
+                                                               : QStringLiteral("#0.00")));
+            p->setText(r.PwiBlank[i][j] ? QString()
+                                        : num::format(r.pwi(c, k), QStringLiteral("#0")));
             setTextColor(p, QColor::fromRgb(r.color(c, k)));
         }
     }

@@ -76,13 +76,21 @@ TEST(PwiStoredGrid, NeverStoredRecordShowsNothingAStoredOneItsFigures) {
     f.ui.ClearPwiTable();
     f.ui.StorePwiResults(PwiRecCurPcb); // an analysis that found nothing
     f.ui.ShowPwiResults(PwiRecCurPcb);
+    // Its cells as it showed them: empty, not a 0.0 nothing measured.
     for (int c = 1; c <= 4; ++c) {
         for (int k = 1; k <= 8; ++k) {
-            EXPECT_EQ(f.ui.ssframePWI->valueLabel(k, c)->text(), k <= 6 ? "0.0" : "0.00");
-            EXPECT_EQ(f.ui.ssframePWI->pwiLabel(k, c)->text(), "0");
+            EXPECT_EQ(f.ui.ssframePWI->valueLabel(k, c)->text(), "");
+            EXPECT_EQ(f.ui.ssframePWI->pwiLabel(k, c)->text(), "");
             EXPECT_EQ(fore(f.ui.ssframePWI->pwiLabel(k, c)), toQColor(QBColor(0)));
         }
     }
+    // A grid of figures of 0 shows them.
+    f.s.Analysis.PwiResults[PwiRecOrigPcb].Stored = true;
+    f.ui.ShowPwiResults(PwiRecOrigPcb);
+    EXPECT_EQ(f.ui.ssframePWI->valueLabel(PwiItemPeak, 1)->text(), "0.0");
+    EXPECT_EQ(f.ui.ssframePWI->valueLabel(PwiItemMaxRise, 1)->text(), "0.00");
+    EXPECT_EQ(f.ui.ssframePWI->pwiLabel(PwiItemPeak, 1)->text(), "0");
+    f.ui.ShowPwiResults(PwiRecCurPcb);
     EXPECT_EQ(f.ui.ssframePWI->valueLabel(1, 5)->text(), ""); // beyond the PCB model's channels
     EXPECT_EQ(f.ui.lblTavoMaxPWI->text(), "0");
     EXPECT_EQ(f.ui.lblTavoPWIOKNG->text(), "OK");
@@ -299,6 +307,32 @@ TEST(PwiStoredGrid, AModelChosenShowsTheGridShownWithTheRowsOfItsChannels) {
     f.ui.ShowRowsOfModel();
     for (int c = 1; c <= 8; ++c)
         EXPECT_EQ(f.ui.ssframePWI->valueLabel(PwiItemPeak, c)->text(), "") << c;
+}
+
+// A cell empty when its grid was stored (a channel not analysed, a PWI without a range) is shown
+// empty again, not as a 0.0 nothing measured, and spreads nothing when fewer rows than stored are
+// shown: the spread line stays that of the figures the rows show. It once came back as "0.0" and
+// "0", beside a spread that left it out.
+TEST(PwiStoredGrid, ACellEmptyWhenStoredIsShownEmptyAgainAndSpreadsNothing) {
+    UiFixture f;
+    f.s.PcbTempChannelCount = 4;
+    f.ui.ClearPwiTable();
+    PwiPanel& p = *f.ui.ssframePWI;
+    for (int c : {1, 3, 4}) {
+        p.valueLabel(PwiItemPeak, c)->setText(QStringLiteral("24%1.0").arg(c));
+        p.pwiLabel(PwiItemPeak, c)->setText(QStringLiteral("1%1").arg(c));
+    }
+    p.valueLabel(PwiItemMaxRise, 1)->setText(QStringLiteral("1.50")); // its PWI has no range
+    p.spreadLabel(PwiItemPeak)->setText(QStringLiteral("3.0"));
+    f.ui.StorePwiResults(PwiRecRefPcb);
+    f.s.PcbTempChannelCount = 3;
+    f.ui.ShowPwiResults(PwiRecRefPcb);
+    EXPECT_EQ(p.valueLabel(PwiItemPeak, 2)->text(), "");
+    EXPECT_EQ(p.pwiLabel(PwiItemPeak, 2)->text(), "");
+    EXPECT_EQ(p.pwiLabel(PwiItemMaxRise, 1)->text(), "");
+    EXPECT_EQ(p.valueLabel(PwiItemPeak, 3)->text(), "243.0");
+    EXPECT_EQ(p.spreadLabel(PwiItemPeak)->text(), "2.0"); // 243.0 - 241.0, S2 not analysed
+    EXPECT_EQ(f.tavoMaxPwi.text(), "13");
 }
 
 TEST(PwiStoredGrid, MarkingNeedsAnItem) {

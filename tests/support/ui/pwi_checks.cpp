@@ -154,9 +154,9 @@ QStringList PrintedPwiFaults(const report::RecordingPage& page) {
     for (size_t i = head; i + 1 < texts.size(); ++i) {
         if (texts[i].y1 <= end || texts[i].text.trimmed() != QStringLiteral("Max PWI :"))
             continue;
+        // A figure not worked out prints none: the line goes on with the limit, or ends.
         const QString figure = texts[i + 1].text.trimmed();
-        // A figure not worked out prints none.
-        if (!num::exactNumber(figure))
+        if (texts[i + 1].y1 != texts[i].y1 || !num::exactNumber(figure))
             break;
         if (num::Val(figure) != largest)
             faults << QStringLiteral("the page prints \"Max PWI : %1\"; the largest |%| of the "
