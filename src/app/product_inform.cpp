@@ -18,7 +18,7 @@ namespace {
 constexpr double FieldMax = 32767; // a 16-bit field
 // A zone's set temperature, as the zone grids and the page show it: three digits.
 constexpr double SetPointMin = 0;
-constexpr double SetPointMax = 999;
+constexpr double SetPointMax = ZoneSetTempMax;
 const QString Mm = QStringLiteral("mm");
 const QString Degrees = QStringLiteral("'C");
 
@@ -76,12 +76,13 @@ struct Checker {
             return refuse(box, 0, e.refusal), std::nullopt;
         return int16_t(*e.value);
     }
-    // Any number; nothing when the box holds none.
+    // Any number, one too large for a double held at the largest, so that its own range
+    // refuses it; nothing when the box holds none.
     std::optional<double> number(ProductBox box, int zone, const QString& text,
                                  const QString& name) {
         if (refusal)
             return std::nullopt;
-        const auto v = num::exactNumber(text);
+        const auto v = num::heldNumber(text);
         if (!v)
             return refuse(box, zone, name + QStringLiteral(" is not a number !")), std::nullopt;
         return v;

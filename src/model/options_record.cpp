@@ -259,7 +259,7 @@ int16_t ValidLineLength(int16_t v) {
 }
 
 float ValidZoneSetTemp(float v) {
-    return std::isfinite(v) && v >= 0 && v <= 999 ? v : 0.0f;
+    return std::isfinite(v) && v >= 0 && v <= ZoneSetTempMax ? v : 0.0f;
 }
 
 int16_t ValidCommPortIdx(int16_t v) {

@@ -176,6 +176,7 @@ int16_t ValidLineLength(int16_t v);
 // outside that range, or no number at all, is 0, a zone not set (the zone grids and the page show
 // a set temperature whole, in three digits).
 float ValidZoneSetTemp(float v);
+constexpr double ZoneSetTempMax = 999;
 
 // The first-time set-up's validation of the record, in its order. copySpec runs between the
 // paste index and the sampling index (it takes the selected specification's windows).

@@ -103,6 +103,17 @@ std::optional<double> exactNumber(const QString& text) {
     return v;
 }
 
+std::optional<double> heldNumber(const QString& text) {
+    if (const auto v = exactNumber(text))
+        return v;
+    if (!numberSyntax(text))
+        return std::nullopt;
+    // Digits past what a double holds: too large, or so small that they read as 0.
+    const double v = text.trimmed().toDouble();
+    const double largest = std::numeric_limits<double>::max();
+    return std::isinf(v) ? std::copysign(largest, v) : 0.0;
+}
+
 BoxEntry boxEntry(const QString& text, const QString& name, double lo, double hi, bool whole,
                   const QString& unit) {
     const std::optional<double> v = exactNumber(text);

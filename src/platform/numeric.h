@@ -24,6 +24,10 @@ std::optional<double> typedNumber(const QString& text, double lo, double hi);
 // allowed), or nothing when the text is anything else or the number does not fit a double.
 std::optional<double> exactNumber(const QString& text);
 
+// The same, but a number too large for a double ("1e400") is a number still, held at the largest
+// a double holds, with its sign: a box that takes any number refuses it by its own range.
+std::optional<double> heldNumber(const QString& text);
+
 // A number typed into a named box: the box's whole text as exactNumber reads it, taken to the
 // nearest whole number (halves to even) when `whole`, within lo..hi; otherwise the refusal that
 // names the box, "<name> is not a number !" or the range refusal below. The range is checked on

@@ -89,6 +89,15 @@ TEST(ProductEntries, EveryBoxIsRefusedByItsNameWithWhatItTakes) {
          "Bottom('C) of Z2 is out of range !\nAllowed: 0 to 999 'C"},
         {"a negative set temperature", [](ProductEntries& t) { t.lower[3] = "-20"; },
          ProductBox::Lower, 4, "Bottom('C) of Z4 is out of range !\nAllowed: 0 to 999 'C"},
+        // A number too large for a double is a number out of range, not "not a number".
+        {"a set temperature past what a double holds",
+         [](ProductEntries& t) { t.upper[1] = "1e400"; }, ProductBox::Upper, 2,
+         "Top('C) of Z2 is out of range !\nAllowed: 0 to 999 'C"},
+        {"a negative set temperature past what a double holds",
+         [](ProductEntries& t) { t.lower[0] = "-1e400"; }, ProductBox::Lower, 1,
+         "Bottom('C) of Z1 is out of range !\nAllowed: 0 to 999 'C"},
+        {"a zone length past what a double holds", [](ProductEntries& t) { t.length[2] = "1e400"; },
+         ProductBox::Length, 3, "Length(mm) of Z3 is out of range !\nAllowed: 0 to 32767 mm"},
         {"an air temperature beyond its tenths",
          [](ProductEntries& t) { t.startMeasAirTemp = "3300"; }, ProductBox::StartMeasAirTemp, 0,
          "Start Measuring Air Temp is out of range !\nAllowed: -3276.8 to 3276.7 'C"},
@@ -189,6 +198,9 @@ TEST(ProductEntries, NumbersAreTakenAsTheirFieldsStoreThem) {
     };
     const Case cases[] = {
         {"line speed above 200 is held at 200", [](ProductEntries& t) { t.lineSpeed = "250"; },
+         [](const ProductValues& v) { EXPECT_EQ(v.lineSpeed, 200); }},
+        {"line speed past what a double holds is held at 200",
+         [](ProductEntries& t) { t.lineSpeed = "1e400"; },
          [](const ProductValues& v) { EXPECT_EQ(v.lineSpeed, 200); }},
         {"line speed 200.4 rounds to 200", [](ProductEntries& t) { t.lineSpeed = "200.4"; },
          [](const ProductValues& v) { EXPECT_EQ(v.lineSpeed, 200); }},

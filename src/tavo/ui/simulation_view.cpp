@@ -301,11 +301,18 @@ void SimulationView::forgetBaselineGrids() {
     }
 }
 
-QString SimulationView::topBoxWithoutANumber() const {
+QString SimulationView::topBoxRefused() const {
+    // A set temperature is taken as Product Informations takes it: one outside 0 to 999 'C would
+    // be stored in the simulated file as a zone not set.
     const int zones = zoneCountOf(s_.Options);
-    for (int z = 1; z <= zones; ++z)
-        if (!num::exactNumber(txtTopSZ[size_t(z + 15)]->text()))
-            return QStringLiteral("Top temperature of Zone %1 is not a number !").arg(z);
+    for (int z = 1; z <= zones; ++z) {
+        const num::BoxEntry e =
+            num::boxEntry(txtTopSZ[size_t(z + 15)]->text(),
+                          QStringLiteral("Top temperature of Zone %1").arg(z), 0, ZoneSetTempMax,
+                          false, QStringLiteral("'C"));
+        if (!e.value)
+            return e.refusal;
+    }
     return {};
 }
 
@@ -331,7 +338,7 @@ void SimulationView::sscmdDispSimGraph_Click() {
         return;
     }
     // A typing slip is not a set point of 0 'C.
-    if (const QString refusal = topBoxWithoutANumber(); !refusal.isEmpty()) {
+    if (const QString refusal = topBoxRefused(); !refusal.isEmpty()) {
         alarm(s_, refusal, window());
         return;
     }

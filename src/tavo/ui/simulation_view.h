@@ -93,9 +93,9 @@ class SimulationView : public QGroupBox {
     // The PWI grids of the baseline and of its simulation, and what shows them, are emptied.
     void forgetBaselineGrids();
     int speedDelta() const;
-    // The first top set-point box of the zones in use that holds no number, as the refusal that
-    // names it; empty when every one holds a number.
-    QString topBoxWithoutANumber() const;
+    // The first top set-point box of the zones in use that holds no number, or one outside the
+    // set temperatures a file keeps, as the refusal that names it; empty when every one is taken.
+    QString topBoxRefused() const;
     bool tavoPwiTicked() const;
 
     AppState& s_;

@@ -3034,18 +3034,28 @@ TEST_F(SimulationWindow, AStoredFileClaimsTheRecipeThatWasSimulated) {
 }
 
 // A top set-point box that holds no number is refused by its name; it was once simulated and
-// stored as 0 'C.
+// stored as 0 'C. So is a set temperature outside what a file keeps (0 to 999 'C: one beyond is
+// read back as a zone not set), "1e400", too large for any field, among them: it was called no
+// number.
 TEST_F(SimulationWindow, ABoxWithoutANumberIsRefusedByName) {
     AppState& s = t.s();
     loadBaseline();
     auto& v = *g->ssframeSimulation;
-    v.txtTopSZ[17]->setText(QStringLiteral("2x0"));
-    t.dialogs->clear();
-    v.sscmdDispSimGraph->click();
-    ASSERT_EQ(t.dialogs->messages().size(), 1u);
-    EXPECT_EQ(t.dialogs->messages()[0].text, "Top temperature of Zone 2 is not a number !");
-    EXPECT_EQ(s.ShownSlotMask.mid(1, 1), "0"); // nothing simulated into slot 2
-    EXPECT_FALSE(v.simulated());
+    const std::pair<const char*, const char*> cases[] = {
+        {"2x0", "Top temperature of Zone 2 is not a number !"},
+        {"1e400", "Top temperature of Zone 2 is out of range !\nAllowed: 0 to 999 'C"},
+        {"1200", "Top temperature of Zone 2 is out of range !\nAllowed: 0 to 999 'C"},
+        {"-5", "Top temperature of Zone 2 is out of range !\nAllowed: 0 to 999 'C"},
+    };
+    for (const auto& [typed, refusal] : cases) {
+        v.txtTopSZ[17]->setText(QString::fromLatin1(typed));
+        t.dialogs->clear();
+        v.sscmdDispSimGraph->click();
+        ASSERT_EQ(t.dialogs->messages().size(), 1u) << typed;
+        EXPECT_EQ(t.dialogs->messages()[0].text, QString::fromLatin1(refusal)) << typed;
+        EXPECT_EQ(s.ShownSlotMask.mid(1, 1), "0") << typed; // nothing simulated into slot 2
+        EXPECT_FALSE(v.simulated()) << typed;
+    }
 }
 
 TEST_F(SimulationWindow, ACancelledOrFailedWriteIsReported) {
