@@ -376,6 +376,7 @@ void frmGraph::connectParts() {
         s_.Graph.SuppressCheckEvents = false;
     };
 
+    graph->linesShownChanged = [this] { ShowResultsOfNewProfile(); };
     analysis->limitsChanged = [this] { ShowResultsOfNewProfile(); };
     analysis->pasteListChanged = [this] {
         // The items come from the specification table; selecting the stored choice here runs

@@ -129,13 +129,16 @@ void GraphUi::chkColor_Click(int index) {
 
 // The picture is painted again as it stands: the same sets, view, zoom, cursor lines and zone-limit
 // lines, with the lines the boxes show now and the maxima beside the legend for them. The page and
-// the bitmap take the picture's curves, so they follow with it. A live run's frame is left alone:
-// the run draws its samples as they come, and painting the frame again would wipe them.
+// the bitmap take the picture's curves, so they follow with it, and the analysis panel shown
+// describes the lines shown. A live run's frame is left alone: the run draws its samples as they
+// come, and painting the frame again would wipe them.
 void GraphUi::legendBoxClicked(int index) {
     if (s_.Graph.SuppressCheckEvents || index < 0 || index > 9 || lastFrame_ == Frame::None ||
         lastFrame_ == Frame::Live)
         return;
     RepaintWithWholeProfileMaxima();
+    if (linesShownChanged)
+        linesShownChanged();
 }
 
 void GraphUi::sscmdColor_Click(int index) {

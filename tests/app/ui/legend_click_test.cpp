@@ -4,6 +4,7 @@
 // once only set the show flags: the picture and the page kept drawing the line until a redraw,
 // while the page's legend already left it out.
 
+#include "analysis/ui/temp_zone_panel.h"
 #include "app/ui/frmGraph.h"
 #include "graph/ui/frmColor.h"
 #include "graph/ui/graph_ui.h"
@@ -398,4 +399,52 @@ TEST(LegendClick, ThePageDrawsNoLineItsLegendLeavesOutWhateverClearedItsBox) {
     EXPECT_FALSE(onLines(PageCurveLines(*still, s), {Xv, Zv}));
     EXPECT_EQ(CurvesTheLegendLeavesOut(*still, s), std::set<RowLine>{});
     EXPECT_FALSE(gScale(*still));
+}
+
+// The Temp Zone view's table describes the lines shown: a line unticked leaves its row empty at
+// once, on the panel and on the page, as a start with that line hidden shows it, and its figures
+// come back when it is ticked again. The row once kept the figures until the view was chosen
+// again.
+TEST(LegendClick, TheTempZoneTableFollowsTheLinesShownAtOnce) {
+    BoardWindow w;
+    w.choose(View::TempZone);
+    const TempZonePanel& panel = *w.g->ssframeTempZone;
+    auto row = [&](int line) {
+        QStringList r;
+        const size_t i = size_t(line - 1);
+        for (const auto& sec : panel.lblTSec)
+            r << sec[i]->text();
+        r << panel.lblMaxRise[i]->text() << panel.lblMaxFall[i]->text()
+          << panel.lblPeakT[i]->text();
+        return r;
+    };
+    // The page's row of a sensor: the texts printed on the height of its name.
+    auto pageRow = [&](const QString& sensor) {
+        const auto page = PrintedPage(*w.g, w.s);
+        const auto texts = page->texts();
+        const auto name = std::find_if(texts.begin(), texts.end(), [&](const report::PageItem& i) {
+            return i.text.trimmed() == sensor;
+        });
+        QStringList r;
+        if (name != texts.end())
+            for (const report::PageItem& i : texts)
+                if (i.y1 == name->y1 && i.text.trimmed() != sensor && !i.text.trimmed().isEmpty())
+                    r << i.text.trimmed();
+        return r;
+    };
+    const QStringList shown = row(S2);
+    ASSERT_FALSE(shown.join(QString()).isEmpty());
+    const QStringList printed = pageRow(QStringLiteral("S2"));
+    ASSERT_FALSE(printed.isEmpty());
+    const QStringList s3 = row(3);
+
+    w.click(S2);
+    EXPECT_TRUE(row(S2).join(QString()).isEmpty()) << row(S2).join(u' ').toStdString();
+    EXPECT_TRUE(pageRow(QStringLiteral("S2")).isEmpty())
+        << pageRow(QStringLiteral("S2")).join(u' ').toStdString();
+    EXPECT_EQ(row(3), s3);
+
+    w.click(S2);
+    EXPECT_EQ(row(S2), shown);
+    EXPECT_EQ(pageRow(QStringLiteral("S2")), printed);
 }
