@@ -1007,9 +1007,12 @@ void PrintGraphLegend(PrintPage& p, AppState& s, const TavoPanelTexts& tavo) {
         // The Tavo files are named in the table above; a set added otherwise is named here.
         if (recorded)
             setFileLines(p, s, setsWithCurves(pic), tavo.FileName);
-    } else if (const std::vector<int> sets = setsWithCurves(pic); recorded && sets.size() > 1) {
-        // A row per set the picture draws (a comparison file added to the profile), each named
-        // by its role as the comparison window names its rows, and the files they hold.
+    } else if (const std::vector<int> sets = setsWithCurves(pic);
+               recorded &&
+               (sets.size() > 1 || (sets.size() == 1 && sets.front() != pic.activeSlot))) {
+        // A row per set the picture draws (a comparison file added to the profile, or the one
+        // set drawn where the frame's own is not shown), each named by its role as the
+        // comparison window names its rows, and the files they hold.
         for (int slot : sets) {
             const DrawnSet* drawn = pic.set(slot);
             const std::optional<LegendLayout> layout = modelLayout(drawn->model);
@@ -1281,8 +1284,8 @@ void drawCurve(PrintPage& p, AppState& s, int slot, int channel, int row, int li
     const graph::ViewWindow view{float(b.tStart), float(b.tEnd), float(b.vMin), float(b.vMax)};
     // The values on the plot at the height the curve is drawn at, bounds rounded as the
     // screen's.
-    const graph::ValueRange range = graph::windowValueRange(
-        {0, 0, float(b.vMin), float(b.vMax)}, rule.raised);
+    const graph::ValueRange range =
+        graph::windowValueRange({0, 0, float(b.vMin), float(b.vMax)}, rule.raised);
     const double lo = num::roundHalfEven(range.low);
     const double hi = num::roundHalfEven(range.high);
     const double headroom = rule.raised ? 1.0 : 1.1;

@@ -527,6 +527,26 @@ TEST_F(ReportFixture, LegendNamesNoLineWithNothingDrawnForIt) {
     }
 }
 
+// The one set the picture draws is not the one its frame was drawn for (a reference board shown
+// in the Tavo PWI view while slot 1, whose frame it is, is not shown): the legend names that
+// set's lines by its role, with its file, where it once printed no row at all beside its curves.
+TEST_F(ReportFixture, LegendNamesTheOneSetDrawnWhereTheFramesOwnIsNotShown) {
+    for (GraphView view : {GraphView::TavoPwi, GraphView::TimeAnalysis, GraphView::TempZone}) {
+        page.items.clear();
+        s.Report.Window.View = view;
+        s.ShownSlotMask = QStringLiteral("000001000");
+        s.SlotFileName[6] = QStringLiteral("/data/AB12_K42HXZ_PCB_Ref_200519_1000.qpx");
+        s.Graph.Drawn.restart(DrawnPicture::Frame::Whole, 1, false);
+        s.Graph.Drawn.show(1, 0);
+        s.Graph.Drawn.show(6, 0);
+        drawnOn(s, 6, {1, 2, 3, 4});
+        PrintGraphLegend(page, s, tavo);
+        EXPECT_EQ(lineWith(QStringLiteral("S1")), QStringLiteral("Ref PCB  S1S2S3S4")) << int(view);
+        EXPECT_EQ(page.lines().size(), 4u) << int(view);
+        EXPECT_TRUE(find(QStringLiteral("AB12_K42HXZ_PCB_Ref_200519_1000.qpx"))) << int(view);
+    }
+}
+
 TEST_F(ReportFixture, LegendInBlackAndWhiteUsesTheLineStyles) {
     s.Options.PrintWhiteBlack = -1;
     s.Options.PrintLineStyle[1] = 3;
