@@ -163,8 +163,15 @@ void GraphUi::mnuGraphCompare() {
     if (!s_.Dialogs || s_.Dialogs->execModal(dialog) != QDialog::Accepted)
         return;
     // The page prints the colours, curves and sets "OK" stored: the picture and its legend show
-    // them at once, in the view they show.
-    RepaintFrame();
+    // them at once, in the view they show. The live-run frame a start (or Program Checker's OK)
+    // leaves draws no set: the sets are shown whole over the checker's record, as Zoom 100%
+    // shows them.
+    if (lastFrame_ == Frame::Live || lastFrame_ == Frame::None) {
+        DrawFullProfileGraph();
+        DrawProfileCurves();
+    } else {
+        RepaintFrame();
+    }
     // The legend names the lines of the set the frame was drawn for.
     const int drawn = s_.Graph.Drawn.activeSlot;
     const int slot = drawn >= 1 && drawn <= 9 ? drawn : std::clamp<int>(s_.ActiveSlot + 1, 1, 9);

@@ -448,3 +448,23 @@ TEST(LegendClick, TheTempZoneTableFollowsTheLinesShownAtOnce) {
     EXPECT_EQ(row(S2), shown);
     EXPECT_EQ(pageRow(QStringLiteral("S2")), printed);
 }
+
+// The comparison window's "OK" over the window as it stands after its start (the empty live-run
+// frame, which draws no set): the file taken into File2 is drawn at once, whole, and the page
+// draws it beside a legend row naming its lines. The live frame once stayed, empty, while the
+// page drew the file's curves under a legend of slot 1's lines.
+TEST(LegendClick, AComparisonFileOverTheStartsEmptyFrameIsDrawnAndNamed) {
+    TestState t;
+    AppState& s = t.s();
+    auto g = StartedGraphWindow(t);
+    ColoursOfTheirOwn(s);
+    s.Options.PrintWhiteBlack = 0;
+    g->Timer1_Timer(); // the window stands: its first picture is the empty live-run frame
+    ASSERT_EQ(s.Graph.Drawn.frame, DrawnPicture::Frame::Live);
+    TakeAsFile2(t, *g->graph, example(kCurTavo));
+    const std::set<RowLine> drawn = PictureCurveLines(g->graph->picGraph->image(), s);
+    EXPECT_TRUE(drawn.count({2, 1})) << listed(drawn);
+    const auto page = PrintedPage(*g, s);
+    EXPECT_TRUE(PageCurveLines(*page, s).count({2, 1}));
+    EXPECT_EQ(CurvesTheLegendLeavesOut(*page, s), std::set<RowLine>{});
+}
