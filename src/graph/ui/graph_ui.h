@@ -180,7 +180,8 @@ class GraphUi : public QObject {
                                                            // lblMaxIntTemp, lblBatVolt
     std::function<void(double x, double y)> showPopupMenu; // the graph's right-button menu
     std::function<void(int index, bool checked)> chkColorChanged; // mirror into chkSensor
-    // A legend click has shown or hidden a line: the analysis panel shown follows.
+    // A legend click or the comparison window's OK has shown or hidden lines: the analysis
+    // panel shown follows.
     std::function<void()> linesShownChanged;
     // Draws the live run recorded so far into a live frame painted again at a new size.
     std::function<void()> repaintLiveRun;

@@ -178,4 +178,7 @@ void GraphUi::mnuGraphCompare() {
     for (int k = 0; k < 10; ++k)
         setLegendLine(k, colorFromRecord(s_.Options.CurveColor(colourRow(slot), k + 1)),
                       legendGreyed(k));
+    // The analysis panel shown describes the lines shown now.
+    if (linesShownChanged)
+        linesShownChanged();
 }

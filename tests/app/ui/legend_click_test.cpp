@@ -401,10 +401,10 @@ TEST(LegendClick, ThePageDrawsNoLineItsLegendLeavesOutWhateverClearedItsBox) {
     EXPECT_FALSE(gScale(*still));
 }
 
-// The Temp Zone view's table describes the lines shown: a line unticked leaves its row empty at
-// once, on the panel and on the page, as a start with that line hidden shows it, and its figures
-// come back when it is ticked again. The row once kept the figures until the view was chosen
-// again.
+// The Temp Zone view's table describes the lines shown: a line unticked (or hidden in the
+// comparison window's grid) leaves its row empty at once, on the panel and on the page, as a start
+// with that line hidden shows it, and its figures come back when it is ticked again. The row once
+// kept the figures until the view was chosen again.
 TEST(LegendClick, TheTempZoneTableFollowsTheLinesShownAtOnce) {
     BoardWindow w;
     w.choose(View::TempZone);
@@ -437,16 +437,28 @@ TEST(LegendClick, TheTempZoneTableFollowsTheLinesShownAtOnce) {
     const QStringList printed = pageRow(QStringLiteral("S2"));
     ASSERT_FALSE(printed.isEmpty());
     const QStringList s3 = row(3);
+    auto expectS2Hidden = [&](const char* by) {
+        EXPECT_TRUE(row(S2).join(QString()).isEmpty()) << by << row(S2).join(u' ').toStdString();
+        EXPECT_TRUE(pageRow(QStringLiteral("S2")).isEmpty())
+            << by << pageRow(QStringLiteral("S2")).join(u' ').toStdString();
+        EXPECT_EQ(row(3), s3) << by;
+    };
 
     w.click(S2);
-    EXPECT_TRUE(row(S2).join(QString()).isEmpty()) << row(S2).join(u' ').toStdString();
-    EXPECT_TRUE(pageRow(QStringLiteral("S2")).isEmpty())
-        << pageRow(QStringLiteral("S2")).join(u' ').toStdString();
-    EXPECT_EQ(row(3), s3);
-
+    expectS2Hidden("a legend click");
     w.click(S2);
     EXPECT_EQ(row(S2), shown);
     EXPECT_EQ(pageRow(QStringLiteral("S2")), printed);
+
+    // The comparison window's grid of shown lines, S2 hidden in the profile's row and "OK".
+    w.t.dialogs->answerModal([](QDialog& d) {
+        auto& c = dynamic_cast<frmColor&>(d);
+        c.CheckRow[0][size_t(S2 - 1)]->click();
+        c.sscmdStore_Click();
+        return c.result();
+    });
+    w.g->graph->mnuGraphCompare();
+    expectS2Hidden("the comparison window");
 }
 
 // The comparison window's "OK" over the window as it stands after its start (the empty live-run
