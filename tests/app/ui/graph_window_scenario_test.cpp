@@ -7,7 +7,9 @@
 // comparison window's File2, leaving the Simulation view, Save As, Product Information left open
 // over the steps that follow and its OK, step 4 twice within one minute (on the test clock), the
 // factory window opened and left open, Program Checker's OK (the checker on a line in memory
-// acknowledging every command); half the walks as a fresh installation, whose pastes have
+// acknowledging every command), a legend box ticked or unticked (with Zoom 100% after it or
+// nothing), lines shown or hidden in the comparison window's grid, another Ref PCB model chosen
+// in the Tavo PWI view over PWI results; half the walks as a fresh installation, whose pastes have
 // no limits, nor the Tavo comparison. The Tavo panel's buttons are pressed in a view that shows
 // it. After every step the window and the page printed from it are checked:
 //   - every read-out, grid, label, verdict, legend entry and curve of the window and its panels,
@@ -23,7 +25,8 @@
 //   - the maxima beside the legend are those of the profile File Open read;
 //   - nothing is judged against a Tavo limit not set, and the panel and the page say which;
 //   - the page draws the curves the screen draws: the same sets and channels from the same
-//     offsets, point for point; its legend names those lines and no others;
+//     offsets, point for point; its legend names those lines and no others, and it draws no line
+//     its legend does not name;
 //   - no curve is drawn that the window does not name; a comparison file draws what it holds
 //     and no channel it holds no samples of; outside the Simulation view nothing the simulation
 //     made is drawn, nor printed under a measured file's name;
@@ -69,6 +72,7 @@
 #include "support/memory_line.h"
 #include "support/short_temporary_dir.h"
 #include "support/test_state.h"
+#include "support/ui/curve_colours.h"
 #include "support/ui/shown_controls.h"
 #include "tavo/kind_tags.h"
 #include "tavo/panel_rules.h"
@@ -272,6 +276,11 @@ class WalkDialogs : public ScriptedDialogService {
     }
 };
 
+// The commands a walk takes: those of the walks kept before commands were added to the walk
+// (KeptBefore), those added since but for the legend's clicks, the comparison window's grid of
+// shown lines and a model chosen over PWI results (BeforeLegendClicks), or all of today's.
+enum class Commands { KeptBefore, BeforeLegendClicks, AsWalkedNow };
+
 // Who last wrote a slot of the store.
 enum class Writer { Nobody, Main, Workflow, Simulation, Comparison };
 
@@ -286,9 +295,10 @@ class Walk {
   public:
     // A walk of a seed kept because it once failed takes the settings and commands it failed
     // with; the others take the commands and installations added since as well.
-    explicit Walk(uint32_t seed, bool kept = false)
-        : seed_(seed), kept_(kept), rng_(seed), aux_(seed ^ 0x5eedu), windows_(seed ^ 0xfac7u),
-          added_(seed ^ 0xadd5u) {
+    explicit Walk(uint32_t seed, Commands commands = Commands::AsWalkedNow)
+        : seed_(seed), commands_(commands), kept_(commands == Commands::KeptBefore), rng_(seed),
+          aux_(seed ^ 0x5eedu), windows_(seed ^ 0xfac7u), added_(seed ^ 0xadd5u),
+          legendStream_(seed ^ 0x1e6du) {
         dialogs_ = std::make_shared<WalkDialogs>();
         t_.dialogs = dialogs_;
         s().Dialogs = dialogs_;
@@ -310,9 +320,7 @@ class Walk {
         o.DataDir = QDir::toNativeSeparators(data().dir.path());
         // A colour of its own for every row and line, so that the page's curves say which set
         // and line they draw.
-        for (int row = 1; row <= 7; ++row)
-            for (int line = 1; line <= 10; ++line)
-                o.CurveColor(row, line) = RgbToRecord(colourOf(row, line));
+        ColoursOfTheirOwn(s());
         // Half the walks run as a fresh installation, whose ten pastes have no limits, nor the
         // Tavo comparison its High-Low and vibration limits (the walks kept from before keep
         // them); the others give pastes #1..#5 limits and leave #6..#10 without. The reference
@@ -395,9 +403,6 @@ class Walk {
     }
 
   private:
-    static Rgb colourOf(int row, int line) {
-        return Rgb(uint8_t(20 + 30 * row), uint8_t(10 + 22 * line), uint8_t(90 + 9 * row + line));
-    }
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
     // Choices added to the walk since seeds were kept draw from a stream of their own, so that a
     // kept seed still takes the commands it failed with.
@@ -492,6 +497,8 @@ class Walk {
             return p->result();
         }
         if (auto* c = qobject_cast<frmColor*>(&d)) {
+            if (shownLinesStep_)
+                return workShownLines(*c);
             // File2 takes the file the step chose and is drawn; the rest as it stands.
             c->sscmdFile_Click(1);
             c->chkFile[1]->setChecked(true);
@@ -635,6 +642,98 @@ class Walk {
              [this] { return storeAndCompare(); }},
             {"Program Checker OK", Kind::Main, 2, [this] { return programChecker(); }},
         };
+    }
+
+    // The legend's clicks, the comparison window's grid of shown lines and another Ref PCB model
+    // chosen over PWI results, from a stream of their own: the walks kept before them take none.
+    int legendPick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(legendStream_); }
+    bool legendStep() { return commands_ == Commands::AsWalkedNow && legendPick(100) < 12; }
+    std::vector<Command> legendCommands() {
+        return {
+            {"Legend box", Kind::View, 5, [this] { return clickLegendBox(); }},
+            {"Comparison window's shown lines", Kind::Main, 2,
+             [this] { return chooseShownLines(); }},
+            {"Ref PCB model over PWI results", Kind::Workflow, 2,
+             [this] { return modelOverPwiResults(); }},
+        };
+    }
+
+    // A click on a legend box that can be clicked, and a redraw after it or none.
+    QString clickLegendBox() {
+        std::vector<int> boxes;
+        for (int k = 0; k < 10; ++k)
+            if (g_->graph->chkColor[size_t(k)]->isEnabled())
+                boxes.push_back(k);
+        if (boxes.empty())
+            return QStringLiteral("no box to click");
+        const int k = boxes[size_t(legendPick(int(boxes.size())))];
+        QCheckBox* box = g_->graph->chkColor[size_t(k)];
+        box->click();
+        linesChosen_ = true;
+        const QString line = k < 8 ? QStringLiteral("S%1").arg(k + 1)
+                                   : QString::fromLatin1(k == 8 ? "X-v" : "Z-v");
+        QString what = line + (box->isChecked() ? QStringLiteral(" ticked")
+                                                : QStringLiteral(" unticked"));
+        if (legendPick(2) == 0) {
+            g_->mnuViewZoom100->trigger();
+            g_->Timer2_Timer();
+            what += QStringLiteral(", then Zoom 100%");
+        }
+        return what;
+    }
+
+    // The comparison window opened, a few of its shown lines changed, and "OK" or "Close".
+    QString chooseShownLines() {
+        shownLinesStep_ = true;
+        shownLinesDone_.clear();
+        g_->mnuGraphCompare->trigger();
+        shownLinesStep_ = false;
+        // Its opening takes every row's lines from the legend boxes, whichever button closes it.
+        linesChosen_ = true;
+        return shownLinesDone_;
+    }
+    int workShownLines(frmColor& c) {
+        QStringList changed;
+        for (int i = 1 + legendPick(3); i > 0; --i) {
+            const int row = legendPick(7), k = legendPick(10);
+            QCheckBox* b = c.CheckRow[size_t(row)][size_t(k)];
+            if (!b->isEnabled())
+                continue;
+            b->click();
+            changed << QStringLiteral("row %1 line %2 %3")
+                           .arg(row + 1)
+                           .arg(k + 1)
+                           .arg(b->isChecked() ? QStringLiteral("shown")
+                                               : QStringLiteral("hidden"));
+        }
+        const bool ok = legendPick(4) != 0;
+        if (ok)
+            c.sscmdStore_Click();
+        else
+            c.sscmdExit_Click();
+        changed << (ok ? QStringLiteral("OK") : QStringLiteral("Close"));
+        shownLinesDone_ = changed.join(QStringLiteral(", "));
+        return c.result();
+    }
+
+    // Another Ref PCB model chosen in the Tavo PWI view while PWI results are shown: a Tavo
+    // comparison with PWI judged first where none is.
+    QString modelOverPwiResults() {
+        QString judged;
+        bool stored = false;
+        for (const PwiResultRecord& r : s().Analysis.PwiResults)
+            stored = stored || r.Stored;
+        if (!stored) {
+            if (!g_->OptTavo->isChecked())
+                chooseView(1);
+            g_->ssframeTavo->chkTavoPWI->setChecked(true);
+            judged = judgeAll() + QStringLiteral("; ");
+            judgedInStep_ = true;
+        }
+        const QString view = chooseView(2);
+        const int m = legendPick(4);
+        g_->OptPCBProfile[size_t(m)]->click();
+        return judged + QStringLiteral("in %1: %2").arg(view, QString::fromLatin1(kTag[m]));
     }
 
     // Program Checker's OK, its window opened as the factory window's key opens it: a sampling
@@ -942,11 +1041,14 @@ class Walk {
 
     void step() {
         ++steps_;
-        const bool added = addedStep();
-        const std::vector<Command> all = added ? addedCommands() : commands();
+        const bool legend = legendStep();
+        const bool added = !legend && addedStep();
+        const std::vector<Command> all = legend  ? legendCommands()
+                                         : added ? addedCommands()
+                                                 : commands();
         const Command factory{"Factory", Kind::Main, 0, [this] { return factoryWindow(); }};
         const Command* chosen = &factory;
-        if (added || !factoryStep()) {
+        if (legend || added || !factoryStep()) {
             int total = 0;
             for (const Command& c : all)
                 total += c.weight;
@@ -970,10 +1072,11 @@ class Walk {
         const int pcbModelBefore = s().Options.PcbModel;
         picked_.clear();
         pickerLoaded_ = false;
+        judgedInStep_ = false;
         // A user presses the Tavo panel's buttons where the panel is shown: a view that shows it
         // first (the walks kept from before press them wherever they are).
         QString where;
-        if (!kept_ && !added &&
+        if (!kept_ && !added && !legend &&
             (chosen->kind == Kind::Workflow || std::string(chosen->name) == "PWI box") &&
             !g_->ssframeTavo->isVisible())
             where = QStringLiteral(" (in %1)").arg(chooseView(1 + addedPick(2)));
@@ -1040,7 +1143,7 @@ class Walk {
                  std::string(chosen->name) != "Program Checker OK")
             recipeTyped_ = false;
         if (std::string(chosen->name) == "Display All Graph" ||
-            std::string(chosen->name) == "Steps 1 to 4 and Display All") {
+            std::string(chosen->name) == "Steps 1 to 4 and Display All" || judgedInStep_) {
             judgedNames_ = s().Tavo.Labels.lblTavoFileName;
             judgedPrints_ = fingerprint_;
         }
@@ -1050,7 +1153,8 @@ class Walk {
         const std::string name = chosen->name;
         if (name == "Set Color File2" || name == "Simulate, Store and File2")
             linesChosen_ = true;
-        else if ((name == "Ref PCB model" && s().Options.PcbModel != pcbModelBefore) ||
+        else if (((name == "Ref PCB model" || name == "Ref PCB model over PWI results") &&
+                  s().Options.PcbModel != pcbModelBefore) ||
                  name == "Tavo Clear")
             linesChosen_ = false;
         // File Open replaced slot 1: no step of an earlier workflow is left to run on.
@@ -1997,6 +2101,15 @@ class Walk {
                 texts[i + 1].text.trimmed().isEmpty())
                 fail(QStringLiteral("the page prints a Max PWI without a figure") + at);
         checkPageLimits(texts, at);
+        // The page draws only lines its legend names, whatever changed the legend's boxes since
+        // the picture was drawn.
+        for (const auto& [row, line] : CurvesTheLegendLeavesOut(page, st)) {
+            fail(QStringLiteral("the page draws line %1 of row %2, which its legend does not name")
+                     .arg(line)
+                     .arg(row) +
+                 at);
+            return;
+        }
         if (g_->OptTavo->isChecked()) {
             const QString statement = TavoNoLimitsStatement(st.Options);
             bool said = false;
@@ -2061,7 +2174,7 @@ class Walk {
         std::map<uint32_t, std::pair<int, int>> rowAndLine; // by colour
         for (int row = 1; row <= 7; ++row)
             for (int line = 1; line <= 10; ++line)
-                rowAndLine[colourOf(row, line).rgb()] = {row, line};
+                rowAndLine[RgbFromRecord(st.Options.CurveColor(row, line)).rgb()] = {row, line};
         for (const report::PageItem& l : page.lines()) {
             if (l.y2 < T - 1 || l.y2 > T + H + 1 || l.x2 < W * 40 / 1040 - 1)
                 continue; // the legend's samples, the frame
@@ -2221,11 +2334,13 @@ class Walk {
     }
 
     uint32_t seed_;
-    bool kept_; // a seed kept because it once failed
+    Commands commands_;
+    bool kept_; // a seed kept before commands were added to the walk
     std::mt19937 rng_;
     std::mt19937 aux_;     // the choices added since seeds were kept
     std::mt19937 windows_; // the windows opened beside the commands since
     std::mt19937 added_;   // the commands added since, which kept seeds do not take
+    std::mt19937 legendStream_; // the legend's clicks and what came with them
     QPointer<frmMain> factory_;
     TestState t_;
     std::shared_ptr<WalkDialogs> dialogs_;
@@ -2246,6 +2361,9 @@ class Walk {
     QStringList storedSimulations_;          // simulations the walk stored
     std::array<QString, 10> comparisonFile_; // the file the comparison window put in a slot
     QStringList picked_;                     // files the pickers of a step were asked to load
+    bool judgedInStep_ = false;              // the step judged a Tavo comparison on its way
+    bool shownLinesStep_ = false;            // the comparison window changes shown lines
+    QString shownLinesDone_;                 // ... and what it changed
     bool pickerLoaded_ = false;              // ... and a picker (or a project) loaded one
     QStringList log_;
     std::vector<std::string> failures_;
@@ -2266,16 +2384,20 @@ int envInt(const char* name, int fallback) {
 }
 
 // Walks the seeds; every failing one is reported with its steps.
-void walk(const std::vector<uint32_t>& seeds, int steps, bool kept = false) {
+void walk(const std::vector<uint32_t>& seeds, int steps,
+          Commands commands = Commands::AsWalkedNow) {
     int failed = 0;
     for (uint32_t seed : seeds) {
-        Walk w(seed, kept);
+        Walk w(seed, commands);
         w.run(steps);
         if (w.failed()) {
             ++failed;
             ADD_FAILURE() << w.report() << "replay: RURODERU_SCENARIO_SEED=" << seed
                           << " RURODERU_SCENARIO_STEPS=" << steps
-                          << (kept ? " RURODERU_SCENARIO_KEPT=1" : "")
+                          << (commands == Commands::KeptBefore ? " RURODERU_SCENARIO_KEPT=1"
+                              : commands == Commands::BeforeLegendClicks
+                                  ? " RURODERU_SCENARIO_KEPT=2"
+                                  : "")
                           << " test_app_windows --gtest_filter=GraphWindowScenario.OneSeedOnDemand";
             if (failed >= 3)
                 return;
@@ -2309,9 +2431,8 @@ TEST(GraphWindowScenario, FixedSeeds9And10KeepWindowAndPageToTheProfilesShown) {
 
 namespace {
 
-// Walks that once failed, each with the steps it failed in and the commands it took: those of
-// the walks kept before commands were added, or all of today's; two to a test.
-enum class Commands { KeptBefore, AsWalkedNow };
+// Walks that once failed, each with the steps it failed in and the commands it took; two to a
+// test.
 struct OnceFailed {
     uint32_t seed;
     int steps;
@@ -2338,115 +2459,123 @@ const OnceFailed kWalksThatOnceFailed[] = {
                    // followed the mouse listed, without a line
     // File2 over a judged prediction: "OK" showed the Cur PCB set again, which the load had
     // let go of with its name
-    {50007, 40, Commands::AsWalkedNow},
+    {50007, 40, Commands::BeforeLegendClicks},
     // the same after a Start Temp, File2 of another model
-    {50028, 40, Commands::AsWalkedNow},
+    {50028, 40, Commands::BeforeLegendClicks},
     // File2 over a simulation: "OK" drew its baseline again without a name
-    {50201, 40, Commands::AsWalkedNow},
+    {50201, 40, Commands::BeforeLegendClicks},
     // the walk took the board the workflow read, put back on leaving the Simulation view, for a
     // file File Open read
-    {50208, 40, Commands::AsWalkedNow},
+    {50208, 40, Commands::BeforeLegendClicks},
     // the current board's X-v and Z-v drawn over a reference board read without them, their
     // legend boxes unticked
-    {50162, 40, Commands::AsWalkedNow},
+    {50162, 40, Commands::BeforeLegendClicks},
     // a File Open cancelled in a view chosen first, which put back the file shown before a
     // simulation: the walk took it for a file opened
-    {71755, 60, Commands::AsWalkedNow},
+    {71755, 60, Commands::BeforeLegendClicks},
     // Zoom 100% took the channels of the file's own header into the settings, where the file
     // was read as another model's: the page listed other channels than after File Open.
-    {61027, 40, Commands::AsWalkedNow},
-    {80087, 40, Commands::AsWalkedNow},
-    {80102, 40, Commands::AsWalkedNow},
+    {61027, 40, Commands::BeforeLegendClicks},
+    {80087, 40, Commands::BeforeLegendClicks},
+    {80102, 40, Commands::BeforeLegendClicks},
     // Another start temperature on a zoomed picture kept the offset and maxima of the one before.
-    {50112, 40, Commands::AsWalkedNow},
-    {50015, 40, Commands::AsWalkedNow},
+    {50112, 40, Commands::BeforeLegendClicks},
+    {50015, 40, Commands::BeforeLegendClicks},
     // A speed change chosen in the Simulation view marked the zones at its speed only once
     // another command redrew the picture.
-    {50062, 40, Commands::AsWalkedNow},
-    {50066, 40, Commands::AsWalkedNow},
-    {50067, 40, Commands::AsWalkedNow},
-    {50080, 40, Commands::AsWalkedNow},
-    {50114, 40, Commands::AsWalkedNow},
-    {50175, 40, Commands::AsWalkedNow},
-    {50182, 40, Commands::AsWalkedNow},
-    {50204, 40, Commands::AsWalkedNow},
+    {50062, 40, Commands::BeforeLegendClicks},
+    {50066, 40, Commands::BeforeLegendClicks},
+    {50067, 40, Commands::BeforeLegendClicks},
+    {50080, 40, Commands::BeforeLegendClicks},
+    {50114, 40, Commands::BeforeLegendClicks},
+    {50175, 40, Commands::BeforeLegendClicks},
+    {50182, 40, Commands::BeforeLegendClicks},
+    {50204, 40, Commands::BeforeLegendClicks},
     // The fresh start clicked the walk's zooms under the start temperature typed after them.
-    {60001, 40, Commands::AsWalkedNow},
-    {60180, 40, Commands::AsWalkedNow},
+    {60001, 40, Commands::BeforeLegendClicks},
+    {60180, 40, Commands::BeforeLegendClicks},
     // A file opened after a comparison of eight-channel boards kept their S7 and S8 ticks.
-    {60239, 40, Commands::AsWalkedNow},
+    {60239, 40, Commands::BeforeLegendClicks},
     // Product Information OK wrote the file shown; the time beside it stayed as before.
-    {60098, 40, Commands::AsWalkedNow},
+    {60098, 40, Commands::BeforeLegendClicks},
     // A file the Load Original PCB picker refused counted as read into slot 1: the fresh start
     // opened the comparison's file outside its workflow.
-    {61212, 40, Commands::AsWalkedNow},
+    {61212, 40, Commands::BeforeLegendClicks},
     // Product Information opened for a run, a prediction saved over the run under its name: "OK"
     // took the new run shown for the one it was opened for and wrote the old run's fans into the
     // settings.
-    {18600030, 40, Commands::AsWalkedNow},
+    {18600030, 40, Commands::BeforeLegendClicks},
     // A K48HX reference board read as a K42, the Simulation view, then the K44HXZ and the K42HXZ
     // chosen: the legend kept the K44HXZ's blank maxima of S5 and S6.
-    {19700048, 100, Commands::AsWalkedNow},
+    {19700048, 100, Commands::BeforeLegendClicks},
     // Product Information stored a line length of 0; Zoom 100%'s tick took it as 100 after it
     // had drawn the picture without zone marks.
-    {18600142, 40, Commands::AsWalkedNow},
+    {18600142, 40, Commands::BeforeLegendClicks},
     // A K48HX reference board read as a K44HXZ, then the K48HX chosen: the Temp Zone table
     // counted eight channels of which slot 1 held six, and an earlier file's X-v and Z-v.
-    {19700042, 100, Commands::AsWalkedNow},
+    {19700042, 100, Commands::BeforeLegendClicks},
     // The comparison window let go of a simulation's baseline and left it active: a zoom drew it,
     // which the whole profile did not.
-    {23000063, 40, Commands::AsWalkedNow},
+    {23000063, 40, Commands::BeforeLegendClicks},
     // A K42 run read as a K48HX, the comparison window's "OK" (S7 and S8 hold no samples) and Tavo
     // Clear: the verdict boxes by the comparison window's mask, S7 and S8 hidden.
-    {23000310, 40, Commands::AsWalkedNow},
+    {23000310, 40, Commands::BeforeLegendClicks},
     // A project read the file File Open had read into slot 1 again, by the Tavo model's channels:
     // the walk took slot 1 for File Open's still and compared it with a start opening the file.
-    {25000126, 40, Commands::AsWalkedNow},
+    {25000126, 40, Commands::BeforeLegendClicks},
     // Program Checker's OK as proposed, a K48HX board beside a K42HXZ Tavo logger: the boxes
     // were ticked by the logger's layout and read by the board's, S7 and S8 programmed off; after
     // "1. Load Ref PCB" and Tavo Clear the page listed S1 to S6 of a run the window drew whole.
-    {52700543, 40, Commands::AsWalkedNow},
+    {52700543, 40, Commands::BeforeLegendClicks},
     // A Tavo model with X-v and Z-v chosen while the picture was zoomed: the legend showed both
     // lines, with no maxima beside them.
-    {53800004, 100, Commands::AsWalkedNow},
-    {52700340, 40, Commands::AsWalkedNow},
+    {53800004, 100, Commands::BeforeLegendClicks},
+    {52700340, 40, Commands::BeforeLegendClicks},
     // Zoom Out over the whole record started the window a hair before 0 s: the page's first curve
     // began at the pen's last position, off the plot, instead of at its first sample.
-    {61100022, 40, Commands::AsWalkedNow},
+    {61100022, 40, Commands::BeforeLegendClicks},
     // A paste whose cooling window its file holds lower end first, chosen in the Time Analysis
     // view: a start with that paste could not leave the Temp Zone view, its untouched boxes
     // refused as typed the wrong way round.
-    {61105034, 40, Commands::AsWalkedNow},
+    {61105034, 40, Commands::BeforeLegendClicks},
     // Program Checker's OK in the Simulation view, then another view: the simulation stayed on
     // the picture outside its view, drawn again by a later repaint.
-    {61105031, 40, Commands::AsWalkedNow},
-    {60000093, 40, Commands::AsWalkedNow},
+    {61105031, 40, Commands::BeforeLegendClicks},
+    {60000093, 40, Commands::BeforeLegendClicks},
     // The comparison window put a file in the Cur Tavo's slot: its repaint moved the file's zone
     // marks by the Cur Tavo's shift.
-    {60000006, 40, Commands::AsWalkedNow},
+    {60000006, 40, Commands::BeforeLegendClicks},
     // A prediction's name left on the panel after another PCB model was chosen: the walk counted
     // the file as written again with that model.
-    {60000092, 40, Commands::AsWalkedNow},
+    {60000092, 40, Commands::BeforeLegendClicks},
     // The same after the comparison window's "OK" over a Tavo comparison drawn whole, a run
     // loaded in the Cur Tavo's row.
-    {63700034, 46, Commands::AsWalkedNow},
+    {63700034, 46, Commands::BeforeLegendClicks},
     // Program Checker's OK with X-v and Z-v left out while a comparison stood, then Tavo Clear:
     // their legend boxes stayed disabled, where a start enables every box.
-    {64000045, 40, Commands::AsWalkedNow},
+    {64000045, 40, Commands::BeforeLegendClicks},
     // Program Checker's OK with a Tavo model without vibration chosen: the emptied window ticked
     // X-v and Z-v, which a start with that model leaves unticked.
-    {64000081, 40, Commands::AsWalkedNow},
+    {64000081, 40, Commands::BeforeLegendClicks},
     // Simulate, Store and File2 left the Simulation view within the command: the walk kept the
     // board it put back as the simulation's own, and after a later simulation over the
     // reference board "1. Load Ref PCB" read, took that board, put back by another view, for a
     // file File Open read (its X-v and Z-v, which the step reads no maximum of).
-    {72400156, 100, Commands::AsWalkedNow},
+    {72400156, 100, Commands::BeforeLegendClicks},
+    // A legend box clicked, then Zoom 100% in the Tavo PWI view where slot 1 is not shown: the
+    // page drew the reference board's curves beside no legend row.
+    {910047, 40, Commands::AsWalkedNow},
+    // The comparison window's File2 over the window as a start leaves it: the empty live-run
+    // frame stayed while the page drew the file's curves.
+    {920003, 40, Commands::AsWalkedNow},
+    // A line hidden in the comparison window's grid kept its Temp Zone row.
+    {920016, 40, Commands::AsWalkedNow},
 };
 
 void walkOnceFailed(size_t first) {
     for (size_t i = first; i < first + 2 && i < std::size(kWalksThatOnceFailed); ++i) {
         const OnceFailed& w = kWalksThatOnceFailed[i];
-        walk({w.seed}, w.steps, w.commands == Commands::KeptBefore);
+        walk({w.seed}, w.steps, w.commands);
     }
 }
 
@@ -2533,15 +2662,24 @@ TEST(GraphWindowScenario, WalksThatOnceFailedHold26) {
 TEST(GraphWindowScenario, WalksThatOnceFailedHold27) {
     walkOnceFailed(52);
 }
+TEST(GraphWindowScenario, WalksThatOnceFailedHold28) {
+    walkOnceFailed(54);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold29) {
+    walkOnceFailed(56);
+}
 
 // One walk replayed, on demand: RURODERU_SCENARIO_SEED (RURODERU_SCENARIO_KEPT=1 for a walk
-// kept because it once failed).
+// kept before commands were added, 2 for one kept before the legend's clicks were).
 TEST(GraphWindowScenario, OneSeedOnDemand) {
     const int seed = envInt("RURODERU_SCENARIO_SEED", -1);
     if (seed < 0)
         GTEST_SKIP() << "set RURODERU_SCENARIO_SEED to replay a walk";
+    const int kept = envInt("RURODERU_SCENARIO_KEPT", 0);
     walk({uint32_t(seed)}, envInt("RURODERU_SCENARIO_STEPS", 40),
-         envInt("RURODERU_SCENARIO_KEPT", 0) != 0);
+         kept == 1   ? Commands::KeptBefore
+         : kept == 2 ? Commands::BeforeLegendClicks
+                     : Commands::AsWalkedNow);
 }
 
 // The long run, on demand: RURODERU_SCENARIO_SEQUENCES walks.
