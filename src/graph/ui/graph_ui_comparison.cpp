@@ -170,7 +170,8 @@ void GraphUi::mnuGraphCompare() {
         DrawFullProfileGraph();
         DrawProfileCurves();
     } else {
-        RepaintFrame();
+        // The maxima beside the legend follow the lines shown now, zoomed or not.
+        RepaintWithWholeProfileMaxima();
     }
     // The legend names the lines of the set the frame was drawn for.
     const int drawn = s_.Graph.Drawn.activeSlot;

@@ -480,3 +480,25 @@ TEST(LegendClick, AComparisonFileOverTheStartsEmptyFrameIsDrawnAndNamed) {
     EXPECT_TRUE(PageCurveLines(*page, s).count({2, 1}));
     EXPECT_EQ(CurvesTheLegendLeavesOut(*page, s), std::set<RowLine>{});
 }
+
+// Lines hidden in the comparison window's grid leave the legend's maxima with them, as a legend
+// click does, in a zoomed window too: S3's maximum once stayed beside its unticked box.
+TEST(LegendClick, LinesHiddenInTheComparisonWindowTakeTheirMaximaWithThem) {
+    for (Zoom z : {Zoom::Whole, Zoom::ZoomedIn}) {
+        BoardWindow w;
+        w.zoom(z);
+        const QStringList before = w.maxima();
+        ASSERT_FALSE(before[2].trimmed().isEmpty()) << nameOf(z);
+        w.t.dialogs->answerModal([](QDialog& d) {
+            auto& c = dynamic_cast<frmColor&>(d);
+            c.CheckRow[0][2]->click(); // S3 of the profile's row hidden
+            c.sscmdStore_Click();
+            return c.result();
+        });
+        w.g->graph->mnuGraphCompare();
+        EXPECT_FALSE(w.g->graph->chkColor[2]->isChecked()) << nameOf(z);
+        QStringList expected = before;
+        expected[2] = QStringLiteral(" ");
+        EXPECT_EQ(w.maxima(), expected) << nameOf(z);
+    }
+}
