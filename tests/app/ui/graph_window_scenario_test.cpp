@@ -27,6 +27,8 @@
 //   - the page draws the curves the screen draws: the same sets and channels from the same
 //     offsets, point for point; its legend names those lines and no others, and it draws no line
 //     its legend does not name;
+//   - Max PWI and its verdict, on the panel and the page, the cell marked and the spread line are
+//     those of the rows shown: Max PWI is the largest |%| of the rows the page prints;
 //   - no curve is drawn that the window does not name; a comparison file draws what it holds
 //     and no channel it holds no samples of; outside the Simulation view nothing the simulation
 //     made is drawn, nor printed under a measured file's name;
@@ -73,6 +75,7 @@
 #include "support/short_temporary_dir.h"
 #include "support/test_state.h"
 #include "support/ui/curve_colours.h"
+#include "support/ui/pwi_checks.h"
 #include "support/ui/shown_controls.h"
 #include "tavo/kind_tags.h"
 #include "tavo/panel_rules.h"
@@ -2027,6 +2030,9 @@ class Walk {
     // now.
     void checkPwi(const QString& at) {
         AppState& st = s();
+        // Max PWI, its verdict, the cell marked and the spread line are those of the rows shown.
+        for (const QString& f : ShownPwiFaults(*g_, st))
+            fail(f + at);
         bool shown = !g_->ssframeTavo->lblTavoMaxPWI->text().isEmpty();
         for (int c = 1; c <= 8 && !shown; ++c)
             for (int k = 1; k <= 8 && !shown; ++k)
@@ -2101,6 +2107,9 @@ class Walk {
                 texts[i + 1].text.trimmed().isEmpty())
                 fail(QStringLiteral("the page prints a Max PWI without a figure") + at);
         checkPageLimits(texts, at);
+        // The page's Max PWI is the largest |%| of the rows its PWI table prints.
+        for (const QString& f : PrintedPwiFaults(page))
+            fail(QStringLiteral("the page: ") + f + at);
         // The page draws only lines its legend names, whatever changed the legend's boxes since
         // the picture was drawn.
         for (const auto& [row, line] : CurvesTheLegendLeavesOut(page, st)) {
@@ -2570,6 +2579,8 @@ const OnceFailed kWalksThatOnceFailed[] = {
     {920003, 40, Commands::AsWalkedNow},
     // A line hidden in the comparison window's grid kept its Temp Zone row.
     {920016, 40, Commands::AsWalkedNow},
+    // ... and its maximum beside the legend in a zoomed window.
+    {970009, 40, Commands::AsWalkedNow},
 };
 
 void walkOnceFailed(size_t first) {
