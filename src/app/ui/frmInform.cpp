@@ -5,6 +5,7 @@
 #include "device/factory_fields.h"
 #include "graph/ui/graph_ui.h"
 #include "model/app_state.h"
+#include "model/settings_header.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
@@ -500,6 +501,11 @@ bool frmInform::sscmdEnter_Click() {
                                    (file.holds == inform::FileHolds::Unreadable && file.shown);
     if (describesRunShown) {
         inform::StoreProductValues(s_, *check.values, factory());
+        // With no run loaded they are the settings a start holds: what a start replaces as it
+        // reads them (a line length of 0, zone lengths that add up to nothing) is replaced now,
+        // so that the picture marks the zones a start marks.
+        if (s_.Store[SlotMain].holdsNoSample())
+            settings::PutSettingsIntoSlot1Header(s_);
         txtLineLength->setText(num::format(s_.Options.LineLength, QStringLiteral("###0")));
         FactoryFieldsWritten(s_);
         graph_.ShowZoneSetPoints();

@@ -939,3 +939,28 @@ TEST(ProductDialog, TheProgramsOwnSaveOfTheRunIsTheSameRun) {
     EXPECT_EQ(back->Channels[1].SolderType.trimmed(), "SAC344");
     EXPECT_EQ(f.s().Options.SolderType.trimmed(), "SAC344");
 }
+
+// OK with no run loaded, its zones adding up to a line length of 0: the settings are those a
+// start holds, which takes a line length of 0 as 100, so the empty frame keeps the zone marks a
+// start draws (it once lost them, a start showing "Z1" where the window showed none).
+TEST(ProductDialog, OkWithNoRunLoadedKeepsTheZoneMarksAStartDraws) {
+    Fixture f([](OptionsRecord& o) {
+        for (int z = 1; z <= 24; ++z)
+            o.ZoneLength[z] = 0;
+        o.LineLength = 0;
+    });
+    f.g->Timer1_Timer(); // the window stands: its empty live-run frame
+    frmInform* d = f.g->ShowProductInform();
+    ASSERT_TRUE(d->sscmdEnter_Click());
+    const auto marksAfterOk = f.s().Graph.Drawn.zones;
+
+    TestState fresh;
+    fresh.writeFile("options.cfg", f.t.readFile("options.cfg"));
+    auto started = std::make_unique<frmGraph>(fresh.s());
+    started->Timer1.stop();
+    started->Timer2_Timer();
+    started->Timer1_Timer();
+    ASSERT_FALSE(fresh.s().Graph.Drawn.zones.empty());
+    EXPECT_EQ(marksAfterOk.size(), fresh.s().Graph.Drawn.zones.size());
+    EXPECT_EQ(f.s().Options.LineLength, fresh.s().Options.LineLength);
+}
