@@ -673,10 +673,10 @@ class Walk {
         QCheckBox* box = g_->graph->chkColor[size_t(k)];
         box->click();
         linesChosen_ = true;
-        const QString line = k < 8 ? QStringLiteral("S%1").arg(k + 1)
-                                   : QString::fromLatin1(k == 8 ? "X-v" : "Z-v");
-        QString what = line + (box->isChecked() ? QStringLiteral(" ticked")
-                                                : QStringLiteral(" unticked"));
+        const QString line =
+            k < 8 ? QStringLiteral("S%1").arg(k + 1) : QString::fromLatin1(k == 8 ? "X-v" : "Z-v");
+        QString what =
+            line + (box->isChecked() ? QStringLiteral(" ticked") : QStringLiteral(" unticked"));
         if (legendPick(2) == 0) {
             g_->mnuViewZoom100->trigger();
             g_->Timer2_Timer();
@@ -916,7 +916,8 @@ class Walk {
                 written_[f] = s().Options.PcbModel;
         // The prediction's name stays on the panel after it was written (another PCB model may
         // have been chosen since): the file counts as written with the model chosen when it last
-        // changed.
+        // changed, or, where its name says so, with the reference board's model the sets it was
+        // predicted from were cut by (another model chosen after step 1 leaves them as cut).
         const QString predicted = s().Tavo.Labels.lblTavoFileName[3];
         if (!predicted.isEmpty()) {
             const QString path = QDir(tavo::DataFolderOrProgram(s())).filePath(predicted);
@@ -925,7 +926,8 @@ class Walk {
                 const QByteArray stamp = info.lastModified().toString(Qt::ISODateWithMs).toUtf8() +
                                          ' ' + QByteArray::number(info.size());
                 if (predictionStamp_[path] != stamp || !written_.count(path))
-                    written_[path] = s().Options.PcbModel;
+                    written_[path] =
+                        tavo::RecordedModelOf(predicted).value_or(s().Options.PcbModel);
                 predictionStamp_[path] = stamp;
             }
         }
@@ -2216,11 +2218,10 @@ class Walk {
                 const int v = st.Store.at(c.slot, c.channel).Samples[size_t(i + 1)];
                 const graph::ValueRange range = graph::windowValueRange(view, c.acceleration);
                 const double want =
-                    v < num::roundHalfEven(range.low)     ? T + H * 1000 / 1060
-                    : v >= num::roundHalfEven(range.high) ? T
-                                                          : graph::windowValueY(
-                                                                box, view, v, T,
-                                                                c.acceleration ? 1.0 : 1.1);
+                    v < num::roundHalfEven(range.low) ? T + H * 1000 / 1060
+                    : v >= num::roundHalfEven(range.high)
+                        ? T
+                        : graph::windowValueY(box, view, v, T, c.acceleration ? 1.0 : 1.1);
                 return std::fabs(want - y) <= 1.0;
             };
             bool matches = false;
@@ -2346,9 +2347,9 @@ class Walk {
     Commands commands_;
     bool kept_; // a seed kept before commands were added to the walk
     std::mt19937 rng_;
-    std::mt19937 aux_;     // the choices added since seeds were kept
-    std::mt19937 windows_; // the windows opened beside the commands since
-    std::mt19937 added_;   // the commands added since, which kept seeds do not take
+    std::mt19937 aux_;          // the choices added since seeds were kept
+    std::mt19937 windows_;      // the windows opened beside the commands since
+    std::mt19937 added_;        // the commands added since, which kept seeds do not take
     std::mt19937 legendStream_; // the legend's clicks and what came with them
     QPointer<frmMain> factory_;
     TestState t_;
@@ -2380,9 +2381,9 @@ class Walk {
     QPointer<frmInform> inform_;
     QString informFor_; // the file slot 1 held when Product Information opened
     QString typedSolder_;
-    QStringList allowedWrites_;      // files the step may write over
-    QStringList savedTo_;            // files the step's save dialogs chose
-    std::map<QString, int> written_; // files the walk wrote, with the PCB model then
+    QStringList allowedWrites_;                     // files the step may write over
+    QStringList savedTo_;                           // files the step's save dialogs chose
+    std::map<QString, int> written_;                // files the walk wrote, with the PCB model then
     std::map<QString, QByteArray> predictionStamp_; // a prediction's last-write time and size
 };
 
@@ -2581,6 +2582,12 @@ const OnceFailed kWalksThatOnceFailed[] = {
     {920016, 40, Commands::AsWalkedNow},
     // ... and its maximum beside the legend in a zoomed window.
     {970009, 40, Commands::AsWalkedNow},
+    // Product Information's OK with no run loaded kept a line length of 0, which a start takes
+    // as 100: the picture lost its zone marks.
+    {1030004, 4, Commands::AsWalkedNow},
+    // A prediction written again after another Ref PCB model was chosen over the sets as they
+    // were cut: the walk took it for a file of that model.
+    {1030015, 100, Commands::AsWalkedNow},
 };
 
 void walkOnceFailed(size_t first) {
@@ -2678,6 +2685,9 @@ TEST(GraphWindowScenario, WalksThatOnceFailedHold28) {
 }
 TEST(GraphWindowScenario, WalksThatOnceFailedHold29) {
     walkOnceFailed(56);
+}
+TEST(GraphWindowScenario, WalksThatOnceFailedHold30) {
+    walkOnceFailed(58);
 }
 
 // One walk replayed, on demand: RURODERU_SCENARIO_SEED (RURODERU_SCENARIO_KEPT=1 for a walk
