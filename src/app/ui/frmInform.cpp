@@ -5,7 +5,6 @@
 #include "device/factory_fields.h"
 #include "graph/ui/graph_ui.h"
 #include "model/app_state.h"
-#include "model/settings_header.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
@@ -501,11 +500,10 @@ bool frmInform::sscmdEnter_Click() {
                                    (file.holds == inform::FileHolds::Unreadable && file.shown);
     if (describesRunShown) {
         inform::StoreProductValues(s_, *check.values, factory());
-        // With no run loaded they are the settings a start holds: what a start replaces as it
-        // reads them (a line length of 0, zone lengths that add up to nothing) is replaced now,
-        // so that the picture marks the zones a start marks.
-        if (s_.Store[SlotMain].holdsNoSample())
-            settings::PutSettingsIntoSlot1Header(s_);
+        // A line length of 0 (zone lengths that add up to nothing) is one a start, a file opened
+        // and the redraw tick take as 100: the settings take it so at once, and the picture marks
+        // the zones a start marks. The file keeps the lengths as typed.
+        s_.Options.LineLength = ValidLineLength(s_.Options.LineLength);
         txtLineLength->setText(num::format(s_.Options.LineLength, QStringLiteral("###0")));
         FactoryFieldsWritten(s_);
         graph_.ShowZoneSetPoints();

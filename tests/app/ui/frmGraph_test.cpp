@@ -1468,10 +1468,10 @@ TEST(GraphWindowResults, AnotherPasteLeavesNoFigureOfThePasteBefore) {
 
 
 // Product Information stores the zones typed, lengths of 0 among them, and so a line length of
-// 0; a picture drawn then marks no zone. Zoom 100%'s redraw tick draws the picture and then takes
-// the header's line length, 0, as 100 into the settings. The picture and the page once kept no
-// mark where a start with the settings the tick left marks zone 1 (of length 0, at 0 s): the
-// zones are marked again by the oven that stands.
+// 0, which a start, a file opened and Zoom 100%'s redraw tick take as 100. The picture and the
+// page once kept no mark until a redraw, where a start with those settings marks zone 1 (of
+// length 0, at 0 s): OK takes the line length as they do, and the zones are marked at once, and
+// again by every redraw.
 TEST(GraphWindowTicks, ATickThatTakesAnotherOvenMarksItsZones) {
     TestState t;
     auto g = StartedGraphWindow(t);
@@ -1479,20 +1479,22 @@ TEST(GraphWindowTicks, ATickThatTakesAnotherOvenMarksItsZones) {
     d->cboZoneNo->setCurrentIndex(0);
     d->txtLength[0]->setText(QStringLiteral("0"));
     ASSERT_TRUE(d->sscmdEnter_Click());
-    ASSERT_EQ(t.s().Options.LineLength, 0);
-    ASSERT_TRUE(t.s().Graph.Drawn.zones.empty());
+    auto zoneOneMarked = [&](const char* when) {
+        EXPECT_EQ(t.s().Options.LineLength, 100) << when;
+        ASSERT_EQ(t.s().Graph.Drawn.zones.size(), 1u) << when;
+        EXPECT_EQ(t.s().Graph.Drawn.zones[0].zone, 1) << when;
+        EXPECT_EQ(t.s().Graph.Drawn.zones[0].end, 0) << when;
+        EXPECT_NE(t.s().Graph.Drawn.zones[0].label, DrawnZoneMark::Label::None) << when;
+        bool named = false;
+        for (const report::PageItem& i : PrintedPage(*g, t.s())->texts())
+            named = named || i.text == u"Z1";
+        EXPECT_TRUE(named) << when;
+    };
+    zoneOneMarked("after OK");
 
     g->mnuViewZoom100->trigger();
     g->Timer2_Timer();
-    EXPECT_EQ(t.s().Options.LineLength, 100);
-    ASSERT_EQ(t.s().Graph.Drawn.zones.size(), 1u);
-    EXPECT_EQ(t.s().Graph.Drawn.zones[0].zone, 1);
-    EXPECT_EQ(t.s().Graph.Drawn.zones[0].end, 0);
-    EXPECT_NE(t.s().Graph.Drawn.zones[0].label, DrawnZoneMark::Label::None);
-    bool named = false;
-    for (const report::PageItem& i : PrintedPage(*g, t.s())->texts())
-        named = named || i.text == u"Z1";
-    EXPECT_TRUE(named);
+    zoneOneMarked("after Zoom 100%");
 }
 
 // The walk a user takes after a judgement: opening an unrelated file, choosing another paste,
