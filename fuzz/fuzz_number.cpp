@@ -18,6 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)num::toInt32(v);
     (void)num::toInt16Clamped(v);
     (void)num::format(v, pattern);
+    // A box's reading: a number that fits is read exactly; one past a double's reach is held at
+    // the largest, never infinite.
+    const auto exact = num::exactNumber(text);
+    const auto held = num::heldNumber(text);
+    fuzz::require(!held || std::isfinite(*held), "a held number is finite");
+    fuzz::require(!exact || (held && *held == *exact), "a number that fits is held as read");
     // Shown to a tenth, the value reads back within half a tenth, at every magnitude the
     // decimal form holds exactly.
     if (std::fabs(v) < 1e15) {

@@ -816,14 +816,6 @@ void sampleCame(AppState& s, LiveView& v) {
 
 enum class PollEnd { Reply, Stopped, Silent, Unreadable, LineFailed, Abandoned };
 
-// Asks for the sample with the poll request already framed, one send at a time, until the
-// checker gives a usable reply. A checker that answers anything else (it has not sampled the
-// index yet, or the line is noisy) is asked again after a short pause; only silence, or answers
-// without a readable sample, for SilenceLimitMs end the wait, and Stop is seen after at most one
-// reply time-out.
-// Stop came after a send that got no usable reply: no poll goes out again, but the reply may
-// still be on its way. The end waits for it as it would before "E" anyway, and takes it: a
-// reply that comes is the poll's, and recorded by the run's rules.
 // How a wait of the link that ended the poll's asking ends the poll: Close abandons it, a failed
 // line ends the run; none for a wait after which the poll goes on.
 std::optional<PollEnd> pollEndedBy(SerialLink::Outcome o) {
@@ -841,6 +833,9 @@ std::optional<PollEnd> pollEndedBy(SerialLink::Outcome o) {
     return std::nullopt;
 }
 
+// Stop came after a send that got no usable reply: no poll goes out again, but the reply may
+// still be on its way. The end waits for it as it would before "E" anyway, and takes it: a
+// reply that comes is the poll's, and recorded by the run's rules.
 PollEnd stoppedAfterPoll(AppState& s, int fields) {
     const SerialLink::Outcome o = DeviceLink(s).AwaitOwedReply();
     if (const std::optional<PollEnd> e = pollEndedBy(o))
@@ -850,6 +845,11 @@ PollEnd stoppedAfterPoll(AppState& s, int fields) {
                : PollEnd::Stopped;
 }
 
+// Asks for the sample with the poll request already framed, one send at a time, until the
+// checker gives a usable reply. A checker that answers anything else (it has not sampled the
+// index yet, or the line is noisy) is asked again after a short pause; only silence, or answers
+// without a readable sample, for SilenceLimitMs end the wait, and Stop is seen after at most one
+// reply time-out.
 PollEnd askForSample(AppState& s, LiveView& v, int fields) {
     LiveState& L = s.Live;
     SerialLink& link = DeviceLink(s);

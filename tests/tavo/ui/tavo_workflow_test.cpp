@@ -1634,8 +1634,9 @@ TEST_F(TavoWindow, TavoOptionsChangedJudgeAgainstTheLimitsShown) {
         const Judged changed = judgedNow(*g, s);
         EXPECT_EQ(changed.total, c.totalTo);
         EXPECT_EQ(changed.verdicts[9], c.zvTo);
-        if (c.to.xv != c.from.xv && c.from.xv != 0)
+        if (c.to.xv != c.from.xv && c.from.xv != 0) {
             EXPECT_EQ(changed.verdicts[8], c.to.xv < 0.15f ? "NG" : "OK");
+        }
 
         stepsOneToThreeAndDisplayAll();
         expectSameJudgement(changed, judgedNow(*g, s));
@@ -2438,8 +2439,9 @@ TEST_F(SimulationWindow, NoGraphTickedIsSaidBesideThePanelsCaption) {
         sim->chkSimGraph->setChecked(c.simulated);
         sim->chkOriginalGraph->setChecked(c.original);
         EXPECT_EQ(sim->title().contains(said), c.saying) << c.simulated << c.original;
-        if (!c.saying)
+        if (!c.saying) {
             EXPECT_EQ(sim->title(), "Simulation");
+        }
     }
 }
 
