@@ -128,8 +128,9 @@ class GraphUi : public QObject {
     // RepaintFrame after the lines shown changed (another model): a zoomed picture keeps its
     // window, and the maxima beside the legend are the whole profile's for the lines now shown.
     void RepaintWithWholeProfileMaxima();
-    // The cursor readouts keep the rows of the first `channels` channels, the temperature
-    // channels of another model chosen: a channel it has not reads nothing at any cursor.
+    // The cursor readouts show the rows of the first `channels` channels, the temperature
+    // channels of another model chosen, read at the cursors placed: a channel it has not reads
+    // nothing at any cursor.
     void KeepReadoutRows(int channels);
 
     // Commands of the View and Graph menus.

@@ -35,7 +35,24 @@ void GraphUi::ClearTimeAnalysis() {
 }
 
 void GraphUi::KeepReadoutRows(int channels) {
-    for (int ch = std::max(channels + 1, 1); ch <= 8; ++ch) {
+    channels = std::clamp(channels, 0, 8);
+    // The rows of the channels the model has are read at each cursor that stands, as its click
+    // read them: a model of more channels chosen after one of fewer has its rows back.
+    const auto& g = s_.Graph;
+    for (int k = 1; k <= 6; ++k) {
+        if (!g.CursorPlaced[k])
+            continue;
+        const size_t i = size_t(k - 1);
+        for (int ch = 1; ch <= channels; ++ch) {
+            const size_t c = size_t(ch - 1);
+            const QString reading = readingAt(ch, g.CursorTime[k], true);
+            lblTTemp[i][c]->setText(reading);
+            if (k >= 2 && g.CursorPlaced[k - 1])
+                lblTSlope[i - 1][c]->setText(
+                    slopeText(reading, lblTTemp[i - 1][c]->text(), lblTDiff[i - 1]->text()));
+        }
+    }
+    for (int ch = channels + 1; ch <= 8; ++ch) {
         for (auto& row : lblTTemp)
             row[size_t(ch - 1)]->clear();
         for (auto& row : lblTSlope)

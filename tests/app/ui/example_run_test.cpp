@@ -530,6 +530,47 @@ TEST(ExampleRun, AModelChosenAfterTheFirstHourKeepsNothingJudgedOrReadByTheModel
     }
 }
 
+// A model of fewer channels chosen after the first hour empties the readout rows it has not; the
+// model of the board chosen again reads them at the cursors that stand, as a click there reads
+// them, temperatures and slopes. The rows S5 and S6 once stayed empty beside their curves, on the
+// window and on the page, until the cursors were placed again.
+TEST(ExampleRun, AModelOfMoreChannelsChosenAgainReadsItsRowsAtTheStandingCursors) {
+    FirstHour hour;
+    hour.walk();
+    frmGraph& g = *hour.g;
+    g.OptCursorInform->click();
+    const PictureBox& pic = *g.graph->picGraph;
+    for (double share : {0.4, 0.5}) {
+        g.graph->picGraph_MouseMove(0, 0, pic.ScaleWidth() * share, pic.ScaleHeight() / 2);
+        g.graph->picGraph_MouseDown(1, 0, pic.ScaleWidth() * share, pic.ScaleHeight() / 2);
+    }
+    auto readouts = [&g] {
+        QStringList texts;
+        for (int ch = 1; ch <= 8; ++ch)
+            texts << g.graph->lblTTemp[0][size_t(ch - 1)]->text()
+                  << g.graph->lblTTemp[1][size_t(ch - 1)]->text()
+                  << g.graph->lblTSlope[0][size_t(ch - 1)]->text();
+        return texts;
+    };
+    const QStringList placed = readouts();
+    for (int i = 0; i < 6 * 3; ++i)
+        ASSERT_FALSE(placed[i].isEmpty()) << i;
+
+    g.OptPCBProfile[ModelK44HXZ]->click();
+    EXPECT_EQ(readouts().mid(0, 4 * 3), placed.mid(0, 4 * 3));
+    for (const QString& text : readouts().mid(4 * 3))
+        EXPECT_TRUE(text.isEmpty());
+    g.OptPCBProfile[ModelK42HXZ]->click();
+    EXPECT_EQ(readouts(), placed);
+    // The page prints the rows read.
+    PrintedPage(g, hour.t.s());
+    const GraphReadouts& printed = hour.t.s().Graph.Readouts;
+    for (int ch = 1; ch <= 6; ++ch) {
+        EXPECT_EQ(printed.CursorTemp[1][size_t(ch - 1)], placed[(ch - 1) * 3 + 1]) << ch;
+        EXPECT_EQ(printed.CursorSlope[0][size_t(ch - 1)], placed[(ch - 1) * 3 + 2]) << ch;
+    }
+}
+
 namespace {
 
 // Tavo Options: the Tavo start temperature typed, OK.
