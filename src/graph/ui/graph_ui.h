@@ -250,6 +250,8 @@ class GraphUi : public QObject {
     void redrawView();
     void cursorClick(double x, double y);
     void placedReadouts(int k);
+    // Channel ch read at cursor k (placed): its temperature, and its slope from the cursor before.
+    void readAtCursor(int k, int ch);
     void setCursorPen();
     void setTrackPen();
     void drawCursor(int k);

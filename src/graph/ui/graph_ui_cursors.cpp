@@ -38,20 +38,10 @@ void GraphUi::KeepReadoutRows(int channels) {
     channels = std::clamp(channels, 0, 8);
     // The rows of the channels the model has are read at each cursor that stands, as its click
     // read them: a model of more channels chosen after one of fewer has its rows back.
-    const auto& g = s_.Graph;
-    for (int k = 1; k <= 6; ++k) {
-        if (!g.CursorPlaced[k])
-            continue;
-        const size_t i = size_t(k - 1);
-        for (int ch = 1; ch <= channels; ++ch) {
-            const size_t c = size_t(ch - 1);
-            const QString reading = readingAt(ch, g.CursorTime[k], true);
-            lblTTemp[i][c]->setText(reading);
-            if (k >= 2 && g.CursorPlaced[k - 1])
-                lblTSlope[i - 1][c]->setText(
-                    slopeText(reading, lblTTemp[i - 1][c]->text(), lblTDiff[i - 1]->text()));
-        }
-    }
+    for (int k = 1; k <= 6; ++k)
+        if (s_.Graph.CursorPlaced[k])
+            for (int ch = 1; ch <= channels; ++ch)
+                readAtCursor(k, ch);
     for (int ch = channels + 1; ch <= 8; ++ch) {
         for (auto& row : lblTTemp)
             row[size_t(ch - 1)]->clear();
@@ -252,6 +242,16 @@ void GraphUi::cursorClick(double x, double y) {
     placedReadouts(k);
 }
 
+void GraphUi::readAtCursor(int k, int ch) {
+    const auto& g = s_.Graph;
+    const size_t i = size_t(k - 1), c = size_t(ch - 1);
+    const QString reading = readingAt(ch, g.CursorTime[k], true);
+    lblTTemp[i][c]->setText(reading);
+    if (k >= 2 && g.CursorPlaced[k - 1])
+        lblTSlope[i - 1][c]->setText(
+            slopeText(reading, lblTTemp[i - 1][c]->text(), lblTDiff[i - 1]->text()));
+}
+
 void GraphUi::placedReadouts(int k) {
     auto& g = s_.Graph;
     const int channels = std::clamp<int>(s_.PcbTempChannelCount, 0, 8);
@@ -265,14 +265,8 @@ void GraphUi::placedReadouts(int k) {
                 num::format(std::fabs(g.CursorTime[k - 1] - g.CursorTime[k]), "####0.0"));
         else
             lblTDiff[0]->clear();
-        for (int ch = 1; ch <= channels; ++ch) {
-            const QString reading = readingAt(ch, g.CursorTime[k], true);
-            lblTTemp[size_t(i)][size_t(ch - 1)]->setText(reading);
-            if (k >= 2)
-                lblTSlope[size_t(k - 2)][size_t(ch - 1)]->setText(
-                    slopeText(reading, lblTTemp[size_t(i - 1)][size_t(ch - 1)]->text(),
-                              lblTDiff[size_t(k - 2)]->text()));
-        }
+        for (int ch = 1; ch <= channels; ++ch)
+            readAtCursor(k, ch);
         if (k < 6)
             for (int ch = 1; ch <= channels; ++ch)
                 lblTTemp[size_t(k)][size_t(ch - 1)]->clear();
