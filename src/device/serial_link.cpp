@@ -157,6 +157,21 @@ void SerialLink::onLineFailed() {
     wake();
 }
 
+qint64 SerialLink::nextReplyDueMs(qint64 now) const {
+    // A checker that takes one frame at a time answers a frame's sends one after another, each
+    // as long after the one before as it takes: its answers come ever later after their sends,
+    // but no further apart than the first came after the first send, or two came apart.
+    std::vector<qint64> replies = repliesAt_;
+    if (pendingControlAt_ >= 0 && now - pendingControlAt_ >= resendQuietMs())
+        replies.push_back(pendingControlAt_);
+    if (replies.empty() || frameSendsAt_.empty())
+        return LongAgo;
+    qint64 gap = replies.front() - frameSendsAt_.front();
+    for (size_t k = 1; k < replies.size(); ++k)
+        gap = std::max(gap, replies[k] - replies[k - 1]);
+    return replies.back() + gap;
+}
+
 void SerialLink::countPendingControl() {
     if (pendingControlAt_ >= 0)
         repliesAt_.push_back(pendingControlAt_);
@@ -424,11 +439,13 @@ SerialLink::Step SerialLink::settleByQuietLine() {
                 return st;
             const qint64 now = clock_->nowMs();
             // Every send answered, or the last one too long ago for its answer to come: later
-            // than the longest delay seen, by as much as a reply time-out of jitter.
+            // than the longest delay seen, and the next answer later after the last one than
+            // the longest gap seen between them, by as much as a reply time-out of jitter.
             const qint64 answeredBy =
                 repliesHeard(now) >= sends
                     ? start
-                    : std::max(start, lastSend + owedDelayMs(now) + replyTimeoutMs);
+                    : std::max({start, lastSend + owedDelayMs(now) + replyTimeoutMs,
+                                nextReplyDueMs(now) + replyTimeoutMs});
             const qint64 readyAt = std::max(lastByteMs_ + quietMs, answeredBy);
             if (now >= readyAt)
                 break;

@@ -29,12 +29,15 @@
 // checker has answered every send of the frame owed (as many replies as sends: checked frames,
 // and before the first of them ACKs or NAKs that no frame follows at once: a checker says "not
 // yet" only before it sends the sample), or until the last send is later than the
-// longest delay seen on the line and a whole reply time-out more; and in either case until the
-// line has been quiet for the longest time between two sends of that frame and a reply's length
-// more. A poll's reply carries no index: a checker that answers late, with jitter up to a reply
-// time-out, has then answered every send before the next poll goes out. What is left is noise
-// that fakes a whole ACK or NAK before a poll's first frame while a late reply is still owed,
-// which the count takes for that reply; a stray byte just before a reply is not counted.
+// longest delay seen on the line and a whole reply time-out more, and the last reply later than
+// the longest gap seen between the replies (or from the first send to the first) and a time-out
+// more (a checker that takes a frame at a time answers each send later after it than the one
+// before); and in either case until the line has been quiet for the longest time between two
+// sends of that frame and a reply's length more. A poll's reply carries no index: a checker that
+// answers late, with jitter up to a reply time-out, has then answered every send before the next
+// poll goes out. What is left is noise that fakes a whole ACK or NAK before a poll's first frame
+// while a late reply is still owed, which the count takes for that reply; a stray byte just
+// before a reply is not counted.
 //
 // A stray NAK, ETX or (before the reply to a query) ACK may come just before the reply: a reply
 // wait that gets one alone gives the line the time a reply takes to bring a frame after it, and
@@ -224,7 +227,8 @@ class SerialLink : public QObject {
     // when it is not -1.
     Step awaitQuietLine(int quietMs, qint64 since, qint64 untilMs = -1);
     // In place of a marker while the checker records: every send of the frame owed answered, or
-    // its last send older than the longest delay seen and a reply time-out, and the line quiet for
+    // its last send older than the longest delay seen and a reply time-out (and its last reply
+    // older than the longest gap between replies and a time-out), and the line quiet for
     // the longest time between two sends of that frame and a reply's length more. On a line whose
     // noise never stops it gives up a reply time-out after that (NotQuiet), as a send left
     // unanswered.
@@ -233,6 +237,10 @@ class SerialLink : public QObject {
     // no frame has followed it within a reply's length), and the longest delay they may have had.
     qsizetype repliesHeard(qint64 now) const;
     qint64 owedDelayMs(qint64 now) const;
+    // When the next of those replies is due at the latest from a checker that answers the sends
+    // one after another: the last reply and the longest gap between two in a row (or from the
+    // first send to the first); long ago when none has come.
+    qint64 nextReplyDueMs(qint64 now) const;
     void countPendingControl();
     // After an ACK, NAK or ETX alone in a reply wait: the time a reply takes for a frame (or, to a
     // setting, an ACK) to come after it (a stray byte before the reply), and at least until the

@@ -1004,11 +1004,12 @@ TEST_F(PacedLink, WhileTheCheckerRecordsTheNextPollWaitsForAQuietLineNotAMarker)
          {"Q0001", "Q0001", "Q0002"},
          67},
         // One answer to two sends: the second may yet come, up to the delay seen (22 ms) and a
-        // whole reply time-out after the last send, at 20.
+        // whole reply time-out after the last send, at 20, and from a checker that takes a frame
+        // at a time, as long after the first answer as that took (22 ms) and a time-out.
         {"the second answer dropped by the checker",
          {{q1, 22}, {}, {q2}},
          {"Q0001", "Q0001", "Q0002"},
-         62},
+         64},
         // "Not yet" twice (a send every 6 ms), then the sample at 13.
         {"NAK until sampled",
          {{kNak, 1}, {kNak, 1}, {q1, 1}, {q2}},

@@ -55,6 +55,9 @@ struct CheckerScript {
     // Milliseconds from the checker getting to a poll of `index` to its answer, the `answer`-th
     // (from 0) it gives to a poll of that index.
     std::function<int(int index, int answer)> delayMs = [](int, int) { return 0; };
+    // The checker gets to a frame once it has answered the one before (it takes a frame at a
+    // time), rather than at the frame's arrival.
+    bool oneAtATime = false;
     // A stray byte (ACK, NAK or ETX) this long before every answer to a poll; 0: none.
     char stray = 0;
     int strayBeforeMs = 0;
@@ -195,6 +198,8 @@ RunOutcome Record(const CheckerScript& c, bool save = false) {
         }
         if (index == c.noiseIndex && answered[index] == 0 && c.noise != 0)
             line.arrive(QByteArray(1, c.noise), c.noiseAfterMs);
+        if (c.oneAtATime)
+            ready = std::max(ready, lastOut);
         const int delay = at(ready + c.delayMs(index, answered[index]++));
         out.lastPollAnswerAt = now + delay;
         if (c.stray == 0)
@@ -451,6 +456,24 @@ TEST(LiveRunLateReplies, ASweepOfDelaysAndJitterSavesNoWrongValue) {
     std::cout << "[ sweep    ] " << runs << " runs, " << valuesCompared
               << " values compared; the slowest took " << slowest
               << " times the checker's record\n";
+}
+
+// A checker that takes a frame at a time, 4.1 or 5 s each (over twice the 2-s reply time-out):
+// each poll went out again at every time-out, the checker's answers to a poll's sends came ever
+// later after them, the last of them later than the longest delay seen and a time-out, and was
+// taken for the next index's sample: the run was saved shifted by an index. The checker's answers
+// to a poll's sends come one after another, no further apart than the longest gap seen between
+// them (or from the first send to its answer) and a time-out of jitter; the next index waits
+// for them.
+TEST(LiveRunLateReplies, ACheckerThatTakesAFrameAtATimeOverTwoTimeOutsLeavesEveryIndexItsOwnValue) {
+    for (const ModeCase& m : kModes) {
+        for (int takesMs : {4100, 5000}) {
+            SCOPED_TRACE(std::string(m.name) + ", " + std::to_string(takesMs) + " ms a frame");
+            CheckerScript c = OneSecondChecker(m, 14, [takesMs](int, int) { return takesMs; });
+            c.oneAtATime = true;
+            ExpectEachIndexItsOwnValue(c, Record(c));
+        }
+    }
 }
 
 // Noise that fakes a whole ACK or NAK alone while a poll's late answer is still owed was counted
