@@ -546,15 +546,25 @@ SerialLink::Step SerialLink::sendMarker(bool paced) {
             return Step::Done;
         }
         if (waited) {
+            // What the system holds as the time-out is looked at came before it: read it too.
+            line_->fetchWaitingInput();
+            s_.Device.InputChunk = takeInput();
+            if (markerAnsweredAt_ >= 0) {
+                markerAnswered();
+                return Step::Done;
+            }
             // The checker's answer to this send of the command's, as a frame's would count: a
             // checker that refuses every frame refuses the marker too, and a command that cannot
             // go out for it is refused, not left without a reply.
             if (markerHeard_ != Heard::Nothing || waitMs >= replyTimeoutMs) {
                 ++answers.sends;
-                if (markerHeard_ == Heard::NakOnly)
+                if (markerHeard_ == Heard::NakOnly) {
                     ++answers.refused;
-                else if (markerHeard_ == Heard::Nothing)
+                } else if (markerHeard_ == Heard::Nothing) {
                     ++answers.unanswered;
+                    // A NAK found before the next send goes out is this one's answer.
+                    lastSendUnanswered_ = true;
+                }
             }
             return outOfTime() ? Step::OutOfTime : Step::Done;
         }

@@ -480,7 +480,9 @@ TEST_F(LinkOverMemory, AWholeReplyAfterAStrayByteIsTheReply) {
 // refused every send ended "No reply!", "the line is damaging the replies". A NAK that the system
 // held, unread, as the time-out was handled was cleared from the port's input before the frame
 // went out again: dropped unread, its send counted as left unanswered. A NAK that comes before the
-// next send goes out is that send's answer, however close to the time-out.
+// next send goes out is that send's answer, however close to the time-out. So too for the marker
+// sent before a command whose frame differs from the one last sent: its NAK held by the system at
+// its time-out, or handled just after it, was counted as a send left unanswered.
 TEST_F(LinkOverMemory, ANakJustBeforeTheTimeOutIsThatSendsAnswer) {
     d().GiveUpCycles = 1; // a bound of 12 s
     const struct Case {
@@ -495,21 +497,27 @@ TEST_F(LinkOverMemory, ANakJustBeforeTheTimeOutIsThatSendsAnswer) {
         {"as the time-out runs out, in one turn with it", 2000, true, false},
         {"as the time-out runs out, held by the system", 2000, false, true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        line = &UseMemoryLine(s(), 2000);
-        line->answer = [&](const QByteArray&) {
-            return Answer{kNak, c.delayMs, 1, 0, c.unheard, c.inSystem};
-        };
-        EXPECT_EQ(checker::SendUntil(s(), "c", 'c', false), checker::CommandEnd::Damaged);
-        EXPECT_GE(link().answers.sends, 5);
-        EXPECT_EQ(link().answers.refused, link().answers.sends);
-        EXPECT_EQ(link().answers.unanswered, 0);
-        EXPECT_EQ(checker::GaveUpStatus(s(), checker::CommandEnd::Damaged), "Refused!");
-        EXPECT_TRUE(checker::CommandFailureText(s(), checker::CommandEnd::Damaged, "c")
-                        .startsWith("Checker on RS-232 Port 1 refused the command !"));
-        line->answer = nullptr;
-    }
+    for (const Case& c : cases)
+        for (bool marker : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (marker ? ", after a marker" : ""));
+            line = &UseMemoryLine(s(), 2000);
+            line->answer = [&](const QByteArray&) {
+                return Answer{kNak, c.delayMs, 1, 0, c.unheard, c.inSystem};
+            };
+            if (marker)
+                link().paceNextSend(); // what the checker owes is not known: a marker goes first
+            EXPECT_EQ(checker::SendUntil(s(), "c", 'c', false), checker::CommandEnd::Damaged);
+            if (marker) {
+                EXPECT_NE(line->written.front(), proto::FrameCommand("c"));
+            }
+            EXPECT_GE(link().answers.sends, 5);
+            EXPECT_EQ(link().answers.refused, link().answers.sends);
+            EXPECT_EQ(link().answers.unanswered, 0);
+            EXPECT_EQ(checker::GaveUpStatus(s(), checker::CommandEnd::Damaged), "Refused!");
+            EXPECT_TRUE(checker::CommandFailureText(s(), checker::CommandEnd::Damaged, "c")
+                            .startsWith("Checker on RS-232 Port 1 refused the command !"));
+            line->answer = nullptr;
+        }
 }
 
 // A stray NAK just before a frame the line damaged, seven times over, then the reply: the
